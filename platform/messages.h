@@ -1,0 +1,44 @@
+#pragma once
+// Message boxes, the message pump and the small run-time helpers that every
+// layer calls. They reach the user through the current platform backend, so
+// computing code runs unchanged in tests (scripted answers) and in the program.
+#include <string>
+
+namespace vx {
+
+// Message box with an OK button; returns the box's result (always IDOK here).
+int ShowMessage(const std::string& text);
+// OK/Cancel box: true unless Cancel was pressed.
+bool AskOkCancel(const std::string& text);
+// Yes/No box: true unless No was pressed.
+bool AskYesNo(const std::string& text);
+// Message box with a caption of its own and the given buttons/icon (a few
+// callers set their own caption, e.g. "Hydrostatics").
+enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgIcon { None, Exclamation, Question };
+enum class MsgResult { Ok, Cancel, Yes, No };
+MsgResult MessageBoxEx(const std::string& text, const std::string& caption, MsgButtons buttons,
+                       MsgIcon icon);
+
+// Dispatches every pending window message, then idles. 0 when the application
+// is quitting, else 1.
+int PumpMessages();
+// Returns after that many milliseconds of wall-clock time; dispatches nothing.
+void Delay(unsigned milliseconds);
+// Rings the bell: BEL flushed to stdout plus the toolkit's beep.
+void Beep();
+
+// State of a long computation: busy while it runs, abort set by Esc while
+// busy or when the application quits.
+extern int g_busy;
+extern int g_abortRequest;
+
+// True when the name holds a directory part ('/' on this system; '\\' and
+// ':' are still recognised in names that come from older data files).
+bool HasPath(const std::string& name);
+
+// The application title used as the caption of every message box.
+void SetAppTitle(const std::string& title);
+const std::string& AppTitle();
+
+}  // namespace vx
