@@ -2,7 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
+
+#include "platform/backend.h"
 
 namespace vx {
 
@@ -11,7 +12,7 @@ int g_abortRequest = 0;
 
 namespace {
 std::string& TitleStorage() {
-  static std::string title = "VANTROSE";
+  static std::string title = "vantrose";
   return title;
 }
 }  // namespace
@@ -19,32 +20,39 @@ std::string& TitleStorage() {
 void SetAppTitle(const std::string& title) { TitleStorage() = title; }
 const std::string& AppTitle() { return TitleStorage(); }
 
-MsgResult MessageBoxEx(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon) {
-  std::fprintf(stderr, "%s\n", text.c_str());
-  return buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+MsgResult MessageBoxEx(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) {
+  return CurrentBackend().MessageBox(ShownMessage{text, caption, buttons}, icon);
 }
 
 int ShowMessage(const std::string& text) {
   MessageBoxEx(text, AppTitle(), MsgButtons::Ok, MsgIcon::Exclamation);
-  return 1;
+  return 1;  // the OK button
 }
+
 bool AskOkCancel(const std::string& text) {
   return MessageBoxEx(text, AppTitle(), MsgButtons::OkCancel, MsgIcon::Exclamation) != MsgResult::Cancel;
 }
+
 bool AskYesNo(const std::string& text) {
   return MessageBoxEx(text, AppTitle(), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::No;
 }
-int PumpMessages() { return 1; }
-void Delay(unsigned ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) std::this_thread::yield();
+
+int PumpMessages() { return CurrentBackend().PumpMessages(); }
+
+// A busy-wait on the wall clock, as the animations expect: nothing is
+// dispatched meanwhile.
+void Delay(unsigned milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+  }
 }
+
 void Beep() {
   std::fputc(7, stdout);
   std::fflush(stdout);
+  CurrentBackend().Beep();
 }
-bool HasPath(const std::string& name) {
-  return name.find_first_of("/\\:") != std::string::npos;
-}
+
+bool HasPath(const std::string& name) { return name.find_first_of("/\\:") != std::string::npos; }
 
 }  // namespace vx

@@ -1,0 +1,74 @@
+#pragma once
+// The file policy of the system on Linux. Data files and settings come from a
+// system whose names were case-blind and upper-cased, so: '/' separates
+// directories; upper- and lower-casing touch the file-name part only, never a
+// directory; opening a name that does not exist exactly falls back to a
+// case-insensitive match in its directory. Temporary files get unique names in
+// a writable temporary directory, and a file that replaces another is written
+// beside it and renamed over it when complete.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace vx::fs {
+
+// "dir/" part (with its separator) and the file-name part of a path.
+std::string DirPart(const std::string& path);
+std::string NamePart(const std::string& path);
+// Upper-/lower-cases the file-name part only.
+std::string UpperName(const std::string& path);
+std::string LowerName(const std::string& path);
+
+// The path of an existing file: `path` itself when it exists, else the entry
+// of its directory whose name matches case-insensitively, else "".
+std::string Resolve(const std::string& path);
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+
+// fopen with the policy: read modes ("r", "rb") resolve the name first; write
+// and append modes use the name as given, except that an existing file of the
+// same name in another case is replaced rather than doubled.
+struct FileCloser {
+  void operator()(std::FILE* f) const {
+    if (f) std::fclose(f);
+  }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+File Open(const std::string& path, const char* mode);
+
+// Removes a file (resolving its name); true when it is gone.
+bool Remove(const std::string& path);
+// Renames, resolving the source; replaces the target.
+bool Rename(const std::string& from, const std::string& to);
+
+// The program's own directory, with a trailing '/'.
+std::string ProgramDir();
+void SetProgramDir(const std::string& dir);
+std::string CurrentDir();  // with a trailing '/'
+bool SetCurrentDir(const std::string& dir);
+std::string Absolute(const std::string& path);
+
+// A writable temporary directory (with a trailing '/'), and a unique new file
+// name in it starting with `prefix` (the file is created empty).
+std::string TempDir();
+std::string UniqueTempFile(const std::string& prefix);
+
+// Writes a file that replaces another: the text goes to a temporary file
+// beside the target, and Commit() renames it over the target. Without
+// Commit() the temporary file is removed and the target stays as it was.
+class ReplacingFile {
+ public:
+  explicit ReplacingFile(const std::string& target);
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  std::FILE* Get() const { return file_.get(); }
+  bool IsOpen() const { return file_ != nullptr; }
+  bool Commit();
+
+ private:
+  std::string target_, temp_;
+  File file_;
+};
+
+}  // namespace vx::fs

@@ -1,0 +1,33 @@
+#pragma once
+// Text reports to the printer device. The device is named by a string,
+// "PRN" by default: "PRN" in any case sends the text to the default printer
+// through `lp`; any other name is a file path. Tests redirect "PRN" to a file.
+#include <cstdio>
+#include <string>
+
+namespace vx {
+
+std::string& PrinterDevice();  // the device name ("PRN")
+// When set, "PRN" writes to this file instead of the printer (tests).
+void SetPrinterOverride(const std::string& path);
+
+class PrinterStream {
+ public:
+  PrinterStream() = default;
+  ~PrinterStream();
+  PrinterStream(const PrinterStream&) = delete;
+  PrinterStream& operator=(const PrinterStream&) = delete;
+  // Opens the device; false (with BEL and "Printer not accessible" on
+  // stderr) when it cannot be opened.
+  bool Open(const std::string& device);
+  std::FILE* Get() const { return file_; }
+  // Ends the report with a form feed and closes; false when the printer
+  // command failed.
+  bool Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool pipe_ = false;
+};
+
+}  // namespace vx

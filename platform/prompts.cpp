@@ -1,0 +1,221 @@
+#include "platform/prompts.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "platform/frame.h"
+
+namespace vx {
+
+namespace {
+int g_displayDecimals = 4;
+
+// Numbers are read from at most their first 10 characters, names from 254.
+constexpr size_t kNumberRead = 11;
+constexpr size_t kNameRead = 255;
+constexpr int kNameMax = 254;
+}  // namespace
+
+void SetDisplayDecimals(int decimals) { g_displayDecimals = decimals; }
+int DisplayDecimals() { return g_displayDecimals; }
+
+std::string FormatFixed(double value, int decimals) {
+  char buf[64];
+  int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  if (n >= 0 && static_cast<size_t>(n) < sizeof buf) return buf;
+  std::string big(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(big.data(), big.size(), "%.*f", decimals, value);
+  big.resize(static_cast<size_t>(n));
+  return big;
+}
+
+double TextToDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+int TextToInt(const std::string& text) {
+  errno = 0;
+  long v = std::strtol(text.c_str(), nullptr, 10);
+  // Ten digits can exceed an int: clamp instead of wrapping.
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+// ---------------------------------------------------------------- GetAngle
+
+bool CGetAngleDlg::OnInitDialog() {
+  text_ = FormatFixed(*angle_, DisplayDecimals());
+  SetItemText(100, text_);
+  return true;
+}
+
+void CGetAngleDlg::OnOK() {
+  text_ = GetItemText(100, kNumberRead);
+  if (!text_.empty()) *angle_ = TextToDouble(text_);
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+int GetAngle(double* angle) {
+  double value = *angle;
+  int cancelled = 1;
+  CGetAngleDlg dlg(ViewWindow());
+  dlg.SetUp(&value, &cancelled);
+  dlg.DoModal();
+  if (cancelled) return 0;
+  *angle = value;
+  return 1;
+}
+
+// ---------------------------------------------------------------- GetCoor2
+
+bool CGetCoor2Dlg::OnInitDialog() {
+  text_ = FormatFixed(xy_[0], DisplayDecimals());
+  SetItemText(102, text_);
+  text_ = FormatFixed(xy_[1], DisplayDecimals());
+  SetItemText(103, text_);
+  return true;
+}
+
+void CGetCoor2Dlg::OnOK() {
+  text_ = GetItemText(102, kNumberRead);
+  if (!text_.empty()) xy_[0] = TextToDouble(text_);
+  text_ = GetItemText(103, kNumberRead);
+  if (!text_.empty()) xy_[1] = TextToDouble(text_);
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+int GetCoor2(double xy[2]) {
+  double value[2] = {xy[0], xy[1]};
+  int cancelled = 1;
+  CGetCoor2Dlg dlg(ViewWindow());
+  dlg.SetUp(value, &cancelled);
+  dlg.DoModal();
+  if (cancelled) return 0;
+  xy[0] = value[0];
+  xy[1] = value[1];
+  return 1;
+}
+
+// ----------------------------------------------------------------- GetCurv
+
+bool CGetCurvDlg::OnInitDialog() {
+  text_ = FormatFixed(*value_, DisplayDecimals());
+  SetItemText(100, text_);
+  return true;
+}
+
+void CGetCurvDlg::OnOK() {
+  text_ = GetItemText(100, kNumberRead);
+  if (!text_.empty()) *value_ = TextToDouble(text_);
+  *cancelled_ = 0;
+  text_.clear();
+  EndDialog(IDOK);
+}
+
+void CGetCurvDlg::OnCancel() {
+  *cancelled_ = 1;
+  text_.clear();
+  EndDialog(IDCANCEL);
+}
+
+int GetCurv(Window* parent, double* value) {
+  double v = *value;
+  int cancelled = 1;
+  CGetCurvDlg dlg(parent);
+  dlg.SetUp(&v, &cancelled);
+  dlg.DoModal();
+  if (cancelled) return 0;
+  *value = v;
+  return 1;
+}
+
+// ------------------------------------------------------------------ GetDbl
+
+bool CGetDblDlg::OnInitDialog() {
+  text_ = FormatFixed(*value_, decimals_);
+  SetItemText(100, text_);
+  SetTitle(caption_ ? caption_ : "");
+  return true;
+}
+
+void CGetDblDlg::OnOK() {
+  text_ = GetItemText(100, kNumberRead);
+  if (!text_.empty()) {
+    *value_ = TextToDouble(text_);
+    *cancelled_ = 0;
+  }
+  EndDialog(IDOK);
+}
+
+int GetDbl(double* value, const char* caption, int decimals) {
+  double v = *value;
+  int cancelled = 1;
+  CGetDblDlg dlg(ViewWindow());
+  dlg.SetUp(&v, caption, decimals, &cancelled);
+  dlg.DoModal();
+  if (cancelled) return 0;
+  *value = v;
+  return 1;
+}
+
+// ----------------------------------------------------------------- GetFnam
+
+bool CGetFnamDlg::OnInitDialog() {
+  SetItemText(101, *name_);
+  if (caption_) SetTitle(caption_);
+  return true;
+}
+
+void CGetFnamDlg::OnOK() {
+  text_ = GetItemText(101, kNameRead);
+  if (!text_.empty()) *name_ = fs::UpperName(text_);
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+int GetFnam(std::string* name, const char* caption) {
+  // The name buffer holds 254 characters; a longer given name is cut there.
+  std::string value = name->substr(0, kNameMax);
+  int cancelled = 1;
+  CGetFnamDlg dlg(ViewWindow());
+  dlg.SetUp(&value, caption, &cancelled);
+  dlg.DoModal();
+  if (cancelled) return 0;
+  *name = value;
+  return 1;
+}
+
+// ------------------------------------------------------------------ GetInt
+
+bool CGetIntDlg::OnInitDialog() {
+  text_ = std::to_string(*value_);
+  SetItemText(100, text_);
+  SetTitle(caption_ ? caption_ : "");
+  return true;
+}
+
+void CGetIntDlg::OnOK() {
+  text_ = GetItemText(100, kNumberRead);
+  if (!text_.empty()) {
+    *value_ = TextToInt(text_);
+    *cancelled_ = 0;
+  }
+  EndDialog(IDOK);
+}
+
+int GetInt(int* value, const char* caption) {
+  int v = *value;
+  int cancelled = 1;
+  CGetIntDlg dlg(ViewWindow());
+  dlg.SetUp(&v, caption, &cancelled);
+  dlg.DoModal();
+  if (cancelled) return 0;
+  *value = v;
+  return 1;
+}
+
+}  // namespace vx

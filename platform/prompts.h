@@ -1,0 +1,121 @@
+#pragma once
+// The one-value prompts: an angle, a 2D point, a curvature, a real number, a
+// file name and an integer. Each returns 1 when the user confirmed and 0 when
+// the user cancelled, and changes the caller's value only on 1.
+#include <string>
+
+#include "platform/dialog.h"
+
+namespace vx {
+
+// Decimals used to show values in the prompts (the precision setting).
+void SetDisplayDecimals(int decimals);
+int DisplayDecimals();
+
+int GetAngle(double* angle);
+int GetCoor2(double xy[2]);
+int GetCurv(Window* parent, double* value);
+int GetDbl(double* value, const char* caption, int decimals);
+// `name` holds at most 254 characters; the file-name part of a confirmed
+// name is upper-cased. A null caption keeps the title "Enter file name".
+int GetFnam(std::string* name, const char* caption);
+int GetInt(int* value, const char* caption);
+
+// The dialog classes, for callers that build them directly.
+class CGetAngleDlg : public Dialog {
+ public:
+  explicit CGetAngleDlg(Window* owner = nullptr) : Dialog("GETANGLE", owner) {}
+  void SetUp(double* angle, int* cancelled) { angle_ = angle, cancelled_ = cancelled; }
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  std::string text_;
+  double* angle_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+class CGetCoor2Dlg : public Dialog {
+ public:
+  explicit CGetCoor2Dlg(Window* owner = nullptr) : Dialog("GETCOOR2", owner) {}
+  void SetUp(double* xy, int* cancelled) { xy_ = xy, cancelled_ = cancelled; }
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  std::string text_;
+  double* xy_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+class CGetCurvDlg : public Dialog {
+ public:
+  explicit CGetCurvDlg(Window* owner) : Dialog("GETCURV", owner) {}
+  void SetUp(double* value, int* cancelled) { value_ = value, cancelled_ = cancelled; }
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  std::string text_;
+  double* value_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+class CGetDblDlg : public Dialog {
+ public:
+  explicit CGetDblDlg(Window* owner = nullptr) : Dialog("GETDBL", owner) {}
+  void SetUp(double* value, const char* caption, int decimals, int* cancelled) {
+    value_ = value, caption_ = caption, decimals_ = decimals, cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  std::string text_;
+  double* value_ = nullptr;
+  const char* caption_ = nullptr;
+  int decimals_ = 4;
+  int* cancelled_ = nullptr;
+};
+
+class CGetFnamDlg : public Dialog {
+ public:
+  explicit CGetFnamDlg(Window* owner = nullptr) : Dialog("GETFNAM", owner) {}
+  void SetUp(std::string* name, const char* caption, int* cancelled) {
+    name_ = name, caption_ = caption, cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  std::string text_;
+  std::string* name_ = nullptr;
+  const char* caption_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+class CGetIntDlg : public Dialog {
+ public:
+  explicit CGetIntDlg(Window* owner = nullptr) : Dialog("GETINT", owner) {}
+  void SetUp(int* value, const char* caption, int* cancelled) {
+    value_ = value, caption_ = caption, cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  std::string text_;
+  int* value_ = nullptr;
+  const char* caption_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+// Number conversions of the dialogs' fields: leading blanks skipped, the
+// longest valid prefix taken, 0 when there is none.
+double TextToDouble(const std::string& text);
+int TextToInt(const std::string& text);
+// "%.*f"
+std::string FormatFixed(double value, int decimals);
+
+}  // namespace vx

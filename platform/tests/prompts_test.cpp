@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "platform/prompts.h"
+#include "platform/tests/script_fixture.h"
+
+using namespace vx;
+
+namespace {
+
+struct DblCase {
+  const char* typed;  // nullptr: press Cancel; "<esc>": press Esc
+  int result;
+  double value;
+};
+
+class GetDblTest : public Scripted, public ::testing::WithParamInterface<DblCase> {};
+
+TEST_P(GetDblTest, ReadsTheField) {
+  const DblCase& c = GetParam();
+  auto& a = script.Dialog("GETDBL").ExpectTitle("Set FS").ExpectText(100, "7.50");
+  if (!c.typed) {
+    a.Cancel();
+  } else if (std::string(c.typed) == "<esc>") {
+    a.Escape();
+  } else {
+    a.Text(100, c.typed).Ok();
+  }
+  double v = 7.5;
+  EXPECT_EQ(GetDbl(&v, "Set FS", 2), c.result);
+  EXPECT_DOUBLE_EQ(v, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GetDblTest,
+                         ::testing::Values(DblCase{"2.5", 1, 2.5},          // typed number
+                                           DblCase{nullptr, 0, 7.5},        // Cancel
+                                           DblCase{"<esc>", 0, 7.5},        // Esc
+                                           DblCase{"", 0, 7.5},             // emptied field counts as cancel
+                                           DblCase{"abc", 1, 0.0},          // no number reads as 0
+                                           DblCase{"  12.5mm", 1, 12.5},    // longest valid prefix
+                                           DblCase{"1234567890123", 1, 1234567890.0}));  // first 10 characters
+
+TEST_F(Scripted, GetIntReadsSignedTruncatedAndLimitedNumbers) {
+  struct {
+    const char* typed;
+    int result;
+    int value;
+  } cases[] = {{"-7", 1, -7}, {"3.9", 1, 3}, {"", 0, 42}, {"12345678901234", 1, 1234567890}, {"9999999999", 1, 2147483647}};
+  for (const auto& c : cases) {
+    script.Dialog("GETINT").ExpectTitle("Strip number").ExpectText(100, "42").Text(100, c.typed).Ok();
+    int v = 42;
+    EXPECT_EQ(GetInt(&v, "Strip number"), c.result) << c.typed;
+    EXPECT_EQ(v, c.value) << c.typed;
+  }
+}
+
+TEST_F(Scripted, EmptiedFieldKeepsTheValueAndConfirmsInAngleCoorAndCurv) {
+  SetDisplayDecimals(3);
+  script.Dialog("GETANGLE").ExpectText(100, "45.000").Text(100, "").Ok();
+  double angle = 45;
+  EXPECT_EQ(GetAngle(&angle), 1);
+  EXPECT_EQ(angle, 45);
+
+  script.Dialog("GETCOOR2").ExpectText(102, "1.000").ExpectText(103, "2.000").Text(102, "").Text(103, "5.25").Ok();
+  double xy[2] = {1, 2};
+  EXPECT_EQ(GetCoor2(xy), 1);
+  EXPECT_EQ(xy[0], 1);
+  EXPECT_EQ(xy[1], 5.25);
+
+  script.Dialog("GETCURV").Text(100, "").Ok();
+  double k = 0.125;
+  EXPECT_EQ(GetCurv(nullptr, &k), 1);
+  EXPECT_EQ(k, 0.125);
+
+  script.Dialog("GETCURV").Text(100, "0.5").Cancel();
+  EXPECT_EQ(GetCurv(nullptr, &k), 0);
+  EXPECT_EQ(k, 0.125);
+  SetDisplayDecimals(4);
+}
+
+TEST_F(Scripted, GetFnamUpperCasesTheNamePartOnly) {
+  script.Dialog("GETFNAM").ExpectTitle("Keep as...").Text(101, "data/wing2.wi").Ok();
+  std::string name;
+  EXPECT_EQ(GetFnam(&name, "Keep as..."), 1);
+  EXPECT_EQ(name, "data/WING2.WI");
+
+  // An emptied field confirms and keeps the name; a null caption keeps the title.
+  script.Dialog("GETFNAM").ExpectTitle("Enter file name").ExpectText(101, "data/WING2.WI").Text(101, "").Ok();
+  EXPECT_EQ(GetFnam(&name, nullptr), 1);
+  EXPECT_EQ(name, "data/WING2.WI");
+
+  script.Dialog("GETFNAM").Text(101, "other").Cancel();
+  EXPECT_EQ(GetFnam(&name, nullptr), 0);
+  EXPECT_EQ(name, "data/WING2.WI");
+}
+
+TEST_F(Scripted, LargeValuesAreShownWhole) {
+  script.Dialog("GETDBL").ExpectText(100, "1000000.0000").Ok();
+  double v = 1e6;
+  EXPECT_EQ(GetDbl(&v, "Set WL", 4), 1);
+  EXPECT_EQ(v, 1e6);
+}
+
+TEST_F(Scripted, UnexpectedDialogAndUnknownControlFailClearly) {
+  double v = 1;
+  try {
+    GetDbl(&v, "Set FS", 2);
+    FAIL() << "no error";
+  } catch (const ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("GETDBL"), std::string::npos) << e.what();
+  }
+  script.Dialog("GETDBL").Text(105, "1").Ok();
+  try {
+    GetDbl(&v, "Set FS", 2);
+    FAIL() << "no error";
+  } catch (const ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("control 105"), std::string::npos) << e.what();
+  }
+  script.Clear();
+  EXPECT_EQ(v, 1);
+}
+
+}  // namespace
