@@ -8,6 +8,7 @@
 
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
+#include "platform/strformat.h"
 #include "geometry/spacing.h"
 #include "geometry/transform.h"
 
@@ -18,13 +19,7 @@ namespace {
 constexpr double kDegreesPerRadian = 57.29577951308;
 
 std::string FormatRange(double first, double x, double last) {
-  const char* fmt = "Curint() error: %f > %f > %f";
-  const int len = std::snprintf(nullptr, 0, fmt, first, x, last);
-  if (len < 0) return {};
-  std::string s(static_cast<std::size_t>(len) + 1, '\0');
-  std::snprintf(s.data(), s.size(), fmt, first, x, last);
-  s.resize(static_cast<std::size_t>(len));
-  return s;
+  return StrFormat("Curint() error: %f > %f > %f", first, x, last);
 }
 
 // Slope at abscissa u of the parabola through three points.

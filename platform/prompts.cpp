@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "platform/frame.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -22,15 +23,7 @@ constexpr int kNameMax = 254;
 void SetDisplayDecimals(int decimals) { g_displayDecimals = decimals; }
 int DisplayDecimals() { return g_displayDecimals; }
 
-std::string FormatFixed(double value, int decimals) {
-  char buf[64];
-  int n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-  if (n >= 0 && static_cast<size_t>(n) < sizeof buf) return buf;
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), "%.*f", decimals, value);
-  big.resize(static_cast<size_t>(n));
-  return big;
-}
+std::string FormatFixed(double value, int decimals) { return StrFormat("%.*f", decimals, value); }
 
 double TextToDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 

@@ -1,4 +1,6 @@
-# Writes OUT: a C++ source holding each file of FILES as a raw string.
+# Writes OUT: a C++ source holding each *.rc file of DIR as a raw string.
+file(GLOB FILES ${DIR}/*.rc)
+list(SORT FILES)
 set(body "#include \"platform/resources.h\"\n\nnamespace vx::res {\n\nconst std::vector<EmbeddedFile>& EmbeddedFiles() {\n  static const std::vector<EmbeddedFile> files = {\n")
 foreach(f ${FILES})
   file(READ ${f} text)

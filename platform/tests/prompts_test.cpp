@@ -13,6 +13,8 @@ struct DblCase {
   double value;
 };
 
+void PrintTo(const DblCase& c, std::ostream* os) { *os << (c.typed ? c.typed : "<cancel>"); }
+
 class GetDblTest : public Scripted, public ::testing::WithParamInterface<DblCase> {};
 
 TEST_P(GetDblTest, ReadsTheField) {

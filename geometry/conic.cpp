@@ -1,0 +1,454 @@
+#include "geometry/conic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "geometry/plane.h"
+#include "geometry/pointlist.h"
+
+namespace vx {
+
+namespace {
+
+constexpr double kTiny = 1e-12;
+
+bool Between(double x, double a, double b) { return x >= std::min(a, b) && x <= std::max(a, b); }
+
+Point2 Sub(const Point2& p, const Point2& q) { return {p.x - q.x, p.y - q.y}; }
+Point2 Add(const Point2& p, const Point2& q) { return {p.x + q.x, p.y + q.y}; }
+Point2 Scale(const Point2& p, double s) { return {p.x * s, p.y * s}; }
+
+// Working coordinates of a plane vector: turned means (x, y) -> (y, -x).
+Point2 Work(const Point2& p, int turned) { return turned ? Point2{p.y, -p.x} : p; }
+
+// The kinds 1 and 2 from the working corner A, chord C and shoulder P.
+bool SetupCurve(ConicCoeffs& cc, const Point2& A, const Point2& C, const Point2& P) {
+  if (std::fabs(A.x) >= kTiny) {
+    double w = A.x * C.y - A.y * C.x;
+    double s1 = A.x * P.y - A.y * P.x;
+    double s2 = C.x * P.y - C.y * P.x;
+    if (std::fabs(s2) < kTiny || std::fabs(w) < kTiny) return false;
+    double t = (w - s1 + s2) * s1 / (s2 * s2);
+    double g = ((A.x - C.x) * A.x + C.x * C.x * t) / w;
+    if (std::fabs(g) >= kTiny) {
+      cc.kind = kConicRoot;
+      double h = A.x / 2;
+      cc.c = (0.25 - t) / (g * g);
+      cc.b = h / g;
+      cc.e = cc.b * cc.b;
+      cc.d = (C.x * t - h) / (g * g);
+      cc.a = (w / 2 + (A.y - C.y) * A.x + C.x * t * C.y) / (g * w);
+    } else {
+      // The tangent point straight above the chord end (z = 0) leaves the
+      // quotient undefined: no conic.
+      double z = (C.x - A.x) * w;
+      if (z == 0) return false;
+      cc.kind = kConicQuotient;
+      cc.a = A.x * C.x * (C.x - 2 * A.x) / z;
+      cc.b = A.x * A.x * C.x * C.x / z;
+      cc.c = A.y * cc.a / A.x + 1;
+      cc.d = A.y * cc.b / A.x;
+      cc.e = cc.b * cc.b;
+    }
+  } else {
+    if (std::fabs(C.x) < kTiny || P.x == 0) return false;
+    double k = (C.y - A.y) / C.x;
+    double s = P.y - k * P.x;
+    double den = (A.y - s) * P.x;
+    if (den == 0) return false;
+    double t = std::pow(s - A.y * P.x / C.x, 2) / den;
+    cc.kind = kConicRoot;
+    cc.e = 0;
+    cc.b = 0;
+    cc.d = A.y * t;
+    cc.c = (t / 4 - A.y / C.x) * t;
+    cc.a = (k - t / 4) - (t / 4 - A.y / C.x);
+  }
+  double root, centre, q;
+  if (!ConicRoots(cc, P.x, root, centre, q)) return false;
+  cc.branch = std::fabs(P.y - (centre + root)) <= std::fabs(P.y - (centre - root)) ? 0 : 1;
+  return std::isfinite(cc.a) && std::isfinite(cc.b) && std::isfinite(cc.c) && std::isfinite(cc.d);
+}
+
+}  // namespace
+
+ConicCoeffs* ConicSetup(const Segment& segment, ConicCoeffs& cc, int turned) {
+  const Point2 F = segment.foreEnd, E = segment.aftEnd;
+  Point2 T = segment.corner;
+  const double K = segment.k;
+  // A corner exactly midway in x makes the quotient degenerate: evaluate as
+  // if it were 1e-5 further aft. The segment itself is not changed.
+  if (E.x - T.x == T.x - F.x) T.x += 1e-5;
+
+  const Point2 A = Work(K > 0.5 || K == 0 ? Sub(T, F) : Sub(E, T), turned);
+  const Point2 C = Work(Sub(E, F), turned);
+  cc = ConicCoeffs{};
+  cc.tangent = A;
+  cc.chord = C;
+  cc.origin = turned ? Point2{F.y, F.x} : F;
+  cc.turned = turned;
+  if (A.x == 0 && C.x == 0) return nullptr;
+  if (std::fabs(K) < kTiny) {
+    cc.kind = kConicStraight;
+    return &cc;
+  }
+  if ((std::fabs(A.x) < kTiny && std::fabs(A.y) < kTiny) || (std::fabs(C.x) < kTiny && std::fabs(C.y) < kTiny) ||
+      (A.x == C.x && A.y == C.y) || K == 1) {
+    cc.kind = kConicCorner;
+    return &cc;
+  }
+  if (K == 0.5) {
+    cc.kind = kConicChord;
+    return &cc;
+  }
+  // The shoulder relative to the fore end (with the mirrored corner below 0.5).
+  const Point2 D = Sub(C, A);
+  const double f = K <= 0.5 ? 1 - K : K;
+  const Point2 P = Add(D, Scale(Sub(A, D), f));
+  if (!SetupCurve(cc, A, C, P)) return nullptr;
+  return &cc;
+}
+
+bool ConicRoots(const ConicCoeffs& cc, double u, double& root, double& centre, double& q) {
+  q = cc.d * u + cc.c * u * u;
+  if (std::fabs(q + cc.e) < kTiny) {
+    root = 0;
+  } else if (q + cc.e < 0 && (cc.kind == kConicRoot || cc.kind == kConicQuotient)) {
+    return false;
+  } else {
+    root = std::sqrt(q + cc.e);
+  }
+  centre = cc.b + cc.a * u;
+  return true;
+}
+
+double ConicY(const ConicCoeffs& cc, double X) {
+  const double ou = cc.origin.x, ov = cc.origin.y;
+  const double u = X - ou;
+  const Point2& A = cc.tangent;
+  const Point2& C = cc.chord;
+  if (u == 0) return ov;
+  if (u == C.x) return cc.turned ? ov - C.y : ov + C.y;
+  if (!Between(u, 0, C.x)) return NoHit;
+  double v;
+  double root, centre, q;
+  switch (cc.kind) {
+    case kConicStraight:
+    case kConicChord:
+      v = u * C.y / C.x;
+      break;
+    case kConicRoot:
+      if (!ConicRoots(cc, u, root, centre, q)) return ov;
+      v = cc.branch == 0 ? centre + root : centre - root;
+      break;
+    case kConicQuotient:
+      if (!ConicRoots(cc, u, root, centre, q) || centre == 0) return ov;
+      v = q / centre;
+      break;
+    case kConicCorner: {
+      // The polyline origin - A - C, by the leg whose range holds u.
+      bool onAC = Between(u, A.x, C.x) && A.x != C.x;
+      bool onOA = Between(u, 0, A.x) && A.x != 0;
+      if (!cc.turned && onAC) {
+        v = Interp(A.x, A.y, C.x, C.y, u);
+      } else if (onOA) {
+        v = Interp(0, 0, A.x, A.y, u);
+      } else if (onAC) {
+        v = Interp(A.x, A.y, C.x, C.y, u);
+      } else {
+        return ov;
+      }
+      break;
+    }
+    default:
+      return ov;
+  }
+  return cc.turned ? ov - v : ov + v;
+}
+
+int SampleStraight(const Segment& s, std::vector<Point2>& points, int max, double step) {
+  points.clear();
+  if (!(step > 0) || max < 1) return 0;
+  const Point2 F = s.foreEnd, E = s.aftEnd;
+  const double l = Dist2(F, E);
+  double whole = std::floor(l / step);
+  if (whole * step < l) whole += 1;
+  const int m = std::max(2, static_cast<int>(std::min<double>(whole, max - 1)));
+  points.reserve(static_cast<size_t>(m));
+  for (int i = 0; i < m; ++i) {
+    double t = static_cast<double>(i) / (m - 1);
+    points.push_back(i == m - 1 ? E : Point2{F.x + t * (E.x - F.x), F.y + t * (E.y - F.y)});
+  }
+  return m;
+}
+
+int SampleSeg(const Segment& s, std::vector<Point2>& points, int max, double step) {
+  points.clear();
+  if (!(step > 0) || max < 1) return 0;
+  const Point2 F = s.foreEnd, E = s.aftEnd, T = s.corner;
+  if (F.x == E.x && F.y == E.y) {
+    points.push_back(F);
+    return 1;
+  }
+  if (s.k == 0 || s.k == 0.5 || (F.y == E.y && E.y == T.y)) return SampleStraight(s, points, max, step);
+
+  Segment L = s;
+  if (s.k < 0.5) {
+    L.corner = {F.x + E.x - T.x, F.y + E.y - T.y};
+    L.k = 1 - s.k;
+  }
+  // Turn the corner's bisector onto the y axis so that the curve is a
+  // function of x.
+  const Point2 pivot = L.corner;
+  const double a1 = DirAngle(L.foreEnd.x - pivot.x, L.foreEnd.y - pivot.y);
+  const double a2 = DirAngle(L.aftEnd.x - pivot.x, L.aftEnd.y - pivot.y);
+  const double turn = (a1 + a2) / 2;
+  Point2 three[3] = {L.foreEnd, L.corner, L.aftEnd};
+  RotatePts(three, three, pivot, -turn);
+  L.foreEnd = three[0];
+  L.corner = three[1];
+  L.aftEnd = three[2];
+  bool reversed = false;
+  if (L.aftEnd.x < L.foreEnd.x) {
+    std::swap(L.foreEnd, L.aftEnd);
+    reversed = true;
+  }
+
+  const double n = std::round((L.aftEnd.x - L.foreEnd.x) / step);
+  if (n == 0) {
+    points = {L.foreEnd, L.aftEnd};
+  } else {
+    ConicCoeffs cc;
+    if (!ConicSetup(L, cc, 0)) return SampleStraight(s, points, max, step);
+    const double h = (L.aftEnd.x - L.foreEnd.x) / n;
+    double x = L.foreEnd.x;
+    int i = 0;
+    while (x < L.aftEnd.x - step / 2 && i < max - 1) {
+      points.push_back({x, ConicY(cc, x)});
+      x += h;
+      ++i;
+    }
+    points.push_back(L.aftEnd);
+  }
+  RotatePts(points, points, pivot, turn);
+  if (reversed) ReversePts(points);
+  return static_cast<int>(points.size());
+}
+
+void LoadSegFrame(std::span<const double> v, int strips, int index, Segment& s) {
+  if (strips == 0) {
+    // BW, WW, TW, MB, BK, TK, POS: x is the half-breadth, y the WL.
+    const double edge = index == 0 ? v[0] : v[2];
+    s.foreEnd = {0, edge};
+    s.corner = {v[3], edge};
+    s.aftEnd = {v[3], v[1]};
+    s.k = index == 0 ? v[4] : v[5];
+    s.linear = 0;
+    return;
+  }
+  const size_t k = static_cast<size_t>(index) * 5;
+  s.foreEnd = {v[k], v[k + 1]};
+  s.corner = {v[k + 2], v[k + 3]};
+  s.k = v[k + 4];
+  s.aftEnd = {v[k + 5], v[k + 6]};
+  s.linear = std::memcmp(&s.k, &NoVal, sizeof(double)) == 0 ? 1 : 0;
+}
+
+double ConicValueAt(std::span<const double> v, double wl, int side) {
+  const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
+  if (v[0] == NoHit || wl > TW || wl < BW) return NoHit;
+  const double sign = side == 2 ? 1 : -1;
+  if (wl == WW) return POS + sign * MB;
+  if (wl == BW || wl == TW || MB == 0) return POS;
+  Segment s;
+  LoadSegFrame(v, 0, wl < WW ? 0 : 1, s);
+  ConicCoeffs cc;
+  if (!ConicSetup(s, cc, 1)) return NoHit;
+  const double o = ConicY(cc, wl);
+  if (o == NoHit) return NoHit;
+  return POS + sign * o;
+}
+
+double ConicHeightAt(std::span<const double> v, double bl, int half) {
+  const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
+  const double h = std::fabs(bl - POS);
+  if (h > MB || v[0] == NoHit) return NoHit;
+  if (h == MB || (half == 1 && TW == WW) || (half == 0 && BW == WW)) return WW;
+  if (h == 0) return half == 0 ? BW : TW;
+  Segment s;
+  LoadSegFrame(v, 0, half, s);
+  ConicCoeffs cc;
+  if (!ConicSetup(s, cc, 0)) return NoHit;
+  return ConicY(cc, h);
+}
+
+bool InConicBox(const ConicCoeffs& cc, double u, double v) {
+  const Point2& A = cc.tangent;
+  const Point2& C = cc.chord;
+  return u >= std::min({0.0, A.x, C.x}) && u <= std::max({0.0, A.x, C.x}) && v >= std::min({0.0, A.y, C.y}) &&
+         v <= std::max({0.0, A.y, C.y});
+}
+
+int ConicLineCross(const ConicCoeffs& cc, const Point2& p1, const Point2& p2, Point2 out[2]) {
+  const Point2 q1 = Sub(p1, cc.origin), q2 = Sub(p2, cc.origin);
+  if (q1.x == q2.x) return 0;
+  const double s = (q2.y - q1.y) / (q2.x - q1.x);
+  const double c0 = q1.y - s * q1.x;
+  const Point2& A = cc.tangent;
+  const Point2& C = cc.chord;
+  const Point2 O{0, 0};
+  int n = 0;
+  auto keep = [&](const Point2& w) { out[n++] = Add(w, cc.origin); };
+
+  switch (cc.kind) {
+    case kConicStraight:
+    case kConicChord: {
+      Point2 x;
+      if (C.x == 0) {
+        x = {0, c0};
+      } else if (!LineIntersect(O, C.y / C.x, q1, s, x)) {
+        return 0;
+      }
+      if (Between(x.x, 0, C.x) && Between(x.y, 0, C.y)) keep(x);
+      return n;
+    }
+    case kConicCorner: {
+      Point2 x;
+      bool hit = A.x == 0 ? (x = {0, c0}, true) : LineIntersect(O, A.y / A.x, q1, s, x) != 0;
+      if (hit && InConicBox(cc, x.x, x.y)) keep(x);
+      hit = A.x == C.x ? (x = {A.x, s * A.x + c0}, true)
+                       : LineIntersect(A, (C.y - A.y) / (C.x - A.x), q1, s, x) != 0;
+      if (hit && InConicBox(cc, x.x, x.y)) keep(x);
+      return n;
+    }
+    case kConicRoot:
+    case kConicQuotient: {
+      double A2, B2, C2;
+      if (cc.kind == kConicRoot) {
+        // (s u + c0 - m(u))^2 = c u^2 + d u + e
+        const double p = s - cc.a, r = c0 - cc.b;
+        A2 = p * p - cc.c;
+        B2 = 2 * p * r - cc.d;
+        C2 = r * r - cc.e;
+      } else {
+        // (s u + c0)(b + a u) = c u^2 + d u
+        A2 = s * cc.a - cc.c;
+        B2 = s * cc.b + c0 * cc.a - cc.d;
+        C2 = c0 * cc.b;
+      }
+      if (A2 == 0) return 0;
+      const double disc = B2 * B2 - 4 * A2 * C2;
+      if (disc < 0) return 0;
+      double roots[2];
+      int count = 0;
+      if (disc == 0) {
+        roots[count++] = -B2 / (2 * A2);
+      } else {
+        const double sq = std::sqrt(disc);
+        roots[count++] = (-B2 + sq) / (2 * A2);
+        roots[count++] = (-B2 - sq) / (2 * A2);
+      }
+      // Inside or on the triangle origin, A, C taken counter-clockwise.
+      const bool ccw = TurnTest(O, A, C) == 2;
+      const Point2 t1 = ccw ? A : C, t2 = ccw ? C : A;
+      for (int i = 0; i < count; ++i) {
+        const Point2 w{roots[i], s * roots[i] + c0};
+        if (TurnTest(O, t1, w) != 0 && TurnTest(t1, t2, w) != 0 && TurnTest(t2, O, w) != 0) keep(w);
+      }
+      return n;
+    }
+    default:
+      return 0;
+  }
+}
+
+namespace {
+
+// The value at x of the segment's conic with another K factor; NoHit when it
+// cannot be prepared.
+double ValueWithK(Segment L, double K, double x) {
+  L.k = K;
+  ConicCoeffs cc;
+  if (!ConicSetup(L, cc, 0)) return NoHit;
+  return ConicY(cc, x);
+}
+
+double ClampK(double K) {
+  if (K >= 1) return 0.999999;
+  if (K <= 0) return 1e-6;
+  return K;
+}
+
+// Relative error in y; absolute where the target is 0 (no division by 0).
+double Error(double y, double target) {
+  const double diff = std::fabs(y - target);
+  return target == 0 ? diff : diff / std::fabs(target);
+}
+
+}  // namespace
+
+double KThroughPoint(const Segment& segment, const Point2& Q) {
+  Segment L = segment;
+  if (!Between(L.corner.x, L.foreEnd.x, L.aftEnd.x)) {
+    // Turn the corner straight above the point.
+    Point2 three[3] = {L.foreEnd, L.corner, L.aftEnd};
+    RotatePts(three, three, Q, -DirAngle(L.corner.x - Q.x, L.corner.y - Q.y));
+    L.foreEnd = three[0];
+    L.corner = three[1];
+    L.aftEnd = three[2];
+    if (L.aftEnd.x < L.foreEnd.x) std::swap(L.foreEnd, L.aftEnd);
+  }
+  constexpr double kGood = 1e-5;
+  double K0 = 0.75, y0 = ValueWithK(L, K0, Q.x);
+  double K1 = 0.85;
+  double sum = 0, e = 0;
+  int terms = 0;
+  for (int i = 1; i <= 9; ++i) {
+    const double y1 = ValueWithK(L, K1, Q.x);
+    e = Error(y1, Q.y);
+    if (e <= kGood) return K1;
+    const double K2 = ClampK(Interp(y0, K0, y1, K1, Q.y));
+    sum += K2;
+    ++terms;
+    K0 = K1;
+    y0 = y1;
+    K1 = K2;
+  }
+  // The secant did not settle: walk from the mean, reversing and halving.
+  double K = sum / terms, step = 0.01, previous = e;
+  int reversals = 0;
+  for (int guard = 0; reversals < 10 && guard < 100000; ++guard) {
+    K = ClampK(K + step);
+    e = Error(ValueWithK(L, K, Q.x), Q.y);
+    if (e <= kGood || e == previous) return K;
+    if (e > previous) {
+      step = reversals == 0 ? -step : -step / 2;
+      ++reversals;
+    }
+    previous = e;
+  }
+  return -1;
+}
+
+double FitKFactor(const Segment& segment, std::span<const Point2> points) {
+  const Point2 F = segment.foreEnd, E = segment.aftEnd, T = segment.corner;
+  const Point2 T2{F.x + E.x - T.x, F.y + E.y - T.y};
+  double sumW = 0, sumWK = 0;
+  for (const Point2& Q : points) {
+    const double K = KThroughPoint(segment, Q);
+    if (K < 0) continue;  // no K reaches this point: it carries no weight
+    const double s = 2 * (1 - K);
+    const Point2 P1 = Add(T, Scale(Sub(F, T), s)), P2 = Add(T, Scale(Sub(E, T), s));
+    Point2 X;
+    if (!LinesCross(T, T2, P1, P2, X)) continue;
+    const double r = Between(Q.x, F.x, X.x) ? Dist2(X, Q) / Dist2(X, F) : Dist2(X, Q) / Dist2(X, E);
+    if (!std::isfinite(r)) continue;
+    const double w = (1 - r) * (1 - r);
+    sumW += w;
+    sumWK += w * K;
+  }
+  return sumW == 0 ? 0 : sumWK / sumW;
+}
+
+}  // namespace vx

@@ -1,0 +1,67 @@
+#pragma once
+// Conic segments: the working conic of one Segment (fore end F, aft end E,
+// corner T where the end tangents cross, K factor), its value at an
+// abscissa, sampling, crossings with a straight line, and K factors through
+// given points. The curve runs from F to E, tangent to F-T and T-E, through
+// the shoulder S = (1 - K)(F + E) + (2K - 1)T: K = 0.5 the chord, 0.75 a
+// parabola, 1 the corner polyline, K < 0.5 the mirror bulge; K = 0 straight.
+#include <span>
+#include <vector>
+
+#include "geometry/points.h"
+#include "model/body.h"
+
+namespace vx {
+
+// A prepared conic in working coordinates (u, v) relative to the fore end.
+struct ConicCoeffs {
+  double a = 0, b = 0, c = 0, d = 0, e = 0;
+  Point2 tangent;  // the working corner: T - F (K > 0.5 or K = 0), else E - T
+  Point2 origin;   // the fore end (turned: (F.y, F.x))
+  Point2 chord;    // E - F in working coordinates
+  int kind = 0;    // 0 straight, 1 conic, 2 conic in quotient form, 3 chord, 4 corner polyline
+  int branch = 0;  // kind 1: 0 centre + root, 1 centre - root
+  int turned = 0;  // 1: the abscissa is y and the value x
+};
+
+// Kinds of ConicCoeffs.
+enum ConicKind { kConicStraight = 0, kConicRoot = 1, kConicQuotient = 2, kConicChord = 3, kConicCorner = 4 };
+
+// Prepares `coeffs` from the segment; returns &coeffs, or nullptr when the
+// conic cannot be prepared (no extent along the abscissa, the corner or
+// shoulder on the chord line, no real root at the shoulder).
+ConicCoeffs* ConicSetup(const Segment& segment, ConicCoeffs& coeffs, int turned);
+// The value at the abscissa (x, or y when turned); NoHit outside the span.
+double ConicY(const ConicCoeffs& coeffs, double abscissa);
+// q = d u + c u^2, root = sqrt(q + e), centre = b + a u; false when there is
+// no real root.
+bool ConicRoots(const ConicCoeffs& coeffs, double u, double& root, double& centre, double& q);
+
+// Samples the segment into at most `max` points about `step` apart; returns
+// the count (0 for a step that is not positive).
+int SampleSeg(const Segment& segment, std::vector<Point2>& points, int max, double step);
+int SampleStraight(const Segment& segment, std::vector<Point2>& points, int max, double step);
+
+// Fills a working segment from a body's station values: `strips` 0 for a
+// Bottom body (index 0 the lower half, 1 the upper), else a Strips body
+// (index = strip from 0).
+void LoadSegFrame(std::span<const double> values, int strips, int index, Segment& segment);
+// BL of a Bottom body's section at the waterline (side 2: POS + offset,
+// otherwise POS - offset); NoHit when the section does not reach it.
+double ConicValueAt(std::span<const double> values, double wl, int side);
+// WL of a Bottom body's section half (0 lower, 1 upper) at the buttline.
+double ConicHeightAt(std::span<const double> values, double bl, int half);
+
+// Crossings (0, 1 or 2) of a prepared conic (not turned) with the line
+// through p1 and p2; written to `points` in plane coordinates.
+int ConicLineCross(const ConicCoeffs& coeffs, const Point2& p1, const Point2& p2, Point2 points[2]);
+// True when the working point lies in the box of the origin, the tangent
+// point and the chord end, bounds included.
+bool InConicBox(const ConicCoeffs& coeffs, double u, double v);
+
+// The K factor with which the segment passes through `point`; -1 when none.
+double KThroughPoint(const Segment& segment, const Point2& point);
+// The K factor that best fits the points; 0 when no point carries weight.
+double FitKFactor(const Segment& segment, std::span<const Point2> points);
+
+}  // namespace vx

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/conic.h"
+
+using namespace vx;
+
+namespace {
+
+Segment Seg(Point2 f, Point2 t, Point2 e, double k) {
+  Segment s;
+  s.foreEnd = f;
+  s.corner = t;
+  s.aftEnd = e;
+  s.k = k;
+  return s;
+}
+
+double Y(const Segment& s, double x, int turned = 0) {
+  ConicCoeffs cc;
+  EXPECT_NE(ConicSetup(s, cc, turned), nullptr);
+  return ConicY(cc, x);
+}
+
+TEST(Conic, KnownCurvesThroughTheirValues) {
+  struct {
+    Point2 e;
+    double k, x, y;
+  } cases[] = {
+      {{3, 0}, 0.75, 1, 0.485281},  // quadratic Bezier with control point (1, 1)
+      {{3, 0}, 0.75, 2, 0.392305},
+      {{2, 0}, 0.75, 1, 0.5},  // corner midway: evaluated 1e-5 further aft
+      {{2, 0}, 0.75, 0.5, 0.375},
+      {{2, 0}, 0.70710678118654757, 1, 0.414214},  // circle of centre (1, -1)
+      {{2, 0}, 0.5, 1, 0},
+      {{2, 0}, 0.5, 0.3, 0},
+      {{2, 0}, 1, 0.5, 0.5},  // the corner polyline
+      {{2, 0}, 0.3, 1, -0.4},  // mirror of K = 0.7
+  };
+  for (const auto& c : cases) EXPECT_NEAR(Y(Seg({0, 0}, {1, 1}, c.e, c.k), c.x), c.y, 1e-5) << c.k << " at " << c.x;
+  // K = 0.3 mirrors K = 0.7 (up to the shift of the midway corner).
+  EXPECT_NEAR(Y(Seg({0, 0}, {1, 1}, {2, 0}, 0.3), 0.7), -Y(Seg({0, 0}, {1, 1}, {2, 0}, 0.7), 0.7), 1e-5);
+}
+
+TEST(Conic, EndsAreExactAndOutsideIsNoHit) {
+  const Segment s = Seg({10, 2}, {12, 5}, {17, 4}, 0.6);
+  EXPECT_EQ(Y(s, 10), 2.0);
+  EXPECT_EQ(Y(s, 17), 4.0);
+  EXPECT_EQ(Y(s, 9.999), NoHit);
+  EXPECT_EQ(Y(s, 17.001), NoHit);
+  // The midway corner is shifted for the computation only.
+  Segment mid = Seg({0, 0}, {1, 1}, {2, 0}, 0.75);
+  ConicCoeffs cc;
+  ConicSetup(mid, cc, 0);
+  EXPECT_EQ(mid.corner.x, 1.0);
+}
+
+TEST(Conic, TurnedSegmentGivesTheAbscissaAsValue) {
+  // A quarter circle of radius 10 from (0, -10) to (10, 0), read by WL.
+  const Segment s = Seg({0, -10}, {10, -10}, {10, 0}, 0.70710678118654757);
+  for (double wl : {-9.0, -5.0, -1.0}) EXPECT_NEAR(Y(s, wl, 1), std::sqrt(100 - wl * wl), 1e-4) << wl;
+  EXPECT_NEAR(Y(s, 6, 0), -8, 1e-4);
+}
+
+TEST(Conic, FailuresAreReported) {
+  ConicCoeffs cc;
+  EXPECT_EQ(ConicSetup(Seg({0, 1}, {2, 1}, {5, 1}, 0.7), cc, 1), nullptr);  // no extent in y, turned
+  EXPECT_NE(ConicSetup(Seg({0, 0}, {0, 0}, {2, 0}, 0.7), cc, 0), nullptr);  // corner on an end: polyline
+  EXPECT_EQ(cc.kind, kConicCorner);
+}
+
+TEST(Conic, SamplingCountsAndSpacing) {
+  std::vector<Point2> pts;
+  EXPECT_EQ(SampleSeg(Seg({1, 1}, {2, 2}, {1, 1}, 0.7), pts, 100, 1), 1);
+  EXPECT_EQ(SampleSeg(Seg({0, 0}, {0.1, 0.1}, {0.2, 0}, 0.7), pts, 100, 1), 2);
+  EXPECT_EQ(SampleStraight(Seg({0, 0}, {NoVal, NoVal}, {10, 0}, 0), pts, 100, 1), 10);
+  EXPECT_NEAR(pts[1].x, 10.0 / 9, 1e-12);
+  EXPECT_EQ(pts.back().x, 10.0);
+  EXPECT_EQ(SampleStraight(Seg({0, 0}, {}, {10, 0}, 0), pts, 5, 1), 4);  // room for 5
+  EXPECT_EQ(SampleSeg(Seg({0, 0}, {1, 1}, {2, 0}, 0.7), pts, 100, 0), 0);  // no step: nothing
+
+  // A quarter circle sampled in its bisector frame stays on the circle.
+  const int n = SampleSeg(Seg({0, -10}, {10, -10}, {10, 0}, 0.70710678118654757), pts, 200, 0.5);
+  ASSERT_GT(n, 20);
+  EXPECT_EQ(pts.front().x, 0);
+  EXPECT_NEAR(pts.front().y, -10, 1e-9);
+  EXPECT_NEAR(pts.back().x, 10, 1e-9);
+  for (const Point2& p : pts) EXPECT_NEAR(std::hypot(p.x, p.y), 10, 1e-4);
+}
+
+TEST(Conic, BottomBodyHalfSections) {
+  const double v[7] = {-10, 0, 10, 10, 0.70710678118654757, 0.70710678118654757, 5};  // POS 5
+  EXPECT_NEAR(ConicValueAt(v, 6, 2), 5 + 8, 1e-4);
+  EXPECT_NEAR(ConicValueAt(v, -6, 1), 5 - 8, 1e-4);
+  EXPECT_EQ(ConicValueAt(v, 0, 2), 15);
+  EXPECT_EQ(ConicValueAt(v, 10, 2), 5);
+  EXPECT_EQ(ConicValueAt(v, 10.5, 2), NoHit);
+  EXPECT_NEAR(ConicHeightAt(v, 5 + 6, 1), 8, 1e-4);
+  EXPECT_NEAR(ConicHeightAt(v, 5 - 6, 0), -8, 1e-4);
+  EXPECT_EQ(ConicHeightAt(v, 5, 0), -10);
+  EXPECT_EQ(ConicHeightAt(v, 15, 1), 0);
+  EXPECT_EQ(ConicHeightAt(v, 16, 1), NoHit);
+}
+
+TEST(Conic, StripFrameMarksUndefinedKAsLinear) {
+  const double v[7] = {0, 0, 5, 0, NoVal, 5, 5};
+  Segment s;
+  LoadSegFrame(v, 1, 0, s);
+  EXPECT_EQ(s.linear, 1);
+  EXPECT_EQ(s.aftEnd.x, 5);
+  const double w[7] = {0, 0, 5, 0, 0.7, 5, 5};
+  LoadSegFrame(w, 1, 0, s);
+  EXPECT_EQ(s.linear, 0);
+}
+
+TEST(Conic, LineCrossings) {
+  Point2 out[2];
+  ConicCoeffs cc;
+  // Quarter circle around (0, 10) seen from below: the line y = x crosses once.
+  ConicSetup(Seg({-10, 10}, {-10, 0}, {0, 0}, 0.70710678118654757), cc, 0);
+  ASSERT_EQ(ConicLineCross(cc, {-10, 0}, {0, 10}, out), 1);
+  EXPECT_NEAR(std::hypot(out[0].x, out[0].y - 10), 10, 1e-4);
+  EXPECT_EQ(ConicLineCross(cc, {-5, -1}, {-5, 20}, out), 0);  // vertical line
+  // The corner polyline crossed by a horizontal line hits one leg.
+  ConicSetup(Seg({0, 0}, {1, 2}, {2, 0}, 1), cc, 0);
+  ASSERT_EQ(ConicLineCross(cc, {-1, 1}, {3, 1}, out), 2);
+  EXPECT_NEAR(out[0].x + out[1].x, 2, 1e-4);  // corner evaluated 1e-5 aft
+  // The chord.
+  ConicSetup(Seg({0, 0}, {1, 1}, {2, 0}, 0.5), cc, 0);
+  ASSERT_EQ(ConicLineCross(cc, {1, -1}, {1.5, 1}, out), 1);
+  EXPECT_NEAR(out[0].x, 1.25, 1e-12);
+}
+
+TEST(Conic, KFactorsThroughPoints) {
+  const Segment s = Seg({0, 0}, {1, 1}, {3, 0}, 0.75);
+  const double y = Y(s, 1.5);
+  const double k = KThroughPoint(Seg({0, 0}, {1, 1}, {3, 0}, 0.6), {1.5, y});
+  ASSERT_GT(k, 0);
+  EXPECT_NEAR(Y(Seg({0, 0}, {1, 1}, {3, 0}, k), 1.5), y, 1e-5 * y);
+  std::vector<Point2> on;
+  for (double x : {0.5, 1.0, 1.5, 2.0, 2.5}) on.push_back({x, Y(s, x)});
+  EXPECT_NEAR(FitKFactor(Seg({0, 0}, {1, 1}, {3, 0}, 0.6), on), 0.75, 1e-3);
+  EXPECT_EQ(FitKFactor(s, {}), 0);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "model/filenames.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace vx {
+
+bool FileExists(const std::string& path) { return fs::Open(path, "r") != nullptr; }
+
+std::string SetExt(const std::string& path, const std::string& extension) {
+  const std::string dir = fs::DirPart(path);
+  const std::string name = path.substr(dir.size());
+  std::string base = name.substr(0, name.find_first_of(". "));
+  if (base.size() > 8) base.resize(8);
+
+  std::string ext = extension;
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  ext = ext.substr(0, ext.find(' '));
+  if (ext.size() > 3) ext.resize(3);
+
+  std::string result = dir + base;
+  if (!ext.empty()) result += '.' + ext;
+  return result;
+}
+
+std::string& PrependDir(std::string& name, const std::string& directory) {
+  name.insert(0, directory);
+  return name;
+}
+
+std::string& StripDir(std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos) path.erase(0, slash + 1);
+  return path;
+}
+
+std::string FileNamePart(const std::string& path) { return fs::NamePart(path); }
+
+bool MakeBak(const std::string& path) {
+  const std::string bak = SetExt(path, "BAK");
+  const std::string from = fs::Resolve(path);
+  if (from.empty()) return false;
+  // A file that carries the backup name already would be deleted as its
+  // own old backup.
+  const std::string oldBak = fs::Resolve(bak);
+  if (!oldBak.empty() && oldBak == from) return false;
+  if (!oldBak.empty()) fs::Remove(oldBak);
+  return fs::Rename(from, bak);
+}
+
+bool FileCopy(const std::string& source, const std::string& destination) {
+  fs::File in = fs::Open(source, "rb");
+  if (!in) return false;
+  // Opening the source itself for writing would empty it.
+  if (fs::Resolve(destination) == fs::Resolve(source)) return false;
+  fs::File out = fs::Open(destination, "wb");
+  if (!out) return false;
+  std::vector<char> buffer(30000);
+  for (;;) {
+    const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get());
+    if (n > 0 && std::fwrite(buffer.data(), 1, n, out.get()) != n) return false;
+    if (n < buffer.size()) break;
+  }
+  if (std::ferror(in.get())) return false;
+  return std::fflush(out.get()) == 0;
+}
+
+bool NumberedName(const std::string& base, std::string& destination, int number,
+                  const std::string& extension, int size) {
+  if (size < 8) return false;
+  const std::string dir = fs::DirPart(base);
+  const std::string digits = std::to_string(number);
+  const std::size_t room = digits.size() < 8 ? 8 - digits.size() : 0;
+  std::string name = base.substr(dir.size());
+  name = name.substr(0, name.find('.'));
+  if (name.size() > room) name.resize(room);
+  name.append(room - name.size(), '_');
+  name += digits;
+
+  std::string ext = extension;
+  if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
+  if (!extension.empty() && static_cast<int>(extension.size()) + 9 < size) name += '.' + ext;
+  destination = dir + name;
+  return true;
+}
+
+}  // namespace vx

@@ -1,0 +1,49 @@
+#pragma once
+// File-name helpers used wherever a command builds a path. '/' separates
+// directories; the helpers never change letter case. Opening follows the
+// file policy of platform/files.h: a name that does not exist exactly is
+// matched case-insensitively in its directory.
+#include <string>
+
+namespace vx {
+
+// True when the file can be opened for reading.
+bool FileExists(const std::string& path);
+
+// The path with an 8.3 name: the directory part, the base name up to its
+// first '.' or blank (at most 8 characters), then '.' and the extension
+// (a leading '.' dropped, up to a blank, at most 3 characters). An empty
+// extension gives a name without a dot. "data/LONGFILENAME.TXT" with "LFT"
+// gives "data/LONGFILE.LFT"; "WING1" with ".wi" gives "WING1.wi".
+std::string SetExt(const std::string& path, const std::string& extension);
+
+// name = directory + name (the directory ends with its separator); returns name.
+std::string& PrependDir(std::string& name, const std::string& directory);
+
+// Removes the directory part (up to and including the last '/'); returns path.
+std::string& StripDir(std::string& path);
+
+// The part after the last '/' (the whole path when there is none); empty
+// when the path ends with the separator.
+std::string FileNamePart(const std::string& path);
+
+// Renames the file to its ".BAK" name (SetExt), deleting an existing backup
+// first. True when the rename succeeded. A file that already carries the
+// backup name is left alone (false).
+bool MakeBak(const std::string& path);
+
+// Copies a file byte for byte. True when every block was written whole;
+// false when either file cannot be opened or a read or write fails.
+bool FileCopy(const std::string& source, const std::string& destination);
+
+// A numbered 8-character file name: the first min(8 - d, base length up to
+// its first '.') characters of the base's file-name part, padded with '_' to
+// 8 - d characters, then the d digits of the number ("WING", 3 gives
+// "WING___3"; "LONGWINGNAME", 12 gives "LONGWI12"). The base's directory is
+// kept in front. With an extension whose length + 9 < size, '.' and the
+// extension (a leading '.' dropped) follow. Nothing is done when size < 8
+// (returns false).
+bool NumberedName(const std::string& base, std::string& destination, int number,
+                  const std::string& extension, int size);
+
+}  // namespace vx

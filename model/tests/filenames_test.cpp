@@ -1,0 +1,129 @@
+#include "model/filenames.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/files.h"
+
+using namespace vx;
+
+namespace {
+
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = fs::TempDir() + "vxnamesXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern + "/";
+  }
+  void TearDown() override {
+    for (const char* name : {"BODY.LFT", "BODY.BAK", "body.bak", "copy.lft", "OLD.BAK",
+                             "LONGFILE.BAK", "LongFileName.lft"})
+      std::remove((dir + name).c_str());
+    std::remove(dir.substr(0, dir.size() - 1).c_str());
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir + name, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  bool Has(const std::string& name) { return std::ifstream(dir + name).good(); }
+  std::string dir;
+};
+
+TEST(FileNames, SetExtBuildsEightThreeNames) {
+  struct Case {
+    const char* path;
+    const char* ext;
+    const char* result;
+  };
+  for (const Case& c : {
+           Case{"data/LONGFILENAME.TXT", "LFT", "data/LONGFILE.LFT"},
+           Case{"WING1", ".wi", "WING1.wi"},
+           Case{"NINECHARS", "SD", "NINECHAR.SD"},
+           Case{"BODY.LFT", "", "BODY"},
+           Case{"BODY LFT", "LONGEXT", "BODY.LON"},
+           Case{"a.b/c.d/name.x.y", "BAK", "a.b/c.d/name.BAK"},  // dots in directories stay
+           Case{"/home/Data/Body", "ml", "/home/Data/Body.ml"},  // case is never changed
+       })
+    EXPECT_EQ(SetExt(c.path, c.ext), c.result) << c.path;
+}
+
+TEST(FileNames, PathParts) {
+  std::string name = "BODY.LFT";
+  EXPECT_EQ(PrependDir(name, "/data/lft/"), "/data/lft/BODY.LFT");
+  EXPECT_EQ(FileNamePart(name), "BODY.LFT");
+  EXPECT_EQ(FileNamePart("BODY.LFT"), "BODY.LFT");
+  EXPECT_EQ(FileNamePart("/data/lft/"), "");
+  EXPECT_EQ(StripDir(name), "BODY.LFT");
+}
+
+TEST(FileNames, NumberedNameIsEightCharacters) {
+  struct Case {
+    const char* base;
+    int number;
+    const char* ext;
+    int size;
+    const char* result;
+  };
+  for (const Case& c : {
+           Case{"WING", 3, "", 256, "WING___3"},
+           Case{"LONGWINGNAME", 12, "", 256, "LONGWI12"},
+           Case{"W.WI", 7, ".SD", 256, "W______7.SD"},
+           Case{"WING", 3, "SD", 11, "WING___3"},  // no room for the extension
+           Case{"WING", 3, "SD", 12, "WING___3.SD"},
+           Case{"/data/Wing", 123456789, "sd", 256, "/data/123456789.sd"},
+       }) {
+    std::string out = "unchanged";
+    EXPECT_TRUE(NumberedName(c.base, out, c.number, c.ext, c.size));
+    EXPECT_EQ(out, c.result) << c.base;
+  }
+  std::string out = "unchanged";
+  EXPECT_FALSE(NumberedName("WING", out, 3, "SD", 7));
+  EXPECT_EQ(out, "unchanged");
+}
+
+TEST_F(TempDirTest, MakeBakReplacesTheOldBackup) {
+  Write("BODY.LFT", "new");
+  Write("body.bak", "old");
+  EXPECT_TRUE(FileExists(dir + "body.lft"));  // found in another case
+  ASSERT_TRUE(MakeBak(dir + "BODY.LFT"));
+  EXPECT_FALSE(Has("BODY.LFT"));
+  EXPECT_FALSE(Has("body.bak"));
+  EXPECT_EQ(Read("BODY.BAK"), "new");
+
+  // The backup name follows SetExt: the base is cut to 8 characters.
+  Write("LongFileName.lft", "x");
+  ASSERT_TRUE(MakeBak(dir + "LongFileName.lft"));
+  EXPECT_EQ(Read("LongFile.BAK"), "x");
+  std::remove((dir + "LongFile.BAK").c_str());
+
+  // A backup file is not its own backup; a missing file has none.
+  Write("OLD.BAK", "keep");
+  EXPECT_FALSE(MakeBak(dir + "OLD.BAK"));
+  EXPECT_EQ(Read("OLD.BAK"), "keep");
+  EXPECT_FALSE(MakeBak(dir + "NONE.LFT"));
+  EXPECT_FALSE(FileExists(dir + "NONE.LFT"));
+}
+
+TEST_F(TempDirTest, FileCopyCopiesBytes) {
+  std::string data(70000, '\0');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
+  Write("BODY.LFT", data);
+  ASSERT_TRUE(FileCopy(dir + "BODY.LFT", dir + "copy.lft"));
+  EXPECT_EQ(Read("copy.lft"), data);
+  EXPECT_FALSE(FileCopy(dir + "BODY.LFT", dir + "body.lft"));  // onto itself
+  EXPECT_EQ(Read("BODY.LFT"), data);
+  EXPECT_FALSE(FileCopy(dir + "NONE", dir + "copy.lft"));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "model/tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "geometry/points.h"
+
+using namespace vx;
+
+namespace {
+
+struct Closer {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using Stream = std::unique_ptr<std::FILE, Closer>;
+
+// A read stream holding `text`.
+Stream Text(const std::string& text) {
+  Stream f(std::tmpfile());
+  std::fwrite(text.data(), 1, text.size(), f.get());
+  std::rewind(f.get());
+  return f;
+}
+
+std::string Rest(std::FILE* f) {
+  std::string rest;
+  for (int c = GetTextChar(f); c != EOF; c = GetTextChar(f)) rest.push_back(static_cast<char>(c));
+  return rest;
+}
+
+TEST(Tokenizer, NumbersAreFoundByPositionAndLabelsSkippedWhole) {
+  // Words that start with a letter are skipped even with digits inside;
+  // '+' never starts a number; "2x" and "3D" are numbers; CR is white space.
+  Stream f = Text("Break1: M10B x2 +5 Fore end 12.5,3;-7\r\n2x 3D -.5 - 8");
+  double d = 0;
+  ASSERT_EQ(ReadDouble(f.get(), d), 1);
+  EXPECT_EQ(d, 12.5);
+  int i = 0;
+  ASSERT_EQ(ReadInt(f.get(), i), 1);
+  EXPECT_EQ(i, 3);
+  ASSERT_EQ(ReadInt(f.get(), i), 1);
+  EXPECT_EQ(i, -7);
+  ASSERT_EQ(ReadInt(f.get(), i), 1);
+  EXPECT_EQ(i, 2);
+  ASSERT_EQ(ReadDouble(f.get(), d), 1);
+  EXPECT_EQ(d, 3);
+  ASSERT_EQ(ReadDouble(f.get(), d), 1);
+  EXPECT_EQ(d, -0.5);
+  ASSERT_EQ(ReadDouble(f.get(), d), 1);  // the lone '-' is passed over
+  EXPECT_EQ(d, 8);
+  EXPECT_EQ(ReadDouble(f.get(), d), 0);
+  EXPECT_EQ(d, 8);  // untouched at the end
+
+  // For ReadInt a word starting with '.' is a label; ReadDouble reads no
+  // exponent.
+  f = Text(".5 7 1e5");
+  ASSERT_EQ(ReadInt(f.get(), i), 1);
+  EXPECT_EQ(i, 7);
+  ASSERT_EQ(ReadDouble(f.get(), d), 1);
+  EXPECT_EQ(d, 1);
+  EXPECT_EQ(Rest(f.get()), "e5");
+}
+
+TEST(Tokenizer, DigitLimitsLeaveTheRestForTheNextRead) {
+  struct Case {
+    const char* text;
+    int first, second;
+  };
+  for (const Case& c : {Case{"1234567", 123456, 7}, Case{"-12345678", -12345, 678},
+                        Case{"000001 2", 1, 2}}) {
+    Stream f = Text(c.text);
+    int a = 0, b = 0;
+    ASSERT_EQ(ReadInt(f.get(), a), 1) << c.text;
+    ASSERT_EQ(ReadInt(f.get(), b), 1) << c.text;
+    EXPECT_EQ(a, c.first) << c.text;
+    EXPECT_EQ(b, c.second) << c.text;
+  }
+  Stream f = Text("123456789012345");
+  long l = 0;
+  ASSERT_EQ(ReadLong(f.get(), l), 1);
+  EXPECT_EQ(l, 12345678901L);
+  double d = 0;
+  f = Text(std::string(85, '1'));
+  ASSERT_EQ(ReadDouble(f.get(), d), 1);
+  EXPECT_DOUBLE_EQ(d, 1.1111111111111111e78);  // 79 digits
+  EXPECT_EQ(Rest(f.get()), "111111");
+}
+
+TEST(Tokenizer, CtrlZEndsTheText) {
+  Stream f = Text("1 2\x1a 3 4\n5\n");
+  int i = 0;
+  EXPECT_EQ(ReadInt(f.get(), i), 1);
+  EXPECT_EQ(ReadInt(f.get(), i), 1);
+  EXPECT_EQ(i, 2);
+  EXPECT_EQ(ReadInt(f.get(), i), 0);
+  EXPECT_EQ(ReadInt(f.get(), i), 0);  // and stays ended
+  double d = 0;
+  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), -1);
+  std::string w;
+  EXPECT_EQ(ReadWord(f.get(), w, 10), 0);
+  EXPECT_EQ(SkipToChar(f.get(), '\n'), 0);
+  EXPECT_EQ(CountLines(f.get()), 1);
+}
+
+TEST(Tokenizer, StarLeavesThePresetValue) {
+  Stream f = Text("Aft end *,* 1e5 Corner: -2.5e-1 a*b -*7 -\n9");
+  double d = NoVal;
+  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), '*');
+  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), '*');
+  EXPECT_EQ(d, NoVal);
+  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
+  EXPECT_EQ(d, 100000.0);
+  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
+  EXPECT_EQ(d, -0.25);
+  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), '*');  // inside a skipped word
+  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), '*');  // right after a lone '-'
+  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
+  EXPECT_EQ(d, 7.0);
+  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);  // a '-' before a line end is no sign
+  EXPECT_EQ(d, 9.0);
+  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), -1);
+
+  // Counts: digits only, ':' is not a separator, other stops are returned.
+  f = Text("3 x:4 = s 2.5 -2 99999999999");
+  int n = 0;
+  ASSERT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 1);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), '=');  // the ':' did not end the word
+  EXPECT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 's');
+  ASSERT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 1);
+  EXPECT_EQ(n, 2);  // ".5" is left and skipped as a word
+  ASSERT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 1);
+  EXPECT_EQ(n, -2);
+  ASSERT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 1);
+  EXPECT_EQ(n, 2147483647);
+}
+
+TEST(Tokenizer, WordsBlanksAndLines) {
+  Stream f = Text("  M10W\tCorner\r\nF -nose.seg\nlast");
+  std::string w;
+  ASSERT_EQ(ReadWord(f.get(), w, 4), 3);
+  EXPECT_EQ(w, "M10");
+  ASSERT_EQ(ReadWord(f.get(), w, 4), 1);
+  EXPECT_EQ(w, "W");
+  ASSERT_EQ(ReadWord(f.get(), w, 10), 6);
+  EXPECT_EQ(w, "Corner");
+  EXPECT_EQ(SkipBlanks(f.get()), 1);
+  EXPECT_EQ(GetTextChar(f.get()), 'F');
+  EXPECT_EQ(SkipToChar(f.get(), '-'), 1);
+  ASSERT_EQ(ReadWord(f.get(), w, 256), 8);
+  EXPECT_EQ(w, "nose.seg");
+  EXPECT_EQ(SkipLines(f.get(), 1), 0);
+  EXPECT_EQ(SkipLines(f.get(), 3), 0);  // "last" has no line feed: none passed
+  EXPECT_EQ(SkipToChar(f.get(), 'x'), 0);
+
+  f = Text("a\nb\nc\nd");
+  EXPECT_EQ(SkipLines(f.get(), 5), 3);
+
+  struct Case {
+    const char* text;
+    int lines;
+  };
+  for (const Case& c : {Case{"", 0}, Case{"a", 1}, Case{"a\n", 1}, Case{"a\nb", 2},
+                        Case{"a\n\n", 2}, Case{"\n", 1}, Case{"a\r\nb\r\n", 2}}) {
+    Stream s = Text(c.text);
+    GetTextChar(s.get());
+    EXPECT_EQ(CountLines(s.get()), c.lines) << c.text;
+    EXPECT_EQ(std::ftell(s.get()), 0) << "rewound";
+  }
+}
+
+TEST(TextHelpers, SplitAndTrim) {
+  std::vector<double> v;
+  EXPECT_EQ(ParseNumbers("a - b", v, 10), 1);
+  EXPECT_EQ(v[0], 0.0);
+  EXPECT_EQ(ParseNumbers(" 1  -2.5,.5 x3 1e5", v, 10), 6);  // 'e' splits runs
+  EXPECT_EQ(v, (std::vector<double>{1, -2.5, 0.5, 3, 1, 5}));
+  EXPECT_EQ(ParseNumbers("1 2 3 4", v, 3), 3);
+  std::vector<int> iv;
+  EXPECT_EQ(ParseInts("12 -3.7 .", iv, 5), 3);
+  EXPECT_EQ(iv, (std::vector<int>{12, -3, 0}));
+
+  EXPECT_EQ(CountFields("  a b\tc\nd e"), 3);
+  EXPECT_EQ(CountNumbers("x 12 -3e5 Wire"), 3);
+  EXPECT_TRUE(IsNumeric(""));
+  EXPECT_TRUE(IsNumeric("-1.5e3"));
+  EXPECT_FALSE(IsNumeric("1,5"));
+
+  std::string s = "BODY+WING";
+  EXPECT_EQ(CutAt(s, '+'), "BODY");
+  s = "  a b \t ";
+  EXPECT_EQ(TrimBlanks(s), "a b \t");
+  s = "   ";
+  EXPECT_EQ(TrimBlanks(s), "");
+  EXPECT_EQ(TrimmedCopy("  name   rest", 8), "name");
+  EXPECT_EQ(AfterChar("key:value", ':'), "value");
+  EXPECT_EQ(AfterChar("novalue", ':'), "novalue");
+  EXPECT_EQ(GroupThousands("-1234567.25"), "-1,234,567.25");
+  EXPECT_EQ(GroupThousands("123"), "123");
+}
+
+}  // namespace

@@ -1,0 +1,375 @@
+#include "model/tokenizer.h"
+
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+namespace vx {
+
+int GetTextChar(std::FILE* f) {
+  const int c = std::getc(f);
+  if (c == CtrlZ) {
+    std::ungetc(c, f);  // keep the end mark for every later read
+    return EOF;
+  }
+  return c;
+}
+
+void UngetTextChar(int c, std::FILE* f) {
+  if (c != EOF) std::ungetc(c, f);
+}
+
+bool IsWhite(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsSeparator(int c) { return IsWhite(c) || c == ',' || c == ';'; }
+
+namespace {
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// Decimal real of the longest valid prefix of `text`; 0 when there is none.
+double ToDouble(std::string_view text) {
+  double value = 0.0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  return r.ec == std::errc() ? value : 0.0;
+}
+
+// Decimal integer of the leading digits of `text` (after an optional '-'),
+// limited to the range of long; 0 when there are none.
+long ToLong(std::string_view text) {
+  long value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec == std::errc::result_out_of_range) return text.starts_with('-') ? LONG_MIN : LONG_MAX;
+  return r.ec == std::errc() ? value : 0;
+}
+
+int ClampInt(long v) {
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+// Appends characters accepted by `accept` to `text` until it holds `limit`
+// characters; the first other character (or the first that does not fit) is
+// pushed back.
+template <typename Accept>
+void Collect(std::FILE* f, std::string& text, std::size_t limit, Accept accept) {
+  for (;;) {
+    const int c = GetTextChar(f);
+    if (c == EOF) return;
+    if (text.size() >= limit || !accept(c)) {
+      UngetTextChar(c, f);
+      return;
+    }
+    text.push_back(static_cast<char>(c));
+  }
+}
+
+// The sign and digits of the next integer token, at most `limit` characters.
+int ReadIntText(std::FILE* f, std::string& text, std::size_t limit) {
+  const int r = SkipToNumber(f, 0);
+  if (r == 0) return 0;
+  text = r < 0 ? "-" : "";
+  Collect(f, text, limit, IsDigit);
+  return 1;
+}
+
+int ReadRealText(std::FILE* f, std::string& text, std::size_t limit) {
+  const int r = SkipToNumber(f, 1);
+  if (r == 0) return 0;
+  text = r < 0 ? "-" : "";
+  Collect(f, text, limit, [](int c) { return IsDigit(c) || c == '.'; });
+  return 1;
+}
+
+// Shared scan of ReadNumberOrStop and ReadCountOrStop: returns 1 with the
+// sign found and the number's first character pushed back, a stop
+// character, or -1 at end of file.
+int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates, bool allowPoint,
+                       int& sign) {
+  bool inWord = false;
+  for (;;) {
+    const int c = GetTextChar(f);
+    if (c == EOF) return -1;
+    if (stops.find(static_cast<char>(c)) != std::string_view::npos) return c;
+    if (IsSeparator(c) || (colonSeparates && c == ':')) {
+      inWord = false;
+      continue;
+    }
+    if (inWord) continue;
+    const auto starts = [&](int d) { return IsDigit(d) || (allowPoint && d == '.'); };
+    if (c == '-') {
+      const int next = GetTextChar(f);
+      UngetTextChar(next, f);
+      if (starts(next)) {
+        sign = -1;
+        return 1;
+      }
+      // A lone '-' starts a word; the character after it is looked at
+      // again, so that a separator ends the word and a stop stops.
+      inWord = true;
+      continue;
+    }
+    if (starts(c)) {
+      UngetTextChar(c, f);
+      sign = 1;
+      return 1;
+    }
+    inWord = true;
+  }
+}
+
+}  // namespace
+
+// ---- Stream readers ---------------------------------------------------------
+
+int SkipToNumber(std::FILE* f, int allowPoint) {
+  const auto starts = [&](int c) { return IsDigit(c) || (allowPoint && c == '.'); };
+  bool inWord = false;
+  for (;;) {
+    const int c = GetTextChar(f);
+    if (c == EOF) return 0;
+    if (IsSeparator(c)) {
+      inWord = false;
+      continue;
+    }
+    if (inWord) continue;
+    if (starts(c)) {
+      UngetTextChar(c, f);
+      return 1;
+    }
+    if (c == '-') {
+      const int next = GetTextChar(f);
+      if (starts(next)) {
+        UngetTextChar(next, f);
+        return -1;
+      }
+      // Any other character after the '-' is consumed; the scan goes on.
+      continue;
+    }
+    inWord = true;
+  }
+}
+
+int ReadInt(std::FILE* f, int& value) {
+  std::string text;
+  if (!ReadIntText(f, text, 6)) return 0;
+  value = ClampInt(ToLong(text));
+  return 1;
+}
+
+int ReadLong(std::FILE* f, long& value) {
+  std::string text;
+  if (!ReadIntText(f, text, 11)) return 0;
+  value = ToLong(text);
+  return 1;
+}
+
+int ReadDouble(std::FILE* f, double& value) {
+  std::string text;
+  if (!ReadRealText(f, text, 79)) return 0;
+  value = ToDouble(text);
+  return 1;
+}
+
+int ReadFloat(std::FILE* f, float& value) {
+  std::string text;
+  if (!ReadRealText(f, text, 39)) return 0;
+  value = static_cast<float>(ToDouble(text));
+  return 1;
+}
+
+int SkipNumber(std::FILE* f) {
+  std::string text;
+  return ReadRealText(f, text, std::string::npos);
+}
+
+int SkipToInteger(std::FILE* f) { return SkipToNumber(f, 0); }
+
+int ReadNumberOrStop(std::FILE* f, double& value, std::string_view stops) {
+  int sign = 1;
+  const int r = ScanToNumberOrStop(f, stops, true, true, sign);
+  if (r != 1) return r;
+  std::string text;
+  Collect(f, text, std::string::npos, IsNumChar);
+  value = sign * ToDouble(text);
+  return 1;
+}
+
+int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops) {
+  int sign = 1;
+  const int r = ScanToNumberOrStop(f, stops, false, false, sign);
+  if (r != 1) return r;
+  std::string text;
+  Collect(f, text, std::string::npos, IsDigit);
+  const long v = ToLong(text);
+  value = ClampInt(sign < 0 ? -v : v);
+  return 1;
+}
+
+int ReadWord(std::FILE* f, std::string& word, int size) {
+  word.clear();
+  int c;
+  do {
+    c = GetTextChar(f);
+  } while (c != EOF && IsWhite(c));
+  if (c == EOF) return 0;
+  UngetTextChar(c, f);
+  const std::size_t limit = size > 1 ? static_cast<std::size_t>(size - 1) : 0;
+  Collect(f, word, limit, [](int ch) { return !IsWhite(ch); });
+  return static_cast<int>(word.size());
+}
+
+int SkipBlanks(std::FILE* f) {
+  int c;
+  do {
+    c = GetTextChar(f);
+  } while (c != EOF && IsWhite(c));
+  if (c == EOF) return 0;
+  UngetTextChar(c, f);
+  return 1;
+}
+
+int SkipToChar(std::FILE* f, int wanted) {
+  for (;;) {
+    const int c = GetTextChar(f);
+    if (c == EOF) return 0;
+    if (c == wanted) return 1;
+  }
+}
+
+int SkipLines(std::FILE* f, int n) {
+  int passed = 0;
+  while (passed < n) {
+    const int c = GetTextChar(f);
+    if (c == EOF) return passed;
+    if (c == '\n') ++passed;
+  }
+  return 0;
+}
+
+int CountLines(std::FILE* f) {
+  std::rewind(f);
+  int lines = 0;
+  bool lineStart = true;
+  for (int c = GetTextChar(f); c != EOF; c = GetTextChar(f)) {
+    if (lineStart) ++lines;
+    lineStart = c == '\n';
+  }
+  std::rewind(f);
+  return lines;
+}
+
+// ---- Text helpers -----------------------------------------------------------
+
+bool IsNumChar(int c) { return IsDigit(c) || c == '-' || c == '.' || c == 'e' || c == 'E'; }
+
+bool IsNumeric(std::string_view text) {
+  for (const char c : text)
+    if (!IsNumChar(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+int CountNumbers(std::string_view text) {
+  int runs = 0;
+  bool inRun = false;
+  for (const char c : text) {
+    const bool num = IsNumChar(static_cast<unsigned char>(c));
+    if (num && !inRun) ++runs;
+    inRun = num;
+  }
+  return runs;
+}
+
+int CountFields(std::string_view line) {
+  line = line.substr(0, line.find('\n'));
+  int fields = 0;
+  bool inField = false;
+  for (const char c : line) {
+    const bool white = IsWhite(static_cast<unsigned char>(c));
+    if (!white && !inField) ++fields;
+    inField = !white;
+  }
+  return fields;
+}
+
+namespace {
+
+// Runs of digits, '.' and '-', at most `max`.
+std::vector<std::string_view> NumberRuns(std::string_view line, int max) {
+  std::vector<std::string_view> runs;
+  std::size_t i = 0;
+  const auto inRun = [](char c) { return IsDigit(static_cast<unsigned char>(c)) || c == '.' || c == '-'; };
+  while (i < line.size() && static_cast<int>(runs.size()) < max) {
+    while (i < line.size() && !inRun(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && inRun(line[i])) ++i;
+    if (i > start) runs.push_back(line.substr(start, i - start));
+  }
+  return runs;
+}
+
+}  // namespace
+
+int ParseNumbers(std::string_view line, std::vector<double>& values, int max) {
+  values.clear();
+  for (const std::string_view run : NumberRuns(line, max)) values.push_back(ToDouble(run));
+  return static_cast<int>(values.size());
+}
+
+int ParseInts(std::string_view line, std::vector<int>& values, int max) {
+  values.clear();
+  for (const std::string_view run : NumberRuns(line, max)) values.push_back(ClampInt(ToLong(run)));
+  return static_cast<int>(values.size());
+}
+
+std::string& CutAt(std::string& text, char c) {
+  const std::size_t at = text.find(c);
+  if (at != std::string::npos) text.erase(at);
+  return text;
+}
+
+std::string AfterChar(const std::string& text, char c) {
+  const std::size_t at = text.find(c);
+  return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+std::string& TrimBlanks(std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    text.clear();
+    return text;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, first);
+  return text;
+}
+
+std::string TrimmedCopy(std::string_view text, int n) {
+  if (n < 0) n = 0;
+  text = text.substr(0, static_cast<std::size_t>(n));
+  std::size_t b = 0, e = text.size();
+  while (b < e && IsWhite(static_cast<unsigned char>(text[b]))) ++b;
+  while (e > b && IsWhite(static_cast<unsigned char>(text[e - 1]))) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string GroupThousands(std::string_view number) {
+  std::string sign;
+  if (number.starts_with('-')) {
+    sign = "-";
+    number.remove_prefix(1);
+  }
+  std::size_t end = 0;
+  while (end < number.size() && IsDigit(static_cast<unsigned char>(number[end]))) ++end;
+  std::string grouped;
+  for (std::size_t i = 0; i < end; ++i) {
+    if (i > 0 && (end - i) % 3 == 0) grouped.push_back(',');
+    grouped.push_back(number[i]);
+  }
+  return sign + grouped + std::string(number.substr(end));
+}
+
+}  // namespace vx

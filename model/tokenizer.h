@@ -1,0 +1,109 @@
+#pragma once
+// Token readers shared by every data-file reader. Values are found by
+// position: labels are skipped as words, numbers are read where they stand.
+//
+// Character classes (bytes, no locale):
+//   white space  space, tab, LF, VT, FF, CR
+//   separator    white space, ',' and ';' (ReadNumberOrStop also ':')
+//   number char  digits, '-', '.', 'e', 'E'
+//   end of file  the end of the stream, or the byte 26 (Ctrl-Z): nothing
+//                after a Ctrl-Z is ever read
+// A number token starts at a digit (for reals also '.'), or at a '-' that a
+// digit (for reals also '.') follows directly. Any other word is skipped
+// whole up to the next separator, digits inside it or not ("M10B", "x2"),
+// and '+' never starts a number. "Pushed back" means returned to the stream
+// so that the next read sees it again.
+//
+// Numbers are converted without regard to the C locale.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx {
+
+// The byte that ends a text file like its end.
+inline constexpr int CtrlZ = 26;
+
+// Reads one byte: EOF at the end of the stream or at a Ctrl-Z (which stays
+// in the stream, so that every later read ends there too).
+int GetTextChar(std::FILE* f);
+// Pushes back one byte read by GetTextChar (EOF is ignored).
+void UngetTextChar(int c, std::FILE* f);
+
+bool IsWhite(int c);
+bool IsSeparator(int c);  // white space, ',' and ';'
+
+// ---- Stream readers ---------------------------------------------------------
+
+// Moves to the next number token: 1 when it starts with a digit (or '.' when
+// allowPoint), the digit pushed back; -1 after a '-' that such a character
+// follows (the '-' consumed, the digit pushed back); 0 at end of file.
+int SkipToNumber(std::FILE* f, int allowPoint);
+// The next integer; sign and digits at most 6 characters (the rest stays in
+// the stream). 1 read, 0 end of file.
+int ReadInt(std::FILE* f, int& value);
+// As ReadInt with at most 11 characters.
+int ReadLong(std::FILE* f, long& value);
+// The next real of digits and '.' (no exponent: "1e5" reads 1 and leaves
+// "e5"); sign included at most 79 characters. 1 read, 0 end of file.
+int ReadDouble(std::FILE* f, double& value);
+// As ReadDouble with at most 39 characters.
+int ReadFloat(std::FILE* f, float& value);
+// Skips the next number token; 1, or 0 at end of file.
+int SkipNumber(std::FILE* f);
+// SkipToNumber without '.'.
+int SkipToInteger(std::FILE* f);
+
+// Reads the next number (with its exponent), or stops at one of the `stops`
+// characters: returns 1 with the value stored, the stop character (consumed;
+// the value left untouched), or -1 at end of file. Separators are white
+// space, ',', ';' and ':'. A stop character inside a skipped word stops too.
+int ReadNumberOrStop(std::FILE* f, double& value, std::string_view stops);
+// Integer twin: separators without ':', the number is digits only. A count
+// too large for an int reads as the largest int.
+int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops);
+
+// Skips white space, then reads up to the next white space or end of file,
+// keeping at most size-1 characters; the character that ended the word (or
+// the first that did not fit) is pushed back. Returns the length; 0 at end
+// of file (word empty).
+int ReadWord(std::FILE* f, std::string& word, int size);
+// Skips white space; the next character is pushed back. 1, or 0 at end of file.
+int SkipBlanks(std::FILE* f);
+// Reads up to and including the next `c`. 1 found, 0 end of file.
+int SkipToChar(std::FILE* f, int c);
+// Reads past n line feeds: 0 when all were passed, else (at end of file)
+// the number of whole lines passed.
+int SkipLines(std::FILE* f, int n);
+// Rewinds, counts the lines (a last line without a line feed counts, a
+// trailing line feed adds none; 0 for an empty stream), rewinds again.
+int CountLines(std::FILE* f);
+
+// ---- Text helpers -----------------------------------------------------------
+
+bool IsNumChar(int c);
+// True when every character is a number character (true for "").
+bool IsNumeric(std::string_view text);
+// Number of runs of number characters.
+int CountNumbers(std::string_view text);
+// Number of white-space-separated fields before the first line feed.
+int CountFields(std::string_view line);
+// Converts each run of digits, '.' and '-' (a lone '-' or '.' is 0), at most
+// `max` runs; `values` receives them. Returns the count.
+int ParseNumbers(std::string_view line, std::vector<double>& values, int max);
+int ParseInts(std::string_view line, std::vector<int>& values, int max);
+// Ends the text at the first `c` (drops an extension, or the second of two
+// names joined by '+'); returns the text.
+std::string& CutAt(std::string& text, char c);
+// The text after the first `c`, or the whole text when there is none.
+std::string AfterChar(const std::string& text, char c);
+// Removes leading and trailing spaces (the space character only).
+std::string& TrimBlanks(std::string& text);
+// At most n characters of the text, without leading and trailing white space.
+std::string TrimmedCopy(std::string_view text, int n);
+// Inserts ',' between groups of three digits of the integer part, keeping a
+// leading '-' and the fraction: "-1234567.25" gives "-1,234,567.25".
+std::string GroupThousands(std::string_view number);
+
+}  // namespace vx
