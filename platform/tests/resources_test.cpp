@@ -16,7 +16,9 @@ TEST(Resources, EmbeddedFilesParseAndHoldThePrompts) {
   for (const auto& p : prompts) {
     const DialogTemplate* d = r.FindDialog(p.name);
     ASSERT_NE(d, nullptr) << p.name;
-    if (p.title) EXPECT_EQ(d->title, p.title);
+    if (p.title) {
+      EXPECT_EQ(d->title, p.title);
+    }
     for (int id : p.edits) {
       ASSERT_NE(d->Find(id), nullptr) << p.name << " " << id;
       EXPECT_EQ(d->Find(id)->kind, ControlKind::Edit);

@@ -1,0 +1,837 @@
+// Modal dialogs on Qt, built from their templates. The controls notify the
+// dialog as the system's dialog code expects: edits on every change by the
+// user, check boxes and radios on clicks only, lists and combos on the
+// user's selections, trackbars only for thumb tracking and release. Enter
+// presses id 1; Esc and the close box call OnCancel. In scripted runs the
+// answers are applied to the live widgets.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <optional>
+
+#include "platform/qt/qt_internal.h"
+#include "platform/script.h"
+
+namespace vx::qt {
+
+namespace {
+
+using K = res::ControlKind;
+
+// Dialog units: base units of 6 x 13 pixels (x/4 and y/8 of a character
+// cell), rounded like the platform's conversion.
+int DluX(int x) { return (x * 6 + 2) / 4; }
+int DluY(int y) { return (y * 13 + 4) / 8; }
+
+// A static's '&' marks a mnemonic; "&&" is a literal '&'.
+QString LabelText(const std::string& text) {
+  QString in = ToQ(text), out;
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == '&') {
+      if (i + 1 < in.size() && in[i + 1] == '&') out += '&', ++i;
+      continue;
+    }
+    out += in[i];
+  }
+  return out;
+}
+
+class DialogWidget : public QDialog {
+ public:
+  using QDialog::QDialog;
+  std::function<void()> onCancel;  // Esc and the close box
+  std::function<void()> onEnter;
+
+ protected:
+  void reject() override {
+    if (onCancel) onCancel();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onEnter) {
+      onEnter();
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+};
+
+// A drawing area with its own backing store.
+class PictureWidget : public QWidget {
+ public:
+  explicit PictureWidget(QWidget* parent) : QWidget(parent), surface(std::make_shared<Surface>()) {
+    surface->widget = this;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  std::shared_ptr<Surface> surface;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    p.drawImage(e->rect(), surface->image, e->rect());
+  }
+  void resizeEvent(QResizeEvent*) override {
+    if (surface->image.size() != size()) surface->Reset(size());
+  }
+};
+
+// Spin arrows that write to a buddy edit.
+class UpDownWidget : public QWidget {
+ public:
+  explicit UpDownWidget(QWidget* parent) : QWidget(parent) {
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    up = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    down = new QToolButton(this);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up, down}) {
+      b->setAutoRepeat(true);
+      b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+      box->addWidget(b);
+    }
+  }
+  QToolButton* up;
+  QToolButton* down;
+  int lo = 0, hi = 100, pos = 0;
+};
+
+// Lists that expand tabs at their stops.
+class TabDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  std::vector<int> stops;  // pixels; empty: every 32 dialog units
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    const QWidget* w = option.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+    QTextOption to;
+    to.setWrapMode(QTextOption::NoWrap);
+    QList<qreal> tabs;
+    if (stops.empty()) to.setTabStopDistance(DluX(32));
+    else
+      for (int s : stops) tabs << s;
+    if (!tabs.isEmpty()) to.setTabArray(tabs);
+    p->save();
+    p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    p->setFont(opt.font);
+    p->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, to);
+    p->restore();
+  }
+};
+
+struct Control {
+  res::ControlTemplate t;
+  QWidget* w = nullptr;
+  std::string text;  // statics, buttons and group boxes: the text as given
+  TabDelegate* tabs = nullptr;
+};
+
+class QtDialogPeer : public DialogPeer {
+ public:
+  QtDialogPeer(Dialog& dialog, DialogWidget& w) : dialog_(dialog), w_(w) {}
+
+  void Build(const res::DialogTemplate& t);
+
+  // --- DialogPeer ---
+  void SetTitle(const std::string& title) override { w_.setWindowTitle(ToQ(title)); }
+  std::string Title() const override { return FromQ(w_.windowTitle()); }
+  void SetText(int id, const std::string& text) override;
+  std::string Text(int id) const override;
+  void SetCheck(int id, int state) override;
+  int Check(int id) const override;
+  void Enable(int id, bool on) override { C(id).w->setEnabled(on); }
+  bool IsEnabled(int id) const override { return C(id).w->isEnabled(); }
+  void Show(int id, bool on) override { C(id).w->setVisible(on); }
+  void SetReadOnly(int id, bool on) override;
+  void ListReset(int id) override;
+  int ListAdd(int id, const std::string& text) override;
+  int ListCount(int id) const override;
+  std::string ListText(int id, int index) const override;
+  int ListCurSel(int id) const override;
+  void ListSetCurSel(int id, int index) override;
+  void ListSetSel(int id, int index, bool on) override;
+  std::vector<int> ListSelItems(int id) const override;
+  void ListSetTabStops(int id, const std::vector<int>& stops) override;
+  void SetRange(int id, int lo, int hi) override;
+  void SetTicFreq(int id, int freq) override;
+  void SetPos(int id, int pos) override;
+  int Pos(int id) const override;
+  std::unique_ptr<DeviceContext> PictureDC(int id) override;
+
+  // --- running ---
+  void Send(int id, Notify code) {
+    Guard([&] {
+      if (!dialog_.HasEnded()) dialog_.OnControl(id, code);
+    });
+  }
+  // Runs the dialog's code; an exception is kept and ends the dialog, to
+  // be rethrown once exec() has returned (never through Qt's event loop).
+  template <class F>
+  void Guard(F&& f) {
+    if (error) return;
+    try {
+      f();
+    } catch (...) {
+      error = std::current_exception();
+    }
+    Sync();
+  }
+  void Sync() {
+    if ((error || dialog_.HasEnded()) && w_.isVisible()) w_.done(dialog_.Result());
+  }
+  void Fail(const std::string& why) {
+    if (!error) error = std::make_exception_ptr(ScriptError(why));
+    Sync();
+  }
+  void CheckExpectations(const DialogAnswer& answer) const;
+  void RunScript(const DialogAnswer& answer);
+
+  std::exception_ptr error;
+
+ private:
+  Control& C(int id);
+  const Control& C(int id) const { return const_cast<QtDialogPeer*>(this)->C(id); }
+  void Apply(const DialogAction& a);
+  Control& Target(const DialogAction& a, std::initializer_list<K> kinds);
+  [[noreturn]] void Refuse(const DialogAction& a, const std::string& why) const;
+  void Step(int id, int delta);
+  void RadioClicked(int id);
+  QWidget* Create(const res::ControlTemplate& c);
+
+  Dialog& dialog_;
+  DialogWidget& w_;
+  std::string name_;
+  std::map<int, Control> controls_;
+  std::vector<std::pair<int, QRadioButton*>> radios_;  // (group, button)
+};
+
+Control& QtDialogPeer::C(int id) {
+  auto it = controls_.find(id);
+  if (it == controls_.end()) throw std::logic_error("Dialog " + name_ + " has no control " + std::to_string(id));
+  return it->second;
+}
+
+QWidget* QtDialogPeer::Create(const res::ControlTemplate& c) {
+  const int id = c.id;
+  switch (c.kind) {
+    case K::Static: {
+      auto* l = new QLabel(LabelText(c.text), &w_);
+      l->setTextFormat(Qt::PlainText);
+      return l;
+    }
+    case K::Edit: {
+      auto* e = new QLineEdit(ToQ(c.text), &w_);
+      e->setReadOnly(c.readOnly);
+      // Code sets texts with signals blocked (the core then notifies by
+      // itself), so this is the user's change.
+      QObject::connect(e, &QLineEdit::textChanged, &w_, [this, id] { Send(id, Notify::Change); });
+      return e;
+    }
+    case K::Button: {
+      auto* b = new QPushButton(ToQ(c.text), &w_);
+      b->setAutoDefault(false);
+      b->setDefault(c.isDefault);
+      QObject::connect(b, &QPushButton::clicked, &w_, [this, id] { Send(id, Notify::Click); });
+      return b;
+    }
+    case K::Check: {
+      auto* b = new QCheckBox(ToQ(c.text), &w_);
+      QObject::connect(b, &QCheckBox::clicked, &w_, [this, id] { Send(id, Notify::Click); });
+      return b;
+    }
+    case K::Radio: {
+      // Groups follow the template's numbers, not the parent widget, so a
+      // group may span group boxes; exclusivity is kept by hand so that code
+      // can set any state (none checked included), as on the platform.
+      auto* b = new QRadioButton(ToQ(c.text), &w_);
+      b->setAutoExclusive(false);
+      radios_.emplace_back(c.group, b);
+      QObject::connect(b, &QRadioButton::clicked, &w_, [this, id] { RadioClicked(id); });
+      return b;
+    }
+    case K::Group:
+      return new QGroupBox(ToQ(c.text), &w_);
+    case K::List: {
+      auto* l = new QListWidget(&w_);
+      l->setSelectionMode(c.noSelect      ? QAbstractItemView::NoSelection
+                          : c.multiSelect ? QAbstractItemView::MultiSelection
+                                          : QAbstractItemView::SingleSelection);
+      if (c.varFont) l->setFont(SystemFont());
+      l->setUniformItemSizes(true);
+      QObject::connect(l, &QListWidget::itemSelectionChanged, &w_, [this, id] { Send(id, Notify::SelChange); });
+      QObject::connect(l, &QListWidget::itemDoubleClicked, &w_, [this, id] { Send(id, Notify::DblClick); });
+      return l;
+    }
+    case K::Combo: {
+      auto* cb = new QComboBox(&w_);
+      cb->setEditable(c.editable);
+      cb->setInsertPolicy(QComboBox::NoInsert);
+      // activated: a choice by the user only, with the text already the
+      // new entry.
+      QObject::connect(cb, &QComboBox::activated, &w_, [this, id] { Send(id, Notify::SelChange); });
+      if (c.editable)
+        QObject::connect(cb->lineEdit(), &QLineEdit::textEdited, &w_, [this, id] { Send(id, Notify::Change); });
+      return cb;
+    }
+    case K::Trackbar: {
+      auto* s = new QSlider(c.vertical ? Qt::Vertical : Qt::Horizontal, &w_);
+      s->setRange(0, 100);
+      if (c.vertical) {
+        // Position 0 at the top.
+        s->setInvertedAppearance(true);
+        s->setInvertedControls(true);
+      }
+      // Only the thumb counts: dragging and its release. Page clicks and
+      // keys move the slider silently.
+      QObject::connect(s, &QSlider::sliderMoved, &w_, [this, id] { Send(id, Notify::ThumbTrack); });
+      QObject::connect(s, &QSlider::sliderReleased, &w_, [this, id] { Send(id, Notify::ThumbPosition); });
+      return s;
+    }
+    case K::UpDown: {
+      auto* u = new UpDownWidget(&w_);
+      QObject::connect(u->up, &QToolButton::clicked, &w_, [this, id] { Guard([&] { Step(id, 1); }); });
+      QObject::connect(u->down, &QToolButton::clicked, &w_, [this, id] { Guard([&] { Step(id, -1); }); });
+      return u;
+    }
+    case K::Picture:
+      return new PictureWidget(&w_);
+  }
+  return new QWidget(&w_);
+}
+
+void QtDialogPeer::Build(const res::DialogTemplate& t) {
+  name_ = t.name;
+  w_.setWindowTitle(ToQ(t.title));
+  w_.setFont(DialogFont());
+  QPalette pal = w_.palette();
+  pal.setColor(QPalette::Window, QColor(192, 192, 192));
+  pal.setColor(QPalette::Button, QColor(192, 192, 192));
+  pal.setColor(QPalette::WindowText, Qt::black);
+  pal.setColor(QPalette::ButtonText, Qt::black);
+  w_.setPalette(pal);
+  w_.setAutoFillBackground(true);
+
+  const int margin = DluX(7);
+  int flowY = 0;  // below the placed controls: where unplaced ones go
+  for (const auto& c : t.controls)
+    if (c.w > 0 && c.h > 0) flowY = std::max(flowY, DluY(c.y + c.h));
+  flowY += flowY > 0 ? DluY(4) : margin;
+  std::vector<QWidget*> unplacedButtons;
+  std::vector<QWidget*> groups;
+
+  for (const auto& c : t.controls) {
+    QWidget* w = Create(c);
+    if (c.kind == K::Group) groups.push_back(w);
+    QSize hint = w->sizeHint();
+    if (c.w > 0 && c.h > 0) {
+      int h = DluY(c.h);
+      // A combo's template height is its dropped-down height.
+      if (c.kind == K::Combo) h = hint.height();
+      w->setGeometry(DluX(c.x), DluY(c.y), DluX(c.w), h);
+    } else if (c.x != 0 || c.y != 0) {
+      w->setGeometry(QRect(QPoint(DluX(c.x), DluY(c.y)), hint));
+    } else if (c.kind == K::Button) {
+      unplacedButtons.push_back(w);
+    } else {
+      QSize s = hint;
+      if (c.kind == K::Edit || c.kind == K::Combo) s.setWidth(std::max(s.width(), DluX(120)));
+      if (c.kind == K::List || c.kind == K::Picture) s = s.expandedTo(QSize(DluX(160), DluY(80)));
+      w->setGeometry(QRect(QPoint(margin, flowY), s));
+      flowY += s.height() + DluY(4);
+    }
+    if (c.id == -1) continue;
+    auto it = controls_.find(c.id);
+    // A group box sharing an id with another control: the id addresses the control.
+    if (it != controls_.end() && c.kind == K::Group) continue;
+    Control& ctl = controls_[c.id];
+    ctl.t = c;
+    ctl.w = w;
+    ctl.text = c.text;
+  }
+  // Unplaced push buttons: one row at the bottom right.
+  if (!unplacedButtons.empty()) {
+    int width = 0, height = 0;
+    for (QWidget* b : unplacedButtons) width = std::max(width, b->sizeHint().width()), height = std::max(height, b->sizeHint().height());
+    width = std::max(width, DluX(50));
+    int x = margin;
+    for (QWidget* b : unplacedButtons) {
+      b->setGeometry(x, flowY, width, height);
+      x += width + DluX(4);
+    }
+    flowY += height + DluY(4);
+  }
+  // Group boxes are frames behind the controls they enclose.
+  for (QWidget* g : groups) g->lower();
+
+  QRect content;
+  for (QObject* o : w_.children())
+    if (auto* cw = qobject_cast<QWidget*>(o)) content |= cw->geometry();
+  QSize size(t.w > 0 ? DluX(t.w) : 0, t.h > 0 ? DluY(t.h) : 0);
+  size = size.expandedTo(QSize(content.right() + 1 + margin, content.bottom() + 1 + margin));
+  w_.setFixedSize(size);
+}
+
+void QtDialogPeer::SetText(int id, const std::string& text) {
+  Control& c = C(id);
+  c.text = text;
+  QSignalBlocker block(c.w);
+  switch (c.t.kind) {
+    case K::Static: static_cast<QLabel*>(c.w)->setText(LabelText(text)); break;
+    case K::Edit: static_cast<QLineEdit*>(c.w)->setText(ToQ(text)); break;
+    case K::Button:
+    case K::Check:
+    case K::Radio: static_cast<QAbstractButton*>(c.w)->setText(ToQ(text)); break;
+    case K::Group: static_cast<QGroupBox*>(c.w)->setTitle(ToQ(text)); break;
+    case K::Combo: {
+      auto* cb = static_cast<QComboBox*>(c.w);
+      QSignalBlocker blockEdit(cb->lineEdit());
+      if (cb->isEditable()) cb->setEditText(ToQ(text));
+      else cb->setCurrentIndex(cb->findText(ToQ(text), Qt::MatchFixedString));
+      break;
+    }
+    default: break;
+  }
+}
+
+std::string QtDialogPeer::Text(int id) const {
+  const Control& c = C(id);
+  switch (c.t.kind) {
+    case K::Edit: return FromQ(static_cast<QLineEdit*>(c.w)->text());
+    case K::Combo: return FromQ(static_cast<QComboBox*>(c.w)->currentText());
+    case K::List: {
+      int sel = ListCurSel(id);
+      return sel >= 0 ? ListText(id, sel) : std::string();
+    }
+    case K::Trackbar:
+    case K::UpDown:
+    case K::Picture: return {};
+    default: return c.text;
+  }
+}
+
+void QtDialogPeer::SetCheck(int id, int state) {
+  Control& c = C(id);
+  auto* b = qobject_cast<QAbstractButton*>(c.w);
+  if (!b || c.t.kind == K::Button) return;
+  QSignalBlocker block(b);
+  if (auto* cb = qobject_cast<QCheckBox*>(b)) {
+    if (state == 2) cb->setTristate(true);
+    cb->setCheckState(state == 2 ? Qt::PartiallyChecked : state ? Qt::Checked : Qt::Unchecked);
+  } else {
+    b->setChecked(state != 0);
+  }
+}
+
+int QtDialogPeer::Check(int id) const {
+  const Control& c = C(id);
+  if (auto* cb = qobject_cast<QCheckBox*>(c.w)) return cb->checkState() == Qt::PartiallyChecked ? 2 : cb->isChecked() ? 1 : 0;
+  if (auto* rb = qobject_cast<QRadioButton*>(c.w)) return rb->isChecked() ? 1 : 0;
+  return 0;
+}
+
+// A click on a radio checks it and clears the others of its group.
+void QtDialogPeer::RadioClicked(int id) {
+  Control& c = C(id);
+  for (auto& [group, b] : radios_) {
+    if (group != c.t.group) continue;
+    QSignalBlocker block(b);
+    b->setChecked(b == c.w);
+  }
+  Send(id, Notify::Click);
+}
+
+void QtDialogPeer::SetReadOnly(int id, bool on) {
+  Control& c = C(id);
+  if (auto* e = qobject_cast<QLineEdit*>(c.w)) e->setReadOnly(on);
+  else if (auto* cb = qobject_cast<QComboBox*>(c.w); cb && cb->lineEdit()) cb->lineEdit()->setReadOnly(on);
+}
+
+void QtDialogPeer::ListReset(int id) {
+  Control& c = C(id);
+  QSignalBlocker block(c.w);
+  if (auto* l = qobject_cast<QListWidget*>(c.w)) l->clear();
+  else if (auto* cb = qobject_cast<QComboBox*>(c.w)) {
+    QSignalBlocker blockEdit(cb->lineEdit());
+    cb->clear();
+  }
+}
+
+int QtDialogPeer::ListAdd(int id, const std::string& text) {
+  Control& c = C(id);
+  QSignalBlocker block(c.w);
+  if (auto* l = qobject_cast<QListWidget*>(c.w)) {
+    l->addItem(ToQ(text));
+    return l->count() - 1;
+  }
+  if (auto* cb = qobject_cast<QComboBox*>(c.w)) {
+    QSignalBlocker blockEdit(cb->lineEdit());
+    const QString keep = cb->isEditable() ? cb->currentText() : QString();
+    cb->addItem(ToQ(text));
+    // Adding to an empty editable combo must not change its text.
+    if (cb->isEditable() && cb->count() == 1) {
+      cb->setCurrentIndex(-1);
+      cb->setEditText(keep);
+    }
+    return cb->count() - 1;
+  }
+  return -1;
+}
+
+int QtDialogPeer::ListCount(int id) const {
+  const Control& c = C(id);
+  if (auto* l = qobject_cast<QListWidget*>(c.w)) return l->count();
+  if (auto* cb = qobject_cast<QComboBox*>(c.w)) return cb->count();
+  return 0;
+}
+
+std::string QtDialogPeer::ListText(int id, int index) const {
+  const Control& c = C(id);
+  if (auto* l = qobject_cast<QListWidget*>(c.w)) {
+    if (QListWidgetItem* item = l->item(index)) return FromQ(item->text());
+  } else if (auto* cb = qobject_cast<QComboBox*>(c.w)) {
+    if (index >= 0 && index < cb->count()) return FromQ(cb->itemText(index));
+  }
+  return {};
+}
+
+int QtDialogPeer::ListCurSel(int id) const {
+  const Control& c = C(id);
+  if (auto* l = qobject_cast<QListWidget*>(c.w)) {
+    if (c.t.noSelect) return -1;
+    if (c.t.multiSelect) return l->currentRow();  // the caret
+    const auto sel = l->selectedItems();
+    return sel.isEmpty() ? -1 : l->row(sel.front());
+  }
+  if (auto* cb = qobject_cast<QComboBox*>(c.w)) return cb->currentIndex();
+  return -1;
+}
+
+void QtDialogPeer::ListSetCurSel(int id, int index) {
+  Control& c = C(id);
+  QSignalBlocker block(c.w);
+  if (auto* l = qobject_cast<QListWidget*>(c.w)) {
+    if (index < 0 || index >= l->count()) {
+      if (!c.t.multiSelect) l->clearSelection();
+      l->setCurrentRow(-1);
+    } else if (c.t.multiSelect || c.t.noSelect) {
+      l->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+    } else {
+      l->setCurrentRow(index);
+    }
+    if (index >= 0 && index < l->count()) l->scrollToItem(l->item(index));
+  } else if (auto* cb = qobject_cast<QComboBox*>(c.w)) {
+    QSignalBlocker blockEdit(cb->lineEdit());
+    cb->setCurrentIndex(index >= 0 && index < cb->count() ? index : -1);
+  }
+}
+
+void QtDialogPeer::ListSetSel(int id, int index, bool on) {
+  Control& c = C(id);
+  auto* l = qobject_cast<QListWidget*>(c.w);
+  if (!l || c.t.noSelect) return;
+  QSignalBlocker block(l);
+  if (!c.t.multiSelect) {
+    ListSetCurSel(id, on ? index : -1);
+    return;
+  }
+  if (index == -1) {
+    for (int i = 0; i < l->count(); ++i) l->item(i)->setSelected(on);
+  } else if (QListWidgetItem* item = l->item(index)) {
+    item->setSelected(on);
+  }
+}
+
+std::vector<int> QtDialogPeer::ListSelItems(int id) const {
+  const Control& c = C(id);
+  std::vector<int> out;
+  auto* l = qobject_cast<QListWidget*>(c.w);
+  if (!l) {
+    if (int sel = ListCurSel(id); sel >= 0) out.push_back(sel);
+    return out;
+  }
+  for (QListWidgetItem* item : l->selectedItems()) out.push_back(l->row(item));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void QtDialogPeer::ListSetTabStops(int id, const std::vector<int>& stops) {
+  Control& c = C(id);
+  auto* l = qobject_cast<QListWidget*>(c.w);
+  if (!l) return;
+  if (!c.tabs) {
+    c.tabs = new TabDelegate(l);
+    l->setItemDelegate(c.tabs);
+  }
+  c.tabs->stops.clear();
+  for (int s : stops) c.tabs->stops.push_back(DluX(s));
+  l->viewport()->update();
+}
+
+void QtDialogPeer::SetRange(int id, int lo, int hi) {
+  Control& c = C(id);
+  if (auto* s = qobject_cast<QSlider*>(c.w)) {
+    QSignalBlocker block(s);
+    s->setRange(std::min(lo, hi), std::max(lo, hi));
+  } else if (auto* u = dynamic_cast<UpDownWidget*>(c.w)) {
+    u->lo = lo;
+    u->hi = hi;
+    u->pos = std::clamp(u->pos, std::min(lo, hi), std::max(lo, hi));
+  }
+}
+
+void QtDialogPeer::SetTicFreq(int id, int freq) {
+  if (auto* s = qobject_cast<QSlider*>(C(id).w)) {
+    s->setTickInterval(freq);
+    s->setTickPosition(QSlider::TicksBelow);
+  }
+}
+
+void QtDialogPeer::SetPos(int id, int pos) {
+  Control& c = C(id);
+  if (auto* s = qobject_cast<QSlider*>(c.w)) {
+    QSignalBlocker block(s);
+    s->setValue(pos);
+  } else if (auto* u = dynamic_cast<UpDownWidget*>(c.w)) {
+    u->pos = std::clamp(pos, std::min(u->lo, u->hi), std::max(u->lo, u->hi));
+  }
+}
+
+int QtDialogPeer::Pos(int id) const {
+  const Control& c = C(id);
+  // While the thumb is dragged the position leads the value.
+  if (auto* s = qobject_cast<QSlider*>(c.w)) return s->sliderPosition();
+  if (auto* u = dynamic_cast<UpDownWidget*>(c.w)) return u->pos;
+  return 0;
+}
+
+std::unique_ptr<DeviceContext> QtDialogPeer::PictureDC(int id) {
+  auto* p = dynamic_cast<PictureWidget*>(C(id).w);
+  if (!p) return nullptr;
+  if (p->surface->image.size() != p->size()) p->surface->Reset(p->size());
+  return std::make_unique<ImageDC>(p->surface);
+}
+
+// One click of an up-down: the position moves within the range (from the
+// buddy's number when it holds one), the buddy shows it and notifies its
+// change, at the limits too.
+void QtDialogPeer::Step(int id, int delta) {
+  Control& c = C(id);
+  auto* u = dynamic_cast<UpDownWidget*>(c.w);
+  if (!u) return;
+  auto buddy = controls_.find(c.t.buddy);
+  if (buddy != controls_.end()) {
+    bool ok = false;
+    int v = Text(c.t.buddy).empty() ? 0 : QString::fromStdString(Text(c.t.buddy)).trimmed().toInt(&ok);
+    if (ok) u->pos = v;
+  }
+  // The range may run either way; up moves toward hi.
+  const int dir = u->hi >= u->lo ? 1 : -1;
+  u->pos = std::clamp(u->pos + delta * dir, std::min(u->lo, u->hi), std::max(u->lo, u->hi));
+  if (buddy == controls_.end()) return;
+  SetText(c.t.buddy, std::to_string(u->pos));
+  Send(c.t.buddy, Notify::Change);
+}
+
+// ------------------------------------------------------------------ script
+
+void QtDialogPeer::Refuse(const DialogAction& a, const std::string& why) const {
+  throw ScriptError("Script answer for control " + std::to_string(a.id) + " of " + name_ + ": " + why);
+}
+
+Control& QtDialogPeer::Target(const DialogAction& a, std::initializer_list<K> kinds) {
+  auto it = controls_.find(a.id);
+  if (it == controls_.end()) Refuse(a, "the dialog has no such control");
+  Control& c = it->second;
+  if (std::find(kinds.begin(), kinds.end(), c.t.kind) == kinds.end()) Refuse(a, "wrong kind of control");
+  if (!c.w->isEnabled()) Refuse(a, "the control is disabled");
+  return c;
+}
+
+void QtDialogPeer::CheckExpectations(const DialogAnswer& answer) const {
+  if (answer.expectTitle && Title() != *answer.expectTitle)
+    throw ScriptError("Dialog " + name_ + " has the title \"" + Title() + "\", not \"" + *answer.expectTitle + "\"");
+  for (const auto& [id, text] : answer.expectTexts) {
+    if (!controls_.count(id)) throw ScriptError("Script checks control " + std::to_string(id) + ", which " + name_ + " lacks");
+    if (Text(id) != text)
+      throw ScriptError("Control " + std::to_string(id) + " of " + name_ + " shows \"" + Text(id) + "\", not \"" + text + "\"");
+  }
+}
+
+// The person's steps, through the live widgets.
+void QtDialogPeer::Apply(const DialogAction& a) {
+  using A = DialogAction::Kind;
+  switch (a.kind) {
+    case A::Text: {
+      Control& c = Target(a, {K::Edit, K::Combo});
+      if (auto* e = qobject_cast<QLineEdit*>(c.w)) {
+        if (e->isReadOnly()) Refuse(a, "the edit is read-only");
+        if (e->text() == ToQ(a.text)) Send(a.id, Notify::Change);  // retyped as it was
+        else e->setText(ToQ(a.text));                               // notifies through textChanged
+      } else {
+        auto* cb = static_cast<QComboBox*>(c.w);
+        if (!cb->isEditable()) Refuse(a, "the combo box takes no typed text");
+        cb->lineEdit()->setText(ToQ(a.text));
+        Q_EMIT cb->lineEdit()->textEdited(cb->lineEdit()->text());
+      }
+      break;
+    }
+    case A::Check: {
+      Control& c = Target(a, {K::Check});
+      auto* b = static_cast<QCheckBox*>(c.w);
+      if ((b->checkState() != Qt::Unchecked) != (a.value != 0)) b->click();
+      break;
+    }
+    case A::Radio:
+      static_cast<QRadioButton*>(Target(a, {K::Radio}).w)->click();
+      break;
+    case A::Select:
+    case A::DblClick: {
+      Control& c = Target(a, {K::List, K::Combo});
+      if (a.value < -1 || a.value >= ListCount(a.id)) Refuse(a, "no such entry");
+      if (auto* l = qobject_cast<QListWidget*>(c.w)) {
+        QSignalBlocker block(l);
+        if (!c.t.noSelect) l->clearSelection();
+        if (a.value >= 0) l->setCurrentRow(a.value, c.t.noSelect ? QItemSelectionModel::NoUpdate
+                                                                  : QItemSelectionModel::ClearAndSelect);
+      } else {
+        auto* cb = static_cast<QComboBox*>(c.w);
+        QSignalBlocker block(cb);
+        QSignalBlocker blockEdit(cb->lineEdit());
+        cb->setCurrentIndex(a.value);
+      }
+      Send(a.id, Notify::SelChange);
+      if (a.kind == A::DblClick) Send(a.id, Notify::DblClick);
+      break;
+    }
+    case A::SelectMany: {
+      Control& c = Target(a, {K::List});
+      if (!c.t.multiSelect) Refuse(a, "the list takes one selection");
+      auto* l = static_cast<QListWidget*>(c.w);
+      {
+        QSignalBlocker block(l);
+        l->clearSelection();
+        for (int i : a.values) {
+          if (i < 0 || i >= l->count()) Refuse(a, "no such entry");
+          l->item(i)->setSelected(true);
+        }
+        if (!a.values.empty()) l->setCurrentRow(a.values.back(), QItemSelectionModel::NoUpdate);
+      }
+      Send(a.id, Notify::SelChange);
+      break;
+    }
+    case A::Track: {
+      auto* s = static_cast<QSlider*>(Target(a, {K::Trackbar}).w);
+      // A drag of the thumb: tracking while it moves, the position on release.
+      s->setSliderDown(true);
+      if (s->sliderPosition() == std::clamp(a.value, s->minimum(), s->maximum())) Send(a.id, Notify::ThumbTrack);
+      else s->setSliderPosition(a.value);
+      s->setSliderDown(false);
+      break;
+    }
+    case A::Step: {
+      auto* u = static_cast<UpDownWidget*>(Target(a, {K::UpDown}).w);
+      QToolButton* arrow = a.value >= 0 ? u->up : u->down;
+      for (int i = 0; i < std::abs(a.value) && !dialog_.HasEnded() && !error; ++i) arrow->click();
+      break;
+    }
+    case A::Click:
+      static_cast<QAbstractButton*>(Target(a, {K::Button, K::Check, K::Radio}).w)->click();
+      break;
+    case A::Escape: {
+      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(&w_, &esc);
+      break;
+    }
+  }
+}
+
+void QtDialogPeer::RunScript(const DialogAnswer& answer) {
+  for (const DialogAction& a : answer.actions) {
+    if (error) return;
+    if (dialog_.HasEnded()) {
+      Fail("Dialog " + name_ + " closed before the script's last answer");
+      return;
+    }
+    Guard([&] { Apply(a); });
+  }
+  if (!error && !dialog_.HasEnded()) Fail("Dialog " + name_ + " is still open after the script's answers");
+}
+
+}  // namespace
+
+int RunQtDialog(Dialog& dialog) {
+  const res::DialogTemplate& t = dialog.Template();
+  QPointer<DialogWidget> w = new DialogWidget(OwnerWidget(dialog.Owner()));
+  QtDialogPeer peer(dialog, *w);
+  struct Cleanup {
+    Dialog& d;
+    QPointer<DialogWidget>& w;
+    ~Cleanup() {
+      d.AttachPeer(nullptr);
+      delete w.data();
+    }
+  } cleanup{dialog, w};
+  peer.Build(t);
+  w->onCancel = [&] { peer.Guard([&] { dialog.OnCancel(); }); };
+  // Enter presses id 1 whatever its label; a focused push button takes it
+  // for itself.
+  w->onEnter = [&] {
+    if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && b->window() == w) {
+      b->click();
+      return;
+    }
+    if (t.Find(IDOK) && !peer.IsEnabled(IDOK)) return;
+    peer.Send(IDOK, Notify::Click);
+  };
+  dialog.AttachPeer(&peer);
+  dialog.OnInitDialog();
+  if (dialog.HasEnded()) return dialog.Result();
+
+  std::optional<DialogAnswer> answer;
+  if (Script::Get().Active()) {
+    answer = Script::Get().TakeDialog(t.name);
+    peer.CheckExpectations(*answer);
+    QTimer::singleShot(0, w, [&] { peer.RunScript(*answer); });
+    // A dialog that neither closes nor fails fails here instead of hanging.
+    QTimer::singleShot(5000, w, [&] { peer.Fail("Dialog " + t.name + " did not close within 5 s of its script"); });
+  }
+  // EndDialog called from outside the dialog's own callbacks closes it too.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, w, [&] { peer.Sync(); });
+  poll.start(50);
+  w->exec();
+  poll.stop();
+  if (peer.error) std::rethrow_exception(peer.error);
+  // Closed from outside (its owner went away): a cancel.
+  if (!dialog.HasEnded()) dialog.EndDialog(IDCANCEL);
+  return dialog.Result();
+}
+
+}  // namespace vx::qt

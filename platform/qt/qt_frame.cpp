@@ -1,0 +1,561 @@
+// Frame windows on Qt: a main window whose client area is the view. The
+// toolbar and the status bar are child controls over the view (the view is
+// the whole client rectangle, bars included), and the picture lives in a
+// backing store that paint only copies.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "platform/messages.h"
+#include "platform/qt/qt_internal.h"
+#include "platform/resources.h"
+
+namespace vx::qt {
+
+namespace {
+
+constexpr int kToolbarHeight = 30;
+constexpr int kStatusHeight = 19;
+
+class QtFramePeer;
+
+// The peer a widget reports to; cleared when the peer goes, so that events
+// still queued for a window being deleted reach nobody.
+using PeerLink = std::shared_ptr<QtFramePeer*>;
+
+class MainWidget : public QMainWindow {
+ public:
+  explicit MainWidget(PeerLink link) : link_(std::move(link)) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  PeerLink link_;
+};
+
+class ClientArea : public QWidget {
+ public:
+  ClientArea(PeerLink link, std::shared_ptr<Surface> surface) : link_(std::move(link)), surface_(std::move(surface)) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    surface_->widget = this;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    p.drawImage(e->rect(), surface_->image, e->rect());
+  }
+  void resizeEvent(QResizeEvent*) override;
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(FrameWindow::kMove, e); }
+  void mousePressEvent(QMouseEvent* e) override { Press(e); }
+  // A double click is a second press.
+  void mouseDoubleClickEvent(QMouseEvent* e) override { Press(e); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) Mouse(FrameWindow::kLUp, e);
+    else if (e->button() == Qt::RightButton) Mouse(FrameWindow::kRUp, e);
+  }
+  void keyPressEvent(QKeyEvent* e) override;
+  // Tab is a character for the view, not a focus move.
+  bool focusNextPrevChild(bool) override { return false; }
+
+ private:
+  void Press(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) Mouse(FrameWindow::kLDown, e);
+    else if (e->button() == Qt::RightButton) Mouse(FrameWindow::kRDown, e);
+  }
+  void Mouse(int kind, QMouseEvent* e);
+
+  PeerLink link_;
+  std::shared_ptr<Surface> surface_;
+};
+
+// Status bar panes at fixed right edges: text set just before a grab is
+// never cut by a pending layout.
+class StatusBar : public QWidget {
+ public:
+  explicit StatusBar(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+  }
+  void SetEdges(const std::vector<int>& edges) {
+    edges_ = edges;
+    while (panes_.size() > edges.size()) {
+      delete panes_.back();
+      panes_.pop_back();
+    }
+    while (panes_.size() < edges.size()) {
+      auto* l = new QLabel(this);
+      l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      l->setIndent(2);
+      l->show();
+      panes_.push_back(l);
+    }
+    for (QLabel* l : panes_) l->clear();
+    Layout();
+  }
+  void Layout() {
+    int left = 0;
+    for (size_t i = 0; i < panes_.size(); ++i) {
+      int right = edges_[i] < 0 ? width() : std::min(edges_[i], width());
+      panes_[i]->setGeometry(left, 1, std::max(0, right - left - 2), height() - 1);
+      left = right;
+    }
+  }
+  QLabel* Pane(int i) const {
+    return i >= 0 && i < static_cast<int>(panes_.size()) ? panes_[static_cast<size_t>(i)] : nullptr;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Layout(); }
+
+ private:
+  std::vector<int> edges_;
+  std::vector<QLabel*> panes_;
+};
+
+int KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+  int k = 0;
+  if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) k |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) k |= MK_CONTROL;
+  return k;
+}
+
+// A toolbar image from the resource strip: palette index 0 is the
+// background and stays transparent, so the button face shows through.
+QIcon ToolbarIcon(const res::ToolbarTemplate& t, int image) {
+  QImage img(t.imageW, t.imageH, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  for (int y = 0; y < t.imageH && y < static_cast<int>(t.pixels.size()); ++y) {
+    const std::string& row = t.pixels[static_cast<size_t>(y)];
+    for (int x = 0; x < t.imageW; ++x) {
+      size_t col = static_cast<size_t>(image * t.imageW + x);
+      if (col >= row.size()) break;
+      auto it = t.palette.find(row[col]);
+      if (it == t.palette.end() || it->second == 0) continue;
+      Rgb c = LineColor(it->second);
+      img.setPixel(x, y, qRgb(c.r, c.g, c.b));
+    }
+  }
+  return QIcon(QPixmap::fromImage(img));
+}
+
+int g_openFrames = 0;
+void* g_mainFrame = nullptr;  // the first frame opened while none was open
+
+class QtFramePeer : public FramePeer {
+ public:
+  explicit QtFramePeer(FrameWindow& frame)
+      : frame_(frame), link_(std::make_shared<QtFramePeer*>(this)), surface_(std::make_shared<Surface>()) {
+    win_ = new MainWidget(link_);
+    win_->setAttribute(Qt::WA_DeleteOnClose, false);
+    client_ = new ClientArea(link_, surface_);
+    win_->setCentralWidget(client_);
+    surface_->Reset(QSize(1, 1));
+    toolbar_ = new QToolBar(client_);
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(QSize(16, 15));
+    toolbar_->setAutoFillBackground(true);
+    toolbar_->hide();
+    status_ = new StatusBar(client_);
+    refresh_ = new QTimer(win_);
+    refresh_->setInterval(250);
+    QObject::connect(refresh_, &QTimer::timeout, win_, [link = link_] {
+      if (*link) (*link)->RefreshCommands();
+    });
+    refresh_->start();
+    if (g_openFrames++ == 0 || !g_mainFrame) g_mainFrame = this;
+  }
+
+  ~QtFramePeer() override {
+    *link_ = nullptr;
+    MarkClosed();
+    if (win_) {
+      for (auto& [id, t] : timers_) t->stop();
+      win_->hide();
+      win_->deleteLater();
+    }
+  }
+
+  // --- FramePeer ---
+  void SetTitle(const std::string& title) override { win_->setWindowTitle(ToQ(title)); }
+  std::string Title() const override { return FromQ(win_->windowTitle()); }
+
+  void SetMenu(const std::string& menuName) override {
+    const res::MenuTemplate* m = res::Embedded().FindMenu(menuName);
+    if (!m) throw std::runtime_error("No menu resource " + menuName);
+    QMenuBar* bar = win_->menuBar();
+    bar->clear();
+    menuActions_.clear();
+    for (const res::MenuItem& item : m->items) AddMenuItem(bar, nullptr, item);
+    RefreshCommands();
+  }
+  void CheckMenuItem(int id, bool on) override {
+    for (QAction* a : Actions(id)) {
+      a->setCheckable(true);
+      a->setChecked(on);
+    }
+  }
+  bool IsMenuItemChecked(int id) const override {
+    auto it = menuActions_.find(id);
+    return it != menuActions_.end() && !it->second.empty() && it->second.front()->isChecked();
+  }
+  void EnableMenuItem(int id, bool on) override {
+    menuDisabled_[id] = !on;
+    RefreshCommands();
+  }
+  // An item with no handler shows disabled.
+  bool IsMenuItemEnabled(int id) const override {
+    auto it = menuDisabled_.find(id);
+    return !(it != menuDisabled_.end() && it->second) && frame_.HasCommand(id);
+  }
+
+  void SetToolbar(const std::string& toolbarName) override {
+    const res::ToolbarTemplate* t = res::Embedded().FindToolbar(toolbarName);
+    if (!t) throw std::runtime_error("No toolbar resource " + toolbarName);
+    toolbar_->clear();
+    toolActions_.clear();
+    int image = 0;
+    for (int id : t->slots) {
+      if (id == 0) {
+        toolbar_->addSeparator();
+        continue;
+      }
+      QAction* a = toolbar_->addAction(ToolbarIcon(*t, image++), QString());
+      // Checkable for the pressed look only: the state is ours, not a toggle.
+      a->setCheckable(true);
+      QObject::connect(a, &QAction::triggered, win_, [link = link_, id] {
+        if (*link) (*link)->ToolbarClicked(id);
+      });
+      toolActions_[id] = a;
+    }
+    RefreshToolTips();
+    RefreshCommands();
+    toolbar_->show();
+    LayoutBars();
+  }
+  void PressButton(int id, bool pressed) override {
+    auto it = toolActions_.find(id);
+    if (it == toolActions_.end()) return;  // no slot: nothing to press
+    pressed_[id] = pressed;
+    it->second->setChecked(pressed);
+  }
+  bool IsButtonPressed(int id) const override {
+    auto it = pressed_.find(id);
+    return it != pressed_.end() && it->second;
+  }
+  void EnableButton(int id, bool on) override {
+    buttonDisabled_[id] = !on;
+    RefreshCommands();
+  }
+  bool IsButtonEnabled(int id) const override {
+    auto it = buttonDisabled_.find(id);
+    return !(it != buttonDisabled_.end() && it->second);
+  }
+  void ShowBars(bool toolbar, bool statusBar) override {
+    toolbarWanted_ = toolbar;
+    statusWanted_ = statusBar;
+    toolbar_->setVisible(toolbar && !toolActions_.empty());
+    status_->setVisible(statusBar);
+  }
+  void SetStatusPanes(const std::vector<int>& rightEdges) override {
+    status_->SetEdges(rightEdges);
+    status_->setVisible(statusWanted_);
+    LayoutBars();
+  }
+  void SetStatusText(int pane, const std::string& text) override {
+    if (QLabel* l = status_->Pane(pane)) l->setText(ToQ(text));
+  }
+  std::string StatusText(int pane) const override {
+    QLabel* l = status_->Pane(pane);
+    return l ? FromQ(l->text()) : std::string();
+  }
+  void SetTimer(int id, int milliseconds) override {
+    auto& t = timers_[id];
+    if (!t) {
+      t = new QTimer(win_);
+      QObject::connect(t, &QTimer::timeout, win_, [link = link_, id] {
+        if (*link) (*link)->Call("timer", [&](FrameWindow& f) { f.OnTimer(id); });
+      });
+    }
+    t->start(std::max(0, milliseconds));
+  }
+  void KillTimer(int id) override {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    it->second->stop();
+    it->second->deleteLater();
+    timers_.erase(it);
+  }
+  ISize ClientSize() const override { return {surface_->image.width(), surface_->image.height()}; }
+  std::unique_ptr<DeviceContext> GetDC() override { return std::make_unique<ImageDC>(surface_); }
+  void ClearView() override {
+    surface_->image.fill(Qt::white);
+    client_->update();
+  }
+  void Show(bool maximised) override {
+    RefreshToolTips();
+    if (maximised) {
+      // Without a window manager a maximised window keeps its size: place
+      // it over the available area first.
+      if (QScreen* screen = win_->screen()) win_->setGeometry(screen->availableGeometry());
+      win_->showMaximized();
+    } else {
+      win_->show();
+    }
+    client_->setFocus();
+    RefreshCommands();
+  }
+  void Activate() override {
+    win_->raise();
+    win_->activateWindow();
+    client_->setFocus();
+  }
+  void Destroy() override {
+    if (!open_) return;
+    for (auto& [id, t] : timers_) t->stop();
+    MarkClosed();
+    if (!inCloseEvent_) {
+      destroying_ = true;
+      win_->close();
+      destroying_ = false;
+    }
+  }
+  bool IsOpen() const override { return open_; }
+  void ClipCursor(const IRect* r) override {
+    if (r) clip_ = QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1)).normalized();
+    else clip_.reset();
+  }
+  bool SaveScreenshot(const std::string& path) override {
+    QPixmap shot = win_->grab();
+    return !shot.isNull() && shot.save(ToQ(path), "PNG");
+  }
+
+  // --- from the widgets ---
+  template <class F>
+  void Call(const char* what, F&& f) {
+    try {
+      f(frame_);
+    } catch (const std::exception& e) {
+      ReportError(what, e);
+    }
+  }
+
+  void OnCloseBox(QCloseEvent* e) {
+    if (destroying_ || !open_) {
+      e->accept();
+      return;
+    }
+    if (g_busy) {
+      // A long computation is running: ask it to stop and keep the quit;
+      // the window closes once the computation has returned.
+      g_abortRequest = 1;
+      SetQuitting(true);
+      e->ignore();
+      RetryCloseWhenIdle();
+      return;
+    }
+    inCloseEvent_ = true;
+    Call("close", [](FrameWindow& f) { f.OnClose(); });
+    inCloseEvent_ = false;
+    if (open_) e->ignore();
+    else e->accept();
+  }
+
+  void OnResized(QSize size) {
+    if (size.isEmpty()) return;
+    surface_->Reset(size);
+    LayoutBars();
+    Call("resize", [&](FrameWindow& f) { f.OnSize({size.width(), size.height()}); });
+  }
+
+  void OnMouse(int kind, QMouseEvent* e) {
+    QPoint p = e->position().toPoint();
+    if (kind == FrameWindow::kMove && clip_ && !QApplication::activeModalWidget() && !clip_->contains(p)) {
+      QPoint q(std::clamp(p.x(), clip_->left(), clip_->right()), std::clamp(p.y(), clip_->top(), clip_->bottom()));
+      QCursor::setPos(client_->mapToGlobal(q));
+      p = q;
+    }
+    const int keys = KeyState(e->buttons(), e->modifiers());
+    Call("mouse", [&](FrameWindow& f) { f.DispatchMouse(kind, keys, {p.x(), p.y()}); });
+  }
+
+  void OnKey(QKeyEvent* e) {
+    std::vector<int> chars;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      chars.push_back(13);
+    } else if (e->key() == Qt::Key_Escape) {
+      chars.push_back(27);
+    } else {
+      for (QChar c : e->text())
+        if (c.unicode() > 0 && c.unicode() < 256) chars.push_back(c.unicode());
+    }
+    for (int ch : chars) Call("key", [&](FrameWindow& f) { f.OnChar(ch); });
+  }
+
+  void ToolbarClicked(int id) {
+    if (auto it = toolActions_.find(id); it != toolActions_.end()) it->second->setChecked(IsButtonPressed(id));
+    Call("command", [&](FrameWindow& f) { f.UserCommand(id); });
+  }
+
+  void RefreshCommands() {
+    for (auto& [id, actions] : menuActions_)
+      for (QAction* a : actions) a->setEnabled(IsMenuItemEnabled(id));
+    for (auto& [id, a] : toolActions_) a->setEnabled(IsButtonEnabled(id) && frame_.HasCommand(id));
+  }
+
+  QMainWindow* Window() const { return win_; }
+  const QImage& Store() const { return surface_->image; }
+
+ private:
+  void AddMenuItem(QMenuBar* bar, QMenu* menu, const res::MenuItem& item) {
+    switch (item.kind) {
+      case res::MenuItem::Kind::Separator:
+        if (menu) menu->addSeparator();
+        else bar->addSeparator();
+        break;
+      case res::MenuItem::Kind::Popup: {
+        QMenu* sub = menu ? menu->addMenu(ToQ(item.text)) : bar->addMenu(ToQ(item.text));
+        QObject::connect(sub, &QMenu::aboutToShow, win_, [link = link_] {
+          if (*link) (*link)->RefreshCommands();
+        });
+        for (const res::MenuItem& child : item.children) AddMenuItem(bar, sub, child);
+        break;
+      }
+      case res::MenuItem::Kind::Item: {
+        QAction* a = menu ? menu->addAction(ToQ(item.text)) : bar->addAction(ToQ(item.text));
+        const int id = item.id;
+        QObject::connect(a, &QAction::triggered, win_, [link = link_, id] {
+          if (*link) (*link)->Call("command", [&](FrameWindow& f) { f.UserCommand(id); });
+        });
+        menuActions_[id].push_back(a);
+        break;
+      }
+    }
+  }
+
+  std::vector<QAction*> Actions(int id) const {
+    auto it = menuActions_.find(id);
+    return it == menuActions_.end() ? std::vector<QAction*>() : it->second;
+  }
+
+  void RefreshToolTips() {
+    for (auto& [id, a] : toolActions_) a->setToolTip(frame_.toolTip ? ToQ(frame_.toolTip(id)) : QString());
+  }
+
+  void LayoutBars() {
+    const int w = client_->width(), h = client_->height();
+    toolbar_->setGeometry(0, 0, w, kToolbarHeight);
+    status_->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
+    toolbar_->raise();
+    status_->raise();
+  }
+
+  void MarkClosed() {
+    if (!open_) return;
+    open_ = false;
+    --g_openFrames;
+    if (g_mainFrame == this) {
+      g_mainFrame = nullptr;
+      NoteMainFrameClosed();
+    }
+  }
+
+  void RetryCloseWhenIdle() {
+    QTimer::singleShot(50, win_, [link = link_] {
+      QtFramePeer* self = *link;
+      if (!self || !self->open_) return;
+      if (g_busy) {
+        self->RetryCloseWhenIdle();
+        return;
+      }
+      self->win_->close();
+      if (self->open_) SetQuitting(false);  // the close was refused after all
+    });
+  }
+
+  FrameWindow& frame_;
+  PeerLink link_;
+  std::shared_ptr<Surface> surface_;
+  QPointer<MainWidget> win_;
+  ClientArea* client_ = nullptr;
+  QToolBar* toolbar_ = nullptr;
+  StatusBar* status_ = nullptr;
+  QTimer* refresh_ = nullptr;
+  std::map<int, std::vector<QAction*>> menuActions_;
+  std::map<int, QAction*> toolActions_;
+  std::map<int, bool> menuDisabled_, buttonDisabled_, pressed_;
+  std::map<int, QTimer*> timers_;
+  std::optional<QRect> clip_;
+  bool open_ = true, destroying_ = false, inCloseEvent_ = false;
+  bool toolbarWanted_ = true, statusWanted_ = true;
+};
+
+void MainWidget::closeEvent(QCloseEvent* e) {
+  if (*link_) (*link_)->OnCloseBox(e);
+  else e->accept();
+}
+
+void ClientArea::resizeEvent(QResizeEvent*) {
+  if (*link_) (*link_)->OnResized(size());
+  else surface_->Reset(size());
+}
+
+void ClientArea::Mouse(int kind, QMouseEvent* e) {
+  if (*link_) (*link_)->OnMouse(kind, e);
+}
+
+void ClientArea::keyPressEvent(QKeyEvent* e) {
+  if (*link_) (*link_)->OnKey(e);
+}
+
+}  // namespace
+
+std::unique_ptr<FramePeer> MakeFramePeer(FrameWindow& frame) { return std::make_unique<QtFramePeer>(frame); }
+
+QWidget* FrameWidgetOf(FramePeer& peer) {
+  auto* p = dynamic_cast<QtFramePeer*>(&peer);
+  return p ? p->Window() : nullptr;
+}
+
+const QImage* BackingStore(FramePeer& peer) {
+  auto* p = dynamic_cast<QtFramePeer*>(&peer);
+  return p ? &p->Store() : nullptr;
+}
+
+QWidget* WidgetOf(Window* window) {
+  auto* frame = dynamic_cast<FrameWindow*>(window);
+  if (!frame || !frame->IsCreated() || !frame->Ui().IsOpen()) return nullptr;
+  return FrameWidgetOf(frame->Ui());
+}
+
+QWidget* OwnerWidget(Window* preferred) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* w = WidgetOf(preferred)) return w;
+  return WidgetOf(ViewWindow());
+}
+
+}  // namespace vx::qt

@@ -1,0 +1,135 @@
+#pragma once
+// Pieces shared by the files of the Qt backend. Only platform/qt/ includes
+// this header; the platform API headers stay free of Qt.
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/dialog.h"
+#include "platform/frame.h"
+
+namespace vx::qt {
+
+// Our strings are UTF-8; text from older data files may be Latin-1, which
+// is shown as such rather than as replacement characters.
+QString ToQ(const std::string& s);
+std::string FromQ(const QString& s);
+
+// The font the device contexts use for the system font, and the dialogs' font.
+QFont SystemFont();
+QFont DialogFont();
+
+// A picture kept in a QImage backing store (RGB32) and the widget that shows
+// it. Drawing goes to the image; the widget only copies it when it paints.
+struct Surface {
+  QImage image;
+  QPointer<QWidget> widget;
+  // A new white store of the given size.
+  void Reset(QSize size);
+  void Changed(const QRect& deviceRect);
+  void PaintNow();
+};
+
+// A device context drawing into a Surface with exact pixel semantics: every
+// primitive touches each pixel once, so an XOR mark drawn twice restores the
+// picture byte for byte.
+class ImageDC : public DeviceContext {
+ public:
+  explicit ImageDC(std::shared_ptr<Surface> surface);
+  ISize DeviceSize() const override;
+  TextMetrics GetTextMetrics() const override;
+  void Flush() override;
+
+ protected:
+  void DrawLine(IPoint a, IPoint b) override;
+  void DrawPolyline(const std::vector<IPoint>& pts) override;
+  void DrawPolygon(const std::vector<IPoint>& pts) override;
+  void DrawRectangle(const IRect& r) override;
+  void DrawEllipse(const IRect& r) override;
+  void DrawArc(const IRect& box, IPoint start, IPoint end) override;
+  void DrawPixel(IPoint p, Rgb c) override;
+  void DrawText(IPoint p, const std::string& text) override;
+
+ private:
+  class Shape;
+  void BeginPrimitive();
+  bool Visible(int x, int y) const;
+  void Apply(int x, int y, QRgb color);
+  void ApplyShape(const Shape& shape);
+  void PenPixel(int x, int y, Shape* shape);
+  void StrokeThin(const std::vector<QPoint>& pts, bool closed, Shape* shape);
+  void StrokeWide(const std::vector<QPoint>& pts, bool closed, Shape& shape);
+  QFont Font() const;
+
+  std::shared_ptr<Surface> surface_;
+  std::vector<QRect> clipOut_;  // device rectangles excluded from drawing
+  QRect dirty_;
+  int dashIndex_ = 0, dashLeft_ = 0;
+};
+
+// A device context on a printer page (a real printer or a PDF file). The
+// mapping comes from the core context; drawing uses a QPainter in device
+// pixels between StartDoc and EndDoc.
+class PrinterDC : public DeviceContext {
+ public:
+  explicit PrinterDC(std::unique_ptr<QPrinter> printer);
+  ~PrinterDC() override;
+  ISize DeviceSize() const override;
+  int LogPixelsX() const override;
+  int LogPixelsY() const override;
+  TextMetrics GetTextMetrics() const override;
+  bool StartDoc(const std::string& docName) override;
+  bool EndDoc() override;
+  QPrinter& Printer() { return *printer_; }
+
+ protected:
+  void DrawLine(IPoint a, IPoint b) override;
+  void DrawPolyline(const std::vector<IPoint>& pts) override;
+  void DrawPolygon(const std::vector<IPoint>& pts) override;
+  void DrawRectangle(const IRect& r) override;
+  void DrawEllipse(const IRect& r) override;
+  void DrawArc(const IRect& box, IPoint start, IPoint end) override;
+  void DrawPixel(IPoint p, Rgb c) override;
+  void DrawText(IPoint p, const std::string& text) override;
+
+ private:
+  bool Prepare(bool outline, bool fill);
+  QFont Font() const;
+  std::unique_ptr<QPrinter> printer_;
+  QPainter painter_;
+};
+
+// Device rectangle of a logical box, normalised: [left, right) x [top, bottom).
+QRect DeviceBox(const DeviceContext& dc, const IRect& r);
+// Points of the elliptic arc inscribed in a device box, counter-clockwise on
+// the screen from the ray through `start` to the ray through `end` (device
+// points); the whole ellipse when `full`.
+std::vector<QPoint> ArcPoints(const QRect& box, QPoint start, QPoint end, bool full);
+
+// The widget of a frame window (nullptr when it has none).
+QWidget* WidgetOf(Window* window);
+// The widget that owns the next dialog or message box.
+QWidget* OwnerWidget(Window* preferred);
+
+int RunQtDialog(Dialog& dialog);
+std::unique_ptr<FramePeer> MakeFramePeer(FrameWindow& frame);
+
+// Reports an exception that reached the event loop from the system's code.
+void ReportError(const char* where, const std::exception& e);
+
+// Test hooks.
+const QImage* BackingStore(FramePeer& peer);
+QWidget* FrameWidgetOf(FramePeer& peer);
+
+// The quit state kept by the backend.
+void NoteMainFrameClosed();
+void SetQuitting(bool on);
+bool IsQuitting();
+
+}  // namespace vx::qt

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/messages.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_internal.h"
+#include "platform/script.h"
+
+using namespace vx;
+
+namespace {
+
+struct Input {
+  int kind, keys;
+  IPoint pt;
+};
+
+class TestFrame : public FrameWindow {
+ public:
+  void OnMouseMove(int keys, IPoint pt) override { mouse.push_back({kMove, keys, pt}); }
+  void OnLButtonDown(int keys, IPoint pt) override { mouse.push_back({kLDown, keys, pt}); }
+  void OnLButtonUp(int keys, IPoint pt) override { mouse.push_back({kLUp, keys, pt}); }
+  void OnChar(int ch) override { chars.push_back(ch); }
+  void OnTimer(int id) override { timers.push_back(id); }
+  void OnSize(ISize s) override { sizes.push_back(s); }
+  std::vector<Input> mouse;
+  std::vector<int> chars, timers;
+  std::vector<ISize> sizes;
+};
+
+std::vector<uchar> Bytes(const QImage& img) {
+  return std::vector<uchar>(img.constBits(), img.constBits() + img.sizeInBytes());
+}
+
+QRgb At(FramePeer& peer, int x, int y) { return qt::BackingStore(peer)->pixel(x, y) & 0xffffff; }
+
+class QtFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(QFontMetrics(QApplication::font()).inFont('A')) << "no font installed: text would show as boxes";
+    Script::Get().Clear();
+    qt::ClearQuitting();
+    frame.toolTip = [](int id) { return id == 10001 ? std::string("Open a file") : std::string(); };
+    frame.SetCommand(10001, [this] { ++opened; });
+    frame.SetCommand(10005, [this] { frame.Ui().Destroy(); });
+    frame.Create("Frame test", "IDR_TEST");
+    frame.Ui().SetToolbar("TEST");
+    frame.Ui().SetStatusPanes({920, 960, -1});
+    frame.Ui().Show(false);
+    qt::ResizeClient(frame.Ui(), {1000, 500});
+    ASSERT_EQ(frame.Ui().ClientSize(), (ISize{1000, 500}));
+  }
+  void TearDown() override {
+    qt::ClearQuitting();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  QMainWindow* Window() { return static_cast<QMainWindow*>(qt::FrameWidgetOf(frame.Ui())); }
+  QWidget* Client() { return Window()->centralWidget(); }
+
+  TestFrame frame;
+  int opened = 0;
+};
+
+TEST_F(QtFrame, MenuToolbarAndStatusBarFollowTheResourcesAndHandlers) {
+  EXPECT_EQ(frame.Ui().Title(), "Frame test");
+  QMenuBar* bar = Window()->menuBar();
+  ASSERT_EQ(bar->actions().size(), 3);
+  EXPECT_EQ(bar->actions()[0]->text(), "&File");
+  // An id with no handler shows disabled.
+  EXPECT_TRUE(frame.Ui().IsMenuItemEnabled(10001));
+  EXPECT_FALSE(frame.Ui().IsMenuItemEnabled(10021));
+  frame.Ui().EnableMenuItem(10001, false);
+  EXPECT_FALSE(frame.Ui().IsMenuItemEnabled(10001));
+  frame.Ui().EnableMenuItem(10001, true);
+  frame.Ui().CheckMenuItem(10020, true);
+  EXPECT_TRUE(frame.Ui().IsMenuItemChecked(10020));
+
+  // A menu item runs its command.
+  QMenu* file = bar->actions()[0]->menu();
+  ASSERT_NE(file, nullptr);
+  file->actions()[0]->trigger();
+  EXPECT_EQ(opened, 1);
+  // Dropped while a long computation runs.
+  g_busy = 1;
+  file->actions()[0]->trigger();
+  g_busy = 0;
+  EXPECT_EQ(opened, 1);
+
+  // Toolbar: three buttons and a separator, the tool tip from the callback;
+  // pressing is a look that a click does not toggle.
+  auto* toolbar = Client()->findChild<QToolBar*>();
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_EQ(toolbar->geometry(), QRect(0, 0, 1000, 30));
+  QList<QAction*> buttons = toolbar->actions();
+  ASSERT_EQ(buttons.size(), 4);
+  EXPECT_TRUE(buttons[1]->isSeparator());
+  EXPECT_EQ(buttons[0]->toolTip(), "Open a file");
+  EXPECT_FALSE(buttons[0]->icon().isNull());
+  frame.Ui().PressButton(10001, true);
+  buttons[0]->trigger();
+  EXPECT_EQ(opened, 2);
+  EXPECT_TRUE(buttons[0]->isChecked());
+  frame.Ui().PressButton(10001, false);
+  EXPECT_FALSE(buttons[0]->isChecked());
+  frame.Ui().EnableButton(10001, false);
+  EXPECT_FALSE(buttons[0]->isEnabled());
+
+  frame.Ui().SetStatusText(1, "12:34");
+  EXPECT_EQ(frame.Ui().StatusText(1), "12:34");
+  EXPECT_EQ(frame.Ui().StatusText(7), "");
+}
+
+TEST_F(QtFrame, XorRectangleDrawnTwiceRestoresEveryByte) {
+  auto dc = frame.Ui().GetDC();
+  // A picture under the marks.
+  dc->SelectPen({LineColor(3), PenStyle::Solid, 1});
+  for (int x = 0; x < 1000; x += 7) {
+    dc->MoveTo(x, 0);
+    dc->LineTo(999 - x, 499);
+  }
+  const std::vector<uchar> before = Bytes(*qt::BackingStore(frame.Ui()));
+
+  auto marks = [&] {
+    dc->SetRop2(Rop2::XorPen);
+    dc->SelectBrush({BrushStyle::Hollow, {}});
+    dc->SelectPen({LineColor(10), PenStyle::Solid, 1});
+    dc->Rectangle(100, 100, 200, 150);  // zoom box
+    dc->Rectangle(300, 100, 301, 150);  // one pixel wide
+    dc->Polyline({{400, 100}, {500, 100}, {500, 200}, {400, 100}});
+    dc->SelectPen({LineColor(10), PenStyle::Dot, 1});  // hairlines
+    dc->MoveTo(0, 300);
+    dc->LineTo(999, 300);
+    dc->MoveTo(600, 0);
+    dc->LineTo(600, 499);
+    dc->Arc(700, 300, 800, 400, 800, 350, 700, 350);
+    dc->SetRop2(Rop2::CopyPen);
+  };
+  marks();
+  // Drawn once over white: red, corners included; inside and the excluded
+  // right and bottom edges untouched.
+  const QRgb red = 0xff0000;
+  EXPECT_EQ(At(frame.Ui(), 100, 100), red);
+  EXPECT_EQ(At(frame.Ui(), 199, 100), red);
+  EXPECT_EQ(At(frame.Ui(), 199, 149), red);
+  EXPECT_EQ(At(frame.Ui(), 100, 149), red);
+  EXPECT_EQ(At(frame.Ui(), 101, 140), 0xffffffu);
+  EXPECT_EQ(At(frame.Ui(), 200, 150), 0xffffffu);
+  EXPECT_EQ(At(frame.Ui(), 300, 149), red);
+  EXPECT_EQ(At(frame.Ui(), 400, 100), red);  // polyline joint touched once
+  EXPECT_EQ(At(frame.Ui(), 500, 100), red);
+  marks();
+  EXPECT_TRUE(Bytes(*qt::BackingStore(frame.Ui())) == before);
+}
+
+TEST_F(QtFrame, IsotropicMappingThroughTheBackingStore) {
+  auto dc = frame.Ui().GetDC();
+  dc->SetMapMode(MapMode::Isotropic);
+  dc->SetWindowExt(2000, -2000);
+  dc->SetViewportExt(1000, 500);
+  dc->SetViewportOrg(0, 499);
+  dc->SetPixel(0, 0, {255, 0, 0});
+  dc->SetPixel(2000, 1000, {0, 0, 255});
+  EXPECT_EQ(At(frame.Ui(), 0, 499), 0xff0000u);
+  EXPECT_EQ(At(frame.Ui(), 500, 249), 0x0000ffu);
+
+  // Text on an opaque white cell: blanks erase it.
+  dc->SetMapMode(MapMode::Text);
+  dc->SetViewportOrg(0, 0);
+  const std::vector<uchar> blank = Bytes(*qt::BackingStore(frame.Ui()));
+  dc->TextOut(200, 200, "AB");
+  EXPECT_FALSE(Bytes(*qt::BackingStore(frame.Ui())) == blank);
+  dc->TextOut(200, 200, "    ");
+  EXPECT_TRUE(Bytes(*qt::BackingStore(frame.Ui())) == blank);
+}
+
+TEST_F(QtFrame, InputReachesTheFrameAndScreenshotIsAPng) {
+  QWidget* client = Client();
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 60), client->mapToGlobal(QPointF(40, 60)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::ShiftModifier);
+  QCoreApplication::sendEvent(client, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(41, 61), client->mapToGlobal(QPointF(41, 61)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(client, &release);
+  ASSERT_EQ(frame.mouse.size(), 2u);
+  EXPECT_EQ(frame.mouse[0].kind, FrameWindow::kLDown);
+  EXPECT_EQ(frame.mouse[0].keys, MK_LBUTTON | MK_SHIFT);  // the state after the press
+  EXPECT_EQ(frame.mouse[0].pt, (IPoint{40, 60}));
+  EXPECT_EQ(frame.mouse[1].keys, 0);
+
+  for (auto [key, text] : {std::pair{Qt::Key_X, "x"}, {Qt::Key_Return, "\r"}, {Qt::Key_Escape, "\x1b"}}) {
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(client, &e);
+  }
+  EXPECT_EQ(frame.chars, (std::vector<int>{'x', 13, 27}));
+
+  frame.Ui().SetTimer(1, 5);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (frame.timers.empty() && std::chrono::steady_clock::now() < end) PumpMessages();
+  frame.Ui().KillTimer(1);
+  EXPECT_EQ(frame.timers.front(), 1);
+
+  const std::string path = std::string(VX_BUILD_DIR) + "/qt_frame_screenshot.png";
+  QFile::remove(QString::fromStdString(path));
+  ASSERT_TRUE(frame.Ui().SaveScreenshot(path));
+  QFile png(QString::fromStdString(path));
+  ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+  EXPECT_EQ(png.read(4), QByteArray("\x89PNG"));
+}
+
+TEST_F(QtFrame, CloseBoxWhileBusyAbortsAndKeepsTheQuit) {
+  g_busy = 1;
+  g_abortRequest = 0;
+  Window()->close();
+  EXPECT_TRUE(frame.Ui().IsOpen());
+  EXPECT_EQ(g_abortRequest, 1);
+  EXPECT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(PumpMessages(), 0);
+  g_busy = 0;
+  g_abortRequest = 0;
+  // Once the computation has returned, the close goes through.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (frame.Ui().IsOpen() && std::chrono::steady_clock::now() < end) PumpMessages();
+  EXPECT_FALSE(frame.Ui().IsOpen());
+}
+
+}  // namespace
