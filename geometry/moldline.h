@@ -8,6 +8,7 @@
 
 #include "geometry/points.h"
 #include "model/body.h"
+#include "model/records.h"
 
 namespace vx {
 
@@ -26,6 +27,10 @@ bool PairDefined(const Body& body, int j);
 // Slope dv/dx of body line k at x by a difference over x -/+ 1e-5, one-sided
 // where that leaves the FS range [foreLimit, aftLimit].
 double LineSlopeAt(const Body& body, int k, double x, double foreLimit, double aftLimit);
+// The same within the FS range of the constants.
+inline double LineSlopeAt(const Body& body, int k, double x, const Records& records) {
+  return LineSlopeAt(body, k, x, records.constants[ConstSlot::RangeFore], records.constants[ConstSlot::RangeAft]);
+}
 
 bool IsBLLine(const Body& body, int k);
 bool IsWLLine(const Body& body, int k);

@@ -27,6 +27,15 @@ inline constexpr int FileNameSlots = 20;
 // Longest text a file-name slot holds.
 inline constexpr std::size_t MaxFileName = 254;
 
+// Accepted number formats: field widths 1..MaxFieldWidth keep three numbers
+// of a point row within 80 columns; more than MaxPrecision decimals carry no
+// information in a double of the sizes lofted here.
+inline constexpr int MinFieldWidth = 1;
+inline constexpr int MaxFieldWidth = 25;
+inline constexpr int MaxPrecision = 10;
+inline bool IsValidFieldWidth(int width) { return width >= MinFieldWidth && width <= MaxFieldWidth; }
+inline bool IsValidPrecision(int decimals) { return decimals >= 0 && decimals <= MaxPrecision; }
+
 // `Constants` slots (lengths in the current units, angles in degrees).
 namespace ConstSlot {
 enum : int {

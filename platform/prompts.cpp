@@ -1,9 +1,10 @@
 #include "platform/prompts.h"
 
-#include <cerrno>
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
 #include "platform/files.h"
 #include "platform/frame.h"
@@ -25,15 +26,32 @@ int DisplayDecimals() { return g_displayDecimals; }
 
 std::string FormatFixed(double value, int decimals) { return StrFormat("%.*f", decimals, value); }
 
-double TextToDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+namespace {
+std::string_view SkipBlanks(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  return std::string_view(text).substr(i);
+}
+}  // namespace
+
+// from_chars reads '.' as the decimal point whatever the locale.
+double TextToDouble(const std::string& text) {
+  std::string_view t = SkipBlanks(text);
+  if (t.starts_with('+')) t.remove_prefix(1);
+  double value = 0.0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+  return r.ec == std::errc() ? value : 0.0;
+}
 
 int TextToInt(const std::string& text) {
-  errno = 0;
-  long v = std::strtol(text.c_str(), nullptr, 10);
+  std::string_view t = SkipBlanks(text);
+  if (t.starts_with('+')) t.remove_prefix(1);
+  long long value = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
   // Ten digits can exceed an int: clamp instead of wrapping.
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+  if (r.ec == std::errc::result_out_of_range) return t.starts_with('-') ? INT_MIN : INT_MAX;
+  if (r.ec != std::errc()) return 0;
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 // ---------------------------------------------------------------- GetAngle

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
+#include <clocale>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -307,6 +308,9 @@ struct QtApplication::Impl {
 };
 
 QtApplication::QtApplication(int& argc, char** argv) : impl_(std::make_unique<Impl>(argc, argv)) {
+  // The toolkit takes the user's locale; the data files and every number the
+  // system reads or writes use '.' as the decimal point whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
   SetBackend(&QtBackendInstance());
 }
 
