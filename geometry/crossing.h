@@ -1,0 +1,59 @@
+#pragma once
+// Where the cross-section of the parts at the current station (their frames
+// and station values, as SegmentFrame / Restring left them) crosses a given
+// waterline or buttline. Every crossing of every part is gathered and one is
+// picked by a query mode: smallest, largest, nearest to a reference, or seen
+// at the smallest or largest angle from a reference point. NoHit when
+// nothing is crossed.
+#include <span>
+#include <vector>
+
+#include "geometry/frames.h"
+
+namespace vx {
+
+// What is given: a waterline (buttlines sought) or a buttline (waterlines sought).
+inline constexpr int CrossAtWL = 9;
+inline constexpr int CrossAtBL = 8;
+
+// Picks one crossing.
+//   mode 0, 3: the smallest value; 1, 2: the largest;
+//   4, 6: the value nearest to refWL (code 8) or refBL (code 9);
+//   7: the smallest when refBL is exactly 1.0, else the largest;
+//   8: the smallest when refBL is exactly -1.0, else the largest;
+//   9, 10: each value makes a point, (given BL, value) or (value, given WL);
+//          its bearing from (refBL, refWL) minus refAngle; 9 takes the
+//          smallest, 10 the largest.
+// Ties go to the value found first. Mode 5 and modes above 10 are not query
+// modes; they give the value found first.
+struct CrossingQuery {
+  double refBL = 0.0;
+  double refWL = 0.0;
+  double refAngle = 0.0;  // radians
+  int mode = 0;
+};
+
+// The chosen crossing of the parts' section with the waterline (code 9) or
+// buttline (code 8) `value`; NoHit when nothing is crossed.
+double SectionCrossing(const SectionParts& parts, double value, int code, const CrossingQuery& query);
+
+// Every crossing, part by part, into `out`; each part yields at most its slot
+// count (2 per strip through a frame, else 2). Returns the count.
+int CollectCrossings(const SectionParts& parts, double value, int code, std::vector<double>& out);
+
+// The crossings of one Bottom-layout part (BW, WW, TW, MB, BK, TK, POS):
+// code 9 gives the starboard BL (when it supplies that side) and its mirror
+// about POS (when it supplies the port side); code 8 gives the lower and the
+// upper WL of the side the buttline lies on, when the part supplies it.
+int BottomPartCrossings(std::span<const double> values, bool starboard, bool port, double value,
+                        int code, std::vector<double>& out);
+
+// The crossings of one part through its frame. A symmetric part's frame is
+// the half outline on the starboard side of its centreline (the first
+// strip's fore-end BL) and is mirrored onto the port side.
+int StripsPartCrossings(const CSecFrame& frame, bool starboard, bool port, bool symmetric,
+                        double value, int code, std::vector<double>& out);
+
+double SelectCrossing(std::span<const double> values, double value, int code, const CrossingQuery& query);
+
+}  // namespace vx

@@ -1,0 +1,505 @@
+#include "geometry/csec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "geometry/conic.h"
+#include "geometry/forcenod.h"
+#include "geometry/holdbuf.h"
+#include "geometry/nodes.h"
+#include "geometry/outline.h"
+#include "geometry/plane.h"
+#include "geometry/pointlist.h"
+#include "geometry/seclist.h"
+#include "platform/strformat.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+namespace {
+
+// Value of a working conic; a segment whose conic cannot be prepared is
+// read along its chord.
+struct HalfConic {
+  Segment seg;
+  ConicCoeffs cc;
+  bool ok = false;
+  int turned = 0;
+  HalfConic(std::span<const double> v, int half, int turnedFlag) : turned(turnedFlag) {
+    LoadSegFrame(v, 0, half, seg);
+    ok = ConicSetup(seg, cc, turned) != nullptr;
+  }
+  double At(double a) const {
+    if (ok) {
+      const double r = ConicY(cc, a);
+      if (r != NoHit) return r;
+    }
+    const Point2& f = seg.foreEnd;
+    const Point2& e = seg.aftEnd;
+    return turned ? Interp(f.y, f.x, e.y, e.x, a) : Interp(f.x, f.y, e.x, e.y, a);
+  }
+};
+
+double Snap(double value, double step) {
+  double r = value;
+  SnapDown(value, step, r);
+  return r;
+}
+
+// Where Xsec3 puts its points: the list, or (HoldMode 1) pairs of the point
+// and its mirror about POS through the hold buffers.
+struct Xsec3Sink {
+  std::vector<Point3>& list;
+  int capacity;
+  double fs, pos;
+  HoldBuffer* hold;
+  int count = 0;
+  bool full = false;
+  double lastBL = 0, lastWL = 0;
+
+  bool Add(double bl, double wl) {
+    if (full) return false;
+    if (!hold && !Xsec3BufOk(count, capacity - 1)) {
+      full = true;
+      return false;
+    }
+    const Point3 p{fs, bl, wl};
+    if (hold)
+      HoldPair(*hold, nullptr, nullptr, p, {fs, 2 * pos - bl, wl});
+    else
+      list.push_back(p);
+    ++count;
+    lastBL = bl;
+    lastWL = wl;
+    return true;
+  }
+};
+
+bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
+  const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], BK = v[4], TK = v[5], POS = v[6];
+  if (MB == 0 && TW - BW < h) return out.Add(POS, (BW + TW) / 2);
+  // Across the bottom.
+  const HalfConic lower(v, 0, 0);
+  double wlPrev = BW;
+  bool early = false;
+  int i = 0;
+  if (MB == 0) {
+    if (!out.Add(POS, BW)) return false;
+    i = 1;
+  }
+  for (;; ++i) {
+    const double x = i * h;
+    if (!(x < MB)) break;
+    const double wl = BW < WW ? lower.At(x) : BW;
+    if (!out.Add(POS + x, wl)) return false;
+    if (wl - wlPrev > h) {
+      early = true;
+      break;
+    }
+    wlPrev = wl;
+  }
+  if (!early && BW < WW && BK == 1 && !out.Add(POS + MB, BW)) return false;
+  // Up the side.
+  const HalfConic lowerTurned(v, 0, 1);
+  const double base = Snap(out.lastWL, h);
+  int j = 1;
+  for (;; ++j) {
+    const double wl = base + j * h;
+    if (!(wl < WW)) break;
+    if (!out.Add(POS + (MB == 0 ? 0 : lowerTurned.At(wl)), wl)) return false;
+  }
+  if (out.lastWL != WW && !out.Add(POS + MB, WW)) return false;
+  // Up the upper half.
+  const HalfConic upperTurned(v, 1, 1);
+  double hb = MB;
+  early = false;
+  for (;; ++j) {
+    const double wl = base + j * h;
+    if (!(wl < TW)) break;
+    if (wl <= out.lastWL) continue;
+    const double x = MB == 0 ? 0 : upperTurned.At(wl);
+    if (!out.Add(POS + x, wl)) return false;
+    const bool fell = hb - x > h;
+    hb = x;
+    if (fell) {
+      early = true;
+      break;
+    }
+  }
+  if (!early && WW < TW && TK == 1) {
+    if (!out.Add(POS + MB, TW)) return false;
+    hb = Snap(MB, h) - h;
+  }
+  // Across the top.
+  const HalfConic upper(v, 1, 0);
+  const double first = Snap(hb, h);
+  for (int k = 0;; ++k) {
+    const double x = first - k * h;
+    if (!(x > h / 2)) break;
+    if (x >= out.lastBL - POS && out.count > 0 && k == 0) continue;  // no repeated point
+    if (!out.Add(POS + x, WW < TW ? upper.At(x) : TW)) return false;
+  }
+  if (MB != 0 && !out.Add(POS, TW)) return false;
+  return true;
+}
+
+bool ValueIsNoVal(double v) { return v == NoVal; }
+
+int Fail(const char* format, double fs, int precision, CSec& sec) {
+  if (HoldMode == 1) RemoveHolderOne();
+  sec.starboard.clear();
+  sec.port.clear();
+  ShowMessage(StrFormat(format, precision, fs));
+  return 0;
+}
+
+int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bool spillAllowed,
+            bool applyOffset);
+
+// Nodes on one side, with the retries at finer increments that a too short
+// list asks for. 1, 0 (message shown) or -1 (message shown).
+int SideNodes(const SectionParts& parts, double& fs, CSec& sec, CSecRequest& rq, bool spillAllowed, bool port,
+              double threshold) {
+  auto& options = rq.options;
+  auto& constants = rq.constants;
+  NodeOptions no;
+  no.bunch = constants[14];
+  no.stripChords = options[44] != 0;
+  no.stripCountSetting = rq.intConstants[6];
+  no.stripPanels = rq.stripPanels;
+  ForcedNodes& forced = port ? PortForcedNodes() : StarboardForcedNodes();
+  const double increment = constants[2];
+  const double stationFs = fs;
+  int r = Nodes(port ? sec.port : sec.starboard, parts, stationFs, forced, no);
+  while (r == -1 && constants[2] > threshold) {
+    constants[2] /= 10;
+    // Fresh points at the finer increment; the other side's nodes stay.
+    std::vector<Point3> keep = port ? sec.starboard : sec.port;
+    options[7] = 0;
+    CSec fresh;
+    const int again = Compute(parts, stationFs, fresh, rq, spillAllowed, false);
+    options[7] = 1;
+    if (again != 1 || fresh.starboard.empty()) {
+      r = 0;
+      break;
+    }
+    if (port) {
+      sec.port = std::move(fresh.port);
+      sec.starboard = std::move(keep);
+    } else {
+      sec.starboard = std::move(fresh.starboard);
+      sec.port = std::move(fresh.port);
+    }
+    r = Nodes(port ? sec.port : sec.starboard, parts, stationFs, forced, no);
+  }
+  constants[2] = increment;
+  const char* side = port ? "port" : "starboard";
+  if (r == -1) {
+    ShowMessage(StrFormat("Failed in Nodes(), FS%.*f, t_incr = %.8f, %s", rq.precision, stationFs, increment, side));
+    return -1;
+  }
+  if (r == 0) {
+    ShowMessage(StrFormat("Failed in Nodes(), FS%.*f, %s", rq.precision, stationFs, side));
+    return 0;
+  }
+  return 1;
+}
+
+// Forced nodes at the strip joints of the single part.
+void StripJointNodes(const SectionParts& parts, CSecRequest& rq, ForcedNodes& record) {
+  const Body& part = parts.parts[0];
+  const CSecFrame& frame = parts.frames[0];
+  const int strips = std::min(FrameStripCount(part), MaxStretches);
+  record.count = std::max(strips, 1);
+  record.points.resize(static_cast<size_t>(record.count));
+  for (int j = 0; j < record.count; ++j) {
+    int p = rq.intConstants[16];
+    if (!rq.stripPanels.empty()) p = rq.stripPanels[std::min<size_t>(static_cast<size_t>(j), rq.stripPanels.size() - 1)];
+    record.panels[static_cast<size_t>(j)] = p;
+    if (j >= 1 && static_cast<size_t>(j) < frame.segments.size())
+      record.points[static_cast<size_t>(j)] = frame.segments[static_cast<size_t>(j)].foreEnd;
+  }
+}
+
+int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bool spillAllowed,
+            bool applyOffset) {
+  auto& constants = rq.constants;
+  auto& options = rq.options;
+  const int precision = rq.precision;
+  sec = CSec{};
+  const bool user = options[3] != 0;
+  const int nParts = user ? 1 : parts.count();
+  if (nParts < 1) return 0;
+  const double inc = constants[2];
+
+  ExtentParts which;
+  if (user) {
+    const StationValues& r = parts.values[0];
+    if (r.size() < 7) return 0;
+    sec.box = {r[2], r[0], -r[3], r[3]};
+  } else if (SegmentFrame(parts, fs, sec.box, which) == 0) {
+    return AskOkCancel(StrFormat("Out of range in GetCSec(), #1, fs = %f", fs)) ? 1 : 0;
+  }
+
+  // Capacity.
+  double n = 0;
+  int maxPerStrip = 0;
+  const Body& part0 = parts.parts[0];
+  StationValues& values0 = parts.values[0];
+  CSecFrame& frame0 = parts.frames[0];
+  if (!(inc > 0)) return Fail("Failed in GetCSec(), FS%.*f", fs, precision, sec);
+  if (nParts > 1) {
+    n = std::trunc(((sec.box[BoxMaxBL] - sec.box[BoxMinBL]) / inc + (sec.box[BoxTopWL] - sec.box[BoxBottomWL]) / inc) * 3);
+  } else if (user || part0.kind == BodyKind::Bottom) {
+    if (!user && GetStationValues(part0, fs, values0) == 0)
+      return AskOkCancel(StrFormat("Out of range in GetCSec, #2, fs = %f", fs)) ? 1 : 0;
+    if (user) fs = 0;
+    n = std::trunc(std::trunc(SectionGirth(values0) * 1.2 / inc) / 2) + 5;
+  } else if (part0.kind == BodyKind::Strips) {
+    if (GetStationValues(part0, fs, values0) == 0)
+      return AskOkCancel(StrFormat("Out of range in GetCSec, #3, fs = %f", fs)) ? 1 : 0;
+    const int r = Restring(values0, part0.lineCount(), BodyKind::Strips, frame0);
+    if (r == 0) return 0;
+    if (r < 0) {
+      ShowMessage(StrFormat("Invalid cross-sectional segment frame, FS%.*f, strip %d\nCheck .LFT file", precision, fs, -r));
+      return 0;
+    }
+    n = FrameNodeCount(frame0, inc, maxPerStrip);
+  } else {
+    // Fillets and panel axes have no cross-section of their own.
+    return Fail("Failed in GetCSec(), FS%.*f", fs, precision, sec);
+  }
+  const int panels = rq.intConstants[16];
+  if (options[7]) n = std::max(n, static_cast<double>(panels) + 1);
+  if (n == 0) n = 5;
+  // A capacity beyond any list (a vanishing increment) is refused.
+  if (!(n < 1e9)) return Fail("Failed in GetCSec(), FS%.*f", fs, precision, sec);
+  const int capacity = static_cast<int>(n);
+
+  HoldMode = 0;
+  try {
+    sec.starboard.reserve(static_cast<size_t>(capacity));
+    sec.port.reserve(static_cast<size_t>(capacity));
+  } catch (const std::bad_alloc&) {
+    sec.starboard = {};
+    sec.port = {};
+    if (spillAllowed && !options[7] && OpenHolderOne()) {
+      HoldMode = 1;
+    } else {
+      ShowMessage(StrFormat("Out of memory in GetCSec, FS%.*f", precision, fs));
+      return 0;
+    }
+  }
+  if (capacity > SolidDisplayPoints && !options[1]) {
+    ShowMessage(StrFormat("Too many points for \"solid\" display at FS %.*f", precision, fs));
+    if (options[11]) {
+      options[1] = 1;
+      sec.starboard = {};
+      sec.port = {};
+      return 0;
+    }
+    // The section goes to holder 1 only when one could be opened for it;
+    // otherwise it stays in the lists.
+    if (HoldMode == 0 && spillAllowed && !options[7] && OpenHolderOne()) HoldMode = 1;
+  }
+
+  // The points.
+  if (nParts > 1) {
+    OutlineSettings os;
+    os.increment = inc;
+    os.bayAngle = constants[50];
+    os.turned = options[68] != 0;
+    os.capacity = capacity;
+    if (!MultiPartOutline(parts, fs, sec.starboard, sec.port, os, sec.box, which.top, which.bottom)) {
+      sec.starboard.clear();
+      sec.port.clear();
+    }
+    if (HoldMode == 1 && sec.starboard.empty()) sec.starboard.push_back({fs, 0, 0});  // counted on the holder
+  } else if (user || part0.kind == BodyKind::Bottom) {
+    if (Xsec3(values0, inc, sec.starboard, capacity, fs) > 0 && HoldMode == 1) sec.starboard.push_back({fs, 0, 0});
+    const int r = Restring(values0, 7, BodyKind::Bottom, frame0);
+    if (r == 0) return Fail("Failed in Restring(), FS%.*f", fs, precision, sec);
+    if (r < 0) {
+      sec.starboard.clear();
+      sec.port.clear();
+      ShowMessage(StrFormat("Invalid segment frame (C = M), FS%.*f, strip %d", precision, fs, -r));
+      return 0;
+    }
+  } else {
+    StripsToPts3(frame0, inc, sec.starboard, capacity, fs, maxPerStrip);
+    if (HoldMode == 1 && !sec.starboard.empty()) {
+      bool ok = true;
+      if (parts.SetSymmetric()) {
+        HoldBuffer hold;
+        const double c = values0[0] == NoVal ? 0 : values0[0];
+        ok = BeginHold(hold) == 1;
+        for (const Point3& p : sec.starboard)
+          if (ok) HoldPair(hold, nullptr, nullptr, p, {p.x, 2 * c - p.y, p.z});
+        ok = ok && EndHold(hold) >= 0;
+      } else {
+        ok = WriteHoldRecords(HolderOne(), sec.starboard.data(), sec.starboard.size());
+      }
+      sec.starboard.assign(ok ? 1 : 0, Point3{fs, 0, 0});
+    }
+  }
+  if (sec.starboard.empty()) return Fail("Failed in GetCSec(), FS%.*f", fs, precision, sec);
+
+  if (HoldMode == 1) {
+    CloseHolderOne();
+    sec.starboard.clear();
+    sec.port.clear();
+    sec.spilled = true;
+    return 1;
+  }
+
+  const bool symmetric = parts.SetSymmetric();
+  // Panel nodes.
+  if (options[7]) {
+    if (sec.starboard.size() == 1 && symmetric) {
+      sec.starboard.assign(static_cast<size_t>(panels) + 1, sec.starboard[0]);
+    } else if (sec.starboard.size() >= 3) {
+      DefaultForcedNodes(StarboardForcedNodes(), sec.starboard, panels);
+      if (sec.port.size() > 2) DefaultForcedNodes(PortForcedNodes(), sec.port, panels);
+      if (options[43] && nParts == 1) {
+        StripJointNodes(parts, rq, StarboardForcedNodes());
+      } else if (options[33]) {
+        if (ForcedNodesDialog(fs, 'r', constants[36], parts, StarboardForcedNodes(), rq.replaying) == 0) {
+          sec.starboard.clear();
+          sec.port.clear();
+          return 0;
+        }
+        if (!symmetric && !sec.port.empty() &&
+            ForcedNodesDialog(fs, 'l', constants[36], parts, PortForcedNodes(), rq.replaying) == 0) {
+          sec.starboard.clear();
+          sec.port.clear();
+          return 0;
+        }
+      }
+      if (SideNodes(parts, fs, sec, rq, spillAllowed, false, 1e-7) != 1 ||
+          (!symmetric && sec.port.size() > 2 && SideNodes(parts, fs, sec, rq, spillAllowed, true, 1e-6) != 1)) {
+        sec.starboard.clear();
+        sec.port.clear();
+        return 0;
+      }
+    }
+  }
+
+  // Mirror.
+  if (symmetric && (nParts == 1 || options[7])) {
+    double centre = 0;
+    if (user) {
+      centre = values0[6];
+    } else {
+      for (int i = 0; i < parts.count(); ++i) {
+        const StationValues& v = parts.values[static_cast<size_t>(i)];
+        if (v.empty() || v[0] == NoHit) continue;
+        centre = parts.parts[static_cast<size_t>(i)].kind == BodyKind::Strips ? v[0] : (v.size() >= 7 ? v[6] : 0);
+        if (ValueIsNoVal(centre)) centre = 0;
+        break;
+      }
+    }
+    sec.port.resize(sec.starboard.size());
+    MirrorPtsY(sec.starboard, centre, sec.port);
+  } else if (nParts == 1 && (user || part0.kind == BodyKind::Bottom)) {
+    // The port half of a single section exists only as the mirror.
+    sec.port.clear();
+  }
+
+  // Surface offset: the outline up the starboard side and down the port side
+  // moves to its left, inwards for a positive offset.
+  const double offset = constants[28];
+  if (applyOffset && offset != 0 && !options[7] && !sec.port.empty()) {
+    const size_t S = sec.starboard.size(), P = sec.port.size();
+    std::vector<Point2> work, moved;
+    try {
+      work.reserve(S + P);
+      for (const Point3& p : sec.starboard) work.push_back({p.y, p.z});
+      for (size_t i = P - 1; i-- > 0;) work.push_back({sec.port[i].y, sec.port[i].z});
+      sec.starboard.reserve(S + 1);
+      sec.port.reserve(P + 1);
+    } catch (const std::bad_alloc&) {
+      sec = CSec{};
+      ShowMessage("Insufficient memory for surface offset");
+      return -1;
+    }
+    if (OffsetOutline(work, moved, -offset) == static_cast<int>(S + P - 2)) {
+      size_t k = 0;
+      for (size_t i = 1; i < S; ++i, ++k) sec.starboard[i] = {fs, moved[k].x, moved[k].y};
+      for (size_t i = P - 1; i-- > 0 && k < moved.size(); ++k) sec.port[i] = {fs, moved[k].x, moved[k].y};
+      const Point3 first{fs, sec.starboard[0].y, sec.starboard[0].z + offset};
+      sec.starboard[0] = first;
+      sec.port[0] = first;
+      const Point3 last{fs, first.y, sec.port[P - 1].z - offset};
+      sec.starboard.push_back(last);
+      sec.port.push_back(last);
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+int Xsec3BufOk(int index, int capacity) {
+  if (index < capacity) return 1;
+  Beep();
+  AskOkCancel(StrFormat("Buffer too small in Xsec3() at point %d\n", index));
+  return 0;
+}
+
+int Xsec3(std::span<const double> values, double increment, std::vector<Point3>& list, int capacity, double fs) {
+  list.clear();
+  if (values.size() < 7 || !(increment > 0)) return 0;
+  HoldBuffer hold;
+  if (HoldMode == 1 && BeginHold(hold) != 1) {
+    AskOkCancel("Unable to open holder2");
+    return 0;
+  }
+  Xsec3Sink sink{list, capacity, fs, values[6], HoldMode == 1 ? &hold : nullptr};
+  if (!Xsec3Points(values, increment, sink)) {
+    list.clear();
+    return 0;
+  }
+  if (HoldMode == 1 && EndHold(hold) < 0) return 0;
+  return sink.count;
+}
+
+double SectionGirth(std::span<const double> v) {
+  const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], BK = v[4], TK = v[5];
+  auto quarter = [MB](double K, double H) {
+    if (K <= 0.001 || K >= 0.999) return MB + H;
+    if (MB == 0) return H;
+    if (H == 0) return MB;
+    return std::pow(std::pow(MB, 1 / K) + std::pow(H, 1 / K), K) * (0.963 + 0.15 * std::abs(0.75 - K));
+  };
+  return 2 * (quarter(TK, TW - WW) + quarter(BK, WW - BW));
+}
+
+int FrameNodeCount(const CSecFrame& frame, double h, int& maxPerStrip) {
+  int sum = 0, largest = 0;
+  for (const Segment& s : frame.segments) {
+    const int c = static_cast<int>(Dist2(s.aftEnd, s.foreEnd) / h) + 1;
+    sum += c;
+    largest = std::max(largest, c);
+  }
+  maxPerStrip = largest + 2;
+  return sum + 2;
+}
+
+CSecRequest RequestOf(Records& records, std::span<const int> stripPanels, bool replaying) {
+  CSecRequest rq;
+  rq.constants = records.constants;
+  rq.intConstants = records.intConstants;
+  rq.options = records.outputOptions;
+  rq.stripPanels = stripPanels;
+  rq.replaying = replaying;
+  rq.precision = records.precision;
+  return rq;
+}
+
+int GetCSec(const SectionParts& parts, double fs, CSec& sec, CSecRequest& request, bool spillAllowed) {
+  return Compute(parts, fs, sec, request, spillAllowed, true);
+}
+
+}  // namespace vx

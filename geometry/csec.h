@@ -1,0 +1,68 @@
+#pragma once
+// The cross-section of the loaded body parts at one fuselage station: a
+// starboard and a port list of (FS, BL, WL). A single part is sampled from
+// its values or its frame; several parts are traced as one outline. On
+// request the points are respaced into panel nodes, with forced nodes, and
+// the outline is offset by the surface offset. A very large section spills
+// to holder 1.
+#include <span>
+#include <vector>
+
+#include "geometry/frames.h"
+#include "geometry/points.h"
+#include "model/records.h"
+
+namespace vx {
+
+// A section as GetCSec returns it.
+struct CSec {
+  // For a symmetric set the half from the bottom centre up the positive-BL
+  // side to the top centre; for a single non-symmetric Strips part the whole
+  // outline strip by strip.
+  std::vector<Point3> starboard;
+  // For a symmetric set the mirror of the starboard list; for several parts
+  // the side traced at the smallest BL.
+  std::vector<Point3> port;
+  SectionBox box{};
+  // The section went to holder 1 (HolderOneName()) instead of the lists.
+  bool spilled = false;
+};
+
+// The request records GetCSec reads and, in the panel-node retry and the
+// solid-display switch, writes.
+struct CSecRequest {
+  std::span<double> constants;        // Constants: [2] Increment, [14] Bunch, [28] offset, [36] Tolerance, [50] bay axis
+  std::span<const int> intConstants;  // IntConstants: [6] strip count of the panelling, [16] Panels
+  std::span<int> options;             // OutputOptions: [1] [3] [7] [11] [33] [43] [44] [68]
+  std::span<const int> stripPanels;   // StripPanels
+  bool replaying = false;             // Replaying: the forced-nodes dialog is not shown
+  int precision = 4;                  // Precision
+};
+
+// The request of the main window's records.
+CSecRequest RequestOf(Records& records, std::span<const int> stripPanels = {}, bool replaying = false);
+
+// Most points a section may have for the solid display.
+inline constexpr int SolidDisplayPoints = 32767;
+
+// The section at fs. parts: PartsOf(set, part) for the loaded set, or
+// UserSectionParts(record, ...) with OutputOptions[3] set for the user-defined
+// section. Returns 1 when the lists (or holder 1) hold the section, or after
+// OK to an out-of-range question (both lists empty); 0 on failure; -1 when
+// the surface offset cannot get its work memory.
+int GetCSec(const SectionParts& parts, double fs, CSec& sec, CSecRequest& request, bool spillAllowed);
+
+// The starboard half of a Bottom-layout section (POS + half-breadth, WL) at
+// the increment, at most capacity - 1 points; in HoldMode 1 the points and
+// their mirrors about POS go to the holder files. The count, 0 on failure.
+int Xsec3(std::span<const double> values, double increment, std::vector<Point3>& list, int capacity, double fs);
+// 1 when index < capacity; else rings the bell, asks "Buffer too small in
+// Xsec3() at point %d\n" and returns 0.
+int Xsec3BufOk(int index, int capacity);
+// Estimated girth of a Bottom-layout section.
+double SectionGirth(std::span<const double> values);
+// Point count estimate of a frame at the increment; maxPerStrip receives the
+// largest strip's count plus 2.
+int FrameNodeCount(const CSecFrame& frame, double increment, int& maxPerStrip);
+
+}  // namespace vx

@@ -1,0 +1,115 @@
+#include "geometry/forcenod.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/crossing.h"
+#include "platform/prompts.h"
+
+namespace vx {
+
+ForcedNodeRows::ForcedNodeRows() { endpoints.fill(Point2{NoVal, NoVal}); }
+
+ForcedNodeRows& KeptForcedNodeRows() {
+  static ForcedNodeRows rows;
+  return rows;
+}
+
+void CForcedNodesDlg::OnOK() {
+  ForcedNodeRows& r = *rows_;
+  int n = 0;
+  for (int i = 0; i < ForcedRows; ++i) {
+    const std::string text = GetItemText(200 + i, 64);
+    if (n == i && !text.empty()) {
+      r.panels[static_cast<size_t>(i)] = TextToInt(text);
+      ++n;
+    } else {
+      r.panels[static_cast<size_t>(i)] = -1;
+    }
+  }
+  int ends = 0;
+  for (int i = 0; i < ForcedRows; ++i) {
+    const std::string text = i < n ? GetItemText(300 + i, 64) : std::string();
+    if (ends == i && !text.empty()) {
+      const size_t comma = text.find(',');
+      const std::string bl = text.substr(0, comma);
+      const std::string wl = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+      r.endpoints[static_cast<size_t>(i)] = {TextToDouble(bl), TextToDouble(wl)};
+      ++ends;
+    } else {
+      r.endpoints[static_cast<size_t>(i)] = {NoVal, NoVal};
+    }
+  }
+  // A stretch needs the endpoint of the row before it.
+  r.rowCount = std::min(n, ends + 1);
+  *cancelled_ = 0;
+  Dialog::OnOK();
+}
+
+int ForcedNodesDialog(double fs, char side, double tolerance, const SectionParts& parts,
+                      ForcedNodes& record, bool replaying) {
+  (void)fs;
+  (void)side;
+  ForcedNodeRows& rows = KeptForcedNodeRows();
+  if (!replaying) {
+    int cancelled = 1;
+    CForcedNodesDlg dlg;
+    dlg.SetUp(&rows, &cancelled);
+    dlg.DoModal();
+    if (cancelled) return 0;
+  }
+  if (rows.rowCount <= 0) return 0;
+  const Point2 start = record.points.empty() ? Point2{} : record.points[0];
+  record.count = 1;
+  record.points.assign(1, start);
+  record.panels[0] = std::max(rows.panels[0], 1);
+  for (int i = 1; i < rows.rowCount && i < ForcedRows; ++i) {
+    ++record.count;
+    record.panels[static_cast<size_t>(i)] = std::max(rows.panels[static_cast<size_t>(i)], 1);
+    Point2& end = rows.endpoints[static_cast<size_t>(i - 1)];
+    SnapToSection(end, parts, tolerance);
+    record.points.push_back(end);
+  }
+  return record.count > 1 ? record.count : 0;
+}
+
+void DefaultForcedNodes(ForcedNodes& record, std::span<const Point3> list, int panels) {
+  record.count = 1;
+  record.points.assign(1, list.empty() ? Point2{} : Point2{list[0].y, list[0].z});
+  record.panels.fill(0);
+  record.panels[0] = panels;
+  record.nodeIndex.fill(0);
+  record.nodeIndex[1] = list.empty() ? 0 : static_cast<int>(list.size()) - 1;
+}
+
+void SplitForcedNodes(ForcedNodes& record, std::span<const Point3> list, const Point3& point, int panels1,
+                      int panels2) {
+  DefaultForcedNodes(record, list, panels1);
+  record.count = 2;
+  record.points.push_back({point.y, point.z});
+  record.panels[1] = panels2;
+  record.nodeIndex[1] = 0;
+  record.nodeIndex[2] = list.empty() ? 0 : static_cast<int>(list.size()) - 1;
+}
+
+int SnapToSection(Point2& point, const SectionParts& parts, double tolerance) {
+  for (int step = 0; step < SnapSteps; ++step) {
+    CrossingQuery q;
+    q.refBL = point.x;
+    q.refWL = point.y;
+    q.mode = 6;
+    double bl = SectionCrossing(parts, point.y, CrossAtWL, q);
+    q.mode = 4;
+    double wl = SectionCrossing(parts, point.x, CrossAtBL, q);
+    if (bl == NoHit && wl == NoHit) return 0;
+    // Where only one crossing exists the point moves in that direction only.
+    if (bl == NoHit) bl = point.x;
+    if (wl == NoHit) wl = point.y;
+    if (std::abs(bl - point.x) < tolerance && std::abs(wl - point.y) < tolerance) return 1;
+    point.x = (point.x + bl) * 0.5;
+    point.y = (point.y + wl) * 0.5;
+  }
+  return 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,266 @@
+#include "geometry/outline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/crossing.h"
+#include "geometry/holdbuf.h"
+#include "geometry/plane.h"
+#include "geometry/pointlist.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+namespace {
+
+constexpr double kDegrees = 57.29577951308;
+constexpr int kSearchSteps = 100;
+
+// One side of the outline as it is traced: its last two points (in the
+// tracing axes) and where the points go.
+struct Side {
+  std::vector<Point3>* list = nullptr;
+  std::FILE* holder = nullptr;  // HoldMode 1
+  Point3 last, previous;
+  int count = 0;
+  bool failed = false;
+};
+
+double CentreOf(const SectionParts& parts, int i, bool top) {
+  const Body& part = parts.parts[static_cast<size_t>(i)];
+  const CSecFrame& frame = parts.frames[static_cast<size_t>(i)];
+  if (part.kind == BodyKind::Strips && !frame.segments.empty())
+    return top ? frame.segments.back().aftEnd.x : frame.segments.front().foreEnd.x;
+  const StationValues& v = parts.values[static_cast<size_t>(i)];
+  return v.size() >= 7 ? v[6] : 0.0;
+}
+
+// The BL about which a symmetric set is mirrored: the fore value of the
+// first part's centreline (line 0 of a Strips part, POS otherwise).
+double SetCentre(const SectionParts& parts) {
+  if (parts.count() == 0) return 0;
+  const Body& part = parts.parts[0];
+  const size_t line = part.kind == BodyKind::Strips ? 0 : 6;
+  if (line >= part.lines.size() || part.lines[line].segments.empty()) return 0;
+  return part.lines[line].segments.front().foreEnd.y;
+}
+
+}  // namespace
+
+void BottomFrameRing(std::span<const double> v, CSecFrame& frame) {
+  const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], BK = v[4], TK = v[5], POS = v[6];
+  auto seg = [](Point2 f, Point2 t, Point2 e, double k) {
+    Segment s;
+    s.foreEnd = f;
+    s.corner = t;
+    s.aftEnd = e;
+    s.k = k;
+    return s;
+  };
+  frame.segments = {seg({POS, BW}, {POS + MB, BW}, {POS + MB, WW}, BK),
+                    seg({POS + MB, WW}, {POS + MB, TW}, {POS, TW}, TK),
+                    seg({POS, TW}, {POS - MB, TW}, {POS - MB, WW}, TK),
+                    seg({POS - MB, WW}, {POS - MB, BW}, {POS, BW}, BK)};
+  frame.stripCount = 4;
+}
+
+void TurnFrame(CSecFrame& frame, double angle) {
+  const Point2 origin{0, 0};
+  for (Segment& s : frame.segments) {
+    Point2 p[3] = {s.foreEnd, s.corner, s.aftEnd};
+    const bool cornerDefined = s.corner.x != NoVal && s.corner.y != NoVal;
+    RotatePts(p, p, origin, angle);
+    s.foreEnd = p[0];
+    if (cornerDefined) s.corner = p[1];
+    s.aftEnd = p[2];
+  }
+}
+
+int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& starboard,
+                     std::vector<Point3>& port, const OutlineSettings& st, SectionBox& box, int topPart,
+                     int bottomPart) {
+  const double inc = st.increment;
+  if (!(inc > 0)) return 0;
+  const bool hold = HoldMode == 1;
+  fs::File holder2;
+  std::string holder2Name;
+  if (hold) {
+    holder2Name = HolderOne() ? fs::UniqueTempFile("hold2") : std::string();
+    if (!holder2Name.empty()) holder2 = fs::Open(holder2Name, "wb");
+    if (!holder2) {
+      if (!holder2Name.empty()) fs::Remove(holder2Name);
+      AskOkCancel("Unable to open holder2");
+      return 0;
+    }
+  }
+  // Holder 2 goes with this call however it ends.
+  struct Cleanup {
+    std::string name;
+    ~Cleanup() {
+      if (!name.empty()) fs::Remove(name);
+    }
+  } cleanup{holder2Name};
+
+  SectionParts parts = given;
+  const bool turned = st.turned || st.bayAngle != 0;
+  const double angle = turned ? st.bayAngle / kDegrees : 0.0;
+  std::vector<CSecFrame> saved;
+  Point3 start{fs, 0, 0}, topPoint{fs, 0, 0};
+  if (turned) {
+    saved.assign(parts.frames.begin(), parts.frames.end());
+    for (int i = 0; i < parts.count(); ++i) {
+      CSecFrame& f = parts.frames[static_cast<size_t>(i)];
+      const StationValues& v = parts.values[static_cast<size_t>(i)];
+      if (parts.parts[static_cast<size_t>(i)].kind != BodyKind::Strips && v.size() >= 7 && v[0] != NoHit)
+        BottomFrameRing(v, f);
+      TurnFrame(f, angle);
+    }
+    parts.viaFrames = true;  // every part through its turned frame
+    parts.ignoreSymmetry = true;
+  }
+  // Whatever happens below, the frames go back as they were.
+  struct Restore {
+    SectionParts& p;
+    std::vector<CSecFrame>& saved;
+    ~Restore() {
+      for (size_t i = 0; i < saved.size(); ++i) p.frames[i] = std::move(saved[i]);
+    }
+  } restore{parts, saved};
+
+  if (turned) {
+    double lo = 0, hi = 0;
+    bool any = false;
+    for (int i = 0; i < parts.count(); ++i) {
+      if (!parts.HasSection(i)) continue;
+      for (const Segment& s : parts.frames[static_cast<size_t>(i)].segments)
+        for (const Point2& p : {s.foreEnd, s.corner, s.aftEnd}) {
+          if (p.y == NoVal || p.x == NoVal) continue;
+          lo = any ? std::min(lo, p.y) : p.y;
+          hi = any ? std::max(hi, p.y) : p.y;
+          any = true;
+        }
+    }
+    // The lowest (or highest) point of the section: the first waterline
+    // with a crossing, then a buttline scan across it.
+    auto extreme = [&](bool upwards, Point3& found) {
+      for (int step = 0; step < kSearchSteps; ++step) {
+        const double wl = upwards ? lo + step * inc : hi - step * inc;
+        CrossingQuery q;
+        q.mode = 2;
+        const double large = SectionCrossing(parts, wl, CrossAtWL, q);
+        if (large == NoHit) continue;
+        q.mode = 3;
+        const double small = SectionCrossing(parts, wl, CrossAtWL, q);
+        found = {fs, large, wl};
+        const double d = (large - small) / 10;
+        q.mode = upwards ? 0 : 1;
+        for (int k = 0; d > 0 && k <= 10; ++k) {
+          const double bl = small + k * d;
+          const double w = SectionCrossing(parts, bl, CrossAtBL, q);
+          if (w != NoHit && (upwards ? w < found.z : w > found.z)) found = {fs, bl, w};
+        }
+        return true;
+      }
+      return false;
+    };
+    if (!any || !extreme(true, start) || !extreme(false, topPoint)) {
+      AskOkCancel("Increment too large or point section");
+      return 0;
+    }
+    box[BoxBottomWL] = start.z;
+    box[BoxTopWL] = topPoint.z;
+  } else {
+    if (bottomPart < 0 || topPart < 0) return 0;
+    start = {fs, CentreOf(parts, bottomPart, false), box[BoxBottomWL]};
+    topPoint = {fs, CentreOf(parts, topPart, true), box[BoxTopWL]};
+  }
+
+  const bool mirrored = parts.SetSymmetric();
+  const double c = SetCentre(parts);
+  const int capacity = std::max(st.capacity, 1);
+  Side sides[2];
+  sides[0].list = &starboard;
+  sides[1].list = &port;
+  if (hold) {
+    sides[0].holder = HolderOne();
+    sides[1].holder = holder2.get();
+  }
+  starboard.clear();
+  port.clear();
+  auto store = [&](int s, const Point3& p) {
+    Side& side = sides[s];
+    if (side.count >= capacity) return;
+    side.previous = side.count > 0 ? side.last : p;
+    side.last = p;
+    ++side.count;
+    Point3 out = p;
+    if (turned) RotatePtsYZ(std::span<const Point3>(&out, 1), std::span<Point3>(&out, 1), {0, 0}, -angle);
+    out.x = fs;
+    if (side.holder) {
+      if (!WriteHoldRecords(side.holder, &out, 1)) side.failed = true;
+    } else {
+      side.list->push_back(out);
+    }
+  };
+  store(0, start);
+  store(1, start);
+  const double bottom = box[BoxBottomWL], top = box[BoxTopWL];
+  if (top != bottom) {
+    for (int i = 1;; ++i) {
+      double wl = bottom + i * inc;
+      if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) break;
+      double cand[2];
+      if (wl < top) {
+        CrossingQuery q;
+        q.mode = 2;
+        cand[0] = SectionCrossing(parts, wl, CrossAtWL, q);
+        if (mirrored) {
+          cand[1] = cand[0] == NoHit ? NoHit : 2 * c - cand[0];
+        } else {
+          q.mode = 3;
+          cand[1] = SectionCrossing(parts, wl, CrossAtWL, q);
+        }
+      } else {
+        wl = top;
+        cand[0] = cand[1] = topPoint.y;
+      }
+      // Fill-in: buttline steps from each side's last point towards its
+      // candidate, each put on the section by the waterline crossing seen
+      // at the largest (starboard) or smallest (port) angle.
+      for (int s = 0; s < 2; ++s) {
+        if (cand[s] == NoHit || (mirrored && s == 1)) continue;
+        const double from = sides[s].last.y;
+        const double gap = cand[s] - from;
+        if (std::abs(gap) <= inc) continue;
+        const double dir = gap > 0 ? inc : -inc;
+        for (int k = 1; std::abs(k * dir) < std::abs(gap); ++k) {
+          const Point3& last = sides[s].last;
+          const Point3& prev = sides[s].previous;
+          CrossingQuery q;
+          q.mode = s == 0 ? 10 : 9;
+          q.refBL = last.y;
+          q.refWL = last.z;
+          q.refAngle = DirAngle(last.y - prev.y, last.z - prev.z);
+          const double bl = from + k * dir;
+          const double w = SectionCrossing(parts, bl, CrossAtBL, q);
+          if (w == NoHit) continue;
+          store(s, {fs, bl, w});
+          if (mirrored && s == 0) store(1, {fs, 2 * c - bl, w});
+        }
+      }
+      // A waterline that crosses nothing (a gap between parts) adds nothing.
+      for (int s = 0; s < 2; ++s)
+        if (cand[s] != NoHit) store(s, {fs, cand[s], wl});
+      if (wl == top) break;
+    }
+  }
+  if (hold) {
+    holder2.reset();
+    long written = -1;
+    if (fs::File in = fs::Open(holder2Name, "rb")) written = ReverseHoldFile(in.get(), HolderOne());
+    if (written < 0 || sides[0].failed || sides[1].failed) return 0;
+  }
+  return 1;
+}
+
+}  // namespace vx

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/crossing.h"
+#include "geometry/tests/section_bodies.h"
+
+using namespace vx;
+using namespace vx::testing;
+
+namespace {
+
+CrossingQuery Mode(int mode, double refBL = 0, double refWL = 0, double refAngle = 0) {
+  return {refBL, refWL, refAngle, mode};
+}
+
+struct Prepared {
+  DataSet set;
+  SectionParts parts;
+  Prepared(std::vector<Body> bodies, double fs, int symmetricSet = 1, bool pair = false)
+      : set(SetOf(std::move(bodies), symmetricSet)) {
+    if (pair) SetPartPair(set, 0);
+    parts = PartsOf(set);
+    SectionBox box;
+    ExtentParts which;
+    SegmentFrame(parts, fs, box, which);
+  }
+};
+
+TEST(SectionCrossing, BottomPartModes) {
+  Prepared p({BottomBody(-10, 0, 10, 10, CircleK, CircleK, 3)}, 50);
+  struct {
+    double value;
+    int code;
+    CrossingQuery q;
+    double expect;
+  } cases[] = {
+      {0, CrossAtWL, Mode(0), -7},           // POS - MB
+      {0, CrossAtWL, Mode(1), 13},           // POS + MB
+      {0, CrossAtWL, Mode(7, 1.0), -7},      // smallest for +1
+      {0, CrossAtWL, Mode(7, -1.0), 13},
+      {0, CrossAtWL, Mode(8, -1.0), -7},
+      {0, CrossAtWL, Mode(4, 10), 13},       // nearest to ref BL
+      {3, CrossAtBL, Mode(0), -10},          // centreline: bottom and top
+      {3, CrossAtBL, Mode(1), 10},
+      {3, CrossAtBL, Mode(6, 0, 4), 10},     // nearest to ref WL
+      {9, CrossAtWL, Mode(2), 3 + std::sqrt(19.0)},
+      {11, CrossAtWL, Mode(0), NoHit},       // above the top
+      {14, CrossAtBL, Mode(0), NoHit},       // beyond the extent
+  };
+  for (const auto& c : cases) {
+    const double r = SectionCrossing(p.parts, c.value, c.code, c.q);
+    if (c.expect == NoHit)
+      EXPECT_EQ(r, NoHit) << c.value;
+    else
+      EXPECT_NEAR(r, c.expect, 1e-9) << c.value << " mode " << c.q.mode;
+  }
+}
+
+TEST(SectionCrossing, PairPartsEachGiveTheirOwnSide) {
+  Prepared p({CircleBottom(10), CircleBottom(6)}, 50, 0, true);
+  std::vector<double> found;
+  ASSERT_EQ(CollectCrossings(p.parts, 0, CrossAtWL, found), 2);
+  EXPECT_EQ(found[0], 10);  // the first part: its starboard BL only
+  EXPECT_EQ(found[1], -6);  // the second: its mirrored BL only
+  // At a port buttline only the second part answers.
+  EXPECT_NEAR(SectionCrossing(p.parts, -3, CrossAtBL, Mode(1)), std::sqrt(27.0), 1e-9);
+  EXPECT_NEAR(SectionCrossing(p.parts, 3, CrossAtBL, Mode(1)), std::sqrt(91.0), 1e-9);
+}
+
+TEST(SectionCrossing, SymmetricStripsPart) {
+  Prepared p({StripsCircle(12, 10)}, 50);
+  std::vector<double> found;
+  ASSERT_EQ(CollectCrossings(p.parts, 0, CrossAtBL, found), 2);  // at the centreline
+  EXPECT_NEAR(found[0], -10, 1e-12);
+  EXPECT_NEAR(found[1], 10, 1e-12);
+  // Off the centreline the mirrored half answers too, on the circle.
+  for (double bl : {-7.5, -2.0, 3.0, 9.9}) {
+    const double top = SectionCrossing(p.parts, bl, CrossAtBL, Mode(1));
+    const double bottom = SectionCrossing(p.parts, bl, CrossAtBL, Mode(0));
+    EXPECT_NEAR(top, std::sqrt(100 - bl * bl), 1e-9) << bl;
+    EXPECT_NEAR(bottom, -std::sqrt(100 - bl * bl), 1e-9) << bl;
+  }
+  for (double wl : {-9.0, -4.0, 0.5, 6.0}) {
+    EXPECT_NEAR(SectionCrossing(p.parts, wl, CrossAtWL, Mode(2)), std::sqrt(100 - wl * wl), 1e-9) << wl;
+    EXPECT_NEAR(SectionCrossing(p.parts, wl, CrossAtWL, Mode(3)), -std::sqrt(100 - wl * wl), 1e-9) << wl;
+  }
+  EXPECT_EQ(SectionCrossing(p.parts, 10.5, CrossAtBL, Mode(0)), NoHit);
+}
+
+TEST(SectionCrossing, ChordStripsAndPartsOutsideTheStation) {
+  // A square of two chord strips (K 0.5): bottom-right corner to top.
+  Body sq = BodyOf(BodyKind::Strips, {0, -5, 5, -5, 0.5, 5, 5, 5, 5, 0.5, 0, 5}, false);
+  Body late = BottomBody(-20, 0, 20, 20, CircleK, CircleK, 0, 60, 100);
+  Prepared p({sq, late}, 50, 0);
+  // Strip 1 from (0, -5) to (5, 5) along its chord; strip 2 from (5, 5) to (0, 5).
+  EXPECT_NEAR(SectionCrossing(p.parts, 0, CrossAtWL, Mode(2)), 2.5, 1e-12);
+  EXPECT_NEAR(SectionCrossing(p.parts, 4, CrossAtBL, Mode(0)), 3, 1e-12);
+  EXPECT_NEAR(SectionCrossing(p.parts, 4, CrossAtBL, Mode(1)), 5, 1e-12);
+  // The horizontal chord gives both its ends at its own WL.
+  std::vector<double> found;
+  EXPECT_EQ(CollectCrossings(p.parts, 5, CrossAtWL, found), 3);
+}
+
+TEST(SelectCrossing, TiesAndAngles) {
+  const double values[] = {2, 6, -2};
+  EXPECT_EQ(SelectCrossing(values, 0, CrossAtWL, Mode(4, 4)), 2);  // 2 and 6 tie: the first
+  EXPECT_EQ(SelectCrossing(values, 0, CrossAtWL, Mode(5)), 2);      // not a query mode
+  // Points (2, 0), (6, 0), (-2, 0) seen from (0, 1): bearings grow clockwise
+  // from +WL, so (6, 0) lies at the smallest and (-2, 0) at the largest.
+  EXPECT_EQ(SelectCrossing(values, 0, CrossAtWL, Mode(9, 0, 1)), 6);
+  EXPECT_EQ(SelectCrossing(values, 0, CrossAtWL, Mode(10, 0, 1)), -2);
+  // The reference angle is subtracted from every bearing.
+  EXPECT_EQ(SelectCrossing(values, 0, CrossAtWL, Mode(9, 0, 1, 2.0)), 6);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "geometry/csec.h"
+#include "geometry/holdbuf.h"
+#include "geometry/plane.h"
+#include "geometry/tests/section_bodies.h"
+#include "platform/files.h"
+#include "platform/tests/script_fixture.h"
+
+using namespace vx;
+using namespace vx::testing;
+
+namespace {
+
+class CSecTest : public Scripted {
+ protected:
+  std::array<double, 70> constants{};
+  std::array<int, 40> ints{};
+  std::array<int, 200> options{};
+  CSecRequest rq;
+  void SetUp() override {
+    Scripted::SetUp();
+    constants[2] = 0.1;
+    constants[14] = 0.3;
+    constants[36] = 0.0001;
+    ints[16] = 10;
+    rq.constants = constants;
+    rq.intConstants = ints;
+    rq.options = options;
+  }
+  void TearDown() override {
+    RemoveHolderOne();
+    HoldMode = 0;
+    Scripted::TearDown();
+  }
+};
+
+void ExpectOnCircle(const std::vector<Point3>& pts, double r, double fs, double tol = 1e-4) {
+  for (const Point3& p : pts) {
+    EXPECT_EQ(p.x, fs);
+    EXPECT_NEAR(Radius(p.y, p.z), r, tol) << p.y << ", " << p.z;
+  }
+}
+
+bool Has(const std::vector<Point3>& pts, double bl, double wl) {
+  for (const Point3& p : pts)
+    if (p.y == bl && p.z == wl) return true;
+  return false;
+}
+
+TEST_F(CSecTest, UserDefinedCircle) {
+  StationValues record{-10, 0, 10, 10, CircleK, CircleK, 0};
+  CSecFrame frame;
+  options[3] = 1;
+  for (int symmetric : {1, 0}) {
+    CSec sec;
+    ASSERT_EQ(GetCSec(UserSectionParts(record, frame, symmetric), 37, sec, rq, false), 1);
+    ExpectOnCircle(sec.starboard, 10, 0);
+    ASSERT_GT(sec.starboard.size(), 100u);
+    EXPECT_EQ(sec.starboard.front().y, 0);
+    EXPECT_EQ(sec.starboard.front().z, -10);
+    EXPECT_EQ(sec.starboard.back().y, 0);
+    EXPECT_EQ(sec.starboard.back().z, 10);
+    EXPECT_TRUE(Has(sec.starboard, 10, 0));
+    for (size_t i = 1; i < sec.starboard.size(); ++i)
+      EXPECT_LT(Dist3(sec.starboard[i - 1], sec.starboard[i]), 0.25) << i;
+    if (symmetric) {
+      ASSERT_EQ(sec.port.size(), sec.starboard.size());
+      for (size_t i = 0; i < sec.port.size(); ++i) {
+        EXPECT_EQ(sec.port[i].y, -sec.starboard[i].y);
+        EXPECT_EQ(sec.port[i].z, sec.starboard[i].z);
+      }
+    } else {
+      EXPECT_TRUE(sec.port.empty()) << "no port half of zeroed points";
+    }
+    EXPECT_EQ(sec.box[BoxTopWL], 10);
+    EXPECT_EQ(sec.box[BoxMinBL], -10);
+  }
+}
+
+TEST_F(CSecTest, BottomPartWithCornersKeepsThem) {
+  DataSet set = SetOf({BottomBody(-4, 1, 6, 5, 1, 1, 2)});
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 12, sec, rq, false), 1);
+  EXPECT_TRUE(Has(sec.starboard, 7, -4));  // (POS + MB, BW)
+  EXPECT_TRUE(Has(sec.starboard, 7, 6));   // (POS + MB, TW)
+  EXPECT_TRUE(Has(sec.starboard, 7, 1));
+  EXPECT_EQ(sec.starboard.front().y, 2);
+  EXPECT_EQ(sec.port.front().y, 2);
+  EXPECT_TRUE(Has(sec.port, -3, -4));  // mirrored about POS
+}
+
+TEST_F(CSecTest, StationOutsideEveryPartAsks) {
+  DataSet set = SetOf({CircleBottom(10)});
+  for (MsgResult answer : {MsgResult::Ok, MsgResult::Cancel}) {
+    script.Message(answer, "Out of range in GetCSec(), #1, fs = 150.000000");
+    CSec sec;
+    EXPECT_EQ(GetCSec(PartsOf(set), 150, sec, rq, false), answer == MsgResult::Ok ? 1 : 0);
+    EXPECT_TRUE(sec.starboard.empty());
+    EXPECT_TRUE(sec.port.empty());
+  }
+}
+
+TEST_F(CSecTest, StripsCircleBody) {
+  DataSet set = SetOf({StripsCircle(12, 10)});
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  ExpectOnCircle(sec.starboard, 10, 50, 1e-6);
+  EXPECT_NEAR(sec.starboard.front().z, -10, 1e-12);
+  EXPECT_NEAR(sec.starboard.back().z, 10, 1e-12);
+  ASSERT_EQ(sec.port.size(), sec.starboard.size());
+  EXPECT_NEAR(sec.port[5].y, -sec.starboard[5].y, 1e-12);
+}
+
+TEST_F(CSecTest, PanelNodesAndPointSections) {
+  DataSet set = SetOf({CircleBottom(10)});
+  options[7] = 1;
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  ASSERT_EQ(sec.starboard.size(), 11u);
+  ExpectOnCircle(sec.starboard, 10, 50, 1e-6);
+  EXPECT_EQ(sec.port.size(), 11u);
+
+  // A point section (MB 0, TW - BW below the increment) of a symmetric set.
+  DataSet point = SetOf({BottomBody(3, 3, 3.05, 0, CircleK, CircleK, 0)});
+  ASSERT_EQ(GetCSec(PartsOf(point), 50, sec, rq, false), 1);
+  ASSERT_EQ(sec.starboard.size(), 11u);
+  for (const Point3& p : sec.starboard) EXPECT_EQ(p.z, 3.025);
+}
+
+TEST_F(CSecTest, PanelNodesRetryAtAFinerIncrement) {
+  DataSet set = SetOf({CircleBottom(1)});
+  constants[2] = 0.5;
+  ints[16] = 40;  // more panels than the coarse section has points
+  options[7] = 1;
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  EXPECT_EQ(sec.starboard.size(), 41u);
+  ExpectOnCircle(sec.starboard, 1, 50, 1e-6);
+  EXPECT_EQ(constants[2], 0.5) << "the increment is restored";
+}
+
+TEST_F(CSecTest, SurfaceOffsetMovesTheOutlineInwards) {
+  DataSet set = SetOf({CircleBottom(10)});
+  constants[28] = 1;
+  CSec plain, offset;
+  constants[28] = 0;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, plain, rq, false), 1);
+  constants[28] = 1;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, offset, rq, false), 1);
+  ASSERT_EQ(offset.starboard.size(), plain.starboard.size() + 1);
+  ASSERT_EQ(offset.port.size(), plain.port.size() + 1);
+  EXPECT_EQ(offset.starboard.front().z, -9);
+  EXPECT_EQ(offset.port.front().z, -9);
+  for (size_t i = 1; i + 1 < offset.starboard.size(); ++i)
+    EXPECT_NEAR(Radius(offset.starboard[i].y, offset.starboard[i].z), 9, 0.01) << i;
+}
+
+TEST_F(CSecTest, LargeSectionSpillsToAHolderFileInOutlineOrder) {
+  DataSet set = SetOf({CircleBottom(10)});
+  constants[2] = 0.001;  // more than 32767 points
+  script.Message(MsgResult::Ok, "Too many points for \"solid\" display at FS 50.0000");
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, true), 1);
+  EXPECT_TRUE(sec.spilled);
+  EXPECT_EQ(HoldMode, 1);
+  const std::vector<Point3> all = ReadHolderFile(HolderOneName());
+  ASSERT_GT(all.size(), 50000u);
+  ASSERT_EQ(all.size() % 2, 1u);
+  const size_t m = (all.size() + 1) / 2;
+  // Up the starboard side, then back down its mirror.
+  EXPECT_EQ(all[0].z, -10);
+  EXPECT_EQ(all[m - 1].z, 10);
+  for (size_t i = 0; i + 1 < m; i += 997) {
+    EXPECT_EQ(all[m + i].y, -all[m - 2 - i].y);
+    EXPECT_EQ(all[m + i].z, all[m - 2 - i].z);
+  }
+  ExpectOnCircle(all, 10, 50, 1e-4);
+  const std::string name = HolderOneName();
+  RemoveHolderOne();
+  EXPECT_FALSE(fs::Exists(name));
+}
+
+TEST_F(CSecTest, LargeSectionStaysInMemoryWhenItMayNotSpill) {
+  DataSet set = SetOf({CircleBottom(10)});
+  constants[2] = 0.001;
+  script.Message(MsgResult::Ok, "Too many points");
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  EXPECT_FALSE(sec.spilled);
+  EXPECT_EQ(HoldMode, 0);
+  EXPECT_EQ(HolderOne(), nullptr);
+  EXPECT_GT(sec.starboard.size(), 25000u);
+}
+
+TEST_F(CSecTest, PartsWithoutACrossSectionAreRefused) {
+  DataSet set = SetOf({BodyOf(BodyKind::Fillet, {1, 2, 0.7, 1, 2, 0.7}, false)});
+  script.Message(MsgResult::Ok, "Out of range in GetCSec(), #1");
+  CSec sec;
+  EXPECT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  EXPECT_TRUE(sec.starboard.empty());
+}
+
+TEST(GetCSecRecords, TheEnglishDefaultsCutTheCircle) {
+  Records records;
+  CSecRequest rq = RequestOf(records);
+  DataSet set = SetOf({CircleBottom(10)});
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  EXPECT_GT(sec.starboard.size(), 150u);  // Increment 0.1
+  ExpectOnCircle(sec.starboard, 10, 50);
+}
+
+TEST(Xsec3, BufferTooSmallIsAskedAndFails) {
+  Script::Get().Clear();
+  Script::Get().Message(MsgResult::Ok, "Buffer too small in Xsec3() at point 9");
+  std::vector<Point3> list;
+  const double v[] = {-10, 0, 10, 10, CircleK, CircleK, 0};
+  EXPECT_EQ(Xsec3(v, 0.1, list, 10, 0), 0);
+  EXPECT_TRUE(Script::Get().Empty());
+}
+
+TEST(SectionGirth, QuarterRules) {
+  const double circle[] = {-10, 0, 10, 10, CircleK, CircleK, 0};
+  EXPECT_NEAR(SectionGirth(circle), 2 * std::acos(-1.0) * 10, 0.5);
+  const double box[] = {-10, 0, 10, 10, 1, 0.0005, 0};
+  EXPECT_EQ(SectionGirth(box), 80);
+  const double flat[] = {0, 0, 0, 10, CircleK, CircleK, 0};
+  EXPECT_EQ(SectionGirth(flat), 40);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/crossing.h"
+#include "geometry/csec.h"
+#include "geometry/outline.h"
+#include "geometry/tests/section_bodies.h"
+#include "platform/tests/script_fixture.h"
+
+using namespace vx;
+using namespace vx::testing;
+
+namespace {
+
+class OutlineTest : public Scripted {
+ protected:
+  double constants[70] = {};
+  int ints[40] = {};
+  int options[200] = {};
+  CSecRequest rq;
+  void SetUp() override {
+    Scripted::SetUp();
+    constants[2] = 0.1;
+    ints[16] = 10;
+    rq.constants = constants;
+    rq.intConstants = ints;
+    rq.options = options;
+  }
+};
+
+TEST_F(OutlineTest, TwoIdenticalSymmetricParts) {
+  DataSet set = SetOf({CircleBottom(10), CircleBottom(10)});
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  ASSERT_GT(sec.starboard.size(), 100u);
+  ASSERT_EQ(sec.port.size(), sec.starboard.size());
+  for (size_t i = 0; i < sec.starboard.size(); ++i) {
+    EXPECT_NEAR(Radius(sec.starboard[i].y, sec.starboard[i].z), 10, 1e-6) << i;
+    EXPECT_NEAR(sec.port[i].y, -sec.starboard[i].y, 1e-12);
+    EXPECT_EQ(sec.port[i].z, sec.starboard[i].z);
+    if (i > 0) {
+      EXPECT_LE(std::abs(sec.starboard[i].y - sec.starboard[i - 1].y), 0.1 + 1e-9) << i;
+    }
+  }
+  EXPECT_EQ(sec.starboard.front().z, -10);
+  EXPECT_EQ(sec.starboard.back().z, 10);
+}
+
+TEST_F(OutlineTest, PairGivesEachSideFromItsOwnPart) {
+  // Starboard a circle of radius 10, port a narrower ellipse of the same height.
+  DataSet set = SetOf({CircleBottom(10), BottomBody(-10, 0, 10, 6, CircleK, CircleK, 0)}, 0);
+  SetPartPair(set, 0);
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  ASSERT_GT(sec.port.size(), 50u);
+  for (const Point3& p : sec.starboard) {
+    EXPECT_GE(p.y, -1e-9);
+    EXPECT_NEAR(Radius(p.y, p.z), 10, 1e-6) << p.y << "," << p.z;
+  }
+  for (const Point3& p : sec.port) {
+    EXPECT_LE(p.y, 1e-9);
+    EXPECT_NEAR(std::hypot(p.y / 6, p.z / 10), 1, 1e-6) << p.y << "," << p.z;
+  }
+  EXPECT_NEAR(sec.box[BoxMinBL], -6, 1e-12);
+  EXPECT_NEAR(sec.box[BoxMaxBL], 10, 1e-12);
+}
+
+TEST_F(OutlineTest, OverlappingPartsGiveTheOuterOutline) {
+  // A circle and a taller, narrower part sticking out above it.
+  DataSet set = SetOf({CircleBottom(10), BottomBody(-5, 5, 15, 4, CircleK, CircleK, 0)});
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  EXPECT_EQ(sec.starboard.back().z, 15);
+  for (const Point3& p : sec.starboard) {
+    const double onCircle = std::abs(Radius(p.y, p.z) - 10);
+    const double nx = p.y / 4, nz = (p.z - 5) / 10;  // the ellipses of the second part
+    const double onSecond = std::abs(std::hypot(nx, nz) - 1);
+    EXPECT_TRUE(onCircle < 1e-6 || onSecond < 1e-6) << p.y << "," << p.z;
+    // Never inside the other part.
+    EXPECT_GT(Radius(p.y, p.z), 10 - 1e-6 - (onCircle < 1e-6 ? 0 : 100));
+  }
+}
+
+TEST_F(OutlineTest, FlatSectionIsOnePointEachSide) {
+  DataSet set = SetOf({BottomBody(2, 2, 2, 5, CircleK, CircleK, 0), BottomBody(2, 2, 2, 3, CircleK, CircleK, 0)});
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  EXPECT_EQ(sec.starboard.size(), 1u);
+  EXPECT_EQ(sec.port.size(), 1u);
+}
+
+TEST_F(OutlineTest, TurnedTracingWithoutAnAngleFollowsTheSameCircle) {
+  DataSet set = SetOf({CircleBottom(10), CircleBottom(10)});
+  options[68] = 1;
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  ASSERT_GT(sec.starboard.size(), 100u);
+  for (const Point3& p : sec.starboard) EXPECT_NEAR(Radius(p.y, p.z), 10, 1e-3);
+  // The frames are put back as Restring left them.
+  EXPECT_EQ(set.frames[0].segments.size(), 2u);
+}
+
+TEST_F(OutlineTest, BayAngleTracesInTurnedAxesAndTurnsBack) {
+  DataSet set = SetOf({CircleBottom(10, 0, 3), CircleBottom(10, 0, 3)});
+  constants[50] = 30;
+  CSec sec;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  ASSERT_GT(sec.starboard.size(), 100u);
+  for (const Point3& p : sec.starboard) EXPECT_NEAR(Radius(p.y, p.z, 0, 3), 10, 1e-3);
+}
+
+TEST(BottomFrameRing, ClosedRing) {
+  const double v[] = {-1, 0, 2, 3, 0.6, 0.8, 5};
+  CSecFrame f;
+  BottomFrameRing(v, f);
+  ASSERT_EQ(f.segments.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    const Point2& a = f.segments[i].aftEnd;
+    const Point2& b = f.segments[(i + 1) % 4].foreEnd;
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+  }
+  EXPECT_EQ(f.segments[2].corner.x, 2);
+  EXPECT_EQ(f.segments[3].k, 0.6);
+}
+
+}  // namespace
