@@ -49,18 +49,10 @@ double SetCentre(const SectionParts& parts) {
 
 void BottomFrameRing(std::span<const double> v, CSecFrame& frame) {
   const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], BK = v[4], TK = v[5], POS = v[6];
-  auto seg = [](Point2 f, Point2 t, Point2 e, double k) {
-    Segment s;
-    s.foreEnd = f;
-    s.corner = t;
-    s.aftEnd = e;
-    s.k = k;
-    return s;
-  };
-  frame.segments = {seg({POS, BW}, {POS + MB, BW}, {POS + MB, WW}, BK),
-                    seg({POS + MB, WW}, {POS + MB, TW}, {POS, TW}, TK),
-                    seg({POS, TW}, {POS - MB, TW}, {POS - MB, WW}, TK),
-                    seg({POS - MB, WW}, {POS - MB, BW}, {POS, BW}, BK)};
+  frame.segments = {ConicSegment({POS, BW}, {POS + MB, BW}, {POS + MB, WW}, BK),
+                    ConicSegment({POS + MB, WW}, {POS + MB, TW}, {POS, TW}, TK),
+                    ConicSegment({POS, TW}, {POS - MB, TW}, {POS - MB, WW}, TK),
+                    ConicSegment({POS - MB, WW}, {POS - MB, BW}, {POS, BW}, BK)};
   frame.stripCount = 4;
 }
 

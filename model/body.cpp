@@ -375,4 +375,22 @@ int CompleteFrames(Moldline& line, const Body* body, int k, BodyKind kind, int c
   return CompleteFrames(std::span<Segment>(line.segments), body, k, kind, circumferential);
 }
 
+Segment ConicSegment(Point2 fore, Point2 corner, Point2 aft, double k) {
+  Segment s;
+  s.foreEnd = fore;
+  s.corner = corner;
+  s.aftEnd = aft;
+  s.k = k;
+  return s;
+}
+
+Segment StraightSegment(Point2 fore, Point2 aft) {
+  Segment s;
+  s.foreEnd = fore;
+  s.aftEnd = aft;
+  s.corner = {NoVal, NoVal};
+  s.straight = s.linear = true;
+  return s;
+}
+
 }  // namespace vx

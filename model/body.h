@@ -67,6 +67,11 @@ struct Segment {
   bool IsFiled() const { return !filedPoints.empty(); }
 };
 
+// A conic segment from its ends, corner and K factor.
+Segment ConicSegment(Point2 fore, Point2 corner, Point2 aft, double k);
+// A straight segment: no corner, K 0.
+Segment StraightSegment(Point2 fore, Point2 aft);
+
 // One longitudinal line of a body.
 struct Moldline {
   std::vector<Segment> segments;  // empty only for an undefined Strips line

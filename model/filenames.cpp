@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/messages.h"
 
 namespace vx {
 
@@ -84,6 +85,15 @@ bool NumberedName(const std::string& base, std::string& destination, int number,
   if (!extension.empty() && static_cast<int>(extension.size()) + 9 < size) name += '.' + ext;
   destination = dir + name;
   return true;
+}
+
+int CommitWithBak(fs::ReplacingFile& out, const std::string& path) {
+  MakeBak(path);
+  if (!out.Commit()) {
+    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace vx

@@ -5,6 +5,8 @@
 // matched case-insensitively in its directory.
 #include <string>
 
+#include "platform/files.h"
+
 namespace vx {
 
 // True when the file can be opened for reading.
@@ -31,6 +33,11 @@ std::string FileNamePart(const std::string& path);
 // first. True when the rename succeeded. A file that already carries the
 // backup name is left alone (false).
 bool MakeBak(const std::string& path);
+
+// Completes a data file written beside `path`: the old file becomes the
+// backup (MakeBak) and the new text takes its name. 1, or 0 after "Can't
+// open <PATH>" when the new file could not be put in place.
+int CommitWithBak(fs::ReplacingFile& out, const std::string& path);
 
 // Copies a file byte for byte. True when every block was written whole;
 // false when either file cannot be opened or a read or write fails.

@@ -8,15 +8,6 @@ using namespace vx;
 
 namespace {
 
-Segment Seg(Point2 f, Point2 t, Point2 e, double k) {
-  Segment s;
-  s.foreEnd = f;
-  s.corner = t;
-  s.aftEnd = e;
-  s.k = k;
-  return s;
-}
-
 double Y(const Segment& s, double x, int turned = 0) {
   ConicCoeffs cc;
   EXPECT_NE(ConicSetup(s, cc, turned), nullptr);
@@ -38,19 +29,19 @@ TEST(Conic, KnownCurvesThroughTheirValues) {
       {{2, 0}, 1, 0.5, 0.5},  // the corner polyline
       {{2, 0}, 0.3, 1, -0.4},  // mirror of K = 0.7
   };
-  for (const auto& c : cases) EXPECT_NEAR(Y(Seg({0, 0}, {1, 1}, c.e, c.k), c.x), c.y, 1e-5) << c.k << " at " << c.x;
+  for (const auto& c : cases) EXPECT_NEAR(Y(ConicSegment({0, 0}, {1, 1}, c.e, c.k), c.x), c.y, 1e-5) << c.k << " at " << c.x;
   // K = 0.3 mirrors K = 0.7 (up to the shift of the midway corner).
-  EXPECT_NEAR(Y(Seg({0, 0}, {1, 1}, {2, 0}, 0.3), 0.7), -Y(Seg({0, 0}, {1, 1}, {2, 0}, 0.7), 0.7), 1e-5);
+  EXPECT_NEAR(Y(ConicSegment({0, 0}, {1, 1}, {2, 0}, 0.3), 0.7), -Y(ConicSegment({0, 0}, {1, 1}, {2, 0}, 0.7), 0.7), 1e-5);
 }
 
 TEST(Conic, EndsAreExactAndOutsideIsNoHit) {
-  const Segment s = Seg({10, 2}, {12, 5}, {17, 4}, 0.6);
+  const Segment s = ConicSegment({10, 2}, {12, 5}, {17, 4}, 0.6);
   EXPECT_EQ(Y(s, 10), 2.0);
   EXPECT_EQ(Y(s, 17), 4.0);
   EXPECT_EQ(Y(s, 9.999), NoHit);
   EXPECT_EQ(Y(s, 17.001), NoHit);
   // The midway corner is shifted for the computation only.
-  Segment mid = Seg({0, 0}, {1, 1}, {2, 0}, 0.75);
+  Segment mid = ConicSegment({0, 0}, {1, 1}, {2, 0}, 0.75);
   ConicCoeffs cc;
   ConicSetup(mid, cc, 0);
   EXPECT_EQ(mid.corner.x, 1.0);
@@ -58,30 +49,30 @@ TEST(Conic, EndsAreExactAndOutsideIsNoHit) {
 
 TEST(Conic, TurnedSegmentGivesTheAbscissaAsValue) {
   // A quarter circle of radius 10 from (0, -10) to (10, 0), read by WL.
-  const Segment s = Seg({0, -10}, {10, -10}, {10, 0}, 0.70710678118654757);
+  const Segment s = ConicSegment({0, -10}, {10, -10}, {10, 0}, 0.70710678118654757);
   for (double wl : {-9.0, -5.0, -1.0}) EXPECT_NEAR(Y(s, wl, 1), std::sqrt(100 - wl * wl), 1e-4) << wl;
   EXPECT_NEAR(Y(s, 6, 0), -8, 1e-4);
 }
 
 TEST(Conic, FailuresAreReported) {
   ConicCoeffs cc;
-  EXPECT_EQ(ConicSetup(Seg({0, 1}, {2, 1}, {5, 1}, 0.7), cc, 1), nullptr);  // no extent in y, turned
-  EXPECT_NE(ConicSetup(Seg({0, 0}, {0, 0}, {2, 0}, 0.7), cc, 0), nullptr);  // corner on an end: polyline
+  EXPECT_EQ(ConicSetup(ConicSegment({0, 1}, {2, 1}, {5, 1}, 0.7), cc, 1), nullptr);  // no extent in y, turned
+  EXPECT_NE(ConicSetup(ConicSegment({0, 0}, {0, 0}, {2, 0}, 0.7), cc, 0), nullptr);  // corner on an end: polyline
   EXPECT_EQ(cc.kind, kConicCorner);
 }
 
 TEST(Conic, SamplingCountsAndSpacing) {
   std::vector<Point2> pts;
-  EXPECT_EQ(SampleSeg(Seg({1, 1}, {2, 2}, {1, 1}, 0.7), pts, 100, 1), 1);
-  EXPECT_EQ(SampleSeg(Seg({0, 0}, {0.1, 0.1}, {0.2, 0}, 0.7), pts, 100, 1), 2);
-  EXPECT_EQ(SampleStraight(Seg({0, 0}, {NoVal, NoVal}, {10, 0}, 0), pts, 100, 1), 10);
+  EXPECT_EQ(SampleSeg(ConicSegment({1, 1}, {2, 2}, {1, 1}, 0.7), pts, 100, 1), 1);
+  EXPECT_EQ(SampleSeg(ConicSegment({0, 0}, {0.1, 0.1}, {0.2, 0}, 0.7), pts, 100, 1), 2);
+  EXPECT_EQ(SampleStraight(ConicSegment({0, 0}, {NoVal, NoVal}, {10, 0}, 0), pts, 100, 1), 10);
   EXPECT_NEAR(pts[1].x, 10.0 / 9, 1e-12);
   EXPECT_EQ(pts.back().x, 10.0);
-  EXPECT_EQ(SampleStraight(Seg({0, 0}, {}, {10, 0}, 0), pts, 5, 1), 4);  // room for 5
-  EXPECT_EQ(SampleSeg(Seg({0, 0}, {1, 1}, {2, 0}, 0.7), pts, 100, 0), 0);  // no step: nothing
+  EXPECT_EQ(SampleStraight(ConicSegment({0, 0}, {}, {10, 0}, 0), pts, 5, 1), 4);  // room for 5
+  EXPECT_EQ(SampleSeg(ConicSegment({0, 0}, {1, 1}, {2, 0}, 0.7), pts, 100, 0), 0);  // no step: nothing
 
   // A quarter circle sampled in its bisector frame stays on the circle.
-  const int n = SampleSeg(Seg({0, -10}, {10, -10}, {10, 0}, 0.70710678118654757), pts, 200, 0.5);
+  const int n = SampleSeg(ConicSegment({0, -10}, {10, -10}, {10, 0}, 0.70710678118654757), pts, 200, 0.5);
   ASSERT_GT(n, 20);
   EXPECT_EQ(pts.front().x, 0);
   EXPECT_NEAR(pts.front().y, -10, 1e-9);
@@ -118,29 +109,29 @@ TEST(Conic, LineCrossings) {
   Point2 out[2];
   ConicCoeffs cc;
   // Quarter circle around (0, 10) seen from below: the line y = x crosses once.
-  ConicSetup(Seg({-10, 10}, {-10, 0}, {0, 0}, 0.70710678118654757), cc, 0);
+  ConicSetup(ConicSegment({-10, 10}, {-10, 0}, {0, 0}, 0.70710678118654757), cc, 0);
   ASSERT_EQ(ConicLineCross(cc, {-10, 0}, {0, 10}, out), 1);
   EXPECT_NEAR(std::hypot(out[0].x, out[0].y - 10), 10, 1e-4);
   EXPECT_EQ(ConicLineCross(cc, {-5, -1}, {-5, 20}, out), 0);  // vertical line
   // The corner polyline crossed by a horizontal line hits one leg.
-  ConicSetup(Seg({0, 0}, {1, 2}, {2, 0}, 1), cc, 0);
+  ConicSetup(ConicSegment({0, 0}, {1, 2}, {2, 0}, 1), cc, 0);
   ASSERT_EQ(ConicLineCross(cc, {-1, 1}, {3, 1}, out), 2);
   EXPECT_NEAR(out[0].x + out[1].x, 2, 1e-4);  // corner evaluated 1e-5 aft
   // The chord.
-  ConicSetup(Seg({0, 0}, {1, 1}, {2, 0}, 0.5), cc, 0);
+  ConicSetup(ConicSegment({0, 0}, {1, 1}, {2, 0}, 0.5), cc, 0);
   ASSERT_EQ(ConicLineCross(cc, {1, -1}, {1.5, 1}, out), 1);
   EXPECT_NEAR(out[0].x, 1.25, 1e-12);
 }
 
 TEST(Conic, KFactorsThroughPoints) {
-  const Segment s = Seg({0, 0}, {1, 1}, {3, 0}, 0.75);
+  const Segment s = ConicSegment({0, 0}, {1, 1}, {3, 0}, 0.75);
   const double y = Y(s, 1.5);
-  const double k = KThroughPoint(Seg({0, 0}, {1, 1}, {3, 0}, 0.6), {1.5, y});
+  const double k = KThroughPoint(ConicSegment({0, 0}, {1, 1}, {3, 0}, 0.6), {1.5, y});
   ASSERT_GT(k, 0);
-  EXPECT_NEAR(Y(Seg({0, 0}, {1, 1}, {3, 0}, k), 1.5), y, 1e-5 * y);
+  EXPECT_NEAR(Y(ConicSegment({0, 0}, {1, 1}, {3, 0}, k), 1.5), y, 1e-5 * y);
   std::vector<Point2> on;
   for (double x : {0.5, 1.0, 1.5, 2.0, 2.5}) on.push_back({x, Y(s, x)});
-  EXPECT_NEAR(FitKFactor(Seg({0, 0}, {1, 1}, {3, 0}, 0.6), on), 0.75, 1e-3);
+  EXPECT_NEAR(FitKFactor(ConicSegment({0, 0}, {1, 1}, {3, 0}, 0.6), on), 0.75, 1e-3);
   EXPECT_EQ(FitKFactor(s, {}), 0);
 }
 

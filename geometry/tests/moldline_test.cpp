@@ -8,21 +8,6 @@ using namespace vx;
 
 namespace {
 
-Segment Conic(Point2 f, Point2 t, Point2 e, double k) {
-  Segment s;
-  s.foreEnd = f;
-  s.corner = t;
-  s.aftEnd = e;
-  s.k = k;
-  return s;
-}
-
-Segment Straight(Point2 f, Point2 e) {
-  Segment s = Conic(f, {NoVal, NoVal}, e, 0);
-  s.straight = s.linear = true;
-  return s;
-}
-
 Moldline Line(std::vector<Segment> segs) {
   Moldline m;
   m.segments = std::move(segs);
@@ -31,9 +16,9 @@ Moldline Line(std::vector<Segment> segs) {
 
 // A line of three segments: a rising parabola, a flat, a filed tail.
 Moldline ThreeSegments() {
-  Segment filed = Straight({20, 5}, {26, 2});
+  Segment filed = StraightSegment({20, 5}, {26, 2});
   filed.filedPoints = {{20, 5}, {22, 4}, {24, 3}, {26, 2}};
-  return Line({Conic({0, 0}, {4, 5}, {10, 5}, 0.75), Straight({10, 5}, {20, 5}), filed});
+  return Line({ConicSegment({0, 0}, {4, 5}, {10, 5}, 0.75), StraightSegment({10, 5}, {20, 5}), filed});
 }
 
 TEST(LineAt, PicksTheSegmentThatHoldsTheStation) {
@@ -55,7 +40,7 @@ TEST(LineAt, PicksTheSegmentThatHoldsTheStation) {
   EXPECT_EQ(v, 99);
   EXPECT_EQ(LineAt(Moldline{}, 1, v), -1);
   // Descending stations read the same way.
-  const Moldline down = Line({Straight({10, 1}, {0, 3})});
+  const Moldline down = Line({StraightSegment({10, 1}, {0, 3})});
   EXPECT_EQ(LineAt(down, 5, v), 0);
   EXPECT_EQ(v, 2);
 }
@@ -63,8 +48,8 @@ TEST(LineAt, PicksTheSegmentThatHoldsTheStation) {
 TEST(LineAt, SlopeOverSegmentJoints) {
   Body b;
   b.kind = BodyKind::Bottom;
-  b.lines.assign(7, Line({Straight({0, 0}, {10, 0})}));
-  b.lines[3] = Line({Straight({0, 0}, {10, 10}), Straight({10, 10}, {20, 10})});
+  b.lines.assign(7, Line({StraightSegment({0, 0}, {10, 0})}));
+  b.lines[3] = Line({StraightSegment({0, 0}, {10, 10}), StraightSegment({10, 10}, {20, 10})});
   EXPECT_NEAR(LineSlopeAt(b, 3, 5, 0, 20), 1, 1e-9);
   EXPECT_NEAR(LineSlopeAt(b, 3, 15, 0, 20), 0, 1e-9);
   EXPECT_NEAR(LineSlopeAt(b, 3, 0, 0, 20), 1, 1e-6);  // one-sided at the fore limit
@@ -78,7 +63,7 @@ TEST(BodyLineAt, UndefinedStripLinesInterpolateBetweenDefinedPairs) {
   Body b;
   b.kind = BodyKind::Strips;
   b.lines.resize(12);  // two strips
-  auto flat = [](double y) { return Line({Straight({0, y}, {10, y})}); };
+  auto flat = [](double y) { return Line({StraightSegment({0, y}, {10, y})}); };
   b.lines[0] = flat(0);    // M1B
   b.lines[1] = flat(-10);  // M1W
   b.lines[6] = flat(2);    // M2W (its M2B, line 5, is undefined)
@@ -139,8 +124,8 @@ TEST(CopyLine, MirrorsConicsAndOptionallyFiledPoints) {
 TEST(MlBunch, EvenInFsWithoutBunchingAndCrowdedAtBends) {
   Body b;
   b.kind = BodyKind::Bottom;
-  b.lines.assign(7, Line({Straight({0, 0}, {10, 0})}));
-  b.lines[3] = Line({Straight({0, 0}, {5, 5}), Straight({5, 5}, {10, 5})});
+  b.lines.assign(7, Line({StraightSegment({0, 0}, {10, 0})}));
+  b.lines[3] = Line({StraightSegment({0, 0}, {5, 5}), StraightSegment({5, 5}, {10, 5})});
   std::vector<Point3> pts;
   for (double x : {0.0, 1.0, 1.5, 7.0, 9.0, 10.0}) pts.push_back({x, 0, 0});
   ASSERT_EQ(MlBunch(pts, b, 3, 0), 6);

@@ -477,12 +477,7 @@ int WriteLft(const Body& body, const std::string& path, const FileDate* date, bo
     }
     std::fprintf(f, "\n\n");
   }
-  MakeBak(path);
-  if (!out.Commit()) {
-    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
-    return 0;
-  }
-  return 1;
+  return CommitWithBak(out, path);
 }
 
 }  // namespace vx

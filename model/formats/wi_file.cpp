@@ -361,12 +361,7 @@ int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs, const 
       std::fprintf(f, "Panel rib angles: %s,%s,%s\n\n", Value(b.ribAngles[0]).c_str(),
                    Value(b.ribAngles[1]).c_str(), Value(b.ribAngles[2]).c_str());
   }
-  MakeBak(path);
-  if (!out.Commit()) {
-    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
-    return 0;
-  }
-  return 1;
+  return CommitWithBak(out, path);
 }
 
 }  // namespace vx

@@ -11,25 +11,11 @@ using namespace vx;
 namespace {
 
 Segment Conic(Point2 fore, Point2 corner, Point2 aft, double k = 0.75) {
-  Segment s;
-  s.foreEnd = fore;
-  s.corner = corner;
-  s.aftEnd = aft;
-  s.k = k;
-  return s;
-}
-
-Segment Straight(Point2 fore, Point2 aft) {
-  Segment s;
-  s.foreEnd = fore;
-  s.aftEnd = aft;
-  s.corner = {NoVal, NoVal};
-  s.straight = s.linear = true;
-  return s;
+  return ConicSegment(fore, corner, aft, k);
 }
 
 Segment Filed(Point2 fore, std::vector<Point2> points, std::string path) {
-  Segment s = Straight(fore, points.back());
+  Segment s = StraightSegment(fore, points.back());
   s.filedPoints = std::move(points);
   s.filedPath = std::move(path);
   return s;
@@ -43,8 +29,8 @@ Body BottomBody() {
   b.lines.resize(BottomLineCount);
   for (int k = 0; k < BottomLineCount; ++k)
     b.lines[k].segments = {Conic({0, -1.0 - k}, {10, 5.0 + k}, {50, 6.0 + k}),
-                           Straight({50, 6.0 + k}, {100, 2.0 + k})};
-  b.lines[6].segments = {Straight({0, 3}, {100, 4})};
+                           StraightSegment({50, 6.0 + k}, {100, 2.0 + k})};
+  b.lines[6].segments = {StraightSegment({0, 3}, {100, 4})};
   return b;
 }
 
@@ -75,7 +61,7 @@ TEST(BodyModel, CloneBodyIsDeepAndKeepsReferences) {
   Body strips;
   strips.kind = BodyKind::Strips;
   strips.lines.resize(LineCountFor(BodyKind::Strips, 2));
-  strips.lines[0].segments = {Straight({0, 1}, {10, 1})};
+  strips.lines[0].segments = {StraightSegment({0, 1}, {10, 1})};
   CloneBody(dst, strips);
   EXPECT_EQ(dst.kind, BodyKind::Strips);
   EXPECT_FALSE(dst.symmetric);
@@ -90,7 +76,7 @@ TEST(BodyModel, CloneLineLeavesTheCopySourceAndReplacesSegments) {
   src.segments = {Filed({0, 0}, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}, "A.SEG")};
   Moldline dst;
   dst.copyOf = -4;
-  dst.segments = {Straight({0, 0}, {1, 1}), Straight({1, 1}, {2, 2})};
+  dst.segments = {StraightSegment({0, 0}, {1, 1}), StraightSegment({1, 1}, {2, 2})};
   CloneLine(dst, src);
   EXPECT_EQ(dst.copyOf, -4);
   ASSERT_EQ(dst.count(), 1);
@@ -221,7 +207,7 @@ TEST_F(Scripted, CompleteFramesFillsValuesFromNeighbours) {
 
   // First corner: station of the fore end, value on the tangent of the next.
   Moldline nose;
-  nose.segments = {Conic({0, 0}, {U, U}, {10, 5}), Straight({10, 5}, {30, 15})};
+  nose.segments = {Conic({0, 0}, {U, U}, {10, 5}), StraightSegment({10, 5}, {30, 15})};
   ASSERT_EQ(CompleteFrames(nose, nullptr, 2, BodyKind::Bottom, 0), 1);
   EXPECT_EQ(nose.segments[0].corner.x, 0.0);
   EXPECT_DOUBLE_EQ(nose.segments[0].corner.y, 0.0);
@@ -231,7 +217,7 @@ TEST_F(Scripted, CompleteFramesFillsValuesFromNeighbours) {
   // First aft end unknown too: taken on the line to the next segment's aft
   // end, and the corner is then completed from it, not left undefined.
   Moldline open;
-  open.segments = {Conic({0, 0}, {U, U}, {U, U}), Straight({10, U}, {30, 20})};
+  open.segments = {Conic({0, 0}, {U, U}, {U, U}), StraightSegment({10, U}, {30, 20})};
   ASSERT_EQ(CompleteFrames(open, nullptr, 2, BodyKind::Bottom, 0), 1);
   EXPECT_DOUBLE_EQ(open.segments[0].aftEnd.y, 20.0 / 3.0);
   EXPECT_EQ(open.segments[0].aftEnd.x, 10.0);
@@ -280,7 +266,7 @@ TEST_F(Scripted, CompleteFramesReportsWhatItCannotFind) {
        0,
        "Insufficient data: Longitudinal moldline 2, segment 1, Corner point, Y"},
       {"straight with unknown fore value, then conic without corner",
-       {Straight({0, U}, {10, 3}), Conic({10, 3}, {U, U}, {20, 0})},
+       {StraightSegment({0, U}, {10, 3}), Conic({10, 3}, {U, U}, {20, 0})},
        0,
        "Insufficient data: Longitudinal moldline 2, segment 2, First point, Y"},
       {"no fore station",
@@ -292,8 +278,8 @@ TEST_F(Scripted, CompleteFramesReportsWhatItCannotFind) {
        0,
        "Insufficient data: Longitudinal moldline 2, segment 1, Second point, X"},
       {"parallel tangents around a middle corner",
-       {Straight({0, 0}, {10, 0}), Conic({10, 0}, {U, U}, {20, 5}),
-        Straight({20, 5}, {30, 5})},
+       {StraightSegment({0, 0}, {10, 0}), Conic({10, 0}, {U, U}, {20, 5}),
+        StraightSegment({20, 5}, {30, 5})},
        0,
        "Insufficient data: Longitudinal moldline 2, segment 2, Corner point, Y"},
       {"middle corner next to an unknown tangent",
@@ -314,7 +300,7 @@ TEST_F(Scripted, CompleteFramesReportsWhatItCannotFind) {
 
   // Every segment straight: the fore value stays undefined without a report.
   Moldline straight;
-  straight.segments = {Straight({0, U}, {10, 3}), Straight({10, 3}, {20, 0})};
+  straight.segments = {StraightSegment({0, U}, {10, 3}), StraightSegment({10, 3}, {20, 0})};
   EXPECT_EQ(CompleteFrames(straight, nullptr, 1, BodyKind::Bottom, 0), 1);
   EXPECT_EQ(straight.segments[0].foreEnd.y, NoVal);
 }

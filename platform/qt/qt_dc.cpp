@@ -299,11 +299,9 @@ void ImageDC::DrawPolyline(const std::vector<IPoint>& logical) {
   surface_->Changed(dirty_);
 }
 
-void ImageDC::DrawPolygon(const std::vector<IPoint>& logical) {
-  BeginPrimitive();
-  std::vector<QPoint> pts = DevPoints(*this, logical);
-  Shape shape(BoundsOf(pts, std::max(1, CurrentPen().width)).intersected(surface_->image.rect()));
-  if (shape.Box().isEmpty()) return;
+// Fills the closed outline with the brush (odd-even), outlines it with the
+// pen, and puts the shape into the picture in one raster operation.
+void ImageDC::FillAndOutline(const std::vector<QPoint>& pts, Shape& shape) {
   if (CurrentBrush().style == BrushStyle::Solid) {
     QPainter p(&shape.Mask());
     p.translate(-shape.Box().topLeft());
@@ -315,6 +313,14 @@ void ImageDC::DrawPolygon(const std::vector<IPoint>& logical) {
   else StrokeThin(pts, true, &shape);
   ApplyShape(shape);
   surface_->Changed(dirty_);
+}
+
+void ImageDC::DrawPolygon(const std::vector<IPoint>& logical) {
+  BeginPrimitive();
+  std::vector<QPoint> pts = DevPoints(*this, logical);
+  Shape shape(BoundsOf(pts, std::max(1, CurrentPen().width)).intersected(surface_->image.rect()));
+  if (shape.Box().isEmpty()) return;
+  FillAndOutline(pts, shape);
 }
 
 // The outline takes the box's outermost pixels as four strips that do not
@@ -359,17 +365,7 @@ void ImageDC::DrawEllipse(const IRect& r) {
   Shape shape(box.adjusted(-CurrentPen().width, -CurrentPen().width, CurrentPen().width, CurrentPen().width)
                   .intersected(surface_->image.rect()));
   if (shape.Box().isEmpty() || pts.size() < 2) return;
-  if (CurrentBrush().style == BrushStyle::Solid) {
-    QPainter p(&shape.Mask());
-    p.translate(-shape.Box().topLeft());
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgb(ToRgb(CurrentBrush().color)));
-    p.drawPolygon(ToPolygon(pts), Qt::OddEvenFill);
-  }
-  if (Wide(CurrentPen())) StrokeWide(pts, true, shape);
-  else StrokeThin(pts, true, &shape);
-  ApplyShape(shape);
-  surface_->Changed(dirty_);
+  FillAndOutline(pts, shape);
 }
 
 void ImageDC::DrawArc(const IRect& r, IPoint start, IPoint end) {

@@ -65,6 +65,7 @@ class ImageDC : public DeviceContext {
   void PenPixel(int x, int y, Shape* shape);
   void StrokeThin(const std::vector<QPoint>& pts, bool closed, Shape* shape);
   void StrokeWide(const std::vector<QPoint>& pts, bool closed, Shape& shape);
+  void FillAndOutline(const std::vector<QPoint>& pts, Shape& shape);
   QFont Font() const;
 
   std::shared_ptr<Surface> surface_;

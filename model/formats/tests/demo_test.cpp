@@ -25,24 +25,6 @@ using test::WithoutDates;
 const FileDate kDemoDate{6, 1, 25};
 const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
 
-Segment Conic(Point2 fore, Point2 corner, Point2 aft, double k) {
-  Segment s;
-  s.foreEnd = fore;
-  s.corner = corner;
-  s.aftEnd = aft;
-  s.k = k;
-  return s;
-}
-
-Segment Straight(Point2 fore, Point2 aft) {
-  Segment s;
-  s.foreEnd = fore;
-  s.aftEnd = aft;
-  s.corner = {NoVal, NoVal};
-  s.straight = s.linear = true;
-  return s;
-}
-
 Moldline Line(std::vector<Segment> segments) {
   Moldline line;
   line.segments = std::move(segments);
@@ -53,8 +35,8 @@ Moldline Line(std::vector<Segment> segments) {
 // closes to `tail`: the shape of every fuselage and nacelle line here.
 Moldline Rounded(double x0, double x1, double x2, double x3, double nose, double mid, double tail,
                  double tailCorner) {
-  return Line({Conic({x0, nose}, {x0, mid}, {x1, mid}, 0.7071), Straight({x1, mid}, {x2, mid}),
-               Conic({x2, mid}, {tailCorner, mid}, {x3, tail}, 0.6)});
+  return Line({ConicSegment({x0, nose}, {x0, mid}, {x1, mid}, 0.7071), StraightSegment({x1, mid}, {x2, mid}),
+               ConicSegment({x2, mid}, {tailCorner, mid}, {x3, tail}, 0.6)});
 }
 
 Body Fuselage() {
@@ -63,12 +45,12 @@ Body Fuselage() {
   b.symmetric = true;
   b.lines.resize(BottomLineCount);
   b.lines[0] = Rounded(0, 60, 200, 300, 0, -12, 2, 260);   // BW
-  b.lines[1] = Line({Straight({0, 0}, {300, 4})});         // WW
+  b.lines[1] = Line({StraightSegment({0, 0}, {300, 4})});         // WW
   b.lines[2] = Rounded(0, 70, 220, 300, 0, 14, 6, 270);    // TW
   b.lines[3] = Rounded(0, 60, 210, 300, 0, 12, 2, 260);    // MB
-  b.lines[4] = Line({Straight({0, DefaultKValue}, {300, DefaultKValue})});  // BK
+  b.lines[4] = Line({StraightSegment({0, DefaultKValue}, {300, DefaultKValue})});  // BK
   MakeLineCopy(b, 5, 4, false);                            // TK
-  b.lines[6] = Line({Straight({0, 0}, {300, 0})});         // POS
+  b.lines[6] = Line({StraightSegment({0, 0}, {300, 0})});         // POS
   return b;
 }
 
@@ -82,16 +64,16 @@ Body Nacelle() {
   auto radius = [](double centre, double factor) {
     return Rounded(60, 90, 150, 180, centre, centre + 10 * factor, centre + 4 * factor, 170);
   };
-  b.lines[0] = Line({Straight({60, 40}, {180, 40})});  // M1B
+  b.lines[0] = Line({StraightSegment({60, 40}, {180, 40})});  // M1B
   b.lines[1] = radius(-8, -1);                         // M1W
   b.lines[2] = radius(40, 1);                          // C1B
   MakeLineCopy(b, 3, 1, false);                        // C1W
-  b.lines[4] = Line({Straight({60, DefaultKValue}, {180, DefaultKValue})});  // K1
+  b.lines[4] = Line({StraightSegment({60, DefaultKValue}, {180, DefaultKValue})});  // K1
   MakeLineCopy(b, 5, 2, false);                        // M2B
   b.lines[6] = radius(-8, -0.5);                       // M2W
   MakeLineCopy(b, 7, 2, false);                        // C2B
-  b.lines[8] = Line({Straight({60, -8}, {180, -8})});  // C2W
-  b.lines[9] = Line({Straight({60, 0.5}, {180, 0.5})});  // K2
+  b.lines[8] = Line({StraightSegment({60, -8}, {180, -8})});  // C2W
+  b.lines[9] = Line({StraightSegment({60, 0.5}, {180, 0.5})});  // K2
   MakeLineCopy(b, 10, 2, false);                       // M3B
   b.lines[11] = radius(-8, 0.5);                       // M3W
   MakeLineCopy(b, 12, 2, false);                       // C3B
@@ -107,13 +89,13 @@ Body PanelAxis() {
   Body b;
   b.kind = BodyKind::Axis;
   b.lines.resize(AxisLineCount);
-  b.lines[0] = Line({Conic({40, -4}, {70, -4}, {100, 0}, 0.6)});  // Axis WL
-  b.lines[1] = Line({Straight({40, 110}, {100, 125})});         // Axis FS
-  b.lines[2] = Line({Straight({40, 0.25}, {100, 0.25})});       // Axis/chord
-  b.lines[3] = Line({Straight({40, 45}, {100, 30})});           // Chord
-  b.lines[4] = Line({Straight({40, 1}, {100, 0})});             // Incidence
-  b.lines[5] = Line({Straight({40, 0}, {100, 1})});             // Airfoil
-  b.lines[6] = Line({Straight({40, 1}, {100, 1})});             // Thickness
+  b.lines[0] = Line({ConicSegment({40, -4}, {70, -4}, {100, 0}, 0.6)});  // Axis WL
+  b.lines[1] = Line({StraightSegment({40, 110}, {100, 125})});         // Axis FS
+  b.lines[2] = Line({StraightSegment({40, 0.25}, {100, 0.25})});       // Axis/chord
+  b.lines[3] = Line({StraightSegment({40, 45}, {100, 30})});           // Chord
+  b.lines[4] = Line({StraightSegment({40, 1}, {100, 0})});             // Incidence
+  b.lines[5] = Line({StraightSegment({40, 0}, {100, 1})});             // Airfoil
+  b.lines[6] = Line({StraightSegment({40, 1}, {100, 1})});             // Thickness
   return b;
 }
 
