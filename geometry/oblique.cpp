@@ -1,0 +1,558 @@
+#include "geometry/oblique.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "geometry/bodyint.h"
+#include "geometry/conic.h"
+#include "geometry/crossing.h"
+#include "geometry/curves.h"
+#include "geometry/holdbuf.h"
+#include "geometry/moldline.h"
+#include "geometry/plane.h"
+#include "geometry/pointlist.h"
+#include "geometry/seclist.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kQuarterTurn = kPi / 2;
+constexpr double kDegPerRad = 57.29577951308;
+
+// Range tests of crossings found after a quarter turn and back allow for the
+// rounding of the turn.
+bool Within(double x, double a, double b) {
+  const double slack = 1e-9 * (1 + std::max(std::abs(a), std::abs(b)));
+  return x >= std::min(a, b) - slack && x <= std::max(a, b) + slack;
+}
+
+bool HasCrossSection(const Body& part) { return part.kind == BodyKind::Bottom || part.kind == BodyKind::Strips; }
+
+void RefuseVertical() {
+  std::fputc(7, stdout);
+  std::fflush(stdout);
+  ShowMessage("Use 'Normal section' for vertical sections");
+}
+
+// The line ObEndPoint crosses for one part: the side-view outline line, or
+// the MB line turned into buttlines on one side of the POS line.
+bool EndPointLine(const Body& part, bool blTrace, int which, std::vector<Segment>& out) {
+  if (blTrace) {
+    if (part.kind != BodyKind::Bottom || part.lines.size() < 7) return false;
+    const double pos = PartCentreline(part);
+    const double sign = which == 2 ? 1.0 : -1.0;
+    out = part.lines[3].segments;
+    auto turn = [&](double& y) {
+      if (y != NoVal) y = pos + sign * y;
+    };
+    for (Segment& s : out) {
+      turn(s.foreEnd.y);
+      turn(s.aftEnd.y);
+      turn(s.corner.y);
+      // Filed points are MB values like the others and are turned alike.
+      for (Point2& p : s.filedPoints) turn(p.y);
+    }
+    return true;
+  }
+  size_t line;
+  if (part.kind == BodyKind::Bottom)
+    line = which == 0 ? 0 : 2;
+  else
+    line = which == 0 ? 1 : part.lines.size() - 1;
+  if (part.lines.size() <= line) return false;
+  out = part.lines[line].segments;
+  return true;
+}
+
+}  // namespace
+
+ObliqueKind ObliqueKindOf(std::span<const int> options) {
+  if (options[79]) return ObliqueYCant;
+  if (options[80]) return ObliqueZCant;
+  if (options[78]) return ObliqueKind0;
+  if (options[81]) return ObliqueBoth;
+  return ObliqueNone;
+}
+
+double FoldAngle(double a) {
+  if (!std::isfinite(a)) return a;
+  while (a > kPi / 2) a -= kPi;
+  while (a < -kPi / 2) a += kPi;
+  return a;
+}
+
+int ObCurInt(std::span<const Point2> curve, const Point2& a, const Point2& b, Point2& out) {
+  if (curve.empty()) return 0;
+  std::vector<Point2> work(curve.begin(), curve.end());
+  double theta = 0;
+  if (a.x != b.x) {
+    theta = DirAngle(b.x - a.x, b.y - a.y);
+    RotatePts(work, work, a, -theta);
+  }
+  // Monotonic in x, in the direction of the first two points.
+  bool monotonic = true;
+  if (work.size() >= 2 && work[1].x != work[0].x) {
+    const bool up = work[1].x > work[0].x;
+    for (size_t i = 1; i < work.size() && monotonic; ++i)
+      monotonic = up ? work[i].x > work[i - 1].x : work[i].x < work[i - 1].x;
+  }
+  double y = 0;
+  if (monotonic) {
+    if (!Curint(work, a.x, y)) return 0;
+  } else {
+    double lo = work[0].y, hi = work[0].y;
+    for (const Point2& p : work) {
+      lo = std::min(lo, p.y);
+      hi = std::max(hi, p.y);
+    }
+    const double margin = (hi - lo) / 100;
+    const Point2 cut[2] = {{a.x, lo - margin}, {a.x, hi + margin}};
+    Point2 hit[1];
+    if (PolyIntersect(work, cut, 0.0001, hit) < 1) return 0;
+    y = hit[0].y;
+  }
+  Point2 p[1] = {{a.x, y}};
+  if (theta != 0) RotatePts(p, p, a, theta);
+  out = p[0];
+  return 1;
+}
+
+int LineStepCross(std::span<const Segment> segments, const Point2& p, const Point2& q, int max,
+                  std::vector<Point2>& out) {
+  int found = 0;
+  for (const Segment& seg : segments) {
+    if (found >= max) break;
+    if (seg.IsFiled()) {
+      Point2 x;
+      if (ObCurInt(seg.filedPoints, p, q, x)) {
+        out.push_back(x);
+        ++found;
+      }
+    } else if (seg.k == 0) {
+      Point2 x;
+      if (LinesCross(seg.foreEnd, seg.aftEnd, p, q, x) && Within(x.x, seg.foreEnd.x, seg.aftEnd.x) &&
+          Within(x.y, seg.foreEnd.y, seg.aftEnd.y) && Within(x.x, p.x, q.x) && Within(x.y, p.y, q.y)) {
+        out.push_back(x);
+        ++found;
+      }
+    } else {
+      Segment s;
+      s.foreEnd = seg.foreEnd;
+      s.corner = seg.corner;
+      s.aftEnd = seg.aftEnd;
+      s.k = seg.k;
+      Point2 a = p, b = q;
+      const bool turn = p.x == q.x;
+      if (turn) {
+        Point2 pts[5] = {s.foreEnd, s.corner, s.aftEnd, a, b};
+        RotatePts(pts, pts, p, kQuarterTurn);
+        s.foreEnd = pts[0];
+        s.corner = pts[1];
+        s.aftEnd = pts[2];
+        a = pts[3];
+        b = pts[4];
+      }
+      ConicCoeffs cc;
+      if (!ConicSetup(s, cc, 0)) continue;
+      Point2 hits[2];
+      const int n = ConicLineCross(cc, a, b, hits);
+      std::span<Point2> h(hits, static_cast<size_t>(std::max(n, 0)));
+      if (turn && n > 0) RotatePts(h, h, p, -kQuarterTurn);
+      for (const Point2& x : h) {
+        if (found >= max) break;
+        if (x.x == NoHit || x.y == NoHit) continue;
+        if (Within(x.x, p.x, q.x) && Within(x.y, p.y, q.y)) {
+          out.push_back(x);
+          ++found;
+        }
+      }
+    }
+  }
+  return found;
+}
+
+int ObEndPoint(const SectionParts& parts, const Point2& p, const Point2& q, bool blTrace, int which,
+               Point3& out) {
+  if (blTrace && AnyStripsBody(parts.parts, parts.count())) return -1;
+  double best = Dist2(p, q);
+  int bestPart = -1;
+  Point2 bestHit;
+  std::vector<Segment> line;
+  std::vector<Point2> hits;
+  for (int i = 0; i < parts.count(); ++i) {
+    const Body& part = parts.parts[static_cast<size_t>(i)];
+    if (!HasCrossSection(part) || part.lines.empty() || part.lines[0].segments.empty()) continue;
+    if (which == 2 && !parts.UsesStarboard(i)) continue;
+    if (which == 3 && !parts.UsesPort(i)) continue;
+    const double start = part.lines[0].segments.front().foreEnd.x;
+    const double lastFore = part.lines[0].segments.back().foreEnd.x;
+    if (!(start <= p.x || start <= q.x)) continue;
+    if (!(p.x <= lastFore || lastFore <= q.x)) continue;
+    if (!EndPointLine(part, blTrace, which, line)) continue;
+    hits.clear();
+    LineStepCross(line, p, q, 2 * static_cast<int>(line.size()), hits);
+    for (const Point2& h : hits) {
+      const double d = Dist2(p, h);
+      if (d < best) {
+        best = d;
+        bestPart = i;
+        bestHit = h;
+      }
+    }
+  }
+  if (bestPart < 0) return -1;
+  const Body& part = parts.parts[static_cast<size_t>(bestPart)];
+  if (blTrace) {
+    double ww = NoVal;
+    BodyLineAt(part, 1, bestHit.x, ww);
+    out = {bestHit.x, bestHit.y, ww};
+  } else {
+    out = {bestHit.x, PartCentreline(part), bestHit.y};
+  }
+  return bestPart;
+}
+
+void ObPlaneLine(double fs, double v, bool mainIsA, double t, const SectionBox& box, const PlaneSpec& plane,
+                 Point3& p1, Point3& p2, int side) {
+  if (mainIsA) {
+    const double bound = side == 1 ? box[BoxMaxBL] : box[BoxMinBL];
+    p1 = {fs, MidVal(box[BoxMinBL], box[BoxMaxBL]), v};
+    p2 = {fs + (bound - plane.origin.y) / t, bound, v};
+  } else {
+    const double bound = side == 1 ? box[BoxTopWL] : box[BoxBottomWL];
+    p1 = {fs, v, MidVal(box[BoxBottomWL], box[BoxTopWL])};
+    p2 = {fs + (plane.origin.z - bound) / t, v, bound};
+  }
+}
+
+int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capacity,
+              std::span<const double> constants, std::span<const int> options, SectionBox& box,
+              const PlaneSpec& plane, const SectionParts& parts) {
+  const ObliqueKind kind = ObliqueKindOf(options);
+  // Kind 0 defines no step along the trace; a walk would never advance.
+  if (kind == ObliqueNone || kind == ObliqueKind0) {
+    ShowMessage("Unhandled cant(s)");
+    return 0;
+  }
+  if ((kind == ObliqueYCant && plane.aboutY == 90) || (kind == ObliqueZCant && plane.aboutZ == 90)) {
+    RefuseVertical();
+    return 0;
+  }
+  const bool usesA = kind != ObliqueZCant, usesB = kind != ObliqueYCant;
+  if ((usesA && plane.aboutY == AngleNotGiven) || (usesB && plane.aboutZ == AngleNotGiven)) {
+    ShowMessage("Unhandled cant(s)");
+    return 0;
+  }
+  const double a = FoldAngle(plane.aboutY / kDegPerRad);
+  const double b = FoldAngle(plane.aboutZ / kDegPerRad);
+  // With both cants each angle divides the trace; a cant of 0 is a plane of
+  // one cant only.
+  if (kind == ObliqueBoth && (std::tan(a) == 0 || std::tan(b) == 0)) {
+    ShowMessage("Unhandled cant(s)");
+    return 0;
+  }
+  const bool mainIsA = kind == ObliqueYCant || (kind == ObliqueBoth && a <= b);
+  const double m = mainIsA ? a : b;
+  // A folded angle of -90 degrees is a station plane too: no step in FS.
+  if (std::abs(std::cos(m)) < 1e-9) {
+    RefuseVertical();
+    return 0;
+  }
+  const double inc = constants[2];
+  if (!(inc > 0) || capacity < 2) return 0;
+  const bool wlTrace = mainIsA;
+  const double dv = std::abs(std::sin(m)) * inc;
+  double dfs = std::cos(m) * inc;
+  if (wlTrace ? m > 0 : m < 0) dfs = -dfs;
+  const double fsLo = std::max(constants[10], constants[4]);
+  const double fsHi = std::min(constants[11], constants[7]);
+  const double x0 = plane.origin.x, y0 = plane.origin.y, z0 = plane.origin.z;
+
+  double fs = 0, v = 0;
+  if (m == 0 && kind != ObliqueBoth) {
+    fs = fsLo;
+    v = kind == ObliqueYCant ? z0 : y0;
+  } else if (kind == ObliqueYCant) {
+    const double ta = std::tan(a);
+    v = box[BoxBottomWL];
+    fs = x0 + (z0 - v) / ta;
+    if (fs < fsLo) {
+      v += (fs - fsLo) * ta;
+      fs = fsLo;
+    } else if (fs > fsHi) {
+      v += (fs - fsHi) * ta;
+      fs = fsHi;
+    }
+  } else if (kind == ObliqueZCant) {
+    const double tb = std::tan(b);
+    v = box[BoxMinBL];
+    fs = x0 - (y0 - v) / tb;
+    if (fs < fsLo) {
+      v += (fsLo - fs) * tb;
+      fs = fsLo;
+    } else if (fs > fsHi) {
+      v += (fsHi - fs) * tb;
+      fs = fsHi;
+    }
+  } else {
+    double d;
+    if (mainIsA) {
+      d = (z0 - box[BoxBottomWL]) / std::tan(a);
+      fs = x0 + d;
+      v = box[BoxBottomWL];
+    } else {
+      d = (y0 - box[BoxMinBL]) / std::tan(b);
+      fs = x0 - d;
+      v = box[BoxMinBL];
+    }
+    fs = std::clamp(fs, std::min(fsLo + d, fsHi + d), std::max(fsLo + d, fsHi + d));
+  }
+  const double tOther = kind == ObliqueBoth ? std::tan(mainIsA ? b : a) : 0.0;
+  const double tol = constants[36];
+
+  HoldBuffer hold;
+  if (HoldMode == 1 && BeginHold(hold) != 1) return 0;
+  if (HoldMode == 0) {
+    list1.assign(static_cast<size_t>(capacity), Point3{});
+    list2.assign(static_cast<size_t>(capacity), Point3{});
+  }
+  int pairs = 0;
+  auto store = [&](const Point3& p1, const Point3& p2) {
+    const size_t i = static_cast<size_t>(pairs);
+    HoldPair(hold, HoldMode == 0 ? &list1[i] : nullptr, HoldMode == 0 ? &list2[i] : nullptr, p1, p2);
+    ++pairs;
+  };
+  auto inSection = [&]() {
+    ExtentParts which;
+    if (SegmentFrame(parts, fs, box, which) == 0) return false;
+    return kind == ObliqueYCant ? (v >= box[BoxBottomWL] && v <= box[BoxTopWL])
+                                : (v >= box[BoxMinBL] && v <= box[BoxMaxBL]);
+  };
+  auto abandon = [&]() {
+    if (HoldMode == 1) AbandonHold(hold);
+    list1.clear();
+    list2.clear();
+    return 0;
+  };
+
+  // Along the trace until the body is reached.
+  const long searchLimit = 10L * capacity + 1000;
+  for (long step = 0;; ++step) {
+    if (fs < fsLo || fs > fsHi || step > searchLimit) return abandon();
+    bool reached;
+    if (kind == ObliqueBoth) {
+      Point3 p1, p2, hit;
+      ObPlaneLine(fs, v, mainIsA, tOther, box, plane, p1, p2, 1);
+      reached = LineBodyInt(parts, p1, p2, tol, NearestToEnd, hit);
+    } else {
+      ExtentParts which;
+      reached = SegmentFrame(parts, fs, box, which) == 0 ||
+                (kind == ObliqueYCant ? (v >= box[BoxBottomWL] && v <= box[BoxTopWL])
+                                      : (v >= box[BoxMinBL] && v <= box[BoxMaxBL]));
+    }
+    if (reached) break;
+    fs += dfs;
+    v += dv;
+  }
+
+  const bool endPoints = kind != ObliqueBoth && !(kind == ObliqueZCant && AnyStripsBody(parts.parts, parts.count()));
+  const bool blTrace = kind == ObliqueZCant;
+  auto endPoint = [&](int first, int second) {
+    const Point2 prev{fs - dfs, v - dv}, cur{fs, v};
+    Point3 e;
+    if (ObEndPoint(parts, prev, cur, blTrace, first, e) < 0 && ObEndPoint(parts, prev, cur, blTrace, second, e) < 0)
+      return false;
+    store(e, e);
+    fs = e.x + dfs;
+    v = (blTrace ? e.y : e.z) + dv;
+    return true;
+  };
+  if (endPoints) {
+    if (kind == ObliqueYCant)
+      endPoint(0, 1);
+    else
+      endPoint(3, 2);
+  }
+
+  bool ended = false;
+  while (pairs < capacity - 1) {
+    if (kind == ObliqueBoth) {
+      Point3 p1, p2, first, second;
+      ObPlaneLine(fs, v, mainIsA, tOther, box, plane, p1, p2, 1);
+      if (!LineBodyInt(parts, p1, p2, tol, NearestToEnd, first)) {
+        ended = true;
+        break;
+      }
+      ObPlaneLine(fs, v, mainIsA, tOther, box, plane, p1, p2, 0);
+      LineBodyInt(parts, p1, p2, tol, NearestToEnd, second);  // the fallback point when not pierced
+      store(first, second);
+    } else {
+      if (!(fs >= fsLo && fs <= fsHi) || !inSection()) {
+        ended = true;
+        break;
+      }
+      const int code = kind == ObliqueYCant ? CrossAtWL : CrossAtBL;
+      const double large = SectionCrossing(parts, v, code, {0, 0, 0, kind == ObliqueYCant ? 2 : 1});
+      const double small = SectionCrossing(parts, v, code, {0, 0, 0, kind == ObliqueYCant ? 3 : 0});
+      if (large != NoHit && small != NoHit) {
+        if (kind == ObliqueYCant)
+          store({fs, large, v}, {fs, small, v});
+        else
+          store({fs, v, large}, {fs, v, small});
+      }
+    }
+    fs += dfs;
+    v += dv;
+  }
+  if (ended && endPoints && pairs < capacity) {
+    const Point2 prev{fs - dfs, v - dv}, cur{fs, v};
+    const int first = kind == ObliqueYCant ? 1 : 2, second = kind == ObliqueYCant ? 0 : 3;
+    Point3 e;
+    if (ObEndPoint(parts, prev, cur, blTrace, first, e) >= 0 || ObEndPoint(parts, prev, cur, blTrace, second, e) >= 0)
+      store(e, e);
+  }
+  if (HoldMode == 1 && EndHold(hold) < 0) return 0;
+  return pairs;
+}
+
+int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest& request,
+            const SectionBox& box, const PlaneSpec& plane, const SectionParts& parts) {
+  const double x0 = plane.origin.x, y0 = plane.origin.y, z0 = plane.origin.z;
+  // The side view serves a plane without a cant about the WL axis.
+  const bool sideView = plane.aboutZ == 90 || plane.aboutZ == AngleNotGiven;
+  Point2 A, B;
+  if (sideView) {
+    const double t = std::tan((90 - plane.aboutY) / kDegPerRad);
+    A = {x0 + t * (z0 - box[BoxBottomWL]), box[BoxBottomWL]};
+    B = {x0 + t * (z0 - box[BoxTopWL]), box[BoxTopWL]};
+  } else {
+    const double t = std::tan((90 - plane.aboutZ) / kDegPerRad);
+    A = {x0 + t * (box[BoxMaxBL] - y0), box[BoxMaxBL]};
+    B = {x0 + t * (box[BoxMinBL] - y0), box[BoxMinBL]};
+  }
+  const double lo = std::min(A.x, B.x), span = std::abs(A.x - B.x);
+  std::span<const int> options = request.options;
+  const bool keepFirst = !options[21], keepSecond = !options[20];
+
+  constexpr int kStations = 7;
+  // Per side, per station, the nodes of that side.
+  std::vector<std::vector<Point3>> sides[2];
+  size_t nodes = 0;
+  for (int i = 0; i < kStations; ++i) {
+    const double fs = i < kStations - 1 ? lo + i * span / 6 : std::max(A.x, B.x);
+    CSec sec;
+    const int r = GetCSec(parts, fs, sec, request, false);
+    const size_t count = keepFirst ? sec.starboard.size() : sec.port.size();
+    // Every station must give the same nodes on each kept side.
+    const bool ok = r == 1 && !sec.spilled && count > 0 && (i == 0 || count == nodes) &&
+                    (!keepFirst || sec.starboard.size() == count) && (!keepSecond || sec.port.size() == count);
+    if (!ok) {
+      ShowMessage("GetCSec() failure in ObNodes()");
+      list1.clear();
+      list2.clear();
+      return 0;
+    }
+    nodes = count;
+    sides[0].push_back(keepFirst ? sec.starboard : std::vector<Point3>{});
+    sides[1].push_back(keepSecond ? sec.port : std::vector<Point3>{});
+  }
+  list1.assign(nodes, Point3{});
+  list2.assign(nodes, Point3{});
+  std::vector<Point2> fsBL(kStations), fsWL(kStations);
+  for (int s = 0; s < 2; ++s) {
+    if (s == 0 ? !keepFirst : !keepSecond) continue;
+    std::vector<Point3>& list = s == 0 ? list1 : list2;
+    for (size_t j = 0; j < nodes; ++j) {
+      for (int i = 0; i < kStations; ++i) {
+        const Point3& p = sides[s][static_cast<size_t>(i)][j];
+        fsBL[static_cast<size_t>(i)] = {p.x, p.y};
+        fsWL[static_cast<size_t>(i)] = {p.x, p.z};
+      }
+      Point2 hit;
+      double other = 0;
+      const bool ok = ObCurInt(sideView ? fsWL : fsBL, A, B, hit) &&
+                      Curint(sideView ? fsBL : fsWL, hit.x, other);
+      if (!ok) {
+        list1.clear();
+        list2.clear();
+        return 0;
+      }
+      list[j] = sideView ? Point3{hit.x, other, hit.y} : Point3{hit.x, hit.y, other};
+    }
+  }
+  return static_cast<int>(nodes);
+}
+
+int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest& request,
+             bool holderAllowed, SectionBox& box, const PlaneSpec& plane, const SectionParts& parts) {
+  std::span<double> constants = request.constants;
+  std::span<const int> options = request.options;
+  list1.clear();
+  list2.clear();
+  HoldMode = 0;
+  double lo = 0, hi = 0;
+  bool any = false;
+  for (const Body& part : parts.parts) {
+    double fore, aft;
+    if (!LineEnds(part, fore, aft)) continue;
+    lo = any ? std::min(lo, fore) : fore;
+    hi = any ? std::max(hi, aft) : aft;
+    any = true;
+  }
+  if (!any) return 0;
+  constants[10] = lo;
+  constants[11] = hi;
+  box = {0, 0, 0, 0};
+  SectionExtents(parts, lo, hi, box, 1.1);
+
+  const double inc = constants[2];
+  if (!(inc > 0)) {
+    ShowMessage("Increment must be greater than 0");
+    return 0;
+  }
+  const double blRange = box[BoxMaxBL] - box[BoxMinBL], fsRange = hi - lo;
+  double n = std::trunc(std::sqrt(blRange * blRange + fsRange * fsRange) / inc + 1);
+  if (constants[19] != 0) n += std::floor(n / 2);
+  int capacity = 0;
+  if (n < MaxObliquePairs) {
+    capacity = static_cast<int>(n);
+  } else if (holderAllowed && !options[7] && OpenHolderOne()) {
+    HoldMode = 1;
+    capacity = MaxObliquePairs;
+  } else {
+    ShowMessage("INCREMENT too large");
+    return 0;
+  }
+
+  int result;
+  if (options[51])
+    result = CurvedSection(parts, list1, list2, capacity, constants, box, plane);
+  else if (options[7])
+    result = ObNodes(list1, list2, request, box, plane, parts);
+  else
+    result = ObSection(list1, list2, capacity, constants, options, box, plane, parts);
+
+  if (result > 0) {
+    if (HoldMode == 1) {
+      CloseHolderOne();
+    } else {
+      list1.resize(static_cast<size_t>(result));
+      list2.resize(static_cast<size_t>(result));
+    }
+  } else {
+    if (HoldMode == 1) {
+      RemoveHolderOne();
+      HoldMode = 0;
+    }
+    list1.clear();
+    list2.clear();
+    result = 0;
+  }
+  return result;
+}
+
+}  // namespace vx

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/bodyint.h"
+#include "geometry/holdbuf.h"
+#include "geometry/oblique.h"
+#include "geometry/tests/oblique_bodies.h"
+#include "platform/tests/script_fixture.h"
+
+using namespace vx;
+using namespace vx::testing;
+
+namespace {
+
+struct Loaded {
+  DataSet set = SetOf({Capsule()});
+  SectionParts parts = PartsOf(set);
+};
+
+TEST(SecLineInt, CrossesBothHalvesOfASymmetricPart) {
+  Loaded b;
+  struct {
+    Point2 a, b;
+    bool vertical;
+    int selector;
+    Point2 expect;
+  } cases[] = {
+      {{0, 0}, {30, 0}, false, NearestToEnd, {10, 0}},     // starboard half
+      {{0, 0}, {30, 0}, false, FarthestFromEnd, {-10, 0}}, // its mirror
+      {{6, -20}, {6, 20}, true, NearestToEnd, {6, 8}},
+      {{6, -20}, {6.000001, 20}, false, NearestToEnd, {6, 8}},
+      {{6, 20}, {6, -20}, true, NearestToEnd, {6, -8}},
+      {{0, -20}, {0, 20}, true, FarthestFromEnd, {0, -10}},
+  };
+  for (const auto& c : cases) {
+    Point2 out{99, 99};
+    EXPECT_GE(SecLineInt(b.parts, 20, c.a, c.b, c.vertical, c.selector, out), 1);
+    EXPECT_NEAR(out.x, c.expect.x, 1e-5) << c.a.x << " " << c.b.x;
+    EXPECT_NEAR(out.y, c.expect.y, 1e-5) << c.a.x << " " << c.b.x;
+  }
+  // On the centreline the turned coordinates come back exactly 0.
+  Point2 out;
+  SecLineInt(b.parts, 20, {0, -20}, {0, 20}, true, NearestToEnd, out);
+  EXPECT_EQ(out.x, 0.0);
+  EXPECT_EQ(SecLineInt(b.parts, 20, {12, -20}, {12, 20}, true, NearestToEnd, out), 0);
+  EXPECT_EQ(SecLineInt(b.parts, 50, {0, 0}, {30, 0}, false, NearestToEnd, out), 0);  // beyond the tail
+}
+
+TEST(LineBodyInt, HandComputedPiercings) {
+  Loaded b;
+  struct {
+    Point3 p1, p2;
+    int selector;
+    Point3 expect;
+  } cases[] = {
+      {{20, -30, 0}, {20, 30, 0}, NearestToEnd, {20, 10, 0}},     // in one station plane
+      {{20, -30, 0}, {20, 30, 0}, FarthestFromEnd, {20, -10, 0}},
+      {{15, 0, 0}, {25, 20, 0}, NearestToEnd, {20, 10, 0}},       // BL = 2 (FS - 15)
+      {{15, 0, 0}, {25, 0, 20}, NearestToEnd, {20, 0, 10}},       // constant BL
+      {{25, 20, 0}, {15, 0, 0}, FarthestFromEnd, {20, 10, 0}},    // reversed
+  };
+  for (const auto& c : cases) {
+    Point3 out;
+    ASSERT_TRUE(LineBodyInt(b.parts, c.p1, c.p2, 1e-6, c.selector, out)) << c.expect.x;
+    EXPECT_NEAR(out.x, c.expect.x, 1e-4);
+    EXPECT_NEAR(out.y, c.expect.y, 1e-4);
+    EXPECT_NEAR(out.z, c.expect.z, 1e-4);
+  }
+}
+
+TEST(LineBodyInt, LineBesideTheBodyGivesTheFallbackPoint) {
+  Loaded b;
+  Point3 out;
+  EXPECT_FALSE(LineBodyInt(b.parts, {0, 30, 30}, {40, 40, 31}, 1e-5, NearestToEnd, out));
+  EXPECT_TRUE(std::isfinite(out.x) && std::isfinite(out.y) && std::isfinite(out.z));
+  EXPECT_FALSE(LineBodyInt(b.parts, {20, 30, -50}, {20, 30, 50}, 1e-5, NearestToEnd, out));
+  EXPECT_EQ(out.x, 20.0);
+  EXPECT_NEAR(out.y, 0.0, 1e-9);  // the body's middle BL
+}
+
+TEST(LineXAt, UsesTheCoordinateThatChangesMore) {
+  EXPECT_DOUBLE_EQ(LineXAt({0, 0, 0}, {10, 20, 5}, {10, 99}), 5.0);
+  EXPECT_DOUBLE_EQ(LineXAt({0, 0, 0}, {10, 5, 20}, {99, 10}), 5.0);
+}
+
+class CurvedSectionTest : public Scripted {};
+
+TEST_F(CurvedSectionTest, VerticalCylinderAndConstantsKept) {
+  Loaded b;
+  Records r = CapsuleRecords();
+  r.c(ConstSlot::ObliqueXRadius) = 5;
+  r.c(ConstSlot::ObliqueYRadius) = 0;
+  r.option(51) = 1;
+  CSecRequest rq = RequestOf(r);
+  std::vector<Point3> l1, l2;
+  SectionBox box;
+  const PlaneSpec plane{{25, 0, 0}, 0, 90, AngleNotGiven};
+  const int n = GetObSec(l1, l2, rq, false, box, plane, b.parts);
+  ASSERT_EQ(n, 10);  // offsets 0..4 over the top, 4..0 under the bottom
+  EXPECT_EQ(r.c(ConstSlot::ObliqueXRadius), 5);
+  EXPECT_EQ(r.c(ConstSlot::ObliqueYRadius), 0);
+  EXPECT_NEAR(l1[0].x, 25, 1e-4);  // the line at offset 0 has the largest FS
+  for (int i = 0; i < n; ++i) {
+    const Point3& p = l1[static_cast<size_t>(i)];
+    EXPECT_NEAR(std::hypot(p.x - 20, p.y), 5, 1e-3) << i;
+    EXPECT_NEAR(OffSurface(p), 0, 1e-3) << i;
+    EXPECT_EQ(l2[static_cast<size_t>(i)].y, -p.y);
+    EXPECT_EQ(l2[static_cast<size_t>(i)].x, p.x);
+    EXPECT_EQ(p.z > 0, i < n / 2) << i;  // out over the top, back under the bottom
+  }
+  EXPECT_EQ(l1.back().y, 0.0);  // ends on the centreline
+  // A replay cuts the same cylinder.
+  std::vector<Point3> m1, m2;
+  ASSERT_EQ(GetObSec(m1, m2, rq, false, box, plane, b.parts), n);
+  EXPECT_EQ(m1.back().x, l1.back().x);
+}
+
+TEST_F(CurvedSectionTest, CantedCylinderWithYRadiusZeroCutsCircularWaterlines) {
+  Loaded b;
+  Records r = CapsuleRecords();
+  r.c(ConstSlot::Increment) = 0.5;
+  r.c(ConstSlot::ObliqueXRadius) = 4;
+  r.option(51) = 1;
+  CSecRequest rq = RequestOf(r);
+  std::vector<Point3> l1, l2;
+  SectionBox box;
+  const double a = 60;
+  const PlaneSpec plane{{24, 0, 0}, 0, a, AngleNotGiven};
+  const int n = GetObSec(l1, l2, rq, false, box, plane, b.parts);
+  ASSERT_GT(n, 4);
+  const double deg = 57.29577951308;
+  const double rx = 4 / std::abs(std::sin(a / deg));
+  for (int i = 0; i < n; ++i) {
+    const Point3& p = l1[static_cast<size_t>(i)];
+    const double axisFS = 24 - rx + p.z / std::tan(-a / deg);
+    EXPECT_NEAR(std::hypot(p.x - axisFS, p.y), rx, 1e-3) << i;
+    EXPECT_NEAR(OffSurface(p), 0, 1e-3) << i;
+  }
+  EXPECT_EQ(r.c(ConstSlot::ObliqueXRadius), 4);
+  EXPECT_EQ(r.c(ConstSlot::ObliqueYRadius), 0);
+}
+
+TEST_F(CurvedSectionTest, RefusedCases) {
+  Loaded b;
+  Records r = CapsuleRecords();
+  r.c(ConstSlot::ObliqueXRadius) = 4;
+  std::vector<Point3> l1, l2;
+  SectionBox box{20, -20, -20, 20};
+  // An asymmetric set: nothing, silently.
+  DataSet asym = SetOf({Capsule()}, 0);
+  EXPECT_EQ(CurvedSection(PartsOf(asym), l1, l2, 50, r.constants, box, {{24, 0, 0}, 0, 90, AngleNotGiven}), 0);
+  // A flat axis would divide by zero.
+  script.Message(MsgResult::Ok, "must not be horizontal");
+  EXPECT_EQ(CurvedSection(b.parts, l1, l2, 50, r.constants, box, {{24, 0, 0}, 0, 0, AngleNotGiven}), 0);
+  // No radius at all.
+  r.c(ConstSlot::ObliqueXRadius) = 0;
+  EXPECT_EQ(CurvedSection(b.parts, l1, l2, 50, r.constants, box, {{24, 0, 0}, 0, 90, AngleNotGiven}), 0);
+}
+
+}  // namespace
