@@ -324,18 +324,33 @@ int ConicLineCross(const ConicCoeffs& cc, const Point2& p1, const Point2& p2, Po
     }
     case kConicRoot:
     case kConicQuotient: {
+      // A quadratic in u for flat lines; for steep ones (|s| > 1) in v, with
+      // u = t v + w, which keeps the coefficients well conditioned.
+      const bool steep = std::fabs(s) > 1;
+      const double t = steep ? 1 / s : 0, w = steep ? -c0 / s : 0;
       double A2, B2, C2;
-      if (cc.kind == kConicRoot) {
+      if (cc.kind == kConicRoot && !steep) {
         // (s u + c0 - m(u))^2 = c u^2 + d u + e
         const double p = s - cc.a, r = c0 - cc.b;
         A2 = p * p - cc.c;
         B2 = 2 * p * r - cc.d;
         C2 = r * r - cc.e;
-      } else {
+      } else if (cc.kind == kConicRoot) {
+        // (v - m(t v + w))^2 = c (t v + w)^2 + d (t v + w) + e
+        const double p = 1 - cc.a * t, r = cc.a * w + cc.b;
+        A2 = p * p - cc.c * t * t;
+        B2 = -2 * p * r - 2 * cc.c * t * w - cc.d * t;
+        C2 = r * r - cc.c * w * w - cc.d * w - cc.e;
+      } else if (!steep) {
         // (s u + c0)(b + a u) = c u^2 + d u
         A2 = s * cc.a - cc.c;
         B2 = s * cc.b + c0 * cc.a - cc.d;
         C2 = c0 * cc.b;
+      } else {
+        // v (b + a (t v + w)) = c (t v + w)^2 + d (t v + w)
+        A2 = cc.a * t - cc.c * t * t;
+        B2 = cc.b + cc.a * w - 2 * cc.c * t * w - cc.d * t;
+        C2 = -cc.c * w * w - cc.d * w;
       }
       if (A2 == 0) return 0;
       const double disc = B2 * B2 - 4 * A2 * C2;
@@ -353,8 +368,8 @@ int ConicLineCross(const ConicCoeffs& cc, const Point2& p1, const Point2& p2, Po
       const bool ccw = TurnTest(O, A, C) == 2;
       const Point2 t1 = ccw ? A : C, t2 = ccw ? C : A;
       for (int i = 0; i < count; ++i) {
-        const Point2 w{roots[i], s * roots[i] + c0};
-        if (TurnTest(O, t1, w) != 0 && TurnTest(t1, t2, w) != 0 && TurnTest(t2, O, w) != 0) keep(w);
+        const Point2 pt = steep ? Point2{t * roots[i] + w, roots[i]} : Point2{roots[i], s * roots[i] + c0};
+        if (TurnTest(O, t1, pt) != 0 && TurnTest(t1, t2, pt) != 0 && TurnTest(t2, O, pt) != 0) keep(pt);
       }
       return n;
     }

@@ -113,6 +113,9 @@ TEST(Conic, LineCrossings) {
   ASSERT_EQ(ConicLineCross(cc, {-10, 0}, {0, 10}, out), 1);
   EXPECT_NEAR(std::hypot(out[0].x, out[0].y - 10), 10, 1e-4);
   EXPECT_EQ(ConicLineCross(cc, {-5, -1}, {-5, 20}, out), 0);  // vertical line
+  // A nearly vertical line still finds the circle accurately.
+  ASSERT_EQ(ConicLineCross(cc, {-5, -1}, {-5 + 1e-6, 20}, out), 1);
+  EXPECT_NEAR(out[0].y, 10 - std::sqrt(75.0), 1e-6);
   // The corner polyline crossed by a horizontal line hits one leg.
   ConicSetup(ConicSegment({0, 0}, {1, 2}, {2, 0}, 1), cc, 0);
   ASSERT_EQ(ConicLineCross(cc, {-1, 1}, {3, 1}, out), 2);
