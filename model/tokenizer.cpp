@@ -71,7 +71,8 @@ void Collect(std::FILE* f, std::string& text, std::size_t limit, Accept accept) 
 int ReadIntText(std::FILE* f, std::string& text, std::size_t limit) {
   const int r = SkipToNumber(f, 0);
   if (r == 0) return 0;
-  text = r < 0 ? "-" : "";
+  text.clear();
+  if (r < 0) text.push_back('-');
   Collect(f, text, limit, IsDigit);
   return 1;
 }
@@ -79,7 +80,8 @@ int ReadIntText(std::FILE* f, std::string& text, std::size_t limit) {
 int ReadRealText(std::FILE* f, std::string& text, std::size_t limit) {
   const int r = SkipToNumber(f, 1);
   if (r == 0) return 0;
-  text = r < 0 ? "-" : "";
+  text.clear();
+  if (r < 0) text.push_back('-');
   Collect(f, text, limit, [](int c) { return IsDigit(c) || c == '.'; });
   return 1;
 }
