@@ -8,8 +8,10 @@
 #include "geometry/conic.h"
 #include "geometry/crossing.h"
 #include "geometry/curves.h"
+#include "geometry/forcenod.h"
 #include "geometry/holdbuf.h"
 #include "geometry/moldline.h"
+#include "geometry/nodes.h"
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "geometry/seclist.h"
@@ -420,7 +422,8 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
 }
 
 int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest& request,
-            const SectionBox& box, const PlaneSpec& plane, const SectionParts& parts) {
+            const SectionBox& box, const PlaneSpec& plane, const SectionParts& parts,
+            const ObliqueForcedPoint* forced) {
   const double x0 = plane.origin.x, y0 = plane.origin.y, z0 = plane.origin.z;
   // The side view serves a plane without a cant about the WL axis.
   const bool sideView = plane.aboutZ == 90 || plane.aboutZ == AngleNotGiven;
@@ -436,7 +439,27 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
   }
   const double lo = std::min(A.x, B.x), span = std::abs(A.x - B.x);
   std::span<const int> options = request.options;
-  const bool keepFirst = !options[21], keepSecond = !options[20];
+  if (!options[24]) forced = nullptr;
+  // The forced point splits one side only: starboard with [20], else port.
+  const bool forcedFirst = forced && options[20];
+  const bool keepFirst = forced ? forcedFirst : !options[21];
+  const bool keepSecond = forced ? !forcedFirst : !options[20];
+  auto fail = [&]() {
+    list1.clear();
+    list2.clear();
+    return 0;
+  };
+
+  NodeOptions spacing;
+  if (forced) {
+    spacing.bunch = request.constants[14];
+    spacing.stripChords = options[44] != 0;
+    spacing.stripCountSetting = request.intConstants[6];
+    spacing.stripPanels = request.stripPanels;
+  }
+  // The respacing treats each side on its own: no mirroring of the set.
+  SectionParts oneSide = parts;
+  oneSide.symmetricSet = 0;
 
   constexpr int kStations = 7;
   // Per side, per station, the nodes of that side.
@@ -446,15 +469,29 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
     const double fs = i < kStations - 1 ? lo + i * span / 6 : std::max(A.x, B.x);
     CSec sec;
     const int r = GetCSec(parts, fs, sec, request, false);
+    std::vector<Point3>& list = forcedFirst ? sec.starboard : sec.port;
+    // A missing section is reported below like any other.
+    if (forced && r == 1 && !sec.spilled && list.size() >= 2) {
+      const double wl = forced->point.z;
+      const double bl = SectionCrossing(parts, wl, CrossAtWL, {0, 0, 0, forcedFirst ? 2 : 3});
+      if (bl == NoHit) return fail();
+      ForcedNodes record;
+      SplitForcedNodes(record, list, {fs, bl, wl}, forced->panelsBelow, forced->panelsAbove);
+      const int n = Nodes(list, oneSide, fs, record, spacing);
+      if (n < 2 || static_cast<size_t>(n) != list.size()) return fail();
+      // n - 1 nodes: the stretch of one panel beside the point is dropped.
+      if (forced->panelsAbove == 1)
+        list.pop_back();
+      else
+        list.erase(list.begin());
+    }
     const size_t count = keepFirst ? sec.starboard.size() : sec.port.size();
     // Every station must give the same nodes on each kept side.
     const bool ok = r == 1 && !sec.spilled && count > 0 && (i == 0 || count == nodes) &&
                     (!keepFirst || sec.starboard.size() == count) && (!keepSecond || sec.port.size() == count);
     if (!ok) {
       ShowMessage("GetCSec() failure in ObNodes()");
-      list1.clear();
-      list2.clear();
-      return 0;
+      return fail();
     }
     nodes = count;
     sides[0].push_back(keepFirst ? sec.starboard : std::vector<Point3>{});
@@ -476,11 +513,7 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
       double other = 0;
       const bool ok = ObCurInt(sideView ? fsWL : fsBL, A, B, hit) &&
                       Curint(sideView ? fsBL : fsWL, hit.x, other);
-      if (!ok) {
-        list1.clear();
-        list2.clear();
-        return 0;
-      }
+      if (!ok) return fail();
       list[j] = sideView ? Point3{hit.x, other, hit.y} : Point3{hit.x, hit.y, other};
     }
   }

@@ -58,13 +58,33 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
               std::span<const double> constants, std::span<const int> options, SectionBox& box,
               const PlaneSpec& plane, const SectionParts& parts);
 
+// A node the oblique node cut must pass through: one side of every normal
+// section is split at the point's WL into a stretch of panelsBelow panels
+// from the side's first (bottom) point and one of panelsAbove panels on to
+// its last point.
+struct ObliqueForcedPoint {
+  Point3 point;
+  int panelsBelow = 1;
+  int panelsAbove = 1;
+};
+
 // Panel nodes on the cut: GetCSec at seven stations over the plane's trace
 // through the box, each node line crossed with the plane. Starboard nodes to
 // list1 and port nodes to list2 (options [20] / [21] keep one side only).
 // Returns the node count; 0 after "GetCSec() failure in ObNodes()" or when a
 // node line does not cross the plane.
+//
+// With options [24] and a forced point only one side is computed: the
+// starboard side (list1) when [20] is set, else the port side (list2); the
+// other list is left zeroed. At every station that side is respaced by Nodes
+// through the section's crossing with the point's WL (the largest BL on
+// starboard, the smallest on port) and cut to n - 1 of its n nodes: all but
+// the last when panelsAbove is 1 (the point closes the lower stretch), all
+// but the first otherwise. Returns n - 1; 0 when the WL misses a section or
+// the respacing fails. A forced point without options [24] is ignored.
 int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest& request,
-            const SectionBox& box, const PlaneSpec& plane, const SectionParts& parts);
+            const SectionBox& box, const PlaneSpec& plane, const SectionParts& parts,
+            const ObliqueForcedPoint* forced = nullptr);
 
 // Where the straight line through a and b crosses the point curve: 1 with
 // the crossing in `out`, else 0.

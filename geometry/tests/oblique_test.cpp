@@ -234,3 +234,55 @@ TEST_F(Oblique, NodesLieOnTheCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A forced node on the cut: each normal section is split at the point's WL,
+// so the point itself comes back as a node, on the side the options choose.
+TEST_F(Oblique, ForcedNodeIsReproducedOnTheCut) {
+  const double a = 80, wl = 3;
+  const PlaneSpec plane{{20, 0, 0}, 0, a, AngleNotGiven};
+  const double fs = 20 - wl / std::tan(a / kDeg);  // the plane at WL 3
+  const double bl = std::sqrt(100 - wl * wl);      // the cylinder there
+  SectionExtents(parts, 0, 40, box, 1.1);
+  struct {
+    int sideOption;  // 20 starboard only, 21 port only
+    int below, above;
+    double forcedWL;
+    int count;   // nodes returned
+    int forcedAt;  // index of the forced node among them
+  } cases[] = {
+      {20, 4, 3, wl, 7, 3},     // all but the first node
+      {20, 4, 1, wl, 5, 4},     // one panel above: all but the last
+      {21, 2, 5, wl, 7, 1},     // the port side, smallest BL
+      {20, 4, 3, 15, 0, 0},     // the WL misses the body
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sideOption * 100 + c.below * 10 + c.above);
+    r.option(24) = 1;
+    r.option(c.sideOption) = 1;
+    CSecRequest rq = RequestOf(r);
+    const ObliqueForcedPoint forced{{fs, bl, c.forcedWL}, c.below, c.above};
+    const int n = ObNodes(l1, l2, rq, box, plane, parts, &forced);
+    r.option(c.sideOption) = 0;
+    ASSERT_EQ(n, c.count);
+    if (n == 0) {
+      EXPECT_TRUE(l1.empty() && l2.empty());
+      continue;
+    }
+    const std::vector<Point3>& side = c.sideOption == 20 ? l1 : l2;
+    const std::vector<Point3>& other = c.sideOption == 20 ? l2 : l1;
+    ASSERT_EQ(side.size(), static_cast<size_t>(n));
+    const Point3& p = side[static_cast<size_t>(c.forcedAt)];
+    EXPECT_NEAR(p.x, fs, 1e-7);  // through the turned crossing of the node line
+    EXPECT_NEAR(p.y, c.sideOption == 20 ? bl : -bl, 1e-9);
+    EXPECT_NEAR(p.z, wl, 1e-9);
+    for (const Point3& q : side) {
+      EXPECT_NEAR(q.z, -std::tan(a / kDeg) * (q.x - 20), 1e-6);
+      EXPECT_NEAR(OffSurface(q), 0, 0.05);
+    }
+    for (const Point3& q : other) EXPECT_EQ(q.y, 0);  // the other side is not computed
+  }
+}
+
+}  // namespace

@@ -4,8 +4,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "geometry/curves.h"
 #include "geometry/oblique.h"
 #include "geometry/plane.h"
+#include "geometry/space.h"
+#include "geometry/transform.h"
 #include "model/formats/sd_file.h"
 #include "model/formats/wingsec.h"
 #include "platform/messages.h"
@@ -144,6 +147,171 @@ int RibSecAt(const Wing& wing, const RibRequest& rq, double station, PlaneSpec& 
   else
     TakePlane(cutPlane, list);
   return WingSecAt(wing, cutPlane, out, false, dirs);
+}
+
+namespace {
+
+// Most stations of a spar cut; a vanishing Increment that asks for more
+// gets no cut, as a failed allocation of the outline would.
+constexpr double kMaxSparStations = 1e6;
+// Points inserted per interval when a station's section is splined.
+constexpr int kSparSplinePoints = 10;
+
+bool Between(double v, double a, double b) { return v >= std::min(a, b) && v <= std::max(a, b); }
+
+// Coincidence of two crossings of the planform edges (the plane through a
+// corner crosses both edges there).
+bool SameCrossing(const Point3& p, const Point3& q) {
+  const double scale = 1 + std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+  return Dist3(p, q) < 1e-9 * scale;
+}
+
+}  // namespace
+
+int SpanwiseSection(const Wing& wing, std::span<const double> constants, const PlaneSpec& cutPlane,
+                    std::vector<Point3>& outline, const DirSettings& dirs) {
+  outline.clear();
+  const bool alongY = wing.spanAxis == 0;
+  if (alongY && cutPlane.aboutY == 0) {
+    ShowMessage("Illegal Y angle for spar");
+    return 0;
+  }
+  if (!alongY && cutPlane.aboutZ == 0) {
+    ShowMessage("Illegal Z angle for spar");
+    return 0;
+  }
+  const int n = wing.breakCount();
+  // The plane is the one of its angles about y and z; without both there is none.
+  if (n < 2 || cutPlane.aboutY == AngleNotGiven || cutPlane.aboutZ == AngleNotGiven) return 0;
+  const double ay = cutPlane.aboutY / DegPerRad, az = cutPlane.aboutZ / DegPerRad;
+  auto span = [&](const Point3& p) { return SpanCoordinate(p, wing.spanAxis); };
+  const WingBreak& root = wing.breaks.front();
+  const WingBreak& tip = wing.breaks.back();
+  double sLo = std::max(constants[4], span(root.axis));
+  double sHi = std::min(constants[7], span(tip.axis));
+
+  // Where the plane crosses the planform's edges.
+  const PlaneSpec plane{cutPlane.origin, AngleNotGiven, cutPlane.aboutY, cutPlane.aboutZ};
+  double a = 0, b = 0, c = 0, d = 0;
+  if (!PlaneThru3(PlanePoints(plane), a, b, c, d)) return 0;
+  std::vector<Point3> ends;
+  auto store = [&](const Point3& x) {
+    for (const Point3& e : ends)
+      if (SameCrossing(e, x)) return;
+    ends.push_back(x);
+  };
+  auto chordCrossing = [&](const WingBreak& brk) {
+    Point3 x;
+    if (!LinePlaneInt(brk.leadingEdge, brk.trailingEdge, cutPlane.origin, a, b, c, x) ||
+        !Between(x.x, brk.leadingEdge.x, brk.trailingEdge.x))
+      return false;
+    store(x);
+    return true;
+  };
+  // Along one edge line, panel by panel; a later crossing replaces an earlier.
+  auto edgeCrossing = [&](bool leading, bool outward) {
+    bool found = false;
+    Point3 kept;
+    for (int k = 0; k < n - 1; ++k) {
+      const int i = outward ? k : n - 2 - k;
+      const Point3& p = leading ? wing.breaks[i].leadingEdge : wing.breaks[i].trailingEdge;
+      const Point3& q = leading ? wing.breaks[i + 1].leadingEdge : wing.breaks[i + 1].trailingEdge;
+      Point3 x;
+      if (LinePlaneInt(p, q, cutPlane.origin, a, b, c, x) && Between(span(x), span(p), span(q))) {
+        kept = x;
+        found = true;
+      }
+    }
+    if (found) store(kept);
+  };
+  const bool rootHit = chordCrossing(root);
+  edgeCrossing(true, true);
+  const bool tipHit = chordCrossing(tip);
+  edgeCrossing(false, false);
+  // The cut needs the two ends where it enters and leaves the planform.
+  if (ends.size() < 2) return 0;
+  const bool firstIsRoot = span(ends[0]) <= span(ends[1]);
+  const Point3 rootEnd = firstIsRoot ? ends[0] : ends[1];
+  const Point3 tipEnd = firstIsRoot ? ends[1] : ends[0];
+  sLo = std::max(sLo, span(rootEnd));
+  sHi = std::min(sHi, span(tipEnd));
+  if (!(sHi - sLo > 0)) return 0;
+
+  // Stations one Increment apart along the plane. A plane given by the
+  // opposite direction (a negative angle) steps the same way.
+  const double t = std::abs(std::sin(alongY ? az : ay) * constants[2]);
+  if (!(t > 0)) return 0;
+  const double stations = std::abs(std::round((sHi - sLo) / t)) + 3;
+  if (!(stations < kMaxSparStations)) return 0;
+  const int N = static_cast<int>(stations);
+
+  const double tanY = std::tan((90 - cutPlane.aboutY) / DegPerRad);
+  const double tanZ = std::tan((90 - cutPlane.aboutZ) / DegPerRad);
+  const Point3& o = cutPlane.origin;
+  std::vector<Point3> upper, lower;  // station by station from the root
+  std::vector<Point3> section;
+  std::vector<Point2> flat, dense;
+  const double first = rootHit ? sLo : sLo + t;
+  for (int k = 0; k < N - 1; ++k) {
+    double s = first + k * t;
+    bool last = false;
+    // A station within rounding of the range's end is that end.
+    if (s >= sHi - 1e-9 * t) {
+      if (tipHit) {
+        s = sHi;
+        last = true;
+      } else if (s > sHi) {
+        break;  // beyond the tip end the plane is off the wing
+      }
+    }
+    WingBreak rib;
+    const int r = RibAt(wing, s, rib, false, false, dirs);
+    if (r <= 0) break;
+    if (r == 3) {
+      section.assign(rib.points.begin(), rib.points.end());
+    } else {
+      const PlaneSpec station = alongY ? PlaneSpec{rib.axis, 0, AngleNotGiven, 0}
+                                       : PlaneSpec{rib.axis, 90, 0, AngleNotGiven};
+      if (WingSecAt(wing, station, section, false, dirs) < 4) break;
+    }
+    flat.clear();
+    for (const Point3& p : section) flat.push_back({p.x, alongY ? p.z : p.y});
+    if (Spline(flat, kSparSplinePoints, dense) < 4) break;
+    const size_t half = dense.size() / 2;
+    const std::span<const Point2> top(dense.data(), half + 1);
+    const std::span<const Point2> bottom(dense.data() + half, dense.size() - half);
+    // The plane's trace in the station plane.
+    Point2 p0, p1;
+    if (alongY) {
+      p0 = {o.x + tanZ * (s - o.y), o.z};
+      p1 = {p0.x - std::cos(ay), p0.y + std::sin(ay)};
+    } else {
+      p0 = {o.x - tanY * (s - o.z), o.y};
+      p1 = {p0.x + std::cos(az), p0.y + std::sin(az)};
+    }
+    Point2 hu, hl;
+    const bool gotUpper = ObCurInt(top, p0, p1, hu) == 1;
+    const bool gotLower = ObCurInt(bottom, p0, p1, hl) == 1;
+    if ((!gotUpper && !upper.empty()) || (!gotLower && !lower.empty())) break;
+    auto place = [&](const Point2& h) { return alongY ? Point3{h.x, s, h.y} : Point3{h.x, h.y, s}; };
+    if (gotUpper) upper.push_back(place(hu));
+    if (gotLower) lower.push_back(place(hl));
+    if (last) break;
+  }
+  // Without a cut surface there is nothing between the two ends.
+  if (upper.empty() || lower.empty()) return 0;
+
+  outline.reserve(upper.size() + lower.size() + 3);
+  outline.push_back(rootEnd);
+  outline.insert(outline.end(), upper.begin(), upper.end());
+  const size_t tipIndex = outline.size();
+  outline.push_back(tipEnd);
+  outline.insert(outline.end(), lower.rbegin(), lower.rend());
+  // An end cut off by the station range closes the outline across it.
+  if (span(rootEnd) < sLo) outline[0] = MidPt3(upper.front(), lower.front());
+  if (span(tipEnd) > sHi) outline[tipIndex] = MidPt3(upper.back(), lower.back());
+  outline.push_back(outline[0]);
+  return static_cast<int>(outline.size());
 }
 
 }  // namespace vx

@@ -1,9 +1,10 @@
 #pragma once
 // Cuts of the current wing beyond its sections at a span station: where a
 // straight line pierces a wing surface, the section at the nearest break in
-// that break's own plane, and the rib section of a wing request, which
+// that break's own plane, the rib section of a wing request, which
 // remembers the plane it cut in so that a replay of the object cuts in the
-// same plane again.
+// same plane again, and the spar: the cut of the whole wing by a spanwise
+// plane.
 #include <span>
 #include <vector>
 
@@ -52,5 +53,19 @@ struct RibRequest {
 // asked for (no planar section is defined there).
 int RibSecAt(const Wing& wing, const RibRequest& request, double station, PlaneSpec& cutPlane, RibPlaneList& list,
              std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs);
+
+// The closed outline of the cut of the wing by a spanwise (spar) plane:
+// the end where the plane enters the planform nearest the root, the upper
+// surface at stations one Increment apart along the plane, the end nearest
+// the tip, the lower surface back to the root, and the first point again.
+// The plane is given by its angles about y and z (its angle about x is not
+// used); the stations lie between constants [4] Start and [7] Stop, stepped
+// by constants [2] Increment. Returns the point count; 0 with "Illegal Y
+// angle for spar" (span along BL) or "Illegal Z angle for spar" (span along
+// z) for a plane that holds the chord direction, and 0 without a message
+// when the plane misses the planform, the span range is empty or no station
+// is cut.
+int SpanwiseSection(const Wing& wing, std::span<const double> constants, const PlaneSpec& cutPlane,
+                    std::vector<Point3>& outline, const DirSettings& dirs);
 
 }  // namespace vx

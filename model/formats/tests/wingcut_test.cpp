@@ -15,22 +15,28 @@ namespace {
 
 const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
 
-// Two equal breaks at BL 0 and 20 of a section with the upper surface
-// z = 0.04 x (10 - x) and its mirror below, chord 10 from x = 0.
-Wing SlabWing() {
+// Two equal breaks at span stations 0 and 20 of a section with the upper
+// surface 0.04 x (10 - x) and its mirror below, chord 10 from x = 0. The
+// span runs along BL (thickness in z), or for a fin along z (thickness in y).
+Wing SlabWing(int spanAxis = 0) {
   Wing w;
-  for (double y : {0.0, 20.0}) {
+  w.spanAxis = spanAxis;
+  for (double s : {0.0, 20.0}) {
+    auto at = [&](double x, double thickness) {
+      return spanAxis == 0 ? Point3{x, s, thickness} : Point3{x, thickness, s};
+    };
     WingBreak b;
-    b.axis = {0, y, 0};
+    b.axis = at(0, 0);
     b.chord = 10;
-    b.leadingEdge = {0, y, 0};
-    b.trailingEdge = {10, y, 0};
-    b.ribAngles = {0, 0, AngleNotGiven};
+    b.cant = spanAxis == 0 ? 0 : 90;
+    b.leadingEdge = at(0, 0);
+    b.trailingEdge = at(10, 0);
+    b.ribAngles = {b.cant, 0, AngleNotGiven};
     for (int i = 0; i < BreakPointCount; ++i) {
       const int k = i <= BreakLeadingEdge ? BreakLeadingEdge - i : i - BreakLeadingEdge;
       const double x = 10.0 * k / BreakLeadingEdge;
       const double z = 0.04 * x * (10 - x);
-      b.points[static_cast<size_t>(i)] = {x, y, i <= BreakLeadingEdge ? z : -z};
+      b.points[static_cast<size_t>(i)] = at(x, i <= BreakLeadingEdge ? z : -z);
     }
     w.breaks.push_back(b);
   }
@@ -138,6 +144,119 @@ TEST_F(RibCuts, NearestBreakSecReadsTheSectionFile) {
   EXPECT_EQ(index, 0);
   script.Message(MsgResult::Ok, "Too many points in");
   EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 3, index, true, dirs), 0);
+}
+
+TEST_F(RibCuts, NearestBreakSecWithoutItsSectionFile) {
+  wing.breaks[0].sectionFile = "nosuch";
+  const PlaneSpec given{{3, 1, 2}, 4, 5, AngleNotGiven};
+  PlaneSpec cutPlane = given;
+  int index = -1;
+  std::string expected = kDemoDir + "NOSUCH.SD";
+  for (char& ch : expected) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  expected += " not found";
+  script.Message(MsgResult::Ok, "NOSUCH.SD not found");
+  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs), 0);
+  EXPECT_EQ(script.LastMessage(), expected);  // the whole path, in upper case
+  EXPECT_EQ(cutPlane.origin.x, given.origin.x);  // the plane is kept
+  EXPECT_EQ(cutPlane.aboutY, given.aboutY);
+}
+
+// The spar outline on the slab wings, whose surfaces are known everywhere:
+// the ends on the planform's edges, upper points root to tip, lower points
+// back, each on the plane's trace and on the surface.
+class SparCuts : public Scripted {};
+
+TEST_F(SparCuts, OutlinesOfKnownCuts) {
+  const DirSettings dirs;
+  const double kDeg = DegPerRad;
+  struct Case {
+    const char* what;
+    int spanAxis;
+    PlaneSpec plane;
+    double start, stop, increment;
+    int count;
+    Point3 rootEnd, tipEnd;
+    double firstStation, lastStation;
+  };
+  const double c80 = 1 / std::tan(80 / kDeg), c60 = std::tan(60 / kDeg);
+  const Case cases[] = {
+      {"constant chord fraction", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, -1000, 1000, 5, 13, {4, 0, 0}, {4, 20, 0}, 0, 20},
+      {"swept", 0, {{3, 0, 0}, AngleNotGiven, 90, 80}, -1000, 1000, 5, 15, {3, 0, 0}, {3 + 20 * c80, 20, 0}, 0, 20},
+      {"leaves by the trailing edge", 0, {{3, 0, 0}, AngleNotGiven, 90, 60}, -1000, 1000, 5, 9, {3, 0, 0},
+       {10, 7 * c60, 0}, 0, 10 * std::sin(60 / kDeg)},
+      {"station window", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, 2, 18, 5, 13, {4, 2, 0}, {4, 18, 0}, 2, 18},
+      {"negative angle", 0, {{6, 0, 0}, AngleNotGiven, 90, -80}, -1000, 1000, 5, 15, {6, 0, 0},
+       {6 - 20 * c80, 20, 0}, 0, 20},
+      {"fin", 1, {{3, 0, 0}, AngleNotGiven, 100, 90}, -1000, 1000, 5, 15, {3, 0, 0}, {3 + 20 * c80, 0, 20}, 0, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Wing w = SlabWing(c.spanAxis);
+    std::array<double, 70> constants{};
+    constants[2] = c.increment;
+    constants[4] = c.start;
+    constants[7] = c.stop;
+    std::vector<Point3> outline;
+    ASSERT_EQ(SpanwiseSection(w, constants, c.plane, outline, dirs), c.count);
+    ASSERT_EQ(outline.size(), static_cast<size_t>(c.count));
+    const size_t tip = (outline.size() - 1) / 2;
+    EXPECT_LT(Dist3(outline.front(), c.rootEnd), 1e-9);
+    EXPECT_LT(Dist3(outline[tip], c.tipEnd), 1e-9);
+    EXPECT_EQ(Dist3(outline.front(), outline.back()), 0.0);
+    const Point3& o = c.plane.origin;
+    double previous = -1e300;
+    for (size_t i = 1; i + 1 < outline.size(); ++i) {
+      if (i == tip) {
+        previous = 1e300;
+        continue;
+      }
+      const Point3& p = outline[i];
+      const double s = SpanCoordinate(p, c.spanAxis);
+      const double w2 = c.spanAxis == 0 ? p.z : p.y;  // across the section
+      if (i < tip)
+        EXPECT_GT(s, previous) << i;  // upper: outward
+      else
+        EXPECT_LT(s, previous) << i;  // lower: inward
+      previous = s;
+      const double x = c.spanAxis == 0 ? o.x + std::tan((90 - c.plane.aboutZ) / kDeg) * (s - o.y)
+                                       : o.x - std::tan((90 - c.plane.aboutY) / kDeg) * (s - o.z);
+      EXPECT_NEAR(p.x, x, 1e-9) << i;
+      EXPECT_NEAR(w2, (i < tip ? 1 : -1) * 0.04 * x * (10 - x), 1e-3) << i;
+    }
+    EXPECT_NEAR(SpanCoordinate(outline[1], c.spanAxis), c.firstStation, 1e-9);
+    EXPECT_NEAR(SpanCoordinate(outline[tip - 1], c.spanAxis), c.lastStation, 1e-9);
+  }
+}
+
+TEST_F(SparCuts, RefusedPlanes) {
+  const DirSettings dirs;
+  struct Case {
+    const char* what;
+    int spanAxis;
+    PlaneSpec plane;
+    double start, stop, increment;
+    const char* message;  // nullptr: none
+  } cases[] = {
+      {"holds the chord", 0, {{4, 0, 0}, AngleNotGiven, 0, 90}, -1000, 1000, 5, "Illegal Y angle for spar"},
+      {"fin holds the chord", 1, {{4, 0, 0}, AngleNotGiven, 90, 0}, -1000, 1000, 5, "Illegal Z angle for spar"},
+      {"misses the planform", 0, {{20, 0, 0}, AngleNotGiven, 90, 90}, -1000, 1000, 5, nullptr},
+      {"no Increment", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, -1000, 1000, 0, nullptr},
+      {"window beyond the tip", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, 30, 40, 5, nullptr},
+      {"angle not given", 0, {{4, 0, 0}, 0, 90, AngleNotGiven}, -1000, 1000, 5, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.message) script.Message(MsgResult::Ok, c.message);
+    std::array<double, 70> constants{};
+    constants[2] = c.increment;
+    constants[4] = c.start;
+    constants[7] = c.stop;
+    std::vector<Point3> outline(3);
+    EXPECT_EQ(SpanwiseSection(SlabWing(c.spanAxis), constants, c.plane, outline, dirs), 0);
+    EXPECT_TRUE(outline.empty());
+    EXPECT_TRUE(script.Empty());
+  }
+  EXPECT_EQ(script.Messages().size(), 2u);
 }
 
 }  // namespace
