@@ -19,7 +19,6 @@ constexpr double kDegPerRad = 57.29577951308;
 // line of constant BL gives the same crossings as a slightly tilted one.
 constexpr double kTiny = 1e-10;
 
-bool Between(double x, double a, double b) { return x >= std::min(a, b) && x <= std::max(a, b); }
 
 void ZeroTiny(std::span<Point2> points) {
   for (Point2& p : points) {

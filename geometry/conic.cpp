@@ -13,7 +13,6 @@ namespace {
 
 constexpr double kTiny = 1e-12;
 
-bool Between(double x, double a, double b) { return x >= std::min(a, b) && x <= std::max(a, b); }
 
 Point2 Sub(const Point2& p, const Point2& q) { return {p.x - q.x, p.y - q.y}; }
 Point2 Add(const Point2& p, const Point2& q) { return {p.x + q.x, p.y + q.y}; }
@@ -376,6 +375,28 @@ int ConicLineCross(const ConicCoeffs& cc, const Point2& p1, const Point2& p2, Po
     default:
       return 0;
   }
+}
+
+int SegmentLineCross(const Segment& seg, Point2 p1, Point2 p2, bool turn, const Point2& pivot, Point2 out[2]) {
+  constexpr double kQuarterTurn = 1.5707963267948966;
+  Segment s = ConicSegment(seg.foreEnd, seg.corner, seg.aftEnd, seg.k);
+  if (turn) {
+    Point2 pts[5] = {s.foreEnd, s.corner, s.aftEnd, p1, p2};
+    RotatePts(pts, pts, pivot, kQuarterTurn);
+    s.foreEnd = pts[0];
+    s.corner = pts[1];
+    s.aftEnd = pts[2];
+    p1 = pts[3];
+    p2 = pts[4];
+  }
+  ConicCoeffs cc;
+  if (!ConicSetup(s, cc, 0)) return 0;
+  const int n = ConicLineCross(cc, p1, p2, out);
+  if (turn && n > 0) {
+    std::span<Point2> hits(out, static_cast<size_t>(n));
+    RotatePts(hits, hits, pivot, -kQuarterTurn);
+  }
+  return n;
 }
 
 namespace {

@@ -55,6 +55,12 @@ double ConicHeightAt(std::span<const double> values, double bl, int half);
 // Crossings (0, 1 or 2) of a prepared conic (not turned) with the line
 // through p1 and p2; written to `points` in plane coordinates.
 int ConicLineCross(const ConicCoeffs& coeffs, const Point2& p1, const Point2& p2, Point2 points[2]);
+// Crossings of a conic segment with the line through p1 and p2, in plane
+// coordinates; 0 when the conic cannot be prepared. A vertical line has no
+// slope: with `turn` the segment and the line are turned a quarter about
+// `pivot` first and the crossings turned back.
+int SegmentLineCross(const Segment& segment, Point2 p1, Point2 p2, bool turn, const Point2& pivot,
+                     Point2 points[2]);
 // True when the working point lies in the box of the origin, the tangent
 // point and the chord end, bounds included.
 bool InConicBox(const ConicCoeffs& coeffs, double u, double v);

@@ -5,15 +5,11 @@
 
 #include "geometry/conic.h"
 #include "geometry/plane.h"
-#include "geometry/pointlist.h"
 
 namespace vx {
 
 namespace {
 
-constexpr double kQuarterTurn = 1.5707963267948966;
-
-bool Between(double x, double a, double b) { return x >= std::min(a, b) && x <= std::max(a, b); }
 
 int SlotsOf(const SectionParts& parts, int i) {
   return parts.ThroughFrame(i) ? 2 * static_cast<int>(parts.frames[static_cast<size_t>(i)].segments.size()) : 2;
@@ -46,28 +42,9 @@ void ChordCrossings(const Segment& seg, double value, int code, std::vector<doub
 
 // A strip crossed as its conic with the query line p1-p2.
 void ConicCrossings(const Segment& seg, Point2 p1, Point2 p2, int code, std::vector<double>& out) {
-  Segment copy;
-  copy.foreEnd = seg.foreEnd;
-  copy.corner = seg.corner;
-  copy.aftEnd = seg.aftEnd;
-  copy.k = seg.k;
-  const Point2 pivot = seg.foreEnd;
-  if (code == CrossAtBL) {
-    // Turn the vertical query line horizontal so the conic is crossed as a
-    // function of its abscissa.
-    Point2 pts[5] = {copy.foreEnd, copy.corner, copy.aftEnd, p1, p2};
-    RotatePts(pts, pts, pivot, kQuarterTurn);
-    copy.foreEnd = pts[0];
-    copy.corner = pts[1];
-    copy.aftEnd = pts[2];
-    p1 = pts[3];
-    p2 = pts[4];
-  }
-  ConicCoeffs cc;
-  if (!ConicSetup(copy, cc, 0)) return;
   Point2 hits[2];
-  const int n = ConicLineCross(cc, p1, p2, hits);
-  if (code == CrossAtBL && n > 0) RotatePts(std::span<Point2>(hits, static_cast<size_t>(n)), std::span<Point2>(hits, static_cast<size_t>(n)), pivot, -kQuarterTurn);
+  // A BL query line is vertical: cross it turned a quarter about the fore end.
+  const int n = SegmentLineCross(seg, p1, p2, code == CrossAtBL, seg.foreEnd, hits);
   for (int i = 0; i < n; ++i) {
     if (hits[i].x == NoHit || hits[i].y == NoHit) continue;
     out.push_back(code == CrossAtBL ? hits[i].y : hits[i].x);

@@ -12,7 +12,6 @@
 namespace vx {
 
 namespace {
-bool Between(double x, double a, double b) { return x >= std::min(a, b) && x <= std::max(a, b); }
 
 // The value of one segment at x (x within its span).
 bool SegmentAt(const Segment& s, double x, double& value) {

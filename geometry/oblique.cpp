@@ -22,7 +22,6 @@ namespace vx {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kQuarterTurn = kPi / 2;
 constexpr double kDegPerRad = 57.29577951308;
 
 // Range tests of crossings found after a quarter turn and back allow for the
@@ -142,28 +141,9 @@ int LineStepCross(std::span<const Segment> segments, const Point2& p, const Poin
         ++found;
       }
     } else {
-      Segment s;
-      s.foreEnd = seg.foreEnd;
-      s.corner = seg.corner;
-      s.aftEnd = seg.aftEnd;
-      s.k = seg.k;
-      Point2 a = p, b = q;
-      const bool turn = p.x == q.x;
-      if (turn) {
-        Point2 pts[5] = {s.foreEnd, s.corner, s.aftEnd, a, b};
-        RotatePts(pts, pts, p, kQuarterTurn);
-        s.foreEnd = pts[0];
-        s.corner = pts[1];
-        s.aftEnd = pts[2];
-        a = pts[3];
-        b = pts[4];
-      }
-      ConicCoeffs cc;
-      if (!ConicSetup(s, cc, 0)) continue;
       Point2 hits[2];
-      const int n = ConicLineCross(cc, a, b, hits);
+      const int n = SegmentLineCross(seg, p, q, p.x == q.x, p, hits);
       std::span<Point2> h(hits, static_cast<size_t>(std::max(n, 0)));
-      if (turn && n > 0) RotatePts(h, h, p, -kQuarterTurn);
       for (const Point2& x : h) {
         if (found >= max) break;
         if (x.x == NoHit || x.y == NoHit) continue;

@@ -11,6 +11,7 @@
 //  - "Near" is strict: |difference| < tol. "Equal" compares doubles exactly.
 //  - Status results are ints: 0 failure or no result, 1 success, or a count.
 //    Degenerate input gives a failure code, never a NaN result.
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -27,6 +28,8 @@ using PlaneBox = std::array<double, 4>;
 // Linear interpolation of y at x on the line (x1, y1)-(x2, y2); when x1 and
 // x2 are closer than 1e-200 the mean of y1 and y2.
 double Interp(double x1, double y1, double x2, double y2, double x);
+// True when x lies in the closed range between a and b, in either order.
+inline bool Between(double x, double a, double b) { return x >= std::min(a, b) && x <= std::max(a, b); }
 double MidVal(double a, double b);
 double Hypot(double dx, double dy);
 double RSin(double r, double angle);

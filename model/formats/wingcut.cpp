@@ -157,7 +157,6 @@ constexpr double kMaxSparStations = 1e6;
 // Points inserted per interval when a station's section is splined.
 constexpr int kSparSplinePoints = 10;
 
-bool Between(double v, double a, double b) { return v >= std::min(a, b) && v <= std::max(a, b); }
 
 // Coincidence of two crossings of the planform edges (the plane through a
 // corner crosses both edges there).
