@@ -298,6 +298,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
       options[1] = 1;
       sec.starboard = {};
       sec.port = {};
+      if (HoldMode == 1) RemoveHolderOne();  // no section goes to it
       return 0;
     }
     // The section goes to holder 1 only when one could be opened for it;
@@ -315,13 +316,15 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     if (!MultiPartOutline(parts, fs, sec.starboard, sec.port, os, sec.box, which.top, which.bottom)) {
       sec.starboard.clear();
       sec.port.clear();
+    } else if (HoldMode == 1) {
+      sec.starboard.assign(1, Point3{fs, 0, 0});  // counted on the holder
     }
-    if (HoldMode == 1 && sec.starboard.empty()) sec.starboard.push_back({fs, 0, 0});  // counted on the holder
   } else if (user || part0.kind == BodyKind::Bottom) {
     if (Xsec3(values0, inc, sec.starboard, capacity, fs) > 0 && HoldMode == 1) sec.starboard.push_back({fs, 0, 0});
     const int r = Restring(values0, 7, BodyKind::Bottom, frame0);
     if (r == 0) return Fail("Failed in Restring(), FS%.*f", fs, precision, sec);
     if (r < 0) {
+      if (HoldMode == 1) RemoveHolderOne();
       sec.starboard.clear();
       sec.port.clear();
       ShowMessage(StrFormat("Invalid segment frame (C = M), FS%.*f, strip %d", precision, fs, -r));

@@ -2,6 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "geometry/csec.h"
 #include "geometry/holdbuf.h"
@@ -194,6 +198,124 @@ TEST_F(CSecTest, LargeSectionStaysInMemoryWhenItMayNotSpill) {
   EXPECT_EQ(HoldMode, 0);
   EXPECT_EQ(HolderOne(), nullptr);
   EXPECT_GT(sec.starboard.size(), 25000u);
+}
+
+// Spilling sections, in a temporary directory of their own so that every
+// holder file left behind shows.
+class SpillTest : public CSecTest {
+ protected:
+  std::string dir, oldTmp;
+  bool hadTmp = false;
+  void SetUp() override {
+    CSecTest::SetUp();
+    if (const char* t = std::getenv("TMPDIR")) {
+      hadTmp = true;
+      oldTmp = t;
+    }
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/spillXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    ::setenv("TMPDIR", dir.c_str(), 1);
+  }
+  void TearDown() override {
+    CSecTest::TearDown();
+    if (hadTmp)
+      ::setenv("TMPDIR", oldTmp.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+  }
+};
+
+// The outline as holder 1 holds it: the starboard list, then the port list
+// back down without its last point.
+std::vector<Point3> AsHeld(const CSec& sec) {
+  std::vector<Point3> all = sec.starboard;
+  for (size_t i = sec.port.size(); i-- > 1;) all.push_back(sec.port[i - 1]);
+  return all;
+}
+
+struct SpillCase {
+  const char* name;
+  std::vector<Body> parts;
+  int symmetricSet;
+  bool pair;
+  double increment;
+  double bayAngle;
+};
+
+TEST_F(SpillTest, SpilledSectionIsTheInMemorySectionInTheSameOrder) {
+  Body lopsided = StripsCircle(12, 10, 2);
+  lopsided.symmetric = false;
+  const std::vector<SpillCase> cases = {
+      {"symmetric strips", {StripsCircle(12, 10, 2)}, 1, false, 0.0008, 0},
+      {"strips of a non-symmetric set", {lopsided}, 0, false, 0.0008, 0},
+      {"pair", {CircleBottom(10), BottomBody(-10, 0, 10, 6, CircleK, CircleK, 0)}, 0, true, 0.003, 0},
+      {"overlapping", {CircleBottom(10), BottomBody(-5, 5, 15, 4, CircleK, CircleK, 0)}, 1, false, 0.003, 0},
+      {"overlapping, not symmetric",
+       {CircleBottom(10), BottomBody(-5, 5, 15, 4, CircleK, CircleK, 1)}, 0, false, 0.003, 0},
+      // A small angle: the search for the lowest point starts at the lowest
+      // turned frame corner and gives up after 100 increments.
+      {"bay angle", {CircleBottom(10, 0, 3), CircleBottom(10, 0, 3)}, 1, false, 0.003, 0.5},
+  };
+  for (const SpillCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DataSet set = SetOf(c.parts, c.symmetricSet);
+    if (c.pair) SetPartPair(set, 0);
+    constants[2] = c.increment;
+    constants[50] = c.bayAngle;
+    script.Message(MsgResult::Ok, "Too many points for \"solid\" display at FS 50.0000");
+    script.Message(MsgResult::Ok, "Too many points for \"solid\" display at FS 50.0000");
+    CSec kept, spilled;
+    ASSERT_EQ(GetCSec(PartsOf(set), 50, kept, rq, false), 1);
+    ASSERT_FALSE(kept.spilled);
+    ASSERT_GT(kept.starboard.size(), 1000u);
+    ASSERT_EQ(GetCSec(PartsOf(set), 50, spilled, rq, true), 1);
+    ASSERT_TRUE(spilled.spilled);
+    EXPECT_TRUE(spilled.starboard.empty());
+    EXPECT_EQ(Files().size(), 1u) << "holder 1 only";
+    const std::vector<Point3> expected = AsHeld(kept);
+    const std::vector<Point3> held = ReadHolderFile(HolderOneName());
+    ASSERT_EQ(held.size(), expected.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < held.size(); ++i) {
+      const Point3 &h = held[i], &e = expected[i];
+      if (h.x != e.x || h.y != e.y || h.z != e.z) {
+        if (differ++ == 0)
+          ADD_FAILURE() << "first difference at " << i << ": " << h.y << "," << h.z << " for " << e.y << ","
+                        << e.z;
+      }
+    }
+    EXPECT_EQ(differ, 0u);
+    RemoveHolderOne();
+    EXPECT_TRUE(Files().empty());
+    HoldMode = 0;
+  }
+}
+
+TEST_F(SpillTest, FailedOutlineIsAFailureAndLeavesNoHolderFile) {
+  // The turned frame's corners lie far below the section: 100 increments do
+  // not reach it.
+  DataSet set = SetOf({CircleBottom(10, 0, 3), CircleBottom(10, 0, 3)});
+  constants[2] = 0.003;
+  constants[50] = 30;
+  for (bool spillAllowed : {false, true}) {
+    SCOPED_TRACE(spillAllowed);
+    script.Message(MsgResult::Ok, "Too many points for \"solid\" display at FS 50.0000");
+    script.Message(MsgResult::Ok, "Increment too large or point section");
+    script.Message(MsgResult::Ok, "Failed in GetCSec(), FS50.0000");
+    CSec sec;
+    EXPECT_EQ(GetCSec(PartsOf(set), 50, sec, rq, spillAllowed), 0);
+    EXPECT_FALSE(sec.spilled);
+    EXPECT_TRUE(Files().empty());
+    EXPECT_TRUE(script.Empty());
+  }
 }
 
 TEST_F(CSecTest, PartsWithoutACrossSectionAreRefused) {

@@ -43,10 +43,10 @@ inline Body CircleBottom(double r, double pos = 0, double centreWL = 0) {
   return BottomBody(centreWL - r, centreWL, centreWL + r, r, CircleK, CircleK, pos);
 }
 
-// A symmetric Strips body: the half circle of radius r about (0, 0) from the
-// bottom up the positive-BL side to the top, in n equal arcs, each an exact
-// circular conic.
-inline Body StripsCircle(int n, double r) {
+// A symmetric Strips body: the half circle of radius r about (pos, 0) from
+// the bottom up the positive-BL side to the top, in n equal arcs, each an
+// exact circular conic.
+inline Body StripsCircle(int n, double r, double pos = 0) {
   const double pi = std::acos(-1.0);
   const double phi = pi / n;
   const double c = std::cos(phi / 2);
@@ -54,16 +54,16 @@ inline Body StripsCircle(int n, double r) {
   std::vector<double> v;
   for (int s = 0; s <= n; ++s) {
     const double a = -pi / 2 + s * phi;
-    v.push_back(r * std::cos(a));  // M B
+    v.push_back(pos + r * std::cos(a));  // M B
     v.push_back(r * std::sin(a));  // M W
     if (s == n) break;
     const double mid = a + phi / 2;
-    v.push_back(r / c * std::cos(mid));  // C B
+    v.push_back(pos + r / c * std::cos(mid));  // C B
     v.push_back(r / c * std::sin(mid));  // C W
     v.push_back(k);
   }
-  v.front() = 0;  // exactly on the centreline
-  v[v.size() - 2] = 0;
+  v.front() = pos;  // exactly on the centreline
+  v[v.size() - 2] = pos;
   return BodyOf(BodyKind::Strips, v, true);
 }
 

@@ -157,7 +157,6 @@ constexpr double kMaxSparStations = 1e6;
 // Points inserted per interval when a station's section is splined.
 constexpr int kSparSplinePoints = 10;
 
-
 // Coincidence of two crossings of the planform edges (the plane through a
 // corner crosses both edges there).
 bool SameCrossing(const Point3& p, const Point3& q) {
@@ -184,10 +183,16 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   if (n < 2 || cutPlane.aboutY == AngleNotGiven || cutPlane.aboutZ == AngleNotGiven) return 0;
   const double ay = cutPlane.aboutY / DegPerRad, az = cutPlane.aboutZ / DegPerRad;
   auto span = [&](const Point3& p) { return SpanCoordinate(p, wing.spanAxis); };
+  // The range, the stations and the ends are worked in u = dir * span, which
+  // grows from root to tip also on a fin whose span runs along -z; there
+  // Start and Stop bound the range from the root side and the tip side, so
+  // the stations lie at or below Start and at or above Stop.
+  const double dir = wing.spanAxis < 0 ? -1.0 : 1.0;
+  auto u = [&](const Point3& p) { return dir * span(p); };
   const WingBreak& root = wing.breaks.front();
   const WingBreak& tip = wing.breaks.back();
-  double sLo = std::max(constants[4], span(root.axis));
-  double sHi = std::min(constants[7], span(tip.axis));
+  double uLo = std::max(dir * constants[4], u(root.axis));
+  double uHi = std::min(dir * constants[7], u(tip.axis));
 
   // Where the plane crosses the planform's edges.
   const PlaneSpec plane{cutPlane.origin, AngleNotGiven, cutPlane.aboutY, cutPlane.aboutZ};
@@ -229,18 +234,18 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   edgeCrossing(false, false);
   // The cut needs the two ends where it enters and leaves the planform.
   if (ends.size() < 2) return 0;
-  const bool firstIsRoot = span(ends[0]) <= span(ends[1]);
+  const bool firstIsRoot = u(ends[0]) <= u(ends[1]);
   const Point3 rootEnd = firstIsRoot ? ends[0] : ends[1];
   const Point3 tipEnd = firstIsRoot ? ends[1] : ends[0];
-  sLo = std::max(sLo, span(rootEnd));
-  sHi = std::min(sHi, span(tipEnd));
-  if (!(sHi - sLo > 0)) return 0;
+  uLo = std::max(uLo, u(rootEnd));
+  uHi = std::min(uHi, u(tipEnd));
+  if (!(uHi - uLo > 0)) return 0;
 
   // Stations one Increment apart along the plane. A plane given by the
   // opposite direction (a negative angle) steps the same way.
   const double t = std::abs(std::sin(alongY ? az : ay) * constants[2]);
   if (!(t > 0)) return 0;
-  const double stations = std::abs(std::round((sHi - sLo) / t)) + 3;
+  const double stations = std::abs(std::round((uHi - uLo) / t)) + 3;
   if (!(stations < kMaxSparStations)) return 0;
   const int N = static_cast<int>(stations);
 
@@ -250,19 +255,20 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   std::vector<Point3> upper, lower;  // station by station from the root
   std::vector<Point3> section;
   std::vector<Point2> flat, dense;
-  const double first = rootHit ? sLo : sLo + t;
+  const double first = rootHit ? uLo : uLo + t;
   for (int k = 0; k < N - 1; ++k) {
-    double s = first + k * t;
+    double us = first + k * t;
     bool last = false;
     // A station within rounding of the range's end is that end.
-    if (s >= sHi - 1e-9 * t) {
+    if (us >= uHi - 1e-9 * t) {
       if (tipHit) {
-        s = sHi;
+        us = uHi;
         last = true;
-      } else if (s > sHi) {
+      } else if (us > uHi) {
         break;  // beyond the tip end the plane is off the wing
       }
     }
+    const double s = dir * us;
     WingBreak rib;
     const int r = RibAt(wing, s, rib, false, false, dirs);
     if (r <= 0) break;
@@ -307,8 +313,8 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   outline.push_back(tipEnd);
   outline.insert(outline.end(), lower.rbegin(), lower.rend());
   // An end cut off by the station range closes the outline across it.
-  if (span(rootEnd) < sLo) outline[0] = MidPt3(upper.front(), lower.front());
-  if (span(tipEnd) > sHi) outline[tipIndex] = MidPt3(upper.back(), lower.back());
+  if (u(rootEnd) < uLo) outline[0] = MidPt3(upper.front(), lower.front());
+  if (u(tipEnd) > uHi) outline[tipIndex] = MidPt3(upper.back(), lower.back());
   outline.push_back(outline[0]);
   return static_cast<int>(outline.size());
 }

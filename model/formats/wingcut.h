@@ -60,7 +60,9 @@ int RibSecAt(const Wing& wing, const RibRequest& request, double station, PlaneS
 // the tip, the lower surface back to the root, and the first point again.
 // The plane is given by its angles about y and z (its angle about x is not
 // used); the stations lie between constants [4] Start and [7] Stop, stepped
-// by constants [2] Increment. Returns the point count; 0 with "Illegal Y
+// by constants [2] Increment. Start bounds the range on the root side and
+// Stop on the tip side, so on a fin whose span runs along -z the stations
+// lie at or below Start and at or above Stop. Returns the point count; 0 with "Illegal Y
 // angle for spar" (span along BL) or "Illegal Z angle for spar" (span along
 // z) for a plane that holds the chord direction, and 0 without a message
 // when the plane misses the planform, the span range is empty or no station

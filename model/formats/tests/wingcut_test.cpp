@@ -17,13 +17,14 @@ const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
 
 // Two equal breaks at span stations 0 and 20 of a section with the upper
 // surface 0.04 x (10 - x) and its mirror below, chord 10 from x = 0. The
-// span runs along BL (thickness in z), or for a fin along z (thickness in y).
+// span runs along BL (thickness in z), or for a fin along z (thickness in y),
+// the -z fin being the +z one mirrored in WL.
 Wing SlabWing(int spanAxis = 0) {
   Wing w;
   w.spanAxis = spanAxis;
   for (double s : {0.0, 20.0}) {
     auto at = [&](double x, double thickness) {
-      return spanAxis == 0 ? Point3{x, s, thickness} : Point3{x, thickness, s};
+      return spanAxis == 0 ? Point3{x, s, thickness} : Point3{x, thickness, spanAxis * s};
     };
     WingBreak b;
     b.axis = at(0, 0);
@@ -188,6 +189,16 @@ TEST_F(SparCuts, OutlinesOfKnownCuts) {
       {"negative angle", 0, {{6, 0, 0}, AngleNotGiven, 90, -80}, -1000, 1000, 5, 15, {6, 0, 0},
        {6 - 20 * c80, 20, 0}, 0, 20},
       {"fin", 1, {{3, 0, 0}, AngleNotGiven, 100, 90}, -1000, 1000, 5, 15, {3, 0, 0}, {3 + 20 * c80, 0, 20}, 0, 20},
+      // The -z fin and its plane mirrored in WL; Start and Stop bound the
+      // range from the root side and the tip side.
+      {"-z fin", -1, {{3, 0, 0}, AngleNotGiven, 80, 90}, 1000, -1000, 5, 15, {3, 0, 0}, {3 + 20 * c80, 0, -20}, 0,
+       -20},
+      {"-z fin, negative angle", -1, {{3, 0, 0}, AngleNotGiven, -100, 90}, 1000, -1000, 5, 15, {3, 0, 0},
+       {3 + 20 * c80, 0, -20}, 0, -20},
+      {"-z fin, station window", -1, {{4, 0, 0}, AngleNotGiven, 90, 90}, -2, -18, 5, 13, {4, 0, -2}, {4, 0, -18}, -2,
+       -18},
+      {"-z fin, leaves by the trailing edge", -1, {{3, 0, 0}, AngleNotGiven, 60, 90}, 1000, -1000, 5, 9, {3, 0, 0},
+       {10, 0, -7 * c60}, 0, -10 * std::sin(60 / kDeg)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -204,6 +215,7 @@ TEST_F(SparCuts, OutlinesOfKnownCuts) {
     EXPECT_LT(Dist3(outline[tip], c.tipEnd), 1e-9);
     EXPECT_EQ(Dist3(outline.front(), outline.back()), 0.0);
     const Point3& o = c.plane.origin;
+    const double dir = c.spanAxis < 0 ? -1 : 1;  // span coordinates grow root to tip times dir
     double previous = -1e300;
     for (size_t i = 1; i + 1 < outline.size(); ++i) {
       if (i == tip) {
@@ -212,12 +224,13 @@ TEST_F(SparCuts, OutlinesOfKnownCuts) {
       }
       const Point3& p = outline[i];
       const double s = SpanCoordinate(p, c.spanAxis);
+      const double u = dir * s;
       const double w2 = c.spanAxis == 0 ? p.z : p.y;  // across the section
       if (i < tip)
-        EXPECT_GT(s, previous) << i;  // upper: outward
+        EXPECT_GT(u, previous) << i;  // upper: outward
       else
-        EXPECT_LT(s, previous) << i;  // lower: inward
-      previous = s;
+        EXPECT_LT(u, previous) << i;  // lower: inward
+      previous = u;
       const double x = c.spanAxis == 0 ? o.x + std::tan((90 - c.plane.aboutZ) / kDeg) * (s - o.y)
                                        : o.x - std::tan((90 - c.plane.aboutY) / kDeg) * (s - o.z);
       EXPECT_NEAR(p.x, x, 1e-9) << i;
@@ -239,6 +252,9 @@ TEST_F(SparCuts, RefusedPlanes) {
   } cases[] = {
       {"holds the chord", 0, {{4, 0, 0}, AngleNotGiven, 0, 90}, -1000, 1000, 5, "Illegal Y angle for spar"},
       {"fin holds the chord", 1, {{4, 0, 0}, AngleNotGiven, 90, 0}, -1000, 1000, 5, "Illegal Z angle for spar"},
+      {"-z fin holds the chord", -1, {{4, 0, 0}, AngleNotGiven, 90, 0}, 1000, -1000, 5, "Illegal Z angle for spar"},
+      {"-z fin misses the planform", -1, {{20, 0, 0}, AngleNotGiven, 90, 90}, 1000, -1000, 5, nullptr},
+      {"window beyond the -z fin's tip", -1, {{4, 0, 0}, AngleNotGiven, 90, 90}, -30, -40, 5, nullptr},
       {"misses the planform", 0, {{20, 0, 0}, AngleNotGiven, 90, 90}, -1000, 1000, 5, nullptr},
       {"no Increment", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, -1000, 1000, 0, nullptr},
       {"window beyond the tip", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, 30, 40, 5, nullptr},
@@ -256,7 +272,53 @@ TEST_F(SparCuts, RefusedPlanes) {
     EXPECT_TRUE(outline.empty());
     EXPECT_TRUE(script.Empty());
   }
-  EXPECT_EQ(script.Messages().size(), 2u);
+  EXPECT_EQ(script.Messages().size(), 3u);
+}
+
+// A spar plane at FS 125 through the demo wing, whose second panel is
+// curved: there the outline follows the curved ribs' sections, not the
+// straight interpolation between the panel's breaks (up to 0.4 away).
+class SparOnDemoWing : public RibCuts {};
+
+TEST_F(SparOnDemoWing, CurvedPanelFollowsItsRibs) {
+  constants[2] = 10;
+  constants[4] = -1000;
+  constants[7] = 1000;
+  const PlaneSpec plane{{125, 0, 0}, AngleNotGiven, 90, 90};
+  std::vector<Point3> outline;
+  // Root end, 11 stations up and back, tip end, the first point again.
+  ASSERT_EQ(SpanwiseSection(wing, constants, plane, outline, dirs), 25);
+  const size_t tip = 12;
+  // The tip end is where the plane crosses the outer panel's leading edge.
+  const Point3& le3 = wing.breaks[2].leadingEdge;
+  const Point3& le4 = wing.breaks[3].leadingEdge;
+  const double f = (125 - le3.x) / (le4.x - le3.x);
+  EXPECT_NEAR(outline[tip].y, le3.y + f * (le4.y - le3.y), 1e-9);
+  EXPECT_NEAR(outline[tip].z, le3.z + f * (le4.z - le3.z), 1e-9);
+  // The surface WL at FS 125 along points [from, to] of a section.
+  auto surfaceAt = [](const std::array<Point3, BreakPointCount>& pts, int from, int to) {
+    for (int k = from; k < to; ++k) {
+      const Point3 &a = pts[static_cast<size_t>(k)], &b = pts[static_cast<size_t>(k + 1)];
+      if (Between(125, a.x, b.x) && a.x != b.x) return a.z + (b.z - a.z) * (125 - a.x) / (b.x - a.x);
+    }
+    return 1e300;
+  };
+  int curved = 0;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Point3& p = outline[i];
+    EXPECT_NEAR(p.x, 125, 1e-7);
+    if (i == 0 || i == tip || i + 1 == outline.size()) continue;
+    const size_t station = i < tip ? i - 1 : outline.size() - 2 - i;
+    EXPECT_NEAR(p.y, outline[0].y + 10.0 * station, 1e-9);
+    WingBreak rib;
+    if (RibAt(wing, p.y, rib, false, false, dirs) != 3) continue;
+    ++curved;
+    const double z = i < tip ? surfaceAt(rib.points, 0, BreakLeadingEdge)
+                             : surfaceAt(rib.points, BreakLeadingEdge, BreakPointCount - 1);
+    EXPECT_NEAR(p.z, z, 0.02);
+  }
+  EXPECT_EQ(curved, 12);  // stations 40 to 90, above and below
 }
 
 }  // namespace
