@@ -12,7 +12,7 @@
 
 #include "geometry/frames.h"
 #include "geometry/plane_spec.h"
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "geometry/points.h"
+#include "model/points.h"
 #include "model/body.h"
 
 namespace vx {

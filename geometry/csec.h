@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geometry/frames.h"
-#include "geometry/points.h"
+#include "model/points.h"
 #include "model/records.h"
 
 namespace vx {

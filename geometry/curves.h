@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/points.h"
+#include "model/points.h"
 #include "platform/files.h"
 
 namespace vx {

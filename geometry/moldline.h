@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "geometry/points.h"
+#include "model/points.h"
 #include "model/body.h"
 #include "model/records.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "geometry/frames.h"
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

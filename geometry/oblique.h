@@ -17,7 +17,7 @@
 #include "geometry/csec.h"
 #include "geometry/frames.h"
 #include "geometry/plane_spec.h"
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A cutting plane given by an origin and three angles. Header-only so that
 // data records (wing breaks carry their panel rib angles as one) can hold it.
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "geometry/plane.h"
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/points.h"
+#include "model/points.h"
 #include "model/body.h"
 #include "model/dataset.h"
 #include "model/wing.h"

@@ -3,7 +3,7 @@
 // of lines with planes and of two space lines seen in a coordinate plane.
 #include <array>
 
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

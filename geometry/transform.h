@@ -7,7 +7,7 @@
 #include <span>
 
 #include "geometry/plane_spec.h"
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

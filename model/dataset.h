@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/points.h"
+#include "model/points.h"
 #include "model/body.h"
 #include "model/wing.h"
 

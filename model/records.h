@@ -11,7 +11,7 @@
 #include <array>
 #include <string>
 
-#include "geometry/points.h"
+#include "model/points.h"
 
 namespace vx {
 

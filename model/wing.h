@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/points.h"
+#include "model/points.h"
 #include "model/body.h"
 
 namespace vx {

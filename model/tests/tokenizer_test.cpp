@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "geometry/points.h"
+#include "model/points.h"
 
 using namespace vx;
 

@@ -1,0 +1,483 @@
+#include "formats/lft_file.h"
+
+#include <cctype>
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "geometry/moldline.h"
+#include "platform/strformat.h"
+#include "model/filenames.h"
+#include "formats/file_date.h"
+#include "formats/text_lines.h"
+#include "model/tokenizer.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+namespace {
+
+const char* const kErrFile = "LFT.ERR";
+
+bool Defined(double v) { return v != NoVal; }
+
+// "%.4f", or "NO VAL" for an undefined value (echo file).
+std::string EchoValue(double v) { return Defined(v) ? StrFormat("%.4f", v) : "NO VAL"; }
+
+// "%.4f", or "*" for an undefined value so that it reads back undefined.
+std::string FileValue(double v) { return Defined(v) ? StrFormat("%.4f", v) : "*"; }
+
+std::string PointEntry(const Point2& p) { return FileValue(p.x) + "," + FileValue(p.y); }
+
+long FileSize(std::FILE* f) {
+  long here = std::ftell(f);
+  std::fseek(f, 0, SEEK_END);
+  long size = std::ftell(f);
+  std::fseek(f, here, SEEK_SET);
+  return size;
+}
+
+const char* FileKind(BodyKind kind) {
+  switch (kind) {
+    case BodyKind::Fillet: return "WRF";
+    case BodyKind::Axis: return "CWP";
+    default: return "LFT";
+  }
+}
+
+// The body reader: one file, one body under construction.
+class LftReader {
+ public:
+  LftReader(std::FILE* f, const DirSettings& dirs) : f_(f), dirs_(dirs) { size_ = FileSize(f); }
+
+  int Read(Body& out);
+
+ private:
+  int ReadKind();
+  int ReadLine(int k);
+  int ReadRows(int k, int n);
+  int ReadCorners(int k);
+  int Complete();
+  // Echo file, release, "See LFT.ERR for input as read".
+  int FailWithEcho(int lastLine, bool echoWritten = false);
+  std::string Name(int k) const { return LineName(k); }
+
+  std::FILE* f_;
+  const DirSettings& dirs_;
+  long size_ = 0;
+  Body body_;
+  FileDate date_;
+  int result_ = 1;
+};
+
+int LftReader::Read(Body& out) {
+  if (!SkipToChar(f_, ':')) {
+    AskOkCancel("Invalid .LFT file");
+    return 0;
+  }
+  if (SkipToChar(f_, ':')) {
+    if (std::fscanf(f_, "%d/%d/%d", &date_.month, &date_.day, &date_.year) != 3) {
+      date_ = FileDate{};
+    }
+  }
+  if (!ReadKind()) return 0;
+  for (int k = 0; k < body_.lineCount(); ++k) {
+    const int r = ReadLine(k);
+    if (r <= 0) return 0;
+    if (r == 2) break;  // a Strips file that ends early: the other lines stay undefined
+  }
+  if (!Complete()) return 0;
+  out = std::move(body_);
+  return result_;
+}
+
+int LftReader::ReadKind() {
+  int c;
+  do c = GetTextChar(f_);
+  while (c != EOF && c != 'B' && c != 'S' && c != 'F' && c != 'A');
+  std::string word;
+  if (c != EOF) ReadWord(f_, word, 6);
+  word = ToLower(word);
+  auto is = [&](const char* w) { return word.compare(0, std::string(w).size(), w) == 0; };
+  int lines = 0;
+  if (c == 'B' && is("ottom")) {
+    body_.kind = BodyKind::Bottom;
+    body_.symmetric = true;
+    lines = BottomLineCount;
+  } else if (c == 'S' && is("trip")) {
+    body_.kind = BodyKind::Strips;
+    int strips = 0;
+    if (ReadInt(f_, strips) && strips >= 1) {
+      lines = LineCountFor(BodyKind::Strips, strips);
+      SkipToChar(f_, ':');
+      SkipBlanks(f_);
+      const int yes = GetTextChar(f_);
+      body_.symmetric = yes == 'Y' || yes == 'y' || yes == '1';
+    }
+  } else if (c == 'F' && is("illet")) {
+    body_.kind = BodyKind::Fillet;
+    lines = FilletLineCount;
+  } else if (c == 'A' && is("xis")) {
+    body_.kind = BodyKind::Axis;
+    lines = AxisLineCount;
+    SkipBlanks(f_);
+    const int form = GetTextChar(f_);
+    if (form == 'B' || form == 'b') result_ = LftAxisAlongZ;
+  }
+  // A kind word that is not known, a file that ends before one, and a
+  // Strips count below 1 are all the same format error.
+  if (lines == 0) {
+    ShowMessage("File format error: Strips/Bottom/Fillet/Axis");
+    WriteLftErr(body_, -1, date_, dirs_.current.output);
+    return 0;
+  }
+  // Each line takes at least a few bytes of the file: a count beyond the
+  // file's size cannot be genuine and would only exhaust memory.
+  if (lines > size_) {
+    ShowMessage("Out of memory: too many moldlines");
+    return 0;
+  }
+  body_.lines.assign(static_cast<size_t>(lines), Moldline{});
+  return 1;
+}
+
+// 1 read, 2 the end of a Strips file, 0 failure.
+int LftReader::ReadLine(int k) {
+  Moldline& line = body_.lines[static_cast<size_t>(k)];
+  SkipToChar(f_, ':');
+  int count = 0;
+  line.copyOf = OwnSegments;
+  const int r = ReadCountOrStop(f_, count, "*Ss=");
+  const bool strips = body_.kind == BodyKind::Strips;
+  if (k == 0 && (r != 1 || count <= 0)) {
+    ShowMessage(StrFormat(".%s file error: line 1 undefined", FileKind(body_.kind)));
+    WriteLftErr(body_, 0, date_, dirs_.current.output);
+    return 0;
+  }
+  if (r == 1 && count > 0) {
+    if (count > size_) {  // cannot be genuine: see ReadKind
+      ShowMessage(StrFormat("Out of memory: %d segments in %s", count, Name(k).c_str()));
+      return 0;
+    }
+    try {
+      line.segments.assign(static_cast<size_t>(count), Segment{});
+    } catch (const std::bad_alloc&) {
+      ShowMessage(StrFormat("Out of memory: %d segments in %s", count, Name(k).c_str()));
+      return 0;
+    }
+    return ReadRows(k, count);
+  }
+  if (r == 1 && count == 0) {
+    ResetLine(body_, k);
+    Segment& s = line.segments.front();
+    s.linear = true;
+    if (IsKLine(body_, k)) s.foreEnd.y = s.aftEnd.y = DefaultKValue;
+    return 1;
+  }
+  if (r == '=') {
+    const int next = GetTextChar(f_);
+    const bool mirrored = next == '-';
+    if (!mirrored) UngetTextChar(next, f_);
+    std::string name;
+    ReadWord(f_, name, 256);
+    std::string shown = name;
+    const int source = LineIndex(name);
+    if (source < 0) {
+      ShowMessage("Unrecognized line name: " + shown.substr(0, 4));
+      return 0;
+    }
+    if (source >= k) {
+      ShowMessage(StrFormat("Copy error at %s: %s not yet defined", Name(k).c_str(),
+                             ToUpper(shown).c_str()));
+      return 0;
+    }
+    if (body_.lines[static_cast<size_t>(source)].segments.empty()) {
+      ShowMessage(StrFormat("Copy error at %s (no segments)", Name(k).c_str()));
+      return 0;
+    }
+    try {
+      MakeLineCopy(body_, k, source, mirrored);
+    } catch (const std::bad_alloc&) {
+      ShowMessage(StrFormat("Out of memory at %s (%d segments)", Name(k).c_str(),
+                             body_.lines[static_cast<size_t>(source)].count()));
+      return 0;
+    }
+    return 1;
+  }
+  if (strips && r != 1) return r == -1 ? 2 : 1;  // '*', 'S' or the end: an undefined line
+  // Only Strips bodies may leave a line undefined; a negative count is no
+  // count at all.
+  ShowMessage(StrFormat(".%s file error: line %d undefined", FileKind(body_.kind), k + 1));
+  WriteLftErr(body_, k, date_, dirs_.current.output);
+  return 0;
+}
+
+int LftReader::ReadRows(int k, int n) {
+  std::vector<Segment>& segs = body_.lines[static_cast<size_t>(k)].segments;
+  for (Segment& s : segs) {
+    s.corner = s.foreEnd = s.aftEnd = {NoVal, NoVal};
+    s.k = NoVal;
+  }
+  bool ended = false;
+  auto value = [&](double& v) {
+    if (ReadNumberOrStop(f_, v, "*") == -1) ended = true;
+  };
+  value(segs[0].foreEnd.x);
+  value(segs[0].foreEnd.y);
+  SkipLines(f_, 1);
+  for (Segment& s : segs) {
+    value(s.aftEnd.x);
+    value(s.aftEnd.y);
+  }
+  for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
+  std::string word;
+  SkipBlanks(f_);
+  ReadWord(f_, word, 10);
+  if (ended || !StartsWithNoCase(word, "corner")) {
+    ShowMessage(StrFormat("Format error before Corner %d (\"%s\")", k + 1, word.c_str()));
+    WriteLftErr(body_, k, date_, dirs_.current.output);
+    return FailWithEcho(k, true);
+  }
+  return ReadCorners(k);
+}
+
+int LftReader::ReadCorners(int k) {
+  std::vector<Segment>& segs = body_.lines[static_cast<size_t>(k)].segments;
+  const int n = static_cast<int>(segs.size());
+  bool ended = false;
+  for (int i = 0; i < n; ++i) {
+    Segment& s = segs[i];
+    SkipBlanks(f_);
+    const int c = GetTextChar(f_);
+    if (c == 'S' || c == 's') {
+      s.straight = true;
+    } else if (c == 'F' || c == 'f') {
+      SkipBlanks(f_);
+      const int sign = GetTextChar(f_);
+      const bool mirrored = sign == '-';
+      if (!mirrored) UngetTextChar(sign, f_);
+      std::string file;
+      ReadWord(f_, file, 256);
+      const std::string path = dirs_.current.lft + file;
+      if (ReadFiledPoints(path, body_, k, i, IsWLLine(body_, k), mirrored) == 0) return 0;
+      s.straight = true;
+      s.filedMirrored = mirrored;
+      s.filedPoints.back() = s.aftEnd;
+    } else {
+      UngetTextChar(c, f_);
+      if (ReadNumberOrStop(f_, s.corner.x, "*") == -1 ||
+          ReadNumberOrStop(f_, s.corner.y, "*") == -1)
+        ended = true;
+    }
+  }
+  for (Segment& s : segs) {
+    if (s.straight) {
+      s.k = 0.0;
+      s.linear = true;
+    } else {
+      if (ReadNumberOrStop(f_, s.k, "*") == -1) ended = true;
+      s.linear = false;
+    }
+  }
+  // A file cut short inside a line's rows would otherwise be completed from
+  // the values that happen to be there and accepted.
+  if (ended) {
+    ShowMessage(StrFormat("Unexpected end of .%s file at moldline %d", FileKind(body_.kind),
+                           k + 1));
+    return FailWithEcho(k);
+  }
+  return 1;
+}
+
+int LftReader::Complete() {
+  const std::vector<Segment>& first = body_.lines[0].segments;
+  const double fore = first.front().foreEnd.x, aft = first.back().aftEnd.x;
+  for (int k = 1; k < body_.lineCount(); ++k) {
+    std::vector<Segment>& segs = body_.lines[static_cast<size_t>(k)].segments;
+    if (segs.empty()) continue;
+    segs.front().foreEnd.x = fore;
+    segs.back().aftEnd.x = aft;
+  }
+  if (body_.kind == BodyKind::Fillet)
+    for (int k = 3; k < 6; ++k)
+      body_.lines[static_cast<size_t>(k)].segments.front().foreEnd.y =
+          body_.lines[static_cast<size_t>(k - 3)].segments.front().foreEnd.y;
+  const int last = body_.lineCount() - 1;
+  for (int k = 0; k <= last; ++k) {
+    Moldline& line = body_.lines[static_cast<size_t>(k)];
+    if (line.segments.empty()) continue;
+    if (!CompleteFrames(line, &body_, k, body_.kind, 0)) return FailWithEcho(k);
+    // A value that completion could not find (the fore value of an
+    // all-straight line) would be taken as a coordinate: refuse it.
+    for (int i = 0; i < line.count(); ++i) {
+      const Segment& s = line.segments[static_cast<size_t>(i)];
+      int point = -1, coordinate = 0;
+      if (!Defined(s.foreEnd.x) || !Defined(s.foreEnd.y))
+        point = PointFirst, coordinate = Defined(s.foreEnd.x) ? 1 : 0;
+      else if (!Defined(s.aftEnd.x) || !Defined(s.aftEnd.y))
+        point = PointSecond, coordinate = Defined(s.aftEnd.x) ? 1 : 0;
+      if (point < 0) continue;
+      ReportInsufficientData(0, k, i, point, coordinate);
+      return FailWithEcho(k);
+    }
+  }
+  return 1;
+}
+
+int LftReader::FailWithEcho(int lastLine, bool echoWritten) {
+  if (!echoWritten) WriteLftErr(body_, lastLine, date_, dirs_.current.output);
+  FreeBody(body_);
+  ShowMessage("See LFT.ERR for input as read");
+  return 0;
+}
+
+}  // namespace
+
+int ReadLft(const std::string& name, Body& body, const DirSettings& dirs) {
+  FreeBody(body);
+  const std::string path = HasPath(name) ? name : dirs.current.lft + name;
+  fs::File f = fs::Open(path, "r");
+  if (!f) {
+    ShowMessage(fs::UpperName(path) + " not found");
+    return 0;
+  }
+  LftReader reader(f.get(), dirs);
+  return reader.Read(body);
+}
+
+void WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std::string& dir) {
+  fs::File f = fs::Open(dir + kErrFile, "w");
+  if (!f) return;
+  std::fprintf(f.get(), "%d/%d/%02d\n\n", date.month, date.day, date.year);
+  for (int k = 0; k <= lastLine && k < body.lineCount(); ++k) {
+    const std::vector<Segment>& segs = body.lines[static_cast<size_t>(k)].segments;
+    std::fprintf(f.get(), "Line %d, %d segments\n", k + 1, static_cast<int>(segs.size()));
+    for (Point2 Segment::*row : {&Segment::foreEnd, &Segment::aftEnd, &Segment::corner}) {
+      for (const Segment& s : segs)
+        std::fprintf(f.get(), "%s,%s   ", EchoValue((s.*row).x).c_str(),
+                     EchoValue((s.*row).y).c_str());
+      std::fprintf(f.get(), "\n");
+    }
+    for (const Segment& s : segs) std::fprintf(f.get(), "%s   ", EchoValue(s.k).c_str());
+    std::fprintf(f.get(), "\n\n");
+  }
+}
+
+int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool waterline,
+                    bool mirrored) {
+  fs::File f = fs::Open(path, "r");
+  if (!f) {
+    ShowMessage(fs::UpperName(path) + " not found");
+    return 0;
+  }
+  Segment& seg = body.lines[static_cast<size_t>(k)].segments[static_cast<size_t>(i)];
+  auto refuse = [&](int coordinate) {
+    ReportInsufficientData(0, k, i, PointFiled, coordinate);
+    seg.filedPoints.clear();
+    return 0;
+  };
+  const int lines = CountLines(f.get());
+  if (lines < 4) return refuse(0);
+  std::string first;
+  ReadTextLine(f.get(), first);
+  const bool three = CountFields(first + "\n") == 3;
+  std::rewind(f.get());
+  std::vector<Point2> pts;
+  pts.reserve(static_cast<size_t>(lines));
+  double a = 0, b = 0, c = 0;
+  while (static_cast<int>(pts.size()) < lines) {
+    if (three) {
+      if (std::fscanf(f.get(), "%lf%lf%lf", &a, &b, &c) != 3) break;
+      pts.push_back({a, waterline ? c : b});
+    } else {
+      if (std::fscanf(f.get(), "%lf%lf", &a, &b) != 2) break;
+      pts.push_back({a, b});
+    }
+    if (mirrored) pts.back().y = -pts.back().y;
+  }
+  if (pts.size() < 4) return refuse(0);
+  // The fit needs both ends of the segment and a list that spans some
+  // abscissa; without them the points would be scaled by nothing or NoVal.
+  const double run = pts.back().x - pts.front().x;
+  if (!Defined(seg.foreEnd.x) || !Defined(seg.aftEnd.x) || run == 0.0) return refuse(0);
+  if (!Defined(seg.foreEnd.y)) return refuse(1);
+  const double scale = (seg.aftEnd.x - seg.foreEnd.x) / run;
+  const Point2 origin = pts.front();
+  for (size_t j = 1; j < pts.size(); ++j)
+    pts[j] = {seg.foreEnd.x + (pts[j].x - origin.x) * scale,
+              seg.foreEnd.y + (pts[j].y - origin.y) * scale};
+  pts.front() = seg.foreEnd;
+  seg.filedPoints = std::move(pts);
+  seg.filedPath = path;
+  return seg.filedCount();
+}
+
+int WriteLft(const Body& body, const std::string& path, const FileDate* date, bool axisAlongZ) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
+    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
+    return 0;
+  }
+  std::FILE* f = out.Get();
+  const FileDate today = date ? *date : TodayDate();
+  std::string base = FileNamePart(path);
+  CutAt(base, '.');
+  std::fprintf(f, "LOFT DATA SUMMARY\n\nFile name: %s\nLast revision: %d/%d/%02d\n\n",
+               ToUpper(base).c_str(), today.month, today.day, today.year);
+  const int n = body.lineCount();
+  const bool strips = body.kind == BodyKind::Strips;
+  if (strips) std::fprintf(f, "Strips: %d\nSym: %c\n\n", (n - 2) / 5, body.symmetric ? 'Y' : 'N');
+  if (body.kind == BodyKind::Fillet) std::fprintf(f, "Fillet\n");
+  auto code = [&](int k) { return strips ? LineName(k) : LineCode(BodyKind::Bottom, k, n); };
+  auto undefined = [&](int k) { return !body.lines[static_cast<size_t>(k)].IsDefined(); };
+  const bool axis = body.kind == BodyKind::Axis;
+  const char* labels[4] = {axis ? "Inboard end" : "Fore end", axis ? "Outboard end" : "Aft end",
+                           "Corner", "Curvature"};
+  for (int k = 0; k < n; ++k) {
+    const Moldline& line = body.lines[static_cast<size_t>(k)];
+    std::string title = strips ? LineName(k) : LineTitle(body.kind, k, n);
+    if (axis && axisAlongZ && k == 0) title = "Axis BL";
+    std::fprintf(f, "\n\n%s\n\n", title.c_str());
+    std::fprintf(f, "Segments: ");
+    int source = 0;
+    bool mirrored = false;
+    if (DecodeCopy(line.copyOf, k, n, source, mirrored)) {
+      std::fprintf(f, "%s%s", mirrored ? "=-" : "=", code(source).c_str());
+    } else if (!line.IsDefined()) {
+      const int strip = k - k % 5;
+      const bool wholeStrip = strips && k % 5 >= 2 && undefined(strip + 2) &&
+                              undefined(strip + 3) && undefined(strip + 4);
+      std::fprintf(f, "%s", wholeStrip ? "S" : "*");
+    } else {
+      std::fprintf(f, "%d\n", line.count());
+      std::fprintf(f, "\n%10s", labels[0]);
+      for (const Segment& s : line.segments) std::fprintf(f, "%20s", PointEntry(s.foreEnd).c_str());
+      std::fprintf(f, "\n%10s", labels[1]);
+      for (const Segment& s : line.segments) std::fprintf(f, "%20s", PointEntry(s.aftEnd).c_str());
+      std::fprintf(f, "\n%10s", labels[2]);
+      for (const Segment& s : line.segments) {
+        if (s.IsFiled())
+          std::fprintf(f, " %20s",
+                       ("F " + std::string(s.filedMirrored ? "-" : "") +
+                        FileNamePart(s.filedPath))
+                           .c_str());
+        else if (s.k == 0.0)
+          std::fprintf(f, "%20s", "S");
+        else
+          std::fprintf(f, "%20s", PointEntry(s.corner).c_str());
+      }
+      std::fprintf(f, "\n%10s", labels[3]);
+      for (const Segment& s : line.segments) {
+        if (s.k == 0.0)
+          std::fprintf(f, "%20s", "S");
+        else
+          std::fprintf(f, "%20s", FileValue(s.k).c_str());
+      }
+    }
+    std::fprintf(f, "\n\n");
+  }
+  return CommitWithBak(out, path);
+}
+
+}  // namespace vx

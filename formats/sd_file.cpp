@@ -1,0 +1,185 @@
+#include "formats/sd_file.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "formats/text_lines.h"
+#include "model/wing.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+namespace {
+
+std::string WithSdExt(const std::string& name, const char* ext) {
+  return NameHasDot(name) ? name : name + ext;
+}
+
+// The keyed form starts with '@' as its first character other than white space.
+bool IsKeyedForm(std::FILE* f) {
+  int c;
+  do c = std::getc(f);
+  while (c != EOF && std::isspace(c));
+  std::rewind(f);
+  return c == '@';
+}
+
+enum class Key { None, Chord, Tcrat, Coords, Hlx, Hly, Ulx, Uly, Llx, Lly, Remark };
+
+// The keyword of an '@' line, by the three letters after the '@'.
+Key KeyOf(const std::string& line) {
+  std::string_view letters = std::string_view(line).substr(1);
+  struct Entry {
+    const char* word;
+    Key key;
+  };
+  static constexpr Entry kTable[] = {
+      {"cho", Key::Chord}, {"crd", Key::Chord}, {"tcr", Key::Tcrat}, {"coo", Key::Coords},
+      {"hlx", Key::Hlx},   {"hly", Key::Hly},   {"ulx", Key::Ulx},   {"uly", Key::Uly},
+      {"llx", Key::Llx},   {"lly", Key::Lly},   {"rem", Key::Remark}};
+  for (const Entry& e : kTable)
+    if (StartsWithNoCase(letters, e.word)) return e.key;
+  return Key::None;
+}
+
+bool OneNumber(const std::string& line, double& value) {
+  return std::sscanf(line.c_str(), "%lf", &value) == 1;
+}
+
+}  // namespace
+
+int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2>* points,
+                int* count, Point2* hinge, Point2* upper, Point2* lower) {
+  name = WithSdExt(name, ".SD");
+  fs::File f = fs::Open(name, "r");
+  if (!f) {
+    ShowMessage(fs::UpperName(name) + " not found");
+    return 0;
+  }
+  const int capacity = count ? *count : 30;
+  int read = 0;
+  if (points) points->clear();
+  Key key = Key::None;
+  std::string line;
+  int result = 1;
+  bool more = true;
+  while (more && ReadTextLine(f.get(), line)) {
+    if (!line.empty() && line[0] == '@') {
+      Key k = KeyOf(line);
+      if (k != Key::Remark) key = k;
+      continue;
+    }
+    if (key == Key::Coords) {
+      if (!points) continue;
+      Point2 p;
+      if (read >= capacity || std::sscanf(line.c_str(), "%lf %lf", &p.x, &p.y) != 2) break;
+      points->push_back(p);
+      more = ++read < capacity;
+      continue;
+    }
+    double* target = nullptr;
+    switch (key) {
+      case Key::Chord: target = chord; break;
+      case Key::Tcrat: target = tc; break;
+      case Key::Hlx: target = hinge ? &hinge->x : nullptr; break;
+      case Key::Hly: target = hinge ? &hinge->y : nullptr; break;
+      case Key::Ulx: target = upper ? &upper->x : nullptr; break;
+      case Key::Uly: target = upper ? &upper->y : nullptr; break;
+      case Key::Llx: target = lower ? &lower->x : nullptr; break;
+      case Key::Lly: target = lower ? &lower->y : nullptr; break;
+      default: break;
+    }
+    if (!target) continue;
+    double value = 0.0;
+    if (!OneNumber(line, value)) {
+      result = 0;
+      break;
+    }
+    *target = value;
+  }
+  if (count) *count = read;
+  return result;
+}
+
+int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, double* teGap,
+           double* tc, int capacity) {
+  std::string path = WithSdExt(name, ".sd");
+  points.clear();
+  bool keyed = false;
+  {
+    fs::File f = fs::Open(path, "r");
+    if (!f) return 0;
+    keyed = IsKeyedForm(f.get());
+    if (!keyed) {
+      int header = 0;
+      double c = 0, gap = 0, t = 0;
+      if (std::fscanf(f.get(), "%d%lf%lf%lf", &header, &c, &gap, &t) != 4) return 0;
+      if (chord) *chord = c;
+      if (teGap) *teGap = gap;
+      if (tc) *tc = t;
+      int ch;
+      do ch = std::getc(f.get());
+      while (ch != EOF && ch != '\n');
+      Point2 p;
+      while (static_cast<int>(points.size()) < capacity &&
+             std::fscanf(f.get(), "%*d%lf%lf", &p.x, &p.y) == 2)
+        points.push_back(p);
+      return static_cast<int>(points.size());
+    }
+  }
+  int count = capacity;
+  // The keyed reader reports a missing file itself; the file was there a
+  // moment ago, so a failure here is a read error, not a missing file.
+  if (!ReadSdKeyed(path, chord, tc, &points, &count, nullptr, nullptr, nullptr)) {
+    points.clear();
+    return 0;
+  }
+  if (teGap) *teGap = points.empty() ? 0.0 : points.front().y - points.back().y;
+  return count;
+}
+
+int CountSdPoints(const std::string& name) {
+  fs::File f = fs::Open(WithSdExt(name, ".sd"), "r");
+  if (!f) return 0;
+  if (!IsKeyedForm(f.get())) {
+    int count = 0;
+    if (std::fscanf(f.get(), "%d", &count) != 1) return 0;
+    return count;
+  }
+  std::string line;
+  bool inCoords = false;
+  int count = 0;
+  while (ReadTextLine(f.get(), line)) {
+    if (!inCoords) {
+      inCoords = StartsWithNoCase(line, "@coo");
+      continue;
+    }
+    if (!line.empty() && line[0] == '@' && !StartsWithNoCase(line, "@rem")) break;
+    ++count;
+  }
+  return count;
+}
+
+int WriteSd(const std::string& name, std::span<const Point2> points, double chord, double /*teGap*/,
+            double tc) {
+  fs::ReplacingFile out(WithSdExt(name, ".SD"));
+  if (!out.IsOpen()) return 0;
+  std::FILE* f = out.Get();
+  std::fprintf(f, "@crd\n%f\n@tcrat\n%f\n@coords\n", chord, tc);
+  for (const Point2& p : points) std::fprintf(f, "%10.6f%10.6f\n", p.x, p.y);
+  std::fprintf(f, "@end\n");
+  if (!out.Commit()) return 0;
+  return static_cast<int>(points.size());
+}
+
+std::string FindSectionFile(const std::string& sectionFile, const DirSettings& dirs) {
+  std::string base = sectionFile.substr(0, sectionFile.find('.')).substr(0, SectionNameLength);
+  for (const std::string* dir : {&dirs.current.sd, &dirs.permanent.sd}) {
+    std::string path = fs::Resolve(fs::UpperName(*dir + base + ".SD"));
+    if (!path.empty()) return path;
+  }
+  return {};
+}
+
+}  // namespace vx

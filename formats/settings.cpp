@@ -1,0 +1,235 @@
+#include "formats/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "formats/text_lines.h"
+#include "model/tokenizer.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+namespace {
+
+const char* OnOff(bool on) { return on ? "On" : "Off"; }
+
+const char* UnitsWord(UnitSystem units) {
+  switch (units) {
+    case UnitSystem::Metric: return "Metric";
+    case UnitSystem::Millimetric: return "Millimetric";
+    default: return "English";
+  }
+}
+
+std::array<std::string*, 8> Directories(SystemSettings& s) {
+  return {&s.dirs.permanent.lft, &s.dirs.permanent.wi, &s.dirs.permanent.sd,
+          &s.dirs.permanent.output, &s.dirs.current.lft, &s.dirs.current.wi,
+          &s.dirs.current.sd, &s.dirs.current.output};
+}
+
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// A line of the file as a stream for the tokenizer; false for no line.
+class LineStream {
+ public:
+  explicit LineStream(const std::string* line)
+      : file_(line ? fmemopen(const_cast<char*>(line->data()), line->size(), "r") : nullptr) {}
+  explicit operator bool() const { return file_ != nullptr; }
+  std::FILE* get() const { return file_.get(); }
+
+ private:
+  fs::File file_;
+};
+
+// The names after the line's first ':', however long the line is.
+void ReadNames(const std::string* line, std::span<std::string> table, int& count) {
+  if (!line) return;
+  const size_t colon = line->find(':');
+  if (colon == std::string::npos) return;
+  std::vector<std::string> names = SplitNames(line->substr(colon + 1), 10);
+  count = static_cast<int>(names.size());
+  for (size_t i = 0; i < table.size(); ++i) table[i] = i < names.size() ? names[i] : std::string();
+}
+
+}  // namespace
+
+void SetAllDirectories(SystemSettings& settings, const std::string& dir) {
+  for (std::string* d : Directories(settings)) *d = dir;
+}
+
+std::string JoinNames(std::span<const std::string> names) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].empty()) continue;
+    out += names[i];
+    if (i + 1 < names.size()) out += ',';
+  }
+  return out;
+}
+
+std::vector<std::string> SplitNames(const std::string& line, int max) {
+  std::string text = line;
+  TrimBlanks(text);
+  std::vector<std::string> names;
+  if (text.empty()) return names;
+  std::string current;
+  for (char c : text) {
+    if (static_cast<int>(names.size()) >= max) break;
+    if (c != ',') {
+      current.push_back(c);
+      continue;
+    }
+    if (!current.empty()) names.push_back(current);
+    current.clear();
+  }
+  if (static_cast<int>(names.size()) < max) names.push_back(current);
+  for (std::string& name : names) TrimBlanks(name);
+  return names;
+}
+
+int ReadSettingWord(std::FILE* f, std::string& out) {
+  if (!SkipToChar(f, ':')) return -1;
+  std::string word;
+  if (ReadWord(f, word, 256) == 0) return -1;
+  if (EqualNoCase(word, "nil")) return 0;
+  out = word;
+  return 1;
+}
+
+int WriteSettings(const std::string& path, const Records& records, const SystemSettings& settings,
+                  const DataSet& set) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
+    ShowMessage("Unable to open VX.INI");
+    return 0;
+  }
+  std::FILE* f = out.Get();
+  const auto& d = settings.dirs;
+  std::fprintf(f, "Units of measure: %s\n", UnitsWord(records.units));
+  std::fprintf(f, ".LFT directory: %s\n", d.permanent.lft.c_str());
+  std::fprintf(f, ".WI directory: %s\n", d.permanent.wi.c_str());
+  std::fprintf(f, ".SD directory: %s\n", d.permanent.sd.c_str());
+  std::fprintf(f, "Output directory: %s\n", d.permanent.output.c_str());
+  std::fprintf(f, "Current .LFT directory: %s\n", d.current.lft.c_str());
+  std::fprintf(f, "Current .WI directory: %s\n", d.current.wi.c_str());
+  std::fprintf(f, "Current .SD directory: %s\n", d.current.sd.c_str());
+  std::fprintf(f, "Current output directory: %s\n", d.current.output.c_str());
+  std::fprintf(f, "Toolbar: %s\n", OnOff(settings.toolbar == 1));
+  std::fprintf(f, "Status line: %s\n", OnOff(settings.statusLine != 0));
+  std::fprintf(f, "Axes: %s\n", OnOff(settings.showAxes != 0));
+  std::fprintf(f, "Grid: %s\n", OnOff(settings.showGrid != 0));
+  std::fprintf(f, "Mark points: %s\n", OnOff(records.option(OptionSlot::MarkPoints) != 0));
+  std::fprintf(f, "Load files: %s\n", OnOff(settings.loadFiles != 0));
+  const auto bodies = std::span(set.bodyNames).first(
+      static_cast<size_t>(std::clamp(set.BodyCount, 0, static_cast<int>(set.bodyNames.size()))));
+  const auto wings = std::span(set.wingNames).first(
+      static_cast<size_t>(std::clamp(set.WingNameCount, 0, static_cast<int>(set.wingNames.size()))));
+  std::fprintf(f, "Body name(s): %s\n", JoinNames(bodies).c_str());
+  std::fprintf(f, "Wing name(s): %s\n", JoinNames(wings).c_str());
+  std::fprintf(f, "Increment: %.4f\n", records.c(ConstSlot::Increment));
+  std::fprintf(f, "Step: %.4f\n", records.c(ConstSlot::Step));
+  std::fprintf(f, "Bunch: %.4f\n", records.c(ConstSlot::Bunch) / 0.3);
+  std::fprintf(f, "CCC: %.4f\n", records.c(ConstSlot::Ccc));
+  std::fprintf(f, "Row spacing: %.4f\n", records.c(ConstSlot::RowSpacing));
+  std::fprintf(f, "Chordwise stations: %d\n", records.ic(IntSlot::StationCount));
+  std::fprintf(f, "Field: %d\n", records.fieldWidth);
+  std::fprintf(f, "Precision: %d\n", records.precision);
+  std::fprintf(f, "Surface offset: %.4f\n", records.c(ConstSlot::SurfaceOffset));
+  std::fprintf(f, "Tolerance: %.6f\n", records.c(ConstSlot::Tolerance));
+  std::fprintf(f, "Plotting area X: %.3f\n", records.plotArea.width);
+  std::fprintf(f, "Plotting area Y: %.3f\n", records.plotArea.height);
+  std::fprintf(f, "Plot correction X: %.5f\n", settings.plotCorrection[0]);
+  std::fprintf(f, "Plot correction Y: %.5f\n", settings.plotCorrection[1]);
+  std::fprintf(f, "\n");
+  if (!out.Commit()) {
+    ShowMessage("Unable to open VX.INI");
+    return 0;
+  }
+  return 1;
+}
+
+void ReadSettings(const std::string& path, Records& records, SystemSettings& settings,
+                  DataSet& set) {
+  fs::File file = fs::Open(path, "r");
+  if (!file) return;
+  // One setting a line, in the order written; blank lines are no setting.
+  // Each value is read from its own line, so a damaged or missing value
+  // leaves that setting alone instead of shifting the ones after it.
+  std::vector<std::string> lines;
+  for (std::string line; ReadTextLine(file.get(), line);)
+    if (line.find_first_not_of(" \t\r\f\v") != std::string::npos) lines.push_back(line);
+  size_t next = 0;
+  auto nextLine = [&]() -> const std::string* {
+    return next < lines.size() ? &lines[next++] : nullptr;
+  };
+  auto word = [&](std::string& out) {
+    const std::string* line = nextLine();
+    LineStream in(line);
+    return in ? ReadSettingWord(in.get(), out) : -1;
+  };
+  std::string text;
+  if (word(text) == 1) {
+    if (std::toupper(static_cast<unsigned char>(text[0])) != 'M')
+      records.units = UnitSystem::English;
+    else if (text.size() > 1 && std::toupper(static_cast<unsigned char>(text[1])) == 'E')
+      records.units = UnitSystem::Metric;
+    else
+      records.units = UnitSystem::Millimetric;
+  }
+  for (std::string* dir : Directories(settings)) {
+    if (word(text) != 1) continue;
+    if (text[0] != '/' && text.find(':') == std::string::npos) text.insert(0, "/");
+    if (text.back() != '/') text.push_back('/');
+    *dir = text;
+  }
+  int* flags[6] = {&settings.toolbar, &settings.statusLine, &settings.showAxes,
+                   &settings.showGrid, &records.option(OptionSlot::MarkPoints),
+                   &settings.loadFiles};
+  for (int* flag : flags) {
+    if (word(text) != 1) continue;
+    const char second = text.size() > 1 ? Lower(text[1]) : '\0';
+    *flag = second == 'f' || second == 'o' ? 0 : 1;
+  }
+  ReadNames(nextLine(), set.bodyNames, set.BodyCount);
+  ReadNames(nextLine(), set.wingNames, set.WingNameCount);
+  auto real = [&](double& value, double factor = 1.0) {
+    LineStream in(nextLine());
+    double v = 0.0;
+    if (in && ReadDouble(in.get(), v)) value = v * factor;
+  };
+  auto integer = [&](int& value, bool (*valid)(int)) {
+    LineStream in(nextLine());
+    int v = 0;
+    if (in && ReadInt(in.get(), v) && valid(v)) value = v;
+  };
+  auto any = [](int) { return true; };
+  real(records.c(ConstSlot::Increment));
+  real(records.c(ConstSlot::Step));
+  real(records.c(ConstSlot::Bunch), 0.3);
+  real(records.c(ConstSlot::Ccc));
+  real(records.c(ConstSlot::RowSpacing));
+  integer(records.ic(IntSlot::StationCount), any);
+  integer(records.ic(IntSlot::Field), IsValidFieldWidth);
+  integer(records.ic(IntSlot::Precision), IsValidPrecision);
+  real(records.c(ConstSlot::SurfaceOffset));
+  real(records.c(ConstSlot::Tolerance));
+  real(records.plotArea.width);
+  real(records.plotArea.height);
+  real(settings.plotCorrection[0]);
+  real(settings.plotCorrection[1]);
+}
+
+void ApplyStartupSettings(Records& records, SystemSettings& settings) {
+  for (double& c : settings.plotCorrection) {
+    if (c == 0.0) c = 1.0;
+    c = std::abs(c);
+  }
+  settings.toolbar = settings.statusLine = 1;
+  records.precision = records.ic(IntSlot::Precision);
+  records.fieldWidth = records.ic(IntSlot::Field);
+}
+
+}  // namespace vx

@@ -1,0 +1,262 @@
+#include "formats/lft_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "formats/tests/test_files.h"
+#include "platform/files.h"
+
+namespace vx {
+namespace {
+
+using test::DataFile;
+using test::ReadAll;
+using test::WriteAll;
+
+const FileDate kDate{1, 2, 3};
+
+class LftFile : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.lft = std::string(VX_TEST_DATA) + "/";
+    dirs.current.output = dir.path();
+  }
+  // Compares with the expected fixture, or writes it when asked to.
+  void ExpectFile(const std::string& written, const std::string& expected) {
+    if (std::getenv("VX_UPDATE_FIXTURES")) WriteAll(DataFile(expected), ReadAll(written));
+    EXPECT_EQ(ReadAll(written), ReadAll(DataFile(expected))) << written;
+  }
+  DirSettings dirs;
+};
+
+TEST_F(LftFile, CompletesAndWritesWholeFiles) {
+  struct Case {
+    const char* in;
+    const char* expected;
+    BodyKind kind;
+    int result;
+  };
+  const Case cases[] = {
+      {"bottom_in.lft", "bottom.lft", BodyKind::Bottom, 1},
+      {"strips_in.lft", "strips.lft", BodyKind::Strips, 1},
+      {"fillet.wrf", "fillet.wrf", BodyKind::Fillet, 1},
+      {"axis.cwp", "axis.cwp", BodyKind::Axis, LftAxisAlongZ},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    Body body;
+    ASSERT_EQ(ReadLft(c.in, body, dirs), c.result);
+    EXPECT_EQ(body.kind, c.kind);
+    const std::string out = dir / c.expected;
+    const bool alongZ = c.result == LftAxisAlongZ;
+    ASSERT_EQ(WriteLft(body, out, &kDate, alongZ), 1);
+    ExpectFile(out, c.expected);
+    // Written, read and written again: the same text; the first is kept.
+    Body again;
+    ASSERT_EQ(ReadLft(out, again, dirs), c.result);
+    ASSERT_EQ(WriteLft(again, out, &kDate, alongZ), 1);
+    EXPECT_EQ(ReadAll(out), ReadAll(DataFile(c.expected)));
+    EXPECT_TRUE(fs::Exists(fs::UpperName(out.substr(0, out.rfind('.')) + ".BAK")));
+  }
+  EXPECT_TRUE(script.Messages().empty());
+}
+
+TEST_F(LftFile, CompletedValues) {
+  Body body;
+  ASSERT_EQ(ReadLft("bottom_in.lft", body, dirs), 1);
+  const auto& bw = body.lines[0].segments;
+  EXPECT_EQ(bw[1].corner.x, 145.0);  // mean of its ends
+  EXPECT_DOUBLE_EQ(bw[1].corner.y, -3.0 - 0.5 / 40.0 * 145.0);
+  EXPECT_EQ(body.lines[1].segments[0].aftEnd.x, 250.0);  // spans line 0
+  EXPECT_EQ(body.lines[2].segments[1].k, 0.75);
+  EXPECT_EQ(body.lines[3].segments[0].foreEnd.y, 0.0);  // from the plane of symmetry
+  for (int k : {4, 5}) {
+    const Segment& s = body.lines[k].segments[0];
+    EXPECT_TRUE(s.straight);
+    EXPECT_EQ(s.foreEnd.y, DefaultKValue);
+    EXPECT_EQ(s.aftEnd.y, DefaultKValue);
+  }
+  EXPECT_EQ(body.lines[5].copyOf, 4);
+
+  Body strips;
+  ASSERT_EQ(ReadLft("strips_in.lft", strips, dirs), 1);
+  EXPECT_TRUE(strips.symmetric);
+  EXPECT_EQ(strips.lineCount(), 17);
+  EXPECT_EQ(strips.lines[2].copyOf, -1);    // =-M1W
+  EXPECT_EQ(strips.lines[10].copyOf, -17);  // =-M1B: line 0 mirrored
+  EXPECT_FALSE(strips.lines[7].IsDefined());
+  const Segment& filed = strips.lines[1].segments[1];
+  ASSERT_EQ(filed.filedCount(), 5);
+  EXPECT_EQ(filed.filedPoints[0].x, 20.0);  // moved onto the fore end
+  EXPECT_EQ(filed.filedPoints[0].y, -8.0);
+  EXPECT_EQ(filed.filedPoints[1].x, 40.0);  // scaled by 80 / 4 in both coordinates
+  EXPECT_EQ(filed.filedPoints[1].y, -8.0 + 2.0 * 20.0);  // third column of a waterline
+  EXPECT_EQ(filed.filedPoints[4].x, 100.0);
+  EXPECT_EQ(filed.filedPoints[4].y, -6.0);  // the aft end
+  const Segment& mirrored = strips.lines[11].segments[0];
+  EXPECT_TRUE(mirrored.filedMirrored);
+  EXPECT_EQ(mirrored.filedPoints[1].y, -2.0 * 25.0);
+  // A mirrored copy negates the filed points too.
+  EXPECT_EQ(strips.lines[2].segments[1].filedPoints[1].y, 8.0 - 2.0 * 20.0);
+}
+
+TEST_F(LftFile, StripsFileEndingEarlyIsAccepted) {
+  std::string text = ReadAll(DataFile("strips_in.lft"));
+  text = text.substr(0, text.find("M2W"));
+  WriteAll(dir / "early.lft", text);
+  Body body;
+  ASSERT_EQ(ReadLft(dir / "early.lft", body, dirs), 1);
+  EXPECT_TRUE(body.lines[5].IsDefined());
+  for (int k = 6; k < 17; ++k) EXPECT_FALSE(body.lines[k].IsDefined()) << k;
+}
+
+struct BadCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> messages;  // in order
+  bool echo;                          // LFT.ERR written
+};
+
+std::string Header(const std::string& kind) {
+  return "LOFT DATA SUMMARY\n\nFile name: BAD\nLast revision: 7/8/09\n\n" + kind;
+}
+
+const std::string kLine0 =
+    "Bottom waterline\n\nSegments: 1\n Fore end 0,0\n Aft end 100,0\n Corner S\n Curvature S\n";
+
+std::string Rows(const std::string& title, int k) {
+  return "\n" + title + "\nSegments: 1\n Fore end 0," + std::to_string(k) + "\n Aft end 100," +
+         std::to_string(k) + "\n Corner S\n Curvature S\n";
+}
+
+std::string BottomWith(const std::string& line1) {
+  std::string text = Header("") + kLine0 + line1;
+  for (int k = 2; k < 7; ++k) text += Rows("L", k);
+  return text;
+}
+
+TEST_F(LftFile, RefusesBadFiles) {
+  const std::string truncated = ReadAll(DataFile("bottom_in.lft"));
+  const BadCase cases[] = {
+      {"no colon", "LOFT DATA SUMMARY\n", {"Invalid .LFT file"}, false},
+      {"unknown kind", Header("Wing\n"), {"File format error: Strips/Bottom/Fillet/Axis"}, true},
+      {"ends before any kind letter", Header("nothing here\n"),
+       {"File format error: Strips/Bottom/Fillet/Axis"}, true},
+      {"lower-case kind word", Header("bottom waterline\n"),
+       {"File format error: Strips/Bottom/Fillet/Axis"}, true},
+      {"no strips", Header("Strips: 0\nSym: Y\n"),
+       {"File format error: Strips/Bottom/Fillet/Axis"}, true},
+      {"line 1 undefined", Header("Bottom waterline\nSegments: *\n"),
+       {".LFT file error: line 1 undefined"}, true},
+      {"fillet line 1 zero", Header("Fillet\nTop\nSegments: 0\n"),
+       {".WRF file error: line 1 undefined"}, true},
+      {"star count in a bottom body", BottomWith("\nWW\nSegments: *\n"),
+       {".LFT file error: line 2 undefined"}, true},
+      {"S count in an axis body",
+       Header("Axis WL\nSegments: 1\n Fore 0,0\n Aft 1,0\n Corner S\n K S\nAxis FS\nSegments: S\n"),
+       {".CWP file error: line 2 undefined"}, true},
+      {"bottom body ends after line 1", Header("") + kLine0,
+       {".LFT file error: line 2 undefined"}, true},
+      {"unknown copy source", BottomWith("\nWW\nSegments: =XY\n"), {"Unrecognized line name: XY"},
+       false},
+      {"copy of a later line", BottomWith("\nWW\nSegments: =TW\n"),
+       {"Copy error at M1W: TW not yet defined"}, false},
+      {"no corner row", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Kurve S\n"),
+       {"Format error before Corner 2 (\"Kurve\")", "See LFT.ERR for input as read"}, true},
+      {"truncated in the rows", truncated.substr(0, truncated.find("0.5000")),
+       {"Unexpected end of .LFT file at moldline 1", "See LFT.ERR for input as read"}, true},
+      {"truncated before the corner row", truncated.substr(0, truncated.find("    Corner")),
+       {"Format error before Corner 1 (\"\")", "See LFT.ERR for input as read"}, true},
+      {"filed file of three points",
+       BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner F short.seg\n K S\n"),
+       {"Insufficient data: Longitudinal moldline 2, segment 1, Filed point, X"}, false},
+      {"missing filed file",
+       BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner F none.seg\n K S\n"),
+       {"NONE.SEG not found"}, false},
+      {"filed segment without ends",
+       BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft *,1\n Corner F profile.seg\n K S\n"),
+       {"Insufficient data: Longitudinal moldline 2, segment 1, Filed point, X"}, false},
+      {"corner that cannot be completed",
+       BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,*\n K 0.7\n"),
+       {"Insufficient data: Longitudinal moldline 2, segment 1, Corner point, Y",
+        "See LFT.ERR for input as read"},
+       true},
+      {"straight line without a fore value",
+       BottomWith("\nWW\nSegments: 1\n Fore 0,*\n Aft 100,1\n Corner S\n K S\n"),
+       {"Insufficient data: Longitudinal moldline 2, segment 1, First point, Y",
+        "See LFT.ERR for input as read"},
+       true},
+      {"huge segment count", BottomWith("\nWW\nSegments: 2000000000\n"),
+       {"Out of memory: 2000000000 segments in M1W"}, false},
+      {"over-long count", BottomWith("\nWW\nSegments: " + std::string(200, '1') + "\n"),
+       {"Out of memory: 2147483647 segments in M1W"}, false},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.Clear();
+    fs::Remove(dir / "LFT.ERR");
+    for (const std::string& m : c.messages) script.Message(MsgResult::Ok, m);
+    WriteAll(dir / "bad.lft", c.text);
+    Body body;
+    body.lines.resize(3);  // whatever the record held is released
+    EXPECT_EQ(ReadLft(dir / "bad.lft", body, dirs), 0);
+    EXPECT_TRUE(body.lines.empty());
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(script.Messages().size(), c.messages.size());
+    EXPECT_EQ(fs::Exists(dir / "LFT.ERR"), c.echo);
+  }
+}
+
+TEST_F(LftFile, EchoFile) {
+  script.Message(MsgResult::Ok, "moldline 2, segment 1, Second point, Y");
+  script.Message(MsgResult::Ok, "See LFT.ERR");
+  WriteAll(dir / "bad.lft",
+           BottomWith("\nWW\nSegments: 2\n Fore 0,1\n Aft 50,* 100,1\n Corner 20,1 *,*\n K 0.7 *\n"));
+  Body body;
+  EXPECT_EQ(ReadLft(dir / "bad.lft", body, dirs), 0);
+  EXPECT_EQ(ReadAll(dir / "LFT.ERR"),
+            "7/8/09\n\n"
+            "Line 1, 1 segments\n0.0000,0.0000   \n100.0000,0.0000   \n"
+            "NO VAL,NO VAL   \n0.0000   \n\n"
+            "Line 2, 2 segments\n0.0000,1.0000   50.0000,NO VAL   \n"
+            "50.0000,NO VAL   100.0000,1.0000   \n20.0000,1.0000   NO VAL,NO VAL   \n"
+            "0.7000   NO VAL   \n\n");
+}
+
+TEST_F(LftFile, LongNumbersAreReadWhole) {
+  // A value of many digits is one number, not several.
+  const std::string many = std::string(60, '1');
+  WriteAll(dir / "long.lft", BottomWith("\nWW\nSegments: 1\n Fore 0,0." + many +
+                                        "\n Aft 100,2\n Corner S\n K S\n"));
+  Body body;
+  ASSERT_EQ(ReadLft(dir / "long.lft", body, dirs), 1);
+  EXPECT_DOUBLE_EQ(body.lines[1].segments[0].foreEnd.y, 0.1111111111111111);
+  EXPECT_EQ(body.lines[1].segments[0].aftEnd.x, 100.0);
+  EXPECT_EQ(body.lines[1].segments[0].aftEnd.y, 2.0);
+}
+
+TEST_F(LftFile, UndefinedValuesAreWrittenAsStars) {
+  // A value an editor left undefined must not come back as a coordinate.
+  Body body;
+  ASSERT_EQ(ReadLft("bottom_in.lft", body, dirs), 1);
+  body.lines[1].segments[0].foreEnd.y = NoVal;
+  ASSERT_EQ(WriteLft(body, dir / "star.lft", &kDate), 1);
+  EXPECT_NE(ReadAll(dir / "star.lft").find("  Fore end            0.0000,*\n"), std::string::npos);
+  script.Message(MsgResult::Ok, "moldline 2, segment 1, First point, Y");
+  script.Message(MsgResult::Ok, "See LFT.ERR");
+  EXPECT_EQ(ReadLft(dir / "star.lft", body, dirs), 0);
+}
+
+TEST_F(LftFile, MissingFileAndUnwritablePath) {
+  script.Message(MsgResult::Ok, "NOWHERE.LFT not found");
+  Body body;
+  EXPECT_EQ(ReadLft("nowhere.lft", body, dirs), 0);
+  script.Message(MsgResult::Ok, "Can't open");
+  ASSERT_EQ(ReadLft("bottom_in.lft", body, dirs), 1);
+  EXPECT_EQ(WriteLft(body, dir / "no/such/dir/b.lft", &kDate), 0);
+}
+
+}  // namespace
+}  // namespace vx

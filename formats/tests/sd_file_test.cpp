@@ -1,0 +1,130 @@
+#include "formats/sd_file.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/tests/test_files.h"
+
+namespace vx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+class SdFile : public test::FileTest {};
+
+TEST_F(SdFile, WriteGivesKeywordFormAndReadsBack) {
+  const std::vector<Point2> pts = {{1, 0.0013}, {0.5, 0.06}, {0, 0}, {0.5, -0.06}, {1, -0.0013}};
+  ASSERT_EQ(WriteSd(dir / "wing", pts, 1.0, 0.0026, 0.12), 5);
+  EXPECT_EQ(ReadAll(dir / "wing.SD"),
+            "@crd\n1.000000\n@tcrat\n0.120000\n@coords\n"
+            "  1.000000  0.001300\n  0.500000  0.060000\n  0.000000  0.000000\n"
+            "  0.500000 -0.060000\n  1.000000 -0.001300\n@end\n");
+  std::vector<Point2> back;
+  double chord = 0, gap = 0, tc = 0;
+  ASSERT_EQ(ReadSd(dir / "WING", back, &chord, &gap, &tc, 59), 5);  // other case, ".sd" added
+  EXPECT_EQ(chord, 1.0);
+  EXPECT_EQ(tc, 0.12);
+  EXPECT_DOUBLE_EQ(gap, 0.0026);
+  for (size_t i = 0; i < pts.size(); ++i) {
+    EXPECT_NEAR(back[i].x, pts[i].x, 5e-7);
+    EXPECT_NEAR(back[i].y, pts[i].y, 5e-7);
+  }
+  EXPECT_EQ(CountSdPoints(dir / "wing"), 5);
+}
+
+struct KeyedCase {
+  const char* name;
+  const char* text;
+  int capacity;
+  int result;
+  int points;
+  double chord;
+  int counted;
+};
+
+TEST_F(SdFile, KeywordFormReading) {
+  const KeyedCase cases[] = {
+      {"upper case keyword", "@CHORD\n2.5\n@coords\n1 0\n0 0\n1 0\n", 30, 1, 3, 2.5, 3},
+      {"mixed case keyword", "@Chord\n3\n", 30, 1, 0, 3, 0},
+      {"two letters select nothing", "@co\n1 0\n0 0\n@crd\n4\n", 30, 1, 0, 4, 0},
+      {"remark between coordinates", "@coords\n1 0\n@rem a note\n0 0\n1 0\n@end\n", 30, 1, 3, -1,
+       4},
+      {"lines after end ignored", "@coords\n1 0\n0 0\n@end\n5 5\n@crd\n7\n", 30, 1, 2, 7, 2},
+      {"capacity ends the coordinates", "@coords\n1 0\n0.5 0\n0 0\n0.5 0\n1 0\n", 3, 1, 3, -1, 5},
+      {"coordinate row without two numbers ends", "@coords\n1 0\nx y\n0 0\n", 30, 1, 1, -1, 3},
+      {"chord line without number fails", "@crd\nnone\n", 30, 0, 0, -1, 0},
+      {"second value replaces the first", "@crd\n1\n2\n", 30, 1, 0, 2, 0},
+      {"windows line ends and ctrl-z", "@crd\r\n6\r\n@coords\r\n1 2\r\n\x1a" "3 4\r\n", 30, 1, 1, 6,
+       1},
+      {"no coordinates line", "@crd\n1\n", 30, 1, 0, 1, 0},
+  };
+  for (const KeyedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(dir / "k.sd", c.text);
+    std::string name = dir / "k.sd";
+    std::vector<Point2> pts;
+    int count = c.capacity;
+    double chord = -1, tc = -1;
+    EXPECT_EQ(ReadSdKeyed(name, &chord, &tc, &pts, &count, nullptr, nullptr, nullptr), c.result);
+    EXPECT_EQ(count, c.points);
+    EXPECT_EQ(static_cast<int>(pts.size()), c.points);
+    EXPECT_EQ(chord, c.chord);
+    EXPECT_EQ(CountSdPoints(name), c.counted);
+  }
+}
+
+TEST_F(SdFile, FlapPointsAndAbsentOutputs) {
+  WriteAll(dir / "flap.sd", "@crd\n1\n@coords\n1 0\n0 0\n1 0\n@hlx\n0.7\n@hly\n0.01\n@ulx\n0.65\n"
+                            "@uly\n0.05\n@llx\n0.72\n@lly\n-0.04\n@end\n");
+  std::string name = dir / "flap";
+  Point2 hinge, upper, lower;
+  EXPECT_EQ(ReadSdKeyed(name, nullptr, nullptr, nullptr, nullptr, &hinge, &upper, &lower), 1);
+  EXPECT_EQ(name, dir / "flap.SD");
+  EXPECT_EQ(hinge.x, 0.7);
+  EXPECT_EQ(hinge.y, 0.01);
+  EXPECT_EQ(upper.x, 0.65);
+  EXPECT_EQ(upper.y, 0.05);
+  EXPECT_EQ(lower.x, 0.72);
+  EXPECT_EQ(lower.y, -0.04);
+}
+
+TEST_F(SdFile, PlainForm) {
+  std::string text = "10 1.0 0.002 0.12 rest of header\n";
+  for (int i = 1; i <= 12; ++i) text += std::to_string(i) + " " + std::to_string(i * 0.1) + " 0.5\n";
+  WriteAll(dir / "plain.sd", text);
+  std::vector<Point2> pts;
+  double chord = 0, gap = 0, tc = 0;
+  EXPECT_EQ(ReadSd(dir / "plain", pts, &chord, &gap, &tc, 59), 12);
+  EXPECT_EQ(chord, 1.0);
+  EXPECT_EQ(gap, 0.002);
+  EXPECT_EQ(tc, 0.12);
+  EXPECT_DOUBLE_EQ(pts[11].x, 1.2);
+  EXPECT_EQ(ReadSd(dir / "plain", pts, &chord, &gap, &tc, 5), 5);
+  EXPECT_EQ(CountSdPoints(dir / "plain"), 10);
+  // Written back it takes the keyword form, and reads as the same section.
+  ASSERT_EQ(ReadSd(dir / "plain", pts, &chord, &gap, &tc, 59), 12);
+  ASSERT_EQ(WriteSd(dir / "keyed", pts, chord, gap, tc), 12);
+  std::vector<Point2> again;
+  double c2 = 0, g2 = 0, t2 = 0;
+  ASSERT_EQ(ReadSd(dir / "keyed", again, &c2, &g2, &t2, 59), 12);
+  EXPECT_EQ(c2, chord);
+  EXPECT_EQ(t2, tc);
+  for (size_t i = 0; i < pts.size(); ++i) EXPECT_NEAR(again[i].x, pts[i].x, 5e-7);
+
+  WriteAll(dir / "bad.sd", "10 1.0 x\n1 0 0\n");
+  EXPECT_EQ(ReadSd(dir / "bad", pts, nullptr, nullptr, nullptr, 59), 0);
+}
+
+TEST_F(SdFile, MissingFiles) {
+  std::vector<Point2> pts;
+  EXPECT_EQ(ReadSd(dir / "none", pts, nullptr, nullptr, nullptr, 59), 0);
+  EXPECT_EQ(CountSdPoints(dir / "none"), 0);
+  EXPECT_TRUE(script.Messages().empty());
+  script.Message(MsgResult::Ok, "NONE.SD not found");
+  std::string name = dir / "none";
+  EXPECT_EQ(ReadSdKeyed(name, nullptr, nullptr, &pts, nullptr, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(WriteSd(dir / "no/such/dir/x", pts, 1, 0, 0.1), 0);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,231 @@
+#include "formats/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "formats/tests/test_files.h"
+
+namespace vx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+class Settings : public test::FileTest {
+ protected:
+  Settings() { SetAllDirectories(settings, "/prog/"); }
+  Records records;
+  SystemSettings settings;
+  DataSet set;
+};
+
+TEST_F(Settings, CleanFirstRunWritesEveryLine) {
+  ASSERT_EQ(WriteSettings(dir / "vx.ini", records, settings, set), 1);
+  // The plotting area is the work records' own default.
+  char area[80];
+  std::snprintf(area, sizeof area, "Plotting area X: %.3f\nPlotting area Y: %.3f\n",
+                records.plotArea.width, records.plotArea.height);
+  EXPECT_EQ(ReadAll(dir / "vx.ini"),
+            "Units of measure: English\n"
+            ".LFT directory: /prog/\n"
+            ".WI directory: /prog/\n"
+            ".SD directory: /prog/\n"
+            "Output directory: /prog/\n"
+            "Current .LFT directory: /prog/\n"
+            "Current .WI directory: /prog/\n"
+            "Current .SD directory: /prog/\n"
+            "Current output directory: /prog/\n"
+            "Toolbar: On\n"
+            "Status line: On\n"
+            "Axes: On\n"
+            "Grid: Off\n"
+            "Mark points: Off\n"
+            "Load files: Off\n"
+            "Body name(s): \n"
+            "Wing name(s): \n"
+            "Increment: 0.1000\n"
+            "Step: 1.0000\n"
+            "Bunch: 1.0000\n"
+            "CCC: 1.0000\n"
+            "Row spacing: 0.0000\n"
+            "Chordwise stations: 30\n"
+            "Field: 10\n"
+            "Precision: 4\n"
+            "Surface offset: 0.0000\n"
+            "Tolerance: 0.000100\n" +
+                std::string(area) +
+                "Plot correction X: 0.00000\n"
+                "Plot correction Y: 0.00000\n"
+                "\n");
+}
+
+TEST_F(Settings, WhatIsWrittenReadsBack) {
+  records.units = UnitSystem::Millimetric;
+  settings.dirs.current.lft = "/data/bodies/";
+  settings.dirs.permanent.sd = "/data/Sections/";
+  settings.toolbar = 0;
+  settings.showGrid = 1;
+  settings.loadFiles = 1;
+  records.option(OptionSlot::MarkPoints) = 1;
+  set.BodyCount = 3;
+  set.bodyNames[0] = "/data/bodies/FUSE.LFT";
+  set.bodyNames[1] = "/data/bodies/POD.LFT";
+  set.bodyNames[2] = std::string(300, 'x') + ".LFT";  // names longer than any old buffer
+  set.WingNameCount = 1;
+  set.wingNames[0] = "/data/WING.WI";
+  records.c(ConstSlot::Increment) = 0.25;
+  records.c(ConstSlot::Step) = 2.5;
+  records.c(ConstSlot::Bunch) = 0.6;
+  records.c(ConstSlot::Ccc) = 1.5;
+  records.c(ConstSlot::RowSpacing) = 3.0;
+  records.ic(IntSlot::StationCount) = 40;
+  records.fieldWidth = 12;
+  records.precision = 3;
+  records.c(ConstSlot::SurfaceOffset) = 0.125;
+  records.c(ConstSlot::Tolerance) = 0.0025;
+  records.plotArea = {250.0, 190.0};
+  settings.plotCorrection = {1.01, -0.99};
+  ASSERT_EQ(WriteSettings(dir / "vx.ini", records, settings, set), 1);
+  std::string text = ReadAll(dir / "vx.ini");
+  EXPECT_NE(text.find("Bunch: 2.0000\n"), std::string::npos);
+  EXPECT_NE(text.find("Toolbar: Off\n"), std::string::npos);
+
+  Records r2;
+  SystemSettings s2;
+  DataSet d2;
+  ReadSettings(dir / "vx.ini", r2, s2, d2);
+  EXPECT_EQ(r2.units, UnitSystem::Millimetric);
+  EXPECT_EQ(s2.dirs.current.lft, "/data/bodies/");
+  EXPECT_EQ(s2.dirs.permanent.sd, "/data/Sections/");
+  EXPECT_EQ(s2.dirs.permanent.lft, "/prog/");
+  EXPECT_EQ(s2.toolbar, 0);
+  EXPECT_EQ(s2.showGrid, 1);
+  EXPECT_EQ(s2.loadFiles, 1);
+  EXPECT_EQ(r2.option(OptionSlot::MarkPoints), 1);
+  ASSERT_EQ(d2.BodyCount, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(d2.bodyNames[i], set.bodyNames[i]);
+  ASSERT_EQ(d2.WingNameCount, 1);
+  EXPECT_EQ(d2.wingNames[0], "/data/WING.WI");
+  EXPECT_DOUBLE_EQ(r2.c(ConstSlot::Bunch), 0.6);
+  EXPECT_EQ(r2.c(ConstSlot::Step), 2.5);
+  EXPECT_EQ(r2.c(ConstSlot::Tolerance), 0.0025);
+  EXPECT_EQ(r2.ic(IntSlot::StationCount), 40);
+  EXPECT_EQ(r2.ic(IntSlot::Field), 12);
+  EXPECT_EQ(r2.ic(IntSlot::Precision), 3);
+  EXPECT_EQ(s2.plotCorrection[1], -0.99);
+  ApplyStartupSettings(r2, s2);
+  EXPECT_EQ(s2.toolbar, 1);  // read, but start-up turns both bars on
+  EXPECT_EQ(s2.plotCorrection[1], 0.99);
+  EXPECT_EQ(r2.fieldWidth, 12);
+  EXPECT_EQ(r2.precision, 3);
+  ASSERT_EQ(WriteSettings(dir / "again.ini", r2, s2, d2), 1);
+  text.replace(text.find("Toolbar: Off"), 12, "Toolbar: On");
+  text.replace(text.find("-0.99000"), 8, "0.99000");
+  EXPECT_EQ(ReadAll(dir / "again.ini"), text);
+}
+
+TEST_F(Settings, LineByLineEdgeCases) {
+  struct Case {
+    const char* name;
+    const char* line;
+    int index;  // of the line replaced in a clean file
+    std::function<void(const Records&, const SystemSettings&, const DataSet&)> check;
+  };
+  const Case cases[] = {
+      {"metric", "Units of measure: Metric", 0,
+       [](auto& r, auto&, auto&) { EXPECT_EQ(r.units, UnitSystem::Metric); }},
+      {"mm", "Units of measure: MM", 0,
+       [](auto& r, auto&, auto&) { EXPECT_EQ(r.units, UnitSystem::Millimetric); }},
+      {"imperial", "Units of measure: Imperial", 0,
+       [](auto& r, auto&, auto&) { EXPECT_EQ(r.units, UnitSystem::English); }},
+      {"nil units keeps", "Units of measure: NIL", 0,
+       [](auto& r, auto&, auto&) { EXPECT_EQ(r.units, UnitSystem::Metric); }},
+      {"relative directory", "Current .LFT directory: data", 5,
+       [](auto&, auto& s, auto&) { EXPECT_EQ(s.dirs.current.lft, "/data/"); }},
+      {"drive", "Current .LFT directory: C:", 5,
+       [](auto&, auto& s, auto&) { EXPECT_EQ(s.dirs.current.lft, "C:/"); }},
+      {"whole directory", "Current .LFT directory: /a/b/", 5,
+       [](auto&, auto& s, auto&) { EXPECT_EQ(s.dirs.current.lft, "/a/b/"); }},
+      {"nil directory keeps", "Current .LFT directory: nil", 5,
+       [](auto&, auto& s, auto&) { EXPECT_EQ(s.dirs.current.lft, "/prog/"); }},
+      {"yes", "Grid: Yes", 12, [](auto&, auto& s, auto&) { EXPECT_EQ(s.showGrid, 1); }},
+      {"one", "Grid: 1", 12, [](auto&, auto& s, auto&) { EXPECT_EQ(s.showGrid, 1); }},
+      {"no", "Axes: No", 11, [](auto&, auto& s, auto&) { EXPECT_EQ(s.showAxes, 0); }},
+      {"OFF", "Axes: OFF", 11, [](auto&, auto& s, auto&) { EXPECT_EQ(s.showAxes, 0); }},
+      {"empty names between commas", "Body name(s): A.LFT,,B.LFT", 15,
+       [](auto&, auto&, auto& d) {
+         ASSERT_EQ(d.BodyCount, 2);
+         EXPECT_EQ(d.bodyNames[1], "B.LFT");
+       }},
+      {"blank name counts", "Body name(s): A.LFT, ,B.LFT", 15,
+       [](auto&, auto&, auto& d) {
+         ASSERT_EQ(d.BodyCount, 3);
+         EXPECT_EQ(d.bodyNames[1], "");
+       }},
+      {"trailing comma", "Body name(s): A.LFT,", 15,
+       [](auto&, auto&, auto& d) { EXPECT_EQ(d.BodyCount, 2); }},
+      {"twelve names keep ten", "Wing name(s): a,b,c,d,e,f,g,h,i,j,k,l", 16,
+       [](auto&, auto&, auto& d) {
+         ASSERT_EQ(d.WingNameCount, 10);
+         EXPECT_EQ(d.wingNames[9], "j");
+       }},
+      {"bunch", "Bunch: 2.0000", 19,
+       [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6); }},
+      {"damaged step keeps the default and the next value", "Step: none", 18,
+       [](auto& r, auto&, auto&) {
+         EXPECT_EQ(r.c(ConstSlot::Step), 1.0);
+         EXPECT_EQ(r.c(ConstSlot::Ccc), 1.0);
+       }},
+      {"absurd field width", "Field: 5000", 23,
+       [](auto& r, auto&, auto&) { EXPECT_EQ(r.ic(IntSlot::Field), 10); }},
+  };
+  Records clean;
+  ASSERT_EQ(WriteSettings(dir / "clean.ini", clean, settings, set), 1);
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(ReadAll(dir / "clean.ini"));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> edited = lines;
+    edited[c.index] = c.line;
+    std::string text;
+    for (const auto& l : edited) text += l + "\n";
+    WriteAll(dir / "vx.ini", text);
+    Records r;
+    r.units = UnitSystem::Metric;  // to see "nil" keep it
+    SystemSettings s;
+    SetAllDirectories(s, "/prog/");
+    DataSet d;
+    ReadSettings(dir / "vx.ini", r, s, d);
+    c.check(r, s, d);
+  }
+}
+
+TEST_F(Settings, MissingShortAndUnwritableFiles) {
+  records.c(ConstSlot::Step) = 7.0;
+  ReadSettings(dir / "none.ini", records, settings, set);
+  EXPECT_EQ(records.c(ConstSlot::Step), 7.0);
+  WriteAll(dir / "short.ini", "Units of measure: Metric\n.LFT directory: /x/\n");
+  ReadSettings(dir / "short.ini", records, settings, set);
+  EXPECT_EQ(records.units, UnitSystem::Metric);
+  EXPECT_EQ(settings.dirs.permanent.lft, "/x/");
+  EXPECT_EQ(settings.dirs.permanent.wi, "/prog/");
+  EXPECT_EQ(records.c(ConstSlot::Step), 7.0);
+  script.Message(MsgResult::Ok, "Unable to open VX.INI");
+  EXPECT_EQ(WriteSettings(dir / "no/dir/vx.ini", records, settings, set), 0);
+}
+
+TEST(SettingsNames, JoinAndSplit) {
+  const std::vector<std::string> names = {"A.LFT", "", "B.LFT", ""};
+  EXPECT_EQ(JoinNames(names), "A.LFT,B.LFT,");
+  EXPECT_EQ(JoinNames(std::span(names).first(3)), "A.LFT,B.LFT");
+  EXPECT_TRUE(SplitNames("   ", 10).empty());
+  EXPECT_EQ(SplitNames(" a , b ", 10), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace vx

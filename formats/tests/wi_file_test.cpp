@@ -1,0 +1,243 @@
+#include "formats/wi_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "geometry/plane.h"
+#include "formats/tests/test_files.h"
+#include "geometry/airfoil.h"
+#include "platform/files.h"
+
+namespace vx {
+namespace {
+
+using test::DataFile;
+using test::ReadAll;
+using test::WriteAll;
+
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const FileDate kDate{1, 2, 3};
+
+class WiFile : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    // Sections only in the permanent directory: the current one lacks them.
+    dirs.current = {dir.path(), dir.path(), dir.path(), dir.path()};
+    dirs.permanent = dirs.current;
+    dirs.permanent.sd = kDemoDir;
+  }
+  int Read(const std::string& text, Wing& wing) {
+    WriteAll(dir / "w.wi", text);
+    return ReadWi("w", wing, dirs, SectionStations(), missing);
+  }
+  DirSettings dirs;
+  MissingSections missing;
+};
+
+TEST_F(WiFile, CompletesUndefinedValues) {
+  Wing wing;
+  ASSERT_EQ(ReadWi(DataFile("wing_in"), wing, dirs, SectionStations(), missing), 3);
+  EXPECT_EQ(wing.date.month, 1);
+  EXPECT_EQ(wing.spanAxis, 0);
+  const WingBreak& root = wing.breaks[0];
+  const WingBreak& mid = wing.breaks[1];
+  const WingBreak& tip = wing.breaks[2];
+  const double slope = std::atan(5.0 / 50.0) * DegPerRad;
+  EXPECT_DOUBLE_EQ(mid.axis.x, 110.0);
+  EXPECT_DOUBLE_EQ(mid.axis.z, 5.0);
+  EXPECT_DOUBLE_EQ(mid.axisChord, 0.25);
+  EXPECT_DOUBLE_EQ(root.cant, slope);
+  EXPECT_DOUBLE_EQ(mid.cant, slope);
+  EXPECT_EQ(tip.cant, 0.0);
+  for (int c = 0; c < 3; ++c) {  // edges on the line between the neighbours' edges
+    auto coord = [c](const Point3& p) { return c == 0 ? p.x : c == 1 ? p.y : p.z; };
+    EXPECT_NEAR(coord(mid.leadingEdge), (coord(root.leadingEdge) + coord(tip.leadingEdge)) / 2, 1e-12);
+    EXPECT_NEAR(coord(mid.trailingEdge), (coord(root.trailingEdge) + coord(tip.trailingEdge)) / 2,
+                1e-12);
+  }
+  EXPECT_DOUBLE_EQ(mid.chord, Dist3(mid.leadingEdge, mid.trailingEdge));
+  EXPECT_NEAR(mid.tc, 3.3 / mid.chord, 1e-12);
+  EXPECT_NEAR(mid.spars[0], 7.0 / mid.chord, 1e-12);
+  EXPECT_EQ(mid.sectionFile, "naca2412");
+  EXPECT_DOUBLE_EQ(root.ribAngles[0], slope);
+  EXPECT_EQ(root.ribAngles[1], 999.0);
+  EXPECT_DOUBLE_EQ(root.ribAngles[2], -std::atan(10.0 / 50.0) * DegPerRad);
+  EXPECT_EQ(tip.ribAngles, mid.ribAngles);
+  // Incidence 0 and cant 0: the edges lie a chord fraction ahead of and
+  // behind the axis point.
+  EXPECT_DOUBLE_EQ(tip.leadingEdge.x, 120.0 - 5.0);
+  EXPECT_DOUBLE_EQ(tip.trailingEdge.x, 120.0 + 15.0);
+  EXPECT_EQ(tip.leadingEdge.z, 10.0);
+  // The placed sections: leading edge at index 29, trailing edge at both ends.
+  EXPECT_NEAR(tip.points[29].x, tip.leadingEdge.x, 1e-9);
+  EXPECT_NEAR((tip.points[0].x + tip.points[58].x) / 2, tip.trailingEdge.x, 1e-3);
+  EXPECT_TRUE(script.Messages().empty());
+}
+
+TEST_F(WiFile, WritesWholeFileAndReadsItBack) {
+  Wing wing;
+  ASSERT_EQ(ReadWi(DataFile("wing_in"), wing, dirs, SectionStations(), missing), 3);
+  ASSERT_EQ(WriteWi(wing, dir / "wing.wi", dirs, &kDate), 1);
+  if (std::getenv("VX_UPDATE_FIXTURES")) WriteAll(DataFile("wing.wi"), ReadAll(dir / "wing.wi"));
+  EXPECT_EQ(ReadAll(dir / "wing.wi"), ReadAll(DataFile("wing.wi")));
+  EXPECT_EQ(wing.breaks[1].sectionFile, "NACA2412");
+  Wing again;
+  ASSERT_EQ(ReadWi(dir / "wing", again, dirs, SectionStations(), missing), 3);
+  ASSERT_EQ(WriteWi(again, dir / "wing.wi", dirs, &kDate), 1);
+  EXPECT_EQ(ReadAll(dir / "wing.wi"), ReadAll(DataFile("wing.wi")));
+  EXPECT_EQ(ReadAll(dir / "wing.BAK"), ReadAll(DataFile("wing.wi")));
+  // A value left undefined is written as '*', to be completed when read.
+  again.breaks[1].tc = NoVal;
+  ASSERT_EQ(WriteWi(again, dir / "star.wi", dirs, &kDate), 1);
+  EXPECT_NE(ReadAll(dir / "star.wi").find("T/C ratio: *\n"), std::string::npos);
+  ASSERT_EQ(ReadWi(dir / "star", again, dirs, SectionStations(), missing), 3);
+  EXPECT_NEAR(again.breaks[1].tc, 0.11, 1e-4);
+}
+
+TEST_F(WiFile, RibAngles) {
+  const std::string base = ReadAll(DataFile("wing_in.wi"));
+  struct Case {
+    const char* angles;
+    bool ok;
+  };
+  for (const Case& c : {Case{"0,0,0", false}, Case{"999,999,0", true}, Case{"45,999,0", true},
+                        Case{"100,999,0", false}, Case{"-90,999,90", true}}) {
+    SCOPED_TRACE(c.angles);
+    std::string text = base;
+    text.replace(text.find("angles: *"), 9, std::string("angles: ") + c.angles);
+    if (!c.ok) script.Message(MsgResult::Ok, "Invalid panel rib angles at Break 1 in W.WI");
+    Wing wing;
+    EXPECT_EQ(Read(text, wing), c.ok ? 3 : 0);
+    EXPECT_EQ(wing.breakCount(), c.ok ? 3 : 0);
+  }
+}
+
+TEST_F(WiFile, RefusesBadFiles) {
+  const std::string base = ReadAll(DataFile("wing_in.wi"));
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = base;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"one break", with("Breaks: 3", "Breaks: 1"),
+       {"Insufficient number of break definitions in .WI file"}},
+      {"no date", "nothing\n", {"Invalid .WI file"}},
+      {"second break first", with("Break 1", "Break 2"), {"W.WI, break 1"}},
+      {"end break without chord", with("Chord: 20", "Chord: *"),
+       {"Location, chord, and incidence of end breaks must be fully defined"}},
+      {"span station undefined", with("Axis: *,50,*", "Axis: *,*,*"),
+       {"Spanwise location of axis point undefined"}},
+      {"end break without t/c", with("T/C ratio: 0.12", "T/C ratio: *"),
+       {"T/C ratio of end breaks must be defined"}},
+      {"end break spar undefined", with("Spar 1: 0.3", "Spar 1: *"), {"Insufficient spar data"}},
+      {"fewer spars outboard", with("Spars: 1\nSpar 1: 0.3", "Spars: 0"),
+       {"Insufficient spar data"}},
+      {"negative spar count", with("Spars: 1\nSpar 1: 0.2", "Spars: -2"),
+       {"Insufficient spar data"}},
+      {"no section name", base.substr(0, base.find("NACA0009")), {"SD file name at break 3 invalid"}},
+      {"section missing, no substitute", with("NACA0009", "NOSUCH"), {"Can't open NOSUCH.SD"}},
+      {"curved panel file unreadable", with("Break 2", "Break 2 [BADAXIS]"),
+       {"BADAXIS.CWP not found"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.Clear();
+    for (const std::string& m : c.messages) script.Message(MsgResult::Ok, m);
+    // The substitute exists only where the case does not test its absence.
+    const bool noSubstitute = std::string(c.name).find("substitute") != std::string::npos;
+    dirs.current.sd = noSubstitute ? kDemoDir : dir.path();
+    dirs.permanent.sd = noSubstitute ? dir.path() : kDemoDir;
+    if (std::string(c.name).find("unreadable") != std::string::npos) {
+      WriteAll(dir / "badaxis.cwp", "LOFT DATA SUMMARY\n\nFile name: B\nLast revision: 1/1/1\nWhat\n");
+      script.Clear();
+      script.Message(MsgResult::Ok, "File format error");
+      script.Message(MsgResult::Ok, "Failed reading " + dir.path() + "BADAXIS.cwp");
+    }
+    Wing wing;
+    wing.breaks.resize(2);  // a loaded wing is released first
+    EXPECT_EQ(Read(c.text, wing), 0);
+    EXPECT_TRUE(wing.breaks.empty());
+    EXPECT_TRUE(wing.curvedPanelBodies.empty());
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+}
+
+TEST_F(WiFile, MissingSectionsAndPanels) {
+  std::string text = ReadAll(DataFile("wing_in.wi"));
+  text.replace(text.find("naca2412"), 8, "NOSUCH");
+  text.replace(text.find("NACA0009"), 8, "nosuch");
+  text.replace(text.find("Break 2"), 7, "Break 2 [NOPANEL]");
+  script.Message(MsgResult::Ok, "NOPANEL.CWP not found: curved panel ignored");
+  script.Message(MsgResult::Ok, "NOSUCH.SD not found.\nN0012 substituted for display purposes only.");
+  Wing wing;
+  ASSERT_EQ(Read(text, wing), 3);  // two breaks, one message
+  EXPECT_EQ(wing.breaks[1].curved, 0);
+  script.Message(MsgResult::Ok, "NOPANEL.CWP not found: curved panel ignored");
+  ASSERT_EQ(Read(text, wing), 3);  // the section is reported once per run
+  EXPECT_EQ(script.Messages().size(), 3u);
+  EXPECT_EQ(missing.names.size(), 1u);
+  script.Message(MsgResult::Ok, "WHERE.WI not found");
+  EXPECT_EQ(ReadWi("where", wing, dirs, SectionStations(), missing), 0);
+  script.Message(MsgResult::Ok, "Can't open");
+  ASSERT_EQ(Read(ReadAll(DataFile("wing_in.wi")), wing), 3);
+  EXPECT_EQ(WriteWi(wing, dir / "no/dir/w.wi", dirs), 0);
+}
+
+TEST_F(WiFile, PanelsAndFins) {
+  WriteAll(dir / "panel.cwp", ReadAll(DataFile("axis.cwp")));
+  std::string text = ReadAll(DataFile("wing_in.wi"));
+  text.replace(text.find("Break 1"), 7, "Break 1 [NOPANEL]");
+  text.replace(text.find("Break 2"), 7, "Break 2 [panel]");
+  script.Message(MsgResult::Ok, "NOPANEL.CWP not found: curved panel ignored");
+  Wing wing;
+  ASSERT_EQ(Read(text, wing), 3);
+  EXPECT_EQ(wing.breaks[0].curved, 0);
+  EXPECT_EQ(wing.breaks[1].curved, 1);
+  EXPECT_EQ(wing.breaks[1].curvedIndex, 0);
+  EXPECT_EQ(wing.curvedPanelBodies.size(), 1u);
+
+  // A fin: breaks one above the other, the inner cant left to the reader.
+  text = ReadAll(DataFile("wing_in.wi"));
+  text.replace(text.find("Axis: *,50,*"), 12, "Axis: 110,0,10");
+  text.replace(text.find("Axis: 120,100,10"), 16, "Axis: 120,0,20");
+  ASSERT_EQ(Read(text, wing), 3);
+  EXPECT_EQ(wing.spanAxis, 1);
+  EXPECT_EQ(wing.breaks[0].cant, 90.0);
+  EXPECT_EQ(wing.breaks[1].cant, 90.0);
+  EXPECT_EQ(wing.breaks[0].panelVertical, 1);
+  EXPECT_EQ(wing.breaks[1].ribAngles[0], 90.0);
+  EXPECT_NEAR(wing.breaks[1].ribAngles[1], 45.0, 1e-9);
+  EXPECT_EQ(wing.breaks[1].ribAngles[2], 999.0);
+  text.replace(text.find("Axis: 120,0,20"), 14, "Axis: 120,0,-20");
+  text.replace(text.find("Axis: 110,0,10"), 14, "Axis: 110,0,-10");
+  ASSERT_EQ(Read(text, wing), 3);
+  EXPECT_EQ(wing.spanAxis, -1);
+}
+
+TEST_F(WiFile, CurvedPanelAlongZ) {
+  // A fin whose panel axis reads "Axis BL" keeps that form when saved.
+  std::string axis = ReadAll(DataFile("axis.cwp"));
+  WriteAll(dir / "panel.cwp", axis);
+  std::string text = ReadAll(DataFile("wing_in.wi"));
+  text.replace(text.find("Break 1"), 7, "Break 1 [panel]");
+  Wing wing;
+  ASSERT_EQ(Read(text, wing), 3);
+  ASSERT_EQ(wing.breaks[0].curved, 1);
+  EXPECT_EQ(wing.breaks[0].curvedForm, CurvedFormZ);
+  ASSERT_EQ(WriteWi(wing, dir / "fin.wi", dirs, &kDate), 1);
+  EXPECT_EQ(wing.breaks[0].curvedName, "FIN____0");
+  EXPECT_NE(ReadAll(dir / "fin.wi").find("Break 1    [FIN____0]\n"), std::string::npos);
+  EXPECT_EQ(ReadAll(dir / "FIN____0.CWP"), axis.replace(axis.find("AXIS"), 4, "FIN____0"));
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,48 @@
+#include "formats/text_lines.h"
+
+#include <cctype>
+
+#include "model/tokenizer.h"
+#include "platform/files.h"
+
+namespace vx {
+
+namespace {
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+}  // namespace
+
+bool ReadTextLine(std::FILE* f, std::string& line) {
+  line.clear();
+  int c = GetTextChar(f);
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = GetTextChar(f)) line.push_back(static_cast<char>(c));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (Lower(text[i]) != Lower(prefix[i])) return false;
+  return true;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+std::string ToUpper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string ToLower(std::string text) {
+  for (char& c : text) c = Lower(c);
+  return text;
+}
+
+bool NameHasDot(const std::string& path) {
+  return fs::NamePart(path).find('.') != std::string::npos;
+}
+
+}  // namespace vx

@@ -1,0 +1,363 @@
+#include "formats/wi_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "geometry/plane.h"
+#include "geometry/pointlist.h"
+#include "platform/strformat.h"
+#include "geometry/transform.h"
+#include "model/filenames.h"
+#include "formats/file_date.h"
+#include "formats/lft_file.h"
+#include "formats/text_lines.h"
+#include "geometry/airfoil.h"
+#include "model/tokenizer.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+namespace {
+
+bool Defined(double v) { return v != NoVal; }
+bool Defined(const Point3& p) { return Defined(p.x) && Defined(p.y) && Defined(p.z); }
+
+// "%.4f", or "*" for a value left undefined so that it reads back so.
+std::string Value(double v) { return Defined(v) ? StrFormat("%.4f", v) : "*"; }
+
+long FileSize(std::FILE* f) {
+  long here = std::ftell(f);
+  std::fseek(f, 0, SEEK_END);
+  long size = std::ftell(f);
+  std::fseek(f, here, SEEK_SET);
+  return size;
+}
+
+// The angle of the panel between two breaks about x, in degrees.
+double PanelAngle(const WingBreak& a, const WingBreak& b) {
+  if (a.axis.y == b.axis.y) return 90.0;
+  return std::atan((b.axis.z - a.axis.z) / (b.axis.y - a.axis.y)) * DegPerRad;
+}
+
+class WiReader {
+ public:
+  WiReader(std::FILE* f, const std::string& path, Wing& wing, const DirSettings& dirs)
+      : f_(f), path_(path), wing_(wing), dirs_(dirs), size_(FileSize(f)) {}
+
+  int Read(std::span<const double> stations, MissingSections& missing);
+
+ private:
+  int Fail(const std::string& message) {
+    if (!message.empty()) ShowMessage(message);
+    FreeWing(wing_);
+    return 0;
+  }
+  int ReadBreak(int i);
+  int CurvedPanel(WingBreak& b);
+  int Complete();
+  double S(int i) const { return SpanCoordinate(wing_.breaks[i].axis, wing_.spanAxis); }
+  // Interpolates the member on s between break i-1 and the next defined one.
+  template <class Get>
+  void FillFromNeighbours(int i, Get get);
+
+  std::FILE* f_;
+  std::string path_;
+  Wing& wing_;
+  const DirSettings& dirs_;
+  long size_;
+};
+
+int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
+  if (!SkipToChar(f_, ':')) return Fail("Invalid .WI file");
+  FileDate& d = wing_.date;
+  if (std::fscanf(f_, "%d/%d/%d", &d.month, &d.day, &d.year) != 3) d = FileDate{};
+  int count = 0;
+  if (!SkipToChar(f_, ':') || !ReadInt(f_, count) || count < 2)
+    return Fail("Insufficient number of break definitions in .WI file");
+  if (count > size_) return Fail("Insufficient memory for data");  // cannot be genuine
+  WingBreak preset;
+  preset.axis = {NoVal, NoVal, NoVal};
+  preset.axisChord = preset.chord = preset.cant = preset.tc = preset.incidence = NoVal;
+  preset.leadingEdge.x = preset.trailingEdge.x = NoVal;
+  preset.ribAngles = {NoVal, NoVal, NoVal};
+  try {
+    wing_.breaks.assign(static_cast<size_t>(count), preset);
+  } catch (const std::bad_alloc&) {
+    return Fail("Insufficient memory for data");
+  }
+  for (int i = 0; i < count; ++i)
+    if (!ReadBreak(i)) return 0;
+  if (!Complete()) return 0;
+  for (WingBreak& b : wing_.breaks)
+    if (!BreakSection(b, dirs_, stations, missing)) return Fail("");
+  return count;
+}
+
+int WiReader::CurvedPanel(WingBreak& b) {
+  std::string name;
+  ReadWord(f_, name, SectionNameLength + 1);
+  CutAt(name, ']');
+  const std::string axisPath = HasPath(name) ? name + ".cwp" : dirs_.current.wi + name + ".cwp";
+  if (!FileExists(axisPath)) {
+    ShowMessage(fs::UpperName(axisPath) + " not found: curved panel ignored");
+    return 1;
+  }
+  b.curvedName = name;
+  wing_.curvedPanelBodies.emplace_back();
+  const int r = ReadLft(axisPath, wing_.curvedPanelBodies.back(), dirs_);
+  if (r == 0) return Fail("Failed reading " + axisPath);
+  b.curved = 1;
+  b.curvedIndex = static_cast<int>(wing_.curvedPanelBodies.size()) - 1;
+  b.curvedForm = r == LftAxisAlongZ ? CurvedFormZ : CurvedFormY;
+  return 1;
+}
+
+int WiReader::ReadBreak(int i) {
+  WingBreak& b = wing_.breaks[static_cast<size_t>(i)];
+  const int n = wing_.breakCount();
+  int number = 0;
+  if (!ReadInt(f_, number) || number != i + 1)
+    return Fail(StrFormat("Bad break count in %s, break %d", fs::UpperName(path_).c_str(), i + 1));
+  SkipBlanks(f_);
+  const int c = GetTextChar(f_);
+  if (c == '[') {
+    if (!CurvedPanel(b)) return 0;
+  } else {
+    UngetTextChar(c, f_);
+  }
+  for (double* v : {&b.axis.x, &b.axis.y, &b.axis.z, &b.axisChord, &b.chord, &b.incidence, &b.cant})
+    ReadNumberOrStop(f_, *v, "*");
+  std::string section;
+  SkipToChar(f_, ':');
+  SkipBlanks(f_);
+  // The whole word is taken so that an extension or a longer name cannot
+  // spill into the values that follow.
+  if (ReadWord(f_, section, 256) == 0)
+    return Fail(StrFormat("SD file name at break %d invalid", i + 1));
+  CutAt(section, '.');
+  section = section.substr(0, SectionNameLength);
+  b.sectionFile = section == "*" && i > 0 ? wing_.breaks[static_cast<size_t>(i - 1)].sectionFile
+                                          : section;
+  ReadNumberOrStop(f_, b.tc, "*");
+  int spars = 0;
+  ReadInt(f_, spars);
+  if (spars < 0 || spars > size_) return Fail("Insufficient spar data");
+  b.spars.assign(static_cast<size_t>(spars), NoVal);
+  for (double& spar : b.spars) {
+    SkipToChar(f_, ':');
+    ReadNumberOrStop(f_, spar, "*");
+  }
+  if (i < n - 1) {
+    if (ReadNumberOrStop(f_, b.ribAngles[0], "*") == 1) {
+      ReadDouble(f_, b.ribAngles[1]);
+      ReadDouble(f_, b.ribAngles[2]);
+    }
+    auto ok = [](double a) { return a == AngleNotGiven || (a >= -90.0 && a <= 90.0); };
+    const auto& r = b.ribAngles;
+    if (!ok(r[0]) || !ok(r[1]) || !ok(r[2]) || (r[0] == 0 && r[1] == 0 && r[2] == 0))
+      return Fail(StrFormat("Invalid panel rib angles at Break %d in %s", i + 1,
+                             ToUpper(FileNamePart(path_)).c_str()));
+  } else {
+    b.ribAngles = wing_.breaks[static_cast<size_t>(i - 1)].ribAngles;
+  }
+  if (i >= 1) {
+    WingBreak& prev = wing_.breaks[static_cast<size_t>(i - 1)];
+    prev.panelVertical = std::abs(b.axis.z - prev.axis.z) > std::abs(b.axis.y - prev.axis.y);
+  }
+  b.panelVertical = 0;
+  return 1;
+}
+
+template <class Get>
+void WiReader::FillFromNeighbours(int i, Get get) {
+  const int n = wing_.breakCount();
+  int j = i;
+  while (j < n - 1 && !Defined(get(wing_.breaks[j]))) ++j;
+  get(wing_.breaks[i]) = Interp(S(i - 1), get(wing_.breaks[i - 1]), S(j), get(wing_.breaks[j]), S(i));
+}
+
+int WiReader::Complete() {
+  std::vector<WingBreak>& br = wing_.breaks;
+  const int n = wing_.breakCount();
+  const WingBreak& first = br.front();
+  const WingBreak& last = br.back();
+  if (std::abs(last.axis.z - first.axis.z) > std::abs(last.axis.y - first.axis.y))
+    wing_.spanAxis = last.axis.z > first.axis.z ? 1 : -1;
+  else
+    wing_.spanAxis = 0;
+  for (const WingBreak* e : {&first, &last})
+    if (!Defined(e->axisChord) || !Defined(e->chord) || !Defined(e->incidence) ||
+        !Defined(e->axis))
+      return Fail("Location, chord, and incidence of end breaks must be fully defined");
+  // Values that nothing can be interpolated from at the ends.
+  for (const WingBreak* e : {&first, &last}) {
+    if (!Defined(e->tc)) return Fail("T/C ratio of end breaks must be defined");
+    for (double f : e->spars)
+      if (!Defined(f)) return Fail("Insufficient spar data");
+  }
+  const bool alongY = wing_.spanAxis == 0;
+  for (int i = 1; i < n - 1; ++i) {
+    WingBreak& b = br[static_cast<size_t>(i)];
+    if (!Defined(S(i))) return Fail("Spanwise location of axis point undefined");
+    if (!Defined(b.axis.x)) FillFromNeighbours(i, [](WingBreak& w) -> double& { return w.axis.x; });
+    if (alongY && !Defined(b.axis.z))
+      FillFromNeighbours(i, [](WingBreak& w) -> double& { return w.axis.z; });
+    if (!alongY && !Defined(b.axis.y))
+      FillFromNeighbours(i, [](WingBreak& w) -> double& { return w.axis.y; });
+    if (!Defined(b.axisChord))
+      FillFromNeighbours(i, [](WingBreak& w) -> double& { return w.axisChord; });
+  }
+  // Cant: the angle of the panels beside the break. (Curved-panel breaks
+  // and a last break after one get it too: an undefined cant would be taken
+  // as an angle.)
+  std::vector<double> cant(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (i == 0)
+      cant[0] = PanelAngle(br[0], br[1]);
+    else if (i == n - 1)
+      cant[i] = PanelAngle(br[i - 1], br[i]);
+    else
+      cant[i] = (PanelAngle(br[i - 1], br[i]) + PanelAngle(br[i], br[i + 1])) / 2.0;
+  }
+  for (int i = 0; i < n; ++i)
+    if (!Defined(br[i].cant)) br[i].cant = cant[i];
+  std::vector<bool> placed(static_cast<size_t>(n), false);
+  for (int i = 0; i < n; ++i) {
+    WingBreak& b = br[static_cast<size_t>(i)];
+    if (!Defined(b.chord) || !Defined(b.incidence)) continue;
+    std::array<Point2, 2> uv = {Point2{-b.chord * b.axisChord, 0.0},
+                                Point2{-b.chord * b.axisChord + b.chord, 0.0}};
+    RotatePts(uv, uv, {0, 0}, b.incidence / DegPerRad);
+    std::array<Point3, 2> edges = {Point3{uv[0].x, 0, uv[0].y}, Point3{uv[1].x, 0, uv[1].y}};
+    if (b.cant != 0.0) TurnAboutX(edges, b.cant);
+    TranslatePts3(edges, b.axis, 1);
+    b.leadingEdge = edges[0];
+    b.trailingEdge = edges[1];
+    placed[static_cast<size_t>(i)] = true;
+  }
+  for (int i = 1; i < n - 1; ++i) {
+    if (placed[static_cast<size_t>(i)]) continue;
+    WingBreak& b = br[static_cast<size_t>(i)];
+    const WingBreak& a = br[static_cast<size_t>(i - 1)];
+    int j = i + 1;
+    while (!placed[static_cast<size_t>(j)]) ++j;
+    const WingBreak& c = br[static_cast<size_t>(j)];
+    const double t = (S(i) - S(i - 1)) / (S(j) - S(i - 1));
+    auto lerp = [t](const Point3& p, const Point3& q) {
+      return Point3{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, p.z + (q.z - p.z) * t};
+    };
+    b.leadingEdge = lerp(a.leadingEdge, c.leadingEdge);
+    b.trailingEdge = lerp(a.trailingEdge, c.trailingEdge);
+    b.chord = Dist3(b.leadingEdge, b.trailingEdge);
+    std::array<Point3, 2> edges = {b.leadingEdge, b.trailingEdge};
+    if (b.cant != 0.0) TurnAboutX(edges, -b.cant);
+    const double sine = b.chord > 0 ? (edges[0].z - edges[1].z) / b.chord : 0.0;
+    b.incidence = std::asin(std::clamp(sine, -1.0, 1.0)) * DegPerRad;
+    placed[static_cast<size_t>(i)] = true;
+  }
+  for (int i = 0; i < n - 1; ++i) {
+    WingBreak& b = br[static_cast<size_t>(i)];
+    const WingBreak& next = br[static_cast<size_t>(i + 1)];
+    if (!Defined(b.ribAngles[0])) {
+      double a = b.axis.y == next.axis.y ? (next.axis.z > b.axis.z ? 90.0 : -90.0)
+                                         : PanelAngle(b, next);
+      double sweep = 0.0;
+      if (b.axis.x != next.axis.x)
+        sweep = alongY ? -std::atan((next.axis.x - b.axis.x) / (next.axis.y - b.axis.y)) * DegPerRad
+                       : std::atan((next.axis.x - b.axis.x) / (next.axis.z - b.axis.z)) * DegPerRad;
+      b.ribAngles = alongY ? std::array<double, 3>{a, AngleNotGiven, sweep}
+                           : std::array<double, 3>{a, sweep, AngleNotGiven};
+      if (i == n - 2) br.back().ribAngles = b.ribAngles;
+    }
+    if (i == 0) continue;
+    const WingBreak& prev = br[static_cast<size_t>(i - 1)];
+    if (!Defined(b.tc)) {
+      int j = i + 1;
+      while (!Defined(br[static_cast<size_t>(j)].tc)) ++j;
+      const WingBreak& c = br[static_cast<size_t>(j)];
+      b.tc = Interp(S(i - 1), prev.tc * prev.chord, S(j), c.tc * c.chord, S(i)) / b.chord;
+    }
+    for (int k = 0; k < b.sparCount(); ++k) {
+      if (Defined(b.spars[static_cast<size_t>(k)])) continue;
+      int j = i + 1;
+      while (j < n - 1 && (k >= br[static_cast<size_t>(j)].sparCount() ||
+                           !Defined(br[static_cast<size_t>(j)].spars[static_cast<size_t>(k)])))
+        ++j;
+      const WingBreak& c = br[static_cast<size_t>(j)];
+      if (k >= c.sparCount() || k >= prev.sparCount()) return Fail("Insufficient spar data");
+      b.spars[static_cast<size_t>(k)] =
+          Interp(S(i - 1), prev.spars[static_cast<size_t>(k)] * prev.chord, S(j),
+                 c.spars[static_cast<size_t>(k)] * c.chord, S(i)) /
+          b.chord;
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+int ReadWi(const std::string& name, Wing& wing, const DirSettings& dirs,
+           std::span<const double> stations, MissingSections& missing) {
+  const std::string path = SetExt(HasPath(name) ? name : dirs.current.wi + name, "WI");
+  fs::File f = fs::Open(path, "r");
+  if (!f) {
+    ShowMessage(fs::UpperName(path) + " not found");
+    return 0;
+  }
+  FreeWing(wing);
+  WiReader reader(f.get(), path, wing, dirs);
+  return reader.Read(stations, missing);
+}
+
+int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs, const FileDate* date) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
+    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
+    return 0;
+  }
+  const FileDate today = date ? *date : TodayDate();
+  std::string base = FileNamePart(path);
+  CutAt(base, '.');
+  for (int i = 0; i < wing.breakCount(); ++i) {
+    WingBreak& b = wing.breaks[static_cast<size_t>(i)];
+    b.sectionFile = ToUpper(b.sectionFile);
+    if (!b.curved) continue;
+    std::string numbered;
+    NumberedName(base, numbered, i, "", 256);
+    b.curvedName = ToUpper(numbered);
+    if (b.curvedIndex < 0 || b.curvedIndex >= static_cast<int>(wing.curvedPanelBodies.size()))
+      continue;
+    if (!WriteLft(wing.curvedPanelBodies[static_cast<size_t>(b.curvedIndex)],
+                  dirs.current.wi + b.curvedName + ".CWP", date, b.curvedForm == CurvedFormZ))
+      return 0;
+  }
+  std::FILE* f = out.Get();
+  std::fprintf(f, "Date: %d/%d/%02d\n\n", today.month, today.day, today.year);
+  std::fprintf(f, "Breaks: %d\n\n", wing.breakCount());
+  for (int i = 0; i < wing.breakCount(); ++i) {
+    const WingBreak& b = wing.breaks[static_cast<size_t>(i)];
+    std::fprintf(f, "Break %d    ", i + 1);
+    if (b.curved) std::fprintf(f, "[%s]", b.curvedName.c_str());
+    std::fprintf(f, "\n\n");
+    std::fprintf(f, "Axis: %s,%s,%s\n", Value(b.axis.x).c_str(), Value(b.axis.y).c_str(),
+                 Value(b.axis.z).c_str());
+    std::fprintf(f, "Axis/chord: %s\n", Value(b.axisChord).c_str());
+    std::fprintf(f, "Chord: %s\n", Value(b.chord).c_str());
+    std::fprintf(f, "Incidence: %s\n", Value(b.incidence).c_str());
+    std::fprintf(f, "Cant: %s\n", Value(b.cant).c_str());
+    std::fprintf(f, "Section file: %s\n", b.sectionFile.c_str());
+    std::fprintf(f, "T/C ratio: %s\n", Value(b.tc).c_str());
+    std::fprintf(f, "Spars: %d\n", b.sparCount());
+    for (int k = 0; k < b.sparCount(); ++k)
+      std::fprintf(f, "Spar %d: %s\n", k + 1, Value(b.spars[static_cast<size_t>(k)]).c_str());
+    if (i < wing.breakCount() - 1)
+      std::fprintf(f, "Panel rib angles: %s,%s,%s\n\n", Value(b.ribAngles[0]).c_str(),
+                   Value(b.ribAngles[1]).c_str(), Value(b.ribAngles[2]).c_str());
+  }
+  return CommitWithBak(out, path);
+}
+
+}  // namespace vx

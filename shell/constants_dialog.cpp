@@ -1,0 +1,125 @@
+#include "shell/constants_dialog.h"
+
+#include <cmath>
+#include <vector>
+
+#include "model/tokenizer.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+
+namespace {
+
+// Fields are read as at most 63 characters.
+constexpr std::size_t kFieldRead = 64;
+
+// Bunch is stored as the typed value times this factor.
+constexpr double kBunchScale = 0.3;
+
+// "%.d": an integer, with 0 shown as an empty field.
+std::string IntField(int value) { return value == 0 ? std::string() : std::to_string(value); }
+
+}  // namespace
+
+void CConstantsDlg::SetUp(Records* records) {
+  records_ = records;
+  rangeFore_ = records->c(ConstSlot::RangeFore);
+  rangeAft_ = records->c(ConstSlot::RangeAft);
+}
+
+bool CConstantsDlg::OnInitDialog() {
+  Records& r = *records_;
+  const int p = r.precision;
+  const auto real = [&](int id, double value) { SetItemText(id, StrFormat("%.*f", p, value)); };
+  real(ConstantsCtl::Increment, r.c(ConstSlot::Increment));
+  real(ConstantsCtl::Step, r.c(ConstSlot::Step));
+  real(ConstantsCtl::Start, r.c(ConstSlot::Start));
+  real(ConstantsCtl::Stop, r.c(ConstSlot::Stop));
+  real(ConstantsCtl::Bunch, r.c(ConstSlot::Bunch) / kBunchScale);
+  real(ConstantsCtl::Ccc, r.c(ConstSlot::Ccc));
+  real(ConstantsCtl::RowSpacing, r.c(ConstSlot::RowSpacing));
+  SetItemText(ConstantsCtl::StationCount, IntField(r.ic(IntSlot::StationCount)));
+  SetItemText(ConstantsCtl::Field, IntField(r.fieldWidth));
+  SetItemText(ConstantsCtl::Precision, IntField(r.precision));
+  SetItemText(ConstantsCtl::Tolerance, StrFormat("%.*f", 6, r.c(ConstSlot::Tolerance)));
+  real(ConstantsCtl::SurfaceOffset, r.c(ConstSlot::SurfaceOffset));
+  const int half = p / 2;
+  const Point3& g = r.centerOfGravity;
+  SetItemText(ConstantsCtl::CenterOfGravity,
+              StrFormat("%.*f,%.*f,%.*f", half, g.x, half, g.y, half, g.z));
+  return true;
+}
+
+void CConstantsDlg::OnOK() {
+  Records& r = *records_;
+  const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
+  // A station step of 0 or below never reaches the end of a range.
+  const auto positive = [&](int id, int slot, const char* name) {
+    const std::string t = text(id);
+    if (t.empty()) return;
+    const double v = TextToDouble(t);
+    if (v > 0.0 && std::isfinite(v))
+      r.c(slot) = v;
+    else
+      ShowMessage(StrFormat("%s must be greater than 0. It stays %.*f.", name, r.precision,
+                            r.c(slot)));
+  };
+  const auto real = [&](int id, int slot) {
+    const std::string t = text(id);
+    if (!t.empty()) r.c(slot) = TextToDouble(t);
+  };
+
+  positive(ConstantsCtl::Increment, ConstSlot::Increment, "Increment");
+  positive(ConstantsCtl::Step, ConstSlot::Step, "Step");
+  std::string t = text(ConstantsCtl::Start);
+  r.c(ConstSlot::Start) = t.empty() ? rangeFore_ : TextToDouble(t);
+  t = text(ConstantsCtl::Stop);
+  r.c(ConstSlot::Stop) = t.empty() ? rangeAft_ : TextToDouble(t);
+  t = text(ConstantsCtl::Bunch);
+  if (!t.empty()) r.c(ConstSlot::Bunch) = TextToDouble(t) * kBunchScale;
+  real(ConstantsCtl::Ccc, ConstSlot::Ccc);
+  real(ConstantsCtl::RowSpacing, ConstSlot::RowSpacing);
+
+  t = text(ConstantsCtl::Field);
+  if (!t.empty()) {
+    const int v = TextToInt(t);
+    if (IsValidFieldWidth(v))
+      r.fieldWidth = v;
+    else
+      ShowMessage(StrFormat("Field must be %d to %d. It stays %d.", MinFieldWidth, MaxFieldWidth,
+                            r.fieldWidth));
+  }
+  t = text(ConstantsCtl::StationCount);
+  if (!t.empty()) r.ic(IntSlot::StationCount) = TextToInt(t);
+  t = text(ConstantsCtl::Precision);
+  if (!t.empty()) {
+    const int v = TextToInt(t);
+    if (IsValidPrecision(v))
+      r.precision = v;
+    else
+      ShowMessage(StrFormat("Precision must be 0 to %d. It stays %d.", MaxPrecision, r.precision));
+  }
+  real(ConstantsCtl::Tolerance, ConstSlot::Tolerance);
+  real(ConstantsCtl::SurfaceOffset, ConstSlot::SurfaceOffset);
+
+  t = text(ConstantsCtl::CenterOfGravity);
+  if (!t.empty()) {
+    std::vector<double> v;
+    ParseNumbers(t, v, 3);
+    v.resize(3, 0.0);  // components not typed become 0
+    r.centerOfGravity = {v[0], v[1], v[2]};
+  }
+  EndDialog(IDOK);
+}
+
+void ConstantsCommand(Records& records, Window* owner) {
+  CConstantsDlg dlg(owner);
+  dlg.SetUp(&records);
+  dlg.DoModal();
+  StoreFormatCopies(records);
+  SetDisplayDecimals(records.precision);
+}
+
+}  // namespace vx

@@ -1,0 +1,150 @@
+#include "shell/constants_dialog.h"
+
+#include <gtest/gtest.h>
+
+
+#include "platform/prompts.h"
+#include "platform/resources.h"
+#include "platform/tests/script_fixture.h"
+
+using namespace vx;
+
+namespace {
+
+class ConstantsDialog : public Scripted {
+ protected:
+  void SetUp() override {
+    Scripted::SetUp();
+  }
+};
+
+TEST(ConstantsTemplate, HasAnEditForEveryEntry) {
+  const res::DialogTemplate* t = res::Embedded().FindDialog("CONSTANTS");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->title, "Constants");
+  for (int id = 100; id <= 112; ++id) {
+    const res::ControlTemplate* c = t->Find(id);
+    ASSERT_NE(c, nullptr) << id;
+    EXPECT_EQ(c->kind, res::ControlKind::Edit) << id;
+  }
+}
+
+TEST(ConstantsText, ConversionsTakeTheLongestNumberPrefix) {
+  EXPECT_EQ(TextToDouble("  2.5abc"), 2.5);
+  EXPECT_EQ(TextToDouble("+1e2"), 100.0);
+  EXPECT_EQ(TextToDouble("abc"), 0.0);
+  EXPECT_EQ(TextToDouble("-.5"), -0.5);
+  EXPECT_EQ(TextToInt(" 42x"), 42);
+  EXPECT_EQ(TextToInt("99999999999"), 2147483647);
+  EXPECT_EQ(TextToInt("x1"), 0);
+}
+
+TEST_F(ConstantsDialog, ShowsTheDefaultsAndCancelChangesNothing) {
+  Records r;
+  r.c(ConstSlot::Start) = 3.25;
+  r.precision = 5;  // in use, but not yet copied into IntConstants[24]
+  r.ic(IntSlot::Precision) = 4;
+  const Records before = r;
+  script.Dialog("CONSTANTS")
+      .ExpectTitle("Constants")
+      .ExpectText(100, "0.10000")
+      .ExpectText(101, "1.00000")
+      .ExpectText(102, "3.25000")
+      .ExpectText(104, "1.00000")
+      .ExpectText(107, "30")
+      .ExpectText(108, "10")
+      .ExpectText(109, "5")
+      .ExpectText(110, "0.000100")
+      .ExpectText(111, "0.00000")
+      .ExpectText(112, "0.00,0.00,0.00")
+      .Text(101, "7")
+      .Cancel();
+  ConstantsCommand(r);
+  EXPECT_EQ(r.constants, before.constants);
+  EXPECT_EQ(r.ic(IntSlot::Precision), 5);  // refreshed from the value in use
+  EXPECT_EQ(r.ic(IntSlot::Field), 10);
+  EXPECT_EQ(DisplayDecimals(), 5);
+  SetDisplayDecimals(4);
+}
+
+TEST_F(ConstantsDialog, OkStoresTypedValues) {
+  Records r;
+  r.c(ConstSlot::RangeFore) = 12.5;
+  r.c(ConstSlot::RangeAft) = 480;
+  r.centerOfGravity = {1, 2, 3};
+  script.Dialog("CONSTANTS")
+      .ExpectText(112, "1.00,2.00,3.00")
+      .Text(100, " 0.05")
+      .Text(101, "2.5 in")
+      .Text(102, "")
+      .Text(103, "")
+      .Text(104, "2")
+      .Text(105, "abc")
+      .Text(106, "40")
+      .Text(107, "")
+      .Text(108, "12")
+      .Text(109, "3")
+      .Text(110, "0.001")
+      .Text(111, "0.25")
+      .Text(112, "5")
+      .Ok();
+  ConstantsCommand(r);
+  EXPECT_EQ(r.c(ConstSlot::Increment), 0.05);
+  EXPECT_EQ(r.c(ConstSlot::Step), 2.5);
+  EXPECT_EQ(r.c(ConstSlot::Start), 12.5);  // empty: the FS range
+  EXPECT_EQ(r.c(ConstSlot::Stop), 480.0);
+  EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6);
+  EXPECT_EQ(r.c(ConstSlot::Ccc), 0.0);  // not a number
+  EXPECT_EQ(r.c(ConstSlot::RowSpacing), 40.0);
+  EXPECT_EQ(r.ic(IntSlot::StationCount), 30);  // empty: kept
+  EXPECT_EQ(r.fieldWidth, 12);
+  EXPECT_EQ(r.precision, 3);
+  EXPECT_EQ(r.ic(IntSlot::Field), 12);
+  EXPECT_EQ(r.ic(IntSlot::Precision), 3);
+  EXPECT_EQ(r.c(ConstSlot::Tolerance), 0.001);
+  EXPECT_EQ(r.c(ConstSlot::SurfaceOffset), 0.25);
+  EXPECT_EQ(r.centerOfGravity.x, 5.0);  // the missing components become 0
+  EXPECT_EQ(r.centerOfGravity.y, 0.0);
+  EXPECT_EQ(r.centerOfGravity.z, 0.0);
+  SetDisplayDecimals(4);
+
+  // Precision 3 shows C of G with one decimal.
+  script.Dialog("CONSTANTS").ExpectText(112, "5.0,0.0,0.0").ExpectText(104, "2.000").Cancel();
+  ConstantsCommand(r);
+  SetDisplayDecimals(4);
+}
+
+TEST_F(ConstantsDialog, RefusesValuesThatWouldHangOrOverflow) {
+  struct Case {
+    int id;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {101, "0", "Step must be greater than 0. It stays 1.0000."},
+      {101, "-2", "Step must be greater than 0. It stays 1.0000."},
+      {101, "x", "Step must be greater than 0. It stays 1.0000."},
+      {100, "-0.1", "Increment must be greater than 0. It stays 0.1000."},
+      {108, "0", "Field must be 1 to 25. It stays 10."},
+      {108, "500", "Field must be 1 to 25. It stays 10."},
+      {109, "-1", "Precision must be 0 to 10. It stays 4."},
+      {109, "40", "Precision must be 0 to 10. It stays 4."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Records r;
+    script.Dialog("CONSTANTS").Text(c.id, c.text).Text(106, "8").Ok();
+    script.Message(MsgResult::Ok, c.message);
+    ConstantsCommand(r);
+    EXPECT_EQ(script.LastMessage(), c.message);
+    const Records fresh;
+    EXPECT_EQ(r.c(ConstSlot::Step), fresh.c(ConstSlot::Step));
+    EXPECT_EQ(r.c(ConstSlot::Increment), fresh.c(ConstSlot::Increment));
+    EXPECT_EQ(r.fieldWidth, 10);
+    EXPECT_EQ(r.precision, 4);
+    EXPECT_EQ(r.c(ConstSlot::RowSpacing), 8.0);  // the other fields are still taken
+  }
+  SetDisplayDecimals(4);
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+#include "wingshape/wingcut.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/plane.h"
+#include "formats/break_sections.h"
+#include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
+#include "wingshape/wingsec.h"
+
+namespace vx {
+namespace {
+
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+
+// Two equal breaks at span stations 0 and 20 of a section with the upper
+// surface 0.04 x (10 - x) and its mirror below, chord 10 from x = 0. The
+// span runs along BL (thickness in z), or for a fin along z (thickness in y),
+// the -z fin being the +z one mirrored in WL.
+Wing SlabWing(int spanAxis = 0) {
+  Wing w;
+  w.spanAxis = spanAxis;
+  for (double s : {0.0, 20.0}) {
+    auto at = [&](double x, double thickness) {
+      return spanAxis == 0 ? Point3{x, s, thickness} : Point3{x, thickness, spanAxis * s};
+    };
+    WingBreak b;
+    b.axis = at(0, 0);
+    b.chord = 10;
+    b.cant = spanAxis == 0 ? 0 : 90;
+    b.leadingEdge = at(0, 0);
+    b.trailingEdge = at(10, 0);
+    b.ribAngles = {b.cant, 0, AngleNotGiven};
+    for (int i = 0; i < BreakPointCount; ++i) {
+      const int k = i <= BreakLeadingEdge ? BreakLeadingEdge - i : i - BreakLeadingEdge;
+      const double x = 10.0 * k / BreakLeadingEdge;
+      const double z = 0.04 * x * (10 - x);
+      b.points[static_cast<size_t>(i)] = at(x, i <= BreakLeadingEdge ? z : -z);
+    }
+    w.breaks.push_back(b);
+  }
+  return w;
+}
+
+TEST(LineWingInt, HandComputedPiercings) {
+  const Wing w = SlabWing();
+  DirSettings dirs;
+  std::array<int, 200> upper{}, lower{}, none{};
+  upper[20] = 1;
+  lower[67] = 1;
+  struct {
+    Point3 p1, p2;
+    const std::array<int, 200>* options;
+    int found;
+    Point3 expect;
+  } cases[] = {
+      {{5, 10, 5}, {5, 10, -5}, &upper, 1, {5, 10, 1}},
+      {{5, 10, 5}, {5, 10, -5}, &lower, 1, {5, 10, -1}},
+      {{0, 10, 3}, {10, 10, -1}, &upper, 1, {5, 10, 1}},  // z = 3 - 0.4 x meets it at x = 5
+      {{0, 10, 5}, {10, 10, 5}, &upper, 0, {}},          // above the wing
+      {{5, 10, 5}, {5, 10, -5}, &none, 0, {}},            // no surface chosen
+  };
+  for (const auto& c : cases) {
+    Point3 out{7, 7, 7};
+    ASSERT_EQ(LineWingInt(c.p1, c.p2, false, w, *c.options, out, dirs), c.found) << c.p1.x << " " << c.p1.z;
+    EXPECT_NEAR(out.x, c.expect.x, 1e-3);
+    EXPECT_NEAR(out.y, c.expect.y, 1e-9);
+    EXPECT_NEAR(out.z, c.expect.z, 1e-3);
+  }
+}
+
+class RibCuts : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current = {kDemoDir, kDemoDir, kDemoDir, dir.path()};
+    dirs.permanent = dirs.current;
+    ASSERT_EQ(ReadWi("DEMO", wing, dirs, SectionStations(), missing), 4);
+    rq.objectFlags = flags;
+    rq.outputOptions = options;
+    rq.constants = constants;
+    rq.intConstants = ints;
+  }
+  DirSettings dirs;
+  MissingSections missing;
+  Wing wing;
+  std::array<int, 100> flags{};
+  std::array<int, 200> options{};
+  std::array<double, 70> constants{};
+  std::array<int, 40> ints{};
+  RibRequest rq;
+  RibPlaneList list;
+  std::vector<Point3> out;
+};
+
+TEST_F(RibCuts, NearestBreakAndStoredPlanes) {
+  const WingBreak& b1 = wing.breaks[1];
+  options[28] = 1;
+  flags[2] = 1;
+  constants[8] = b1.axis.y + 1;
+  PlaneSpec cutPlane{{0, 0, 0}, 5, 0, AngleNotGiven};
+  ASSERT_EQ(RibSecAt(wing, rq, b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
+  EXPECT_EQ(list.planes.size(), 1u);
+  EXPECT_EQ(list.planes[0].aboutX, 5);  // the caller's plane is kept
+  EXPECT_EQ(cutPlane.origin.y, b1.axis.y);  // and replaced by the break's
+  for (int p = 0; p < 59; ++p) EXPECT_EQ(Dist3(out[p], b1.points[p]), 0.0);
+  // A replay with one station takes the stored plane back.
+  rq.replaying = true;
+  ints[12] = 1;
+  list.planes[0].origin.y = b1.axis.y + 1;
+  ASSERT_EQ(RibSecAt(wing, rq, b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
+  EXPECT_TRUE(list.planes.empty());
+  EXPECT_EQ(list.added, 1);
+}
+
+TEST_F(RibCuts, CaughtPlanesNeverExceedTwenty) {
+  flags[2] = 1;
+  PlaneSpec cutPlane;
+  for (int i = 0; i < 25; ++i) {
+    constants[8] = 20;
+    cutPlane = {{0, 20, 0}, 0, 0, AngleNotGiven};
+    ASSERT_EQ(RibSecAt(wing, rq, 20, cutPlane, list, out, 200, false, dirs), 59);
+  }
+  EXPECT_EQ(list.planes.size(), 20u);
+  EXPECT_EQ(list.added, 20);
+}
+
+TEST_F(RibCuts, CurvedPanelWithoutAPlaneGivesNoPoints) {
+  constants[8] = 70;
+  PlaneSpec cutPlane{{0, 70, 0}, 0, 0, AngleNotGiven};
+  out.assign(3, Point3{});
+  EXPECT_EQ(RibSecAt(wing, rq, 70, cutPlane, list, out, 200, false, dirs), 0);
+  EXPECT_TRUE(out.empty());
+  options[64] = 1;  // in the rib's own plane: the curved rib's points
+  EXPECT_EQ(RibSecAt(wing, rq, 70, cutPlane, list, out, 200, false, dirs), 59);
+}
+
+TEST_F(RibCuts, NearestBreakSecReadsTheSectionFile) {
+  PlaneSpec cutPlane{{0, 1, 0}, 0, 0, AngleNotGiven};
+  int index = -1;
+  const int n = NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs);
+  EXPECT_GT(n, 0);
+  EXPECT_EQ(index, 0);
+  script.Message(MsgResult::Ok, "Too many points in");
+  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 3, index, true, dirs), 0);
+}
+
+TEST_F(RibCuts, NearestBreakSecWithoutItsSectionFile) {
+  wing.breaks[0].sectionFile = "nosuch";
+  const PlaneSpec given{{3, 1, 2}, 4, 5, AngleNotGiven};
+  PlaneSpec cutPlane = given;
+  int index = -1;
+  std::string expected = kDemoDir + "NOSUCH.SD";
+  for (char& ch : expected) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  expected += " not found";
+  script.Message(MsgResult::Ok, "NOSUCH.SD not found");
+  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs), 0);
+  EXPECT_EQ(script.LastMessage(), expected);  // the whole path, in upper case
+  EXPECT_EQ(cutPlane.origin.x, given.origin.x);  // the plane is kept
+  EXPECT_EQ(cutPlane.aboutY, given.aboutY);
+}
+
+// The spar outline on the slab wings, whose surfaces are known everywhere:
+// the ends on the planform's edges, upper points root to tip, lower points
+// back, each on the plane's trace and on the surface.
+class SparCuts : public Scripted {};
+
+TEST_F(SparCuts, OutlinesOfKnownCuts) {
+  const DirSettings dirs;
+  const double kDeg = DegPerRad;
+  struct Case {
+    const char* what;
+    int spanAxis;
+    PlaneSpec plane;
+    double start, stop, increment;
+    int count;
+    Point3 rootEnd, tipEnd;
+    double firstStation, lastStation;
+  };
+  const double c80 = 1 / std::tan(80 / kDeg), c60 = std::tan(60 / kDeg);
+  const Case cases[] = {
+      {"constant chord fraction", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, -1000, 1000, 5, 13, {4, 0, 0}, {4, 20, 0}, 0, 20},
+      {"swept", 0, {{3, 0, 0}, AngleNotGiven, 90, 80}, -1000, 1000, 5, 15, {3, 0, 0}, {3 + 20 * c80, 20, 0}, 0, 20},
+      {"leaves by the trailing edge", 0, {{3, 0, 0}, AngleNotGiven, 90, 60}, -1000, 1000, 5, 9, {3, 0, 0},
+       {10, 7 * c60, 0}, 0, 10 * std::sin(60 / kDeg)},
+      {"station window", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, 2, 18, 5, 13, {4, 2, 0}, {4, 18, 0}, 2, 18},
+      {"negative angle", 0, {{6, 0, 0}, AngleNotGiven, 90, -80}, -1000, 1000, 5, 15, {6, 0, 0},
+       {6 - 20 * c80, 20, 0}, 0, 20},
+      {"fin", 1, {{3, 0, 0}, AngleNotGiven, 100, 90}, -1000, 1000, 5, 15, {3, 0, 0}, {3 + 20 * c80, 0, 20}, 0, 20},
+      // The -z fin and its plane mirrored in WL; Start and Stop bound the
+      // range from the root side and the tip side.
+      {"-z fin", -1, {{3, 0, 0}, AngleNotGiven, 80, 90}, 1000, -1000, 5, 15, {3, 0, 0}, {3 + 20 * c80, 0, -20}, 0,
+       -20},
+      {"-z fin, negative angle", -1, {{3, 0, 0}, AngleNotGiven, -100, 90}, 1000, -1000, 5, 15, {3, 0, 0},
+       {3 + 20 * c80, 0, -20}, 0, -20},
+      {"-z fin, station window", -1, {{4, 0, 0}, AngleNotGiven, 90, 90}, -2, -18, 5, 13, {4, 0, -2}, {4, 0, -18}, -2,
+       -18},
+      {"-z fin, leaves by the trailing edge", -1, {{3, 0, 0}, AngleNotGiven, 60, 90}, 1000, -1000, 5, 9, {3, 0, 0},
+       {10, 0, -7 * c60}, 0, -10 * std::sin(60 / kDeg)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Wing w = SlabWing(c.spanAxis);
+    std::array<double, 70> constants{};
+    constants[2] = c.increment;
+    constants[4] = c.start;
+    constants[7] = c.stop;
+    std::vector<Point3> outline;
+    ASSERT_EQ(SpanwiseSection(w, constants, c.plane, outline, dirs), c.count);
+    ASSERT_EQ(outline.size(), static_cast<size_t>(c.count));
+    const size_t tip = (outline.size() - 1) / 2;
+    EXPECT_LT(Dist3(outline.front(), c.rootEnd), 1e-9);
+    EXPECT_LT(Dist3(outline[tip], c.tipEnd), 1e-9);
+    EXPECT_EQ(Dist3(outline.front(), outline.back()), 0.0);
+    const Point3& o = c.plane.origin;
+    const double dir = c.spanAxis < 0 ? -1 : 1;  // span coordinates grow root to tip times dir
+    double previous = -1e300;
+    for (size_t i = 1; i + 1 < outline.size(); ++i) {
+      if (i == tip) {
+        previous = 1e300;
+        continue;
+      }
+      const Point3& p = outline[i];
+      const double s = SpanCoordinate(p, c.spanAxis);
+      const double u = dir * s;
+      const double w2 = c.spanAxis == 0 ? p.z : p.y;  // across the section
+      if (i < tip)
+        EXPECT_GT(u, previous) << i;  // upper: outward
+      else
+        EXPECT_LT(u, previous) << i;  // lower: inward
+      previous = u;
+      const double x = c.spanAxis == 0 ? o.x + std::tan((90 - c.plane.aboutZ) / kDeg) * (s - o.y)
+                                       : o.x - std::tan((90 - c.plane.aboutY) / kDeg) * (s - o.z);
+      EXPECT_NEAR(p.x, x, 1e-9) << i;
+      EXPECT_NEAR(w2, (i < tip ? 1 : -1) * 0.04 * x * (10 - x), 1e-3) << i;
+    }
+    EXPECT_NEAR(SpanCoordinate(outline[1], c.spanAxis), c.firstStation, 1e-9);
+    EXPECT_NEAR(SpanCoordinate(outline[tip - 1], c.spanAxis), c.lastStation, 1e-9);
+  }
+}
+
+TEST_F(SparCuts, RefusedPlanes) {
+  const DirSettings dirs;
+  struct Case {
+    const char* what;
+    int spanAxis;
+    PlaneSpec plane;
+    double start, stop, increment;
+    const char* message;  // nullptr: none
+  } cases[] = {
+      {"holds the chord", 0, {{4, 0, 0}, AngleNotGiven, 0, 90}, -1000, 1000, 5, "Illegal Y angle for spar"},
+      {"fin holds the chord", 1, {{4, 0, 0}, AngleNotGiven, 90, 0}, -1000, 1000, 5, "Illegal Z angle for spar"},
+      {"-z fin holds the chord", -1, {{4, 0, 0}, AngleNotGiven, 90, 0}, 1000, -1000, 5, "Illegal Z angle for spar"},
+      {"-z fin misses the planform", -1, {{20, 0, 0}, AngleNotGiven, 90, 90}, 1000, -1000, 5, nullptr},
+      {"window beyond the -z fin's tip", -1, {{4, 0, 0}, AngleNotGiven, 90, 90}, -30, -40, 5, nullptr},
+      {"misses the planform", 0, {{20, 0, 0}, AngleNotGiven, 90, 90}, -1000, 1000, 5, nullptr},
+      {"no Increment", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, -1000, 1000, 0, nullptr},
+      {"window beyond the tip", 0, {{4, 0, 0}, AngleNotGiven, 90, 90}, 30, 40, 5, nullptr},
+      {"angle not given", 0, {{4, 0, 0}, 0, 90, AngleNotGiven}, -1000, 1000, 5, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.message) script.Message(MsgResult::Ok, c.message);
+    std::array<double, 70> constants{};
+    constants[2] = c.increment;
+    constants[4] = c.start;
+    constants[7] = c.stop;
+    std::vector<Point3> outline(3);
+    EXPECT_EQ(SpanwiseSection(SlabWing(c.spanAxis), constants, c.plane, outline, dirs), 0);
+    EXPECT_TRUE(outline.empty());
+    EXPECT_TRUE(script.Empty());
+  }
+  EXPECT_EQ(script.Messages().size(), 3u);
+}
+
+// A spar plane at FS 125 through the demo wing, whose second panel is
+// curved: there the outline follows the curved ribs' sections, not the
+// straight interpolation between the panel's breaks (up to 0.4 away).
+class SparOnDemoWing : public RibCuts {};
+
+TEST_F(SparOnDemoWing, CurvedPanelFollowsItsRibs) {
+  constants[2] = 10;
+  constants[4] = -1000;
+  constants[7] = 1000;
+  const PlaneSpec plane{{125, 0, 0}, AngleNotGiven, 90, 90};
+  std::vector<Point3> outline;
+  // Root end, 11 stations up and back, tip end, the first point again.
+  ASSERT_EQ(SpanwiseSection(wing, constants, plane, outline, dirs), 25);
+  const size_t tip = 12;
+  // The tip end is where the plane crosses the outer panel's leading edge.
+  const Point3& le3 = wing.breaks[2].leadingEdge;
+  const Point3& le4 = wing.breaks[3].leadingEdge;
+  const double f = (125 - le3.x) / (le4.x - le3.x);
+  EXPECT_NEAR(outline[tip].y, le3.y + f * (le4.y - le3.y), 1e-9);
+  EXPECT_NEAR(outline[tip].z, le3.z + f * (le4.z - le3.z), 1e-9);
+  // The surface WL at FS 125 along points [from, to] of a section.
+  auto surfaceAt = [](const std::array<Point3, BreakPointCount>& pts, int from, int to) {
+    for (int k = from; k < to; ++k) {
+      const Point3 &a = pts[static_cast<size_t>(k)], &b = pts[static_cast<size_t>(k + 1)];
+      if (Between(125, a.x, b.x) && a.x != b.x) return a.z + (b.z - a.z) * (125 - a.x) / (b.x - a.x);
+    }
+    return 1e300;
+  };
+  int curved = 0;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Point3& p = outline[i];
+    EXPECT_NEAR(p.x, 125, 1e-7);
+    if (i == 0 || i == tip || i + 1 == outline.size()) continue;
+    const size_t station = i < tip ? i - 1 : outline.size() - 2 - i;
+    EXPECT_NEAR(p.y, outline[0].y + 10.0 * station, 1e-9);
+    WingBreak rib;
+    if (RibAt(wing, p.y, rib, false, false, dirs) != 3) continue;
+    ++curved;
+    const double z = i < tip ? surfaceAt(rib.points, 0, BreakLeadingEdge)
+                             : surfaceAt(rib.points, BreakLeadingEdge, BreakPointCount - 1);
+    EXPECT_NEAR(p.z, z, 0.02);
+  }
+  EXPECT_EQ(curved, 12);  // stations 40 to 90, above and below
+}
+
+}  // namespace
+}  // namespace vx
