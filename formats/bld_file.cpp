@@ -8,6 +8,8 @@
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
+#include "formats/sense.h"
 
 namespace vx {
 
@@ -54,6 +56,14 @@ int ReadBld(std::string& name, DataSet& set, UnitSystem& units, DirSettings& dir
   Section section = Section::None;
   int read = 0;
   std::string line;
+  // What the file changes, kept so that a refused file changes nothing.
+  const auto bodyNames = set.bodyNames;
+  const auto wingNames = set.wingNames;
+  const int bodyCount = set.BodyCount, wingCount = set.WingNameCount;
+  const UnitSystem unitsBefore = units;
+  const DirSettings dirsBefore = dirs;
+  const Point3 cgBefore = centerOfGravity;
+  const BldFlapFiles flapsBefore = flaps;
   while (ReadTextLine(f.get(), line)) {
     if (line.size() <= 1) continue;
     if (line[0] == '@') {
@@ -74,9 +84,22 @@ int ReadBld(std::string& name, DataSet& set, UnitSystem& units, DirSettings& dir
         StoreName(set.wingNames, set.WingNameCount, line);
         break;
       case Section::Cg: {
-        std::vector<double> v;
-        ParseNumbers(line, v, 3);
-        v.resize(3, 0.0);
+        // One to three numbers; a line such as "1.2.3 --4 -" would read as
+        // a wrong centre of gravity, so the file is refused.
+        std::array<double, 3> v{};
+        if (!ParseCgLine(line, v)) {
+          set.bodyNames = bodyNames;
+          set.wingNames = wingNames;
+          set.BodyCount = bodyCount;
+          set.WingNameCount = wingCount;
+          units = unitsBefore;
+          dirs = dirsBefore;
+          centerOfGravity = cgBefore;
+          flaps = flapsBefore;
+          ShowMessage(StrFormat("Centre of gravity \"%s\" in %s is not one to three numbers", line.c_str(),
+                                fs::UpperName(FileNamePart(name)).c_str()));
+          return 0;
+        }
         centerOfGravity = {v[0], v[1], v[2]};
         break;
       }

@@ -7,11 +7,14 @@
 #include "geometry/curves.h"
 #include "geometry/seclist.h"
 #include "geometry/nodes.h"
+#include "formats/limits.h"
 #include "formats/sd_file.h"
+#include "formats/sense.h"
 #include "formats/text_lines.h"
 #include "geometry/airfoil.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -59,8 +62,23 @@ int BreakSection(WingBreak& brk, const DirSettings& dirs, std::span<const double
   const std::string path = LocateSection(brk, dirs, missing);
   if (path.empty()) return 0;
   const int count = CountSdPoints(path);
+  if (count > MaxSectionPoints) {
+    ShowMessage(TooLargeMessage(
+        path, StrFormat("too many section points (%d; at most %d)", count, MaxSectionPoints)));
+    return 0;
+  }
   std::vector<Point2> section;
   int read = ReadSd(path, section, nullptr, nullptr, nullptr, count);
+  // Every section, whatever its count, must hold finite values and the
+  // profile a wing needs (the 59-point ones are not respaced, so nothing
+  // else would look at them).
+  if (read >= 4) {
+    const std::string fault = SectionFault(section, fs::UpperName(path));
+    if (!fault.empty()) {
+      ShowMessage(fault);
+      return 0;
+    }
+  }
   if (read != BreakPointCount) {
     // A section that cannot be respaced would leave the break without a
     // usable airfoil: the read stops here rather than go on with it.

@@ -1,5 +1,6 @@
 #include "formats/lft_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -9,6 +10,8 @@
 #include "platform/strformat.h"
 #include "model/filenames.h"
 #include "formats/file_date.h"
+#include "formats/sense.h"
+#include "formats/limits.h"
 #include "formats/text_lines.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
@@ -49,7 +52,10 @@ const char* FileKind(BodyKind kind) {
 // The body reader: one file, one body under construction.
 class LftReader {
  public:
-  LftReader(std::FILE* f, const DirSettings& dirs) : f_(f), dirs_(dirs) { size_ = FileSize(f); }
+  LftReader(std::FILE* f, const std::string& path, const DirSettings& dirs)
+      : f_(f), path_(path), dirs_(dirs) {
+    size_ = FileSize(f);
+  }
 
   int Read(Body& out);
 
@@ -62,10 +68,22 @@ class LftReader {
   // Echo file, release, "See LFT.ERR for input as read".
   int FailWithEcho(int lastLine, bool echoWritten = false);
   std::string Name(int k) const { return LineName(k); }
+  // Refuses a file past one of the readers' limits (limits.h).
+  int TooLarge(const std::string& what);
+  // Counts `segments` and `filedPoints` more that line k is to hold; false
+  // after the refusal when the body would hold too many.
+  bool Hold(long segments, long filedPoints, int k);
+  // Counts the bytes of a filed point file about to be read; false after
+  // the refusal when the body's filed files are too large in all.
+  bool HoldFiledFile(const std::string& path, int k);
 
   std::FILE* f_;
+  std::string path_;
   const DirSettings& dirs_;
   long size_ = 0;
+  long heldSegments_ = 0;  // copies included
+  long heldFiled_ = 0;     // filed points, copies included
+  long filedBytes_ = 0;    // of the filed point files read
   Body body_;
   FileDate date_;
   int result_ = 1;
@@ -87,7 +105,18 @@ int LftReader::Read(Body& out) {
     if (r <= 0) return 0;
     if (r == 2) break;  // a Strips file that ends early: the other lines stay undefined
   }
+  // Values that read but make no sense as a line are refused before they
+  // are completed into geometry.
+  const std::string shown = fs::UpperName(FileNamePart(path_));
+  if (const std::string fault = BodyValueFault(body_, shown); !fault.empty()) {
+    ShowMessage(fault);
+    return FailWithEcho(body_.lineCount() - 1);
+  }
   if (!Complete()) return 0;
+  if (const std::string fault = BodyDirectionFault(body_, shown); !fault.empty()) {
+    ShowMessage(fault);
+    return FailWithEcho(body_.lineCount() - 1);
+  }
   out = std::move(body_);
   return result_;
 }
@@ -109,6 +138,8 @@ int LftReader::ReadKind() {
     body_.kind = BodyKind::Strips;
     int strips = 0;
     if (ReadInt(f_, strips) && strips >= 1) {
+      if (strips > MaxStrips)
+        return TooLarge(StrFormat("too many strips (%d; at most %d)", strips, MaxStrips));
       lines = LineCountFor(BodyKind::Strips, strips);
       SkipToChar(f_, ':');
       SkipBlanks(f_);
@@ -134,10 +165,8 @@ int LftReader::ReadKind() {
   }
   // Each line takes at least a few bytes of the file: a count beyond the
   // file's size cannot be genuine and would only exhaust memory.
-  if (lines > size_) {
-    ShowMessage("Out of memory: too many moldlines");
-    return 0;
-  }
+  if (lines > size_)
+    return TooLarge(StrFormat("too many moldlines (%d in a file of %ld bytes)", lines, size_));
   body_.lines.assign(static_cast<size_t>(lines), Moldline{});
   return 1;
 }
@@ -156,10 +185,13 @@ int LftReader::ReadLine(int k) {
     return 0;
   }
   if (r == 1 && count > 0) {
-    if (count > size_) {  // cannot be genuine: see ReadKind
-      ShowMessage(StrFormat("Out of memory: %d segments in %s", count, Name(k).c_str()));
-      return 0;
-    }
+    if (count > MaxLineSegments)
+      return TooLarge(StrFormat("too many segments in %s (%d; at most %d)", Name(k).c_str(), count,
+                                MaxLineSegments));
+    if (count > size_)  // cannot be genuine: see ReadKind
+      return TooLarge(StrFormat("too many segments in %s (%d in a file of %ld bytes)",
+                                Name(k).c_str(), count, size_));
+    if (!Hold(count, 0, k)) return 0;
     try {
       line.segments.assign(static_cast<size_t>(count), Segment{});
     } catch (const std::bad_alloc&) {
@@ -192,10 +224,15 @@ int LftReader::ReadLine(int k) {
                              ToUpper(shown).c_str()));
       return 0;
     }
-    if (body_.lines[static_cast<size_t>(source)].segments.empty()) {
+    const std::vector<Segment>& copied = body_.lines[static_cast<size_t>(source)].segments;
+    if (copied.empty()) {
       ShowMessage(StrFormat("Copy error at %s (no segments)", Name(k).c_str()));
       return 0;
     }
+    // Each copy holds its own segments: a short reference can ask for many.
+    long filed = 0;
+    for (const Segment& s : copied) filed += s.filedCount();
+    if (!Hold(static_cast<long>(copied.size()), filed, k)) return 0;
     try {
       MakeLineCopy(body_, k, source, mirrored);
     } catch (const std::bad_alloc&) {
@@ -260,7 +297,10 @@ int LftReader::ReadCorners(int k) {
       std::string file;
       ReadWord(f_, file, 256);
       const std::string path = dirs_.current.lft + file;
-      if (ReadFiledPoints(path, body_, k, i, IsWLLine(body_, k), mirrored) == 0) return 0;
+      if (!HoldFiledFile(path, k)) return 0;
+      const int points = ReadFiledPoints(path, body_, k, i, IsWLLine(body_, k), mirrored);
+      if (points == 0) return 0;
+      if (!Hold(0, points, k)) return 0;
       s.straight = true;
       s.filedMirrored = mirrored;
       s.filedPoints.back() = s.aftEnd;
@@ -325,6 +365,44 @@ int LftReader::Complete() {
   return 1;
 }
 
+int LftReader::TooLarge(const std::string& what) {
+  ShowMessage(TooLargeMessage(path_, what));
+  FreeBody(body_);
+  return 0;
+}
+
+bool LftReader::Hold(long segments, long filedPoints, int k) {
+  heldSegments_ += segments;
+  heldFiled_ += filedPoints;
+  const long segmentLimit =
+      size_ > MaxBodySegments / BodySegmentsPerByte ? MaxBodySegments : BodySegmentsPerByte * size_;
+  if (heldSegments_ > segmentLimit) {
+    TooLarge(StrFormat("too many segments at %s (more than %ld in all, copies of lines included)",
+                       Name(k).c_str(), segmentLimit));
+    return false;
+  }
+  if (heldFiled_ > MaxFiledPoints) {
+    TooLarge(StrFormat("too many filed points at %s (more than %ld in all, copies of lines "
+                       "included)",
+                       Name(k).c_str(), MaxFiledPoints));
+    return false;
+  }
+  return true;
+}
+
+bool LftReader::HoldFiledFile(const std::string& path, int k) {
+  fs::File f = fs::Open(path, "r");
+  if (!f || fs::IsDirectory(path)) return true;  // ReadFiledPoints refuses it
+  const long size = FileSize(f.get());
+  if (size > MaxFiledBytes - filedBytes_) {
+    TooLarge(StrFormat("filed point files too large at %s (more than %ld bytes in all)",
+                       Name(k).c_str(), MaxFiledBytes));
+    return false;
+  }
+  filedBytes_ += size;
+  return true;
+}
+
 int LftReader::FailWithEcho(int lastLine, bool echoWritten) {
   if (!echoWritten) WriteLftErr(body_, lastLine, date_, dirs_.current.output);
   FreeBody(body_);
@@ -342,7 +420,7 @@ int ReadLft(const std::string& name, Body& body, const DirSettings& dirs) {
     ShowMessage(fs::UpperName(path) + " not found");
     return 0;
   }
-  LftReader reader(f.get(), dirs);
+  LftReader reader(f.get(), path, dirs);
   return reader.Read(body);
 }
 
@@ -384,7 +462,8 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
   const bool three = CountFields(first + "\n") == 3;
   std::rewind(f.get());
   std::vector<Point2> pts;
-  pts.reserve(static_cast<size_t>(lines));
+  // Lines are not points: a file of empty lines must not reserve room for them.
+  pts.reserve(static_cast<size_t>(std::min(lines, 4096)));
   double a = 0, b = 0, c = 0;
   while (static_cast<int>(pts.size()) < lines) {
     if (three) {

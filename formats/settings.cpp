@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "formats/text_lines.h"
+#include "model/filenames.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -182,7 +184,7 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   for (std::string* dir : Directories(settings)) {
     if (word(text) != 1) continue;
     if (text[0] != '/' && text.find(':') == std::string::npos) text.insert(0, "/");
-    if (text.back() != '/') text.push_back('/');
+    text = fs::WithDirSeparator(text);  // "C:\\LOFT\\LFT\\" keeps its own separator
     *dir = text;
   }
   int* flags[6] = {&settings.toolbar, &settings.statusLine, &settings.showAxes,
@@ -220,6 +222,23 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   real(records.plotArea.height);
   real(settings.plotCorrection[0]);
   real(settings.plotCorrection[1]);
+  // A Tolerance of 0 or less stalls the oblique cuts and a Bunch below 0
+  // makes the panel nodes NaN: such values keep the defaults of the units
+  // read, and the file is named once for each.
+  const std::string shown = fs::UpperName(FileNamePart(path));
+  const double tolerance = records.c(ConstSlot::Tolerance);
+  if (!(tolerance > 0.0) || !std::isfinite(tolerance)) {
+    const double fallback = DefaultsFor(records.units).tolerance;
+    ShowMessage(StrFormat("Tolerance %g in %s must be greater than 0: the default %.6f is used",
+                          tolerance, shown.c_str(), fallback));
+    records.c(ConstSlot::Tolerance) = fallback;
+  }
+  const double bunch = records.c(ConstSlot::Bunch);
+  if (!(bunch >= 0.0) || !std::isfinite(bunch)) {
+    ShowMessage(StrFormat("Bunch %g in %s must not be below 0: the default %.4f is used",
+                          bunch / 0.3, shown.c_str(), 1.0));
+    records.c(ConstSlot::Bunch) = 0.3;
+  }
 }
 
 void ApplyStartupSettings(Records& records, SystemSettings& settings) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <new>
 
 #include "geometry/plane.h"
@@ -12,6 +13,8 @@
 #include "model/filenames.h"
 #include "formats/file_date.h"
 #include "formats/lft_file.h"
+#include "formats/sense.h"
+#include "formats/limits.h"
 #include "formats/text_lines.h"
 #include "geometry/airfoil.h"
 #include "model/tokenizer.h"
@@ -42,6 +45,56 @@ double PanelAngle(const WingBreak& a, const WingBreak& b) {
   return std::atan((b.axis.z - a.axis.z) / (b.axis.y - a.axis.y)) * DegPerRad;
 }
 
+bool StartsNumber(int c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+// Reads the value the layout puts here as ReadNumberOrStop does (labels are
+// skipped as words, '*' leaves the value undefined), except that a word
+// standing right after a label's ':', or after the ',' that follows the
+// previous value, stands where a number belongs: it is returned in `word`
+// with -2, and nothing after it is read, so that no later value is taken
+// from the wrong place. `afterLabel` tells that the ':' has been passed
+// already. (A ',' inside a label, after one of its words, is no such place.)
+int ReadWingValue(std::FILE* f, double& value, std::string& word, bool afterLabel = false) {
+  bool expected = afterLabel, inWord = false, sawWord = false;
+  for (;;) {
+    const int c = GetTextChar(f);
+    if (c == EOF) return -1;
+    if (c == '*') return '*';
+    if (c == ':' || (c == ',' && !sawWord)) {
+      inWord = false;
+      expected = true;
+      continue;
+    }
+    if (IsSeparator(c)) {
+      inWord = false;
+      continue;
+    }
+    if (inWord) continue;
+    bool number = StartsNumber(c);
+    if (c == '-') {
+      const int next = GetTextChar(f);
+      UngetTextChar(next, f);
+      if (StartsNumber(next)) {
+        const int r = ReadNumberOrStop(f, value, "*");
+        if (r == 1) value = -value;
+        return r;
+      }
+    }
+    if (number) {
+      UngetTextChar(c, f);
+      return ReadNumberOrStop(f, value, "*");
+    }
+    if (expected) {
+      word.assign(1, static_cast<char>(c));
+      for (int d = GetTextChar(f); d != EOF && !IsSeparator(d) && d != ':' && word.size() < 32;
+           d = GetTextChar(f))
+        word.push_back(static_cast<char>(d));
+      return -2;
+    }
+    inWord = sawWord = true;
+  }
+}
+
 class WiReader {
  public:
   WiReader(std::FILE* f, const std::string& path, Wing& wing, const DirSettings& dirs)
@@ -56,7 +109,11 @@ class WiReader {
     return 0;
   }
   int ReadBreak(int i);
-  int CurvedPanel(WingBreak& b);
+  // One value of break i; false after refusing a word where it belongs.
+  bool Value(double& v, const std::string& what, int i, bool afterLabel = false);
+  int CurvedPanel(int i);
+  // Refuses a file past one of the readers' limits (limits.h).
+  int TooLarge(const std::string& what) { return Fail(TooLargeMessage(path_, what)); }
   int Complete();
   double S(int i) const { return SpanCoordinate(wing_.breaks[i].axis, wing_.spanAxis); }
   // Interpolates the member on s between break i-1 and the next defined one.
@@ -68,6 +125,16 @@ class WiReader {
   Wing& wing_;
   const DirSettings& dirs_;
   long size_;
+  // Axis files already read, by path: each is read once however many breaks
+  // name it, and each break still gets its own copy of the body (commands
+  // change a panel's axis in place).
+  struct AxisFile {
+    size_t body;  // its first copy in curvedPanelBodies
+    int result;   // what ReadLft returned for it
+  };
+  std::map<std::string, AxisFile> axisFiles_;
+  long axisSegments_ = 0;  // held by all axis bodies of the wing
+  long axisFiled_ = 0;     // filed points held by them
 };
 
 int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
@@ -77,7 +144,10 @@ int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
   int count = 0;
   if (!SkipToChar(f_, ':') || !ReadInt(f_, count) || count < 2)
     return Fail("Insufficient number of break definitions in .WI file");
-  if (count > size_) return Fail("Insufficient memory for data");  // cannot be genuine
+  if (count > MaxWingBreaks)
+    return TooLarge(StrFormat("too many breaks (%d; at most %d)", count, MaxWingBreaks));
+  if (count > size_)  // cannot be genuine
+    return TooLarge(StrFormat("too many breaks (%d in a file of %ld bytes)", count, size_));
   WingBreak preset;
   preset.axis = {NoVal, NoVal, NoVal};
   preset.axisChord = preset.chord = preset.cant = preset.tc = preset.incidence = NoVal;
@@ -91,12 +161,15 @@ int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
   for (int i = 0; i < count; ++i)
     if (!ReadBreak(i)) return 0;
   if (!Complete()) return 0;
+  if (const std::string fault = WingFault(wing_, fs::UpperName(FileNamePart(path_))); !fault.empty())
+    return Fail(fault);
   for (WingBreak& b : wing_.breaks)
     if (!BreakSection(b, dirs_, stations, missing)) return Fail("");
   return count;
 }
 
-int WiReader::CurvedPanel(WingBreak& b) {
+int WiReader::CurvedPanel(int i) {
+  WingBreak& b = wing_.breaks[static_cast<size_t>(i)];
   std::string name;
   ReadWord(f_, name, SectionNameLength + 1);
   CutAt(name, ']');
@@ -106,9 +179,35 @@ int WiReader::CurvedPanel(WingBreak& b) {
     return 1;
   }
   b.curvedName = name;
-  wing_.curvedPanelBodies.emplace_back();
-  const int r = ReadLft(axisPath, wing_.curvedPanelBodies.back(), dirs_);
-  if (r == 0) return Fail("Failed reading " + axisPath);
+  std::vector<Body>& bodies = wing_.curvedPanelBodies;
+  const auto known = axisFiles_.find(axisPath);
+  int r = 0;
+  if (known == axisFiles_.end()) {
+    bodies.emplace_back();
+    r = ReadLft(axisPath, bodies.back(), dirs_);
+    if (r == 0) return Fail("Failed reading " + axisPath);
+    // A chord of 0 or less or a negative thickness anywhere along the panel
+    // gives a collapsed or inside-out rib.
+    const std::string fault = AxisBodyFault(bodies.back(), fs::UpperName(FileNamePart(axisPath)));
+    if (!fault.empty()) return Fail(fault);
+    axisFiles_.emplace(axisPath, AxisFile{bodies.size() - 1, r});
+  } else {
+    r = known->second.result;
+  }
+  // Every panel holds its own axis body: bound what they hold together.
+  const Body& source = bodies[known == axisFiles_.end() ? bodies.size() - 1 : known->second.body];
+  for (const Moldline& line : source.lines) {
+    axisSegments_ += line.count();
+    for (const Segment& s : line.segments) axisFiled_ += s.filedCount();
+  }
+  if (axisSegments_ > MaxAxisSegments || axisFiled_ > MaxFiledPoints)
+    return TooLarge(StrFormat("curved-panel axis files too large at break %d (more than %ld "
+                              "segments or %ld filed points in all)",
+                              i + 1, MaxAxisSegments, MaxFiledPoints));
+  if (known != axisFiles_.end()) {
+    bodies.emplace_back();
+    CloneBody(bodies.back(), bodies[known->second.body]);
+  }
   b.curved = 1;
   b.curvedIndex = static_cast<int>(wing_.curvedPanelBodies.size()) - 1;
   b.curvedForm = r == LftAxisAlongZ ? CurvedFormZ : CurvedFormY;
@@ -124,12 +223,15 @@ int WiReader::ReadBreak(int i) {
   SkipBlanks(f_);
   const int c = GetTextChar(f_);
   if (c == '[') {
-    if (!CurvedPanel(b)) return 0;
+    if (!CurvedPanel(i)) return 0;
   } else {
     UngetTextChar(c, f_);
   }
+  static const char* const kNames[] = {"Axis FS", "Axis BL", "Axis WL", "Axis/chord",
+                                       "Chord",   "Incidence", "Cant"};
+  int named = 0;
   for (double* v : {&b.axis.x, &b.axis.y, &b.axis.z, &b.axisChord, &b.chord, &b.incidence, &b.cant})
-    ReadNumberOrStop(f_, *v, "*");
+    if (!Value(*v, kNames[named++], i)) return 0;
   std::string section;
   SkipToChar(f_, ':');
   SkipBlanks(f_);
@@ -141,23 +243,38 @@ int WiReader::ReadBreak(int i) {
   section = section.substr(0, SectionNameLength);
   b.sectionFile = section == "*" && i > 0 ? wing_.breaks[static_cast<size_t>(i - 1)].sectionFile
                                           : section;
-  ReadNumberOrStop(f_, b.tc, "*");
+  if (!Value(b.tc, "T/C ratio", i)) return 0;
   int spars = 0;
   ReadInt(f_, spars);
+  if (spars > MaxBreakSpars)
+    return TooLarge(
+        StrFormat("too many spars at break %d (%d; at most %d)", i + 1, spars, MaxBreakSpars));
   if (spars < 0 || spars > size_) return Fail("Insufficient spar data");
   b.spars.assign(static_cast<size_t>(spars), NoVal);
   for (double& spar : b.spars) {
     SkipToChar(f_, ':');
-    ReadNumberOrStop(f_, spar, "*");
+    if (!Value(spar, StrFormat("Spar %d", static_cast<int>(&spar - b.spars.data()) + 1), i, true))
+      return 0;
   }
   if (i < n - 1) {
-    if (ReadNumberOrStop(f_, b.ribAngles[0], "*") == 1) {
+    std::string word;
+    const int first = ReadWingValue(f_, b.ribAngles[0], word);
+    if (first == -2) {
+      Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" stands where a number belongs",
+                     i + 1, fs::UpperName(FileNamePart(path_)).c_str(), word.c_str()));
+      return 0;
+    }
+    if (first == 1) {
       ReadDouble(f_, b.ribAngles[1]);
       ReadDouble(f_, b.ribAngles[2]);
     }
     auto ok = [](double a) { return a == AngleNotGiven || (a >= -90.0 && a <= 90.0); };
     const auto& r = b.ribAngles;
-    if (!ok(r[0]) || !ok(r[1]) || !ok(r[2]) || (r[0] == 0 && r[1] == 0 && r[2] == 0))
+    // Angles that pass the range test but leave the cant not given and
+    // give no plane (all three not given, or two parallel spanning
+    // directions) are refused alike: a rib would take 999 for its cant.
+    if (!ok(r[0]) || !ok(r[1]) || !ok(r[2]) || (r[0] == 0 && r[1] == 0 && r[2] == 0) ||
+        (r[0] == AngleNotGiven && !RibAnglesSpanPlane(r)))
       return Fail(StrFormat("Invalid panel rib angles at Break %d in %s", i + 1,
                              ToUpper(FileNamePart(path_)).c_str()));
   } else {
@@ -169,6 +286,14 @@ int WiReader::ReadBreak(int i) {
   }
   b.panelVertical = 0;
   return 1;
+}
+
+bool WiReader::Value(double& v, const std::string& what, int i, bool afterLabel) {
+  std::string word;
+  if (ReadWingValue(f_, v, word, afterLabel) != -2) return true;
+  Fail(StrFormat("%s of break %d in %s: \"%s\" stands where a number belongs", what.c_str(), i + 1,
+                 fs::UpperName(FileNamePart(path_)).c_str(), word.c_str()));
+  return false;
 }
 
 template <class Get>

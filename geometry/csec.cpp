@@ -1,6 +1,7 @@
 #include "geometry/csec.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -147,6 +148,15 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
 
 bool ValueIsNoVal(double v) { return v == NoVal; }
 
+// "Failed in GetCSec(), FS..." followed by the reason on a line of its own.
+int FailWith(const std::string& reason, double fs, int precision, CSec& sec) {
+  if (HoldMode == 1) RemoveHolderOne();
+  sec.starboard.clear();
+  sec.port.clear();
+  ShowMessage(StrFormat("Failed in GetCSec(), FS%.*f\n", precision, fs) + reason);
+  return 0;
+}
+
 int Fail(const char* format, double fs, int precision, CSec& sec) {
   if (HoldMode == 1) RemoveHolderOne();
   sec.starboard.clear();
@@ -243,6 +253,14 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     return AskOkCancel(StrFormat("Out of range in GetCSec(), #1, fs = %f", fs)) ? 1 : 0;
   }
 
+  // Lines of a Bottom part that cross leave no outline to trace: name them.
+  if (!user && nParts > 1)
+    for (int i = 0; i < nParts; ++i)
+      if (parts.parts[static_cast<size_t>(i)].kind == BodyKind::Bottom)
+        if (const std::string crossed = BottomLinesCrossed(parts.values[static_cast<size_t>(i)], precision);
+            !crossed.empty())
+          return FailWith(crossed, fs, precision, sec);
+
   // Capacity.
   double n = 0;
   int maxPerStrip = 0;
@@ -256,6 +274,8 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     if (!user && GetStationValues(part0, fs, values0) == 0)
       return AskOkCancel(StrFormat("Out of range in GetCSec, #2, fs = %f", fs)) ? 1 : 0;
     if (user) fs = 0;
+    if (const std::string crossed = BottomLinesCrossed(values0, precision); !crossed.empty())
+      return FailWith(crossed, fs, precision, sec);
     n = std::trunc(std::trunc(SectionGirth(values0) * 1.2 / inc) / 2) + 5;
   } else if (part0.kind == BodyKind::Strips) {
     if (GetStationValues(part0, fs, values0) == 0)
@@ -274,8 +294,10 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   const int panels = rq.intConstants[16];
   if (options[7]) n = std::max(n, static_cast<double>(panels) + 1);
   if (n == 0) n = 5;
-  // A capacity beyond any list (a vanishing increment) is refused.
-  if (!(n < 1e9)) return Fail("Failed in GetCSec(), FS%.*f", fs, precision, sec);
+  // A section that would need more points than time and memory allow (a
+  // vanishing increment) is refused before anything is allocated.
+  if (!(n <= MaxSectionPoints))
+    return FailWith(IncrementTooSmall(inc, n), fs, precision, sec);
   const int capacity = static_cast<int>(n);
 
   HoldMode = 0;
@@ -413,6 +435,30 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   // Surface offset: the outline up the starboard side and down the port side
   // moves to its left, inwards for a positive offset.
   const double offset = constants[28];
+  if (applyOffset && offset > 0 && !options[7] && !sec.port.empty()) {
+    // An inward offset as large as the section's half-size turns the
+    // outline inside out: the station is left without a section (as a
+    // station out of range is), and the first such station is named once
+    // per request.
+    double lo = sec.starboard[0].y, hi = lo, bottom = sec.starboard[0].z, top = bottom;
+    for (const auto* side : {&sec.starboard, &sec.port})
+      for (const Point3& p : *side) {
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+        bottom = std::min(bottom, p.z);
+        top = std::max(top, p.z);
+      }
+    const double half = std::min(hi - lo, top - bottom) / 2;
+    if (offset >= half) {
+      if (!rq.offsetCollapseShown)
+        ShowMessage(StrFormat("Surface offset %.*f collapses the section at FS %.*f (half-size %.*f)",
+                              precision, offset, precision, fs, precision, half));
+      rq.offsetCollapseShown = true;
+      sec.starboard.clear();
+      sec.port.clear();
+      return 1;
+    }
+  }
   if (applyOffset && offset != 0 && !options[7] && !sec.port.empty()) {
     const size_t S = sec.starboard.size(), P = sec.port.size();
     std::vector<Point2> work, moved;
@@ -480,14 +526,35 @@ double SectionGirth(std::span<const double> v) {
 }
 
 int FrameNodeCount(const CSecFrame& frame, double h, int& maxPerStrip) {
-  int sum = 0, largest = 0;
+  // Counted in doubles: a vanishing increment gives counts beyond an int,
+  // which are reported as the largest int (and then refused by the caller).
+  double sum = 0, largest = 0;
   for (const Segment& s : frame.segments) {
-    const int c = static_cast<int>(Dist2(s.aftEnd, s.foreEnd) / h) + 1;
+    const double c = std::trunc(Dist2(s.aftEnd, s.foreEnd) / h) + 1;
     sum += c;
     largest = std::max(largest, c);
   }
-  maxPerStrip = largest + 2;
-  return sum + 2;
+  auto clamp = [](double v) {
+    return v < static_cast<double>(INT_MAX) ? static_cast<int>(v) : INT_MAX;
+  };
+  maxPerStrip = clamp(largest + 2);
+  return clamp(sum + 2);
+}
+
+std::string BottomLinesCrossed(std::span<const double> v, int precision) {
+  if (v.size() < 7 || v[0] == NoHit) return {};
+  const double BW = v[0], WW = v[1], TW = v[2], MB = v[3];
+  auto value = [precision](double x) { return StrFormat("%.*f", precision, x); };
+  if (TW < BW) return "TW " + value(TW) + " lies below BW " + value(BW);
+  if (WW < BW) return "WW " + value(WW) + " lies below BW " + value(BW);
+  if (WW > TW) return "WW " + value(WW) + " lies above TW " + value(TW);
+  if (MB < 0) return "MB " + value(MB) + " is negative";
+  return {};
+}
+
+std::string IncrementTooSmall(double increment, double points) {
+  return StrFormat("Increment %g is too small for the body: a section would need %.0f points (at most %d)",
+                   increment, points, MaxSectionPoints);
 }
 
 CSecRequest RequestOf(Records& records, std::span<const int> stripPanels, bool replaying) {

@@ -6,6 +6,7 @@
 // the outline is offset by the surface offset. A very large section spills
 // to holder 1.
 #include <span>
+#include <string>
 #include <vector>
 
 #include "geometry/frames.h"
@@ -37,6 +38,8 @@ struct CSecRequest {
   std::span<const int> stripPanels;   // StripPanels
   bool replaying = false;             // Replaying: the forced-nodes dialog is not shown
   int precision = 4;                  // Precision
+  // Set once a collapsing surface offset has been reported for this request.
+  bool offsetCollapseShown = false;
 };
 
 // The request of the main window's records.
@@ -44,6 +47,11 @@ CSecRequest RequestOf(Records& records, std::span<const int> stripPanels = {}, b
 
 // Most points a section may have for the solid display.
 inline constexpr int SolidDisplayPoints = 32767;
+
+// Most points a section (normal or oblique) may need: a bound on time and
+// memory far above any useful increment. A section past it is refused
+// before anything is allocated.
+inline constexpr int MaxSectionPoints = 5000000;
 
 // The section at fs. parts: PartsOf(set, part) for the loaded set, or
 // UserSectionParts(record, ...) with OutputOptions[3] set for the user-defined
@@ -59,6 +67,12 @@ int Xsec3(std::span<const double> values, double increment, std::vector<Point3>&
 // 1 when index < capacity; else rings the bell, asks "Buffer too small in
 // Xsec3() at point %d\n" and returns 0.
 int Xsec3BufOk(int index, int capacity);
+// What is wrong when the lines of a Bottom-layout section cross (TW below
+// BW, WW outside BW..TW, a negative MB), values printed with `precision`
+// decimals; empty when they do not.
+std::string BottomLinesCrossed(std::span<const double> values, int precision);
+// The message for an increment that would need `points` points.
+std::string IncrementTooSmall(double increment, double points);
 // Estimated girth of a Bottom-layout section.
 double SectionGirth(std::span<const double> values);
 // Point count estimate of a frame at the increment; maxPerStrip receives the

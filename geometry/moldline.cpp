@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -157,6 +158,10 @@ int LineIndex(std::string& name) {
     ++i;
   }
   if (digits == 0 || strip < 1) return -1;
+  // Nine digits name strips whose index does not fit an int; they name no
+  // line of any body, so they all get the largest index, which every
+  // caller refuses as beyond its body's lines.
+  if (strip > (INT_MAX - 4) / 5) strip = (INT_MAX - 4) / 5 + 1;
   int index = 5 * (strip - 1);
   if (i == name.size()) {
     // The name ends in the strip number.

@@ -16,6 +16,7 @@
 #include "geometry/pointlist.h"
 #include "geometry/seclist.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -172,8 +173,11 @@ int ObEndPoint(const SectionParts& parts, const Point2& p, const Point2& q, bool
     if (which == 3 && !parts.UsesPort(i)) continue;
     const double start = part.lines[0].segments.front().foreEnd.x;
     const double lastFore = part.lines[0].segments.back().foreEnd.x;
-    if (!(start <= p.x || start <= q.x)) continue;
-    if (!(p.x <= lastFore || lastFore <= q.x)) continue;
+    // The same test, mirrored, for a part given aft to fore.
+    const bool descending = part.lines[0].segments.back().aftEnd.x < start;
+    if (descending ? !(start >= p.x || start >= q.x) : !(start <= p.x || start <= q.x)) continue;
+    if (descending ? !(p.x >= lastFore || lastFore >= q.x) : !(p.x <= lastFore || lastFore <= q.x))
+      continue;
     if (!EndPointLine(part, blTrace, which, line)) continue;
     hits.clear();
     LineStepCross(line, p, q, 2 * static_cast<int>(line.size()), hits);
@@ -500,6 +504,32 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
   return static_cast<int>(nodes);
 }
 
+namespace {
+
+// The first place, from lo to hi, where the lines of a Bottom part cross:
+// at 11 even stations and at the ends of every segment.
+std::string CrossedLinesAlong(const SectionParts& parts, double lo, double hi) {
+  std::vector<double> stations;
+  for (int i = 0; i <= 10; ++i) stations.push_back(lo + (hi - lo) * i / 10);
+  for (const Body& part : parts.parts)
+    if (part.kind == BodyKind::Bottom)
+      for (const Moldline& line : part.lines)
+        for (const Segment& s : line.segments) stations.insert(stations.end(), {s.foreEnd.x, s.aftEnd.x});
+  std::sort(stations.begin(), stations.end());
+  StationValues values;
+  for (double fs : stations) {
+    for (int i = 0; i < parts.count(); ++i) {
+      const Body& part = parts.parts[static_cast<size_t>(i)];
+      if (part.kind != BodyKind::Bottom || GetStationValues(part, fs, values) == 0) continue;
+      const std::string crossed = BottomLinesCrossed(values, parts.precision);
+      if (!crossed.empty()) return StrFormat("at FS %.*f ", parts.precision, fs) + crossed;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest& request,
              bool holderAllowed, SectionBox& box, const PlaneSpec& plane, const SectionParts& parts) {
   std::span<double> constants = request.constants;
@@ -512,11 +542,19 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
   for (const Body& part : parts.parts) {
     double fore, aft;
     if (!LineEnds(part, fore, aft)) continue;
+    // A body may run aft to fore: the range is the same either way.
+    if (aft < fore) std::swap(fore, aft);
     lo = any ? std::min(lo, fore) : fore;
     hi = any ? std::max(hi, aft) : aft;
     any = true;
   }
   if (!any) return 0;
+  // Lines that cross give every station an upside-down box and no cut:
+  // say where instead of returning nothing.
+  if (const std::string crossed = CrossedLinesAlong(parts, lo, hi); !crossed.empty()) {
+    ShowMessage("No oblique section: " + crossed);
+    return 0;
+  }
   constants[10] = lo;
   constants[11] = hi;
   box = {0, 0, 0, 0};
@@ -530,6 +568,15 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
   const double blRange = box[BoxMaxBL] - box[BoxMinBL], fsRange = hi - lo;
   double n = std::trunc(std::sqrt(blRange * blRange + fsRange * fsRange) / inc + 1);
   if (constants[19] != 0) n += std::floor(n / 2);
+  if (!(n <= MaxSectionPoints)) {
+    ShowMessage(IncrementTooSmall(inc, n));
+    return 0;
+  }
+  // An increment longer than the body leaves no step to walk.
+  if (n < 2 && !options[7]) {
+    ShowMessage("INCREMENT too large");
+    return 0;
+  }
   int capacity = 0;
   if (n < MaxObliquePairs) {
     capacity = static_cast<int>(n);

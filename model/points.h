@@ -2,6 +2,7 @@
 // Plain point types shared by every layer, and the two marker values that
 // stand for "no value given" and "no crossing found". Header-only and free of
 // dependencies so that the model layer can use it too.
+#include <limits>
 
 namespace vx {
 
@@ -35,7 +36,9 @@ struct Point3F {
 // value applies).
 inline constexpr double NoVal = 1.2345678901234567;
 
-// Returned by the crossing searches when nothing was found.
-inline constexpr double NoHit = 0.888888888888888;
+// Returned by the crossing searches when nothing was found. It is not a
+// finite number, so that no value read from a file or computed from one can
+// be taken for it: every finite value means what it says.
+inline constexpr double NoHit = std::numeric_limits<double>::infinity();
 
 }  // namespace vx

@@ -1,8 +1,10 @@
 #include "model/tokenizer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <limits>
 
 namespace vx {
 
@@ -29,10 +31,44 @@ namespace {
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
+// The value of a number that a double cannot hold: infinity (with its sign)
+// when its magnitude is too large, 0 when it is too small. A reader then sees
+// "1e999" as the non-finite value it is instead of a silent 0.
+double OutOfRange(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  std::size_t i = negative ? 1 : 0;
+  long intDigits = 0, leadingZeros = 0;
+  bool point = false, significant = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (!significant && c == '0') {
+      if (point) ++leadingZeros;
+      continue;
+    }
+    significant = true;
+    if (!point) ++intDigits;
+  }
+  long exponent = 0;
+  if (i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    const char* first = text.data() + i + 1;
+    const auto r = std::from_chars(first, text.data() + text.size(), exponent);
+    if (r.ec == std::errc::result_out_of_range) exponent = *first == '-' ? -LONG_MAX / 2 : LONG_MAX / 2;
+  }
+  const long magnitude = (intDigits > 0 ? intDigits : -leadingZeros) + std::clamp(exponent, -LONG_MAX / 2, LONG_MAX / 2);
+  const double value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  return negative ? -value : value;
+}
+
 // Decimal real of the longest valid prefix of `text`; 0 when there is none.
 double ToDouble(std::string_view text) {
   double value = 0.0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec == std::errc::result_out_of_range) return OutOfRange(text);
   return r.ec == std::errc() ? value : 0.0;
 }
 

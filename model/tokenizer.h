@@ -14,7 +14,9 @@
 // and '+' never starts a number. "Pushed back" means returned to the stream
 // so that the next read sees it again.
 //
-// Numbers are converted without regard to the C locale.
+// Numbers are converted without regard to the C locale. A number too large
+// for a double reads as an infinity of its sign (one too small as 0), so
+// that a reader can refuse it instead of taking it for 0.
 #include <cstdio>
 #include <string>
 #include <string_view>

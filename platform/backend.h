@@ -48,7 +48,17 @@ class Backend {
   // The full-screen size: the available screen area less a title bar.
   virtual ISize FullScreenSize() const = 0;
   virtual void Beep() {}
+  // Closing the main window while busy: PumpMessages returns 0 from now on
+  // (false: the close was refused after all).
+  virtual void SetQuitRequested(bool on) = 0;
+  // False when time is virtual (see platform/clock.h).
+  virtual bool HasRealClock() const { return true; }
 };
+
+// A file dialog answered from the script queue (both backends): true with
+// the full paths, false for a queued Cancel. ScriptError when the answer does
+// not fit (no path, several for one, a missing file to open).
+bool ScriptedFileDialog(const FileDialogRequest& request, std::vector<std::string>& chosen);
 
 Backend& CurrentBackend();
 // Installs a backend (nullptr restores the headless one). The caller keeps

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace vx {
 
@@ -94,28 +95,206 @@ Rop2 DeviceContext::SetRop2(Rop2 rop) {
   return old;
 }
 
+DrawOp DeviceContext::Op(DrawOp::Kind kind) const {
+  DrawOp op{kind, {}, {}, {}, {}, pen_, brush_, rop_, {mode_, winOrg_, vpOrg_, winExt_, vpExt_}};
+  return op;
+}
+
 void DeviceContext::LineTo(int x, int y) {
   IPoint to{x, y};
+  if (record_) {
+    DrawOp op = Op(DrawOp::Kind::Line);
+    op.pts = {pos_, to};
+    Note(std::move(op));
+  }
   DrawLine(pos_, to);
   pos_ = to;
 }
 
 void DeviceContext::Polyline(const std::vector<IPoint>& pts) {
-  if (pts.size() >= 2) DrawPolyline(pts);
+  if (pts.size() < 2) return;
+  if (record_) {
+    DrawOp op = Op(DrawOp::Kind::Polyline);
+    op.pts = pts;
+    Note(std::move(op));
+  }
+  DrawPolyline(pts);
 }
 
 void DeviceContext::Polygon(const std::vector<IPoint>& pts) {
-  if (pts.size() >= 2) DrawPolygon(pts);
+  if (pts.size() < 2) return;
+  if (record_) {
+    DrawOp op = Op(DrawOp::Kind::Polygon);
+    op.pts = pts;
+    Note(std::move(op));
+  }
+  DrawPolygon(pts);
 }
 
-void DeviceContext::Rectangle(int l, int t, int r, int b) { DrawRectangle({l, t, r, b}); }
-void DeviceContext::Ellipse(int l, int t, int r, int b) { DrawEllipse({l, t, r, b}); }
+void DeviceContext::Rectangle(int l, int t, int r, int b) {
+  if (record_) {
+    DrawOp op = Op(DrawOp::Kind::Rectangle);
+    op.rect = {l, t, r, b};
+    Note(std::move(op));
+  }
+  DrawRectangle({l, t, r, b});
+}
+
+void DeviceContext::Ellipse(int l, int t, int r, int b) {
+  if (record_) {
+    DrawOp op = Op(DrawOp::Kind::Ellipse);
+    op.rect = {l, t, r, b};
+    Note(std::move(op));
+  }
+  DrawEllipse({l, t, r, b});
+}
+
 void DeviceContext::Arc(int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  if (record_) {
+    DrawOp op = Op(DrawOp::Kind::Arc);
+    op.rect = {l, t, r, b};
+    op.pts = {{xs, ys}, {xe, ye}};
+    Note(std::move(op));
+  }
   DrawArc({l, t, r, b}, {xs, ys}, {xe, ye});
 }
-void DeviceContext::SetPixel(int x, int y, Rgb c) { DrawPixel({x, y}, c); }
+
+void DeviceContext::SetPixel(int x, int y, Rgb c) {
+  if (record_) {
+    DrawOp op = Op(DrawOp::Kind::Pixel);
+    op.pts = {{x, y}};
+    op.color = c;
+    Note(std::move(op));
+  }
+  DrawPixel({x, y}, c);
+}
+
 void DeviceContext::TextOut(int x, int y, const std::string& text) {
-  if (!text.empty()) DrawText({x, y}, text);
+  if (text.empty()) return;
+  if (record_) {
+    DrawOp op = Op(DrawOp::Kind::Text);
+    op.pts = {{x, y}};
+    op.text = text;
+    op.color = textColor_;
+    Note(std::move(op));
+  }
+  DrawText({x, y}, text);
+}
+
+bool DeviceContext::StartDoc(const std::string& docName) {
+  if (record_) {
+    DrawOp op = Op(DrawOp::Kind::StartDoc);
+    op.text = docName;
+    Note(std::move(op));
+  }
+  return BeginDocument(docName);
+}
+
+bool DeviceContext::EndDoc() {
+  if (record_) Note(Op(DrawOp::Kind::EndDoc));
+  return EndDocument();
+}
+
+namespace {
+
+const char* ModeName(MapMode m) {
+  switch (m) {
+    case MapMode::Text: return "text";
+    case MapMode::Isotropic: return "isotropic";
+    case MapMode::Anisotropic: return "anisotropic";
+    case MapMode::HiMetric: return "himetric";
+    case MapMode::HiEnglish: return "hienglish";
+  }
+  return "?";
+}
+
+const char* StyleName(PenStyle s) {
+  switch (s) {
+    case PenStyle::Solid: return "solid";
+    case PenStyle::Dash: return "dash";
+    case PenStyle::Dot: return "dot";
+    case PenStyle::Null: return "null";
+  }
+  return "?";
+}
+
+const char* RopName(Rop2 r) {
+  switch (r) {
+    case Rop2::CopyPen: return "copy";
+    case Rop2::XorPen: return "xor";
+    case Rop2::Not: return "not";
+  }
+  return "?";
+}
+
+std::string Num(int v) { return std::to_string(v); }
+std::string Color(Rgb c) { return Num(c.r) + " " + Num(c.g) + " " + Num(c.b); }
+std::string Points(const std::vector<IPoint>& pts) {
+  std::string s;
+  for (const IPoint& p : pts) s += " " + Num(p.x) + " " + Num(p.y);
+  return s;
+}
+std::string Box(const IRect& r) {
+  return " " + Num(r.left) + " " + Num(r.top) + " " + Num(r.right) + " " + Num(r.bottom);
+}
+
+bool Draws(DrawOp::Kind k) {
+  return k != DrawOp::Kind::StartDoc && k != DrawOp::Kind::EndDoc && k != DrawOp::Kind::Picture;
+}
+
+}  // namespace
+
+std::string DrawingText(const DrawRecord& record) {
+  using K = DrawOp::Kind;
+  std::string out;
+  // The state last written; reset after a picture marker.
+  std::optional<Mapping> map;
+  std::optional<Pen> pen;
+  std::optional<Brush> brush;
+  std::optional<Rop2> rop;
+  for (const DrawOp& op : record) {
+    if (op.kind == K::Picture) {
+      out += "picture " + op.text + "\n";
+      map.reset(), pen.reset(), brush.reset(), rop.reset();
+      continue;
+    }
+    if (Draws(op.kind)) {
+      const Mapping& m = op.map;
+      if (map != m)
+        out += std::string("mapping ") + ModeName(m.mode) + " window" + Points({m.winOrg}) + " " + Num(m.winExt.cx) +
+               " " + Num(m.winExt.cy) + " viewport" + Points({m.vpOrg}) + " " + Num(m.vpExt.cx) + " " +
+               Num(m.vpExt.cy) + "\n";
+      if (pen != op.pen)
+        out += "pen " + Color(op.pen.color) + " " + StyleName(op.pen.style) + " " + Num(op.pen.width) + "\n";
+      const bool fills = op.kind == K::Polygon || op.kind == K::Rectangle || op.kind == K::Ellipse;
+      if (fills && brush != op.brush) {
+        out += std::string("brush ") +
+               (op.brush.style == BrushStyle::Hollow ? std::string("hollow") : "solid " + Color(op.brush.color)) + "\n";
+        brush = op.brush;
+      }
+      if (rop != op.rop) out += std::string("rop ") + RopName(op.rop) + "\n";
+      map = m, pen = op.pen, rop = op.rop;
+    }
+    switch (op.kind) {
+      case K::Line: out += "line" + Points(op.pts) + "\n"; break;
+      case K::Polyline: out += "polyline" + Points(op.pts) + "\n"; break;
+      case K::Polygon: out += "polygon" + Points(op.pts) + "\n"; break;
+      case K::Rectangle: out += "rectangle" + Box(op.rect) + "\n"; break;
+      case K::Ellipse: out += "ellipse" + Box(op.rect) + "\n"; break;
+      case K::Arc: out += "arc" + Box(op.rect) + Points(op.pts) + "\n"; break;
+      case K::Pixel: out += "pixel" + Points(op.pts) + " " + Color(op.color) + "\n"; break;
+      case K::Text: out += "text" + Points(op.pts) + " " + Color(op.color) + " \"" + op.text + "\"\n"; break;
+      case K::StartDoc: out += "startdoc \"" + op.text + "\"\n"; break;
+      case K::EndDoc: out += "enddoc\n"; break;
+      case K::Picture: break;
+    }
+  }
+  return out;
+}
+
+std::shared_ptr<DrawRecord> DialogPictureRecord() {
+  static const std::shared_ptr<DrawRecord> record = std::make_shared<DrawRecord>();
+  return record;
 }
 
 Rgb LineColor(int index) {

@@ -5,6 +5,7 @@
 // primitives. The mapping and the drawing state live here; backends supply
 // the surface (screen backing store, printer page, or a recording).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,46 @@ struct TextMetrics {
   int height = 0;        // logical units
 };
 
+// The mapping in force when something was drawn.
+struct Mapping {
+  MapMode mode = MapMode::Text;
+  IPoint winOrg{}, vpOrg{};
+  ISize winExt{1, 1}, vpExt{1, 1};
+  bool operator==(const Mapping&) const = default;
+};
+
+// One drawn primitive, in logical coordinates, with the state in force.
+struct DrawOp {
+  enum class Kind { Line, Polyline, Polygon, Rectangle, Ellipse, Arc, Pixel, Text, StartDoc, EndDoc, Picture } kind;
+  std::vector<IPoint> pts;  // Line: 2 points; Arc: start, end
+  IRect rect{};             // Rectangle, Ellipse, Arc box
+  std::string text;         // Text, StartDoc name; Picture: "TEMPLATE ID"
+  Rgb color{};              // Pixel colour; text colour for Text
+  Pen pen{};
+  Brush brush{};
+  Rop2 rop = Rop2::CopyPen;
+  Mapping map{};
+};
+
+using DrawRecord = std::vector<DrawOp>;
+
+// The record as stable text, one line per primitive, with a line for the
+// mapping, pen, brush or raster operation before the first primitive that
+// uses a new one. Tests compare it with an expected file.
+std::string DrawingText(const DrawRecord& record);
+
+// Where the picture areas of dialogs record while scripting is on: it lives
+// on after the dialog, each picture's drawing after a Picture marker.
+std::shared_ptr<DrawRecord> DialogPictureRecord();
+
 class DeviceContext {
  public:
   virtual ~DeviceContext() = default;
+
+  // Every primitive drawn from now on is also appended to `record` (null:
+  // none). The recording survives the context.
+  void SetRecord(std::shared_ptr<DrawRecord> record) { record_ = std::move(record); }
+  const std::shared_ptr<DrawRecord>& RecordSink() const { return record_; }
 
   // --- mapping (device pixels: x right, y down) ---
   void SetMapMode(MapMode mode);
@@ -120,8 +158,8 @@ class DeviceContext {
   virtual TextMetrics GetTextMetrics() const = 0;
 
   // --- print jobs (printer contexts only) ---
-  virtual bool StartDoc(const std::string& /*docName*/) { return true; }
-  virtual bool EndDoc() { return true; }
+  bool StartDoc(const std::string& docName);
+  bool EndDoc();
   // Makes what was drawn visible (screen contexts schedule a repaint).
   virtual void Flush() {}
 
@@ -136,9 +174,16 @@ class DeviceContext {
   virtual void DrawArc(const IRect& box, IPoint start, IPoint end) = 0;
   virtual void DrawPixel(IPoint p, Rgb c) = 0;
   virtual void DrawText(IPoint p, const std::string& text) = 0;
+  virtual bool BeginDocument(const std::string& /*docName*/) { return true; }
+  virtual bool EndDocument() { return true; }
 
  private:
   void AdjustIsotropic();
+  DrawOp Op(DrawOp::Kind kind) const;
+  void Note(DrawOp op) {
+    if (record_) record_->push_back(std::move(op));
+  }
+  std::shared_ptr<DrawRecord> record_;
 
   MapMode mode_ = MapMode::Text;
   IPoint winOrg_{0, 0}, vpOrg_{0, 0};

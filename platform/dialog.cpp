@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/dc.h"
+#include "platform/script.h"
 
 namespace vx {
 
@@ -92,6 +93,15 @@ void Dialog::SetRange(int id, int lo, int hi) { P().SetRange(id, lo, hi); }
 void Dialog::SetTicFreq(int id, int freq) { P().SetTicFreq(id, freq); }
 void Dialog::SetPos(int id, int pos) { P().SetPos(id, pos); }
 int Dialog::GetPos(int id) const { return P().Pos(id); }
-std::unique_ptr<DeviceContext> Dialog::PictureDC(int id) { return P().PictureDC(id); }
+std::unique_ptr<DeviceContext> Dialog::PictureDC(int id) {
+  std::unique_ptr<DeviceContext> dc = P().PictureDC(id);
+  if (dc && Script::Get().Active()) {
+    auto record = DialogPictureRecord();
+    DrawOp marker{DrawOp::Kind::Picture, {}, {}, templateName_ + " " + std::to_string(id), {}, {}, {}, {}, {}};
+    record->push_back(std::move(marker));
+    dc->SetRecord(record);
+  }
+  return dc;
+}
 
 }  // namespace vx

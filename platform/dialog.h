@@ -6,6 +6,7 @@
 // while the dialog runs.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/resources.h"
@@ -43,6 +44,7 @@ class DialogPeer {
   virtual bool IsEnabled(int id) const = 0;
   virtual void Show(int id, bool on) = 0;
   virtual void SetReadOnly(int id, bool on) = 0;
+  virtual bool IsReadOnly(int id) const = 0;
   // List boxes and the list part of combo boxes.
   virtual void ListReset(int id) = 0;
   virtual int ListAdd(int id, const std::string& text) = 0;  // returns the index
@@ -55,6 +57,7 @@ class DialogPeer {
   virtual void ListSetTabStops(int id, const std::vector<int>& stops) = 0;  // dialog units
   // Trackbars and up-downs.
   virtual void SetRange(int id, int lo, int hi) = 0;
+  virtual std::pair<int, int> Range(int id) const = 0;  // as set: lo, hi
   virtual void SetTicFreq(int id, int freq) = 0;
   virtual void SetPos(int id, int pos) = 0;
   virtual int Pos(int id) const = 0;

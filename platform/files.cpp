@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace vx::fs {
@@ -35,14 +36,21 @@ bool IsReadMode(const char* mode) { return mode[0] == 'r'; }
 
 }  // namespace
 
+bool IsDirSeparator(char c) { return c != '\0' && std::strchr(kDirSeparators, c) != nullptr; }
+
 std::string DirPart(const std::string& path) {
-  size_t slash = path.rfind('/');
+  size_t slash = path.find_last_of(kDirSeparators);
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string NamePart(const std::string& path) {
-  size_t slash = path.rfind('/');
+  size_t slash = path.find_last_of(kDirSeparators);
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string WithDirSeparator(std::string dir) {
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+  return dir;
 }
 
 std::string UpperName(const std::string& path) {
@@ -60,8 +68,10 @@ std::string LowerName(const std::string& path) {
 std::string Resolve(const std::string& path) {
   if (path.empty()) return {};
   if (StatExists(path)) return path;
-  std::string dir = DirPart(path);
-  std::string name = NamePart(path);
+  // The file system itself separates at '/' only.
+  const size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return {};
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return {};
@@ -121,7 +131,8 @@ std::string ProgramDir() {
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
       buf[n] = '\0';
-      dir = DirPart(buf);
+      std::string exe = buf;
+      dir = exe.substr(0, exe.rfind('/') + 1);
     } else {
       dir = CurrentDir();
     }

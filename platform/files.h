@@ -12,9 +12,18 @@
 
 namespace vx::fs {
 
+// The characters that end a directory part: '/', and the '\\' and ':' of
+// names that come from older data files. HasPath, DirPart and NamePart agree
+// on them.
+inline constexpr const char* kDirSeparators = "/\\:";
+bool IsDirSeparator(char c);
+
 // "dir/" part (with its separator) and the file-name part of a path.
 std::string DirPart(const std::string& path);
 std::string NamePart(const std::string& path);
+// A directory as stored: empty stays empty, one that already ends in '/' or
+// '\\' is kept, any other ("C:" included) gets '/'.
+std::string WithDirSeparator(std::string dir);
 // Upper-/lower-cases the file-name part only.
 std::string UpperName(const std::string& path);
 std::string LowerName(const std::string& path);

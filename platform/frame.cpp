@@ -1,10 +1,13 @@
 #include "platform/frame.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
+#include "platform/script.h"
 
 namespace vx {
 
@@ -12,9 +15,11 @@ FrameWindow::FrameWindow() = default;
 
 FrameWindow::~FrameWindow() {
   if (ViewWindow() == this) SetViewWindow(nullptr);
+  KillVirtualTimers(this);
 }
 
-void FrameWindow::Create(const std::string& title, const std::string& menuName) {
+void FrameWindow::Create(const std::string& title, const std::string& menuName, FrameWindow* owner) {
+  owner_ = owner;
   peer_ = CurrentBackend().CreateFramePeer(*this);
   peer_->SetTitle(title);
   if (!menuName.empty()) peer_->SetMenu(menuName);
@@ -38,24 +43,102 @@ bool FrameWindow::SendCommand(int id) {
   return true;
 }
 
+namespace {
+
+std::string Describe(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+// Runs one piece of the person's input; an exception goes to the report.
+template <class F>
+void Guarded(const std::string& where, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    ReportHandlerError(where, std::current_exception());
+  }
+}
+
+}  // namespace
+
+void ReportHandlerError(const std::string& where, std::exception_ptr error) {
+  const std::string what = Describe(error);
+  std::fprintf(stderr, "vantrose: error in the %s handler: %s\n", where.c_str(), what.c_str());
+  std::fflush(stderr);
+  if (Script::Get().Active()) {
+    Script::Get().NoteFailure(what);
+    return;
+  }
+  try {
+    ShowMessage("Error in the " + where + " handler:\n" + what);
+  } catch (...) {
+    // Nothing more can be shown; stderr has it.
+  }
+}
+
 bool FrameWindow::UserCommand(int id) {
-  if (g_busy) return false;
-  return SendCommand(id);
+  if (g_busy || !HasCommand(id)) return false;
+  if (peer_ && !peer_->IsMenuItemEnabled(id)) return false;
+  Guarded("command " + std::to_string(id), [&] { SendCommand(id); });
+  return true;
 }
 
 void FrameWindow::OnClose() {
   if (peer_) peer_->Destroy();
 }
 
-void FrameWindow::DispatchMouse(int kind, int keys, IPoint pt) {
-  switch (kind) {
-    case kMove: OnMouseMove(keys, pt); break;
-    case kLDown: if (!g_busy) OnLButtonDown(keys, pt); break;
-    case kLUp: OnLButtonUp(keys, pt); break;
-    case kRDown: if (!g_busy) OnRButtonDown(keys, pt); break;
-    case kRUp: OnRButtonUp(keys, pt); break;
-    default: break;
+void FrameWindow::InputMouse(int kind, int keys, IPoint pt) {
+  Guarded("mouse", [&] {
+    switch (kind) {
+      case kMove: OnMouseMove(keys, pt); break;
+      case kLDown: if (!g_busy) OnLButtonDown(keys, pt); break;
+      case kLUp: OnLButtonUp(keys, pt); break;
+      case kRDown: if (!g_busy) OnRButtonDown(keys, pt); break;
+      case kRUp: OnRButtonUp(keys, pt); break;
+      default: break;
+    }
+  });
+}
+
+void FrameWindow::InputChar(int ch) {
+  if (g_busy) {
+    if (ch == 27) g_abortRequest = 1;
+    return;
   }
+  Guarded("key", [&] { OnChar(ch); });
+}
+
+void FrameWindow::InputTimer(int id) {
+  Guarded("timer", [&] { OnTimer(id); });
+}
+
+void FrameWindow::InputClose() {
+  if (g_busy) {
+    g_abortRequest = 1;
+    closePending_ = true;
+    CurrentBackend().SetQuitRequested(true);
+    return;
+  }
+  closePending_ = false;
+  Guarded("close", [&] { OnClose(); });
+  // The close was refused (Cancel on a question): the program goes on.
+  if (peer_ && peer_->IsOpen()) CurrentBackend().SetQuitRequested(false);
+}
+
+bool FrameWindow::RunPendingClose() {
+  if (!closePending_ || g_busy) return false;
+  InputClose();
+  return true;
+}
+
+void FrameWindow::InputSize(ISize client) {
+  Guarded("resize", [&] { OnSize(client); });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // toolbar from an image strip, a status bar with panes, a timer, mouse and
 // character input, and a client area ("the view") whose picture is kept in a
 // backing store. The backend supplies the live window (a FramePeer).
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,9 @@ class FramePeer {
   virtual void ClipCursor(const IRect* clientRect) = 0;
   // Writes a picture of the whole window (PNG). False when it cannot.
   virtual bool SaveScreenshot(const std::string& path) = 0;
+  // What was drawn into the client area since it was last cleared (see
+  // DrawingText), or null when this backend does not record.
+  virtual std::shared_ptr<DrawRecord> Drawing() const = 0;
 };
 
 class FrameWindow : public Window {
@@ -77,10 +81,13 @@ class FrameWindow : public Window {
   FrameWindow(const FrameWindow&) = delete;
   FrameWindow& operator=(const FrameWindow&) = delete;
 
-  // Creates the live window with its title and menu resource.
-  void Create(const std::string& title, const std::string& menuName);
+  // Creates the live window with its title and menu resource. A frame with
+  // an owner is a window of the owner's that the owner's dialogs do not
+  // block (a dialog is modal to its own owner only).
+  void Create(const std::string& title, const std::string& menuName, FrameWindow* owner = nullptr);
   FramePeer& Ui() const;
   bool IsCreated() const { return peer_ != nullptr; }
+  FrameWindow* OwnerFrame() const { return owner_; }
 
   // --- the command table ---
   using Handler = std::function<void()>;
@@ -89,9 +96,26 @@ class FrameWindow : public Window {
   // Runs the handler of `id` to its end before returning (re-entrant). False
   // when the id has no handler.
   bool SendCommand(int id);
-  // A command from the menu or the toolbar: dropped while a long computation
-  // runs (busy), so that nothing is loaded or freed under it.
+
+  // --- the person's input, as the backends (and scripted runs) deliver it ---
+  // Each applies the busy rules and never lets a handler's exception out: it
+  // goes to ReportHandlerError.
+  // A command from the menu or the toolbar: refused while a long computation
+  // runs (busy), so that nothing is loaded or freed under it, and when the
+  // item is disabled. False when refused or without a handler.
   bool UserCommand(int id);
+  // Mouse presses are refused while busy; moves and releases pass.
+  void InputMouse(int kind, int keys, IPoint pt);
+  // While busy only Esc counts: it sets the abort request.
+  void InputChar(int ch);
+  void InputTimer(int id);
+  // The close box. While busy it only asks the computation to stop (abort
+  // request, quitting) and keeps the close pending until it has returned.
+  void InputClose();
+  bool ClosePending() const { return closePending_; }
+  // Runs a close kept pending while busy; false when there is none or still busy.
+  bool RunPendingClose();
+  void InputSize(ISize client);
 
   // Tool tip text for a toolbar button; empty for none.
   std::function<std::string(int)> toolTip;
@@ -109,14 +133,21 @@ class FrameWindow : public Window {
   // The client area was resized (the backing store is new and white).
   virtual void OnSize(ISize /*client*/) {}
 
-  // Mouse presses dispatched by the backend: dropped while busy.
-  void DispatchMouse(int kind, int keys, IPoint pt);
+  void DispatchMouse(int kind, int keys, IPoint pt) { InputMouse(kind, keys, pt); }
   enum MouseKind { kMove, kLDown, kLUp, kRDown, kRUp };
 
  private:
   std::unique_ptr<FramePeer> peer_;
   std::unordered_map<int, Handler> commands_;
+  FrameWindow* owner_ = nullptr;
+  bool closePending_ = false;
 };
+
+// An exception escaped a handler of the person's input (`where`: "command
+// 10005", "timer", "mouse" ...). In a scripted run it is kept as the script's
+// failure (Script::Failure) and written to stderr; otherwise the program
+// shows it in a message box and goes on.
+void ReportHandlerError(const std::string& where, std::exception_ptr error);
 
 // The window that drawing goes to and that owns dialogs and message boxes.
 FrameWindow* ViewWindow();

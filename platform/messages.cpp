@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 
 namespace vx {
 
@@ -39,9 +41,13 @@ bool AskYesNo(const std::string& text) {
 
 int PumpMessages() { return CurrentBackend().PumpMessages(); }
 
-// A busy-wait on the wall clock, as the animations expect: nothing is
-// dispatched meanwhile.
+// A busy-wait on the program's clock, as the animations expect: nothing is
+// dispatched meanwhile. On a virtual clock the time simply passes.
 void Delay(unsigned milliseconds) {
+  if (VirtualClock()) {
+    PassClock(milliseconds);
+    return;
+  }
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   while (std::chrono::steady_clock::now() < end) {
   }
@@ -53,6 +59,17 @@ void Beep() {
   CurrentBackend().Beep();
 }
 
-bool HasPath(const std::string& name) { return name.find_first_of("/\\:") != std::string::npos; }
+BusyScope::BusyScope() : outer_(g_busy == 0) {
+  if (outer_) g_abortRequest = 0;
+  g_busy = 1;
+}
+
+BusyScope::~BusyScope() {
+  if (!outer_) return;
+  g_busy = 0;
+  g_abortRequest = 0;
+}
+
+bool HasPath(const std::string& name) { return name.find_first_of(fs::kDirSeparators) != std::string::npos; }
 
 }  // namespace vx

@@ -33,8 +33,26 @@ void Beep();
 extern int g_busy;
 extern int g_abortRequest;
 
-// True when the name holds a directory part ('/' on this system; '\\' and
-// ':' are still recognised in names that come from older data files).
+// A long computation's busy state for the life of the scope: it clears the
+// abort request and sets busy, and on leaving (an exception included) clears
+// both again, so the program is never left refusing input. While busy, menu
+// and toolbar commands, mouse presses and keys other than Esc are refused;
+// Esc sets the abort request, and so does closing the window. Scopes nest:
+// only the outermost one clears the state.
+class BusyScope {
+ public:
+  BusyScope();
+  ~BusyScope();
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool outer_;
+};
+
+// True when the name holds a directory part: a '/', or a '\\' or ':' of a
+// name that comes from older data files (fs::DirPart and fs::NamePart split
+// at the same characters).
 bool HasPath(const std::string& name);
 
 // The application title used as the caption of every message box.

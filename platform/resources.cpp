@@ -313,10 +313,21 @@ bool ParseResources(std::string_view text, std::string_view source, Resources& o
   return p.Run(error);
 }
 
+namespace {
+std::vector<EmbeddedFile>& Registered() {
+  static std::vector<EmbeddedFile> files;
+  return files;
+}
+}  // namespace
+
+void RegisterEmbeddedFile(const EmbeddedFile& file) { Registered().push_back(file); }
+
 const Resources& Embedded() {
   static const Resources all = [] {
     Resources r;
-    for (const auto& f : EmbeddedFiles()) {
+    std::vector<EmbeddedFile> files = EmbeddedFiles();
+    files.insert(files.end(), Registered().begin(), Registered().end());
+    for (const auto& f : files) {
       std::string error;
       if (!ParseResources(f.text, f.name, r, error)) {
         std::fprintf(stderr, "resource error: %s\n", error.c_str());

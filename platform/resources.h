@@ -98,5 +98,8 @@ struct EmbeddedFile {
   const char* text;
 };
 const std::vector<EmbeddedFile>& EmbeddedFiles();
+// Adds a file to those Embedded() parses; only before its first use. Test
+// programs register their own templates and menus this way.
+void RegisterEmbeddedFile(const EmbeddedFile& file);
 
 }  // namespace vx::res

@@ -55,6 +55,10 @@ DialogAnswer& DialogAnswer::Escape() {
   actions.push_back(Act(DialogAction::Kind::Escape, 0));
   return *this;
 }
+DialogAnswer& DialogAnswer::Show(int id) {
+  actions.push_back(Act(DialogAction::Kind::Show, id));
+  return *this;
+}
 DialogAnswer& DialogAnswer::ExpectText(int id, std::string t) {
   expectTexts.emplace_back(id, std::move(t));
   return *this;
@@ -64,80 +68,137 @@ DialogAnswer& DialogAnswer::ExpectTitle(std::string t) {
   return *this;
 }
 
+namespace {
+const char* ButtonName(MsgResult r) {
+  switch (r) {
+    case MsgResult::Ok: return "OK";
+    case MsgResult::Cancel: return "Cancel";
+    case MsgResult::Yes: return "Yes";
+    case MsgResult::No: return "No";
+  }
+  return "?";
+}
+}  // namespace
+
+std::string ScriptAnswer::Describe() const {
+  switch (kind) {
+    case Kind::Dialog: return "dialog " + dialog.templateName;
+    case Kind::Message:
+      return message.expectContains.empty() ? "message box" : "message box \"" + message.expectContains + "\"";
+    case Kind::File: return "file dialog";
+    case Kind::Print: return "print dialog";
+  }
+  return {};
+}
+
 Script& Script::Get() {
   static Script script;
   return script;
 }
 
 DialogAnswer& Script::Dialog(std::string templateName) {
-  dialogs_.emplace_back();
-  dialogs_.back().templateName = std::move(templateName);
-  return dialogs_.back();
+  ScriptAnswer a;
+  a.kind = ScriptAnswer::Kind::Dialog;
+  a.dialog.templateName = std::move(templateName);
+  queue_.push_back(std::move(a));
+  // A deque keeps references to its elements valid when it grows at the end.
+  return queue_.back().dialog;
 }
 
 void Script::Message(MsgResult answer, std::string expectContains) {
-  messages_.push_back({answer, std::move(expectContains)});
+  ScriptAnswer a;
+  a.kind = ScriptAnswer::Kind::Message;
+  a.message = {answer, std::move(expectContains)};
+  queue_.push_back(std::move(a));
 }
 
-void Script::File(std::string path) { files_.push_back({false, {std::move(path)}}); }
-void Script::Files(std::vector<std::string> paths) { files_.push_back({false, std::move(paths)}); }
-void Script::FileCancel() { files_.push_back({true, {}}); }
+void Script::File(std::string path) { Files({std::move(path)}); }
+
+void Script::Files(std::vector<std::string> paths) {
+  ScriptAnswer a;
+  a.kind = ScriptAnswer::Kind::File;
+  a.file = {false, std::move(paths)};
+  queue_.push_back(std::move(a));
+}
+
+void Script::FileCancel() {
+  ScriptAnswer a;
+  a.kind = ScriptAnswer::Kind::File;
+  a.file.cancel = true;
+  queue_.push_back(std::move(a));
+}
+
+void Script::Print(bool ok) {
+  ScriptAnswer a;
+  a.kind = ScriptAnswer::Kind::Print;
+  a.printOk = ok;
+  queue_.push_back(std::move(a));
+}
+
+void Script::PrintTo(std::string pdfPath) {
+  Print(true);
+  queue_.back().printPath = std::move(pdfPath);
+}
+
+void EchoListLine(const std::string& line) {
+  if (Script::Get().Active()) Script::Get().Echo("list: " + line);
+}
+
+void Script::Raise(const std::string& what) {
+  NoteFailure(what);
+  throw ScriptError(what);
+}
+
+ScriptAnswer Script::Take(ScriptAnswer::Kind kind, const std::string& what) {
+  if (queue_.empty()) Raise("Unexpected " + what + ": no answer queued");
+  if (queue_.front().kind != kind)
+    Raise("Unexpected " + what + ": the script answers " + queue_.front().Describe() + " next");
+  ScriptAnswer a = std::move(queue_.front());
+  queue_.pop_front();
+  return a;
+}
 
 DialogAnswer Script::TakeDialog(const std::string& templateName) {
-  if (dialogs_.empty()) throw ScriptError("Unexpected dialog " + templateName);
-  if (dialogs_.front().templateName != templateName)
-    throw ScriptError("Unexpected dialog " + templateName + " (the script answers " +
-                      dialogs_.front().templateName + ")");
-  DialogAnswer a = std::move(dialogs_.front());
-  dialogs_.pop_front();
-  return a;
+  const std::string what = "dialog " + templateName;
+  if (!queue_.empty() && queue_.front().kind == ScriptAnswer::Kind::Dialog &&
+      queue_.front().dialog.templateName != templateName)
+    Raise("Unexpected " + what + ": the script answers " + queue_.front().Describe() + " next");
+  return Take(ScriptAnswer::Kind::Dialog, what).dialog;
 }
 
 MessageAnswer Script::TakeMessage(const ShownMessage& shown) {
   shown_.push_back(shown);
-  if (messages_.empty()) throw ScriptError("Unexpected message box: " + shown.text);
-  MessageAnswer a = std::move(messages_.front());
-  messages_.pop_front();
+  MessageAnswer a = Take(ScriptAnswer::Kind::Message, "message box \"" + shown.text + "\"").message;
   if (!a.expectContains.empty() && shown.text.find(a.expectContains) == std::string::npos)
-    throw ScriptError("Message box \"" + shown.text + "\" where the script expects \"" + a.expectContains + "\"");
+    Raise("Message box \"" + shown.text + "\" where the script expects \"" + a.expectContains + "\"");
   bool valid = shown.buttons == MsgButtons::Ok       ? a.answer == MsgResult::Ok
                : shown.buttons == MsgButtons::OkCancel ? (a.answer == MsgResult::Ok || a.answer == MsgResult::Cancel)
                                                        : (a.answer == MsgResult::Yes || a.answer == MsgResult::No);
-  if (!valid) throw ScriptError("The script's answer does not fit the buttons of: " + shown.text);
+  if (!valid) Raise("The script's answer does not fit the buttons of: " + shown.text);
+  Echo("message: " + shown.text + " [" + ButtonName(a.answer) + "]");
   return a;
 }
 
 FileAnswer Script::TakeFile(const std::string& what) {
-  if (files_.empty()) throw ScriptError("Unexpected file dialog: " + what);
-  FileAnswer a = std::move(files_.front());
-  files_.pop_front();
-  return a;
+  return Take(ScriptAnswer::Kind::File, "file dialog (" + what + ")").file;
 }
 
-void Script::Print(bool ok) { prints_.push_back(ok); }
-
-bool Script::TakePrint() {
-  if (prints_.empty()) throw ScriptError("Unexpected print dialog");
-  bool ok = prints_.front();
-  prints_.pop_front();
-  return ok;
+bool Script::TakePrint(std::string* pdfPath) {
+  ScriptAnswer a = Take(ScriptAnswer::Kind::Print, "print dialog");
+  if (pdfPath) *pdfPath = a.printPath;
+  return a.printOk;
 }
 
 std::string Script::Pending() const {
   std::string s;
-  for (const auto& d : dialogs_) s += "dialog " + d.templateName + "; ";
-  for (const auto& m : messages_) s += "message box" + (m.expectContains.empty() ? "" : " \"" + m.expectContains + "\"") + "; ";
-  for (size_t i = 0; i < files_.size(); ++i) s += "file dialog; ";
-  for (size_t i = 0; i < prints_.size(); ++i) s += "print dialog; ";
+  for (const auto& a : queue_) s += a.Describe() + "; ";
   return s;
 }
 
 void Script::Clear() {
-  dialogs_.clear();
-  messages_.clear();
-  files_.clear();
-  prints_.clear();
+  queue_.clear();
   shown_.clear();
+  failure_.clear();
 }
 
 }  // namespace vx

@@ -1,11 +1,13 @@
 #pragma once
 // The script queue of scripted runs. Tests fill it with the answers a person
-// would give: control values and the button to press for the next dialog of
-// a named template, the button for the next message box, the path(s) for the
-// next file dialog. When scripting is on, every backend takes its answers
-// from here, and an unexpected dialog, message box or file dialog fails with
-// a ScriptError naming its template or text.
+// would give, in the order their dialogs appear: the steps for the next
+// dialog of a named template, the button for the next message box, the
+// path(s) for the next file dialog, OK or Cancel for the next print dialog.
+// One queue holds them all: each window that asks takes the answer at the
+// front, and an answer of another kind, or none at all, fails with a
+// ScriptError that names both what appeared and what the script held.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +22,9 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A line put into the list window: scripted runs echo it as "list: TEXT".
+void EchoListLine(const std::string& line);
+
 // One step a person takes in a dialog.
 struct DialogAction {
   enum class Kind {
@@ -33,6 +38,7 @@ struct DialogAction {
     Step,      // click up-down `id` by `value` steps (negative: down)
     Click,     // press button `id` (1 is OK, 2 is Cancel unless the dialog says otherwise)
     Escape,    // press Esc
+    Show,      // report what control `id` shows (see Script::Echo)
   } kind = Kind::Click;
   int id = 0;
   int value = 0;
@@ -61,6 +67,7 @@ struct DialogAnswer {
   DialogAnswer& Ok() { return Click(1); }
   DialogAnswer& Cancel() { return Click(2); }
   DialogAnswer& Escape();
+  DialogAnswer& Show(int id);
   DialogAnswer& ExpectText(int id, std::string t);
   DialogAnswer& ExpectTitle(std::string t);
 };
@@ -82,6 +89,18 @@ struct ShownMessage {
   MsgButtons buttons = MsgButtons::Ok;
 };
 
+// One queued answer of any kind.
+struct ScriptAnswer {
+  enum class Kind { Dialog, Message, File, Print } kind = Kind::Dialog;
+  DialogAnswer dialog;
+  MessageAnswer message;
+  FileAnswer file;
+  bool printOk = true;
+  std::string printPath;  // a PDF file to print to; empty: the backend's choice
+  // "dialog NORMALSEC", "message box \"Quit...\"", "file dialog", "print dialog"
+  std::string Describe() const;
+};
+
 class Script {
  public:
   static Script& Get();
@@ -98,29 +117,52 @@ class Script {
   void FileCancel();
   // The print dialog: OK (a printer context) or Cancel.
   void Print(bool ok = true);
+  // The print dialog: OK, printing to this PDF file.
+  void PrintTo(std::string pdfPath);
 
-  // Backends take the next answer of each kind; ScriptError when there is
-  // none or it is for another template.
+  // Backends take the answer at the front of the queue; ScriptError when
+  // there is none or it is of another kind or for another template.
   DialogAnswer TakeDialog(const std::string& templateName);
   MessageAnswer TakeMessage(const ShownMessage& shown);
   FileAnswer TakeFile(const std::string& what);
-  bool TakePrint();
+  // OK or Cancel; `pdfPath` (when given) receives the file to print to.
+  bool TakePrint(std::string* pdfPath = nullptr);
 
   // Everything shown in message boxes since the last Clear().
   const std::vector<ShownMessage>& Messages() const { return shown_; }
   std::string LastMessage() const { return shown_.empty() ? std::string() : shown_.back().text; }
   // Answers still waiting (a test can check that all were used).
-  bool Empty() const { return dialogs_.empty() && messages_.empty() && files_.empty() && prints_.empty(); }
+  bool Empty() const { return queue_.empty(); }
   std::string Pending() const;
   void Clear();
 
+  // A transcript of what the person saw: every message box with the button
+  // taken ("message: TEXT [OK]"), every `show` step. Scripted runs print it.
+  void SetEcho(std::function<void(const std::string&)> echo) { echo_ = std::move(echo); }
+  void Echo(const std::string& line) const {
+    if (echo_) echo_(line);
+  }
+
+  // The first error that a handler raised while scripting was on (handlers
+  // run from the event loop cannot throw to the script's caller). Empty when
+  // none.
+  void NoteFailure(const std::string& what) {
+    if (failure_.empty()) failure_ = what;
+  }
+  const std::string& Failure() const { return failure_; }
+  void ClearFailure() { failure_.clear(); }
+  // Notes the failure and throws it as a ScriptError: a script that does
+  // not fit the program fails the run even where a caller swallows errors.
+  [[noreturn]] void Raise(const std::string& what);
+
  private:
+  ScriptAnswer Take(ScriptAnswer::Kind kind, const std::string& what);
+
   bool active_ = true;
-  std::deque<DialogAnswer> dialogs_;
-  std::deque<MessageAnswer> messages_;
-  std::deque<FileAnswer> files_;
-  std::deque<bool> prints_;
+  std::deque<ScriptAnswer> queue_;
   std::vector<ShownMessage> shown_;
+  std::function<void(const std::string&)> echo_;
+  std::string failure_;
 };
 
 }  // namespace vx

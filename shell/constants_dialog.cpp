@@ -77,8 +77,16 @@ void CConstantsDlg::OnOK() {
   r.c(ConstSlot::Start) = t.empty() ? rangeFore_ : TextToDouble(t);
   t = text(ConstantsCtl::Stop);
   r.c(ConstSlot::Stop) = t.empty() ? rangeAft_ : TextToDouble(t);
+  // A negative Bunch makes the panel nodes NaN.
   t = text(ConstantsCtl::Bunch);
-  if (!t.empty()) r.c(ConstSlot::Bunch) = TextToDouble(t) * kBunchScale;
+  if (!t.empty()) {
+    const double v = TextToDouble(t);
+    if (v >= 0.0 && std::isfinite(v))
+      r.c(ConstSlot::Bunch) = v * kBunchScale;
+    else
+      ShowMessage(StrFormat("Bunch must not be below 0. It stays %.*f.", r.precision,
+                            r.c(ConstSlot::Bunch) / kBunchScale));
+  }
   real(ConstantsCtl::Ccc, ConstSlot::Ccc);
   real(ConstantsCtl::RowSpacing, ConstSlot::RowSpacing);
 
@@ -101,7 +109,16 @@ void CConstantsDlg::OnOK() {
     else
       ShowMessage(StrFormat("Precision must be 0 to %d. It stays %d.", MaxPrecision, r.precision));
   }
-  real(ConstantsCtl::Tolerance, ConstSlot::Tolerance);
+  // A Tolerance of 0 or less stalls the oblique cuts.
+  t = text(ConstantsCtl::Tolerance);
+  if (!t.empty()) {
+    const double v = TextToDouble(t);
+    if (v > 0.0 && std::isfinite(v))
+      r.c(ConstSlot::Tolerance) = v;
+    else
+      ShowMessage(StrFormat("Tolerance must be greater than 0. It stays %.6f.",
+                            r.c(ConstSlot::Tolerance)));
+  }
   real(ConstantsCtl::SurfaceOffset, ConstSlot::SurfaceOffset);
 
   t = text(ConstantsCtl::CenterOfGravity);

@@ -12,6 +12,7 @@
 #include "formats/sd_file.h"
 #include "wingshape/wingsec.h"
 #include "platform/messages.h"
+#include "formats/sense.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -72,6 +73,10 @@ int NearestBreakSec(const Wing& wing, PlaneSpec& cutPlane, std::vector<Point3>& 
     }
     std::vector<Point2> section;
     count = ReadSd(path, section, nullptr, nullptr, nullptr, n);
+    if (const std::string fault = SectionFault(section, path); !fault.empty()) {
+      ShowMessage(fault);
+      return 0;
+    }
     out.assign(static_cast<size_t>(count), Point3{});
     count = PlaceSection(section, brk, out);
   } else {

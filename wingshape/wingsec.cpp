@@ -16,6 +16,7 @@
 #include "formats/sd_file.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "formats/sense.h"
 
 namespace vx {
 
@@ -49,6 +50,13 @@ std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& di
   std::vector<Point2> section;
   const int read = ReadSd(path, section, nullptr, nullptr, nullptr, std::max(count, 0));
   bool ok = read >= 4;
+  if (ok) {
+    const std::string fault = SectionFault(section, fs::UpperName(path));
+    if (!fault.empty()) {
+      ShowMessage(fault);
+      return {};
+    }
+  }
   if (ok && respaceTo59 && read != BreakPointCount)
     ok = Reabsc(section, section, 30, false) == BreakPointCount;
   if (!ok) {
@@ -211,6 +219,13 @@ bool PlacedPair(const Wing& wing, int i, int j, bool readSD, const DirSettings& 
   std::vector<Point2> secA, secB;
   ReadSd(pathA, secA, nullptr, nullptr, nullptr, countA);
   ReadSd(pathB, secB, nullptr, nullptr, nullptr, countB);
+  for (const auto* sec : {&secA, &secB}) {
+    const std::string fault = SectionFault(*sec, fs::UpperName(sec == &secA ? pathA : pathB));
+    if (!fault.empty()) {
+      ShowMessage(fault);
+      return false;
+    }
+  }
   if (secA.size() != secB.size()) {
     ShowMessage(Format("Point count mismatch between breaks %d and %d", i + 1, j + 1));
     return false;

@@ -188,10 +188,12 @@ TEST_F(LftFile, RefusesBadFiles) {
        {"Insufficient data: Longitudinal moldline 2, segment 1, First point, Y",
         "See LFT.ERR for input as read"},
        true},
+      {"too many strips", Header("Strips: 1000\nSym: Y\n"),
+       {"BAD.LFT: too many strips (1000; at most 999)"}, false},
       {"huge segment count", BottomWith("\nWW\nSegments: 2000000000\n"),
-       {"Out of memory: 2000000000 segments in M1W"}, false},
+       {"BAD.LFT: too many segments in M1W (2000000000; at most 10000)"}, false},
       {"over-long count", BottomWith("\nWW\nSegments: " + std::string(200, '1') + "\n"),
-       {"Out of memory: 2147483647 segments in M1W"}, false},
+       {"BAD.LFT: too many segments in M1W (2147483647; at most 10000)"}, false},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,6 +225,26 @@ TEST_F(LftFile, EchoFile) {
             "Line 2, 2 segments\n0.0000,1.0000   50.0000,NO VAL   \n"
             "50.0000,NO VAL   100.0000,1.0000   \n20.0000,1.0000   NO VAL,NO VAL   \n"
             "0.7000   NO VAL   \n\n");
+}
+
+TEST_F(LftFile, CopiesOfAFiledLineAreBoundedInAll) {
+  // Each copy of a line holds its own filed points: eleven copies of a list
+  // of 100001 points would hold more than a million, and are refused at the
+  // tenth copy (line index 9, K2) before it is made.
+  std::string rows;
+  for (int i = 0; i <= 100000; ++i) rows += std::to_string(i) + " 0\n";
+  WriteAll(dir / "long.seg", rows);
+  std::string text = Header("Strips: 3\nSym: Y\n") +
+                     "M1B\nSegments: 1\n Fore end 0,0\n Aft end 100,0\n Corner F long.seg\n";
+  for (int k = 1; k < 17; ++k) text += "\nL\nSegments: =M1B\n";
+  WriteAll(dir / "bad.lft", text);
+  dirs.current.lft = dir.path();
+  script.Message(MsgResult::Ok,
+                 "BAD.LFT: too many filed points at K2 (more than 1000000 in all, copies of "
+                 "lines included)");
+  Body body;
+  EXPECT_EQ(ReadLft(dir / "bad.lft", body, dirs), 0);
+  EXPECT_TRUE(body.lines.empty());
 }
 
 TEST_F(LftFile, LongNumbersAreReadWhole) {

@@ -146,6 +146,8 @@ TEST_F(Settings, LineByLineEdgeCases) {
        [](auto&, auto& s, auto&) { EXPECT_EQ(s.dirs.current.lft, "/data/"); }},
       {"drive", "Current .LFT directory: C:", 5,
        [](auto&, auto& s, auto&) { EXPECT_EQ(s.dirs.current.lft, "C:/"); }},
+      {"directory ending in a backslash", "Current .LFT directory: C:\\LOFT\\LFT\\", 5,
+       [](auto&, auto& s, auto&) { EXPECT_EQ(s.dirs.current.lft, "C:\\LOFT\\LFT\\"); }},
       {"whole directory", "Current .LFT directory: /a/b/", 5,
        [](auto&, auto& s, auto&) { EXPECT_EQ(s.dirs.current.lft, "/a/b/"); }},
       {"nil directory keeps", "Current .LFT directory: nil", 5,

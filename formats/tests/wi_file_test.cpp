@@ -143,6 +143,10 @@ TEST_F(WiFile, RefusesBadFiles) {
        {"Insufficient spar data"}},
       {"negative spar count", with("Spars: 1\nSpar 1: 0.2", "Spars: -2"),
        {"Insufficient spar data"}},
+      {"too many spars", with("Spars: 1\nSpar 1: 0.2", "Spars: 101"),
+       {"W.WI: too many spars at break 1 (101; at most 100)"}},
+      {"too many breaks", with("Breaks: 3", "Breaks: 1001"),
+       {"W.WI: too many breaks (1001; at most 1000)"}},
       {"no section name", base.substr(0, base.find("NACA0009")), {"SD file name at break 3 invalid"}},
       {"section missing, no substitute", with("NACA0009", "NOSUCH"), {"Can't open NOSUCH.SD"}},
       {"curved panel file unreadable", with("Break 2", "Break 2 [BADAXIS]"),
@@ -237,6 +241,30 @@ TEST_F(WiFile, CurvedPanelAlongZ) {
   EXPECT_EQ(wing.breaks[0].curvedName, "FIN____0");
   EXPECT_NE(ReadAll(dir / "fin.wi").find("Break 1    [FIN____0]\n"), std::string::npos);
   EXPECT_EQ(ReadAll(dir / "FIN____0.CWP"), axis.replace(axis.find("AXIS"), 4, "FIN____0"));
+}
+
+TEST_F(WiFile, BreaksNamingOneAxisFileEachHoldTheirOwnBody) {
+  // The file is read once, but a command that changes one panel's axis in
+  // place must leave the other panel alone.
+  WriteAll(dir / "panel.cwp", ReadAll(DataFile("axis.cwp")));
+  std::string text = ReadAll(DataFile("wing_in.wi"));
+  text.replace(text.find("Break 1"), 7, "Break 1 [panel]");
+  text.replace(text.find("Break 2"), 7, "Break 2 [panel]");
+  Wing wing;
+  ASSERT_EQ(Read(text, wing), 3);
+  ASSERT_EQ(wing.curvedPanelBodies.size(), 2u);
+  const WingBreak& a = wing.breaks[0];
+  const WingBreak& b = wing.breaks[1];
+  ASSERT_EQ(a.curved + b.curved, 2);
+  EXPECT_EQ(a.curvedForm, CurvedFormZ);
+  EXPECT_EQ(b.curvedForm, CurvedFormZ);
+  ASSERT_NE(a.curvedIndex, b.curvedIndex);
+  Body& first = wing.curvedPanelBodies[static_cast<size_t>(a.curvedIndex)];
+  const Body& second = wing.curvedPanelBodies[static_cast<size_t>(b.curvedIndex)];
+  ASSERT_EQ(first.lineCount(), second.lineCount());
+  const double before = second.lines[3].segments[0].foreEnd.y;
+  first.lines[3].segments[0].foreEnd.y += 1.0;
+  EXPECT_EQ(second.lines[3].segments[0].foreEnd.y, before);
 }
 
 }  // namespace

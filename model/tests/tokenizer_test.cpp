@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -103,6 +105,31 @@ TEST(Tokenizer, CtrlZEndsTheText) {
   EXPECT_EQ(ReadWord(f.get(), w, 10), 0);
   EXPECT_EQ(SkipToChar(f.get(), '\n'), 0);
   EXPECT_EQ(CountLines(f.get()), 1);
+}
+
+// A number beyond a double reads as an infinity of its sign (a reader can
+// refuse it), one too small as 0; neither is silently read as 0 and 0 alike.
+TEST(Tokenizer, NumbersBeyondADouble) {
+  struct Case {
+    const char* text;
+    double expect;
+  } cases[] = {
+      {"1e999", HUGE_VAL},     {"-1e999", -HUGE_VAL}, {"1e-999", 0.0},
+      {"0.0001e-400", 0.0},    {"12e99999999999999999999", HUGE_VAL},
+      {"1e308", 1e308},        {"-2.5e-3", -0.0025},
+  };
+  for (const Case& c : cases) {
+    Stream f = Text(c.text);
+    double d = NoVal;
+    ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1) << c.text;
+    EXPECT_EQ(d, c.expect) << c.text;
+  }
+  Stream f = Text(std::string(400, '9') + " 0." + std::string(400, '0') + "1");
+  double d = 0;
+  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
+  EXPECT_EQ(d, HUGE_VAL);
+  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
+  EXPECT_EQ(d, 0.0);
 }
 
 TEST(Tokenizer, StarLeavesThePresetValue) {

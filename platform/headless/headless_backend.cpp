@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/user_steps.h"
 
 namespace vx {
 
@@ -118,104 +120,7 @@ void HeadlessDialogPeer::SetPos(int id, int pos) {
 
 std::unique_ptr<DeviceContext> HeadlessDialogPeer::PictureDC(int id) {
   const HeadlessControl& c = C(id);
-  return std::make_unique<RecordingDC>(pictureRecord, ISize{c.t.w * 2, c.t.h * 2});
-}
-
-namespace {
-
-[[noreturn]] void Refuse(const HeadlessDialogPeer& peer, const DialogAction& a, const std::string& why) {
-  throw ScriptError("Script answer for control " + std::to_string(a.id) + " of " + peer.TemplateName() + ": " + why);
-}
-
-HeadlessControl& Target(HeadlessDialogPeer& peer, const DialogAction& a, std::initializer_list<res::ControlKind> kinds) {
-  if (!peer.Has(a.id)) Refuse(peer, a, "the dialog has no such control");
-  HeadlessControl& c = peer.C(a.id);
-  if (std::find(kinds.begin(), kinds.end(), c.t.kind) == kinds.end()) Refuse(peer, a, "wrong kind of control");
-  if (!c.enabled) Refuse(peer, a, "the control is disabled");
-  return c;
-}
-
-}  // namespace
-
-void ApplyDialogAction(Dialog& d, HeadlessDialogPeer& peer, const DialogAction& a) {
-  using K = res::ControlKind;
-  using A = DialogAction::Kind;
-  switch (a.kind) {
-    case A::Text: {
-      HeadlessControl& c = Target(peer, a, {K::Edit, K::Combo});
-      if (c.readOnly) Refuse(peer, a, "the edit is read-only");
-      if (c.t.kind == K::Combo && !c.t.editable) Refuse(peer, a, "the combo box takes no typed text");
-      c.text = a.text;
-      d.OnControl(a.id, Notify::Change);
-      break;
-    }
-    case A::Check: {
-      HeadlessControl& c = Target(peer, a, {K::Check});
-      if (c.check != a.value) {
-        c.check = a.value;
-        d.OnControl(a.id, Notify::Click);
-      }
-      break;
-    }
-    case A::Radio: {
-      HeadlessControl& c = Target(peer, a, {K::Radio});
-      const auto& controls = d.Template().controls;
-      for (const auto& t : controls)
-        if (t.kind == K::Radio && t.group == c.t.group && t.id != a.id && peer.Has(t.id)) peer.C(t.id).check = 0;
-      c.check = 1;
-      d.OnControl(a.id, Notify::Click);
-      break;
-    }
-    case A::Select:
-    case A::DblClick: {
-      HeadlessControl& c = Target(peer, a, {K::List, K::Combo});
-      if (a.value < -1 || a.value >= static_cast<int>(c.items.size())) Refuse(peer, a, "no such entry");
-      if (c.t.multiSelect) {
-        std::fill(c.selected.begin(), c.selected.end(), false);
-        if (a.value >= 0) c.selected[static_cast<size_t>(a.value)] = true;
-      }
-      peer.ListSetCurSel(a.id, a.value);
-      d.OnControl(a.id, Notify::SelChange);
-      if (a.kind == A::DblClick && d.IsRunning()) d.OnControl(a.id, Notify::DblClick);
-      break;
-    }
-    case A::SelectMany: {
-      HeadlessControl& c = Target(peer, a, {K::List});
-      if (!c.t.multiSelect) Refuse(peer, a, "the list takes one selection");
-      std::fill(c.selected.begin(), c.selected.end(), false);
-      for (int i : a.values) {
-        if (i < 0 || i >= static_cast<int>(c.items.size())) Refuse(peer, a, "no such entry");
-        c.selected[static_cast<size_t>(i)] = true;
-      }
-      c.curSel = a.values.empty() ? -1 : a.values.back();
-      d.OnControl(a.id, Notify::SelChange);
-      break;
-    }
-    case A::Track: {
-      Target(peer, a, {K::Trackbar});
-      peer.SetPos(a.id, a.value);
-      d.OnControl(a.id, Notify::ThumbTrack);
-      if (d.IsRunning()) d.OnControl(a.id, Notify::ThumbPosition);
-      break;
-    }
-    case A::Step: {
-      HeadlessControl& c = Target(peer, a, {K::UpDown});
-      peer.SetPos(a.id, c.pos + a.value);
-      if (!peer.Has(c.t.buddy)) Refuse(peer, a, "the up-down has no buddy");
-      peer.C(c.t.buddy).text = std::to_string(c.pos);
-      d.OnControl(c.t.buddy, Notify::Change);
-      break;
-    }
-    case A::Click: {
-      HeadlessControl& c = Target(peer, a, {K::Button, K::Check, K::Radio});
-      if (c.t.kind == K::Check) c.check = !c.check;
-      d.OnControl(a.id, Notify::Click);
-      break;
-    }
-    case A::Escape:
-      d.OnCancel();
-      break;
-  }
+  return std::make_unique<RecordingDC>(nullptr, ISize{c.t.w * 2, c.t.h * 2});
 }
 
 int HeadlessBackend::RunDialog(Dialog& dialog) {
@@ -229,20 +134,7 @@ int HeadlessBackend::RunDialog(Dialog& dialog) {
   dialog.OnInitDialog();
   if (dialog.HasEnded()) return dialog.Result();
 
-  DialogAnswer answer = Script::Get().TakeDialog(t.name);
-  if (answer.expectTitle && peer.Title() != *answer.expectTitle)
-    throw ScriptError("Dialog " + t.name + " has the title \"" + peer.Title() + "\", not \"" + *answer.expectTitle + "\"");
-  for (const auto& [id, text] : answer.expectTexts) {
-    if (!peer.Has(id)) throw ScriptError("Script checks control " + std::to_string(id) + ", which " + t.name + " lacks");
-    if (peer.Text(id) != text)
-      throw ScriptError("Control " + std::to_string(id) + " of " + t.name + " shows \"" + peer.Text(id) +
-                        "\", not \"" + text + "\"");
-  }
-  for (const DialogAction& a : answer.actions) {
-    if (dialog.HasEnded()) throw ScriptError("Dialog " + t.name + " closed before the script's last answer");
-    ApplyDialogAction(dialog, peer, a);
-  }
-  if (!dialog.HasEnded()) throw ScriptError("Dialog " + t.name + " is still open after the script's answers");
+  RunDialogAnswer(dialog, peer, Script::Get().TakeDialog(t.name));
   return dialog.Result();
 }
 
@@ -250,22 +142,13 @@ int HeadlessBackend::RunDialog(Dialog& dialog) {
 
 bool HeadlessBackend::RunFileDialog(const FileDialogRequest& request, std::vector<std::string>& chosen) {
   lastFileRequest_ = request;
-  std::string what = request.title.empty() ? request.filter : request.title;
-  FileAnswer a = Script::Get().TakeFile(what);
-  if (a.cancel) return false;
-  if (a.paths.empty()) throw ScriptError("File dialog answered with no path");
-  if (a.paths.size() > 1 && !request.multi) throw ScriptError("File dialog takes one file: " + what);
-  chosen.clear();
-  for (const std::string& p : a.paths) {
-    std::string full = fs::Absolute(p);
-    if (request.open && !fs::Exists(full)) throw ScriptError("File dialog: " + full + " does not exist");
-    chosen.push_back(full);
-  }
-  return true;
+  return ScriptedFileDialog(request, chosen);
 }
 
 std::unique_ptr<DeviceContext> HeadlessBackend::RunPrintDialog() {
-  if (!Script::Get().TakePrint()) return nullptr;
+  std::string pdf;
+  if (!Script::Get().TakePrint(&pdf)) return nullptr;
+  if (!pdf.empty()) return CreatePdfPrinter(pdf);
   printRecord->clear();
   // An A4 page at 600 dpi.
   return std::make_unique<RecordingDC>(printRecord, ISize{4960, 7016}, 600);
@@ -341,12 +224,22 @@ std::string HeadlessFramePeer::StatusText(int pane) const {
 
 std::unique_ptr<DeviceContext> HeadlessFramePeer::GetDC() { return std::make_unique<RecordingDC>(record, client_); }
 
+void HeadlessFramePeer::SetTimer(int id, int milliseconds) {
+  timers_[id] = milliseconds;
+  SetVirtualTimer(&frame_, id, milliseconds);
+}
+
+void HeadlessFramePeer::KillTimer(int id) {
+  timers_.erase(id);
+  KillVirtualTimer(&frame_, id);
+}
+
 void HeadlessFramePeer::ClipCursor(const IRect* clientRect) { clipped_ = clientRect != nullptr; }
 
 void HeadlessFramePeer::SetClientSize(ISize s) {
   client_ = s;
   record->clear();
-  frame_.OnSize(s);
+  frame_.InputSize(s);
 }
 
 }  // namespace vx

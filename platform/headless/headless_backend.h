@@ -28,6 +28,8 @@ class HeadlessBackend : public Backend {
   std::unique_ptr<FramePeer> CreateFramePeer(FrameWindow& frame) override;
   void SetWaitCursor(bool on) override { waitCursor_ = on; }
   ISize FullScreenSize() const override { return {1280, 984}; }
+  bool HasRealClock() const override { return false; }
+  void SetQuitRequested(bool on) override { quitting_ = on; }
 
   // Test hooks: called on every PumpMessages (to press Esc or close the window
   // in mid-computation); quitting makes PumpMessages return 0.
@@ -75,6 +77,7 @@ class HeadlessDialogPeer : public DialogPeer {
   bool IsEnabled(int id) const override { return C(id).enabled; }
   void Show(int id, bool on) override { C(id).visible = on; }
   void SetReadOnly(int id, bool on) override { C(id).readOnly = on; }
+  bool IsReadOnly(int id) const override { return C(id).readOnly; }
   void ListReset(int id) override;
   int ListAdd(int id, const std::string& text) override;
   int ListCount(int id) const override { return static_cast<int>(C(id).items.size()); }
@@ -85,6 +88,7 @@ class HeadlessDialogPeer : public DialogPeer {
   std::vector<int> ListSelItems(int id) const override;
   void ListSetTabStops(int id, const std::vector<int>& stops) override { C(id).tabStops = stops; }
   void SetRange(int id, int lo, int hi) override;
+  std::pair<int, int> Range(int id) const override { return {C(id).lo, C(id).hi}; }
   void SetTicFreq(int id, int freq) override { C(id).ticFreq = freq; }
   void SetPos(int id, int pos) override;
   int Pos(int id) const override { return C(id).pos; }
@@ -94,15 +98,11 @@ class HeadlessDialogPeer : public DialogPeer {
   const HeadlessControl& C(int id) const;
   bool Has(int id) const { return controls_.count(id) != 0; }
   const std::string& TemplateName() const { return name_; }
-  std::shared_ptr<DrawRecord> pictureRecord = std::make_shared<DrawRecord>();
 
  private:
   std::string name_, title_;
   std::map<int, HeadlessControl> controls_;
 };
-
-// Applies one scripted action to a running dialog as a person would.
-void ApplyDialogAction(Dialog& dialog, HeadlessDialogPeer& peer, const DialogAction& action);
 
 class HeadlessFramePeer : public FramePeer {
  public:
@@ -123,8 +123,9 @@ class HeadlessFramePeer : public FramePeer {
   void SetStatusPanes(const std::vector<int>& rightEdges) override;
   void SetStatusText(int pane, const std::string& text) override;
   std::string StatusText(int pane) const override;
-  void SetTimer(int id, int milliseconds) override { timers_[id] = milliseconds; }
-  void KillTimer(int id) override { timers_.erase(id); }
+  // Timers run on the virtual clock (AdvanceClock fires them).
+  void SetTimer(int id, int milliseconds) override;
+  void KillTimer(int id) override;
   ISize ClientSize() const override { return client_; }
   std::unique_ptr<DeviceContext> GetDC() override;
   void ClearView() override { record->clear(); }
@@ -134,6 +135,7 @@ class HeadlessFramePeer : public FramePeer {
   bool IsOpen() const override { return open_; }
   void ClipCursor(const IRect* clientRect) override;
   bool SaveScreenshot(const std::string&) override { return false; }
+  std::shared_ptr<DrawRecord> Drawing() const override { return record; }
 
   // Test side.
   void SetClientSize(ISize s);

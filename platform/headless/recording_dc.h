@@ -1,6 +1,7 @@
 #pragma once
-// A device context that records what is drawn, in logical coordinates, with
-// the pen, brush and raster operation in force. Tests read the record.
+// A device context with no pixels: it only records what is drawn (see
+// DeviceContext::SetRecord and DrawingText). Headless frames, dialog
+// pictures and printer pages draw into one.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,19 +9,6 @@
 #include "platform/dc.h"
 
 namespace vx {
-
-struct DrawOp {
-  enum class Kind { Line, Polyline, Polygon, Rectangle, Ellipse, Arc, Pixel, Text, StartDoc, EndDoc } kind;
-  std::vector<IPoint> pts;  // Line: 2 points; Arc: start, end
-  IRect rect{};             // Rectangle, Ellipse, Arc box
-  std::string text;         // Text, StartDoc name
-  Rgb color{};              // Pixel colour; text colour for Text
-  Pen pen{};
-  Brush brush{};
-  Rop2 rop = Rop2::CopyPen;
-};
-
-using DrawRecord = std::vector<DrawOp>;
 
 class RecordingDC : public DeviceContext {
  public:
@@ -30,23 +18,19 @@ class RecordingDC : public DeviceContext {
   int LogPixelsX() const override { return dpi_; }
   int LogPixelsY() const override { return dpi_; }
   TextMetrics GetTextMetrics() const override;
-  bool StartDoc(const std::string& name) override;
-  bool EndDoc() override;
-  const DrawRecord& Record() const { return *record_; }
+  const DrawRecord& Record() const { return *RecordSink(); }
 
  protected:
-  void DrawLine(IPoint a, IPoint b) override;
-  void DrawPolyline(const std::vector<IPoint>& pts) override;
-  void DrawPolygon(const std::vector<IPoint>& pts) override;
-  void DrawRectangle(const IRect& r) override;
-  void DrawEllipse(const IRect& r) override;
-  void DrawArc(const IRect& box, IPoint start, IPoint end) override;
-  void DrawPixel(IPoint p, Rgb c) override;
-  void DrawText(IPoint p, const std::string& text) override;
+  void DrawLine(IPoint, IPoint) override {}
+  void DrawPolyline(const std::vector<IPoint>&) override {}
+  void DrawPolygon(const std::vector<IPoint>&) override {}
+  void DrawRectangle(const IRect&) override {}
+  void DrawEllipse(const IRect&) override {}
+  void DrawArc(const IRect&, IPoint, IPoint) override {}
+  void DrawPixel(IPoint, Rgb) override {}
+  void DrawText(IPoint, const std::string&) override {}
 
  private:
-  DrawOp Op(DrawOp::Kind kind) const;
-  std::shared_ptr<DrawRecord> record_;
   ISize size_;
   int dpi_;
 };

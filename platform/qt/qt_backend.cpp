@@ -44,12 +44,6 @@ void NoteMainFrameClosed() {
   if (g_inMainLoop) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
 }
 
-void ReportError(const char* where, const std::exception& e) {
-  std::fprintf(stderr, "vantrose: error in a %s handler: %s\n", where, e.what());
-  std::fflush(stderr);
-  if (!Script::Get().Active()) QMessageBox::critical(OwnerWidget(nullptr), ToQ(AppTitle()), ToQ(e.what()));
-}
-
 void ResizeClient(FramePeer& peer, ISize client) {
   QWidget* w = FrameWidgetOf(peer);
   if (!w) return;
@@ -168,7 +162,7 @@ class QtBackend : public Backend {
   int RunDialog(Dialog& dialog) override { return RunQtDialog(dialog); }
 
   bool RunFileDialog(const FileDialogRequest& req, std::vector<std::string>& chosen) override {
-    if (Script::Get().Active()) return ScriptedFile(req, chosen);
+    if (Script::Get().Active()) return ScriptedFileDialog(req, chosen);
     QFileDialog dlg(OwnerWidget(nullptr), ToQ(req.title));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(req.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
@@ -208,8 +202,9 @@ class QtBackend : public Backend {
 
   std::unique_ptr<DeviceContext> RunPrintDialog() override {
     if (Script::Get().Active()) {
-      if (!Script::Get().TakePrint()) return nullptr;
-      return DefaultPrinter();
+      std::string pdf;
+      if (!Script::Get().TakePrint(&pdf)) return nullptr;
+      return pdf.empty() ? DefaultPrinter() : CreatePdfPrinter(pdf);
     }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     const bool noPrinters = QPrinterInfo::availablePrinters().isEmpty();
@@ -265,23 +260,9 @@ class QtBackend : public Backend {
   }
 
   void Beep() override { QApplication::beep(); }
+  void SetQuitRequested(bool on) override { g_quitting = on; }
 
  private:
-  static bool ScriptedFile(const FileDialogRequest& req, std::vector<std::string>& chosen) {
-    std::string what = req.title.empty() ? req.filter : req.title;
-    FileAnswer a = Script::Get().TakeFile(what);
-    if (a.cancel) return false;
-    if (a.paths.empty()) throw ScriptError("File dialog answered with no path");
-    if (a.paths.size() > 1 && !req.multi) throw ScriptError("File dialog takes one file: " + what);
-    chosen.clear();
-    for (const std::string& p : a.paths) {
-      std::string full = fs::Absolute(p);
-      if (req.open && !fs::Exists(full)) throw ScriptError("File dialog: " + full + " does not exist");
-      chosen.push_back(full);
-    }
-    return true;
-  }
-
   // The default printer, or a PDF file in the temporary directory when the
   // system has no printer.
   static std::unique_ptr<DeviceContext> DefaultPrinter() {

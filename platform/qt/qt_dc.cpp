@@ -449,13 +449,13 @@ TextMetrics PrinterDC::GetTextMetrics() const {
           static_cast<int>(std::lround(fm.height() / (sy > 0 ? sy : 1)))};
 }
 
-bool PrinterDC::StartDoc(const std::string& docName) {
+bool PrinterDC::BeginDocument(const std::string& docName) {
   if (painter_.isActive()) return false;
   printer_->setDocName(ToQ(docName));
   return painter_.begin(printer_.get());
 }
 
-bool PrinterDC::EndDoc() {
+bool PrinterDC::EndDocument() {
   if (!painter_.isActive()) return false;
   return painter_.end();
 }

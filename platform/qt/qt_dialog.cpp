@@ -3,7 +3,7 @@
 // user, check boxes and radios on clicks only, lists and combos on the
 // user's selections, trackbars only for thumb tracking and release. Enter
 // presses id 1; Esc and the close box call OnCancel. In scripted runs the
-// answers are applied to the live widgets.
+// person's steps (platform/user_steps.h) act on the live widgets.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +32,7 @@
 
 #include "platform/qt/qt_internal.h"
 #include "platform/script.h"
+#include "platform/user_steps.h"
 
 namespace vx::qt {
 
@@ -170,6 +171,7 @@ class QtDialogPeer : public DialogPeer {
   bool IsEnabled(int id) const override { return C(id).w->isEnabled(); }
   void Show(int id, bool on) override { C(id).w->setVisible(on); }
   void SetReadOnly(int id, bool on) override;
+  bool IsReadOnly(int id) const override;
   void ListReset(int id) override;
   int ListAdd(int id, const std::string& text) override;
   int ListCount(int id) const override;
@@ -180,6 +182,7 @@ class QtDialogPeer : public DialogPeer {
   std::vector<int> ListSelItems(int id) const override;
   void ListSetTabStops(int id, const std::vector<int>& stops) override;
   void SetRange(int id, int lo, int hi) override;
+  std::pair<int, int> Range(int id) const override;
   void SetTicFreq(int id, int freq) override;
   void SetPos(int id, int pos) override;
   int Pos(int id) const override;
@@ -207,22 +210,24 @@ class QtDialogPeer : public DialogPeer {
     if ((error || dialog_.HasEnded()) && w_.isVisible()) w_.done(dialog_.Result());
   }
   void Fail(const std::string& why) {
+    Script::Get().NoteFailure(why);
     if (!error) error = std::make_exception_ptr(ScriptError(why));
     Sync();
   }
-  void CheckExpectations(const DialogAnswer& answer) const;
-  void RunScript(const DialogAnswer& answer);
+  // A person's input through the shared steps.
+  void Person(DialogAction::Kind kind, int id, int value = 0) {
+    DialogAction a;
+    a.kind = kind;
+    a.id = id;
+    a.value = value;
+    Guard([&] { ApplyUserStep(dialog_, *this, a); });
+  }
 
   std::exception_ptr error;
 
  private:
   Control& C(int id);
   const Control& C(int id) const { return const_cast<QtDialogPeer*>(this)->C(id); }
-  void Apply(const DialogAction& a);
-  Control& Target(const DialogAction& a, std::initializer_list<K> kinds);
-  [[noreturn]] void Refuse(const DialogAction& a, const std::string& why) const;
-  void Step(int id, int delta);
-  void RadioClicked(int id);
   QWidget* Create(const res::ControlTemplate& c);
 
   Dialog& dialog_;
@@ -273,7 +278,7 @@ QWidget* QtDialogPeer::Create(const res::ControlTemplate& c) {
       auto* b = new QRadioButton(ToQ(c.text), &w_);
       b->setAutoExclusive(false);
       radios_.emplace_back(c.group, b);
-      QObject::connect(b, &QRadioButton::clicked, &w_, [this, id] { RadioClicked(id); });
+      QObject::connect(b, &QRadioButton::clicked, &w_, [this, id] { Person(DialogAction::Kind::Radio, id); });
       return b;
     }
     case K::Group:
@@ -316,8 +321,8 @@ QWidget* QtDialogPeer::Create(const res::ControlTemplate& c) {
     }
     case K::UpDown: {
       auto* u = new UpDownWidget(&w_);
-      QObject::connect(u->up, &QToolButton::clicked, &w_, [this, id] { Guard([&] { Step(id, 1); }); });
-      QObject::connect(u->down, &QToolButton::clicked, &w_, [this, id] { Guard([&] { Step(id, -1); }); });
+      QObject::connect(u->up, &QToolButton::clicked, &w_, [this, id] { Person(DialogAction::Kind::Step, id, 1); });
+      QObject::connect(u->down, &QToolButton::clicked, &w_, [this, id] { Person(DialogAction::Kind::Step, id, -1); });
       return u;
     }
     case K::Picture:
@@ -456,21 +461,17 @@ int QtDialogPeer::Check(int id) const {
   return 0;
 }
 
-// A click on a radio checks it and clears the others of its group.
-void QtDialogPeer::RadioClicked(int id) {
-  Control& c = C(id);
-  for (auto& [group, b] : radios_) {
-    if (group != c.t.group) continue;
-    QSignalBlocker block(b);
-    b->setChecked(b == c.w);
-  }
-  Send(id, Notify::Click);
-}
-
 void QtDialogPeer::SetReadOnly(int id, bool on) {
   Control& c = C(id);
   if (auto* e = qobject_cast<QLineEdit*>(c.w)) e->setReadOnly(on);
   else if (auto* cb = qobject_cast<QComboBox*>(c.w); cb && cb->lineEdit()) cb->lineEdit()->setReadOnly(on);
+}
+
+bool QtDialogPeer::IsReadOnly(int id) const {
+  const Control& c = C(id);
+  if (auto* e = qobject_cast<QLineEdit*>(c.w)) return e->isReadOnly();
+  if (auto* cb = qobject_cast<QComboBox*>(c.w); cb && cb->lineEdit()) return cb->lineEdit()->isReadOnly();
+  return false;
 }
 
 void QtDialogPeer::ListReset(int id) {
@@ -606,6 +607,13 @@ void QtDialogPeer::SetRange(int id, int lo, int hi) {
   }
 }
 
+std::pair<int, int> QtDialogPeer::Range(int id) const {
+  const Control& c = C(id);
+  if (auto* s = qobject_cast<QSlider*>(c.w)) return {s->minimum(), s->maximum()};
+  if (auto* u = dynamic_cast<UpDownWidget*>(c.w)) return {u->lo, u->hi};
+  return {0, 0};
+}
+
 void QtDialogPeer::SetTicFreq(int id, int freq) {
   if (auto* s = qobject_cast<QSlider*>(C(id).w)) {
     s->setTickInterval(freq);
@@ -638,157 +646,14 @@ std::unique_ptr<DeviceContext> QtDialogPeer::PictureDC(int id) {
   return std::make_unique<ImageDC>(p->surface);
 }
 
-// One click of an up-down: the position moves within the range (from the
-// buddy's number when it holds one), the buddy shows it and notifies its
-// change, at the limits too.
-void QtDialogPeer::Step(int id, int delta) {
-  Control& c = C(id);
-  auto* u = dynamic_cast<UpDownWidget*>(c.w);
-  if (!u) return;
-  auto buddy = controls_.find(c.t.buddy);
-  if (buddy != controls_.end()) {
-    bool ok = false;
-    int v = Text(c.t.buddy).empty() ? 0 : QString::fromStdString(Text(c.t.buddy)).trimmed().toInt(&ok);
-    if (ok) u->pos = v;
-  }
-  // The range may run either way; up moves toward hi.
-  const int dir = u->hi >= u->lo ? 1 : -1;
-  u->pos = std::clamp(u->pos + delta * dir, std::min(u->lo, u->hi), std::max(u->lo, u->hi));
-  if (buddy == controls_.end()) return;
-  SetText(c.t.buddy, std::to_string(u->pos));
-  Send(c.t.buddy, Notify::Change);
-}
-
-// ------------------------------------------------------------------ script
-
-void QtDialogPeer::Refuse(const DialogAction& a, const std::string& why) const {
-  throw ScriptError("Script answer for control " + std::to_string(a.id) + " of " + name_ + ": " + why);
-}
-
-Control& QtDialogPeer::Target(const DialogAction& a, std::initializer_list<K> kinds) {
-  auto it = controls_.find(a.id);
-  if (it == controls_.end()) Refuse(a, "the dialog has no such control");
-  Control& c = it->second;
-  if (std::find(kinds.begin(), kinds.end(), c.t.kind) == kinds.end()) Refuse(a, "wrong kind of control");
-  if (!c.w->isEnabled()) Refuse(a, "the control is disabled");
-  return c;
-}
-
-void QtDialogPeer::CheckExpectations(const DialogAnswer& answer) const {
-  if (answer.expectTitle && Title() != *answer.expectTitle)
-    throw ScriptError("Dialog " + name_ + " has the title \"" + Title() + "\", not \"" + *answer.expectTitle + "\"");
-  for (const auto& [id, text] : answer.expectTexts) {
-    if (!controls_.count(id)) throw ScriptError("Script checks control " + std::to_string(id) + ", which " + name_ + " lacks");
-    if (Text(id) != text)
-      throw ScriptError("Control " + std::to_string(id) + " of " + name_ + " shows \"" + Text(id) + "\", not \"" + text + "\"");
-  }
-}
-
-// The person's steps, through the live widgets.
-void QtDialogPeer::Apply(const DialogAction& a) {
-  using A = DialogAction::Kind;
-  switch (a.kind) {
-    case A::Text: {
-      Control& c = Target(a, {K::Edit, K::Combo});
-      if (auto* e = qobject_cast<QLineEdit*>(c.w)) {
-        if (e->isReadOnly()) Refuse(a, "the edit is read-only");
-        if (e->text() == ToQ(a.text)) Send(a.id, Notify::Change);  // retyped as it was
-        else e->setText(ToQ(a.text));                               // notifies through textChanged
-      } else {
-        auto* cb = static_cast<QComboBox*>(c.w);
-        if (!cb->isEditable()) Refuse(a, "the combo box takes no typed text");
-        cb->lineEdit()->setText(ToQ(a.text));
-        Q_EMIT cb->lineEdit()->textEdited(cb->lineEdit()->text());
-      }
-      break;
-    }
-    case A::Check: {
-      Control& c = Target(a, {K::Check});
-      auto* b = static_cast<QCheckBox*>(c.w);
-      if ((b->checkState() != Qt::Unchecked) != (a.value != 0)) b->click();
-      break;
-    }
-    case A::Radio:
-      static_cast<QRadioButton*>(Target(a, {K::Radio}).w)->click();
-      break;
-    case A::Select:
-    case A::DblClick: {
-      Control& c = Target(a, {K::List, K::Combo});
-      if (a.value < -1 || a.value >= ListCount(a.id)) Refuse(a, "no such entry");
-      if (auto* l = qobject_cast<QListWidget*>(c.w)) {
-        QSignalBlocker block(l);
-        if (!c.t.noSelect) l->clearSelection();
-        if (a.value >= 0) l->setCurrentRow(a.value, c.t.noSelect ? QItemSelectionModel::NoUpdate
-                                                                  : QItemSelectionModel::ClearAndSelect);
-      } else {
-        auto* cb = static_cast<QComboBox*>(c.w);
-        QSignalBlocker block(cb);
-        QSignalBlocker blockEdit(cb->lineEdit());
-        cb->setCurrentIndex(a.value);
-      }
-      Send(a.id, Notify::SelChange);
-      if (a.kind == A::DblClick) Send(a.id, Notify::DblClick);
-      break;
-    }
-    case A::SelectMany: {
-      Control& c = Target(a, {K::List});
-      if (!c.t.multiSelect) Refuse(a, "the list takes one selection");
-      auto* l = static_cast<QListWidget*>(c.w);
-      {
-        QSignalBlocker block(l);
-        l->clearSelection();
-        for (int i : a.values) {
-          if (i < 0 || i >= l->count()) Refuse(a, "no such entry");
-          l->item(i)->setSelected(true);
-        }
-        if (!a.values.empty()) l->setCurrentRow(a.values.back(), QItemSelectionModel::NoUpdate);
-      }
-      Send(a.id, Notify::SelChange);
-      break;
-    }
-    case A::Track: {
-      auto* s = static_cast<QSlider*>(Target(a, {K::Trackbar}).w);
-      // A drag of the thumb: tracking while it moves, the position on release.
-      s->setSliderDown(true);
-      if (s->sliderPosition() == std::clamp(a.value, s->minimum(), s->maximum())) Send(a.id, Notify::ThumbTrack);
-      else s->setSliderPosition(a.value);
-      s->setSliderDown(false);
-      break;
-    }
-    case A::Step: {
-      auto* u = static_cast<UpDownWidget*>(Target(a, {K::UpDown}).w);
-      QToolButton* arrow = a.value >= 0 ? u->up : u->down;
-      for (int i = 0; i < std::abs(a.value) && !dialog_.HasEnded() && !error; ++i) arrow->click();
-      break;
-    }
-    case A::Click:
-      static_cast<QAbstractButton*>(Target(a, {K::Button, K::Check, K::Radio}).w)->click();
-      break;
-    case A::Escape: {
-      QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-      QCoreApplication::sendEvent(&w_, &esc);
-      break;
-    }
-  }
-}
-
-void QtDialogPeer::RunScript(const DialogAnswer& answer) {
-  for (const DialogAction& a : answer.actions) {
-    if (error) return;
-    if (dialog_.HasEnded()) {
-      Fail("Dialog " + name_ + " closed before the script's last answer");
-      return;
-    }
-    Guard([&] { Apply(a); });
-  }
-  if (!error && !dialog_.HasEnded()) Fail("Dialog " + name_ + " is still open after the script's answers");
-}
-
 }  // namespace
 
 int RunQtDialog(Dialog& dialog) {
   const res::DialogTemplate& t = dialog.Template();
   QPointer<DialogWidget> w = new DialogWidget(OwnerWidget(dialog.Owner()));
+  // Modal to its owner's window chain only: a frame that the owner owns
+  // (the line editor opened from a dialog) stays usable.
+  w->setWindowModality(Qt::WindowModal);
   QtDialogPeer peer(dialog, *w);
   struct Cleanup {
     Dialog& d;
@@ -817,8 +682,7 @@ int RunQtDialog(Dialog& dialog) {
   std::optional<DialogAnswer> answer;
   if (Script::Get().Active()) {
     answer = Script::Get().TakeDialog(t.name);
-    peer.CheckExpectations(*answer);
-    QTimer::singleShot(0, w, [&] { peer.RunScript(*answer); });
+    QTimer::singleShot(0, w, [&] { peer.Guard([&] { RunDialogAnswer(dialog, peer, *answer); }); });
     // A dialog that neither closes nor fails fails here instead of hanging.
     QTimer::singleShot(5000, w, [&] { peer.Fail("Dialog " + t.name + " did not close within 5 s of its script"); });
   }

@@ -20,7 +20,9 @@
 #include <map>
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/script.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/resources.h"
 
@@ -170,6 +172,9 @@ class QtFramePeer : public FramePeer {
   explicit QtFramePeer(FrameWindow& frame)
       : frame_(frame), link_(std::make_shared<QtFramePeer*>(this)), surface_(std::make_shared<Surface>()) {
     win_ = new MainWidget(link_);
+    // An owned frame is a window of its owner's: above it, closed with it,
+    // and not blocked by the owner's dialogs.
+    if (QWidget* owner = WidgetOf(frame.OwnerFrame())) win_->setParent(owner, Qt::Window);
     win_->setAttribute(Qt::WA_DeleteOnClose, false);
     client_ = new ClientArea(link_, surface_);
     win_->setCentralWidget(client_);
@@ -294,16 +299,21 @@ class QtFramePeer : public FramePeer {
     return l ? FromQ(l->text()) : std::string();
   }
   void SetTimer(int id, int milliseconds) override {
+    if (VirtualClock()) {
+      SetVirtualTimer(&frame_, id, milliseconds);
+      return;
+    }
     auto& t = timers_[id];
     if (!t) {
       t = new QTimer(win_);
       QObject::connect(t, &QTimer::timeout, win_, [link = link_, id] {
-        if (*link) (*link)->Call("timer", [&](FrameWindow& f) { f.OnTimer(id); });
+        if (*link) (*link)->frame_.InputTimer(id);
       });
     }
     t->start(std::max(0, milliseconds));
   }
   void KillTimer(int id) override {
+    KillVirtualTimer(&frame_, id);
     auto it = timers_.find(id);
     if (it == timers_.end()) return;
     it->second->stop();
@@ -311,11 +321,18 @@ class QtFramePeer : public FramePeer {
     timers_.erase(it);
   }
   ISize ClientSize() const override { return {surface_->image.width(), surface_->image.height()}; }
-  std::unique_ptr<DeviceContext> GetDC() override { return std::make_unique<ImageDC>(surface_); }
+  std::unique_ptr<DeviceContext> GetDC() override {
+    auto dc = std::make_unique<ImageDC>(surface_);
+    // Scripted runs record the drawing as the headless backend does.
+    if (Script::Get().Active()) dc->SetRecord(record_);
+    return dc;
+  }
   void ClearView() override {
     surface_->image.fill(Qt::white);
+    record_->clear();
     client_->update();
   }
+  std::shared_ptr<DrawRecord> Drawing() const override { return record_; }
   void Show(bool maximised) override {
     RefreshToolTips();
     if (maximised) {
@@ -355,31 +372,21 @@ class QtFramePeer : public FramePeer {
   }
 
   // --- from the widgets ---
-  template <class F>
-  void Call(const char* what, F&& f) {
-    try {
-      f(frame_);
-    } catch (const std::exception& e) {
-      ReportError(what, e);
-    }
-  }
-
   void OnCloseBox(QCloseEvent* e) {
     if (destroying_ || !open_) {
       e->accept();
       return;
     }
     if (g_busy) {
-      // A long computation is running: ask it to stop and keep the quit;
-      // the window closes once the computation has returned.
-      g_abortRequest = 1;
-      SetQuitting(true);
+      // A long computation is running: it is asked to stop and the quit is
+      // kept; the window closes once the computation has returned.
+      frame_.InputClose();
       e->ignore();
       RetryCloseWhenIdle();
       return;
     }
     inCloseEvent_ = true;
-    Call("close", [](FrameWindow& f) { f.OnClose(); });
+    frame_.InputClose();
     inCloseEvent_ = false;
     if (open_) e->ignore();
     else e->accept();
@@ -389,7 +396,7 @@ class QtFramePeer : public FramePeer {
     if (size.isEmpty()) return;
     surface_->Reset(size);
     LayoutBars();
-    Call("resize", [&](FrameWindow& f) { f.OnSize({size.width(), size.height()}); });
+    frame_.InputSize({size.width(), size.height()});
   }
 
   void OnMouse(int kind, QMouseEvent* e) {
@@ -400,7 +407,7 @@ class QtFramePeer : public FramePeer {
       p = q;
     }
     const int keys = KeyState(e->buttons(), e->modifiers());
-    Call("mouse", [&](FrameWindow& f) { f.DispatchMouse(kind, keys, {p.x(), p.y()}); });
+    frame_.InputMouse(kind, keys, {p.x(), p.y()});
   }
 
   void OnKey(QKeyEvent* e) {
@@ -413,12 +420,12 @@ class QtFramePeer : public FramePeer {
       for (QChar c : e->text())
         if (c.unicode() > 0 && c.unicode() < 256) chars.push_back(c.unicode());
     }
-    for (int ch : chars) Call("key", [&](FrameWindow& f) { f.OnChar(ch); });
+    for (int ch : chars) frame_.InputChar(ch);
   }
 
   void ToolbarClicked(int id) {
     if (auto it = toolActions_.find(id); it != toolActions_.end()) it->second->setChecked(IsButtonPressed(id));
-    Call("command", [&](FrameWindow& f) { f.UserCommand(id); });
+    frame_.UserCommand(id);
   }
 
   void RefreshCommands() {
@@ -449,7 +456,7 @@ class QtFramePeer : public FramePeer {
         QAction* a = menu ? menu->addAction(ToQ(item.text)) : bar->addAction(ToQ(item.text));
         const int id = item.id;
         QObject::connect(a, &QAction::triggered, win_, [link = link_, id] {
-          if (*link) (*link)->Call("command", [&](FrameWindow& f) { f.UserCommand(id); });
+          if (*link) (*link)->frame_.UserCommand(id);
         });
         menuActions_[id].push_back(a);
         break;
@@ -492,13 +499,13 @@ class QtFramePeer : public FramePeer {
         self->RetryCloseWhenIdle();
         return;
       }
-      self->win_->close();
-      if (self->open_) SetQuitting(false);  // the close was refused after all
+      self->frame_.RunPendingClose();
     });
   }
 
   FrameWindow& frame_;
   PeerLink link_;
+  std::shared_ptr<DrawRecord> record_ = std::make_shared<DrawRecord>();
   std::shared_ptr<Surface> surface_;
   QPointer<MainWidget> win_;
   ClientArea* client_ = nullptr;
@@ -552,10 +559,24 @@ QWidget* WidgetOf(Window* window) {
   return FrameWidgetOf(frame->Ui());
 }
 
+namespace {
+// True when `w` is `owner` or one of its windows, at any depth.
+bool OwnedBy(QWidget* w, QWidget* owner) {
+  for (; w; w = w->parentWidget())
+    if (w == owner) return true;
+  return false;
+}
+}  // namespace
+
+// A dialog opened while another dialog of the same window is up stacks on
+// that dialog; one that belongs to another frame (the line editor while a
+// dialog of the main window is open) goes to its own frame.
 QWidget* OwnerWidget(Window* preferred) {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (QWidget* w = WidgetOf(preferred)) return w;
-  return WidgetOf(ViewWindow());
+  QWidget* modal = QApplication::activeModalWidget();
+  QWidget* own = WidgetOf(preferred);
+  if (!own) own = WidgetOf(ViewWindow());
+  if (modal && (!own || OwnedBy(modal, own))) return modal;
+  return own ? own : modal;
 }
 
 }  // namespace vx::qt

@@ -85,8 +85,8 @@ class PrinterDC : public DeviceContext {
   int LogPixelsX() const override;
   int LogPixelsY() const override;
   TextMetrics GetTextMetrics() const override;
-  bool StartDoc(const std::string& docName) override;
-  bool EndDoc() override;
+  bool BeginDocument(const std::string& docName) override;
+  bool EndDocument() override;
   QPrinter& Printer() { return *printer_; }
 
  protected:
@@ -121,8 +121,6 @@ QWidget* OwnerWidget(Window* preferred);
 int RunQtDialog(Dialog& dialog);
 std::unique_ptr<FramePeer> MakeFramePeer(FrameWindow& frame);
 
-// Reports an exception that reached the event loop from the system's code.
-void ReportError(const char* where, const std::exception& e);
 
 // Test hooks.
 const QImage* BackingStore(FramePeer& peer);

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/printer.h"
 
 using namespace vx;
@@ -32,6 +33,36 @@ TEST(Files, CaseChangesTouchTheNamePartOnly) {
   EXPECT_EQ(fs::UpperName("body"), "BODY");
   EXPECT_EQ(fs::DirPart("a/b/c.sd"), "a/b/");
   EXPECT_EQ(fs::NamePart("a/b/c.sd"), "c.sd");
+}
+
+// Names from older data files: HasPath, the directory part and the name part
+// split at the same characters, and a stored directory gets one separator.
+TEST(Files, PathPartsAgreeOnTheSeparators) {
+  struct {
+    const char* path;
+    bool hasPath;
+    const char* dir;
+    const char* name;
+  } cases[] = {
+      {"BODY.LFT", false, "", "BODY.LFT"},
+      {"data/body1.lft", true, "data/", "body1.lft"},
+      {"DATA\\BODY.LFT", true, "DATA\\", "BODY.LFT"},
+      {"C:BODY.LFT", true, "C:", "BODY.LFT"},
+      {"C:\\LOFT\\LFT\\", true, "C:\\LOFT\\LFT\\", ""},
+      {"/home/x/LFT/", true, "/home/x/LFT/", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HasPath(c.path), c.hasPath) << c.path;
+    EXPECT_EQ(fs::DirPart(c.path), c.dir) << c.path;
+    EXPECT_EQ(fs::NamePart(c.path), c.name) << c.path;
+    EXPECT_EQ(fs::DirPart(c.path) + fs::NamePart(c.path), c.path);
+  }
+  EXPECT_EQ(fs::UpperName("C:\\loft\\body.lft"), "C:\\loft\\BODY.LFT");
+  EXPECT_EQ(fs::WithDirSeparator("C:\\LOFT\\LFT\\"), "C:\\LOFT\\LFT\\");
+  EXPECT_EQ(fs::WithDirSeparator("/home/x/LFT/"), "/home/x/LFT/");
+  EXPECT_EQ(fs::WithDirSeparator("/home/x/LFT"), "/home/x/LFT/");
+  EXPECT_EQ(fs::WithDirSeparator("C:"), "C:/");
+  EXPECT_EQ(fs::WithDirSeparator(""), "");
 }
 
 TEST(Files, OpeningFallsBackToACaseBlindMatchInTheDirectoryOnly) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/frame.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
@@ -40,7 +41,7 @@ TEST_F(Scripted, UnexpectedOrMismatchedMessagesFailWithTheirText) {
     ShowMessage("Failed in Restring(), FS100.0000");
     FAIL();
   } catch (const ScriptError& e) {
-    EXPECT_STREQ(e.what(), "Unexpected message box: Failed in Restring(), FS100.0000");
+    EXPECT_STREQ(e.what(), "Unexpected message box \"Failed in Restring(), FS100.0000\": no answer queued");
   }
   script.Message(MsgResult::Yes);
   EXPECT_THROW(ShowMessage("an OK box"), ScriptError);  // Yes does not fit an OK box
@@ -59,13 +60,18 @@ TEST(Pump, ReturnsZeroOnceQuittingAndRunsPendingWork) {
   EXPECT_EQ(pumped, 2);
 }
 
-TEST(Delay, WaitsAtLeastTheGivenTime) {
-  auto t0 = std::chrono::steady_clock::now();
+// Headless time is virtual: Delay moves the clock on at once, fires nothing.
+TEST(Delay, PassesVirtualTimeWithoutSleepingOrFiring) {
+  FrameWindow frame;
+  frame.Create("view", "");
+  frame.Ui().SetTimer(1, 10);
+  const int64_t start = ClockMs();
+  const auto t0 = std::chrono::steady_clock::now();
   Delay(0);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(5));
-  t0 = std::chrono::steady_clock::now();
-  Delay(30);
-  EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(30));
+  EXPECT_EQ(ClockMs(), start);
+  Delay(30000);
+  EXPECT_EQ(ClockMs(), start + 30000);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
 }
 
 TEST(Mapping, IsotropicScreenAndPrinterPages) {

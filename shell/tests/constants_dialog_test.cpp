@@ -147,4 +147,35 @@ TEST_F(ConstantsDialog, RefusesValuesThatWouldHangOrOverflow) {
   SetDisplayDecimals(4);
 }
 
+// A Tolerance of 0 or less stalls the oblique cuts and a negative Bunch
+// makes the nodes NaN: both are refused and keep their values; Bunch 0 is
+// no bunching at all and is kept.
+TEST_F(ConstantsDialog, RefusesToleranceAndBunchThatBreakTheEngine) {
+  struct Case {
+    int id;
+    const char* text;
+    const char* message;  // null: accepted
+    double tolerance, bunch;
+  };
+  const Case cases[] = {
+      {110, "0", "Tolerance must be greater than 0. It stays 0.000100.", 0.0001, 0.3},
+      {110, "-0.001", "Tolerance must be greater than 0. It stays 0.000100.", 0.0001, 0.3},
+      {104, "-1", "Bunch must not be below 0. It stays 1.0000.", 0.0001, 0.3},
+      {104, "0", nullptr, 0.0001, 0.0},
+      {110, "0.002", nullptr, 0.002, 0.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Records r;
+    script.Dialog("CONSTANTS").Text(c.id, c.text).Text(106, "8").Ok();
+    if (c.message) script.Message(MsgResult::Ok, c.message);
+    ConstantsCommand(r);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_DOUBLE_EQ(r.c(ConstSlot::Tolerance), c.tolerance);
+    EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), c.bunch);
+    EXPECT_EQ(r.c(ConstSlot::RowSpacing), 8.0);  // the other fields are still taken
+  }
+  SetDisplayDecimals(4);
+}
+
 }  // namespace

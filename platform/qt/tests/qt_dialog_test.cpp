@@ -22,6 +22,7 @@
 #include "platform/prompts.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/script.h"
+#include "platform/tests/steps_case.h"
 
 using namespace vx;
 
@@ -96,6 +97,10 @@ TEST_F(Scripted, PromptsTakeTheirAnswersThroughTheWidgets) {
   std::string name = "old";
   EXPECT_EQ(GetFnam(&name, nullptr), 1);
   EXPECT_EQ(name, "data/WING.WI");
+}
+
+TEST_F(Scripted, ThePersonsStepsEndAsOnTheHeadlessBackend) {
+  EXPECT_EQ(shared_steps::RunSharedSteps(), shared_steps::kSharedStepsResult);
 }
 
 // A dialog with one control of each kind that records its notifications.

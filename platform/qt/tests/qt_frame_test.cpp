@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/messages.h"
 #include "platform/qt/qt_backend.h"
@@ -234,6 +235,49 @@ TEST_F(QtFrame, CloseBoxWhileBusyAbortsAndKeepsTheQuit) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (frame.Ui().IsOpen() && std::chrono::steady_clock::now() < end) PumpMessages();
   EXPECT_FALSE(frame.Ui().IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// While a dialog of the main window is open, a frame that the main window
+// owns stays outside the dialog's modality: the dialog blocks only its own
+// owner chain, and the owned frame's own dialogs and message boxes go to it.
+class OwnerProbe : public Dialog {
+ public:
+  OwnerProbe(Window* owner, FrameWindow& owned) : Dialog("QTTEST", owner), owned_(owned) {}
+  void OnControl(int id, Notify code) override {
+    if (id == 2 && code == Notify::Click) {
+      QWidget* modal = QApplication::activeModalWidget();
+      modality = modal ? modal->windowModality() : Qt::NonModal;
+      ownedGoesToItself = qt::OwnerWidget(&owned_) == qt::FrameWidgetOf(owned_.Ui());
+      return;
+    }
+    Dialog::OnControl(id, code);
+  }
+  Qt::WindowModality modality = Qt::NonModal;
+  bool ownedGoesToItself = false;
+
+ private:
+  FrameWindow& owned_;
+};
+
+TEST_F(QtFrame, ADialogIsModalToItsOwnerOnlyAndAFrameCanHaveAnOwner) {
+  TestFrame owned;
+  owned.Create("Editing", "", &frame);
+  QWidget* ownedWidget = qt::FrameWidgetOf(owned.Ui());
+  EXPECT_TRUE(ownedWidget->isWindow());
+  EXPECT_EQ(ownedWidget->parentWidget(), Window());
+
+  Script::Get().SetActive(true);
+  Script::Get().Dialog("QTTEST").Click(2).Ok();
+  OwnerProbe probe(&frame, owned);
+  EXPECT_EQ(probe.DoModal(), IDOK);
+  EXPECT_EQ(probe.modality, Qt::WindowModal);
+  EXPECT_TRUE(probe.ownedGoesToItself);
+  EXPECT_TRUE(Script::Get().Empty());
+  Script::Get().Clear();
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#pragma once
+// The drawing primitives of the view, on a context prepared by SetupDC:
+// polylines of world points (runs outside the view area dropped), the
+// clearing of the view, point marks, the XOR hairlines and plot-page frame
+// that follow the mouse, the scale grid with its ticks and labels, the
+// orientation glyph shown while the view is slewed, and the polylines of the
+// plot page. Every pen, brush and raster operation a routine selects is put
+// back before it returns.
+#include <array>
+#include <memory>
+#include <span>
+
+#include "display/view.h"
+#include "model/points.h"
+#include "platform/dc.h"
+#include "platform/frame.h"
+
+namespace vx {
+
+// Pen styles of ShowLine.
+enum : int { PenSolid = 0, PenDashed = 1, PenDotted = 2 };
+
+// Half size, in plot units, of the cross that marks every drawn point when
+// "Mark points" is on.
+inline constexpr int PointMarkHalfSize = 7;
+
+// Draws the polyline in pen-table colour `colour`; XOR when `xorMode`, a
+// cross on every drawn point when `marks`. One point draws one pixel.
+void ShowLine(DeviceContext& dc, std::span<const Point2> points, int colour, int penStyle, int xorMode,
+              int marks);
+// The same over Point3 (x and y drawn; the caller has turned the points).
+void ShowLine3(DeviceContext& dc, std::span<const Point3> points, int colour, int penStyle, int xorMode,
+               int marks);
+int IsOutsideView(const Point2& p);
+int IsOutsideView3(const Point3& p);
+
+// The main window's printer context while Print screen or Plot runs
+// (nullptr otherwise); the main window sets and clears it around the job.
+void SetPrinterDC(DeviceContext* dc);
+DeviceContext* PrinterDC();
+
+// The context an object display draws on: the printer page while
+// OutputOptions[102] is set, else a client context of the view window set up
+// for the view. Get() is nullptr when neither exists (no view window, or no
+// print job). The client context is flushed when this ends.
+class DisplayDC {
+ public:
+  explicit DisplayDC(int printerPage);
+  ~DisplayDC();
+  DisplayDC(const DisplayDC&) = delete;
+  DisplayDC& operator=(const DisplayDC&) = delete;
+  DeviceContext* Get() const { return dc_; }
+
+ private:
+  std::unique_ptr<DeviceContext> client_;
+  DeviceContext* dc_ = nullptr;
+};
+
+// Paints the plot rectangle of the view window in pen-table colour `colour`.
+void ClearView(int colour);
+
+// Dotted XOR lines across the view through a client pixel point.
+void DrawHairlines(DeviceContext& dc, IPoint pixel, Rgb colour);
+// A plus at a plot point, half arms `half`; XOR when asked.
+void DrawCross(int x, int y, int half, Rgb colour, DeviceContext& dc, int xorMode);
+void DrawSquareMark(double x, double y, double half, Rgb colour, DeviceContext& dc);
+void DrawTriangleMark(double x, double y, double side, Rgb colour, DeviceContext& dc);
+// The centroid symbol: four filled quarter polygons of radius r.
+void DrawCentroidMark(DeviceContext& dc, double x, double y, double r);
+// XOR outline of the plot page with its diagonals and inner rectangle.
+void DrawPlotFrame(const Point2& corner, const Point2& size, DeviceContext& dc);
+
+// Minor and major tick steps of one axis, and the label decimals.
+struct TickSteps {
+  double minor = 0.0;
+  double major = 0.0;
+  int decimals = 0;
+};
+TickSteps TickStep(double span);
+// The scale grid of the current 2D view (kind 0 draws nothing).
+void DrawGrid(DeviceContext& dc, int kind, int colour, int gridLines);
+// The orientation glyph turned by the angles, in its white box.
+void DrawAxisTriad(FrameWindow* window, const std::array<double, 3>& angles);
+
+// Polylines on the plot page; returns the pen state after the last point.
+int PlotLine(DeviceContext& dc, std::span<const Point2> points, int penDown);
+int PlotLine3(DeviceContext& dc, std::span<const Point3> points, int penDown);
+// Registration crosses every `spacing` world units over the plot page, the
+// first labelled with its position; plotAreaWidth is the page's width in
+// the current units (setting "Plotting area X").
+void PlotGridCrosses(const Point2& origin, double spacing, double plotAreaWidth, DeviceContext& dc);
+
+}  // namespace vx

@@ -1,0 +1,329 @@
+#include "display/view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "display/draw.h"
+#include "geometry/frames.h"
+#include "geometry/pointlist.h"
+#include "platform/frame.h"
+
+namespace vx {
+
+namespace {
+ViewState g_view;
+
+// Plot coordinates beyond this are far outside any device; conversions
+// saturate here so that a degenerate view area never overflows an int.
+constexpr double kPlotLimit = 134217727.0;  // 2^27 - 1
+
+// aspect = w / h; 1.4 when the quotient is 0 or undefined (no client area).
+double AspectOf(int w, int h) {
+  if (h <= 0 || w <= 0) return 1.4;
+  return static_cast<double>(w) / h;
+}
+
+// A span of 0 counts as positive.
+double WithSignOf(double value, double reference) {
+  return reference < 0.0 ? -std::fabs(value) : std::fabs(value);
+}
+
+bool IsSideView(int view) {
+  return view == Views::Starboard || view == Views::Port || view == Views::Top || view == Views::Bottom;
+}
+
+void FitKindByView(int view) {
+  if (view == Views::Free) SetFitKind(5);
+  else if (IsSideView(view)) SetFitKind(2);
+}
+}  // namespace
+
+ViewState& View() { return g_view; }
+
+void ResetViewState() { g_view = ViewState{}; }
+
+LineColors DefaultLineColors() {
+  LineColors colors{};
+  for (int i = 0; i < 16; ++i) colors[static_cast<size_t>(i)] = LineColor(i);
+  return colors;
+}
+
+void InitLineColors() { g_view.lineColors = DefaultLineColors(); }
+
+Rgb LineColorOf(int index) { return g_view.lineColors[static_cast<size_t>(index & 15)]; }
+
+int TruncToInt(double value) {
+  if (std::isnan(value)) return 0;
+  if (value > kPlotLimit) return static_cast<int>(kPlotLimit);
+  if (value < -kPlotLimit) return -static_cast<int>(kPlotLimit);
+  return static_cast<int>(value);  // toward zero
+}
+
+void ReadClientRect() {
+  FrameWindow* w = ViewWindow();
+  if (w == nullptr || !w->IsCreated()) return;
+  const ISize s = w->Ui().ClientSize();
+  g_view.clientRect = {0, 0, s.cx, s.cy};
+}
+
+void SetViewAngles(ViewCode code) {
+  const double h = ViewHalfTurn, p = ViewFullTurn;
+  auto& a = g_view.viewAngles;
+  switch (code) {
+    case Views::Top: a = {-h, -h, 0.0}; break;
+    case Views::Front: a = {0.0, -p, 0.0}; break;
+    case Views::Free: a = g_view.savedViewAngles; break;
+    case Views::Bottom: a = {-h, h, 0.0}; break;
+    case Views::Starboard: a = {h, -p, 0.0}; break;
+    case Views::Port: a = {-h, p, 0.0}; break;
+    case Views::Rear: a = {p, p, 0.0}; break;
+    default: break;
+  }
+  Mat4 m;
+  MatIdentity(m);
+  MatMultiply(m, BuildViewMatrix(a), g_view.viewMatrix);
+  double third = 0.0;
+  AnglesToVec(a, g_view.viewDirection, third);
+  if (code != g_view.previousViewCode) g_view.refitNeeded = 1;
+  g_view.viewCode = code;
+  g_view.previousViewCode = code;
+}
+
+void SetViewArea(const ViewBox& box, double factor, int asGiven) {
+  ReadClientRect();
+  const int w = g_view.clientRect.right - g_view.clientRect.left;
+  const int h = g_view.clientRect.bottom - g_view.clientRect.top;
+  ViewArea& v = g_view.area;
+  v.aspect = AspectOf(w, h);
+  // Pixel scales of an empty client area are taken over one pixel.
+  const double wp = w > 0 ? w : 1, hp = h > 0 ? h : 1;
+
+  const double sx = (box[3] - box[2]) * g_view.zoomOutFactor;
+  const double sy = (box[0] - box[1]) * g_view.zoomOutFactor;
+  const double cx = (box[3] + box[2]) * 0.5;
+  const double cy = (box[0] + box[1]) * 0.5;
+  double wx, wy;
+  if (asGiven) {
+    wx = sx * factor;
+    wy = sy * factor;
+  } else if (sy == 0.0 || std::fabs(sx / sy) > v.aspect) {
+    wx = sx * factor;
+    wy = WithSignOf(wx / v.aspect, sy);
+  } else {
+    wy = sy * factor;
+    wx = WithSignOf(wy * v.aspect, sx);
+  }
+  v.xMin = cx - wx * 0.5;
+  v.xMax = v.xMin + wx;
+  v.yMin = cy - wy * 0.5;
+  v.yMax = v.yMin + wy;
+  v.worldPerPlotX = wx / (v.aspect * 2000.0);
+  v.worldPerPlotY = wy / 2000.0;
+  v.worldPerPixelX = wx / wp;
+  v.worldPerPixelY = wy / hp;
+  v.plotPerPixelX = v.aspect * 2000.0 / wp;
+  v.plotPerPixelY = 2000.0 / hp;
+  g_view.refitNeeded = 0;
+}
+
+void SetViewAreaUnzoomed(const ViewBox& box, double factor, int asGiven) {
+  const int kept = g_view.zoomOutFactor;
+  g_view.zoomOutFactor = 1;
+  SetViewArea(box, factor, asGiven);
+  g_view.zoomOutFactor = kept;
+}
+
+int ZoomOutView() {
+  const ViewBox saved = g_view.area.Box();
+  g_view.zoomOutFactor *= 2;
+  SetViewArea(saved, 1.0, 1);
+  return g_view.zoomOutFactor;
+}
+
+void PanView(double dx, double dy) {
+  const ViewArea& v = g_view.area;
+  SetViewAreaUnzoomed({v.yMax + dy, v.yMin + dy, v.xMin + dx, v.xMax + dx}, 1.0, 1);
+}
+
+void SetBarBands() {
+  g_view.toolbarBand = TruncToInt(30.0 * g_view.area.plotPerPixelY);
+  g_view.statusBand = TruncToInt(19.0 * g_view.area.plotPerPixelY);
+}
+
+void SetFitKind(int index) {
+  g_view.fitKind.fill(0);
+  if (index >= 0 && index < FitKindCount) g_view.fitKind[static_cast<size_t>(index)] = 1;
+}
+
+int RefitPending() { return g_view.fitKind[0] != 0 ? 1 : 0; }
+
+int WorldToPageX(double x) { return TruncToInt((x - g_view.plotWindow[2]) * g_view.plotScaleX); }
+int WorldToPageY(double y) { return TruncToInt((y - g_view.plotWindow[1]) * g_view.plotScaleY); }
+
+int WorldToPlotX(double x) {
+  if (g_view.plotMode) return WorldToPageX(x);
+  return TruncToInt((x - g_view.area.xMin) / g_view.area.worldPerPlotX) + g_view.plotRect.left;
+}
+
+int WorldToPlotY(double y) {
+  if (g_view.plotMode) return WorldToPageY(y);
+  return TruncToInt((y - g_view.area.yMin) / g_view.area.worldPerPlotY) + g_view.plotRect.bottom;
+}
+
+double PlotToWorldX(int px) {
+  return (px - g_view.plotRect.left) * g_view.area.worldPerPlotX + g_view.area.xMin;
+}
+
+double PlotToWorldY(int py) {
+  return (py - g_view.plotRect.bottom) * g_view.area.worldPerPlotY + g_view.area.yMin;
+}
+
+IPoint PixelToPlot(IPoint pixel) {
+  return {TruncToInt(pixel.x * g_view.area.plotPerPixelX),
+          TruncToInt((g_view.clientRect.bottom - pixel.y) * g_view.area.plotPerPixelY)};
+}
+
+Point2 PixelToWorld(IPoint pixel) {
+  return {g_view.area.xMin + pixel.x * g_view.area.worldPerPixelX,
+          g_view.area.yMax - pixel.y * g_view.area.worldPerPixelY};
+}
+
+void SetupDC(DeviceContext& dc, int useView, int printerUnits) {
+  if (printerUnits)
+    dc.SetMapMode(g_view.units == UnitSystem::English ? MapMode::HiEnglish : MapMode::HiMetric);
+  else
+    dc.SetMapMode(MapMode::Isotropic);
+  dc.SetWindowExt(2000, -2000);
+  if (useView) {
+    ReadClientRect();
+    const int w = g_view.clientRect.right - g_view.clientRect.left;
+    const int h = g_view.clientRect.bottom - g_view.clientRect.top;
+    const double aspect = AspectOf(w, h);
+    dc.SetViewportExt(w > 0 ? w : 1, h > 0 ? h : 1);
+    dc.SetViewportOrg(0, g_view.clientRect.bottom - 1);
+    g_view.plotRect = {0, 2000, TruncToInt(aspect * 2000.0) - 1, 0};
+    // Nothing is drawn under the bars.
+    dc.ResetClip();
+    const int right = g_view.plotRect.right;
+    if (g_view.toolbarShown) dc.ExcludeClipRect({0, 2000, right, 2000 - g_view.toolbarBand});
+    if (g_view.statusShown) dc.ExcludeClipRect({0, g_view.statusBand, right, 0});
+  } else {
+    const ISize page = dc.DeviceSize();
+    dc.SetViewportExt(page.cx, page.cy);
+    dc.SetViewportOrg(0, page.cy - 1);
+  }
+}
+
+void SetupPageDC(DeviceContext& dc) { SetupDC(dc, 0, 0); }
+
+void ZoomToBox(const ViewBox* box, int gridKind, double factor, int asGiven) {
+  const ViewBox copy = box != nullptr ? *box : g_view.area.Box();
+  SetViewArea(copy, factor, asGiven);
+  if (!g_view.axesShown) return;
+  FrameWindow* w = ViewWindow();
+  if (w == nullptr || !w->IsCreated()) return;
+  std::unique_ptr<DeviceContext> dc = w->Ui().GetDC();
+  SetupDC(*dc, 1, 0);
+  DrawGrid(*dc, gridKind, 15, g_view.gridShown);
+  dc->Flush();
+}
+
+int FitView(DataSet& set, const Records& records, const ViewBox& box, int kind, int gridFlag,
+            int boxGiven, const BodyViewBoxFn& bodyViewBox) {
+  const int view = g_view.viewCode;
+  double f = 1.1;
+  ViewBox b{};
+  const bool sideLike = IsSideView(view) || view == Views::Flat;
+  if ((kind == 22 || kind == 62 || kind == 63) && sideLike) {
+    SectionBox e{};
+    if (boxGiven) {
+      e = box;
+    } else {
+      SectionExtents(PartsOf(set), records.c(ConstSlot::RequestFore), records.c(ConstSlot::RequestAft), e,
+                     1.1);
+    }
+    b[2] = boxGiven ? e[2] : records.c(ConstSlot::RangeFore);
+    b[3] = boxGiven ? e[3] : records.c(ConstSlot::RangeAft);
+    if (view == Views::Top || view == Views::Bottom) {
+      const double mid = (e[BoxMaxBL] + e[BoxMinBL]) * 0.5;
+      if (kind == 62) b[0] = e[BoxMaxBL], b[1] = mid;
+      else if (kind == 63) b[0] = mid, b[1] = e[BoxMinBL];
+      else b[0] = e[BoxMaxBL], b[1] = e[BoxMinBL];
+    } else {
+      b[0] = e[BoxTopWL];
+      b[1] = e[BoxBottomWL];
+    }
+    if (e[0] == e[1]) b[0] = e[0] + 1.0, b[1] = e[0] - 1.0;
+  } else if (kind == 13 || kind == 14) {
+    if (set.BodyCount > 1 || kind == 13) {
+      b = box;
+    } else {
+      SectionBox s{};
+      const Body& part = set.parts[0];
+      if (part.kind == BodyKind::Strips)
+        StripsFrameBox(set.frames[0], part.symmetric, s);
+      else
+        BottomFrameBox(set.values[0], s);
+      b = {s[BoxTopWL], s[BoxBottomWL], s[BoxMinBL], s[BoxMaxBL]};
+      if (s[BoxTopWL] == s[BoxBottomWL] && s[BoxMinBL] == s[BoxMaxBL]) {
+        b[0] = s[BoxTopWL] + 1.0;
+        b[1] = s[BoxTopWL] - 1.0;
+      }
+    }
+    SetFitKind(1);
+  } else if (kind == 35) {
+    b = {1.2, -0.2, std::max(records.c(ConstSlot::RangeFore), records.c(ConstSlot::Start)),
+         std::min(records.c(ConstSlot::RangeAft), records.c(ConstSlot::Stop))};
+    if (g_view.fitKind[2] || g_view.fitKind[4]) f = 1.0;
+  } else {
+    if (!bodyViewBox || bodyViewBox(b) == 0) return 0;
+    if (kind == 999 && (view == Views::Front || view == Views::Rear)) SetFitKind(1);
+  }
+
+  FitKindByView(view);
+  if (view == Views::Front || view == Views::Rear) SetFitKind(1);
+  else if (view == Views::LinePlot) SetFitKind(4);
+  const int g = (view == Views::Free || gridFlag == 0) ? 0 : 1;
+  const int asGiven = (view == Views::Flat || view == Views::LinePlot) ? 1 : 0;
+  ZoomToBox(&b, g, f, asGiven);
+  g_view.previousViewCode = view;
+  g_view.refitNeeded = 0;
+  return 1;
+}
+
+namespace {
+void FitToExtents(const PlaneBox& e) {
+  const int view = g_view.viewCode;
+  FitKindByView(view);
+  const int g = view == Views::Free ? 0 : 1;
+  const ViewBox b{e[0], e[1], e[2], e[3]};
+  ZoomToBox(&b, g, 1.1, 0);
+  g_view.previousViewCode = view;
+  if (view == Views::Front || view == Views::Rear) SetFitKind(1);
+  else SetFitKind(view);
+  g_view.refitNeeded = 0;
+}
+}  // namespace
+
+void FitViewToPoints(std::span<const Point3> points) {
+  PlaneBox e{};
+  if (BoundBox3(points, e) == 0) return;
+  FitToExtents(e);
+}
+
+void FitViewToBox(const std::array<double, 6>& box) {
+  std::array<Point3, 8> corners;
+  int k = 0;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j)
+      for (int l = 0; l < 2; ++l)
+        corners[static_cast<size_t>(k++)] = {box[static_cast<size_t>(i)], box[static_cast<size_t>(2 + j)],
+                                             box[static_cast<size_t>(4 + l)]};
+  TransformPts(corners, g_view.viewMatrix);
+  PlaneBox e{};
+  BoundBox3(corners, e);
+  FitToExtents(e);
+}
+
+}  // namespace vx

@@ -1,0 +1,11 @@
+#include "formats/limits.h"
+
+#include "platform/files.h"
+
+namespace vx {
+
+std::string TooLargeMessage(const std::string& path, const std::string& what) {
+  return fs::UpperName(path) + ": " + what;
+}
+
+}  // namespace vx

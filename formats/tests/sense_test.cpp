@@ -1,0 +1,408 @@
+// Data that reads without a format error but makes no sense as geometry:
+// each reader refuses it with a message that names the file, the place and
+// the fault, and still loads every unusual but valid shape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "formats/bld_file.h"
+#include "formats/break_sections.h"
+#include "formats/lft_file.h"
+#include "formats/sense.h"
+#include "formats/settings.h"
+#include "formats/tests/naca.h"
+#include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
+#include "geometry/moldline.h"
+#include "platform/files.h"
+
+namespace vx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+// One case of a reader table: the text (or the change to a base text), and
+// the messages it must give in order; no message means the file loads.
+struct Case {
+  const char* name;
+  std::string text;
+  std::vector<std::string> messages;
+};
+
+// ---- Body files ---------------------------------------------------------
+
+std::string Line(const std::string& title, const std::string& fore, const std::string& aft,
+                 const std::string& corner = "S", const std::string& k = "S") {
+  return "\n" + title + "\nSegments: " + std::to_string(1 + std::count(aft.begin(), aft.end(), ' ')) +
+         "\n Fore end " + fore + "\n Aft end " + aft + "\n Corner " + corner + "\n Curvature " + k + "\n";
+}
+
+// A Bottom body from its seven lines, each given as (title, rows).
+std::string Bottom(const std::vector<std::string>& lines) {
+  std::string text = "LOFT DATA SUMMARY\n\nFile name: BAD\nLast revision: 7/8/09\n";
+  for (const std::string& l : lines) text += l;
+  return text;
+}
+
+// A sound body over FS 0..100; `line0` and `ww` replace the bottom and the
+// waist waterlines.
+std::string BodyWith(const std::string& line0, const std::string& ww = Line("WW", "0,0", "100,0")) {
+  return Bottom({line0, ww, Line("TW", "0,8", "100,8"), Line("MB", "0,5", "100,5"),
+                 Line("BK", "0,0.7", "100,0.7"), Line("TK", "0,0.7", "100,0.7"),
+                 Line("POS", "0,0", "100,0")});
+}
+
+const std::string kBw = Line("Bottom waterline", "0,-8", "100,-8");
+
+class BodySense : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.lft = dir.path();
+    dirs.current.output = dir.path();
+  }
+  DirSettings dirs;
+};
+
+TEST_F(BodySense, RefusesNonsenseAndKeepsUnusualShapes) {
+  const char* seeEcho = "See LFT.ERR for input as read";
+  const Case cases[] = {
+      {"number too large for a double", BodyWith(Line("Bottom waterline", "0,-8", "100,1e999")),
+       {"Value inf beyond +/-1e+09 in BAD.LFT, moldline 1, segment 1", seeEcho}},
+      {"geometry no longer finite", BodyWith(Line("Bottom waterline", "0,-1e308", "100,-8")),
+       {"Value -1e+308 beyond +/-1e+09 in BAD.LFT, moldline 1, segment 1", seeEcho}},
+      {"K factor above 1", BodyWith(Line("Bottom waterline", "0,0", "100,-8", "0,-8", "1.5")),
+       {"K factor 1.5 outside 0 to 1 in BAD.LFT, moldline 1, segment 1", seeEcho}},
+      {"K factor below 0", BodyWith(kBw, Line("WW", "0,0", "50,1 100,0", "S 50,2", "S -0.2")),
+       {"K factor -0.2 outside 0 to 1 in BAD.LFT, moldline 2, segment 2", seeEcho}},
+      {"segment against its line", BodyWith(Line("Bottom waterline", "0,-8", "70,-8 50,-8 100,-8", "S S S", "S S S")),
+       {"Segment 2 of moldline 1 in BAD.LFT runs against its line (70.0000 to 50.0000)", seeEcho}},
+      {"line against line 0", BodyWith(kBw, Line("WW", "100,0", "50,0 0,0", "S S", "S S")),
+       {"Moldline 2 of BAD.LFT runs from 100.0000 to 0.0000, against moldline 1", seeEcho}},
+      // Valid: K 0 is a straight chord, K 1 the corner; a body given aft to
+      // fore; a value that equals the old no-crossing marker.
+      {"K 0 and K 1", BodyWith(Line("Bottom waterline", "0,0", "50,-8 100,-8", "0,-8 70,-8", "0 1")), {}},
+      {"aft to fore",
+       Bottom({Line("Bottom waterline", "100,-8", "0,-8"), Line("WW", "100,0", "0,0"), Line("TW", "100,8", "0,8"),
+               Line("MB", "100,5", "0,5"), Line("BK", "100,0.7", "0,0.7"), Line("TK", "100,0.7", "0,0.7"),
+               Line("POS", "100,0", "0,0")}),
+       {}},
+      {"marker value", BodyWith(kBw, Line("WW", "0,0.888888888888888", "100,0.888888888888888")), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.Clear();
+    for (const std::string& m : c.messages) script.Message(MsgResult::Ok, m);
+    WriteAll(dir / "bad.lft", c.text);
+    Body body;
+    const auto start = std::chrono::steady_clock::now();
+    const int r = ReadLft(dir / "bad.lft", body, dirs);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(r, c.messages.empty() ? 1 : 0);
+    EXPECT_EQ(body.lines.empty(), !c.messages.empty());
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(script.Messages().size(), c.messages.size());
+  }
+}
+
+TEST_F(BodySense, MarkerValueIsReadAsTheNumberItIs) {
+  WriteAll(dir / "m.lft", BodyWith(kBw, Line("WW", "0,0.888888888888888", "100,0.888888888888888")));
+  Body body;
+  ASSERT_EQ(ReadLft(dir / "m.lft", body, dirs), 1);
+  double ww = 0;
+  EXPECT_EQ(LineAt(body.lines[1], 40, ww), 0);
+  EXPECT_EQ(ww, 0.888888888888888);
+  EXPECT_NE(ww, NoHit);
+}
+
+TEST_F(BodySense, DemoBodiesGiveNoOutlineWarning) {
+  dirs.current.lft = std::string(VX_SOURCE_DIR) + "/demo/";
+  for (const char* name : {"NACELLE.LFT", "FUSELAGE.LFT"}) {
+    Body body;
+    ASSERT_EQ(ReadLft(name, body, dirs), 1) << name;
+    EXPECT_EQ(StripsOutlineWarning(body, name), "");
+  }
+}
+
+// The Strips outline check that the loading commands use to warn: strips
+// that cross, and joints on the wrong side of the plane of symmetry, named
+// with the first FS where they happen; a sound body gives nothing.
+TEST(StripsOutline, NamesTheStripsAndTheFirstStation) {
+  // Two strips: bottom centre (0,-5) to the side (5,0), then up to (0,5).
+  auto body = [](double sideBL, double topBL, double crossAfter) {
+    Body b;
+    b.kind = BodyKind::Strips;
+    b.symmetric = true;
+    b.lines.resize(12);
+    auto flat = [](double v) { return Moldline{{StraightSegment({0, v}, {100, v})}, OwnSegments}; };
+    auto ramp = [&](double v0, double v1) {
+      return Moldline{{StraightSegment({0, v0}, {crossAfter, v0}), StraightSegment({crossAfter, v0}, {100, v1})},
+                      OwnSegments};
+    };
+    b.lines[0] = flat(0);        // M1B
+    b.lines[1] = flat(-5);       // M1W
+    b.lines[5] = flat(sideBL);   // M2B
+    b.lines[6] = flat(0);        // M2W
+    b.lines[10] = ramp(topBL, -3);  // M3B: from the centre to the wrong side after crossAfter
+    b.lines[11] = ramp(5, -8);      // M3W: down below the bottom after crossAfter
+    return b;
+  };
+  EXPECT_EQ(StripsOutlineWarning(body(5, 0, 100), "S.LFT"), "");
+  EXPECT_EQ(StripsOutlineWarning(body(-2, 0, 100), "S.LFT"),
+            "Joint M2B of S.LFT lies on the wrong side of the plane of symmetry at FS 0.0000: "
+            "its sections will cross themselves");
+  EXPECT_EQ(StripsOutlineWarning(body(5, 0, 40), "S.LFT"),
+            "Joint M3B of S.LFT lies on the wrong side of the plane of symmetry at FS 45.0000: "
+            "its sections will cross themselves");
+  // Strip 1 turns its corner at (5,-5); strip 2 runs from (5,0) down to
+  // (2,-8), through strip 1's bottom.
+  Body crossing = body(5, 0, 100);
+  crossing.symmetric = false;  // no plane of symmetry: only the crossing counts
+  auto flat = [](double v) { return Moldline{{StraightSegment({0, v}, {100, v})}, OwnSegments}; };
+  crossing.lines[2] = flat(5);
+  crossing.lines[3] = flat(-5);
+  crossing.lines[4] = flat(1);
+  crossing.lines[10] = flat(2);
+  crossing.lines[11] = flat(-8);
+  EXPECT_EQ(StripsOutlineWarning(crossing, "S.LFT"),
+            "Strips 1 and 2 of S.LFT cross at FS 0.0000: its sections will cross themselves");
+}
+
+// ---- Wing files -----------------------------------------------------------
+
+const std::string kWing =
+    "Date: 1/2/03\n\nBreaks: 3\n\n"
+    "Break 1\n\nAxis: 100,0,0\nAxis/chord: 0.25\nChord: 40\nIncidence: 2\nCant: 0\n"
+    "Section file: naca2412\nT/C ratio: 0.12\nSpars: 1\nSpar 1: 0.2\nPanel rib angles: *\n\n"
+    "Break 2\n\nAxis: 110,50,0\nAxis/chord: 0.25\nChord: 30\nIncidence: 1\nCant: 0\n"
+    "Section file: naca2412\nT/C ratio: 0.1\nSpars: 1\nSpar 1: 0.25\nPanel rib angles: *\n\n"
+    "Break 3\n\nAxis: 120,100,0\nAxis/chord: 0.25\nChord: 20\nIncidence: 0\nCant: 0\n"
+    "Section file: NACA0009\nT/C ratio: 0.09\nSpars: 1\nSpar 1: 0.3\n";
+
+// The base wing with each (from, to) replaced once.
+std::string WingWith(std::initializer_list<std::pair<const char*, const char*>> changes) {
+  std::string text = kWing;
+  for (const auto& [from, to] : changes) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, std::string(from).size(), to);
+  }
+  return text;
+}
+
+// An axis file whose chord and thickness lines hold the given values.
+std::string AxisFile(double chord, double thickness) {
+  std::string text = "LOFT DATA SUMMARY\n\nFile name: PANEL\nLast revision: 1/2/03\n";
+  const double values[] = {0, 100, 0.25, chord, 0, 0, thickness};
+  const char* titles[] = {"Axis WL", "Axis FS", "Axis/chord", "Chord", "Incidence", "Airfoil", "Thickness"};
+  for (int k = 0; k < 7; ++k) {
+    char fore[64], aft[64];
+    std::snprintf(fore, sizeof fore, "0,%g", values[k]);
+    std::snprintf(aft, sizeof aft, "50,%g", values[k]);
+    text += Line(titles[k], fore, aft);
+  }
+  return text;
+}
+
+class WingSense : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current = {dir.path(), dir.path(), dir.path(), dir.path()};
+    dirs.permanent = dirs.current;
+    dirs.permanent.sd = std::string(VX_SOURCE_DIR) + "/demo/";
+  }
+  int Read(const std::string& text, Wing& wing) {
+    WriteAll(dir / "w.wi", text);
+    return ReadWi("w", wing, dirs, SectionStations(), missing);
+  }
+  DirSettings dirs;
+  MissingSections missing;
+};
+
+TEST_F(WingSense, RefusesNonsenseAndKeepsUnusualShapes) {
+  const char* ribs = "Invalid panel rib angles at Break 1 in W.WI";
+  const Case cases[] = {
+      {"negative chord", WingWith({{"Chord: 40", "Chord: -40"}}), {"Negative chord -40 at break 1 in W.WI"}},
+      {"chord of 0", WingWith({{"Chord: 30", "Chord: 0"}}), {"Chord of 0 at break 2 in W.WI"}},
+      {"panel of zero length", WingWith({{"Axis: 110,50,0", "Axis: 110,0,0"}}),
+       {"Panel of zero length between breaks 1 and 2 in W.WI"}},
+      {"span turns back", WingWith({{"Axis: 120,100,0", "Axis: 120,20,0"}}),
+       {"Break 3 in W.WI turns back along the span (BL 20.0000 after 50.0000)"}},
+      {"incidence of 90", WingWith({{"Incidence: 2", "Incidence: 90"}}),
+       {"Incidence 90 at break 1 in W.WI is not between -90 and 90"}},
+      {"word for a chord", WingWith({{"Chord: 30", "Chord: nan"}}),
+       {"Chord of break 2 in W.WI: \"nan\" stands where a number belongs"}},
+      {"word inside the axis", WingWith({{"Axis: 110,50,0", "Axis: 110,fifty,0"}}),
+       {"Axis BL of break 2 in W.WI: \"fifty\" stands where a number belongs"}},
+      {"word for a spar", WingWith({{"Spar 1: 0.25", "Spar 1: x"}}),
+       {"Spar 1 of break 2 in W.WI: \"x\" stands where a number belongs"}},
+      {"number too large", WingWith({{"Chord: 40", "Chord: 1e999"}}),
+       {"Value inf beyond +/-1e+09 at break 1 in W.WI"}},
+      {"rib angles without a plane", WingWith({{"angles: *", "angles: 999,0,0"}}), {ribs}},
+      {"rib angles all not given", WingWith({{"angles: *", "angles: 999,999,999"}}), {ribs}},
+      {"t/c of 0", WingWith({{"T/C ratio: 0.1\n", "T/C ratio: 0\n"}}),
+       {"T/C ratio 0 at break 2 in W.WI must be greater than 0"}},
+      {"spar beyond the chord", WingWith({{"Spar 1: 0.25", "Spar 1: 1.5"}}),
+       {"Spar 1 at 1.5 of the chord at break 2 in W.WI is not between 0 and 1"}},
+      // Valid: span in descending order, a vertical panel (two breaks at
+      // one BL), a fin with cant 90, rib angles that the range test keeps.
+      {"descending span", WingWith({{"Axis: 100,0,0", "Axis: 100,100,0"}, {"Axis: 120,100,0", "Axis: 120,0,0"}}), {}},
+      {"vertical panel", WingWith({{"Axis: 120,100,0", "Axis: 120,50,40"}, {"Cant: 0\nSection file: NACA0009", "Cant: 90\nSection file: NACA0009"}}), {}},
+      {"fin", WingWith({{"Axis: 110,50,0", "Axis: 110,0,50"}, {"Axis: 120,100,0", "Axis: 120,0,100"},
+                        {"Cant: 0", "Cant: 90"}, {"Cant: 0", "Cant: 90"}, {"Cant: 0", "Cant: 90"}}),
+       {}},
+      {"rib angles 999,999,0", WingWith({{"angles: *", "angles: 999,999,0"}}), {}},
+      {"label with commas", WingWith({{"Axis: 110,50,0", "Axis (FS,BL,WL): 110,50,0"}}), {}},
+      {"rib angles 45,999,0", WingWith({{"angles: *", "angles: 45,999,0"}}), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.Clear();
+    for (const std::string& m : c.messages) script.Message(MsgResult::Ok, m);
+    Wing wing;
+    EXPECT_EQ(Read(c.text, wing), c.messages.empty() ? 3 : 0);
+    EXPECT_EQ(wing.breakCount(), c.messages.empty() ? 3 : 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(script.Messages().size(), c.messages.size());
+  }
+}
+
+TEST_F(WingSense, CurvedPanelAxisIsCheckedWhenRead) {
+  const std::string curved = WingWith({{"Break 1\n", "Break 1    [PANEL]\n"}});
+  const Case cases[] = {
+      {"chord of 0", AxisFile(0, 1), {"Chord 0 of curved panel PANEL.CWP at station 0.0000: a chord must be greater than 0"}},
+      {"negative chord", AxisFile(-3, 1), {"Chord -3 of curved panel PANEL.CWP at station 0.0000"}},
+      {"negative thickness", AxisFile(30, -0.5), {"Thickness -0.5 of curved panel PANEL.CWP at station 0.0000 is negative"}},
+      {"sound panel", AxisFile(30, 1), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.Clear();
+    for (const std::string& m : c.messages) script.Message(MsgResult::Ok, m);
+    WriteAll(dir / "PANEL.cwp", c.text);
+    Wing wing;
+    EXPECT_EQ(Read(curved, wing), c.messages.empty() ? 3 : 0);
+    EXPECT_EQ(wing.curvedPanelBodies.size(), c.messages.empty() ? 1u : 0u);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+}
+
+// ---- Section files ----------------------------------------------------------
+
+std::string Keyed(const std::vector<Point2>& points, int replace = -1, const char* with = "") {
+  std::string text = "@crd\n1.0\n@tcrat\n0.12\n@coords\n";
+  for (size_t i = 0; i < points.size(); ++i) {
+    char row[64];
+    std::snprintf(row, sizeof row, "%10.6f%10.6f\n", points[i].x, points[i].y);
+    text += static_cast<int>(i) == replace ? std::string(with) + "\n" : std::string(row);
+  }
+  return text + "@end\n";
+}
+
+TEST_F(WingSense, SectionsAreCheckedWhateverTheirCount) {
+  const std::vector<Point2> naca59 = test::Naca4("0012", 30);
+  const std::vector<Point2> naca41 = test::Naca4("2412", 21);
+  std::vector<Point2> rising(59);
+  for (int i = 0; i < 59; ++i) rising[static_cast<size_t>(i)] = {i / 58.0, 0.01 * (i % 2)};
+  const std::string defective = "BADSEC.SD is defective";
+  const Case cases[] = {
+      {"nan", Keyed(naca41, 2, "0.9 nan"), {defective + ": point 3 (0.9, nan)"}},
+      {"inf", Keyed(naca41, 40, "inf 0"), {defective + ": point 41 (inf, 0)"}},
+      {"too large", Keyed(naca59, 10, "0.5 1e308"), {defective + ": point 11 (0.5, 1e+308)"}},
+      {"59 points whose x only rises", Keyed(rising),
+       {defective + ": its x does not fall to a leading edge and rise again"}},
+      {"59 points", Keyed(naca59), {}},
+      {"41 points", Keyed(naca41), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.Clear();
+    for (const std::string& m : c.messages) script.Message(MsgResult::Ok, m);
+    WriteAll(dir / "BADSEC.SD", c.text);
+    Wing wing;
+    EXPECT_EQ(Read(WingWith({{"naca2412", "badsec"}}), wing), c.messages.empty() ? 3 : 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    for (const WingBreak& b : wing.breaks)
+      for (const Point3& p : b.points) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.z));
+  }
+}
+
+// ---- Build and settings files ---------------------------------------------------
+
+TEST_F(WingSense, CentreOfGravityLines) {
+  struct CgCase {
+    const char* line;
+    bool ok;
+    Point3 cg;
+  };
+  const CgCase cases[] = {
+      {"100 0", true, {100, 0, 0}},        {"12", true, {12, 0, 0}},
+      {"1,-2.5 .5", true, {1, -2.5, 0.5}}, {"1.2.3 --4 -", false, {}},
+      {"1 2 3 4", false, {}},              {"abc", false, {}},
+      {"1e3", false, {}},
+  };
+  for (const CgCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    script.Clear();
+    WriteAll(dir / "set.bld", std::string("@body\nfus.lft\n@cg\n") + c.line + "\n@end\n");
+    if (!c.ok)
+      script.Message(MsgResult::Ok, std::string("Centre of gravity \"") + c.line + "\" in SET.BLD is not one to three numbers");
+    DataSet set;
+    UnitSystem units = UnitSystem::English;
+    DirSettings before = dirs;
+    Point3 cg{7, 8, 9};
+    BldFlapFiles flaps;
+    std::string name = dir / "set";
+    EXPECT_EQ(ReadBld(name, set, units, dirs, cg, flaps), c.ok ? 1 : 0);
+    const Point3 expect = c.ok ? c.cg : Point3{7, 8, 9};  // a refused file changes nothing
+    EXPECT_EQ(cg.x, expect.x);
+    EXPECT_EQ(cg.y, expect.y);
+    EXPECT_EQ(cg.z, expect.z);
+    EXPECT_EQ(set.BodyCount, c.ok ? 1 : 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+}
+
+TEST_F(WingSense, SettingsThatBreakTheEngineKeepTheirDefaults) {
+  struct SetCase {
+    const char* tolerance;
+    const char* bunch;
+    std::vector<std::string> messages;
+    double expectTolerance, expectBunch;
+  };
+  const SetCase cases[] = {
+      {"0.000200", "2.0000", {}, 0.0002, 0.6},
+      {"0.000000", "1.0000", {"Tolerance 0 in VX.INI must be greater than 0: the default 0.000100 is used"}, 0.0001, 0.3},
+      {"-0.5", "-1.0000", {"Tolerance -0.5 in VX.INI", "Bunch -1 in VX.INI must not be below 0: the default 1.0000 is used"},
+       0.0001, 0.3},
+  };
+  for (const SetCase& c : cases) {
+    SCOPED_TRACE(c.tolerance);
+    script.Clear();
+    for (const std::string& m : c.messages) script.Message(MsgResult::Ok, m);
+    std::string text = "Units of measure: English\n";
+    for (int i = 0; i < 8; ++i) text += "Dir: nil\n";
+    for (int i = 0; i < 6; ++i) text += "Flag: On\n";
+    text += "Body name(s): \nWing name(s): \nIncrement: 0.1000\nStep: 1.0000\nBunch: ";
+    text += std::string(c.bunch) + "\nCCC: 1.0000\nRow spacing: 0.0000\nChordwise stations: 30\nField: 10\n";
+    text += "Precision: 4\nSurface offset: 0.0000\nTolerance: " + std::string(c.tolerance) + "\n";
+    WriteAll(dir / "vx.ini", text);
+    Records records;
+    SetStartDefaults(records, UnitSystem::English);
+    SystemSettings settings;
+    DataSet set;
+    ReadSettings(dir / "vx.ini", records, settings, set);
+    EXPECT_DOUBLE_EQ(records.c(ConstSlot::Tolerance), c.expectTolerance);
+    EXPECT_DOUBLE_EQ(records.c(ConstSlot::Bunch), c.expectBunch);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(script.Messages().size(), c.messages.size());
+  }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,221 @@
+#include "fuzz/feed.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+
+#include "formats/bld_file.h"
+#include "formats/break_sections.h"
+#include "formats/lft_file.h"
+#include "formats/sd_file.h"
+#include "formats/settings.h"
+#include "formats/wi_file.h"
+#include "model/body.h"
+#include "model/dataset.h"
+#include "model/records.h"
+#include "model/wing.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/strformat.h"
+
+namespace vx::fuzz {
+
+namespace {
+
+// Answers every message box as a person who clicks OK (or Yes) would, and
+// keeps its text.
+class AnsweringBackend : public HeadlessBackend {
+ public:
+  MsgResult MessageBox(const ShownMessage& msg, MsgIcon) override {
+    shown.push_back(msg.text);
+    return msg.buttons == MsgButtons::YesNo ? MsgResult::Yes : MsgResult::Ok;
+  }
+  std::vector<std::string> shown;
+};
+
+// The scratch directory of this process (with a trailing '/'), removed at exit.
+class Scratch {
+ public:
+  Scratch() {
+    path_ = fs::TempDir() + StrFormat("vx-fuzz-%d/", static_cast<int>(getpid()));
+    std::filesystem::create_directories(path_);
+    WriteSubstitute();
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  // A symmetric 12 % section as the substitute for missing section files.
+  void WriteSubstitute() {
+    std::string text = "@crd\n1.000000\n@tcrat\n0.120000\n@coords\n";
+    auto half = [](double x) {
+      return 0.6 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
+                    0.1015 * x * x * x * x);
+    };
+    for (int i = 0; i <= 58; ++i) {
+      const double t = std::abs(i - 29) / 29.0;
+      const double x = 0.5 * (1.0 - std::cos(t * std::numbers::pi));
+      text += StrFormat("%10.6f%10.6f\n", x, i < 29 ? half(x) : -half(x));
+    }
+    text += "@end\n";
+    std::FILE* f = std::fopen((path_ + SubstituteSection).c_str(), "wb");
+    if (!f) return;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+  }
+  std::string path_;
+};
+
+const std::string& Dir() { return ScratchDir(); }
+
+// Writes one part of the input as a file of the scratch directory; a part
+// the input does not hold removes the file, so that nothing of an earlier
+// input is read.
+void Put(const std::string& name, const std::vector<std::string_view>& parts, size_t index) {
+  const std::string path = Dir() + name;
+  if (index >= parts.size()) {
+    std::remove(path.c_str());
+    return;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(parts[index].data(), 1, parts[index].size(), f);
+  std::fclose(f);
+}
+
+DirSettings ScratchDirs() {
+  DirSettings dirs;
+  for (DataDirs* d : {&dirs.current, &dirs.permanent}) d->lft = d->wi = d->sd = d->output = Dir();
+  return dirs;
+}
+
+// Runs one read with the answering backend in place.
+template <class Read>
+FeedResult Run(Read read) {
+  AnsweringBackend backend;
+  struct Installed {
+    explicit Installed(Backend* b) { SetBackend(b); }
+    ~Installed() { SetBackend(nullptr); }
+  } installed(&backend);
+  FeedResult r;
+  r.result = read();
+  r.messages = std::move(backend.shown);
+  return r;
+}
+
+}  // namespace
+
+const std::string& ScratchDir() {
+  static Scratch scratch;
+  return scratch.path();
+}
+
+std::vector<std::string_view> SplitParts(std::string_view input, size_t max) {
+  static constexpr std::string_view kMark = "\n====\n";
+  std::vector<std::string_view> parts;
+  while (parts.size() + 1 < max) {
+    const size_t at = input.find(kMark);
+    if (at == std::string_view::npos) break;
+    parts.push_back(input.substr(0, at + 1));
+    input.remove_prefix(at + kMark.size());
+  }
+  parts.push_back(input);
+  return parts;
+}
+
+FeedResult FeedBody(std::string_view input) {
+  const auto parts = SplitParts(input, 2);
+  Put("IN.LFT", parts, 0);
+  Put("F.SEG", parts, 1);
+  const DirSettings dirs = ScratchDirs();
+  return Run([&] {
+    Body body;
+    return ReadLft("IN.LFT", body, dirs);
+  });
+}
+
+FeedResult FeedWing(std::string_view input) {
+  const auto parts = SplitParts(input, 3);
+  Put("IN.WI", parts, 0);
+  Put("P.CWP", parts, 1);
+  Put("S.SD", parts, 2);
+  const DirSettings dirs = ScratchDirs();
+  static const std::vector<double> stations = SectionStations();
+  return Run([&] {
+    Wing wing;
+    MissingSections missing;
+    return ReadWi("IN", wing, dirs, stations, missing);
+  });
+}
+
+FeedResult FeedSection(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.SD", parts, 0);
+  const DirSettings dirs = ScratchDirs();
+  static const std::vector<double> stations = SectionStations();
+  return Run([&] {
+    const std::string path = Dir() + "IN.SD";
+    std::vector<Point2> points;
+    double chord = 0, gap = 0, tc = 0;
+    ReadSd(path, points, &chord, &gap, &tc, CountSdPoints(path));
+    std::string keyed = path;
+    int count = 200;
+    Point2 hinge, upper, lower;
+    ReadSdKeyed(keyed, &chord, &tc, &points, &count, &hinge, &upper, &lower);
+    // As a wing break reads it: counted, read, respaced and placed.
+    WingBreak brk;
+    brk.axis = {100.0, 20.0, 0.0};
+    brk.axisChord = 0.25;
+    brk.chord = 40.0;
+    brk.tc = 0.12;
+    brk.incidence = 2.0;
+    brk.sectionFile = "IN";
+    MissingSections missing;
+    return BreakSection(brk, dirs, stations, missing);
+  });
+}
+
+FeedResult FeedBuild(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.BLD", parts, 0);
+  return Run([&] {
+    std::string name = Dir() + "IN";
+    DataSet set;
+    UnitSystem units = UnitSystem::English;
+    DirSettings dirs = ScratchDirs();
+    Point3 cg;
+    BldFlapFiles flaps;
+    return ReadBld(name, set, units, dirs, cg, flaps);
+  });
+}
+
+FeedResult FeedSettings(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("vx.ini", parts, 0);
+  return Run([&] {
+    Records records;
+    SystemSettings settings;
+    DataSet set;
+    ReadSettings(Dir() + "vx.ini", records, settings, set);
+    ApplyStartupSettings(records, settings);
+    return 1;
+  });
+}
+
+Feed FeedFor(std::string_view reader) {
+  if (reader == "body") return FeedBody;
+  if (reader == "wing") return FeedWing;
+  if (reader == "section") return FeedSection;
+  if (reader == "build") return FeedBuild;
+  if (reader == "settings") return FeedSettings;
+  return nullptr;
+}
+
+}  // namespace vx::fuzz

@@ -1,0 +1,43 @@
+#pragma once
+// Feeds one input to one data-file reader, as the fuzz harnesses and the
+// replay of past findings both do. The input is written to files in a
+// scratch directory of this process and read the way the program reads it;
+// every message box is answered OK and recorded.
+//
+// An input for a reader that takes more than one file (a body with its
+// filed points, a wing with its axis and section files) holds the files one
+// after another, each following part opened by a line "====":
+//   body:  IN.LFT, then F.SEG (named in a corner row as "F F.SEG")
+//   wing:  IN.WI, then P.CWP (a break header "[P]"), then S.SD (section "S");
+//          N0012.SD, the substitute section, is always there.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vx::fuzz {
+
+// What a reader made of one input.
+struct FeedResult {
+  int result = 0;                      // the reader's own result (0: refused)
+  std::vector<std::string> messages;   // the message boxes it showed, in order
+};
+
+// The parts of an input split at lines "===="; at most `max` parts (the
+// last takes the rest).
+std::vector<std::string_view> SplitParts(std::string_view input, size_t max);
+
+FeedResult FeedBody(std::string_view input);      // ReadLft
+FeedResult FeedWing(std::string_view input);      // ReadWi with its axis and section files
+FeedResult FeedSection(std::string_view input);   // CountSdPoints, ReadSd, ReadSdKeyed, BreakSection
+FeedResult FeedBuild(std::string_view input);     // ReadBld
+FeedResult FeedSettings(std::string_view input);  // ReadSettings and the start-up step after it
+
+// The scratch directory the inputs are written to (with a trailing '/').
+const std::string& ScratchDir();
+
+// The feed of a reader by its folder name under fuzz/regressions ("body",
+// "wing", "section", "build", "settings"); null for another name.
+using Feed = FeedResult (*)(std::string_view);
+Feed FeedFor(std::string_view reader);
+
+}  // namespace vx::fuzz

@@ -1,0 +1,174 @@
+#include "shell/command_table.h"
+
+#include <algorithm>
+#include <array>
+
+#include "shell/main_wnd.h"
+
+namespace vx {
+namespace {
+
+using W = CMainWnd;
+
+const std::array<MainCommand, 103> kCommands{{
+    // File
+    {10139, "File > Open", nullptr},
+    {10000, "File > Current data", nullptr},
+    {10002, "File > Discard current", nullptr},
+    {10012, "File > Change primary", nullptr},
+    {10003, "File > Save current", nullptr},
+    {10264, "File > Save body as bilateral", nullptr},
+    {10208, "File > Keep --> Save", nullptr},
+    {10206, "File > Create build file", &W::OnCreateBuildFile},
+    {10230, "File > Reset timer", &W::OnResetTimer},
+    {10005, "File > Exit", &W::OnFileExit},
+    // Edit
+    {10006, "Edit > Body dimensions", nullptr},
+    {10007, "Edit > Body lines", nullptr},
+    {10011, "Edit > New body", nullptr},
+    {10009, "Edit > Wing dimensions", nullptr},
+    {10204, "Edit > Wing lines", nullptr},
+    {10205, "Edit > New wing", nullptr},
+    {10010, "Edit > Profile", nullptr},
+    {10271, "Edit > Fillet", nullptr},
+    {10245, "Edit > Patch > Modify", nullptr},
+    {10246, "Edit > Patch > Combine", nullptr},
+    {10247, "Edit > Patch > Assemble", nullptr},
+    {10265, "Edit > Patch > Reconcile", nullptr},
+    // Display
+    {10018, "Display > Clear", &W::OnClear},
+    {10019, "Display > Zoom in", &W::OnZoomIn},
+    {10020, "Display > Zoom out", &W::OnZoomOut},
+    {10021, "Display > Pan", &W::OnPan},
+    {10022, "Display > View area reset", &W::OnViewAreaReset},
+    {10023, "Display > Locate", &W::OnLocate},
+    {10024, "Display > Angle", &W::OnAngle},
+    {10025, "Display > Distance", &W::OnDistance},
+    {10140, "Display > Linecolor", &W::OnLinecolor},
+    {10028, "Display > Rotations > Orthogonal", &W::OnOrthogonal},
+    {10029, "Display > Rotations > Slew", &W::OnSlew},
+    {10030, "Display > Rotations > Viewpoint", &W::OnViewpoint},
+    {10031, "Display > Rotations > Last non-orthogonal", &W::OnLastNonOrthogonal},
+    {10032, "Display > Rotations > Default (p)", &W::OnDefaultView},
+    // Settings
+    {10026, "Settings > Screen", nullptr},
+    {10035, "Settings > Constants", &W::OnConstants},
+    {10053, "Settings > Units", nullptr},
+    {10033, "Settings > Defaults reset", &W::OnDefaultsReset},
+    {10034, "Settings > Range reset", nullptr},
+    {10054, "Settings > System > Directories", nullptr},
+    // Object
+    {10056, "Object > Body lines", nullptr},
+    {10141, "Object > Frames", nullptr},
+    {10142, "Object > Normal section(s)", nullptr},
+    {10066, "Object > Oblique section", nullptr},
+    {10067, "Object > Panelled oblique", nullptr},
+    {10143, "Object > Panelled normal", nullptr},
+    {10148, "Object > Contours", nullptr},
+    {10060, "Object > Waterplane", nullptr},
+    {10149, "Object > Intersection > With second body", nullptr},
+    {10144, "Object > Intersection > With wing", nullptr},
+    {10262, "Object > Pattern", nullptr},
+    {10058, "Object > Radii", nullptr},
+    {10061, "Object > Wing lines > Primary", nullptr},
+    {10260, "Object > Wing lines > All", nullptr},
+    {10062, "Object > Rib(s)", nullptr},
+    {10064, "Object > Spar", nullptr},
+    {10145, "Object > Filed section (.SD)", nullptr},
+    {10065, "Object > Wing/wing intersection", nullptr},
+    {10261, "Object > Wing root fillet", nullptr},
+    {10089, "Object > Flap", nullptr},
+    {10070, "Object > Body mesh > Body segment", nullptr},
+    {10071, "Object > Body mesh > Transition", nullptr},
+    {10072, "Object > Body mesh > Bounded region", nullptr},
+    {10248, "Object > Body mesh > Surface grid from 4 edges", nullptr},
+    {10073, "Object > Body mesh > Wing root", nullptr},
+    {10074, "Object > Body mesh > Hull", &W::OnHull},
+    {10075, "Object > Body mesh > Diaphragm", nullptr},
+    {10076, "Object > Body mesh > Prop disk", nullptr},
+    {10077, "Object > Body mesh > Wing/body wake", nullptr},
+    {10250, "Object > Body mesh > Straight grid between 2 lines", nullptr},
+    {10084, "Object > Wing mesh > Spanwise segment", nullptr},
+    {10085, "Object > Wing mesh > Bounded region", nullptr},
+    {10087, "Object > Wing mesh > Deflected plain flap", nullptr},
+    {10088, "Object > Wing mesh > Slotted flap", nullptr},
+    {10300, "Object > Wing mesh > Bridge between patches", nullptr},
+    // Action
+    {10091, "Action > Save output", nullptr},
+    {10160, "Action > Keep", nullptr},
+    {10093, "Action > List", &W::OnList},
+    {10094, "Action > Print data", &W::OnPrintData},
+    {10146, "Action > Plot", nullptr},
+    {10259, "Action > Print screen", &W::OnPrintScreen},
+    {10095, "Action > Import", nullptr},
+    // Misc
+    {10096, "Misc > K Factor", nullptr},
+    {10099, "Misc > Body info > Ends", &W::OnBodyEnds},
+    {10100, "Misc > Body info > BL/WL", nullptr},
+    {10102, "Misc > Body info > Section data", nullptr},
+    {10105, "Misc > Body info > Surf/vol", nullptr},
+    {10106, "Misc > Body info > Hydrostatics", nullptr},
+    {10082, "Misc > Body info > Area distribution > Body of revolution", nullptr},
+    {10083, "Misc > Body info > Area distribution > Below waterline", nullptr},
+    {10107, "Misc > Wing info > Geometry", nullptr},
+    {10108, "Misc > Wing info > WLs/slopes", nullptr},
+    {10111, "Misc > Wing info > Section data", nullptr},
+    {10112, "Misc > Wing info > Tanks", nullptr},
+    {10113, "Misc > Wing info > Flap nose offsets", nullptr},
+    {10114, "Misc > Lines and points > Interpolate", nullptr},
+    {10249, "Misc > Lines and points > Xing", nullptr},
+    {10241, "Misc > Lines and points > Reverse", nullptr},
+    {10243, "Misc > Lines and points > Rotate", nullptr},
+    {10244, "Misc > Lines and points > Translate", nullptr},
+    {10263, "Misc > Performance", nullptr},
+}};
+
+const std::array<int, 37> kToolbarSlots{
+    10054, 10139, 10000, 10002, 10003, 0,                               //
+    10011, 10006, 10009, 10007, 0,                                      //
+    10018, 10022, 10019, 10020, 10029, 10140, 0,                        //
+    10035, 0,                                                           //
+    10056, 10142, 10061, 10260, 10062, 10070, 10072, 10073, 10084, 10085, 0,  //
+    10160, 10091, 10093, 10094, 10146, 10259};
+
+struct ToolTip {
+  int id;
+  const char* text;
+};
+const std::array<ToolTip, 32> kToolTips{{
+    {10054, "Set directories"},    {10139, "Select file"},
+    {10000, "Current data"},       {10002, "Discard current"},
+    {10003, "Save current"},       {10011, "Create new body"},
+    {10006, "Datum/Scale (body)"}, {10009, "Datum/Scale (wing)"},
+    {10007, "Edit body lines"},    {10018, "Clear"},
+    {10022, "Reset display"},      {10019, "Zoom in"},
+    {10020, "Zoom out"},           {10029, "Slew"},
+    {10140, "Linecolor"},          {10035, "Constants"},
+    {10056, "Body lines"},         {10142, "Normal section(s)"},
+    {10061, "Primary wing lines"}, {10260, "All wing lines"},
+    {10062, "Rib"},                {10070, "Body segment mesh"},
+    {10072, "Body bounded region mesh"}, {10073, "Body + wing root mesh"},
+    {10084, "Wing segment mesh"},  {10085, "Wing bounded region mesh"},
+    {10160, "Keep (last item)"},   {10091, "Save output"},
+    {10093, "List"},               {10094, "Print data"},
+    {10146, "Plot"},               {10259, "Print screen"},
+}};
+
+}  // namespace
+
+std::span<const MainCommand> MainCommands() { return kCommands; }
+
+const MainCommand* FindMainCommand(int id) {
+  auto it = std::find_if(kCommands.begin(), kCommands.end(), [id](const MainCommand& c) { return c.id == id; });
+  return it == kCommands.end() ? nullptr : &*it;
+}
+
+std::span<const int> ToolbarSlots() { return kToolbarSlots; }
+
+const char* ToolTipText(int id) {
+  for (const ToolTip& t : kToolTips)
+    if (t.id == id) return t.text;
+  return nullptr;
+}
+
+}  // namespace vx
