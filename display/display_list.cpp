@@ -55,6 +55,10 @@ void Send(ReplayHost& host, int commandId) {
 
 // Options that a save replay carries across its reset.
 constexpr int kCarriedOptions[] = {59, 23, 54, 56, 55, 74, 109};
+// The coordinates "True" and "Norm" of Save output, passed on to the writer
+// when chosen; an object that recorded them keeps them either way.
+constexpr int kCarriedCoordinates[] = {OptionSlot::TrueCoords, OptionSlot::NormalCoords,
+                                       OptionSlot::LeadingEdgeOrigin};
 
 int ReplayLast(ReplayHost& host, int mode) {
   Records& r = host.records;
@@ -79,6 +83,8 @@ int ReplayLast(ReplayHost& host, int mode) {
   }
   int carried[std::size(kCarriedOptions)];
   for (size_t i = 0; i < std::size(kCarriedOptions); ++i) carried[i] = r.option(kCarriedOptions[i]);
+  int coordinates[std::size(kCarriedCoordinates)];
+  for (size_t i = 0; i < std::size(kCarriedCoordinates); ++i) coordinates[i] = r.option(kCarriedCoordinates[i]);
 
   ResetFor(host);
   if (mode == ReplayMode::Save) r.SetFileName(1, outputName);
@@ -90,6 +96,8 @@ int ReplayLast(ReplayHost& host, int mode) {
   }
   if (kept97) r.option(OptionSlot::Kept) = 1;
   for (size_t i = 0; i < std::size(kCarriedOptions); ++i) r.option(kCarriedOptions[i]) = carried[i];
+  for (size_t i = 0; i < std::size(kCarriedCoordinates); ++i)
+    if (coordinates[i]) r.option(kCarriedCoordinates[i]) = 1;
   r.request(mode) = 1;
   r.request(RequestSlot::Screen) = 0;
   Send(host, object->commandId);

@@ -136,6 +136,17 @@ std::string StripsOutlineWarning(const Body& body, const std::string& file) {
       Segment seg = PointDefined(t) && Defined(k) ? ConicSegment(f, t, e, k) : StraightSegment(f, e);
       const double size = std::max(std::hypot(e.x - f.x, e.y - f.y), 1e-9);
       SampleSeg(seg, piece, 64, size / 12);
+      // The sampler may run the piece either way along its abscissa; the
+      // outline runs from the strip's lower joint to its upper one.
+      if (!piece.empty() && std::hypot(piece.front().x - e.x, piece.front().y - e.y) <
+                                std::hypot(piece.front().x - f.x, piece.front().y - f.y))
+        std::reverse(piece.begin(), piece.end());
+      // Its ends are the joints themselves: rounding in the sampler must not
+      // make two strips that meet at a joint overlap there by a hair.
+      if (!piece.empty()) {
+        piece.front() = f;
+        piece.back() = e;
+      }
       for (const Point2& p : piece) {
         if (!outline.empty() && p.x == outline.back().x && p.y == outline.back().y) continue;
         outline.push_back(p);

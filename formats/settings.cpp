@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "formats/text_lines.h"
 #include "model/filenames.h"
@@ -238,6 +239,20 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
     ShowMessage(StrFormat("Bunch %g in %s must not be below 0: the default %.4f is used",
                           bunch / 0.3, shown.c_str(), 1.0));
     records.c(ConstSlot::Bunch) = 0.3;
+  }
+  // An Increment or Step of 0 or less never advances a station loop: such a
+  // value keeps the default of the units read, as the Constants dialog
+  // refuses it.
+  const double stepDefault = DefaultsFor(records.units).step;
+  const std::pair<int, double> spacings[] = {{ConstSlot::Increment, stepDefault / 10.0},
+                                             {ConstSlot::Step, stepDefault}};
+  for (const auto& [slot, fallback] : spacings) {
+    const double value = records.c(slot);
+    if (value > 0.0 && std::isfinite(value)) continue;
+    ShowMessage(StrFormat("%s %g in %s must be greater than 0: the default %.4f is used",
+                          slot == ConstSlot::Step ? "Step" : "Increment", value, shown.c_str(),
+                          fallback));
+    records.c(slot) = fallback;
   }
 }
 

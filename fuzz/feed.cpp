@@ -10,6 +10,7 @@
 #include "formats/bld_file.h"
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
+#include "formats/patch_file.h"
 #include "formats/sd_file.h"
 #include "formats/settings.h"
 #include "formats/wi_file.h"
@@ -209,12 +210,22 @@ FeedResult FeedSettings(std::string_view input) {
   });
 }
 
+FeedResult FeedPatch(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.PCH", parts, 0);
+  return Run([&] {
+    std::vector<Patch> patches;
+    return ReadPatchFile(Dir() + "IN.PCH", patches);
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
   if (reader == "section") return FeedSection;
   if (reader == "build") return FeedBuild;
   if (reader == "settings") return FeedSettings;
+  if (reader == "patch") return FeedPatch;
   return nullptr;
 }
 

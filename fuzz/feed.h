@@ -31,12 +31,13 @@ FeedResult FeedWing(std::string_view input);      // ReadWi with its axis and se
 FeedResult FeedSection(std::string_view input);   // CountSdPoints, ReadSd, ReadSdKeyed, BreakSection
 FeedResult FeedBuild(std::string_view input);     // ReadBld
 FeedResult FeedSettings(std::string_view input);  // ReadSettings and the start-up step after it
+FeedResult FeedPatch(std::string_view input);     // ReadPatchFile (namelist form)
 
 // The scratch directory the inputs are written to (with a trailing '/').
 const std::string& ScratchDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
-// "wing", "section", "build", "settings"); null for another name.
+// "wing", "section", "build", "settings", "patch"); null for another name.
 using Feed = FeedResult (*)(std::string_view);
 Feed FeedFor(std::string_view reader);
 

@@ -12,13 +12,13 @@ using W = CMainWnd;
 
 const std::array<MainCommand, 103> kCommands{{
     // File
-    {10139, "File > Open", nullptr},
-    {10000, "File > Current data", nullptr},
-    {10002, "File > Discard current", nullptr},
-    {10012, "File > Change primary", nullptr},
-    {10003, "File > Save current", nullptr},
-    {10264, "File > Save body as bilateral", nullptr},
-    {10208, "File > Keep --> Save", nullptr},
+    {10139, "File > Open", &W::OnFileOpen},
+    {10000, "File > Current data", &W::OnCurrentData},
+    {10002, "File > Discard current", &W::OnDiscardCurrent},
+    {10012, "File > Change primary", &W::OnChangePrimary},
+    {10003, "File > Save current", &W::OnSaveCurrent},
+    {10264, "File > Save body as bilateral", &W::OnSaveBilateral},
+    {10208, "File > Keep --> Save", &W::OnKeepToSave},
     {10206, "File > Create build file", &W::OnCreateBuildFile},
     {10230, "File > Reset timer", &W::OnResetTimer},
     {10005, "File > Exit", &W::OnFileExit},
@@ -94,8 +94,8 @@ const std::array<MainCommand, 103> kCommands{{
     {10088, "Object > Wing mesh > Slotted flap", nullptr},
     {10300, "Object > Wing mesh > Bridge between patches", nullptr},
     // Action
-    {10091, "Action > Save output", nullptr},
-    {10160, "Action > Keep", nullptr},
+    {10091, "Action > Save output", &W::OnSaveOutput},
+    {10160, "Action > Keep", &W::OnKeep},
     {10093, "Action > List", &W::OnList},
     {10094, "Action > Print data", &W::OnPrintData},
     {10146, "Action > Plot", nullptr},
@@ -115,11 +115,11 @@ const std::array<MainCommand, 103> kCommands{{
     {10111, "Misc > Wing info > Section data", nullptr},
     {10112, "Misc > Wing info > Tanks", nullptr},
     {10113, "Misc > Wing info > Flap nose offsets", nullptr},
-    {10114, "Misc > Lines and points > Interpolate", nullptr},
-    {10249, "Misc > Lines and points > Xing", nullptr},
-    {10241, "Misc > Lines and points > Reverse", nullptr},
-    {10243, "Misc > Lines and points > Rotate", nullptr},
-    {10244, "Misc > Lines and points > Translate", nullptr},
+    {10114, "Misc > Lines and points > Interpolate", &W::OnInterpolate},
+    {10249, "Misc > Lines and points > Xing", &W::OnXing},
+    {10241, "Misc > Lines and points > Reverse", &W::OnReverse},
+    {10243, "Misc > Lines and points > Rotate", &W::OnRotate},
+    {10244, "Misc > Lines and points > Translate", &W::OnTranslate},
     {10263, "Misc > Performance", nullptr},
 }};
 

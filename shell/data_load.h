@@ -12,6 +12,7 @@
 #include "formats/dirs.h"
 #include "model/dataset.h"
 #include "model/records.h"
+#include "wingshape/wing_extents.h"
 
 namespace vx {
 
@@ -43,10 +44,5 @@ int BodySetSymmetric(const DataSet& set);
 
 // 1 when the part's plane-of-symmetry line is one level straight segment.
 int FlatSymmetryLine(const Body& part);
-
-// The wing's extents into Constants [44] to [49] (BL and WL ranges of the
-// break axes); with no body loaded also the FS range [46], [47] from the
-// edges and Start and Stop from the span range. 0 with no breaks.
-int WingExtents(const Wing& wing, Records& records, bool bodyLoaded);
 
 }  // namespace vx

@@ -195,6 +195,7 @@ void CMainWnd::OnFileExit() {
     Ui().KillTimer(timerId_);
     timerId_ = 0;
   }
+  keepList_.DeleteFiles();
   missing_.names.clear();
   WriteSettingsFile();
   FrameWindow::OnClose();

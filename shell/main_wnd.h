@@ -13,6 +13,7 @@
 #include "formats/break_sections.h"
 #include "formats/settings.h"
 #include "model/dataset.h"
+#include "model/keep_list.h"
 #include "model/records.h"
 #include "platform/frame.h"
 #include "shell/clock.h"
@@ -50,6 +51,8 @@ class CMainWnd : public FrameWindow {
   DisplayList& displayList() { return displayList_; }
   RequestStations& stations() { return stations_; }
   MissingSections& missingSections() { return missing_; }
+  // The outputs kept under short names for the run (Action > Keep).
+  KeepList& keepList() { return keepList_; }
   const std::string& iniPath() const { return iniPath_; }
   const std::string& programDir() const { return programDir_; }
 
@@ -88,7 +91,18 @@ class CMainWnd : public FrameWindow {
 
   // --- the commands this window implements ---
   void OnFileExit();
+  // File commands that load and save the data set (file_commands.cpp).
+  void OnFileOpen();
+  void OnCurrentData();
+  void OnChangePrimary();
+  void OnDiscardCurrent();
+  void OnSaveCurrent();
+  void OnSaveBilateral();
   void OnCreateBuildFile();
+  // Keep list and Save output (shell/keep_commands.cpp).
+  void OnSaveOutput();
+  void OnKeep();
+  void OnKeepToSave();
   void OnResetTimer();
   void OnClear();
   void OnZoomIn();
@@ -111,6 +125,12 @@ class CMainWnd : public FrameWindow {
   void OnViewpoint();
   void OnLastNonOrthogonal();
   void OnDefaultView();
+  // Misc > Lines and points (shell/line_tools.cpp, shell/point_tools.cpp).
+  void OnInterpolate();
+  void OnXing();
+  void OnReverse();
+  void OnRotate();
+  void OnTranslate();
 
   // --- window handlers ---
   void OnTimer(int id) override;
@@ -133,6 +153,7 @@ class CMainWnd : public FrameWindow {
   DataSet data_;
   SystemSettings settings_;
   MissingSections missing_;
+  KeepList keepList_;
   DisplayList displayList_;
   RequestStations stations_;
   std::string programDir_;

@@ -114,7 +114,8 @@ TEST_F(DisplayListTest, SaveReplayCarriesItsOptionsAndNamesTheFileInTheOutputDir
   records.option(OptionSlot::Projection) = 1;
   records.option(OptionSlot::FrontView) = 1;
   records.option(OptionSlot::Append) = 1;
-  records.option(OptionSlot::TrueCoords) = 1;  // not carried across the reset
+  records.option(OptionSlot::TrueCoords) = 1;  // "True": carried to the writer
+  records.option(OptionSlot::LeadingEdgeOrigin) = 1;
   records.option(OptionSlot::Kept) = 1;
   records.SetFileName(1, "OUT.SCR");
   ASSERT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
@@ -126,7 +127,9 @@ TEST_F(DisplayListTest, SaveReplayCarriesItsOptionsAndNamesTheFileInTheOutputDir
                              OptionSlot::ShowSolid,  88};
   for (int o : expectedSet)
     EXPECT_EQ(s.options[o], 1) << o;
-  EXPECT_EQ(s.options[OptionSlot::TrueCoords], 0);
+  EXPECT_EQ(s.options[OptionSlot::TrueCoords], 1);
+  EXPECT_EQ(s.options[OptionSlot::LeadingEdgeOrigin], 1);
+  EXPECT_EQ(s.options[OptionSlot::NormalCoords], 0);
   EXPECT_EQ(s.request[ReplayMode::Save], 1);
   EXPECT_EQ(s.request[RequestSlot::Screen], 0);
   EXPECT_EQ(s.bodyStations, (std::vector<double>{10.0, 20.0}));

@@ -207,6 +207,45 @@ TEST_F(Settings, LineByLineEdgeCases) {
   }
 }
 
+// A non-positive Increment or Step would stall every station loop: it
+// keeps the default of the units read and the file is named.
+TEST_F(Settings, NonPositiveSpacingKeepsTheDefault) {
+  struct Case {
+    const char* increment;
+    const char* step;
+    double wantIncrement, wantStep;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Increment: 0.0000", "Step: 2.0000", 0.1, 2.0, "Increment 0 in VX.INI must be greater than 0: the default 0.1000 is used"},
+      {"Increment: 0.5000", "Step: -1.0000", 0.5, 1.0, "Step -1 in VX.INI must be greater than 0: the default 1.0000 is used"},
+  };
+  Records clean;
+  ASSERT_EQ(WriteSettings(dir / "clean.ini", clean, settings, set), 1);
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(ReadAll(dir / "clean.ini"));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> edited = lines;
+    edited[17] = c.increment;
+    edited[18] = c.step;
+    std::string text;
+    for (const auto& l : edited) text += l + "\n";
+    WriteAll(dir / "vx.ini", text);
+    script.Message(MsgResult::Ok, c.message);
+    Records r;
+    SystemSettings s;
+    DataSet d;
+    ReadSettings(dir / "vx.ini", r, s, d);
+    EXPECT_DOUBLE_EQ(r.c(ConstSlot::Increment), c.wantIncrement);
+    EXPECT_DOUBLE_EQ(r.c(ConstSlot::Step), c.wantStep);
+    EXPECT_TRUE(script.Empty());
+  }
+}
+
 TEST_F(Settings, MissingShortAndUnwritableFiles) {
   records.c(ConstSlot::Step) = 7.0;
   ReadSettings(dir / "none.ini", records, settings, set);

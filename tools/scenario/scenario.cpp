@@ -110,7 +110,12 @@ class Runner {
   void AfterInput();
   int CommandId(const std::string& what);
   std::string PathArg(const std::string& p) const;
-  void Print(const std::string& line) {
+  void Print(std::string line) {
+    // Paths under the run's own program directory print as $PROGRAM/..., so
+    // that expected transcripts do not depend on the temporary directory.
+    if (!programDir_.empty())
+      for (size_t at = line.find(programDir_); at != std::string::npos; at = line.find(programDir_, at))
+        line.replace(at, programDir_.size(), "$PROGRAM/"), at += 9;
     out_ << line << "\n";
     out_.flush();
     transcript_ += line + "\n";

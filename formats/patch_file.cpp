@@ -1,0 +1,342 @@
+#include "formats/patch_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+
+namespace vx {
+
+int g_patchForm = PatchForms::Namelist;
+int g_spacingKind = 4;
+
+namespace {
+
+bool IsWrittenForm(int form) { return form == PatchForms::Namelist || form == PatchForms::FixedColumn; }
+
+void UpperInPlace(std::string& s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+std::string Upper(std::string s) {
+  UpperInPlace(s);
+  return s;
+}
+
+// Longest line the reader takes, and the longest joined record.
+constexpr std::size_t kMaxLine = 254;
+constexpr std::size_t kMaxRecord = 255;
+
+// One raw line without its newline, cut to `limit` characters (the rest of
+// the line is read and dropped). False at end of file.
+bool GetRawLine(std::FILE* f, std::string& out, std::size_t limit) {
+  out.clear();
+  int c = std::fgetc(f);
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    if (out.size() < limit) out += static_cast<char>(c);
+    c = std::fgetc(f);
+  }
+  if (!out.empty() && out.back() == '\r') out.pop_back();
+  return true;
+}
+
+bool IsRecord(const std::string& line) { return line.size() >= 2 && line[1] == '&'; }
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The first decimal digit at or after `from`; '\0' when there is none.
+char FirstDigitFrom(const std::string& s, int from) {
+  for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < s.size(); ++i)
+    if (std::isdigit(static_cast<unsigned char>(s[i]))) return s[i];
+  return '\0';
+}
+
+char DigitAfter(const std::string& s, const char* keyword) {
+  const int at = FindKeyword(s, keyword);
+  return at == 0 ? '\0' : FirstDigitFrom(s, at);
+}
+
+bool LooksLikeRow(const std::string& line) {
+  return std::any_of(line.begin(), line.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
+}
+
+// "%lf %lf %lf" from the start of the line; values it does not hold stay 0.
+Point3 ParseRow(const std::string& line) {
+  double v[3] = {0.0, 0.0, 0.0};
+  std::sscanf(line.c_str(), "%lf %lf %lf", &v[0], &v[1], &v[2]);
+  return {v[0], v[1], v[2]};
+}
+
+void WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int irev, int ipatsym,
+              bool isLastFile, int form, int number, RowFormat format) {
+  const int n = static_cast<int>(patches.size());
+  for (int p = 0; p < n; ++p) {
+    const Patch& patch = patches[static_cast<std::size_t>(p)];
+    std::string name = number != 0 ? StrFormat("%s %%%%%d", patch.name.c_str(), number + p) : patch.name;
+    PutPatch1(f, irev, wingType ? 1 : 2, 1, ipatsym, name, form);
+    const int sections = patch.SectionCount();
+    for (int s = 0; s < sections; ++s) {
+      int tnods = 0;
+      if (s == sections - 1) tnods = isLastFile && p == n - 1 ? 5 : 3;
+      PutSect1(f, tnods, 0, 0, form);
+      const auto& pts = patch.sections[static_cast<std::size_t>(s)].points;
+      PutPointRows(f, pts.data(), nullptr, static_cast<int>(pts.size()), format.width, format.decimals, form);
+      PutBpnode(f, 3, 0, form);
+    }
+    std::fputs("\n", f);
+  }
+}
+
+double Distance(const Point3& a, const Point3& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// Index of the point of `list` in [from, to) nearest to `p`; ties keep the
+// lower index. `skipAbove` >= 0 passes over indexes above it.
+int Nearest(const std::vector<Point3>& list, const Point3& p, int from, int to, int skipAbove) {
+  int best = from;
+  double bestD = Distance(list[static_cast<std::size_t>(from)], p);
+  for (int j = from + 1; j < to; ++j) {
+    if (skipAbove >= 0 && j > skipAbove) continue;
+    const double d = Distance(list[static_cast<std::size_t>(j)], p);
+    if (d < bestD) bestD = d, best = j;
+  }
+  return best;
+}
+
+std::vector<Point3> Repeated(const std::vector<Point3>& list, const std::vector<int>& counts) {
+  std::vector<Point3> out;
+  for (std::size_t i = 0; i < list.size(); ++i) out.insert(out.end(), static_cast<std::size_t>(counts[i]), list[i]);
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- writers
+
+void PutPatch1(std::FILE* f, int irev, int idpat, int kass, int ipatsym, std::string& name, int form) {
+  if (!IsWrittenForm(form)) return;
+  UpperInPlace(name);
+  if (form == PatchForms::Namelist)
+    std::fprintf(f, " &PATCH1 IREV=%d, IDPAT=%d, MAKE=0, KCOMP=1, KASS=%d, IPATSYM=%d, IPATCOP=0, &END\n%s\n", irev,
+                 idpat, kass, ipatsym, name.c_str());
+  else
+    std::fprintf(f, "%3d%2d%5d%5d%5d%s\n", irev, idpat, 0, 1, kass, name.c_str());
+}
+
+void PutSect1(std::FILE* f, int tnods, int tnps, int tints, int form) {
+  if (form == PatchForms::Namelist)
+    std::fprintf(f,
+                 " &SECT1 STX=0.0, STY=0.0, STZ=0.0, SCALE=1.0, ALF=0.0, THETA=0.0, INMODE=4,\n"
+                 "  TNODS=%d, TNPS=%d, TINTS=0, &END\n",
+                 tnods, tnps);
+  else if (form == PatchForms::FixedColumn)
+    std::fprintf(f, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%5d%5d%5d%5d\n", 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 4, tnods,
+                 tnps, tints);
+}
+
+void PutBpnode(std::FILE* f, int tnode, int tnpc, int form) {
+  if (form == PatchForms::Namelist)
+    std::fprintf(f, " &BPNODE TNODE=%d, TNPC=%d, TINTC=0, &END\n", tnode, tnpc);
+  else if (form == PatchForms::FixedColumn)
+    std::fprintf(f, "%30s%5d%5d%5d\n", "", tnode, tnpc, 0);
+}
+
+void PutPointRows(std::FILE* f, const Point3* points, const Point3* otherPoints, int count, int width,
+                  int decimals, int /*form*/) {
+  const Point3* rows = points ? points : otherPoints;
+  if (!rows) return;
+  for (int i = 0; i < count; ++i)
+    std::fprintf(f, "%*.*f%*.*f%*.*f\n", width, decimals, rows[i].x, width, decimals, rows[i].y, width, decimals,
+                 rows[i].z);
+}
+
+void PutWake1(std::FILE* f, int idwak, int iflxw, int itrftz, int intrw, std::string& name, int form) {
+  if (!IsWrittenForm(form)) return;
+  UpperInPlace(name);
+  if (form == PatchForms::Namelist)
+    std::fprintf(f, " &WAKE1 IDWAK=%d, IFLXW=%d, ITRFTZ=%d, INTRW=%d, &END\n   %s\n", idwak, iflxw, itrftz, intrw,
+                 name.c_str());
+  else
+    std::fprintf(f, "%5d%5d%5d%5d%s\n", idwak, iflxw, itrftz, intrw, name.c_str());
+}
+
+void PutWake2(std::FILE* f, int kwpach, int kwside, int kwline, int nodeFlag, int initial, int form) {
+  const int nodew = nodeFlag != 0 ? 5 : 0;
+  if (form == PatchForms::Namelist)
+    std::fprintf(f, " &WAKE2 KWPACH=%d, KWSIDE=%d, KWLINE=%d, KWPAN1=0, KWPAN2=0, NODEW=%d, INITIAL=%d, &END\n",
+                 kwpach, kwside, kwline, nodew, initial);
+  else if (form == PatchForms::FixedColumn)
+    std::fprintf(f, "%5d%5d%5d%5d%5d%5d%5d%5d%5d%10f\n", kwpach, kwside, kwline, 0, 0, 4, nodew, 1, 0, 0.0);
+}
+
+// ---------------------------------------------------------------- reading
+
+int FindKeyword(const std::string& text, const std::string& keyword) {
+  const std::size_t at = text.find(keyword);
+  if (at == std::string::npos) return 0;
+  return static_cast<int>(at + keyword.size() + 1);
+}
+
+int ReadPatchLine(std::FILE* f, std::string& line) {
+  if (!GetRawLine(f, line, kMaxLine)) return PatchLineEnd;
+  if (IsRecord(line)) {
+    std::string more;
+    while (line.find("&END") == std::string::npos) {
+      if (!GetRawLine(f, more, kMaxLine)) return PatchLineCutOff;
+      // A record too long for its buffer keeps what fits; the lines up to its
+      // "&END" are still taken as part of it, so that none is misread as a row.
+      const bool ends = more.find("&END") != std::string::npos;
+      line += more.substr(0, kMaxRecord - std::min(kMaxRecord, line.size()));
+      if (ends) break;
+    }
+  }
+  const bool blank = std::all_of(line.begin(), line.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+  return blank ? 0 : static_cast<int>(line.size());
+}
+
+int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
+  patches.clear();
+  fs::File file = fs::Open(path, "r");
+  if (!file) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    return 0;
+  }
+  std::FILE* f = file.get();
+  const std::string shownName = Upper(fs::NamePart(path));
+  auto refuse = [&](const char* format) {
+    patches.clear();
+    ShowMessage(StrFormat(format, shownName.c_str()));
+    return 0;
+  };
+
+  bool inPatch = false, readingRows = false, lastSectionSeen = false, sectionOpen = false;
+  int rowLength = 0;   // the first section's point count
+  int rowsRead = 0;    // rows of the open section, those skipped included
+  std::string line;
+  while (true) {
+    const int got = ReadPatchLine(f, line);
+    if (got == PatchLineEnd) break;
+    if (got == PatchLineCutOff) return refuse("Unexpected end of file in %s");
+    if (StartsWith(line, " &PATCH1")) {
+      patches.emplace_back();
+      inPatch = true;
+      lastSectionSeen = false;
+      sectionOpen = readingRows = false;
+      rowLength = 0;
+      std::string name;
+      if (GetRawLine(f, name, 79)) patches.back().name = name.substr(0, MaxPatchNameRead);
+    } else if (StartsWith(line, " &SECT1")) {
+      if (!inPatch) continue;
+      if (DigitAfter(line, "INMODE") == '4') {
+        readingRows = true;
+        const char tnods = DigitAfter(line, "TNODS");
+        if (tnods == '3' || tnods == '5') lastSectionSeen = true;
+      }
+      rowsRead = 0;
+      sectionOpen = true;
+      patches.back().sections.emplace_back();
+    } else if (StartsWith(line, " &BPNODE")) {
+      if (!inPatch || !sectionOpen) continue;
+      if (DigitAfter(line, "TNODE") != '3') continue;  // a break inside the section
+      readingRows = false;
+      sectionOpen = false;
+      Patch& patch = patches.back();
+      const bool first = patch.SectionCount() == 1;
+      if (first) {
+        rowLength = rowsRead;
+      } else if (rowsRead < rowLength || (rowLength > 0 && rowsRead > rowLength)) {
+        // Longer rows would lose points and shorter ones leave holes: the
+        // grid is no patch either way. (A first section of no rows, as one
+        // of another INMODE gives, makes every section of its patch empty.)
+        return refuse("Section count mismatch in %s");
+      }
+      if (lastSectionSeen) inPatch = false;  // records that follow belong to no patch
+    } else if (IsRecord(line)) {
+      continue;
+    } else if (inPatch && readingRows && sectionOpen) {
+      Patch& patch = patches.back();
+      const bool first = patch.SectionCount() == 1;
+      if (!first && rowsRead >= rowLength) {
+        ++rowsRead;  // counted for the check, not kept
+        continue;
+      }
+      if (!LooksLikeRow(line)) continue;
+      patch.sections.back().points.push_back(ParseRow(line));
+      ++rowsRead;
+    }
+  }
+  // A section still open at the end lacks its closing record: the file was
+  // cut off there.
+  if (sectionOpen && inPatch) return refuse("Unexpected end of file in %s");
+  return static_cast<int>(patches.size());
+}
+
+// ---------------------------------------------------------------- whole files
+
+int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLastFile, int form, int irev,
+                   bool wingType, RowFormat format) {
+  if (patches.empty()) return 0;
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) return 0;
+  for (Patch& p : patches) UpperInPlace(p.name);
+  WriteSet(out.Get(), patches, wingType, irev, 0, isLastFile, form, 0, format);
+  return out.Commit() ? 1 : 0;
+}
+
+int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, int ipatsym, bool isLastFile,
+                  int form, int number, RowFormat format) {
+  WriteSet(f, patches, wingType, 0, ipatsym, isLastFile, form, number, format);
+  return static_cast<int>(patches.size());
+}
+
+void CopyPatch(const Patch& source, Patch& destination) {
+  destination.name = source.name;
+  destination.sections.assign(source.sections.size(), PatchSection{});
+  if (source.sections.empty()) return;
+  const std::size_t n = source.sections.front().points.size();
+  for (std::size_t s = 0; s < source.sections.size(); ++s) {
+    const auto& from = source.sections[s].points;
+    auto& to = destination.sections[s].points;
+    to.assign(n, Point3{});
+    std::copy_n(from.begin(), std::min(n, from.size()), to.begin());
+  }
+}
+
+void FreePatch(Patch& patch) {
+  patch.sections.clear();
+  patch.sections.shrink_to_fit();
+}
+
+int MatchEdgePoints(std::vector<Point3>& a, std::vector<Point3>& b) {
+  const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
+  // An edge is at least its two ends.
+  if (na < 2 || nb < 2) return 0;
+  const bool closed = b.front().x == b.back().x && b.front().y == b.back().y && b.front().z == b.back().z;
+  std::vector<int> ca(static_cast<std::size_t>(na), 0), cb(static_cast<std::size_t>(nb), 0);
+  ca.front() = ca.back() = 1;
+  cb.front() = cb.back() = 1;
+  for (int i = 1; i <= na - 2; ++i) {
+    const int from = closed && i > 3 * na / 4 ? nb / 4 : 0;
+    const int skipAbove = closed && i < na / 4 ? 3 * nb / 4 : -1;
+    ++cb[static_cast<std::size_t>(Nearest(b, a[static_cast<std::size_t>(i)], from, nb, skipAbove))];
+    ca[static_cast<std::size_t>(i)] = 1;
+  }
+  for (int i = 1; i <= nb - 2; ++i) {
+    if (cb[static_cast<std::size_t>(i)] != 0) continue;
+    const int from = closed && i > 3 * nb / 4 ? na / 4 : 0;
+    ++ca[static_cast<std::size_t>(Nearest(a, b[static_cast<std::size_t>(i)], from, na, -1))];
+    cb[static_cast<std::size_t>(i)] = 1;
+  }
+  a = Repeated(a, ca);
+  b = Repeated(b, cb);
+  return static_cast<int>(a.size());
+}
+
+}  // namespace vx

@@ -1,0 +1,126 @@
+#pragma once
+// Patches and patch files. A patch is the unit of every panel mesh: a named
+// grid of sections, each a row of points, all rows of one patch equally
+// long. Patch files (.PCH) come in two forms: the namelist form (2), which
+// the panel code and this program read, and the fixed-column card form (19),
+// which is written only.
+//
+// The record writers put one record into an open stream and write nothing
+// for a form other than 2 or 19. Records of the namelist form begin with a
+// blank, so that '&' stands in the second column, where the reader looks for
+// it.
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/points.h"
+
+namespace vx {
+
+// Output forms of patch records.
+namespace PatchForms {
+enum : int { Namelist = 2, FixedColumn = 19 };
+}
+
+// The form in which the writers put patch records (Save output sets it).
+extern int g_patchForm;
+// The spacing law of nodes and stations along a line in the mesh commands:
+// 0 full cosine, 1 cosine dense at the first end, 2 at the last end, 3 equal
+// intervals, 4 fixed step.
+extern int g_spacingKind;
+
+// Longest patch name kept by the reader, and the longest a record holds.
+inline constexpr std::size_t MaxPatchNameRead = 78;
+inline constexpr std::size_t PatchNameSize = 80;
+
+struct PatchSection {
+  std::vector<Point3> points;
+  int PointCount() const { return static_cast<int>(points.size()); }
+};
+
+struct Patch {
+  std::vector<PatchSection> sections;
+  std::string name;
+  int SectionCount() const { return static_cast<int>(sections.size()); }
+};
+
+// --- record writers -------------------------------------------------------
+
+// The patch record and its name line. The name is upper-cased in place and
+// written so. Form 19 writes no IPATSYM.
+void PutPatch1(std::FILE* f, int irev, int idpat, int kass, int ipatsym, std::string& name, int form);
+// The section record (form 2 writes TINTS=0 whatever is passed).
+void PutSect1(std::FILE* f, int tnods, int tnps, int tints, int form);
+// The break record that ends (TNODE 3) or breaks (TNODE 1) a section.
+void PutBpnode(std::FILE* f, int tnode, int tnpc, int form);
+// `count` rows "%*.*f%*.*f%*.*f" from `points`, else from `otherPoints`,
+// else nothing; the same in both forms.
+void PutPointRows(std::FILE* f, const Point3* points, const Point3* otherPoints, int count, int width,
+                  int decimals, int form);
+// The wake header record and its name line (upper-cased in place).
+void PutWake1(std::FILE* f, int idwak, int iflxw, int itrftz, int intrw, std::string& name, int form);
+// One wake-patch record: NODEW 5 when nodeFlag is non-zero, else 0.
+void PutWake2(std::FILE* f, int kwpach, int kwside, int kwline, int nodeFlag, int initial, int form);
+
+// --- files ------------------------------------------------------------------
+
+// Index of the second character after the first occurrence of `keyword` in
+// `text` (for "TNODE=3" and "TNODE", the index of the digit); 0 when the
+// keyword does not occur. Case-sensitive.
+int FindKeyword(const std::string& text, const std::string& keyword);
+
+// What ReadPatchLine hands back besides the line.
+inline constexpr int PatchLineEnd = -1;        // end of file
+inline constexpr int PatchLineCutOff = -2;     // the file ended inside a record
+// Reads one line of at most 254 characters (the rest of a longer line is
+// dropped); a record ('&' in the second column) without "&END" is joined with
+// the lines that follow until "&END", the joined text kept within 255
+// characters. Returns the line's length, 0 for a line of white space only,
+// PatchLineEnd at end of file, PatchLineCutOff when the file ends before a
+// record's "&END" (the partial record is in `line`).
+int ReadPatchLine(std::FILE* f, std::string& line);
+
+// Reads a namelist-form patch file. Returns the number of patches read into
+// `patches` (replacing what it held), or 0 with `patches` empty: after
+// "Unable to open %s" when the file cannot be opened; after "Section count
+// mismatch in %s" when a later section of a patch has more or fewer rows
+// than its first; after "Unexpected end of file in %s" when the file ends
+// inside a record or inside a section; silently when it holds no patch
+// record.
+int ReadPatchFile(const std::string& path, std::vector<Patch>& patches);
+
+// The number format of point rows (the global field width and decimals).
+struct RowFormat {
+  int width = 10;
+  int decimals = 4;
+};
+
+// Creates the file (replacing any old one once complete) and writes every
+// patch: IREV `irev`, IDPAT 1 when `wingType` else 2, KASS 1, IPATSYM 0; per
+// section TNODS 0, 3 on a patch's last section, 5 on the last section of
+// the last patch when `isLastFile`; TNODE 3 after each section's rows; an
+// empty line after each patch. The patches' names are left in capitals.
+// Returns 1, or 0 without a message when there is no patch or the file
+// cannot be created.
+int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLastFile, int form, int irev,
+                   bool wingType, RowFormat format);
+
+// The same patch text into an open stream with IREV 0 and the given
+// IPATSYM. With `number` not 0 each name line is "NAME %%<n>", n counting up
+// from `number`; the patches are not changed. Returns the patch count.
+int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, int ipatsym, bool isLastFile,
+                  int form, int number, RowFormat format);
+
+// Deep copy; every destination section takes the source's first-section
+// point count (rows of another length are cut or padded with zero points).
+void CopyPatch(const Patch& source, Patch& destination);
+// Releases the sections and their points; the name stays.
+void FreePatch(Patch& patch);
+
+// Brings two edges to one point count by pairing each point with the
+// nearest point of the other edge and repeating points by their pair
+// counts. Returns the common count; both lists are rewritten.
+int MatchEdgePoints(std::vector<Point3>& a, std::vector<Point3>& b);
+
+}  // namespace vx

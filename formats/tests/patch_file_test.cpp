@@ -1,0 +1,298 @@
+#include "formats/patch_file.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/tests/test_files.h"
+#include "platform/script.h"
+
+namespace vx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+Patch MakePatch(const std::string& name, std::vector<std::vector<Point3>> rows) {
+  Patch p;
+  p.name = name;
+  for (auto& r : rows) p.sections.push_back({std::move(r)});
+  return p;
+}
+
+bool Same(const Patch& a, const Patch& b) {
+  if (a.name != b.name || a.SectionCount() != b.SectionCount()) return false;
+  for (int s = 0; s < a.SectionCount(); ++s) {
+    const auto &pa = a.sections[static_cast<size_t>(s)].points, &pb = b.sections[static_cast<size_t>(s)].points;
+    if (pa.size() != pb.size()) return false;
+    for (size_t i = 0; i < pa.size(); ++i)
+      if (pa[i].x != pb[i].x || pa[i].y != pb[i].y || pa[i].z != pb[i].z) return false;
+  }
+  return true;
+}
+
+const char* kSectHead =
+    " &SECT1 STX=0.0, STY=0.0, STZ=0.0, SCALE=1.0, ALF=0.0, THETA=0.0, INMODE=4,\n";
+
+class PatchFile : public test::FileTest {
+ protected:
+  int Read(const std::string& text) {
+    WriteAll(dir / "in.pch", text);
+    return ReadPatchFile(dir / "in.pch", read);
+  }
+  std::vector<Patch> read;
+};
+
+// The namelist form and its fixed-column twin, byte for byte, and the
+// namelist form read back.
+TEST_F(PatchFile, WritesBothFormsAndReadsTheNamelistBack) {
+  std::vector<Patch> set{MakePatch("wing1", {{{1, 2, 3}, {4, 5, 6}}})};
+  ASSERT_EQ(WritePatchFile(dir / "a.pch", set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+  EXPECT_EQ(set[0].name, "WING1");
+  EXPECT_EQ(ReadAll(dir / "a.pch"),
+            " &PATCH1 IREV=0, IDPAT=2, MAKE=0, KCOMP=1, KASS=1, IPATSYM=0, IPATCOP=0, &END\n"
+            "WING1\n"
+            " &SECT1 STX=0.0, STY=0.0, STZ=0.0, SCALE=1.0, ALF=0.0, THETA=0.0, INMODE=4,\n"
+            "  TNODS=3, TNPS=0, TINTS=0, &END\n"
+            "    1.0000    2.0000    3.0000\n"
+            "    4.0000    5.0000    6.0000\n"
+            " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n"
+            "\n");
+  ASSERT_EQ(WritePatchFile(dir / "b.pch", set, false, PatchForms::FixedColumn, 0, false, {10, 4}), 1);
+  EXPECT_EQ(ReadAll(dir / "b.pch"),
+            "  0 2    0    1    1WING1\n"
+            "    0.0000    0.0000    0.0000    1.0000    0.0000    0.0000    4    3    0    0\n"
+            "    1.0000    2.0000    3.0000\n"
+            "    4.0000    5.0000    6.0000\n"
+            "                                  3    0    0\n"
+            "\n");
+
+  ASSERT_EQ(ReadPatchFile(dir / "a.pch", read), 1);
+  EXPECT_TRUE(Same(read[0], set[0]));
+  // The card form is never read: no patch, no message.
+  EXPECT_EQ(ReadPatchFile(dir / "b.pch", read), 0);
+  EXPECT_TRUE(Script::Get().Messages().empty());
+}
+
+// TNODS on the last section of each patch; a set round-trips with names in
+// capitals and coordinates rounded to the decimals.
+TEST_F(PatchFile, LastSectionMarksAndRoundTrip) {
+  std::vector<Patch> set{MakePatch("Nose", {{{0, 0, 0}, {1, 1, 1}}, {{2, 0.123456, 0}, {3, 1, -1}}}),
+                         MakePatch("tail", {{{5, 5, 5}}})};
+  ASSERT_EQ(WritePatchFile(dir / "s.pch", set, true, PatchForms::Namelist, -1, true, {9, 3}), 1);
+  const std::string text = ReadAll(dir / "s.pch");
+  EXPECT_NE(text.find("IREV=-1, IDPAT=1,"), std::string::npos);
+  // Sections in order: TNODS 0, 3 (end of NOSE), 5 (end of the set).
+  size_t at = 0;
+  for (const char* want : {"TNODS=0", "TNODS=3", "TNODS=5"}) {
+    size_t next = text.find("TNODS=", at);
+    ASSERT_NE(next, std::string::npos);
+    EXPECT_EQ(text.substr(next, 7), want);
+    at = next + 1;
+  }
+  ASSERT_EQ(ReadPatchFile(dir / "s.pch", read), 2);
+  set[0].sections[1].points[0].y = 0.123;  // rounded to 3 decimals
+  EXPECT_TRUE(Same(read[0], set[0]));
+  EXPECT_TRUE(Same(read[1], set[1]));
+
+  // Nothing to write, or nowhere to write it: 0 and no file.
+  std::vector<Patch> none;
+  EXPECT_EQ(WritePatchFile(dir / "none.pch", none, false, 2, 0, false, {}), 0);
+  EXPECT_EQ(WritePatchFile(dir / "no/such/dir.pch", set, false, 2, 0, false, {}), 0);
+  EXPECT_TRUE(Script::Get().Messages().empty());
+}
+
+TEST_F(PatchFile, AppendNumbersNamesAndLeavesRecords) {
+  std::vector<Patch> set{MakePatch("a", {{{1, 1, 1}}}), MakePatch("b", {{{2, 2, 2}}})};
+  std::FILE* f = std::fopen((dir / "app.in").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(AppendPatches(f, set, false, 1, false, PatchForms::Namelist, 7, {10, 4}), 2);
+  std::fclose(f);
+  const std::string text = ReadAll(dir / "app.in");
+  EXPECT_NE(text.find("IPATSYM=1, IPATCOP=0, &END\nA %%7\n"), std::string::npos);
+  EXPECT_NE(text.find("&END\nB %%8\n"), std::string::npos);
+  EXPECT_EQ(set[0].name, "a");
+}
+
+TEST_F(PatchFile, WakeRecords) {
+  std::FILE* f = std::fopen((dir / "w.txt").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::string name = "prop";
+  PutWake1(f, 1, 0, 1, 2, name, PatchForms::Namelist);
+  PutWake2(f, 3, 2, 1, 1, 0, PatchForms::Namelist);
+  PutWake1(f, 1, 0, 1, 2, name, PatchForms::FixedColumn);
+  PutWake2(f, 3, 2, 1, 0, 0, PatchForms::FixedColumn);
+  PutWake2(f, 3, 2, 1, 0, 0, 7);  // no such form: nothing
+  std::fclose(f);
+  EXPECT_EQ(name, "PROP");
+  EXPECT_EQ(ReadAll(dir / "w.txt"),
+            " &WAKE1 IDWAK=1, IFLXW=0, ITRFTZ=1, INTRW=2, &END\n   PROP\n"
+            " &WAKE2 KWPACH=3, KWSIDE=2, KWLINE=1, KWPAN1=0, KWPAN2=0, NODEW=5, INITIAL=0, &END\n"
+            "    1    0    1    2PROP\n"
+            "    3    2    1    0    0    4    0    1    0  0.000000\n");
+}
+
+// How the reader takes records: joined lines, breaks inside a section,
+// other INMODEs, long names, and records outside any patch.
+TEST_F(PatchFile, ReaderRecords) {
+  const std::string longName(90, 'n');
+  const std::string text =
+      " &PATCH1 IREV=0, IDPAT=2,\n MAKE=0, KCOMP=1, KASS=1, IPATSYM=0,\n IPATCOP=0, &END\n" + longName + "\n" +
+      " &SECT1 STX=0.0, STY=0.0,\n STZ=0.0, SCALE=1.0, ALF=0.0,\n THETA=0.0, INMODE=4, TNODS=0, TNPS=0, TINTS=0, &END\n"
+      "1 2 3\n"
+      " &BPNODE TNODE=1, TNPC=0, TINTC=0, &END\n"
+      "4,5,6 is not read this way\n"
+      "-1.5 2 0\n"
+      " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n" +
+      std::string(kSectHead) + "  TNODS=3, TNPS=0, TINTS=0, &END\n"
+      "7 8 9\n10 11 12\nlabel\n13 14 15\n"
+      " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n"
+      // A wake's section after the last section belongs to no patch.
+      + std::string(kSectHead) + "  TNODS=5, TNPS=0, TINTS=0, &END\n1 1 1\n"
+      " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n";
+  ASSERT_EQ(Read(text), 1);
+  const Patch& p = read[0];
+  EXPECT_EQ(p.name, std::string(78, 'n'));
+  ASSERT_EQ(p.SectionCount(), 2);
+  ASSERT_EQ(p.sections[0].PointCount(), 3);
+  EXPECT_EQ(p.sections[0].points[1].x, 4.0);   // "%lf %lf %lf" stops at the comma
+  EXPECT_EQ(p.sections[0].points[1].y, 0.0);
+  EXPECT_EQ(p.sections[0].points[2].x, -1.5);
+  EXPECT_EQ(p.sections[1].points[2].x, 13.0);  // "label" holds no digit: not a row
+
+  // A first section of another INMODE reads no rows, and its patch none.
+  const std::string other = " &PATCH1 IREV=0, &END\nP\n &SECT1 INMODE=3, TNODS=0, &END\n1 2 3\n"
+                            " &BPNODE TNODE=3, &END\n &SECT1 INMODE=4, TNODS=3, &END\n1 2 3\n"
+                            " &BPNODE TNODE=3, &END\n";
+  ASSERT_EQ(Read(other), 1);
+  EXPECT_EQ(read[0].sections[0].PointCount(), 0);
+  EXPECT_EQ(read[0].sections[1].PointCount(), 0);
+  EXPECT_EQ(Read("no patch here\n1 2 3\n"), 0);
+  EXPECT_TRUE(Script::Get().Messages().empty());
+}
+
+// Every way a file is refused: nothing is kept and the message names it.
+TEST_F(PatchFile, RefusedFiles) {
+  const std::string head = " &PATCH1 IREV=0, &END\nP\n";
+  const std::string sect = std::string(kSectHead) + "  TNODS=0, TNPS=0, TINTS=0, &END\n";
+  const std::string last = std::string(kSectHead) + "  TNODS=3, TNPS=0, TINTS=0, &END\n";
+  const std::string end = " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n";
+  const std::string good = head + sect + "1 2 3\n4 5 6\n" + end;
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"shorter later section", good + last + "1 2 3\n" + end, "Section count mismatch in IN.PCH"},
+      {"longer later section", good + last + "1 2 3\n4 5 6\n7 8 9\n" + end, "Section count mismatch in IN.PCH"},
+      {"cut inside a record", good + std::string(kSectHead) + "  TNODS=3, TNPS=0,", "Unexpected end of file in IN.PCH"},
+      {"cut inside a section", good + last + "1 2 3\n4 5", "Unexpected end of file in IN.PCH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Script::Get().Clear();
+    Script::Get().Message();
+    read.push_back(Patch{});
+    EXPECT_EQ(Read(c.text), 0);
+    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(Script::Get().LastMessage(), c.message);
+  }
+  Script::Get().Message();
+  EXPECT_EQ(ReadPatchFile(dir / "missing.pch", read), 0);
+  EXPECT_EQ(Script::Get().LastMessage(), "Unable to open " + dir.path() + "MISSING.PCH");
+}
+
+// A file cut off anywhere reads as whole patches or not at all: never a
+// patch whose rows differ in length or lack their closing record.
+TEST_F(PatchFile, CutAnywhereNoHalfReadPatch) {
+  std::vector<Patch> set{MakePatch("a", {{{1, 2, 3}, {4, 5, 6}}, {{7, 8, 9}, {1, 1, 1}}}),
+                         MakePatch("b", {{{2, 2, 2}, {3, 3, 3}}})};
+  ASSERT_EQ(WritePatchFile(dir / "whole.pch", set, true, PatchForms::Namelist, 0, false, {10, 4}), 1);
+  const std::string whole = ReadAll(dir / "whole.pch");
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    Script::Get().Clear();
+    Script::Get().Message();
+    const int n = Read(whole.substr(0, cut));
+    const bool told = Script::Get().Messages().size() == 1;
+    Script::Get().Clear();
+    EXPECT_EQ(static_cast<int>(read.size()), n);
+    if (told) {
+      EXPECT_EQ(n, 0);
+    }
+    for (const Patch& p : read) {
+      for (const PatchSection& s : p.sections) EXPECT_EQ(s.PointCount(), p.sections[0].PointCount());
+      if (&p != &read.back()) {
+        EXPECT_EQ(p.SectionCount(), 2);
+      }
+    }
+    // Cut between the last patch's first section record and its closing
+    // "&END": refused, not half-read. (Cut after its name line, it is a
+    // patch of no sections, as a writer may write one.)
+    if (cut > whole.find(" &SECT1", whole.find("B\n")) + 1 && cut < whole.rfind("&END") + 4) {
+      EXPECT_EQ(n, 0);
+    }
+  }
+  EXPECT_EQ(Read(whole), 2);
+}
+
+TEST(PatchRecords, FindKeywordAndLineJoining) {
+  EXPECT_EQ(FindKeyword(" &BPNODE TNODE=3, TNPC=0", "TNODE"), 15);
+  EXPECT_EQ(FindKeyword("TNODE=1", "TNODS"), 0);
+  EXPECT_EQ(FindKeyword("tnode=1", "TNODE"), 0);
+
+  // A record longer than its buffer keeps 255 characters and swallows its
+  // continuation lines; the row after it is read as a row.
+  const std::string text = " &SECT1 " + std::string(200, 'x') + "\n" + std::string(200, 'y') + "\nTNODS=3, &END\n1 2 3\n\n";
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  std::fputs(text.c_str(), f);
+  std::rewind(f);
+  std::string line;
+  EXPECT_EQ(ReadPatchLine(f, line), 255);
+  EXPECT_EQ(ReadPatchLine(f, line), 5);
+  EXPECT_EQ(line, "1 2 3");
+  EXPECT_EQ(ReadPatchLine(f, line), 0);
+  EXPECT_EQ(ReadPatchLine(f, line), PatchLineEnd);
+  std::fclose(f);
+}
+
+TEST(PatchRecords, CopyAndFree) {
+  Patch a = MakePatch("x", {{{1, 2, 3}, {4, 5, 6}}, {{7, 8, 9}, {1, 1, 1}}});
+  Patch b;
+  CopyPatch(a, b);
+  EXPECT_TRUE(Same(a, b));
+  a.sections[0].points[0].x = 99;
+  EXPECT_EQ(b.sections[0].points[0].x, 1.0);
+  FreePatch(b);
+  EXPECT_EQ(b.SectionCount(), 0);
+  EXPECT_EQ(b.name, "x");
+}
+
+TEST(PatchRecords, MatchEdgePoints) {
+  // Equal lists pairing one to one stay as they are.
+  std::vector<Point3> a{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  std::vector<Point3> b{{0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}};
+  const auto a0 = a, b0 = b;
+  EXPECT_EQ(MatchEdgePoints(a, b), 4);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(a[i].x, a0[i].x);
+    EXPECT_EQ(b[i].x, b0[i].x);
+  }
+
+  // B has one interior point more: the leftover B point (x 2.1, nearest to
+  // A's x 2) repeats that A point, and n is B's count.
+  a = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  b = {{0, 1, 0}, {1, 1, 0}, {1.9, 1, 0}, {2.1, 1, 0}, {3, 1, 0}};
+  EXPECT_EQ(MatchEdgePoints(a, b), 5);
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_EQ(a[2].x, 2.0);
+  EXPECT_EQ(a[3].x, 2.0);
+  EXPECT_EQ(a[4].x, 3.0);
+  EXPECT_EQ(b[3].x, 2.1);
+
+  // Too short to be an edge.
+  std::vector<Point3> one{{0, 0, 0}};
+  EXPECT_EQ(MatchEdgePoints(one, b), 0);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,358 @@
+#include "shell/point_tools.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "formats/point_rows.h"
+#include "geometry/pointlist.h"
+#include "geometry/space.h"
+#include "geometry/transform.h"
+#include "model/filenames.h"
+#include "model/tokenizer.h"
+#include "platform/file_dialogs.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+#include "shell/main_wnd.h"
+
+namespace vx {
+
+namespace {
+
+// File names are read as at most 253 characters.
+constexpr std::size_t kNameRead = 254;
+constexpr std::size_t kFieldRead = 255;
+constexpr double kDegreesPerRadian = 57.29577951308;
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The keep name of an output name: its file-name part in lower case, which
+// is what a later lookup by name compares with.
+std::string KeepNameOf(const std::string& output) { return Lower(fs::NamePart(output)); }
+
+// The file to read for an input name: the kept file when it is a keep name.
+std::string InputPath(const std::string& input, KeepList* keep) {
+  const int k = keep ? keep->FindKept(input) : -1;
+  return k >= 0 ? (*keep)[k].path : input;
+}
+
+// Opens the input of Rotate and Translate and counts its lines; reports and
+// returns null when it cannot be opened or holds no line.
+fs::File OpenPointInput(const std::string& input, KeepList* keep, int& lines) {
+  fs::File f = fs::Open(InputPath(input, keep), "r");
+  if (!f) {
+    ShowMessage(StrFormat("%s missing or empty", fs::UpperName(input).c_str()));
+    return nullptr;
+  }
+  lines = CountLines(f.get());
+  if (lines == 0) {
+    ShowMessage(StrFormat("%s is empty", fs::UpperName(input).c_str()));
+    return nullptr;
+  }
+  return f;
+}
+
+// Writes the points to the output file, or to the kept file of the output
+// name in keep mode. False after a message when it cannot.
+bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
+                 const std::string& output, int width, int decimals, KeepList* keep) {
+  std::string path = output;
+  if (keepMode) {
+    const int k = keep ? keep->Keep(KeepNameOf(output)) : -1;
+    path = k >= 0 ? (*keep)[k].path : std::string();
+  }
+  fs::File f = path.empty() ? nullptr : fs::Open(path, "w");
+  if (!f) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(output).c_str()));
+    return false;
+  }
+  if (!WritePointRows(f.get(), points, dims, width, decimals)) {
+    ShowMessage(StrFormat("Unable to write %s", fs::UpperName(output).c_str()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ReverseValues& KeptReverseValues() {
+  static ReverseValues v;
+  return v;
+}
+RotateValues& KeptRotateValues() {
+  static RotateValues v;
+  return v;
+}
+TranslateValues& KeptTranslateValues() {
+  static TranslateValues v;
+  return v;
+}
+
+// ---- the tools ---------------------------------------------------------
+
+int ReverseFile(const std::string& input, const std::string& output, KeepList* keep) {
+  const std::string upperIn = fs::UpperName(input);
+  fs::File in = fs::Open(InputPath(input, keep), "rb");
+  if (!in) {
+    ShowMessage(StrFormat("Unable to open %s", upperIn.c_str()));
+    return 0;
+  }
+  // Lines are kept whole, whatever their length, each with its line end.
+  std::vector<std::string> lines;
+  std::string line;
+  for (int c; (c = std::fgetc(in.get())) != EOF;) {
+    line.push_back(static_cast<char>(c));
+    if (c == '\n') lines.push_back(std::move(line)), line.clear();
+  }
+  const bool readFailed = std::ferror(in.get()) != 0;
+  in.reset();
+  if (readFailed) {
+    ShowMessage(StrFormat("Unable to read %s", upperIn.c_str()));
+    return 0;
+  }
+  // A last line without a line end gets one, so that it does not run into
+  // the line written after it.
+  if (!line.empty()) lines.push_back(line + '\n');
+  if (lines.empty()) {
+    ShowMessage(StrFormat("%s is empty", upperIn.c_str()));
+    return 0;
+  }
+
+  const std::string upperOut = fs::UpperName(output);
+  fs::File out = fs::Open(output, "wb");
+  if (!out) {
+    ShowMessage(StrFormat("Unable to open %s", upperOut.c_str()));
+    return 0;
+  }
+  bool ok = true;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+    ok = ok && std::fwrite(it->data(), 1, it->size(), out.get()) == it->size();
+  ok = ok && std::fputc('\n', out.get()) != EOF && std::fflush(out.get()) == 0;
+  if (!ok) {
+    ShowMessage(StrFormat("Unable to write %s", upperOut.c_str()));
+    return 0;
+  }
+  const int count = static_cast<int>(lines.size());
+  ShowMessage(StrFormat("%d lines written to %s", count, upperOut.c_str()));
+  return count;
+}
+
+int RotateLine(const RotateValues& v, int width, int decimals, KeepList* keep) {
+  const double angle = v.angle / kDegreesPerRadian;
+  Point3 axis;
+  if (v.threeD) {
+    // The axis runs from the centre along the vector; a zero vector gives none.
+    const Point3 tip{v.centre3.x + v.vector.x, v.centre3.y + v.vector.y, v.centre3.z + v.vector.z};
+    double length = 0.0;
+    if (!UnitVec3(v.centre3, tip, axis, length) || !std::isfinite(length)) {
+      ShowMessage("The rotation vector is zero: there is no axis to rotate about");
+      return 0;
+    }
+  }
+  int lines = 0;
+  fs::File f = OpenPointInput(v.input, keep, lines);
+  if (!f) return 0;
+  const int dims = v.threeD ? 3 : 2;
+  std::vector<Point3> points;
+  ReadPointNumbers(f.get(), dims, lines, points);
+  f.reset();
+  if (points.empty()) {
+    ShowMessage("Insufficient number of points in line");
+    return 0;
+  }
+
+  if (v.threeD) {
+    TranslatePts3(points, v.centre3, -1);
+    if (!TransformPts(points, RotAxis(axis, angle))) {
+      ShowMessage(StrFormat("Insufficient memory for %d points", static_cast<int>(points.size())));
+      return 0;
+    }
+    TranslatePts3(points, v.centre3, 1);
+  } else {
+    std::vector<Point2> flat(points.size());
+    for (size_t i = 0; i < points.size(); ++i) flat[i] = {points[i].x, points[i].y};
+    RotatePts(flat, flat, v.centre2, angle);
+    for (size_t i = 0; i < points.size(); ++i) points[i] = {flat[i].x, flat[i].y, 0.0};
+  }
+
+  if (!WriteResult(points, dims, v.keep, v.output, width, decimals, keep)) return 0;
+  const int count = static_cast<int>(points.size());
+  ShowMessage(StrFormat("%d rotated points written to %s", count, fs::UpperName(v.output).c_str()));
+  return count;
+}
+
+int TranslatePoints(const TranslateValues& v, int width, int decimals, KeepList* keep) {
+  int lines = 0;
+  fs::File f = OpenPointInput(v.input, keep, lines);
+  if (!f) return 0;
+  const int dims = FirstLineNumberCount(f.get());
+  if (dims != 2 && dims != 3) {
+    ShowMessage("Faulty file format");
+    return 0;
+  }
+  std::vector<Point3> points;
+  ReadPointNumbers(f.get(), dims, lines, points);
+  f.reset();
+  for (Point3& p : points) {
+    p.x += v.vector.x;
+    p.y += v.vector.y;
+    if (dims == 3) p.z += v.vector.z;
+  }
+  if (!WriteResult(points, dims, v.keep, v.output, width, decimals, keep)) return 0;
+  const int count = static_cast<int>(points.size());
+  ShowMessage(StrFormat("%d translated points written to %s", count, fs::UpperName(v.output).c_str()));
+  return count;
+}
+
+// ---- the dialogs -------------------------------------------------------
+
+bool CPointToolDlg::OnInitDialog() {
+  filling_ = true;
+  SetItemText(PointToolCtl::Input, *input_);
+  FillValues();
+  filling_ = false;
+  if (SaveId() == 0)
+    InputChanged();  // Reverse shows the output derived from the input
+  else
+    SetItemText(OutputId(), *output_);
+  return true;
+}
+
+void CPointToolDlg::InputChanged() {
+  *input_ = GetItemText(PointToolCtl::Input, kNameRead);
+  const bool saveMode = SaveId() == 0 || GetCheck(SaveId()) != 0;
+  if (input_->empty())
+    output_->clear();
+  else if (saveMode)
+    *output_ = SetExt(*input_, OutputExt());
+  else
+    return;  // keep mode: the keep name stays as it is
+  SetItemText(OutputId(), *output_);
+}
+
+void CPointToolDlg::OnControl(int id, Notify code) {
+  if (id == PointToolCtl::Input) {
+    if (code == Notify::Change && !filling_) InputChanged();
+    return;
+  }
+  if (id == PointToolCtl::Browse && code == Notify::Click) {
+    std::string path = GetItemText(PointToolCtl::Input, kNameRead);
+    std::string ext = "*";
+    if (GetFileName(&path, "All files (*.*)|*.*||", &ext, 1)) SetItemText(PointToolCtl::Input, path);
+    return;
+  }
+  if (KeepId() != 0 && id == KeepId() && code == Notify::Click) {
+    *output_ = SetExt(GetItemText(OutputId(), kNameRead), "");
+    SetItemText(OutputId(), *output_);
+    return;
+  }
+  Dialog::OnControl(id, code);
+}
+
+void CPointToolDlg::OnOK() {
+  *output_ = fs::UpperName(GetItemText(OutputId(), kNameRead));
+  bool complete = !output_->empty();
+  if (SaveId() != 0) {
+    *input_ = fs::UpperName(GetItemText(PointToolCtl::Input, kNameRead));
+    complete = complete && !input_->empty();
+    ReadValues();
+  }
+  *cancelled_ = complete ? 0 : 1;
+  EndDialog(IDOK);
+}
+
+void CPointToolDlg::OnCancel() {
+  *cancelled_ = 1;
+  EndDialog(IDCANCEL);
+}
+
+namespace {
+std::string Number(double value) { return StrFormat("%.*f", DisplayDecimals(), value); }
+double ReadNumber(const Dialog& d, int id) { return TextToDouble(d.GetItemText(id, kFieldRead)); }
+}  // namespace
+
+void CRotateDlg::FillValues() {
+  SetItemText(RotateCtl::Angle, "");
+  SetItemText(RotateCtl::CentreX2, Number(v_->centre2.x));
+  SetItemText(RotateCtl::CentreY2, Number(v_->centre2.y));
+  SetItemText(RotateCtl::CentreX3, Number(v_->centre3.x));
+  SetItemText(RotateCtl::CentreY3, Number(v_->centre3.y));
+  SetItemText(RotateCtl::CentreZ3, Number(v_->centre3.z));
+  SetItemText(RotateCtl::VectorX, Number(v_->vector.x));
+  SetItemText(RotateCtl::VectorY, Number(v_->vector.y));
+  SetItemText(RotateCtl::VectorZ, Number(v_->vector.z));
+  SetCheck(RotateCtl::TwoD, v_->threeD ? 0 : 1);
+  SetCheck(RotateCtl::ThreeD, v_->threeD ? 1 : 0);
+  SetCheck(RotateCtl::Save, v_->keep ? 0 : 1);
+  SetCheck(RotateCtl::Keep, v_->keep ? 1 : 0);
+}
+
+void CRotateDlg::ReadValues() {
+  v_->angle = ReadNumber(*this, RotateCtl::Angle);
+  v_->centre2 = {ReadNumber(*this, RotateCtl::CentreX2), ReadNumber(*this, RotateCtl::CentreY2)};
+  v_->centre3 = {ReadNumber(*this, RotateCtl::CentreX3), ReadNumber(*this, RotateCtl::CentreY3),
+                 ReadNumber(*this, RotateCtl::CentreZ3)};
+  v_->vector = {ReadNumber(*this, RotateCtl::VectorX), ReadNumber(*this, RotateCtl::VectorY),
+                ReadNumber(*this, RotateCtl::VectorZ)};
+  v_->keep = GetCheck(RotateCtl::Save) == 0;
+  v_->threeD = GetCheck(RotateCtl::TwoD) == 0;
+}
+
+void CTranslateDlg::FillValues() {
+  SetItemText(TranslateCtl::X, Number(v_->vector.x));
+  SetItemText(TranslateCtl::Y, Number(v_->vector.y));
+  SetItemText(TranslateCtl::Z, Number(v_->vector.z));
+  SetCheck(TranslateCtl::Save, v_->keep ? 0 : 1);
+  SetCheck(TranslateCtl::Keep, v_->keep ? 1 : 0);
+}
+
+void CTranslateDlg::ReadValues() {
+  v_->vector = {ReadNumber(*this, TranslateCtl::X), ReadNumber(*this, TranslateCtl::Y),
+                ReadNumber(*this, TranslateCtl::Z)};
+  v_->keep = GetCheck(TranslateCtl::Save) == 0;
+}
+
+// ---- the commands ------------------------------------------------------
+
+void ReverseCommand(KeepList* keep, Window* owner) {
+  ReverseValues& v = KeptReverseValues();
+  int cancelled = 1;
+  CReverseDlg dlg(owner);
+  dlg.SetUp(&v, &cancelled);
+  dlg.DoModal();
+  if (!cancelled) ReverseFile(v.input, v.output, keep);
+}
+
+void RotateCommand(int width, int decimals, KeepList* keep, Window* owner) {
+  RotateValues& v = KeptRotateValues();
+  int cancelled = 1;
+  CRotateDlg dlg(owner);
+  dlg.SetUp(&v, &cancelled);
+  dlg.DoModal();
+  if (!cancelled) RotateLine(v, width, decimals, keep);
+}
+
+void TranslateCommand(int width, int decimals, KeepList* keep, Window* owner) {
+  TranslateValues& v = KeptTranslateValues();
+  int cancelled = 1;
+  CTranslateDlg dlg(owner);
+  dlg.SetUp(&v, &cancelled);
+  dlg.DoModal();
+  if (!cancelled) TranslatePoints(v, width, decimals, keep);
+}
+
+void CMainWnd::OnReverse() { ReverseCommand(&keepList(), this); }
+void CMainWnd::OnRotate() {
+  RotateCommand(records().ic(IntSlot::Field), records().ic(IntSlot::Precision), &keepList(), this);
+}
+void CMainWnd::OnTranslate() {
+  TranslateCommand(records().ic(IntSlot::Field), records().ic(IntSlot::Precision), &keepList(), this);
+}
+
+}  // namespace vx

@@ -1,0 +1,252 @@
+#include "shell/point_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/files.h"
+#include "platform/prompts.h"
+#include "platform/tests/script_fixture.h"
+
+using namespace vx;
+namespace stdfs = std::filesystem;
+
+namespace {
+
+class PointTools : public Scripted {
+ protected:
+  void SetUp() override {
+    Scripted::SetUp();
+    SetDisplayDecimals(4);
+    dir_ = stdfs::temp_directory_path() /
+           ("vx_point_tools_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    stdfs::remove_all(dir_);
+    stdfs::create_directories(dir_);
+    KeptRotateValues() = {};
+    KeptTranslateValues() = {};
+    KeptReverseValues() = {};
+  }
+  void TearDown() override {
+    stdfs::remove_all(dir_);
+    Scripted::TearDown();
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+    return Path(name);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The last message shown.
+  std::string Said() const { return script.LastMessage(); }
+
+  stdfs::path dir_;
+};
+
+TEST_F(PointTools, ReverseWritesTheLinesBackwardsAndAnEmptyLine) {
+  const std::string in = Write("pts.ml", "1 2\n3 4\n5 6\n");
+  script.Message();
+  EXPECT_EQ(ReverseFile(in, Path("PTS.REV"), nullptr), 3);
+  EXPECT_EQ(Read(Path("PTS.REV")), "5 6\n3 4\n1 2\n\n");
+  EXPECT_EQ(Said(), "3 lines written to " + Path("PTS.REV"));
+}
+
+TEST_F(PointTools, ReverseKeepsLongLinesWholeAndEndsAnUnendedLastLine) {
+  const std::string longLine(100, '7');
+  const std::string in = Write("long.ml", "first\n" + longLine + "\r\nlast");
+  script.Message();
+  EXPECT_EQ(ReverseFile(in, Path("LONG.REV"), nullptr), 3);
+  EXPECT_EQ(Read(Path("LONG.REV")), "last\n" + longLine + "\r\nfirst\n\n");
+}
+
+TEST_F(PointTools, ReverseRefusesMissingAndEmptyInputs) {
+  const std::string empty = Write("empty.ml", "");
+  script.Message();
+  EXPECT_EQ(ReverseFile(empty, Path("E.REV"), nullptr), 0);
+  EXPECT_EQ(Said(), Path("EMPTY.ML") + " is empty");
+  script.Message();
+  EXPECT_EQ(ReverseFile(Path("none.ml"), Path("E.REV"), nullptr), 0);
+  EXPECT_EQ(Said(), "Unable to open " + Path("NONE.ML"));
+  EXPECT_FALSE(stdfs::exists(Path("E.REV")));
+}
+
+TEST_F(PointTools, RotateTurnsPointsIn2DAnd3D) {
+  struct Case {
+    const char* input;
+    double angle;
+    Point2 centre2;
+    Point3 centre3, vector;
+    bool threeD;
+    const char* expected;
+  };
+  // Hand values: 2D turns clockwise, (x, y) -> (x cos a + y sin a, y cos a - x sin a)
+  // about the centre; 3D follows the right-hand rule about the vector. Degrees
+  // become radians by dividing by 57.29577951308, a hair below 180/pi, so 90
+  // degrees is a hair above a right angle and its cosine a hair below 0:
+  // those coordinates print as -0.0000.
+  const Case cases[] = {
+      {"1 0\n", 90, {0, 0}, {}, {}, false, "   -0.0000   -1.0000\n\n"},
+      {"Line\n2,1\n2 0\n", 90, {1, 1}, {}, {}, false,
+       "    1.0000    0.0000\n   -0.0000    0.0000\n\n"},
+      {"2 0\n", 30, {0, 0}, {}, {}, false, "    1.7321   -1.0000\n\n"},
+      {"1 0 0\n", 90, {}, {0, 0, 0}, {0, 0, 1}, true, "   -0.0000    1.0000    0.0000\n\n"},
+      // About the line x = 1, y = 1 along +z: (2, 1, 5) -> (1, 2, 5).
+      {"2 1 5\n", 90, {}, {1, 1, 0}, {0, 0, 2}, true, "    1.0000    2.0000    5.0000\n\n"},
+      // About +x by 90: (0, 1, 0) -> (0, 0, 1); an angle of 0 changes nothing.
+      {"0 1 0\n", 90, {}, {0, 0, 0}, {3, 0, 0}, true, "    0.0000   -0.0000    1.0000\n\n"},
+      {"1.5 -2.25\n", 0, {4, 4}, {}, {}, false, "    1.5000   -2.2500\n\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    RotateValues v;
+    v.input = Write("in" + std::to_string(n) + ".ml", c.input);
+    v.output = Path("OUT" + std::to_string(n++) + ".ROT");
+    v.angle = c.angle, v.centre2 = c.centre2, v.centre3 = c.centre3, v.vector = c.vector;
+    v.threeD = c.threeD;
+    script.Message();
+    RotateLine(v, 10, 4, nullptr);
+    EXPECT_EQ(Read(v.output), c.expected) << c.input;
+  }
+  EXPECT_EQ(Said(), "1 rotated points written to " + Path("OUT6.ROT"));
+}
+
+TEST_F(PointTools, RotateRefusals) {
+  RotateValues v;
+  v.input = Write("in.ml", "1 2 3\n");
+  v.output = Path("OUT.ROT");
+  v.threeD = true;
+  v.angle = 45;
+  v.centre3 = {5, 5, 5};  // vector left (0, 0, 0): no axis
+  script.Message();
+  EXPECT_EQ(RotateLine(v, 10, 4, nullptr), 0);
+  EXPECT_EQ(Said(), "The rotation vector is zero: there is no axis to rotate about");
+
+  v.threeD = false;
+  v.input = Write("words.ml", "Rotated line\n");
+  script.Message();
+  EXPECT_EQ(RotateLine(v, 10, 4, nullptr), 0);
+  EXPECT_EQ(Said(), "Insufficient number of points in line");
+
+  v.input = Path("missing.ml");
+  script.Message();
+  EXPECT_EQ(RotateLine(v, 10, 4, nullptr), 0);
+  EXPECT_EQ(Said(), Path("MISSING.ML") + " missing or empty");
+  EXPECT_FALSE(stdfs::exists(v.output));
+}
+
+TEST_F(PointTools, TranslateTakesItsFormFromTheFirstLineWithNumbers) {
+  struct Case {
+    const char* input;
+    const char* expected;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"1 2\n3 4\n", "   11.0000   22.0000\n   13.0000   24.0000\n\n"},
+      // A header of words is skipped: 3D, z shifted too.
+      {"X Y Z\n1 2 3\n", "   11.0000   22.0000   33.0000\n\n"},
+      // "Rotated line" holds two runs of 'e': it counts, and the file is 2D.
+      {"Rotated line\n1 2 3\n4 5 6\n",
+       "   11.0000   22.0000\n   13.0000   24.0000\n   15.0000   26.0000\n\n"},
+      {"1 2 3 4\n", nullptr},
+      {"no digits\n", nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    TranslateValues v;
+    v.input = Write("in" + std::to_string(n) + ".ml", c.input);
+    v.output = Path("OUT" + std::to_string(n++) + ".TRA");
+    v.vector = {10, 20, 30};
+    script.Message();
+    const int written = TranslatePoints(v, 10, 4, nullptr);
+    if (c.expected) {
+      EXPECT_EQ(Read(v.output), c.expected) << c.input;
+      EXPECT_EQ(Said(), std::to_string(written) + " translated points written to " + v.output);
+    } else {
+      EXPECT_EQ(written, 0);
+      EXPECT_EQ(Said(), "Faulty file format");
+      EXPECT_FALSE(stdfs::exists(v.output));
+    }
+  }
+}
+
+TEST_F(PointTools, KeepModeWritesOnePrivateKeptFilePerName) {
+  KeepList keep;
+  TranslateValues t;
+  t.input = Write("line.ml", "1 2\n");
+  t.output = Path("MYLINE");
+  t.keep = true;
+  t.vector = {1, 1, 0};
+  script.Message();
+  ASSERT_EQ(TranslatePoints(t, 10, 4, &keep), 1);
+  ASSERT_EQ(keep.count(), 1);
+  const int k = keep.FindKept("myline");
+  ASSERT_EQ(k, 0);
+  const std::string kept = keep[k].path;
+  // Made in the keep list's own directory, never in the current one.
+  EXPECT_EQ(kept.rfind(keep.directory(), 0), 0u);
+  EXPECT_NE(fs::DirPart(kept), fs::CurrentDir());
+  EXPECT_EQ(Read(kept), "    2.0000    3.0000\n\n");
+
+  // A second run under the same name rewrites the same file.
+  t.vector = {2, 2, 0};
+  script.Message();
+  TranslatePoints(t, 10, 4, &keep);
+  EXPECT_EQ(keep.count(), 1);
+  EXPECT_EQ(keep[0].path, kept);
+  EXPECT_EQ(Read(kept), "    3.0000    4.0000\n\n");
+
+  // The keep name reads the kept file.
+  RotateValues r;
+  r.input = "MYLINE";
+  r.output = Path("TURNED.ROT");
+  script.Message();
+  EXPECT_EQ(RotateLine(r, 10, 4, &keep), 1);
+  EXPECT_EQ(Read(r.output), "    3.0000    4.0000\n\n");
+}
+
+TEST_F(PointTools, RotateDialogDerivesTheOutputName) {
+  // Save mode puts ROT in place of the extension; "keep" drops it.
+  script.Dialog("ROTATE").ExpectTitle("Rotate a line").ExpectText(104, "")
+      .Text(102, "C:\\DATA\\WING.ML").Show(128).Click(126).Show(128).Cancel();
+  std::vector<std::string> shown;
+  script.SetEcho([&](const std::string& l) { shown.push_back(l); });
+  RotateCommand(10, 4, nullptr);
+  script.SetEcho(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{"show 128: C:\\DATA\\WING.ROT", "show 128: C:\\DATA\\WING"}));
+}
+
+TEST_F(PointTools, DialogsRunTheToolWithTheirValues) {
+  const std::string in = Write("pts.ml", "1 0\n");
+  // The angle field starts empty every time; "?" then Cancel keeps the input.
+  script.Dialog("ROTATE").Text(102, in).Click(101).Text(104, "90").Ok();
+  script.FileCancel();
+  script.Message();
+  RotateCommand(10, 4, nullptr);
+  EXPECT_EQ(KeptRotateValues().input, fs::UpperName(in));
+  EXPECT_EQ(Read(Path("PTS.ROT")), "   -0.0000   -1.0000\n\n");
+
+  // An empty angle turns by 0; an emptied output cancels the tool.
+  script.Dialog("ROTATE").ExpectText(102, fs::UpperName(in)).ExpectText(128, Path("PTS.ROT"))
+      .ExpectText(104, "").Text(128, "").Ok();
+  RotateCommand(10, 4, nullptr);
+  EXPECT_EQ(KeptRotateValues().angle, 0.0);
+
+  script.Dialog("TRANSLATE").ExpectTitle("Translate a line").Text(102, in).Text(104, "1")
+      .Text(106, "2").Text(108, "").Ok();
+  script.Message();
+  TranslateCommand(10, 4, nullptr);
+  EXPECT_EQ(Read(Path("PTS.TRA")), "    2.0000    2.0000\n\n");
+
+  script.Dialog("REVERSE").ExpectTitle("Reverse a file").Text(102, in).ExpectText(104, "").Ok();
+  script.Message();
+  ReverseCommand(nullptr);
+  EXPECT_EQ(Read(Path("PTS.REV")), "1 0\n\n");
+}
+
+}  // namespace
