@@ -33,14 +33,6 @@ std::string FileValue(double v) { return Defined(v) ? StrFormat("%.4f", v) : "*"
 
 std::string PointEntry(const Point2& p) { return FileValue(p.x) + "," + FileValue(p.y); }
 
-long FileSize(std::FILE* f) {
-  long here = std::ftell(f);
-  std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
-  std::fseek(f, here, SEEK_SET);
-  return size;
-}
-
 const char* FileKind(BodyKind kind) {
   switch (kind) {
     case BodyKind::Fillet: return "WRF";

@@ -1,10 +1,48 @@
 #include "formats/point_rows.h"
 
+#include <cctype>
 #include <string>
 
 #include "model/tokenizer.h"
+#include "platform/files.h"
+#include "platform/messages.h"
 
 namespace vx {
+
+namespace {
+
+// Appends printf output of any length.
+template <typename... Args>
+void AppendFormat(std::string& out, const char* format, Args... args) {
+  const int n = std::snprintf(nullptr, 0, format, args...);
+  if (n <= 0) return;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(n) + 1);
+  std::snprintf(out.data() + at, static_cast<size_t>(n) + 1, format, args...);
+  out.resize(at + static_cast<size_t>(n));
+}
+
+void AppendPadded(std::string& row, const std::string& text, int width) {
+  const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+  if (text.size() >= w) {
+    if (!row.empty() && row.back() != ' ') row.push_back(' ');
+  } else {
+    row.append(w - text.size(), ' ');
+  }
+  row += text;
+}
+
+}  // namespace
+
+void AppendField(std::string& row, double value, int width, int decimals) {
+  std::string text;
+  AppendFormat(text, "%.*f", decimals, value);
+  AppendPadded(row, text, width);
+}
+
+void AppendField(std::string& row, int value, int width) {
+  AppendPadded(row, std::to_string(value), width);
+}
 
 int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points) {
   points.clear();
@@ -37,14 +75,156 @@ int FirstLineNumberCount(std::FILE* f) {
 
 bool WritePointRows(std::FILE* f, const std::vector<Point3>& points, int dims, int width,
                     int decimals) {
+  std::string row;
   for (const Point3& p : points) {
-    const int n = dims == 3 ? std::fprintf(f, "%*.*f%*.*f%*.*f\n", width, decimals, p.x, width,
-                                           decimals, p.y, width, decimals, p.z)
-                            : std::fprintf(f, "%*.*f%*.*f\n", width, decimals, p.x, width,
-                                           decimals, p.y);
-    if (n < 0) return false;
+    row.clear();
+    AppendField(row, p.x, width, decimals);
+    AppendField(row, p.y, width, decimals);
+    if (dims == 3) AppendField(row, p.z, width, decimals);
+    row.push_back('\n');
+    if (std::fputs(row.c_str(), f) < 0) return false;
   }
   return std::fputc('\n', f) != EOF && std::fflush(f) == 0;
+}
+
+// ---- Point-list files --------------------------------------------------------
+
+namespace {
+
+// Reads one line (without its line feed); false at end of file.
+bool ReadLine(std::FILE* f, std::string& line) {
+  line.clear();
+  int c = GetTextChar(f);
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = GetTextChar(f)) line.push_back(static_cast<char>(c));
+  return true;
+}
+
+bool IsHeader(const std::string& line) {
+  for (const char c : line)
+    if (std::isalpha(static_cast<unsigned char>(c)) && c != 'e' && c != 'E') return true;
+  return false;
+}
+
+}  // namespace
+
+int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& columns) {
+  points.clear();
+  columns = 0;
+  fs::File f = fs::Open(name, "r");
+  if (!f) return 0;
+  const int lines = CountLines(f.get());
+  std::string line;
+  ReadLine(f.get(), line);
+  const bool header = IsHeader(line);
+  if (header) ReadLine(f.get(), line);
+  columns = CountFields(line);
+  std::rewind(f.get());
+  if (header) SkipLines(f.get(), 1);
+  if (columns >= 1 && columns <= 3) {
+    points.reserve(static_cast<size_t>(lines));
+    while (static_cast<int>(points.size()) < lines) {
+      double v[3] = {0.0, 0.0, 0.0};
+      const int got = columns == 3   ? std::fscanf(f.get(), "%lf%lf%lf", &v[0], &v[1], &v[2])
+                      : columns == 2 ? std::fscanf(f.get(), "%lf%lf", &v[0], &v[1])
+                                     : std::fscanf(f.get(), "%lf", &v[0]);
+      if (got != columns) break;
+      points.push_back({v[0], v[1], v[2]});
+    }
+  }
+  points.shrink_to_fit();
+  return static_cast<int>(points.size());
+}
+
+int CountPointRows(const std::string& name, std::vector<Point3>& points, int skip, int max) {
+  points.clear();
+  fs::File f = fs::Open(name, "r");
+  if (!f) return -1;
+  if (skip > 0) SkipLines(f.get(), skip);
+  while (static_cast<int>(points.size()) < max) {
+    Point3 p;
+    if (std::fscanf(f.get(), "%lf %lf %lf", &p.x, &p.y, &p.z) != 3) break;
+    points.push_back(p);
+  }
+  return static_cast<int>(points.size());
+}
+
+int WritePointFile(const std::string& name, const std::vector<Point3>& points, int width,
+                   int decimals) {
+  fs::File f = fs::Open(name, "w");
+  if (!f) {
+    ShowMessage("Unable to open " + fs::UpperName(name));
+    return 0;
+  }
+  if (!WritePointRows(f.get(), points, 3, width, decimals)) {
+    ShowMessage("Unable to write " + fs::UpperName(name));
+    return 0;
+  }
+  return 1;
+}
+
+int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
+                const PointRowForm& form, std::FILE* f, std::vector<std::string>* rowTable) {
+  if ((pts2 == nullptr) == (pts3 == nullptr) || count <= 0) return firstRow;
+  const bool toTable = !form.script && rowTable != nullptr && f == stdout;
+  int last = count - 1, step = 1, first = 0;
+  if (form.reversed) {
+    first = count - 1 - form.leftOut;
+    last = 0;
+    step = -1;
+    if (first < 0) return firstRow;
+  }
+  int row = firstRow;
+  std::string text;
+  for (int i = first;; i += step) {
+    double v[3];
+    int n = form.dims == 3 ? 3 : 2;
+    if (pts3) {
+      const Point3& p = pts3[i];
+      if (n == 3) {
+        v[0] = p.x, v[1] = p.y, v[2] = p.z;
+      } else if (form.planeTo2D == 1) {
+        v[0] = p.x, v[1] = p.z;
+      } else if (form.planeTo2D == 2) {
+        v[0] = p.y, v[1] = p.z;
+      } else {
+        v[0] = p.x, v[1] = p.y;
+      }
+    } else {
+      const Point2& p = pts2[i];
+      const double c = form.third;
+      if (n == 2) {
+        v[0] = p.x, v[1] = p.y;
+      } else if (form.planeTo3D == 1) {
+        v[0] = c, v[1] = p.x, v[2] = p.y;
+      } else if (form.planeTo3D == 2) {
+        v[0] = p.y, v[1] = p.x, v[2] = c;
+      } else {
+        v[0] = p.x, v[1] = c, v[2] = p.y;
+      }
+    }
+    text.clear();
+    for (int k = 0; k < n; ++k) {
+      if (form.script) {
+        if (k > 0) text.push_back(',');
+        AppendFormat(text, "%.*f", form.decimals, v[k]);
+      } else {
+        AppendField(text, v[k], form.width, form.decimals);
+      }
+    }
+    if (toTable) {
+      if (row >= 0) {
+        if (rowTable->size() <= static_cast<size_t>(row)) rowTable->resize(static_cast<size_t>(row) + 1);
+        (*rowTable)[static_cast<size_t>(row)] = text;
+      }
+    } else {
+      text.push_back('\n');
+      std::fputs(text.c_str(), f);
+    }
+    ++row;
+    if (i == last) break;
+  }
+  return row;
 }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 // separators between them; written as one fixed-width row per point and a
 // closing empty line.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "model/points.h"
@@ -21,8 +22,63 @@ int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& 
 int FirstLineNumberCount(std::FILE* f);
 
 // Writes each point as "%*.*f%*.*f\n" (dims 2) or "%*.*f%*.*f%*.*f\n" (dims 3)
-// at the field width and decimals, then one empty line. False when a write fails.
+// at the field width and decimals, then one empty line. False when a write
+// fails. A number wider than its field keeps one blank before it (see
+// AppendField).
 bool WritePointRows(std::FILE* f, const std::vector<Point3>& points, int dims, int width,
                     int decimals);
+
+// Appends `value` as "%*.*f" to a fixed-column row. Rows are read back by
+// splitting at blanks, so a number that fills or overflows its field while
+// the row already holds text gets one blank in front of it and never runs
+// into its neighbour; every other number is right-justified in its field.
+void AppendField(std::string& row, double value, int width, int decimals);
+// The same for "%*d".
+void AppendField(std::string& row, int value, int width);
+
+// ---- Point-list files --------------------------------------------------------
+
+// Reads a file of rows of one, two or three numbers. A first line holding a
+// letter other than 'e' or 'E' is a header and is skipped; the field count of
+// the first data line is the column count (`columns`). Rows are read while
+// each gives all its numbers, at most one point per line of the file;
+// coordinates not read are 0, and with more than three columns no row is
+// read. Returns the number of points; 0 (points empty) when the file cannot
+// be opened or holds no point.
+int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& columns);
+
+// Skips `skip` lines, then reads rows of three numbers until a row does not
+// give three or `max` points are read. Returns the count; -1 when the file
+// cannot be opened.
+int CountPointRows(const std::string& name, std::vector<Point3>& points, int skip, int max);
+
+// Creates the file and writes each point as a three-number fixed-column row,
+// then one empty line. Returns 1; 0 after showing "Unable to open NAME", or
+// "Unable to write NAME" when a write fails (a full disk).
+int WritePointFile(const std::string& name, const std::vector<Point3>& points, int width,
+                   int decimals);
+
+// How WritePoints lays out its rows. Planes: 0 top (x, y), 1 side (x, z),
+// 2 front (y, z).
+struct PointRowForm {
+  int dims = 3;            // output coordinates: 2 or 3
+  int planeTo2D = 0;       // 3D points written in 2D: the plane kept
+  int planeTo3D = 0;       // 2D points (u, v) written in 3D with `third` (c):
+                           // plane 0 u,c,v; 1 c,u,v; 2 v,u,c
+  double third = 0.0;
+  bool script = false;     // "%.*f,%.*f[,%.*f]" rows instead of fixed columns
+  bool reversed = false;   // last to first ...
+  int leftOut = 0;         // ... starting `leftOut` points before the last
+  int width = 10;
+  int decimals = 4;
+};
+
+// Writes one row per point to `f`, from exactly one of `pts2` (u, v) and
+// `pts3` (the other is null). When `f` is the console (stdout) and `rowTable`
+// is given, fixed-column rows go into the table from entry `firstRow` on
+// (without line feed; the table grows as needed) instead of the stream;
+// script rows always go to the stream. Returns firstRow + rows written.
+int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
+                const PointRowForm& form, std::FILE* f, std::vector<std::string>* rowTable);
 
 }  // namespace vx

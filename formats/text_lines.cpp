@@ -45,4 +45,12 @@ bool NameHasDot(const std::string& path) {
   return fs::NamePart(path).find('.') != std::string::npos;
 }
 
+long FileSize(std::FILE* f) {
+  long here = std::ftell(f);
+  std::fseek(f, 0, SEEK_END);
+  long size = std::ftell(f);
+  std::fseek(f, here, SEEK_SET);
+  return size;
+}
+
 }  // namespace vx

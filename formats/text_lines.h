@@ -22,6 +22,9 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 std::string ToUpper(std::string text);
 std::string ToLower(std::string text);
 
+// Size in bytes of the open file; its read position is kept.
+long FileSize(std::FILE* f);
+
 // True when the file-name part (after the last '/') of `path` holds a '.'.
 bool NameHasDot(const std::string& path);
 

@@ -31,14 +31,6 @@ bool Defined(const Point3& p) { return Defined(p.x) && Defined(p.y) && Defined(p
 // "%.4f", or "*" for a value left undefined so that it reads back so.
 std::string Value(double v) { return Defined(v) ? StrFormat("%.4f", v) : "*"; }
 
-long FileSize(std::FILE* f) {
-  long here = std::ftell(f);
-  std::fseek(f, 0, SEEK_END);
-  long size = std::ftell(f);
-  std::fseek(f, here, SEEK_SET);
-  return size;
-}
-
 // The angle of the panel between two breaks about x, in degrees.
 double PanelAngle(const WingBreak& a, const WingBreak& b) {
   if (a.axis.y == b.axis.y) return 90.0;
@@ -270,11 +262,11 @@ int WiReader::ReadBreak(int i) {
     }
     auto ok = [](double a) { return a == AngleNotGiven || (a >= -90.0 && a <= 90.0); };
     const auto& r = b.ribAngles;
-    // Angles that pass the range test but leave the cant not given and
-    // give no plane (all three not given, or two parallel spanning
-    // directions) are refused alike: a rib would take 999 for its cant.
+    // Angles that pass the range test but give no plane (all three not
+    // given, or two parallel spanning directions) are refused alike: a rib
+    // would take 999 for its cant or cut in no plane at all.
     if (!ok(r[0]) || !ok(r[1]) || !ok(r[2]) || (r[0] == 0 && r[1] == 0 && r[2] == 0) ||
-        (r[0] == AngleNotGiven && !RibAnglesSpanPlane(r)))
+        !RibAnglesSpanPlane(r))
       return Fail(StrFormat("Invalid panel rib angles at Break %d in %s", i + 1,
                              ToUpper(FileNamePart(path_)).c_str()));
   } else {

@@ -104,7 +104,7 @@ TEST_F(WiFile, RibAngles) {
     bool ok;
   };
   for (const Case& c : {Case{"0,0,0", false}, Case{"999,999,0", true}, Case{"45,999,0", true},
-                        Case{"100,999,0", false}, Case{"-90,999,90", true}}) {
+                        Case{"100,999,0", false}, Case{"-90,999,90", false}, Case{"90,999,0", true}}) {
     SCOPED_TRACE(c.angles);
     std::string text = base;
     text.replace(text.find("angles: *"), 9, std::string("angles: ") + c.angles);

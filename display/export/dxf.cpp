@@ -1,0 +1,117 @@
+#include "display/export/dxf.h"
+
+#include <cstring>
+
+namespace vx {
+
+namespace {
+
+void Put(std::FILE* f, const char* text) { std::fputs(text, f); }
+
+// One line of `in` with its line end, however long; false at the end of the
+// file.
+bool ReadRawLine(std::FILE* in, std::string& line) {
+  line.clear();
+  char buf[256];
+  while (std::fgets(buf, sizeof buf, in)) {
+    line += buf;
+    if (!line.empty() && line.back() == '\n') return true;
+  }
+  return !line.empty();
+}
+
+template <typename P>
+bool WriteOutline(std::span<const P> first, std::span<const P> second, int kind, int decimals,
+                  fs::File& stream, const std::string& path, bool append, Point3 (*to3)(const P&)) {
+  if (append) {
+    // The head would only land behind the old drawing's end and be cut off
+    // again, so it is not written to the old stream at all.
+    stream = DxfAppend(std::move(stream), path);
+    if (!stream) return false;
+  } else {
+    if (!stream) return false;
+    DxfBegin(stream.get());
+  }
+  std::FILE* f = stream.get();
+  DxfPolyline(f, append);
+  DxfPolyFlags(kind, 0, 0, f);
+  for (const P& p : first) DxfVertex(to3(p), kind, decimals, f);
+  for (std::size_t i = second.size() >= 2 ? second.size() - 1 : 0; i-- > 0;)
+    DxfVertex(to3(second[i]), kind, decimals, f);
+  DxfSeqend(f);
+  DxfEnd(f);
+  return std::fflush(f) == 0 && !std::ferror(f);
+}
+
+Point3 Same(const Point3& p) { return p; }
+Point3 FromPlane(const Point2& p) { return Point3{p.x, 0.0, p.y}; }
+
+}  // namespace
+
+void DxfBegin(std::FILE* f) { Put(f, "  0\nSECTION\n  2\nENTITIES\n"); }
+
+void DxfPolyline(std::FILE* f, bool continuation) {
+  if (!continuation) Put(f, "  0\n");
+  Put(f, "POLYLINE\n  8\n0\n 66\n     1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n");
+}
+
+void DxfPolyFlags(int kind, int m, int n, std::FILE* f) {
+  if (kind == kDxf3dPolyline) {
+    Put(f, " 70\n     8\n");
+  } else if (kind == kDxfMesh) {
+    std::fprintf(f, " 70\n    16\n 71\n%6d\n 72\n%6d\n", m, n);
+  }
+}
+
+void DxfVertex(const Point3& p, int kind, int decimals, std::FILE* f) {
+  std::fprintf(f, "  0\nVERTEX\n  8\n0\n  6\nCONTINUOUS\n 10\n%.*f\n 20\n%.*f\n 30\n%.*f\n", decimals, p.x,
+               decimals, p.y, decimals, p.z);
+  if (kind == kDxf3dPolyline) {
+    Put(f, " 70\n    32\n");
+  } else if (kind == kDxfMesh) {
+    Put(f, " 70\n    64\n");
+  }
+}
+
+void DxfSeqend(std::FILE* f) { Put(f, "  0\nSEQEND\n  8\n0\n"); }
+
+void DxfEnd(std::FILE* f) { Put(f, "  0\nENDSEC\n  0\nEOF\n"); }
+
+fs::File DxfAppend(fs::File stream, const std::string& path) {
+  stream.reset();  // flushes whatever the caller wrote before
+  std::string resolved = fs::Resolve(path);
+  if (resolved.empty()) return nullptr;
+  {
+    fs::File in = fs::Open(resolved, "r");
+    if (!in) return nullptr;
+    fs::ReplacingFile out(resolved);
+    if (!out.IsOpen()) return nullptr;
+    std::string line;
+    bool found = false;
+    while (ReadRawLine(in.get(), line)) {
+      if (line.compare(0, 6, "ENDSEC") == 0) {
+        found = true;
+        break;
+      }
+      if (std::fwrite(line.data(), 1, line.size(), out.Get()) != line.size()) return nullptr;
+    }
+    // A file without ENDSEC is no finished drawing of ours: new entities
+    // would not join it, so it is left alone.
+    if (!found || std::ferror(in.get())) return nullptr;
+    in.reset();
+    if (!out.Commit()) return nullptr;
+  }
+  return fs::Open(resolved, "a");
+}
+
+bool DxfOutline(std::span<const Point3> first, std::span<const Point3> second, int kind,
+                int decimals, fs::File& stream, const std::string& path, bool append) {
+  return WriteOutline<Point3>(first, second, kind, decimals, stream, path, append, &Same);
+}
+
+bool DxfOutline(std::span<const Point2> first, std::span<const Point2> second, int kind,
+                int decimals, fs::File& stream, const std::string& path, bool append) {
+  return WriteOutline<Point2>(first, second, kind, decimals, stream, path, append, &FromPlane);
+}
+
+}  // namespace vx

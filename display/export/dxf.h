@@ -1,0 +1,57 @@
+#pragma once
+// DXF drawings as the output commands write them: ASCII DXF with an ENTITIES
+// section only, made of POLYLINE entities (2D polylines, 3D polylines and
+// polygon meshes), their VERTEX records and SEQEND; every entity on layer
+// "0". The record writers write into the caller's open stream; DxfAppend
+// reopens an existing drawing so that new entities join it.
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "model/points.h"
+#include "platform/files.h"
+
+namespace vx {
+
+// The polyline kinds of DxfPolyFlags and DxfVertex.
+inline constexpr int kDxf2dPolyline = 1;
+inline constexpr int kDxf3dPolyline = 2;
+inline constexpr int kDxfMesh = 3;
+
+// "  0 SECTION  2 ENTITIES".
+void DxfBegin(std::FILE* f);
+// A POLYLINE record on layer 0 with the vertices-follow flag and the base
+// point (0, 0, 0). With `continuation` set the leading "  0" line is left out:
+// after DxfAppend it already ends the file.
+void DxfPolyline(std::FILE* f, bool continuation);
+// The polyline flags of `kind`: none for a 2D polyline, 8 for a 3D polyline,
+// 16 with the mesh size m rows x n vertices for a polygon mesh.
+void DxfPolyFlags(int kind, int m, int n, std::FILE* f);
+// One VERTEX record at `p` ("%.*f" with `decimals`) with the vertex flag of
+// `kind`: none, 32 (3D polyline) or 64 (mesh).
+void DxfVertex(const Point3& p, int kind, int decimals, std::FILE* f);
+void DxfSeqend(std::FILE* f);
+// "  0 ENDSEC  0 EOF".
+void DxfEnd(std::FILE* f);
+
+// Closes `stream` and rewrites the drawing `path` without its tail: the text
+// up to the line that starts with "ENDSEC" (the "  0" line before it stays).
+// The shortened copy is written beside the file and replaces it only once it
+// is complete, so a failure leaves the drawing as it was. Returns the drawing
+// opened for appending, positioned for a POLYLINE with continuation on, or a
+// null stream when the file cannot be read or rewritten, or holds no ENDSEC
+// line (it is then left untouched).
+fs::File DxfAppend(fs::File stream, const std::string& path);
+
+// Writes a whole drawing of one polyline of `kind` around a closed outline:
+// the first list forward, then the second list backward from its last-but-one
+// point down to its first. 2D points (x, y) become vertices (x, 0, y). With
+// `append` set the polyline joins the existing drawing `path` (DxfAppend) and
+// `stream` is replaced by the appending one. False when appending fails or a
+// write fails.
+bool DxfOutline(std::span<const Point3> first, std::span<const Point3> second, int kind,
+                int decimals, fs::File& stream, const std::string& path, bool append);
+bool DxfOutline(std::span<const Point2> first, std::span<const Point2> second, int kind,
+                int decimals, fs::File& stream, const std::string& path, bool append);
+
+}  // namespace vx

@@ -1,0 +1,176 @@
+#include "display/export/iges.h"
+
+#include <cstdarg>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace vx {
+
+namespace {
+
+constexpr std::size_t kParamColumns = 64;
+constexpr std::size_t kStartColumns = 71;
+constexpr std::size_t kContentColumns = 72;
+
+// printf into a std::string of any length.
+__attribute__((format(printf, 1, 2))) std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(out.data(), out.size(), format, args);
+    out.resize(static_cast<std::size_t>(n));
+  }
+  va_end(args);
+  return out;
+}
+
+void WriteDir(std::FILE* f, const char* type, int colour, const char* label, int k, int paramPointer,
+              int paramLines) {
+  std::fprintf(f, "%8s%8d%8d%8d%8d%8d%8d%8d%8dD%7d\n", type, paramPointer, 0, 1, 0, 0, 0, 0, 0, 2 * k - 1);
+  std::fprintf(f, "%8s%8d%8d%8d%8d%8s%8s%8s%8dD%7d\n", type, 0, colour, paramLines, 0, "", "", label, 0, 2 * k);
+}
+
+int WriteParam(std::FILE* f, int k, int firstLine, const std::string& data) {
+  std::vector<std::string> chunks = IgesParamChunks(data);
+  int line = firstLine;
+  for (const std::string& chunk : chunks) std::fprintf(f, "%-64s%8dP%7d\n", chunk.c_str(), 2 * k - 1, line++);
+  return static_cast<int>(chunks.size());
+}
+
+}  // namespace
+
+std::string IgesLineData(int decimals, const Point3& a, const Point3& b) {
+  return Format("110,%.*f,%.*f,%.*f,%.*f,%.*f,%.*f;", decimals, a.x, decimals, a.y, decimals, a.z, decimals, b.x,
+                decimals, b.y, decimals, b.z);
+}
+
+std::string IgesPointData(int decimals, const Point3& p) {
+  return Format("116,%.*f,%.*f,%.*f;", decimals, p.x, decimals, p.y, decimals, p.z);
+}
+
+std::vector<std::string> IgesParamChunks(const std::string& data) {
+  std::vector<std::string> chunks;
+  std::size_t pos = 0;
+  while (pos < data.size()) {
+    std::size_t rest = data.size() - pos;
+    std::size_t len = rest;
+    if (rest > kParamColumns) {
+      // End the line after the last delimiter that fits; a single number
+      // wider than the line itself can only be cut.
+      std::size_t cut = data.find_last_of(",;", pos + kParamColumns - 1);
+      len = (cut != std::string::npos && cut >= pos) ? cut - pos + 1 : kParamColumns;
+    }
+    chunks.push_back(data.substr(pos, len));
+    pos += len;
+  }
+  if (chunks.empty()) chunks.emplace_back();
+  return chunks;
+}
+
+int IgesStart(std::FILE* f, const std::string& text) {
+  int seq = 0;
+  std::size_t pos = 0;
+  const std::size_t end = text.size();
+  while (true) {
+    while (pos < end && text[pos] == ' ') ++pos;
+    if (pos >= end) break;
+    std::size_t len;
+    if (end - pos <= kStartColumns) {
+      len = end - pos;
+    } else {
+      std::size_t blank = text.find_last_of(' ', pos + kStartColumns - 1);
+      // A word longer than a line is cut at the line's width.
+      len = (blank != std::string::npos && blank > pos) ? blank - pos : kStartColumns;
+    }
+    std::fprintf(f, "%-72sS%07d\n", text.substr(pos, len).c_str(), ++seq);
+    pos += len;
+  }
+  std::fprintf(f, "%72sS%07d\n", "", ++seq);
+  return seq;
+}
+
+int IgesGlobal(std::FILE* f, const std::string& path, UnitSystem units, int decimals, double maxCoord) {
+  std::string name = fs::NamePart(path);
+  // The first line holds the whole file name as one string; a name too long
+  // for its 72 columns is shortened rather than run into the section letter.
+  const std::size_t head = std::string_view("1H,,1H;,8HVantrose,").size() + std::string_view(",,,").size();
+  while (!name.empty() && head + std::to_string(name.size()).size() + 1 + name.size() > kContentColumns)
+    name.pop_back();
+  int unitFlag = 1;
+  const char* unitName = "2HIN";
+  if (units == UnitSystem::Millimetric) {
+    unitFlag = 2;
+    unitName = "2HMM";
+  } else if (units == UnitSystem::Metric) {
+    unitFlag = 6;
+    unitName = "1HM";
+  }
+  std::vector<std::string> lines;
+  lines.push_back(Format("1H,,1H;,8HVantrose,%dH%s,,,", static_cast<int>(name.size()), name.c_str()));
+  lines.push_back(Format("32,38,8,308,15,,1.00000000,%d,%s,1,1.00000000,", unitFlag, unitName));
+  std::string third = Format(",%d,%f,,,,8,0,;", decimals, maxCoord);
+  if (third.size() > kContentColumns) {
+    // An extreme maximum coordinate: the closing fields go onto a line of
+    // their own.
+    std::size_t split = third.size() - std::string_view(",,,8,0,;").size();
+    lines.push_back(third.substr(0, split));
+    lines.push_back(third.substr(split));
+  } else {
+    lines.push_back(third);
+  }
+  // No blank G line follows the record delimiter: a reader that takes the
+  // global section as one text misreads the first entity after one.
+  int seq = 0;
+  for (const std::string& line : lines) std::fprintf(f, "%-72sG%07d\n", line.c_str(), ++seq);
+  return seq;
+}
+
+void IgesLineDir(std::FILE* f, int k, int paramPointer, int paramLines) {
+  WriteDir(f, "110", 3, "LINE", k, paramPointer, paramLines);
+}
+
+void IgesPointDir(std::FILE* f, int k, int paramPointer, int paramLines) {
+  WriteDir(f, "116", 5, "POINT", k, paramPointer, paramLines);
+}
+
+int IgesLineParam(std::FILE* f, int k, int firstLine, int decimals, const Point3& a, const Point3& b) {
+  return WriteParam(f, k, firstLine, IgesLineData(decimals, a, b));
+}
+
+int IgesPointParam(std::FILE* f, int k, int firstLine, int decimals, const Point3& p) {
+  return WriteParam(f, k, firstLine, IgesPointData(decimals, p));
+}
+
+int IgesLineDirs(std::FILE* f, int decimals, std::span<const Point3> points, IgesTally& tally) {
+  if (points.size() < 2) return 0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    int lines = static_cast<int>(IgesParamChunks(IgesLineData(decimals, points[i], points[i + 1])).size());
+    int k = ++tally.entities;
+    IgesLineDir(f, k, tally.paramLines + 1, lines);
+    tally.paramLines += lines;
+  }
+  return static_cast<int>(points.size() - 1);
+}
+
+int IgesLineParams(std::FILE* f, int decimals, std::span<const Point3> points, IgesTally& tally) {
+  if (points.size() < 2) return 0;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    int k = ++tally.entities;
+    tally.paramLines += IgesLineParam(f, k, tally.paramLines + 1, decimals, points[i], points[i + 1]);
+  }
+  return static_cast<int>(points.size() - 1);
+}
+
+void IgesEnd(std::FILE* f, int sLines, int gLines, int dLines, int pLines) {
+  std::string counts = Format("S%07dG%07dD%07dP%07d", sLines, gLines, dLines, pLines);
+  std::fprintf(f, "%-72s%8s\n", counts.c_str(), "T0000001");
+}
+
+}  // namespace vx

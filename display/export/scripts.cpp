@@ -1,0 +1,131 @@
+#include "display/export/scripts.h"
+
+#include "display/export/dxf.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+void WriteScriptPolyline(const Point2* pts2, const Point3* pts3, int count, PointRowForm form,
+                         std::FILE* f) {
+  form.script = true;
+  std::fputs(form.dims == 3 ? "3DPOLY\n" : "PLINE\n", f);
+  WritePoints(pts2, pts3, count, 0, form, f, nullptr);
+  std::fputc('\n', f);
+}
+
+void WriteScriptMeshHead(int rows, int columns, std::FILE* f) {
+  std::fprintf(f, "3DMESH\n%d\n%d\n", rows, columns);
+}
+
+bool MeshFitsScript(int rows, int columns) {
+  return rows <= MaxScriptMeshRows && columns <= MaxScriptMeshColumns;
+}
+
+int WriteMeshScript(const std::string& path, const std::vector<std::vector<Point3>>& rows,
+                    PointRowForm form) {
+  const int m = static_cast<int>(rows.size());
+  const int n = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+  if (!MeshFitsScript(m, n)) {
+    ShowMessage("Too many points for mesh script file");
+    return 0;
+  }
+  for (const auto& row : rows) {
+    if (static_cast<int>(row.size()) != n) {
+      ShowMessage("Mesh rows differ in length");
+      return 0;
+    }
+  }
+  fs::File f = fs::Open(path, "w");
+  if (!f) {
+    ShowMessage("Unable to open " + fs::UpperName(path));
+    return 0;
+  }
+  form.script = true;
+  form.reversed = false;
+  WriteScriptMeshHead(m, n, f.get());
+  for (const auto& row : rows) WritePoints(nullptr, row.data(), n, 0, form, f.get(), nullptr);
+  if (std::fflush(f.get()) != 0 || std::ferror(f.get())) {
+    ShowMessage("Unable to write " + fs::UpperName(path));
+    return 0;
+  }
+  return 1;
+}
+
+int WriteSectionPoints(const Point3* pts3, const Point2* pts2, int count,
+                       const std::array<int, OutputOptionsSize>& options, int width,
+                       int decimals, std::FILE* f) {
+  if (f == stdout) return 0;
+  if ((pts3 == nullptr) == (pts2 == nullptr) || count <= 0) return 1;
+  if (options[OptionSlot::Dxf]) {
+    for (int i = 0; i < count; ++i) {
+      const Point3 p = pts3 ? pts3[i] : Point3{pts2[i].x, pts2[i].y, 0.0};
+      DxfVertex(p, kDxf3dPolyline, decimals, f);
+    }
+    return 1;
+  }
+  PointRowForm form;
+  form.script = options[OptionSlot::Script] != 0;
+  form.width = width;
+  form.decimals = decimals;
+  if (pts3) {
+    form.dims = options[OptionSlot::Projection] ? 2 : 3;
+    form.planeTo2D = options[OptionSlot::FrontView] ? 2 : options[OptionSlot::SideView] ? 1 : 0;
+    WritePoints(nullptr, pts3, count, 0, form, f, nullptr);
+  } else {
+    std::vector<Point2> closed(pts2, pts2 + count);
+    closed.push_back(pts2[0]);
+    form.dims = 2;
+    WritePoints(closed.data(), nullptr, count + 1, 0, form, f, nullptr);
+  }
+  return 1;
+}
+
+namespace {
+
+std::string WithExtension(const std::string& name, const char* ext) {
+  const std::string dir = fs::DirPart(name);
+  std::string base = fs::NamePart(name);
+  const size_t dot = base.find('.');
+  if (dot != std::string::npos) base.erase(dot);
+  return dir + base + "." + ext;
+}
+
+}  // namespace
+
+int WriteSectionScript(const std::string& name, int form, const Point3* pts3, const Point2* pts2,
+                       int count, int width, int decimals) {
+  static const char* const kExt[] = {"RIB", "SCR", "DXF"};
+  if (form < 0 || form > 2 || (pts3 == nullptr) == (pts2 == nullptr) || count < 0) return 0;
+  fs::File f = fs::Open(WithExtension(name, kExt[form]), "w");
+  if (!f) return 0;
+  const bool flat = pts2 != nullptr;
+  std::vector<Point3> points(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    points[static_cast<size_t>(i)] = flat ? Point3{pts2[i].x, pts2[i].y, 0.0} : pts3[i];
+  switch (static_cast<SectionFileForm>(form)) {
+    case SectionFileForm::Rows:
+      if (!WritePointRows(f.get(), points, flat ? 2 : 3, width, decimals)) return 0;
+      break;
+    case SectionFileForm::Script: {
+      PointRowForm rows;
+      rows.dims = flat ? 2 : 3;
+      rows.decimals = 6;
+      WriteScriptPolyline(nullptr, points.data(), count, rows, f.get());
+      break;
+    }
+    case SectionFileForm::Dxf: {
+      const int kind = flat ? kDxf2dPolyline : kDxf3dPolyline;
+      DxfBegin(f.get());
+      DxfPolyline(f.get(), false);
+      DxfPolyFlags(kind, 0, 0, f.get());
+      for (const Point3& p : points) DxfVertex(p, kind, decimals, f.get());
+      DxfSeqend(f.get());
+      DxfEnd(f.get());
+      break;
+    }
+  }
+  return std::fflush(f.get()) == 0 && !std::ferror(f.get()) ? count : 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,179 @@
+#include "formats/point_rows.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/tests/test_files.h"
+#include "platform/files.h"
+#include "platform/script.h"
+
+namespace vx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+class PointRows : public test::FileTest {};
+
+TEST_F(PointRows, ReadPointFileFindsHeaderAndColumns) {
+  struct Case {
+    const char* what;
+    const char* text;
+    int count, columns;
+    Point3 first, last;
+  };
+  const Case cases[] = {
+      {"header line skipped", "X Y Z\n1 2 3\n4 5 6\n", 2, 3, {1, 2, 3}, {4, 5, 6}},
+      {"exponent is data", "1.5e3 2 3\n4 5 6\n", 2, 3, {1500, 2, 3}, {4, 5, 6}},
+      {"two columns, z is 0", "1 2\n3.5 -4\n", 2, 2, {1, 2, 0}, {3.5, -4, 0}},
+      {"one column", "7\n8\n9", 3, 1, {7, 0, 0}, {9, 0, 0}},
+      {"stops at a short row", "1 2 3\n4 5 6\n7 8\n", 2, 3, {1, 2, 3}, {4, 5, 6}},
+      {"four columns read nothing", "1 2 3 4\n5 6 7 8\n", 0, 4, {}, {}},
+      {"header only", "Station list\n", 0, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(dir / "p.txt", c.text);
+    std::vector<Point3> pts{{9, 9, 9}};
+    int columns = -1;
+    ASSERT_EQ(ReadPointFile(dir / "p.txt", pts, columns), c.count);
+    EXPECT_EQ(columns, c.columns);
+    ASSERT_EQ(static_cast<int>(pts.size()), c.count);
+    if (c.count == 0) continue;
+    EXPECT_EQ(pts.front().x, c.first.x);
+    EXPECT_EQ(pts.front().y, c.first.y);
+    EXPECT_EQ(pts.front().z, c.first.z);
+    EXPECT_EQ(pts.back().x, c.last.x);
+    EXPECT_EQ(pts.back().y, c.last.y);
+    EXPECT_EQ(pts.back().z, c.last.z);
+  }
+  std::vector<Point3> pts{{1, 1, 1}};
+  int columns = 0;
+  EXPECT_EQ(ReadPointFile(dir / "missing.txt", pts, columns), 0);
+  EXPECT_TRUE(pts.empty());
+}
+
+TEST_F(PointRows, CountPointRowsSkipsLinesAndStops) {
+  WriteAll(dir / "p.txt", "title\nsecond\n1 2 3\n4 5 6\n7 8 9\n10 11\n");
+  std::vector<Point3> pts;
+  EXPECT_EQ(CountPointRows(dir / "p.txt", pts, 2, 100), 3);
+  EXPECT_EQ(pts[2].z, 9);
+  EXPECT_EQ(CountPointRows(dir / "p.txt", pts, 2, 2), 2);
+  EXPECT_EQ(CountPointRows(dir / "p.txt", pts, 0, 100), 0);  // a word first
+  EXPECT_EQ(CountPointRows(dir / "missing.txt", pts, 0, 100), -1);
+}
+
+TEST_F(PointRows, WritePointFileWholeFileAndFailure) {
+  ASSERT_EQ(WritePointFile(dir / "out.pts", {{1, 2, 3}, {-4.25, 0, 1000}}, 10, 4), 1);
+  EXPECT_EQ(ReadAll(dir / "out.pts"),
+            "    1.0000    2.0000    3.0000\n"
+            "   -4.2500    0.0000 1000.0000\n"
+            "\n");
+  script.Message(MsgResult::Ok, "Unable to open " + dir.path() + "no/OUT.PTS");
+  EXPECT_EQ(WritePointFile(dir / "no/out.pts", {{1, 2, 3}}, 10, 4), 0);
+  // A write that fails (full device) is not reported as done.
+  script.Message(MsgResult::Ok, "Unable to write /dev/FULL");
+  EXPECT_EQ(WritePointFile("/dev/full", {{1, 2, 3}}, 10, 4), 0);
+}
+
+// Rows are read back by splitting at blanks: a number that fills or
+// overflows its field is still separated from the one before it.
+TEST_F(PointRows, WideNumbersKeepASeparator) {
+  struct Case {
+    Point3 p;
+    int width, decimals;
+    const char* row;
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, 8, 2, "    1.00    2.00    3.00\n"},
+      {{-1234.5678, -1234.5678, 1}, 10, 4, "-1234.5678 -1234.5678    1.0000\n"},
+      {{123456.5, 2, -99999.25}, 6, 2, "123456.50  2.00 -99999.25\n"},
+      {{1e20, 1e20, 1e20}, 4, 0,
+       "100000000000000000000 100000000000000000000 100000000000000000000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    {
+      test::ScratchDir d;
+      fs::File f = fs::Open(d / "r.txt", "w");
+      ASSERT_TRUE(WritePointRows(f.get(), {c.p}, 3, c.width, c.decimals));
+      f.reset();
+      EXPECT_EQ(ReadAll(d / "r.txt"), std::string(c.row) + "\n");
+      std::vector<Point3> back;
+      int columns = 0;
+      ASSERT_EQ(ReadPointFile(d / "r.txt", back, columns), 1);
+      EXPECT_EQ(columns, 3);
+    }
+  }
+}
+
+struct RowCase {
+  const char* what;
+  bool flat;  // 2D input
+  PointRowForm form;
+  const char* text;
+};
+
+TEST_F(PointRows, WritePointsLaysOutEveryKind) {
+  const Point3 p3[] = {{1, 2, 3}, {4, 5, 6}};
+  const Point2 p2[] = {{1, 2}, {4, 5}};
+  auto F = [](int dims, int to2, int to3, bool script) {
+    PointRowForm f;
+    f.dims = dims;
+    f.planeTo2D = to2;
+    f.planeTo3D = to3;
+    f.third = 9;
+    f.script = script;
+    f.width = 6;
+    f.decimals = 1;
+    return f;
+  };
+  const RowCase cases[] = {
+      {"3D to 3D", false, F(3, 0, 0, false), "   1.0   2.0   3.0\n   4.0   5.0   6.0\n"},
+      {"3D top", false, F(2, 0, 0, false), "   1.0   2.0\n   4.0   5.0\n"},
+      {"3D side", false, F(2, 1, 0, false), "   1.0   3.0\n   4.0   6.0\n"},
+      {"3D front", false, F(2, 2, 0, false), "   2.0   3.0\n   5.0   6.0\n"},
+      {"3D to 3D script", false, F(3, 0, 0, true), "1.0,2.0,3.0\n4.0,5.0,6.0\n"},
+      {"3D side script", false, F(2, 1, 0, true), "1.0,3.0\n4.0,6.0\n"},
+      {"2D to 2D", true, F(2, 0, 0, false), "   1.0   2.0\n   4.0   5.0\n"},
+      {"2D to 3D top", true, F(3, 0, 0, false), "   1.0   9.0   2.0\n   4.0   9.0   5.0\n"},
+      {"2D to 3D side", true, F(3, 0, 1, true), "9.0,1.0,2.0\n9.0,4.0,5.0\n"},
+      {"2D to 3D front", true, F(3, 0, 2, true), "2.0,1.0,9.0\n5.0,4.0,9.0\n"},
+  };
+  for (const RowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::File f = fs::Open(dir / "w.txt", "w");
+    EXPECT_EQ(WritePoints(c.flat ? p2 : nullptr, c.flat ? nullptr : p3, 2, 5, c.form, f.get(),
+                          nullptr),
+              7);
+    f.reset();
+    EXPECT_EQ(ReadAll(dir / "w.txt"), c.text);
+  }
+}
+
+TEST_F(PointRows, WritePointsReversedLeavesOutTheLastPoints) {
+  std::vector<Point3> pts;
+  for (int i = 0; i < 10; ++i) pts.push_back({double(i), 0, 0});
+  PointRowForm form;
+  form.dims = 2;
+  form.script = true;
+  form.decimals = 0;
+  form.reversed = true;
+  form.leftOut = 2;
+  fs::File f = fs::Open(dir / "w.txt", "w");
+  EXPECT_EQ(WritePoints(nullptr, pts.data(), 10, 0, form, f.get(), nullptr), 8);
+  f.reset();
+  EXPECT_EQ(ReadAll(dir / "w.txt"), "7,0\n6,0\n5,0\n4,0\n3,0\n2,0\n1,0\n0,0\n");
+}
+
+TEST_F(PointRows, ConsoleRowsGoIntoTheRowTable) {
+  const Point3 pts[] = {{1, 2, 3}, {4, 5, 6}};
+  PointRowForm form;
+  form.width = 5;
+  form.decimals = 1;
+  std::vector<std::string> table(2, "kept");
+  EXPECT_EQ(WritePoints(nullptr, pts, 2, 1, form, stdout, &table), 3);
+  EXPECT_EQ(table, (std::vector<std::string>{"kept", "  1.0  2.0  3.0", "  4.0  5.0  6.0"}));
+}
+
+}  // namespace
+}  // namespace vx
