@@ -12,6 +12,7 @@
 #include "formats/file_date.h"
 #include "formats/sense.h"
 #include "formats/limits.h"
+#include "formats/point_rows.h"
 #include "formats/text_lines.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
@@ -522,29 +523,39 @@ int WriteLft(const Body& body, const std::string& path, const FileDate* date, bo
       std::fprintf(f, "%s", wholeStrip ? "S" : "*");
     } else {
       std::fprintf(f, "%d\n", line.count());
-      std::fprintf(f, "\n%10s", labels[0]);
-      for (const Segment& s : line.segments) std::fprintf(f, "%20s", PointEntry(s.foreEnd).c_str());
-      std::fprintf(f, "\n%10s", labels[1]);
-      for (const Segment& s : line.segments) std::fprintf(f, "%20s", PointEntry(s.aftEnd).c_str());
-      std::fprintf(f, "\n%10s", labels[2]);
+      // Each row is a label and one 20-column entry per segment. The reader
+      // splits at blanks and commas, so an entry as wide as its column keeps
+      // one blank before it (AppendField) rather than joining its label or
+      // the entry before it.
+      std::string row;
+      auto startRow = [&](const char* label) {
+        row = "\n" + StrFormat("%10s", label);
+      };
+      auto putRow = [&] { std::fputs(row.c_str(), f); };
+      startRow(labels[0]);
+      for (const Segment& s : line.segments) AppendField(row, PointEntry(s.foreEnd), 20);
+      putRow();
+      startRow(labels[1]);
+      for (const Segment& s : line.segments) AppendField(row, PointEntry(s.aftEnd), 20);
+      putRow();
+      startRow(labels[2]);
       for (const Segment& s : line.segments) {
-        if (s.IsFiled())
-          std::fprintf(f, " %20s",
-                       ("F " + std::string(s.filedMirrored ? "-" : "") +
-                        FileNamePart(s.filedPath))
-                           .c_str());
-        else if (s.k == 0.0)
-          std::fprintf(f, "%20s", "S");
-        else
-          std::fprintf(f, "%20s", PointEntry(s.corner).c_str());
+        if (s.IsFiled()) {
+          row.push_back(' ');
+          AppendField(row,
+                      "F " + std::string(s.filedMirrored ? "-" : "") + FileNamePart(s.filedPath),
+                      20);
+        } else if (s.k == 0.0) {
+          AppendField(row, std::string("S"), 20);
+        } else {
+          AppendField(row, PointEntry(s.corner), 20);
+        }
       }
-      std::fprintf(f, "\n%10s", labels[3]);
-      for (const Segment& s : line.segments) {
-        if (s.k == 0.0)
-          std::fprintf(f, "%20s", "S");
-        else
-          std::fprintf(f, "%20s", FileValue(s.k).c_str());
-      }
+      putRow();
+      startRow(labels[3]);
+      for (const Segment& s : line.segments)
+        AppendField(row, s.k == 0.0 ? std::string("S") : FileValue(s.k), 20);
+      putRow();
     }
     std::fprintf(f, "\n\n");
   }

@@ -23,7 +23,8 @@ inline constexpr int LftAxisAlongZ = 2;
 // empty.
 int ReadLft(const std::string& name, Body& body, const DirSettings& dirs);
 
-// Writes the body; an existing file is first kept as .BAK. `date` stands in
+// Writes the body; an existing file is first kept as .BAK. Entries stand in
+// 20-column fields; one wider than its field keeps a blank before it. `date` stands in
 // for today's date (tests). An Axis body of a panel whose span coordinate
 // is z (axisAlongZ) gets the first title "Axis BL", so that it reads back
 // as such. Returns 1, or 0 after "Can't open %s\n".

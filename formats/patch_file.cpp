@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "formats/point_rows.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -152,9 +153,17 @@ void PutPointRows(std::FILE* f, const Point3* points, const Point3* otherPoints,
                   int decimals, int /*form*/) {
   const Point3* rows = points ? points : otherPoints;
   if (!rows) return;
-  for (int i = 0; i < count; ++i)
-    std::fprintf(f, "%*.*f%*.*f%*.*f\n", width, decimals, rows[i].x, width, decimals, rows[i].y, width, decimals,
-                 rows[i].z);
+  // Rows are read back by splitting at blanks: a number as wide as its field
+  // keeps one blank before it instead of running into its neighbour.
+  std::string row;
+  for (int i = 0; i < count; ++i) {
+    row.clear();
+    AppendField(row, rows[i].x, width, decimals);
+    AppendField(row, rows[i].y, width, decimals);
+    AppendField(row, rows[i].z, width, decimals);
+    row.push_back('\n');
+    std::fputs(row.c_str(), f);
+  }
 }
 
 void PutWake1(std::FILE* f, int idwak, int iflxw, int itrftz, int intrw, std::string& name, int form) {

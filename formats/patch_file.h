@@ -55,7 +55,8 @@ void PutSect1(std::FILE* f, int tnods, int tnps, int tints, int form);
 // The break record that ends (TNODE 3) or breaks (TNODE 1) a section.
 void PutBpnode(std::FILE* f, int tnode, int tnpc, int form);
 // `count` rows "%*.*f%*.*f%*.*f" from `points`, else from `otherPoints`,
-// else nothing; the same in both forms.
+// else nothing; the same in both forms. A number wider than its field keeps
+// one blank before it (see AppendField).
 void PutPointRows(std::FILE* f, const Point3* points, const Point3* otherPoints, int count, int width,
                   int decimals, int form);
 // The wake header record and its name line (upper-cased in place).

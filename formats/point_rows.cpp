@@ -1,7 +1,9 @@
 #include "formats/point_rows.h"
 
 #include <cctype>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "model/tokenizer.h"
 #include "platform/files.h"
@@ -22,7 +24,7 @@ void AppendFormat(std::string& out, const char* format, Args... args) {
   out.resize(at + static_cast<size_t>(n));
 }
 
-void AppendPadded(std::string& row, const std::string& text, int width) {
+void AppendPadded(std::string& row, std::string_view text, int width) {
   const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
   if (text.size() >= w) {
     if (!row.empty() && row.back() != ' ') row.push_back(' ');
@@ -35,6 +37,13 @@ void AppendPadded(std::string& row, const std::string& text, int width) {
 }  // namespace
 
 void AppendField(std::string& row, double value, int width, int decimals) {
+  // The same text as "%.*f", without printf's cost on long row files.
+  char buffer[512];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  if (r.ec == std::errc()) {
+    AppendPadded(row, std::string_view(buffer, static_cast<size_t>(r.ptr - buffer)), width);
+    return;
+  }
   std::string text;
   AppendFormat(text, "%.*f", decimals, value);
   AppendPadded(row, text, width);
@@ -42,6 +51,10 @@ void AppendField(std::string& row, double value, int width, int decimals) {
 
 void AppendField(std::string& row, int value, int width) {
   AppendPadded(row, std::to_string(value), width);
+}
+
+void AppendField(std::string& row, const std::string& text, int width) {
+  AppendPadded(row, text, width);
 }
 
 int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points) {

@@ -35,6 +35,8 @@ bool WritePointRows(std::FILE* f, const std::vector<Point3>& points, int dims, i
 void AppendField(std::string& row, double value, int width, int decimals);
 // The same for "%*d".
 void AppendField(std::string& row, int value, int width);
+// The same for text already formatted ("%*s"), such as "x,y" entries.
+void AppendField(std::string& row, const std::string& text, int width);
 
 // ---- Point-list files --------------------------------------------------------
 

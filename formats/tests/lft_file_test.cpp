@@ -271,6 +271,58 @@ TEST_F(LftFile, UndefinedValuesAreWrittenAsStars) {
   EXPECT_EQ(ReadLft(dir / "star.lft", body, dirs), 0);
 }
 
+TEST_F(LftFile, WideEntriesKeepABlankAndReadBack) {
+  // An entry that fills or overflows its 20 columns must not join its label
+  // or the entry before it: the reader would take "end-123..." as a word.
+  Body body;
+  ASSERT_EQ(ReadLft("bottom_in.lft", body, dirs), 1);
+  auto seg = [](Body& b, int k, int i) -> Segment& {
+    return b.lines[static_cast<size_t>(k)].segments[static_cast<size_t>(i)];
+  };
+  struct Case {
+    int k, i;
+    Point2 Segment::*member;
+    Point2 value;
+    const char* row;  // the whole row as written
+  };
+  const Case cases[] = {
+      // 22 columns, right after the label
+      {0, 0, &Segment::foreEnd, {-123456789.1234, 2.0},
+       "\n  Fore end -123456789.1234,2.0000     40.0000,-3.5000\n"},
+      // 22 columns, after a narrow entry
+      {0, 1, &Segment::aftEnd, {999999999.9999, -4.0},
+       "\n   Aft end     40.0000,-3.5000 999999999.9999,-4.0000\n"},
+      // exactly 20 columns, after a narrow entry
+      {2, 1, &Segment::corner, {-1234567.1234, 9.0},
+       "\n    Corner       0.0000,9.0000 -1234567.1234,9.0000\n"},
+  };
+  for (const Case& c : cases) seg(body, c.k, c.i).*c.member = c.value;
+  // The fore end of line 1 is that of every line.
+  for (int k = 1; k < body.lineCount(); ++k)
+    if (!body.lines[static_cast<size_t>(k)].segments.empty())
+      seg(body, k, 0).foreEnd.x = -123456789.1234;
+  ASSERT_EQ(WriteLft(body, dir / "wide.lft", &kDate), 1);
+  const std::string text = ReadAll(dir / "wide.lft");
+  for (const Case& c : cases) EXPECT_NE(text.find(c.row), std::string::npos) << c.row << text;
+
+  Body again;
+  ASSERT_EQ(ReadLft(dir / "wide.lft", again, dirs), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    EXPECT_EQ((seg(again, c.k, c.i).*c.member).x, c.value.x);
+    EXPECT_EQ((seg(again, c.k, c.i).*c.member).y, c.value.y);
+  }
+  EXPECT_EQ(seg(again, 3, 0).foreEnd.x, -123456789.1234);
+  EXPECT_EQ(seg(again, 3, 0).aftEnd.x, 999999999.9999);  // completed from line 1
+
+  // Beyond what the reader accepts, the entry still keeps its blank.
+  seg(body, 0, 0).foreEnd = {1e12, 2.0};
+  ASSERT_EQ(WriteLft(body, dir / "huge.lft", &kDate), 1);
+  EXPECT_NE(ReadAll(dir / "huge.lft").find("\n  Fore end 1000000000000.0000,2.0000     40.0000"),
+            std::string::npos);
+  EXPECT_TRUE(script.Messages().empty());
+}
+
 TEST_F(LftFile, MissingFileAndUnwritablePath) {
   script.Message(MsgResult::Ok, "NOWHERE.LFT not found");
   Body body;

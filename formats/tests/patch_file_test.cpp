@@ -100,6 +100,37 @@ TEST_F(PatchFile, LastSectionMarksAndRoundTrip) {
   EXPECT_TRUE(Script::Get().Messages().empty());
 }
 
+// Rows are read back by splitting at blanks: a number as wide as its field
+// or wider keeps one blank before it, in both forms, and reads back whole.
+TEST_F(PatchFile, WideNumbersKeepABlankAndReadBack) {
+  struct Case {
+    Point3 point;
+    const char* row;
+  };
+  const Case cases[] = {
+      {{1e12, -123456789.1234, 1.5}, "1000000000000.0000 -123456789.1234    1.5000\n"},
+      {{1.5, 1e12, 1e12}, "    1.5000 1000000000000.0000 1000000000000.0000\n"},
+      {{-12345.6789, 12345.6789, -1234.5678}, "-12345.6789 12345.6789 -1234.5678\n"},  // 11, 10, 10 wide
+      {{-123.4567, 0.0, 99999.9999}, " -123.4567    0.0000 99999.9999\n"},
+  };
+  std::vector<Point3> points;
+  std::string rows;
+  for (const Case& c : cases) points.push_back(c.point), rows += c.row;
+  std::vector<Patch> set{MakePatch("wide", {points})};
+  ASSERT_EQ(WritePatchFile(dir / "w.pch", set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+  EXPECT_EQ(ReadAll(dir / "w.pch"),
+            " &PATCH1 IREV=0, IDPAT=2, MAKE=0, KCOMP=1, KASS=1, IPATSYM=0, IPATCOP=0, &END\n"
+            "WIDE\n" +
+                std::string(kSectHead) + "  TNODS=3, TNPS=0, TINTS=0, &END\n" + rows +
+                " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n"
+                "\n");
+  ASSERT_EQ(ReadPatchFile(dir / "w.pch", read), 1);
+  EXPECT_TRUE(Same(read[0], set[0]));
+  ASSERT_EQ(WritePatchFile(dir / "c.pch", set, false, PatchForms::FixedColumn, 0, false, {10, 4}), 1);
+  EXPECT_NE(ReadAll(dir / "c.pch").find("    0    0\n" + rows + "       "), std::string::npos);
+  EXPECT_TRUE(Script::Get().Messages().empty());
+}
+
 TEST_F(PatchFile, AppendNumbersNamesAndLeavesRecords) {
   std::vector<Patch> set{MakePatch("a", {{{1, 1, 1}}}), MakePatch("b", {{{2, 2, 2}}})};
   std::FILE* f = std::fopen((dir / "app.in").c_str(), "w");

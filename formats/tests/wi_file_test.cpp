@@ -243,6 +243,37 @@ TEST_F(WiFile, CurvedPanelAlongZ) {
   EXPECT_EQ(ReadAll(dir / "FIN____0.CWP"), axis.replace(axis.find("AXIS"), 4, "FIN____0"));
 }
 
+TEST_F(WiFile, WideNumbersKeepTheirSeparatorsAndReadBack) {
+  // Wing values stand after ": " or ','; a curved panel's axis body is
+  // written in 20-column entries, where a wide one keeps a blank before it.
+  WriteAll(dir / "panel.cwp", ReadAll(DataFile("axis.cwp")));
+  std::string text = ReadAll(DataFile("wing_in.wi"));
+  text.replace(text.find("Break 1"), 7, "Break 1 [panel]");
+  Wing wing;
+  ASSERT_EQ(Read(text, wing), 3);
+  const double wide[] = {-123456789.1234, 999999999.9999};
+  for (WingBreak& b : wing.breaks) b.axis.x = wide[0];
+  wing.breaks[2].axis.y = wide[1];
+  Body& panel = wing.curvedPanelBodies[static_cast<size_t>(wing.breaks[0].curvedIndex)];
+  panel.lines[0].segments[0].corner.y = wide[0];
+  ASSERT_EQ(WriteWi(wing, dir / "wide.wi", dirs, &kDate), 1);
+  const std::string written = ReadAll(dir / "wide.wi");
+  EXPECT_NE(written.find("Axis: -123456789.1234,50.0000,5.0000\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("Axis: -123456789.1234,999999999.9999,10.0000\n"), std::string::npos);
+  EXPECT_NE(ReadAll(dir / "WIDE___0.CWP").find("\n    Corner 70.0000,-123456789.1234\n"),
+            std::string::npos);
+
+  Wing again;
+  ASSERT_EQ(ReadWi(dir / "wide", again, dirs, SectionStations(), missing), 3);
+  for (const WingBreak& b : again.breaks) EXPECT_EQ(b.axis.x, wide[0]);
+  EXPECT_EQ(again.breaks[2].axis.y, wide[1]);
+  ASSERT_EQ(again.breaks[0].curved, 1);
+  const Body& back = again.curvedPanelBodies[static_cast<size_t>(again.breaks[0].curvedIndex)];
+  EXPECT_EQ(back.lines[0].segments[0].corner.y, wide[0]);
+  EXPECT_EQ(back.lines[0].segments[0].corner.x, 70.0);
+  EXPECT_TRUE(script.Messages().empty());
+}
+
 TEST_F(WiFile, BreaksNamingOneAxisFileEachHoldTheirOwnBody) {
   // The file is read once, but a command that changes one panel's axis in
   // place must leave the other panel alone.
