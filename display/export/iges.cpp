@@ -1,6 +1,8 @@
 #include "display/export/iges.h"
 
+#include <charconv>
 #include <cstdarg>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/files.h"
@@ -44,16 +46,30 @@ int WriteParam(std::FILE* f, int k, int firstLine, const std::string& data) {
   return static_cast<int>(chunks.size());
 }
 
+// "TYPE,v1,v2,...;" with each value as "%.*f" would write it; formatted
+// without printf, since large files hold millions of them.
+std::string EntityData(const char* type, std::initializer_list<double> values, int decimals) {
+  std::string out = type;
+  char buffer[512];
+  for (double v : values) {
+    out += ',';
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc())
+      out.append(buffer, r.ptr);
+    else
+      out += Format("%.*f", decimals, v);
+  }
+  out += ';';
+  return out;
+}
+
 }  // namespace
 
 std::string IgesLineData(int decimals, const Point3& a, const Point3& b) {
-  return Format("110,%.*f,%.*f,%.*f,%.*f,%.*f,%.*f;", decimals, a.x, decimals, a.y, decimals, a.z, decimals, b.x,
-                decimals, b.y, decimals, b.z);
+  return EntityData("110", {a.x, a.y, a.z, b.x, b.y, b.z}, decimals);
 }
 
-std::string IgesPointData(int decimals, const Point3& p) {
-  return Format("116,%.*f,%.*f,%.*f;", decimals, p.x, decimals, p.y, decimals, p.z);
-}
+std::string IgesPointData(int decimals, const Point3& p) { return EntityData("116", {p.x, p.y, p.z}, decimals); }
 
 std::vector<std::string> IgesParamChunks(const std::string& data) {
   std::vector<std::string> chunks;
