@@ -1,4 +1,5 @@
 #include "display/export/dxf.h"
+#include "display/export/tests/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// Text written by `write` into a memory stream.
-template <typename Fn>
-std::string Capture(Fn write) {
-  char* buf = nullptr;
-  std::size_t size = 0;
-  std::FILE* f = open_memstream(&buf, &size);
-  write(f);
-  std::fclose(f);
-  std::string out(buf, size);
-  std::free(buf);
-  return out;
-}
+using test::Capture;
 
 std::string ReadAll(const stdfs::path& p) {
   std::ifstream in(p, std::ios::binary);

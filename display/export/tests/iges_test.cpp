@@ -1,4 +1,5 @@
 #include "display/export/iges.h"
+#include "display/export/tests/capture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,7 @@
 namespace vx {
 namespace {
 
-template <typename Fn>
-std::string Capture(Fn write) {
-  char* buf = nullptr;
-  std::size_t size = 0;
-  std::FILE* f = open_memstream(&buf, &size);
-  write(f);
-  std::fclose(f);
-  std::string out(buf, size);
-  std::free(buf);
-  return out;
-}
+using test::Capture;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
