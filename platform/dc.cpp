@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
+#include <initializer_list>
 
 namespace vx {
 
@@ -229,14 +229,22 @@ const char* RopName(Rop2 r) {
 
 std::string Num(int v) { return std::to_string(v); }
 std::string Color(Rgb c) { return Num(c.r) + " " + Num(c.g) + " " + Num(c.b); }
-std::string Points(const std::vector<IPoint>& pts) {
+// Appends " v" for each value (appends, not operator+, which GCC 12 warns
+// about falsely at -O2).
+std::string Numbers(std::initializer_list<int> values) {
   std::string s;
-  for (const IPoint& p : pts) s += " " + Num(p.x) + " " + Num(p.y);
+  for (int v : values) {
+    s.push_back(' ');
+    s.append(Num(v));
+  }
   return s;
 }
-std::string Box(const IRect& r) {
-  return " " + Num(r.left) + " " + Num(r.top) + " " + Num(r.right) + " " + Num(r.bottom);
+std::string Points(const std::vector<IPoint>& pts) {
+  std::string s;
+  for (const IPoint& p : pts) s.append(Numbers({p.x, p.y}));
+  return s;
 }
+std::string Box(const IRect& r) { return Numbers({r.left, r.top, r.right, r.bottom}); }
 
 bool Draws(DrawOp::Kind k) {
   return k != DrawOp::Kind::StartDoc && k != DrawOp::Kind::EndDoc && k != DrawOp::Kind::Picture;
@@ -247,33 +255,36 @@ bool Draws(DrawOp::Kind k) {
 std::string DrawingText(const DrawRecord& record) {
   using K = DrawOp::Kind;
   std::string out;
-  // The state last written; reset after a picture marker.
-  std::optional<Mapping> map;
-  std::optional<Pen> pen;
-  std::optional<Brush> brush;
-  std::optional<Rop2> rop;
+  // The state last written; forgotten after a picture marker.
+  bool known = false, brushKnown = false;
+  Mapping map{};
+  Pen pen{};
+  Brush brush{};
+  Rop2 rop = Rop2::CopyPen;
   for (const DrawOp& op : record) {
     if (op.kind == K::Picture) {
       out += "picture " + op.text + "\n";
-      map.reset(), pen.reset(), brush.reset(), rop.reset();
+      known = brushKnown = false;
       continue;
     }
     if (Draws(op.kind)) {
       const Mapping& m = op.map;
-      if (map != m)
+      if (!known || !(map == m))
         out += std::string("mapping ") + ModeName(m.mode) + " window" + Points({m.winOrg}) + " " + Num(m.winExt.cx) +
                " " + Num(m.winExt.cy) + " viewport" + Points({m.vpOrg}) + " " + Num(m.vpExt.cx) + " " +
                Num(m.vpExt.cy) + "\n";
-      if (pen != op.pen)
+      if (!known || !(pen == op.pen))
         out += "pen " + Color(op.pen.color) + " " + StyleName(op.pen.style) + " " + Num(op.pen.width) + "\n";
       const bool fills = op.kind == K::Polygon || op.kind == K::Rectangle || op.kind == K::Ellipse;
-      if (fills && brush != op.brush) {
+      if (fills && (!brushKnown || !(brush == op.brush))) {
         out += std::string("brush ") +
                (op.brush.style == BrushStyle::Hollow ? std::string("hollow") : "solid " + Color(op.brush.color)) + "\n";
         brush = op.brush;
+        brushKnown = true;
       }
-      if (rop != op.rop) out += std::string("rop ") + RopName(op.rop) + "\n";
+      if (!known || rop != op.rop) out += std::string("rop ") + RopName(op.rop) + "\n";
       map = m, pen = op.pen, rop = op.rop;
+      known = true;
     }
     switch (op.kind) {
       case K::Line: out += "line" + Points(op.pts) + "\n"; break;
