@@ -16,6 +16,17 @@ using test::WriteAll;
 class Settings : public test::FileTest {
  protected:
   Settings() { SetAllDirectories(settings, "/prog/"); }
+  // The lines of a settings file written from default records, for cases
+  // that edit one line each.
+  std::vector<std::string> CleanLines() {
+    Records clean;
+    EXPECT_EQ(WriteSettings(dir / "clean.ini", clean, settings, set), 1);
+    std::vector<std::string> lines;
+    std::istringstream in(ReadAll(dir / "clean.ini"));
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+  }
+
   Records records;
   SystemSettings settings;
   DataSet set;
@@ -183,13 +194,7 @@ TEST_F(Settings, LineByLineEdgeCases) {
       {"absurd field width", "Field: 5000", 23,
        [](auto& r, auto&, auto&) { EXPECT_EQ(r.ic(IntSlot::Field), 10); }},
   };
-  Records clean;
-  ASSERT_EQ(WriteSettings(dir / "clean.ini", clean, settings, set), 1);
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(ReadAll(dir / "clean.ini"));
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-  }
+  const std::vector<std::string> lines = CleanLines();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> edited = lines;
@@ -220,13 +225,7 @@ TEST_F(Settings, NonPositiveSpacingKeepsTheDefault) {
       {"Increment: 0.0000", "Step: 2.0000", 0.1, 2.0, "Increment 0 in VX.INI must be greater than 0: the default 0.1000 is used"},
       {"Increment: 0.5000", "Step: -1.0000", 0.5, 1.0, "Step -1 in VX.INI must be greater than 0: the default 1.0000 is used"},
   };
-  Records clean;
-  ASSERT_EQ(WriteSettings(dir / "clean.ini", clean, settings, set), 1);
-  std::vector<std::string> lines;
-  {
-    std::istringstream in(ReadAll(dir / "clean.ini"));
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-  }
+  const std::vector<std::string> lines = CleanLines();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     std::vector<std::string> edited = lines;

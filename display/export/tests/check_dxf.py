@@ -28,8 +28,8 @@ def main():
     polylines = [e for e in doc.modelspace() if e.dxftype() == "POLYLINE"]
     if len(polylines) != len(wanted):
         failures.append(f"{len(polylines)} polylines, expected {len(wanted)}")
-    for i, (entity, spec) in enumerate(zip(polylines, wanted)):
-        kind, _, size = spec.partition(":")
+    for i, (entity, want) in enumerate(zip(polylines, wanted)):
+        kind, _, size = want.partition(":")
         flags = entity.dxf.get("flags", 0)
         vertex_flags = [v.dxf.get("flags", 0) for v in entity.vertices]
         if kind == "mesh":
