@@ -335,14 +335,19 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     os.bayAngle = constants[50];
     os.turned = options[68] != 0;
     os.capacity = capacity;
-    if (!MultiPartOutline(parts, fs, sec.starboard, sec.port, os, sec.box, which.top, which.bottom)) {
+    if (!MultiPartOutline(parts, fs, sec.starboard, sec.port, os, sec.box, which.top, which.bottom,
+                          &sec.heldStarboard)) {
       sec.starboard.clear();
       sec.port.clear();
     } else if (HoldMode == 1) {
       sec.starboard.assign(1, Point3{fs, 0, 0});  // counted on the holder
     }
   } else if (user || part0.kind == BodyKind::Bottom) {
-    if (Xsec3(values0, inc, sec.starboard, capacity, fs) > 0 && HoldMode == 1) sec.starboard.push_back({fs, 0, 0});
+    const int pairs = Xsec3(values0, inc, sec.starboard, capacity, fs);
+    if (pairs > 0 && HoldMode == 1) {
+      sec.starboard.push_back({fs, 0, 0});
+      sec.heldStarboard = pairs;
+    }
     const int r = Restring(values0, 7, BodyKind::Bottom, frame0);
     if (r == 0) return Fail("Failed in Restring(), FS%.*f", fs, precision, sec);
     if (r < 0) {
@@ -356,6 +361,9 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     StripsToPts3(frame0, inc, sec.starboard, capacity, fs, maxPerStrip);
     if (HoldMode == 1 && !sec.starboard.empty()) {
       bool ok = true;
+      // A symmetric set holds the mirror as the port side; otherwise the
+      // whole outline is the starboard list.
+      sec.heldStarboard = static_cast<long>(sec.starboard.size());
       if (parts.SetSymmetric()) {
         HoldBuffer hold;
         const double c = values0[0] == NoVal ? 0 : values0[0];

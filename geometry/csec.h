@@ -27,6 +27,9 @@ struct CSec {
   SectionBox box{};
   // The section went to holder 1 (HolderOneName()) instead of the lists.
   bool spilled = false;
+  // Of a spilled section: the records at the head of holder 1 that make the
+  // starboard list; the rest are the port list reversed without its top.
+  long heldStarboard = 0;
 };
 
 // The request records GetCSec reads and, in the panel-node retry and the

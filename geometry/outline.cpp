@@ -70,7 +70,7 @@ void TurnFrame(CSecFrame& frame, double angle) {
 
 int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& starboard,
                      std::vector<Point3>& port, const OutlineSettings& st, SectionBox& box, int topPart,
-                     int bottomPart) {
+                     int bottomPart, long* heldStarboard) {
   const double inc = st.increment;
   if (!(inc > 0)) return 0;
   const bool hold = HoldMode == 1;
@@ -251,6 +251,7 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
     long written = -1;
     if (fs::File in = fs::Open(holder2Name, "rb")) written = ReverseHoldFile(in.get(), HolderOne());
     if (written < 0 || sides[0].failed || sides[1].failed) return 0;
+    if (heldStarboard) *heldStarboard = sides[0].count;
   }
   return 1;
 }

@@ -25,10 +25,11 @@ struct OutlineSettings {
 // the bottom point and ending at the top point; in HoldMode 1 the starboard
 // side goes to holder 1 and the port side follows it reversed. box,
 // topPart and bottomPart come from SegmentFrame. Returns 1, or 0 after
-// "Unable to open holder2" or "Increment too large or point section".
+// "Unable to open holder2" or "Increment too large or point section". In
+// HoldMode 1 *heldStarboard (when given) gets the starboard record count.
 int MultiPartOutline(const SectionParts& parts, double fs, std::vector<Point3>& starboard,
                      std::vector<Point3>& port, const OutlineSettings& settings, SectionBox& box,
-                     int topPart, int bottomPart);
+                     int topPart, int bottomPart, long* heldStarboard = nullptr);
 
 // The closed four-segment frame of a Bottom part's values.
 void BottomFrameRing(std::span<const double> values, CSecFrame& frame);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <optional>
 
@@ -481,19 +482,34 @@ int WriteSections(const SectionParts& parts, std::vector<double>& stations, Reco
         fs::File holder = fs::Open(HolderOneName(), "rb");
         if (holder) {
           const long records = HolderRecordCount(holder.get());
-          const long stbRecords = (records + 1) / 2;
-          // The records this station writes: the starboard side is the
-          // first half; a patch takes it alone unless the port side is asked
-          // for, as it does from the lists. The port side alone starts at
-          // the top point, the last starboard record, which the port half of
-          // the holder leaves out.
+          const long stbRecords = std::min(sec.heldStarboard, records);
+          // The records this station writes: the starboard side comes first;
+          // a patch takes it alone unless the port side is asked for, as it
+          // does from the lists. The port side alone starts at the top point,
+          // the last starboard record, which the port records leave out.
           long first = 0, last = records;
           if (starboardOnly) last = stbRecords;
-          if (portOnly) first = std::max(stbRecords - 1, 0L);
+          if (portOnly) first = stbRecords < records ? std::max(stbRecords - 1, 0L) : records;
           stationCount = static_cast<int>(last - first);
           if (form == Form::Patch && !portOnly) last = stbRecords;
-          std::fseek(holder.get(), first * HoldRecordBytes, SEEK_SET);
           std::vector<Point3> buffer = HolderBuffer();
+          if (form == Form::Patch && portOnly) {
+            // A patch's port side runs from the bottom up, as from the list:
+            // the holder is read backwards, block by block.
+            for (long end = last; end > first && !buffer.empty();) {
+              const long from = std::max(first, end - static_cast<long>(buffer.size()));
+              std::fseek(holder.get(), from * HoldRecordBytes, SEEK_SET);
+              const size_t want = static_cast<size_t>(end - from);
+              if (ReadRecords(holder.get(), buffer, want) != want) break;
+              std::vector<Point3> chunk(std::make_reverse_iterator(buffer.begin() + static_cast<long>(want)),
+                                       buffer.rend());
+              shift(chunk);
+              w.Run(chunk);
+              end = from;
+            }
+            first = last;  // nothing left for the forward reading below
+          }
+          std::fseek(holder.get(), first * HoldRecordBytes, SEEK_SET);
           long index = first;
           bool portCurve = false;
           std::optional<Point3> top;

@@ -279,6 +279,7 @@ TEST_F(SpillTest, SpilledSectionIsTheInMemorySectionInTheSameOrder) {
     ASSERT_EQ(GetCSec(PartsOf(set), 50, spilled, rq, true), 1);
     ASSERT_TRUE(spilled.spilled);
     EXPECT_TRUE(spilled.starboard.empty());
+    EXPECT_EQ(spilled.heldStarboard, static_cast<long>(kept.starboard.size()));
     EXPECT_EQ(Files().size(), 1u) << "holder 1 only";
     const std::vector<Point3> expected = AsHeld(kept);
     const std::vector<Point3> held = ReadHolderFile(HolderOneName());

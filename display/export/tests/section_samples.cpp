@@ -2,7 +2,8 @@
 // independent readers: section_samples OUTDIR. A diamond section (BL 9 to
 // 11, WL 1 to 3) at FS 20 and FS 60: sections.dxf as two 3D polylines, the
 // second appended to the finished drawing; sections.igs as LINE entities;
-// mesh.dxf as a polygon mesh of panel nodes.
+// mesh.dxf as a polygon mesh of panel nodes; janus.dxf and janus.igs as the
+// halves of FS 20, 50 and 80 with the Janus centre line.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -68,6 +69,23 @@ int main(int argc, char** argv) {
     vx::SectionWriteSetup setup;
     setup.outputDir = dir + "/";
     ok = ok && vx::WriteSections(vx::PartsOf(set), stations, r, setup) == 5;
+  }
+  for (const char* name : {"janus.dxf", "janus.igs"}) {
+    // Janus: FS 20 and 50 starboard, FS 80 port, then the centre line.
+    vx::Records r;
+    r.c(vx::ConstSlot::Increment) = 5.0;
+    r.c(vx::ConstSlot::RangeFore) = 0;
+    r.c(vx::ConstSlot::RangeAft) = 100;
+    r.option(vx::OptionSlot::Coords3D) = 1;
+    r.option(name[6] == 'd' ? vx::OptionSlot::Dxf : vx::OptionSlot::Iges) = 1;
+    r.option(29) = 1;
+    std::vector<double> stations = {20, 50, 80};
+    r.ic(vx::IntSlot::BodyStations) = 3;
+    r.fileNames[1] = name;
+    vx::SectionWriteSetup setup;
+    setup.outputDir = dir + "/";
+    std::filesystem::remove(dir + "/" + name);
+    ok = ok && vx::WriteSections(vx::PartsOf(set), stations, r, setup) == 3;
   }
   if (!ok) std::fprintf(stderr, "section samples not written\n");
   return ok ? 0 : 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/patch_file.h"
+#include "model/dataset.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
@@ -114,6 +115,17 @@ TEST_F(SectionWriters, DefaultExtensionsByFormat) {
     EXPECT_EQ(records_.fileNames[1], c.expected);
     EXPECT_TRUE(stdfs::exists(dir_ / c.expected));
   }
+}
+
+// A kept output goes to the keep list's file as named: no default
+// extension; the keep list learns the section extension.
+TEST_F(SectionWriters, KeptOutputKeepsItsNameAndReportsItsExtension) {
+  std::string extension;
+  setup_.keptExtension = &extension;
+  EXPECT_EQ(Write({20}, "kept", {OptionSlot::Plain, OptionSlot::Kept, OptionSlot::Coords3D}), 5);
+  EXPECT_EQ(records_.fileNames[1], "kept");
+  EXPECT_EQ(File("kept"), PlainRows("   20.0000"));
+  EXPECT_EQ(extension, "cs");
 }
 
 TEST_F(SectionWriters, SidesAndPlanes) {
@@ -342,6 +354,37 @@ TEST_F(SectionWriters, SpilledSectionWrittenLikeOneInMemory) {
     Script::Get().Message(MsgResult::Ok, "Too many points for \"solid\" display");
     const int spilled = Write({20}, "x.out", options);
     const std::string held = WithoutGlobal(File("x.out"));
+    EXPECT_GT(inMemory, 32767 / 2);
+    EXPECT_EQ(spilled, inMemory);
+    EXPECT_TRUE(mem == held) << "files differ: " << mem.size() << " and " << held.size() << " bytes";
+  }
+}
+
+// A pair of unlike halves (a circle over an ellipse of half the breadth):
+// the sides have different point counts, and a spilled section still splits
+// where the starboard side ends. The port side of a patch runs bottom up.
+TEST_F(SectionWriters, SpilledPairOfUnlikeHalvesSplitsWhereTheStarboardSideEnds) {
+  set_ = SetOf({CircleBottom(10), BottomBody(-10, 0, 10, 5, CircleK, CircleK, 0)}, 0);
+  SetPartPair(set_, 0);
+  records_.c(ConstSlot::Increment) = 4e-4;
+  struct Case {
+    int format;
+    int side;
+  };
+  const Case cases[] = {{OptionSlot::Plain, 20}, {OptionSlot::Plain, 21}, {OptionSlot::Plain, 0},
+                        {OptionSlot::Patch, 21}, {OptionSlot::Patch, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.format) + " side " + std::to_string(c.side));
+    std::vector<int> options = {c.format, OptionSlot::Coords3D};
+    if (c.side) options.push_back(c.side);
+    records_.outputOptions.fill(0);
+    records_.option(1) = 1;
+    const int inMemory = Write({20}, "x.out", options);
+    const std::string mem = File("x.out");
+    records_.outputOptions.fill(0);
+    Script::Get().Message(MsgResult::Ok, "Too many points for \"solid\" display");
+    const int spilled = Write({20}, "x.out", options);
+    const std::string held = File("x.out");
     EXPECT_GT(inMemory, 32767 / 2);
     EXPECT_EQ(spilled, inMemory);
     EXPECT_TRUE(mem == held) << "files differ: " << mem.size() << " and " << held.size() << " bytes";
