@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 #include "geometry/conic.h"
 #include "geometry/curves.h"
@@ -11,6 +10,7 @@
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "geometry/spacing.h"
+#include "platform/clock.h"
 #include "platform/messages.h"
 
 namespace vx {
@@ -179,12 +179,11 @@ int IsBreakStation(const Wing& wing, double station) {
 }
 
 void Today(Date& date) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  date.month = local.tm_mon + 1;
-  date.day = local.tm_mday;
-  date.year = local.tm_year > 99 ? local.tm_year - 100 : local.tm_year;
+  // The program's clock, so that scripted runs date their files as they set.
+  const LocalTime now = LocalNow();
+  date.month = now.month;
+  date.day = now.day;
+  date.year = now.year >= 2000 ? now.year - 2000 : now.year - 1900;
 }
 
 int LineEnds(const Body& body, double& fore, double& aft) {

@@ -1,6 +1,12 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/files.h"
@@ -19,6 +25,29 @@ bool IsPrn(const std::string& name) {
          std::toupper(static_cast<unsigned char>(name[1])) == 'R' &&
          std::toupper(static_cast<unsigned char>(name[2])) == 'N';
 }
+
+// Hands the spool file to the default printer: `lp -s FILE`, searched on
+// PATH. True when lp ran and accepted the job.
+bool PrintSpool(const std::string& path) {
+  std::string lp = "lp", silent = "-s";
+  std::string file = path;
+  char* argv[] = {lp.data(), silent.data(), file.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  // lp's own chatter goes nowhere; the caller reports a failure.
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, "lp", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace
 
 std::string& PrinterDevice() {
@@ -34,14 +63,18 @@ PrinterStream::~PrinterStream() {
 
 bool PrinterStream::Open(const std::string& device) {
   if (file_) Close();
+  spool_.clear();
   if (IsPrn(device) && Override().empty()) {
-    file_ = ::popen("lp -s 2>/dev/null", "w");
-    pipe_ = true;
+    // Spooled, not piped: a pipe to an `lp` that is missing or exits at once
+    // would kill the program with SIGPIPE on the first write.
+    spool_ = fs::UniqueTempFile("prn");
+    if (!spool_.empty()) file_ = fs::Open(spool_, "w").release();
   } else {
     file_ = fs::Open(IsPrn(device) ? Override() : device, "w").release();
-    pipe_ = false;
   }
   if (!file_) {
+    if (!spool_.empty()) fs::Remove(spool_);
+    spool_.clear();
     Beep();
     std::fputs("Printer not accessible\n", stderr);
     return false;
@@ -51,14 +84,14 @@ bool PrinterStream::Open(const std::string& device) {
 
 bool PrinterStream::Close() {
   if (!file_) return false;
-  std::fputc('\f', file_);
-  bool ok;
-  if (pipe_) {
-    ok = ::pclose(file_) == 0;
-  } else {
-    ok = std::fclose(file_) == 0;
-  }
+  bool ok = std::fputc('\f', file_) != EOF;
+  ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
+  if (!spool_.empty()) {
+    ok = ok && PrintSpool(spool_);
+    fs::Remove(spool_);
+    spool_.clear();
+  }
   if (!ok) {
     Beep();
     std::fputs("Printer not accessible\n", stderr);

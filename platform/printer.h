@@ -1,7 +1,8 @@
 #pragma once
 // Text reports to the printer device. The device is named by a string,
-// "PRN" by default: "PRN" in any case sends the text to the default printer
-// through `lp`; any other name is a file path. Tests redirect "PRN" to a file.
+// "PRN" by default: "PRN" in any case spools the text to a temporary file and
+// hands it to the default printer with `lp` when the report is closed; any
+// other name is a file path. Tests redirect "PRN" to a file.
 #include <cstdio>
 #include <string>
 
@@ -22,12 +23,12 @@ class PrinterStream {
   bool Open(const std::string& device);
   std::FILE* Get() const { return file_; }
   // Ends the report with a form feed and closes; false when the printer
-  // command failed.
+  // command failed (`lp` missing or refusing the job).
   bool Close();
 
  private:
   std::FILE* file_ = nullptr;
-  bool pipe_ = false;
+  std::string spool_;  // the spool file of "PRN"; empty for a file device
 };
 
 }  // namespace vx

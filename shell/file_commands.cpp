@@ -217,6 +217,9 @@ class CSaveDataDlg : public Dialog {
 int PartSaved(int part) {
   return part >= 0 && part < MaxBodies ? State().partSaved[static_cast<size_t>(part)] : 0;
 }
+void SetPartSaved(int part, int saved) {
+  if (part >= 0 && part < MaxBodies) State().partSaved[static_cast<size_t>(part)] = saved;
+}
 int WingSaved() { return State().wingSaved; }
 
 bool MirrorLine(Moldline& out, const Moldline& in, bool mirror) {

@@ -48,6 +48,8 @@ void DiscardDataSet(DataSet& set, Records& records);
 
 // The per-part and wing saved flags, as the last save of each left them.
 int PartSaved(int part);
+// Sets a part's saved flag (the edits of a part clear it).
+void SetPartSaved(int part, int saved);
 int WingSaved();
 
 }  // namespace vx

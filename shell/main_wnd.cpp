@@ -73,6 +73,9 @@ CMainWnd::CMainWnd() {
   host.data = &data_;
   host.dirs = &settings_.dirs;
   host.screenWidth = FullScreenSize().cx;
+  host.plotPage = [this]() -> PlotFrame* { return plot_.pending ? &plot_.frame : nullptr; };
+  host.plotNow = [this] { PlotPlacedPage(*this); };
+  host.plotCancel = [this] { CancelPlotPage(*this); };
   input_ = std::make_unique<ViewInput>(std::move(host));
 
   RegisterCommands();
@@ -270,10 +273,14 @@ void CMainWnd::OnPrintScreen() {
   if (!dc) return;
   printerDC_ = std::move(dc);
   SetupPageDC(*printerDC_);
+  // The object displays find the page through PrinterDC() while the
+  // replay sets OutputOptions[102].
+  SetPrinterDC(printerDC_.get());
   if (printerDC_->StartDoc("Screen")) {
     Replay(ReplayMode::PrintScreen);
     printerDC_->EndDoc();
   }
+  SetPrinterDC(nullptr);
   printerDC_.reset();
 }
 

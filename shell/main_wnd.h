@@ -17,6 +17,7 @@
 #include "model/records.h"
 #include "platform/frame.h"
 #include "shell/clock.h"
+#include "shell/plot_command.h"
 
 namespace vx {
 
@@ -88,6 +89,8 @@ class CMainWnd : public FrameWindow {
   // on it when OutputOptions[102] is set); nullptr otherwise.
   DeviceContext* printerDC() const { return printerDC_.get(); }
   ViewInput* viewInput() const { return input_.get(); }
+  // The plot parameters and the page Action > Plot places.
+  PlotState& plot() { return plot_; }
 
   // --- the commands this window implements ---
   void OnFileExit();
@@ -103,6 +106,8 @@ class CMainWnd : public FrameWindow {
   void OnSaveOutput();
   void OnKeep();
   void OnKeepToSave();
+  // Action > Import (shell/import_command.cpp).
+  void OnImport();
   void OnResetTimer();
   void OnClear();
   void OnZoomIn();
@@ -116,10 +121,19 @@ class CMainWnd : public FrameWindow {
   void OnList();
   void OnPrintData();
   void OnPrintScreen();
+  // Action > Plot (shell/plot_command.cpp).
+  void OnPlot();
   void OnBodyEnds();
   void OnHull();
   void OnDefaultsReset();
   void OnConstants();
+  // Edit > New body, Edit > New wing (shell/new_data_commands.cpp).
+  void OnNewBody();
+  void OnNewWing();
+  // Settings > Screen, Units, System > Directories (shell/settings_commands.cpp).
+  void OnScreen();
+  void OnUnits();
+  void OnDirectories();
   void OnOrthogonal();
   void OnSlew();
   void OnViewpoint();
@@ -131,6 +145,30 @@ class CMainWnd : public FrameWindow {
   void OnReverse();
   void OnRotate();
   void OnTranslate();
+  // Settings > Range reset (shell/range_reset.cpp).
+  void OnRangeReset();
+  // Misc > Wing info > Geometry (shell/wing_info_commands.cpp).
+  void OnWingGeometry();
+  // Object > Normal section(s) (shell/normal_sections.cpp).
+  void OnNormalSections();
+  // Object > Body lines (shell/body_lines_commands.cpp).
+  void OnBodyLines();
+  // Object > Oblique section, Panelled oblique, Panelled normal
+  // (shell/oblique_commands.cpp).
+  void OnObliqueSection();
+  void OnPanelledOblique();
+  void OnPanelledNormal();
+  // Object > Contours (shell/contours_command.cpp).
+  void OnContours();
+  // Edit > Body dimensions and Object > Frames (shell/body_dimensions_command.cpp).
+  void ChgDims();
+  void ObjectFrames();
+  // Misc > Body info: Surf/vol, Section data, Area distribution
+  // (shell/analysis_commands.cpp).
+  void SurfVol();
+  void SectionData();
+  void AreaDistRevolution();
+  void AreaDistBelowWL();
 
   // --- window handlers ---
   void OnTimer(int id) override;
@@ -161,7 +199,7 @@ class CMainWnd : public FrameWindow {
 
   bool dataSaved_ = true;
   int lineColorStep_ = 0;
-  std::array<double, 7> userSection_{-10.0, 0.0, 10.0, 10.0, 0.7071, 0.7071, 0.0};
+  std::array<double, 7> userSection_{-10.0, 0.0, 10.0, 10.0, 0.70710678118654757, 0.70710678118654757, 0.0};
   std::vector<double> nodeParameters_;
   // The section stations at which every wing break's airfoil is placed.
   std::vector<double> sectionStations_;
@@ -171,6 +209,7 @@ class CMainWnd : public FrameWindow {
   int timerId_ = 0;
 
   std::unique_ptr<DeviceContext> printerDC_;
+  PlotState plot_;
   std::unique_ptr<ViewInput> input_;
 };
 

@@ -217,6 +217,15 @@ void ViewInput::MouseMove(DeviceContext& dc, IPoint pt) {
     if (!firstMovePending_) DrawRubberBox(dc, anchor_, previous_);
     DrawRubberBox(dc, anchor_, pt);
   }
+  if (plotDragging_) {
+    if (PlotFrame* page = PlacedPage()) {
+      const Point2 a = PixelToWorld(anchor_), b = PixelToWorld(pt);
+      DrawPlotFrame(*page, dc);
+      page->x = plotCorner_.x + (b.x - a.x);
+      page->y = plotCorner_.y + (b.y - a.y);
+      DrawPlotFrame(*page, dc);
+    }
+  }
   if (angleMeasuring_) {
     if (!firstMovePending_) DrawAngleLine(dc);
     const IPoint mirror{2 * anchor_.x - pt.x, 2 * anchor_.y - pt.y};
@@ -389,6 +398,16 @@ void ViewInput::LeftDown(DeviceContext& dc, IPoint pt) {
     if (!panDragging_ && !zoomDragging_) DrawAnchorCross(dc);
     return;
   }
+  if (PlotFrame* page = PlacedPage()) {
+    // While the page is placed a press on it drags it; the view stays still.
+    const Point2 w = PixelToWorld(pt);
+    if (InsidePlotFrame(*page, w.x, w.y)) {
+      anchor_ = pt;
+      plotDragging_ = true;
+      plotCorner_ = {page->x, page->y};
+    }
+    return;
+  }
   if (!rightDown_ && InsideClient(pt)) StartSlew();
 }
 
@@ -416,6 +435,10 @@ void ViewInput::LeftUp(DeviceContext& dc, IPoint pt) {
   }
   if (panDragging_) {
     FinishPan(dc, pt);
+    return;
+  }
+  if (plotDragging_) {
+    plotDragging_ = false;
     return;
   }
   if (slewing_) {
@@ -449,7 +472,18 @@ void ViewInput::FinishPan(DeviceContext& dc, IPoint pt) {
   PressButton(CmdPan, false);
 }
 
-void ViewInput::RightDown(DeviceContext& /*dc*/, IPoint pt) {
+void ViewInput::TurnPage(DeviceContext& dc, PlotFrame& page) {
+  DrawPlotFrame(page, dc);
+  TurnPlotFrame(page);
+  std::swap(View().plotScaleX, View().plotScaleY);
+  DrawPlotFrame(page, dc);
+}
+
+void ViewInput::RightDown(DeviceContext& dc, IPoint pt) {
+  if (PlotFrame* page = PlacedPage()) {
+    TurnPage(dc, *page);
+    return;
+  }
   if (slewing_ || !InsideClient(pt)) return;
   Begin(Mode::Pan);
   panArmed_ = false;
@@ -470,6 +504,12 @@ void ViewInput::ViewKey(int code, int gridAxis, int selector) {
   SetFitKind(0);
   SetViewAngles(code);
   if (host_.redraw) host_.redraw();
+  // The redraw cleared the view: the page being placed is shown again.
+  if (PlotFrame* page = PlacedPage()) {
+    auto dc = ViewDC();
+    DrawPlotFrame(*page, *dc);
+    dc->Flush();
+  }
 }
 
 void ViewInput::OnChar(int ch) {
@@ -488,6 +528,21 @@ void ViewInput::OnChar(int ch) {
       ViewKey(Views::Free, 0, 0);
       return;
     }
+    case 'R':
+    case 'r':
+      if (PlotFrame* page = PlacedPage()) {
+        auto dc = ViewDC();
+        TurnPage(*dc, *page);
+        dc->Flush();
+      }
+      return;
+    case '\r':
+    case '\n':
+      if (PlacedPage() && host_.plotNow) {
+        plotDragging_ = false;
+        host_.plotNow();
+      }
+      return;
     case 27: Escape(); return;
     default: return;
   }
@@ -512,6 +567,9 @@ void ViewInput::Escape() {
   } else if (zoomArmed_ || zoomDragging_) {
     if (zoomDragging_ && !firstMovePending_) DrawRubberBox(*dc, anchor_, previous_);
     PressButton(CmdZoomIn, false);
+  } else if (PlacedPage()) {
+    plotDragging_ = false;
+    if (host_.plotCancel) host_.plotCancel();
   } else if (panArmed_ || panDragging_) {
     if (panDragging_ && !firstMovePending_) DrawRubberLine(*dc, anchor_, previous_);
     PressButton(CmdPan, false);

@@ -1,7 +1,8 @@
 #pragma once
 // Mouse and key input on the main window's view: the coordinate readout in
 // the status bar, the zoom box, the pan drag, the slew of the 3D view, the
-// Locate, Distance and Angle tools, the standard-view keys and Esc. Every
+// Locate, Distance and Angle tools, the standard-view keys, Esc, and the
+// placing of the plot page that Action > Plot starts. Every
 // rubber band, hairline and cross is drawn in XOR, so drawing it a second
 // time erases it; a finished zoom, pan or rotation redraws the display list.
 #include <array>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "display/underlay.h"
 #include "display/view.h"
 #include "formats/dirs.h"
 #include "model/dataset.h"
@@ -40,6 +42,11 @@ struct ViewInputHost {
   const DirSettings* dirs = nullptr;
   // Full-screen width in pixels: the slew turns one radian per eleventh of it.
   int screenWidth = 1400;
+  // The plot page while Action > Plot has it on the view (nullptr when no
+  // page is being placed); Enter plots it and Esc ends the placing.
+  std::function<PlotFrame*()> plotPage;
+  std::function<void()> plotNow;
+  std::function<void()> plotCancel;
 };
 
 class ViewInput {
@@ -73,6 +80,10 @@ class ViewInput {
   void EndSlewWithDialog();
   void Escape();
   void ViewKey(int code, int gridAxis, int selector);
+  PlotFrame* PlacedPage() const { return host_.plotPage ? host_.plotPage() : nullptr; }
+  // Turns the placed page a quarter about its centre; the page scales of x
+  // and y change places with it.
+  void TurnPage(DeviceContext& dc, PlotFrame& page);
 
   // The third coordinate of the readout under the world point (BL in the
   // side views, WL in the plan views); false when nothing is there.
@@ -105,6 +116,9 @@ class ViewInput {
   bool slewing_ = false;
   bool firstMovePending_ = false;
   bool hairlinesShown_ = false;
+  bool plotDragging_ = false;
+  // The page corner when its drag started.
+  Point2 plotCorner_;
   // Plot points of the two ends of the angle line on the screen.
   IPoint angleEnds_[2]{};
   // The view area and its scales as they were when the slew started.

@@ -5,6 +5,7 @@
 #include "geometry/frames.h"
 #include "geometry/plane.h"
 #include "geometry/seclist.h"
+#include "platform/clock.h"
 #include "platform/script.h"
 #include "geometry/tests/section_bodies.h"
 
@@ -51,10 +52,14 @@ TEST(SecList, FindXDescAndSmallServices) {
   EXPECT_EQ(ext, "SCR");
   options[97] = 1;
   EXPECT_EQ(OutputExtension(options, "CSX", ext), 0);
+  // The date follows the program's clock, two-digit year.
+  SetLocalTime({1998, 3, 7, 12, 0, 0});
   Date d;
   Today(d);
-  EXPECT_GE(d.month, 1);
-  EXPECT_LE(d.year, 99);
+  ClearLocalTime();
+  EXPECT_EQ(d.month, 3);
+  EXPECT_EQ(d.day, 7);
+  EXPECT_EQ(d.year, 98);
 }
 
 TEST(SecList, AreasAndThickness) {

@@ -11,7 +11,9 @@
 #include "platform/clock.h"
 #include "platform/dc.h"
 #include "platform/files.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
+#include "platform/printer.h"
 #include "platform/resources.h"
 #include "platform/script.h"
 
@@ -201,6 +203,7 @@ void Runner::DialogStep(DialogAnswer& a, const std::string& verb, const std::str
   else if (verb == "track") need(2), a.Track(Int(w[0], lineNo_), Int(w[1], lineNo_));
   else if (verb == "click") need(1), a.Click(Int(w[0], lineNo_));
   else if (verb == "show") need(1), a.Show(Int(w[0], lineNo_));
+  else if (verb == "escape") a.Escape();
   else throw Abort{"line " + std::to_string(lineNo_) + ": unknown dialog step \"" + verb + "\""};
 }
 
@@ -253,6 +256,10 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
     need(1);
     if (Lower(rest) == "cancel") script.Print(false);
     else script.PrintTo(PathArg(TextArg(rest)));
+  } else if (verb == "printer") {
+    // Printed reports ("PRN") go to this file instead of the printer.
+    need(1);
+    SetPrinterOverride(PathArg(TextArg(rest)));
   } else if (verb == "time") {
     need(1);
     size_t colon = w[0].find(':');
@@ -301,7 +308,11 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
     need(1);
     const std::string expected = PathArg(w[0]);
     const bool pictures = w.size() > 1 && Lower(w[1]) == "pictures";
-    auto record = pictures ? DialogPictureRecord() : Window().Ui().Drawing();
+    // "printer": the page of the last print job (recorded on the headless backend only).
+    const bool printer = w.size() > 1 && Lower(w[1]) == "printer";
+    auto record = pictures  ? DialogPictureRecord()
+                  : printer ? (o_.qt ? nullptr : Headless().printRecord)
+                            : Window().Ui().Drawing();
     if (!record) throw Abort{at + "this backend records no drawing"};
     const std::string actual = DrawingText(*record);
     bool ok = false;
@@ -390,6 +401,7 @@ Outcome Runner::Play() {
   }
   script.SetEcho(nullptr);
   window_.reset();
+  SetPrinterOverride("");
   fs::SetCurrentDir(cwd);
   if (!programDir_.empty()) {
     std::error_code ec;

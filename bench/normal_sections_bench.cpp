@@ -1,0 +1,103 @@
+// Object > Normal section(s) drawing 1000 stations of the demo fuselage on
+// a recording context, through the whole command (object frame, body
+// display, display list), beside GetCSec alone at the same stations: the
+// difference is what drawing and bookkeeping cost over the geometry.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "body/normal_sections.h"
+#include "display/draw.h"
+#include "display/view.h"
+#include "formats/dirs.h"
+#include "formats/lft_file.h"
+#include "geometry/csec.h"
+#include "model/dataset.h"
+#include "platform/headless/recording_dc.h"
+
+using namespace vx;
+
+namespace {
+
+constexpr int kStations = 1000;
+
+struct Fuselage {
+  DataSet set;
+  std::vector<double> stations;
+  Fuselage() {
+    DirSettings dirs;
+    if (!ReadLft(std::string(VX_SOURCE_DIR) + "/demo/FUSELAGE.LFT", set.parts[0], dirs)) return;
+    set.BodyCount = 1;
+    SetSinglePart(set, 0);
+    set.SymmetricSet = set.parts[0].symmetric ? 1 : 0;
+    PrepareWorkArrays(set, 0);
+    const std::vector<Segment>& bw = set.parts[0].lines[0].segments;
+    const double fore = bw.front().foreEnd.x, aft = bw.back().aftEnd.x;
+    // Inside the ends, where every line has a value.
+    for (int i = 0; i < kStations; ++i) stations.push_back(fore + (aft - fore) * (i + 0.5) / kStations);
+  }
+};
+
+Fuselage& Demo() {
+  static Fuselage f;
+  return f;
+}
+
+void BM_GetCSecOnly(benchmark::State& state) {
+  Fuselage& demo = Demo();
+  Records records;
+  CSecRequest request = RequestOf(records);
+  SectionParts parts = PartsOf(demo.set);
+  int64_t points = 0;
+  for (auto _ : state) {
+    for (double fs : demo.stations) {
+      CSec sec;
+      GetCSec(parts, fs, sec, request, false);
+      points += static_cast<int64_t>(sec.starboard.size() + sec.port.size());
+    }
+  }
+  benchmark::DoNotOptimize(points);
+  state.SetItemsProcessed(state.iterations() * kStations);
+}
+BENCHMARK(BM_GetCSecOnly)->Unit(benchmark::kMillisecond);
+
+void BM_NormalSectionsDrawing(benchmark::State& state) {
+  Fuselage& demo = Demo();
+  ResetViewState();
+  View().clientRect = {0, 0, 1400, 1000};
+  SetViewAngles(Views::Free);
+  auto record = std::make_shared<DrawRecord>();
+  RecordingDC page(record, {1400, 1000});
+  SetupDC(page, 1, 0);
+  SetPrinterDC(&page);
+
+  Records records;
+  DisplayList list;
+  RequestStations stations;
+  UserSection user = DefaultUserSection;
+  for (auto _ : state) {
+    record->clear();
+    ClearDisplayList(list);
+    View().refitNeeded = 1;
+    ObjectCommandContext context{records, demo.set, list, stations, [&records] { ResetRequest(records, true); }};
+    NormalSectionsHost host{context, user};
+    // The dialog's part: 1000 typed stations, drawn as outlines on the page.
+    host.dialog = [&] {
+      stations.body = demo.stations;
+      records.ic(IntSlot::BodyStations) = kStations;
+      records.option(OptionSlot::ShowSolid) = 0;
+      records.option(OptionSlot::PrinterPage) = 1;
+      return true;
+    };
+    NormalSections(host);
+  }
+  state.SetItemsProcessed(state.iterations() * kStations);
+  SetPrinterDC(nullptr);
+}
+BENCHMARK(BM_NormalSectionsDrawing)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+#pragma once
+// The integration of cross-section properties along the body: the complete
+// body's volume and surface with their centroids, and (for a floating hull)
+// the below-waterline sums. IntegrateHull steps from Start to Stop at Step
+// and measures the section at the middle of every step; RunHydrostatics
+// runs it with the increment and step of the run and hands back the
+// complete-body totals (the plain mode that Surf/vol uses).
+#include <array>
+
+#include "body/surf_vol.h"
+#include "geometry/frames.h"
+#include "model/dataset.h"
+#include "model/points.h"
+#include "model/records.h"
+
+namespace vx {
+
+// Options of the integration.
+namespace HydroOption {
+enum : int {
+  WaterlineMode = 16,    // measure the hull floating at the waterline
+  ReportMode = 17,       // draw, ask and report
+  WaterlineSearch = 106,
+  PitchSearch = 107,
+};
+}  // namespace HydroOption
+
+// The below-waterline and waterplane results of one run.
+struct HydroResults {
+  double wlLength = 0;  // aft end minus fore end
+  double wlFore = 0;
+  double wlAft = 0;
+  double maxBeam = 0;
+  double maxBeamFs = 0;
+  double maxDraft = 0;
+  double maxDraftFs = 0;
+  double maxSectionArea = 0;
+  double maxSectionFs = 0;
+  double waterplaneArea = 0;
+  double profileArea = 0;  // profile area below the waterline
+  double lcf = 0;          // FS of the waterplane's centroid
+  double waterplaneIT = 0;  // transverse second moment of the waterplane
+  double waterplaneIL = 0;  // longitudinal second moment of the waterplane
+  double wettedSurface = 0;
+  Point3 wettedCentroid;  // FS, BL, WL
+  double displacedVolume = 0;
+  double volumeFwdMaxSection = 0;  // displaced volume forward of the largest section
+  Point3 volumeMoments;   // first moments of the displaced volume about FS 0, BL 0, WL 0
+  Point3 wettedMoments;   // first moments of the wetted surface
+  Point3 buoyancy;        // LCB, BL and VCB of the centre of buoyancy
+  std::array<double, 3> prismatic{};  // forward, aft, total
+  double metacentreWL = 0;
+};
+
+// The complete body's sums.
+struct HullTotals {
+  double volume = 0;
+  double surface = 0;
+  double deckArea = 0;
+  Point3 volumeMoments;   // about FS 0, BL 0, WL 0
+  Point3 surfaceMoments;
+  Point3 volumeCentroid;
+  Point3 surfaceCentroid;
+};
+
+// Integrates the parts' sections from Constants[4] to [7] at [6] (sections
+// at [2]): stations at the middle of each step, a last remainder shorter
+// than half a step left out. Volume and surface start at 0.001 (as do the
+// displaced volume and the wetted surface), which keeps later divisions
+// finite. The surface of each step is the section's girth times the step,
+// times the slope of the surface along the body measured between
+// neighbouring sections. A station whose section cannot be built is left
+// out (the section routines say why) and the integration goes on with the
+// next one. A Step not above 0 integrates nothing, with "Invalid parameter:
+// STEP must be greater than 0". Returns the number of stations whose section
+// reaches below the waterline.
+int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& results, HullTotals& totals,
+                  const SectionSketch* sketch = nullptr);
+
+// Complete surface, complete volume, then the surface's and the volume's
+// centroid by FS, BL and WL. The surface and volume are in square and cubic
+// feet in English units, square and cubic metres otherwise; the centroids
+// stay in model units.
+using PlainTotals = std::array<double, 8>;
+void CopyHullTotals(const HullTotals& totals, UnitSystem units, PlainTotals& out);
+
+// The plain mode of a hydrostatics run: integrates the loaded parts with
+// the given increment and step and writes the complete-body totals. The
+// records come back as they were (Constants[23] becomes NoVal). A heel left
+// in the settings is ignored: the complete body does not depend on how it
+// floats. Returns the rerun flag (always 0 here).
+int RunHydrostatics(DataSet& set, Records& records, double increment, double step, PlainTotals& plain);
+
+}  // namespace vx

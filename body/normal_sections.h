@@ -1,0 +1,75 @@
+#pragma once
+// Object > Normal section(s): cross-sections of the loaded body parts at a
+// range of stations ("Slices" at a fixed step, "Janus" at equal intervals),
+// at a typed list of stations, or one section built from seven typed line
+// values ("User defined"), drawn, listed, printed or saved through the
+// object-command frame. This file holds what the command computes; its
+// dialogs NORMALSEC and USERSEC are the shell's.
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "body/object_command.h"
+#include "display/listing.h"
+#include "model/keep_list.h"
+
+namespace vx {
+
+inline constexpr int NormalSectionsId = 10142;
+
+// SectionMode of the dialog.
+namespace SectionMode {
+enum : int { Slices = 0, Specified = 1, UserDefined = 2, Janus = 3 };
+}
+
+// The user-defined section: BW, WW, TW, MB, BK, TK, POS.
+using UserSection = std::array<double, 7>;
+inline constexpr UserSection DefaultUserSection{-10.0, 0.0, 10.0, 10.0, 0.70710678118654757,
+                                                0.70710678118654757, 0.0};
+
+// 1 when the values make a section: 0 < BK <= 1, 0 < TK <= 1, MB >= POS,
+// WW >= BW and TW > WW.
+bool UserSectionValid(const UserSection& values);
+
+// What the command remembers between runs (not saved in vx.ini).
+struct NormalSectionChoices {
+  int mode = SectionMode::Slices;
+  int showFrames = 0;
+  std::string stationText;  // the typed stations, at most 254 characters
+};
+NormalSectionChoices& NormalSectionState();
+
+// Fills the body station list for the mode chosen in the dialog and sets
+// IntConstants[2]: Slices at the fixed Step from Start to Stop (Stop last),
+// Janus at Count equal intervals with options 29, 23 and 54, the typed list
+// in its order (FS becomes its first station), the user-defined section as
+// one station with option 3. A range that cannot be stepped (Step not above
+// 0, Count below 1) gives no stations and says why.
+void SetNormalStations(int mode, const std::string& stationText, Records& records,
+                       std::vector<double>& stations, int spanAxis);
+
+// Options that follow the numbers: [68] with an oblique bay axis, [26] with
+// a row spacing.
+void SetSectionLayoutOptions(Records& records);
+
+// What the command needs of the main window beyond the frame.
+struct NormalSectionsHost {
+  ObjectCommandContext& context;
+  UserSection& userSection;
+  int lineColor = 1;
+  std::string outputDir{};  // the current output directory
+  std::string label{};      // the Save output label
+  KeepList* keepList = nullptr;
+  // Runs NORMALSEC (and USERSEC) and derives the stations; false when
+  // cancelled.
+  std::function<bool()> dialog{};
+  // The list window of the listing (one window per station, "FS %.*f").
+  ListWindow listWindow{};
+};
+
+// Runs the command through the object-command frame.
+ObjectOutcome NormalSections(NormalSectionsHost& host);
+
+}  // namespace vx

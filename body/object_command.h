@@ -1,0 +1,68 @@
+#pragma once
+// The object-command frame: the one sequence that every object command of
+// the Object menu (and the Misc commands built the same way) follows.
+//
+//  1. Guard: without a loaded body part a body command shows "No body in
+//     use" (a wing command without breaks "No wing in use") and returns;
+//     nothing is reset.
+//  2. Replay: while the display list replays the command, the records are
+//     those restored from the recorded object; no dialog runs and nothing
+//     the command remembers between runs changes.
+//  3. Dialog: otherwise the command's dialog runs; cancelled, the request is
+//     reset and nothing is output; confirmed, OutputRequest[2] (draw) is set
+//     and the dialog function has derived the run's settings.
+//  4. Output, the first case that applies: [2] or [10] draw (on the Print
+//     screen page with OutputOptions[102], set here when [10] is), then the
+//     object is recorded in the display list (not while replaying, not when
+//     the list is full: a twelfth object is drawn but not recorded); [6]
+//     save; [5] list; [4] print. A command without a routine for a case does
+//     nothing in that case. Routines report their own failures.
+//  5. Reset: the request records are reset (ResetRequest).
+//
+// A command is written on the frame by filling an ObjectCommand:
+//
+//   ObjectCommand cmd;
+//   cmd.commandId = 10142;
+//   cmd.family = FamilyBody;
+//   cmd.dialog = [&] { return RunMyDialogs(); };  // false when cancelled
+//   cmd.draw = [&] { ShowMyObject(); };
+//   cmd.save = [&] { WriteMyObject(); };
+//   cmd.list = [&] { ListMyObject(); };
+//   RunObjectCommand(context, cmd);
+#include <functional>
+
+#include "display/display_list.h"
+#include "model/dataset.h"
+#include "model/records.h"
+
+namespace vx {
+
+// What the frame needs of the main window.
+struct ObjectCommandContext {
+  Records& records;
+  DataSet& data;
+  DisplayList& list;
+  RequestStations& stations;
+  // The main window's request reset.
+  std::function<void()> resetRequest;
+};
+
+struct ObjectCommand {
+  int commandId = 0;
+  int family = FamilyBody;  // FamilyBody: needs a body part; FamilyWing: wing breaks
+  // Runs the dialogs and derives the run's settings; false when cancelled.
+  // Never called while replaying. Empty: the command has no dialog.
+  std::function<bool()> dialog;
+  // The output routines, by OutputRequest case.
+  std::function<void()> draw;
+  std::function<void()> save;
+  std::function<void()> list;
+  std::function<void()> print;
+};
+
+// Which routine of the frame ran (for the callers' tests).
+enum class ObjectOutcome { Refused, Cancelled, Drawn, Saved, Listed, Printed, Nothing };
+
+ObjectOutcome RunObjectCommand(ObjectCommandContext& context, const ObjectCommand& command);
+
+}  // namespace vx

@@ -1,0 +1,115 @@
+#pragma once
+// Object > Oblique section, Object > Panelled oblique and Object > Panelled
+// normal: the body cut by a canted plane through an anchor point (or by a
+// curved surface), the same plane cut as panel nodes, and normal sections
+// as panel nodes, drawn, listed, printed or saved through the
+// object-command frame. This file holds what the commands derive and
+// output; their dialogs OBLIQUE, OBPOLY and POLYGON are the shell's
+// (shell/oblique_commands.h).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "body/object_command.h"
+#include "display/listing.h"
+#include "geometry/plane_spec.h"
+#include "model/keep_list.h"
+
+namespace vx {
+
+inline constexpr int ObliqueSectionId = 10066;
+inline constexpr int PanelledObliqueId = 10067;
+inline constexpr int PanelledNormalId = 10143;
+
+// Section types: the character codes of their letters, which are also the
+// OutputOptions slots they set. Any other value counts as a Y cant.
+namespace ObliqueType {
+enum : int { YCant = 'O', ZCant = 'P', Curved = '3' };
+}
+
+// The plane both oblique commands cut with: anchor (FS, BL, WL) and the
+// angles about x, y and z in degrees (999: not used). Shared by the two
+// commands for the whole run, not part of a display object: a replay cuts
+// with the anchor as it stands and the angles rebuilt from the command's
+// remembered type and angle. Starts at the origin, about x 999, about y
+// and about z 0.
+PlaneSpec& ObliquePlaneRecord();
+
+// What an oblique command remembers between runs (not saved in vx.ini).
+struct ObliqueChoices {
+  int type = 0;
+  double angle = 0.0;
+  int trueView = 0;
+  int panels = 0;  // Panelled oblique only
+};
+ObliqueChoices& ObliqueSectionState();
+ObliqueChoices& PanelledObliqueState();
+
+// The angle a dialog opens with: the plane's angle about z for a Z cant,
+// else its angle about y.
+double ObliqueAngleShown(const PlaneSpec& plane, int type);
+
+// Rebuilds the plane from the type and angle (about x 999; a Y cant, or any
+// type other than Z cant and curved: about y the angle, about z 90, option
+// 79; a Z cant: about z the angle, about y 90, option 80; curved: as a Y
+// cant but option 51). An angle of 999 is taken as 0. FS takes the anchor
+// FS; "True view" sets options 23 and 48.
+void SetObliquePlane(const ObliqueChoices& choices, PlaneSpec& plane, Records& records);
+
+// What Panelled normal remembers between runs.
+namespace PanelStyle {
+enum : int { Automatic = 0, Strips = 1, ForcedNodes = 2 };
+}
+struct PanelledNormalChoices {
+  std::string stationText;  // the typed stations, at most 254 characters
+  std::string panelsPer;    // "Panels per": one panel count per strip
+  int mode = 0;             // 0 Slices, 1 Specified station(s)
+  int style = PanelStyle::Automatic;
+  std::vector<int> stripPanels;  // the panels of each strip (count in IntConstants[6])
+};
+PanelledNormalChoices& PanelledNormalState();
+
+// The stations of Panelled normal (Slices at Step from Start to Stop, or
+// the typed list, FS its first) and its panelling: option 7 always; Strips
+// sets options 44 and 43 and fills the strip panels from the "Panels per"
+// text (counts below 1 raised to 1; their number into IntConstants[6]);
+// forced nodes set option 33.
+void SetPanelledNormal(PanelledNormalChoices& choices, Records& records, std::vector<double>& stations,
+                       int spanAxis);
+
+// What the oblique commands need of the main window beyond the frame.
+struct ObliqueHost {
+  ObjectCommandContext& context;
+  int lineColor = 1;
+  std::string outputDir{};  // the current output directory
+  KeepList* keepList = nullptr;
+  // Runs the command's dialog and stores the choices; false when cancelled.
+  std::function<bool()> dialog{};
+  ListWindow listWindow{};
+};
+
+// The two oblique commands through the object-command frame.
+ObjectOutcome ObliqueSection(ObliqueHost& host);
+ObjectOutcome PanelledOblique(ObliqueHost& host);
+
+// Panelled normal: the normal sections' outputs with panel nodes.
+struct PanelledNormalHost {
+  ObjectCommandContext& context;
+  int lineColor = 1;
+  std::string outputDir{};
+  std::string label{};  // the Save output label
+  KeepList* keepList = nullptr;
+  std::function<bool()> dialog{};
+  ListWindow listWindow{};
+};
+ObjectOutcome PanelledNormal(PanelledNormalHost& host);
+
+// The outputs of an oblique section on the current plane and records (the
+// frame's routines, open for tests): the drawing; the listing (mode 5) or
+// printed report (mode 4); the saved file. Each returns what its routine
+// returns.
+int DrawOblique(ObjectCommandContext& context, int lineColor);
+int ListObliqueSection(ObjectCommandContext& context, int mode, const ListWindow& window);
+int SaveOblique(ObjectCommandContext& context, const std::string& outputDir, KeepList* keepList);
+
+}  // namespace vx

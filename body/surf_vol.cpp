@@ -1,0 +1,239 @@
+#include "body/surf_vol.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "geometry/plane.h"
+#include "geometry/pointlist.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+namespace {
+
+// One run of consecutive outline points under the waterline: points
+// first..end-1, entered and left at the two crossings.
+struct Run {
+  std::size_t first = 0;
+  std::size_t end = 0;
+  Point2 entry;
+  Point2 exit;
+  bool open = true;
+};
+
+// Girth of the run's wetted length, with its moments: the polygon's
+// perimeter without the waterline chord that closes it.
+void AddRun(std::span<const Point2> polygon, const Run& run, SectionProps& below) {
+  const SectionProps p = OutlineProps(polygon);
+  const double chord = Dist2(run.entry, run.exit);
+  const Point2 mid = MidPt(run.entry, run.exit);
+  below.girth += p.girth - chord;
+  below.area += p.area;
+  below.areaMomentBL += p.areaMomentBL;
+  below.areaMomentWL += p.areaMomentWL;
+  below.girthMomentBL += p.girthMomentBL - chord * mid.x;
+  below.girthMomentWL += p.girthMomentWL - chord * mid.y;
+}
+
+}  // namespace
+
+SectionProps OutlineProps(std::span<const Point2> o, std::vector<double>* edgeLengths) {
+  SectionProps r;
+  if (edgeLengths) edgeLengths->clear();
+  if (o.size() < 4) return r;
+  if (edgeLengths) edgeLengths->reserve(o.size() - 1);
+  double len = 0, mx = 0, my = 0, twiceArea = 0, cx = 0, cy = 0;
+  for (std::size_t i = 0; i + 1 < o.size(); ++i) {
+    const Point2& a = o[i];
+    const Point2& b = o[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double l = std::sqrt(dx * dx + dy * dy);
+    if (edgeLengths) edgeLengths->push_back(l);
+    len += l;
+    mx += (a.x + b.x) / 2 * l;
+    my += (a.y + b.y) / 2 * l;
+    const double cross = a.x * b.y - b.x * a.y;
+    twiceArea += cross;
+    cx += (a.x + b.x) * cross;
+    cy += (a.y + b.y) * cross;
+  }
+  r.girth = len;
+  r.girthMomentBL = mx;
+  r.girthMomentWL = my;
+  // Either orientation gives a positive area; the moments follow its sign.
+  r.area = std::fabs(twiceArea) / 2;
+  if (twiceArea != 0) {
+    const double sign = twiceArea > 0 ? 1.0 : -1.0;
+    r.areaMomentBL = sign * cx / 6;
+    r.areaMomentWL = sign * cy / 6;
+  }
+  return r;
+}
+
+void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> port,
+                    std::vector<Point2>& outline, std::size_t& top) {
+  outline.clear();
+  top = 0;
+  if (starboard.empty()) return;
+  outline.reserve(starboard.size() + port.size() + 1);
+  for (const Point3& p : starboard) outline.push_back({p.y, p.z});
+  top = starboard.size() - 1;
+  if (port.size() >= 2) {
+    for (std::size_t i = port.size() - 1; i-- > 0;) outline.push_back({port[i].y, port[i].z});
+  } else {
+    // A whole outline in the starboard list: its top is its highest point.
+    top = 0;
+    for (std::size_t i = 0; i < outline.size(); ++i)
+      if (outline[i].y > outline[top].y) top = i;
+  }
+  // Sides that do not meet at the keel are closed there.
+  const Point2 first = outline.front();
+  if (outline.back().x != first.x || outline.back().y != first.y) outline.push_back(first);
+}
+
+int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records& records,
+             SectionProps& complete, SectionProps& below, const SectionSketch* sketch,
+             std::vector<Point2>* outlineOut, std::vector<double>* edgeLengths) {
+  complete = {};
+  below = {};
+  records.c(HydroSlot::Draft) = 0;
+  records.c(HydroSlot::WaterlineBeam) = 0;
+  const double wl = records.c(ConstSlot::Waterline);
+  const bool haveWL = wl != NoVal;
+  double& heel = records.c(ConstSlot::Heel);
+  if (heel != 0) {
+    if (!haveWL) {
+      heel = 0;
+    } else if (!starboard.empty()) {
+      const Point2 centre{starboard[0].y, wl};
+      RotatePtsYZ(starboard, starboard, centre, heel);
+      RotatePtsYZ(port, port, centre, heel);
+    }
+  }
+
+  // The outline is built where the caller keeps it, when it asks for it.
+  std::vector<Point2> own;
+  std::vector<Point2>& outline = outlineOut ? *outlineOut : own;
+  outline.clear();
+  std::size_t top = 0;
+  try {
+    SectionOutline(starboard, port, outline, top);
+  } catch (const std::bad_alloc&) {
+    outline.clear();
+    if (edgeLengths) edgeLengths->clear();
+    ShowMessage("Insufficient RAM space");
+    return 0;
+  }
+  if (outline.empty()) {
+    if (edgeLengths) edgeLengths->clear();
+    return 0;
+  }
+  const bool draw = sketch != nullptr && *sketch && records.option(17) != 0 && records.option(106) == 0;
+
+  double lowest = outline[0].y, minBL = outline[0].x, maxBL = outline[0].x;
+  for (const Point2& p : outline) {
+    lowest = std::min(lowest, p.y);
+    minBL = std::min(minBL, p.x);
+    maxBL = std::max(maxBL, p.x);
+  }
+  below.lowestWL = lowest;
+  if (draw) (*sketch)(outline, 7);
+  complete = OutlineProps(outline, edgeLengths);
+  if (!haveWL) {
+    records.c(HydroSlot::WaterlineBeam) = maxBL - minBL;
+    return 0;
+  }
+  records.c(HydroSlot::Draft) = std::max(wl - lowest, 0.0);
+  if (!(wl > lowest)) return 0;
+
+  // The walk round the outline, opening a run where it goes under the
+  // waterline and closing it where it comes up again. A point exactly on
+  // the waterline neither opens nor closes a run.
+  const std::size_t n = outline.size();
+  auto crossing = [&](std::size_t i) {
+    const Point2& a = outline[i - 1];
+    const Point2& b = outline[i];
+    return Point2{Interp(a.y, a.x, b.y, b.x, wl), wl};
+  };
+  std::vector<Run> runs;
+  runs.reserve(4);
+  const bool startedBelow = outline[0].y < wl;
+  bool under = startedBelow;
+  bool crossed = false;
+  if (startedBelow) runs.push_back(Run{});
+  for (std::size_t i = 1; i < n; ++i) {
+    const double y = outline[i].y;
+    if (!under && y < wl) {
+      Run r;
+      r.first = i;
+      r.entry = crossing(i);
+      runs.push_back(r);
+      under = true;
+      crossed = true;
+    } else if (under && y > wl) {
+      Run& r = runs.back();
+      r.end = i;
+      r.exit = crossing(i);
+      r.open = false;
+      under = false;
+      crossed = true;
+    }
+  }
+  if (!crossed) {
+    // The whole outline lies under the waterline.
+    const double lowestWL = below.lowestWL;
+    below = complete;
+    below.lowestWL = lowestWL;
+    below.waterlineWidth = 0;
+    return 1;
+  }
+
+  bool joined = false;
+  if (startedBelow && runs.size() > 1 && runs.back().open) {
+    // The run still open at the end goes on into the first one.
+    runs.front().first = runs.back().first;
+    runs.front().entry = runs.back().entry;
+    runs.pop_back();
+    joined = true;
+  }
+  // An outline that starts exactly on the waterline ends there too: the run
+  // still open comes up at the first of the points that end the outline on
+  // the waterline.
+  if (runs.back().open) {
+    Run& r = runs.back();
+    std::size_t e = n - 1;
+    while (e > r.first && outline[e - 1].y == wl) --e;
+    r.end = e;
+    r.exit = outline[e];
+    r.open = false;
+  }
+
+  std::vector<Point2> polygon;
+  double minEntry = runs.front().entry.x, maxExit = runs.front().exit.x;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const Run& r = runs[k];
+    polygon.clear();
+    if (k == 0 && joined) {
+      polygon.assign(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(r.end));
+      polygon.push_back(r.exit);
+      polygon.push_back(r.entry);
+      polygon.insert(polygon.end(), outline.begin() + static_cast<std::ptrdiff_t>(r.first), outline.end());
+    } else {
+      polygon.push_back(r.entry);
+      polygon.insert(polygon.end(), outline.begin() + static_cast<std::ptrdiff_t>(r.first),
+                     outline.begin() + static_cast<std::ptrdiff_t>(r.end));
+      polygon.push_back(r.exit);
+      polygon.push_back(r.entry);
+    }
+    if (draw) (*sketch)(polygon, 9);
+    AddRun(polygon, r, below);
+    below.waterlineWidth += r.exit.x - r.entry.x;
+    minEntry = std::min(minEntry, r.entry.x);
+    maxExit = std::max(maxExit, r.exit.x);
+  }
+  records.c(HydroSlot::WaterlineBeam) = maxExit - minEntry;
+  return 1;
+}
+
+}  // namespace vx

@@ -1,0 +1,106 @@
+// The stations and values of Object > Normal section(s).
+#include "body/normal_sections.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/tests/script_fixture.h"
+
+namespace vx {
+namespace {
+
+class NormalStations : public Scripted {};
+
+TEST_F(NormalStations, RangesAndListsGiveTheirStations) {
+  const struct {
+    const char* what;
+    int mode;
+    double start, stop, step;
+    int count;
+    std::string text;
+    std::vector<double> want;
+  } cases[] = {
+      {"slices end at Stop", SectionMode::Slices, 0, 10, 3, 0, "", {0, 3, 6, 9, 10}},
+      {"a stepped Stop is not doubled", SectionMode::Slices, 0, 10, 5, 0, "", {0, 5, 10}},
+      {"a descending range steps from Stop", SectionMode::Slices, 10, 0, 3, 0, "", {10, 9, 6, 3, 0}},
+      {"Janus at equal intervals", SectionMode::Janus, 0, 8, 1, 4, "", {0, 2, 4, 6, 8}},
+      {"a typed list keeps its order", SectionMode::Specified, 0, 0, 1, 0, "120, 100 140", {120, 100, 140}},
+      {"a typed list without numbers", SectionMode::Specified, 0, 0, 1, 0, "none", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Records r;
+    r.c(ConstSlot::Start) = c.start;
+    r.c(ConstSlot::Stop) = c.stop;
+    r.c(ConstSlot::Step) = c.step;
+    r.c(ConstSlot::Fs) = 55;
+    r.ic(IntSlot::Count) = c.count;
+    std::vector<double> stations{1, 2};
+    SetNormalStations(c.mode, c.text, r, stations, 0);
+    const int n = r.ic(IntSlot::BodyStations);
+    ASSERT_EQ(n, static_cast<int>(c.want.size()));
+    EXPECT_EQ(std::vector<double>(stations.begin(), stations.begin() + n), c.want);
+    const bool janus = c.mode == SectionMode::Janus;
+    EXPECT_EQ(r.option(29), janus ? 1 : 0);
+    EXPECT_EQ(r.option(OptionSlot::Projection), janus ? 1 : 0);
+    EXPECT_EQ(r.option(OptionSlot::FrontView), janus ? 1 : 0);
+    if (c.mode == SectionMode::Specified) {
+      EXPECT_EQ(r.c(ConstSlot::Fs), n > 0 ? c.want[0] : 55);
+    }
+  }
+}
+
+TEST_F(NormalStations, UserDefinedIsOneStation) {
+  Records r;
+  std::vector<double> stations{5, 6};
+  SetNormalStations(SectionMode::UserDefined, "", r, stations, 0);
+  EXPECT_EQ(r.ic(IntSlot::BodyStations), 1);
+  EXPECT_EQ(r.option(3), 1);
+}
+
+// A range that cannot be stepped says so and gives no stations.
+TEST_F(NormalStations, UnsteppableRangeIsRefused) {
+  Records r;
+  r.c(ConstSlot::Step) = 0;
+  r.c(ConstSlot::Stop) = 10;
+  std::vector<double> stations;
+  script.Message(MsgResult::Ok, "Invalid parameter: STEP must be greater than 0");
+  SetNormalStations(SectionMode::Slices, "", r, stations, 0);
+  EXPECT_EQ(r.ic(IntSlot::BodyStations), 0);
+  r.ic(IntSlot::Count) = 0;
+  script.Message(MsgResult::Ok, "Invalid parameter: COUNT must be 1 or more");
+  SetNormalStations(SectionMode::Janus, "", r, stations, 0);
+  EXPECT_EQ(r.ic(IntSlot::BodyStations), 0);
+}
+
+TEST(UserSection, ValidValues) {
+  const struct {
+    const char* what;
+    UserSection values;
+    bool valid;
+  } cases[] = {
+      {"the preset", DefaultUserSection, true},
+      {"BK 1 is accepted", {-10, 0, 10, 10, 1, 0.5, 0}, true},
+      {"BK 0 is refused", {-10, 0, 10, 10, 0, 0.5, 0}, false},
+      {"TK above 1", {-10, 0, 10, 10, 0.5, 1.01, 0}, false},
+      {"TW must exceed WW", {0, 0, 0, 10, 0.5, 0.5, 0}, false},
+      {"WW may equal BW", {0, 0, 5, 10, 0.5, 0.5, 0}, true},
+      {"MB below POS", {-10, 0, 10, 1, 0.5, 0.5, 2}, false},
+      {"MB equal to POS", {-10, 0, 10, 2, 0.5, 0.5, 2}, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UserSectionValid(c.values), c.valid) << c.what;
+}
+
+TEST(SectionLayout, OptionsFollowTheNumbers) {
+  Records r;
+  SetSectionLayoutOptions(r);
+  EXPECT_EQ(r.option(68), 0);
+  EXPECT_EQ(r.option(26), 0);
+  r.c(ConstSlot::ObliqueBayAxis) = 3;
+  r.c(ConstSlot::RowSpacing) = -1.5;
+  SetSectionLayoutOptions(r);
+  EXPECT_EQ(r.option(68), 1);
+  EXPECT_EQ(r.option(26), 1);
+}
+
+}  // namespace
+}  // namespace vx

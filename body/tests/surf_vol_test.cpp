@@ -1,0 +1,175 @@
+// The measurement of one cross-section against closed forms: circles cut by
+// waterlines, twin hulls, heel.
+#include "body/surf_vol.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/tests/script_fixture.h"
+
+namespace vx {
+namespace {
+
+const double Pi = std::acos(-1.0);
+
+// A circle of radius r about (0, 0) as a section: the starboard half from
+// the keel up the positive-BL side to the top in m equal arcs, the port half
+// its mirror.
+void CircleLists(double r, int m, std::vector<Point3>& sb, std::vector<Point3>& port) {
+  sb.clear();
+  port.clear();
+  for (int i = 0; i <= m; ++i) {
+    const double a = -Pi / 2 + Pi * i / m;
+    sb.push_back({0, r * std::cos(a), r * std::sin(a)});
+    port.push_back({0, -r * std::cos(a), r * std::sin(a)});
+  }
+  sb.front().y = port.front().y = 0;
+  sb.back().y = port.back().y = 0;
+}
+
+// The section of lists given as (BL, WL) pairs.
+std::vector<Point3> Pts(std::initializer_list<Point2> pts) {
+  std::vector<Point3> r;
+  for (const Point2& p : pts) r.push_back({0, p.x, p.y});
+  return r;
+}
+
+class SurfVol : public Scripted {
+ protected:
+  Records rec;
+  SectionProps complete, below;
+};
+
+// The circle's segment under the waterline w: area, wetted arc, their
+// centroids, width and draft, from the circle's own formulas.
+TEST_F(SurfVol, CircleSegmentsBelowWaterlines) {
+  const double r = 10;
+  for (double w : {-5.0, 0.0, 5.0, 9.0}) {
+    SCOPED_TRACE(w);
+    std::vector<Point3> sb, port;
+    CircleLists(r, 4000, sb, port);
+    rec.c(ConstSlot::Waterline) = w;
+    ASSERT_EQ(surf_vol(sb, port, rec, complete, below), 1);
+    EXPECT_NEAR(complete.area, Pi * r * r, 1e-3);
+    EXPECT_NEAR(complete.girth, 2 * Pi * r, 1e-3);
+    EXPECT_NEAR(complete.areaMomentWL, 0, 1e-6);
+    const double c = -w;                // centre to chord, downward positive
+    const double phi = std::acos(c / r);  // half angle of the wetted arc
+    const double area = r * r * phi - c * std::sqrt(r * r - c * c);
+    const double arc = 2 * r * phi;
+    const double chord = 2 * std::sqrt(r * r - c * c);
+    EXPECT_NEAR(below.area, area, area * 1e-5);
+    EXPECT_NEAR(below.girth, arc, arc * 1e-5);
+    EXPECT_NEAR(below.areaMomentWL / below.area, -2 * std::pow(r * std::sin(phi), 3) / (3 * area), 1e-4);
+    EXPECT_NEAR(below.girthMomentWL / below.girth, -r * std::sin(phi) / phi, 1e-4);
+    EXPECT_NEAR(below.areaMomentBL, 0, 1e-6);
+    EXPECT_NEAR(below.waterlineWidth, chord, 1e-3);
+    EXPECT_NEAR(rec.c(HydroSlot::WaterlineBeam), chord, 1e-3);
+    EXPECT_NEAR(rec.c(HydroSlot::Draft), w + r, 1e-12);
+    EXPECT_NEAR(below.lowestWL, -r, 1e-12);
+  }
+}
+
+// Under, on and without a waterline.
+TEST_F(SurfVol, WholeDryAndUnsetWaterlines) {
+  std::vector<Point3> sb, port;
+  CircleLists(10, 400, sb, port);
+  rec.c(ConstSlot::Waterline) = 20;  // all under
+  EXPECT_EQ(surf_vol(sb, port, rec, complete, below), 1);
+  EXPECT_EQ(below.area, complete.area);
+  EXPECT_EQ(below.girth, complete.girth);
+  EXPECT_EQ(below.waterlineWidth, 0);
+  EXPECT_EQ(rec.c(HydroSlot::WaterlineBeam), 0);
+  EXPECT_DOUBLE_EQ(rec.c(HydroSlot::Draft), 30);
+
+  rec.c(ConstSlot::Waterline) = -10;  // the keel on the waterline
+  EXPECT_EQ(surf_vol(sb, port, rec, complete, below), 0);
+  EXPECT_EQ(below.area, 0);
+  EXPECT_EQ(rec.c(HydroSlot::Draft), 0);
+
+  rec.c(ConstSlot::Waterline) = NoVal;
+  rec.c(ConstSlot::Heel) = 0.2;  // a heel without a waterline is cleared
+  EXPECT_EQ(surf_vol(sb, port, rec, complete, below), 0);
+  EXPECT_EQ(rec.c(ConstSlot::Heel), 0);
+  EXPECT_EQ(sb[1].y, 10 * std::cos(-Pi / 2 + Pi / 400));  // not turned
+  EXPECT_NEAR(rec.c(HydroSlot::WaterlineBeam), 20, 1e-9);  // the BL extent
+  EXPECT_GT(complete.area, 0);
+}
+
+// Two hulls under one deck: the runs add up, the beam spans both, and the
+// wetted girth's centroid is that of the wetted sides alone.
+TEST_F(SurfVol, TwinHulls) {
+  const auto sb = Pts({{0, 0.5}, {1, 0.5}, {1, -1}, {3, -1}, {3, 2}, {0, 2}});
+  const auto port = Pts({{0, 0.5}, {-1, 0.5}, {-1, -1}, {-3, -1}, {-3, 2}, {0, 2}});
+  const struct {
+    double wl, area, girth, areaWL, girthWL;
+  } cases[] = {
+      {0.0, 4, 8, -0.5, -0.75},
+      // The deck's underside lies on the waterline, where the outline starts
+      // and ends: the port hull is closed too.
+      {0.5, 6, 10, -0.25, -0.55},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wl);
+    auto s = sb, p = port;
+    rec.c(ConstSlot::Waterline) = c.wl;
+    ASSERT_EQ(surf_vol(s, p, rec, complete, below), 1);
+    EXPECT_DOUBLE_EQ(below.area, c.area);
+    EXPECT_DOUBLE_EQ(below.girth, c.girth);
+    EXPECT_DOUBLE_EQ(below.areaMomentWL / below.area, c.areaWL);
+    EXPECT_NEAR(below.areaMomentBL, 0, 1e-12);
+    EXPECT_DOUBLE_EQ(below.girthMomentWL / below.girth, c.girthWL);
+    EXPECT_DOUBLE_EQ(below.waterlineWidth, 4);
+    EXPECT_DOUBLE_EQ(rec.c(HydroSlot::WaterlineBeam), 6);
+    EXPECT_DOUBLE_EQ(rec.c(HydroSlot::Draft), c.wl + 1);
+    EXPECT_DOUBLE_EQ(complete.area, 6 * 3 - 2 * 1.5);
+  }
+}
+
+// A heel turns the section about (keel BL, waterline): the circle's centre
+// moves to (-w sin h, w (1 - cos h)), and the segment under the water is the
+// one whose chord lies w cos h above the centre.
+TEST_F(SurfVol, HeelTurnsAboutTheKeelAtTheWaterline) {
+  const double r = 10, w = 5, h = 0.3;
+  std::vector<Point3> sb, port;
+  CircleLists(r, 4000, sb, port);
+  rec.c(ConstSlot::Waterline) = w;
+  rec.c(ConstSlot::Heel) = h;
+  ASSERT_EQ(surf_vol(sb, port, rec, complete, below), 1);
+  const double c = -w * std::cos(h);
+  const double phi = std::acos(c / r);
+  const double area = r * r * phi - c * std::sqrt(r * r - c * c);
+  EXPECT_NEAR(below.area, area, area * 1e-5);
+  EXPECT_NEAR(below.areaMomentBL / below.area, -w * std::sin(h), 1e-4);
+  EXPECT_NEAR(complete.areaMomentWL / complete.area, w * (1 - std::cos(h)), 1e-4);
+  EXPECT_NEAR(sb[0].y, -(r + w) * std::sin(h), 1e-12);  // the caller's lists are turned
+  EXPECT_NEAR(sb[0].z, w - (r + w) * std::cos(h), 1e-12);
+}
+
+// The outline of a whole section given in the starboard list alone is closed
+// on its first point; either orientation measures the same.
+TEST_F(SurfVol, OutlineOfOneListAndOrientation) {
+  const auto square = Pts({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+  std::vector<Point2> outline;
+  std::size_t top = 0;
+  SectionOutline(square, {}, outline, top);
+  ASSERT_EQ(outline.size(), 5u);
+  EXPECT_EQ(outline.back().x, 0);
+  EXPECT_EQ(outline.back().y, 0);
+  EXPECT_EQ(top, 2u);
+  const SectionProps ccw = OutlineProps(outline);
+  std::vector<Point2> reversed(outline.rbegin(), outline.rend());
+  const SectionProps cw = OutlineProps(reversed);
+  for (const SectionProps& p : {ccw, cw}) {
+    EXPECT_DOUBLE_EQ(p.area, 4);
+    EXPECT_DOUBLE_EQ(p.girth, 8);
+    EXPECT_DOUBLE_EQ(p.areaMomentBL, 4);
+    EXPECT_DOUBLE_EQ(p.areaMomentWL, 4);
+    EXPECT_DOUBLE_EQ(p.girthMomentWL, 8);
+  }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,462 @@
+#include "display/body_display.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "display/draw.h"
+#include "display/export/section_writers.h"
+#include "display/row_links.h"
+#include "display/underlay.h"
+#include "display/view.h"
+#include "geometry/csec.h"
+#include "geometry/holdbuf.h"
+#include "geometry/moldline.h"
+#include "geometry/plane.h"
+#include "geometry/pointlist.h"
+#include "geometry/transform.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+constexpr int kMaxShownPoints = 65536;
+// Warnings before a display that would take very long.
+constexpr double kIncrementsAcross = 5000.0;
+constexpr int kManyStations = 1000;
+// Smallest Increment the node-count retry divides down to.
+constexpr double kSmallestIncrement = 1e-7;
+
+int Opt(const Records& r, int slot) { return r.option(slot); }
+
+// The two questions before a long display; false when the user cancels.
+bool LongDisplayAccepted(const SectionParts& parts, const BodyDisplayRequest& rq, int count) {
+  const Records& r = rq.records;
+  if (Opt(r, 11) != 0 || count == 0) return true;
+  const double increment = r.c(ConstSlot::Increment);
+  SectionBox box{};
+  ExtentParts which;
+  const double middle = rq.stations[static_cast<size_t>(count / 2)];
+  // The user-defined section is its own values; the loaded parts are
+  // evaluated at the middle station.
+  int framed = 0;
+  if (Opt(r, 3)) {
+    BottomFrameBox(parts.values[0], box);
+    framed = 1;
+  } else {
+    framed = SegmentFrame(parts, middle, box, which);
+  }
+  if (framed > 0 && increment > 0.0) {
+    const double across = (box[BoxMaxBL] - box[BoxMinBL]) + (box[BoxTopWL] - box[BoxBottomWL]);
+    if (across / increment > kIncrementsAcross && !AskOkCancel("INCREMENT is very small. Continue?"))
+      return false;
+  }
+  if (count > kManyStations && !AskOkCancel("STEP is very small. Continue?")) return false;
+  return true;
+}
+
+// The Janus display: the sections go through the section writer into a
+// temporary drawing script, which is drawn and deleted.
+void ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
+  Records& r = rq.records;
+  const std::string path = fs::UniqueTempFile("janus");
+  if (path.empty()) {
+    ShowMessage("Unable to open janus");
+    return;
+  }
+  const std::string savedName = r.fileNames[1];
+  r.SetFileName(1, path);
+  SectionWriteSetup setup;
+  setup.stripPanels = rq.stripPanels;
+  setup.replaying = true;
+  const int written = WriteSections(parts, rq.stations, r, setup);
+  // The writer gives the name its format's extension.
+  const std::string written_path = r.fileNames[1];
+  r.fileNames[1] = savedName;
+  if (written > 0) ShowScript(written_path, r, rq.lineColor);
+  fs::Remove(written_path);
+  if (written_path != path) fs::Remove(path);
+}
+
+// Step 5: solid sections are painted far to near, so the list is put in
+// order of increasing turned depth.
+void OrderFarToNear(std::vector<double>& stations, int count) {
+  std::vector<Point3> axis{{0, 0, 0}, {1, 0, 0}};
+  if (TransformPts(axis, View().viewMatrix) == 0) return;
+  const double first = stations[0], last = stations[static_cast<size_t>(count - 1)];
+  if ((first < last && axis[0].z > axis[1].z) || (first > last && axis[1].z > axis[0].z))
+    ReverseVals(std::span<double>(stations.data(), static_cast<size_t>(count)));
+}
+
+// The row box turned into the view, in ViewArea order.
+void TurnRowBox(std::array<double, 4>& box) {
+  std::vector<Point3> corners{{0, box[3], box[1]}, {0, box[3], box[0]}, {0, box[2], box[0]}, {0, box[2], box[1]}};
+  TransformPts(corners, View().viewMatrix);
+  PlaneBox turned{};
+  BoundBox3(corners, turned);
+  box = {turned[0], turned[1], turned[2], turned[3]};
+}
+
+// The centreline and the maximum-breadth line of a Bottom part's section
+// laid out in the row at `offset`.
+void ShowRowMarks(DeviceContext& dc, const Body& part, double fs, double offset, int colour, int marks) {
+  StationValues v;
+  if (GetStationValues(part, fs, v) < BottomLineCount) return;
+  const double bw = v[0], ww = v[1], tw = v[2], mb = v[3], pos = v[6];
+  std::vector<Point3> centre{{0, pos + offset, bw}, {0, pos + offset, tw}};
+  std::vector<Point3> breadth{{0, pos - mb + offset, ww}, {0, pos + mb + offset, ww}};
+  for (std::vector<Point3>* line : {&centre, &breadth}) {
+    if (TransformPts(*line, View().viewMatrix) == 0) continue;
+    ShowLine3(dc, *line, colour, PenSolid, 0, marks);
+  }
+}
+
+// Step 8.7: the lengthwise links of the section just drawn.
+int ShowLinks(DeviceContext& dc, const BodyDisplayRequest& rq, const CSec& sec, bool partner, int i, int count) {
+  const Records& r = rq.records;
+  if (!rq.set.SymmetricSet || partner) {
+    std::vector<Point3> all = sec.starboard;
+    if (partner && sec.port.size() >= 2)
+      for (size_t k = sec.port.size() - 1; k-- > 0;) all.push_back(sec.port[k]);
+    return ShowRowLinks(dc, all, i, count);
+  }
+  return ShowRowLinks(dc, Opt(r, 21) ? sec.port : sec.starboard, i, count);
+}
+
+// Turns the points in place by the view matrix as TransformPts does
+// (p' = (x, y, z, 0) M, the same sums in the same order), without its work
+// copy: a display of many sections turns every point of every one.
+void TurnByView(std::vector<Point3>& points) {
+  const Mat4& m = View().viewMatrix;
+  for (Point3& p : points) {
+    const double x = p.x, y = p.y, z = p.z;
+    p.x = x * m[0][0] + y * m[1][0] + z * m[2][0];
+    p.y = x * m[0][1] + y * m[1][1] + z * m[2][1];
+    p.z = x * m[0][2] + y * m[1][2] + z * m[2][2];
+  }
+}
+
+Pen SolidPen(int colour) { return Pen{LineColorOf(colour), PenStyle::Solid, 1}; }
+
+IPoint PlotOf(const Point2& p) { return {WorldToPlotX(p.x), WorldToPlotY(p.y)}; }
+
+}  // namespace
+
+int ShowCSec(DeviceContext& dc, std::vector<Point3>& starboard, std::vector<Point3>& port,
+             std::span<const int> options, int colour, int markColour) {
+  const size_t nS = starboard.size(), nP = port.size();
+  if (nS + nP >= static_cast<size_t>(kMaxShownPoints) || nS == 0) return 0;
+  TurnByView(starboard);
+  TurnByView(port);
+  auto opt = [&](int slot) { return options[static_cast<size_t>(slot)]; };
+  if (opt(42)) return 1;
+
+  // The closed outline: starboard in order, port back from its last but one
+  // point, then the first point again. Each outline is built once, in plot
+  // units, and drawn with one call.
+  auto plot = [](const Point3& p) { return IPoint{WorldToPlotX(p.x), WorldToPlotY(p.y)}; };
+  const Pen oldPen = dc.SelectPen(SolidPen(colour));
+  if (opt(OptionSlot::ShowSolid) && nS > 2) {
+    std::vector<IPoint> outline;
+    outline.reserve(nS + nP);
+    for (const Point3& p : starboard) outline.push_back(plot(p));
+    for (size_t k = nP >= 2 ? nP - 1 : 0; k-- > 0;) outline.push_back(plot(port[k]));
+    outline.push_back(outline.front());
+    dc.Polygon(outline);
+  } else {
+    if (nS > 1 && !opt(21)) {
+      std::vector<IPoint> side;
+      side.reserve(nS);
+      for (const Point3& p : starboard) side.push_back(plot(p));
+      dc.Polyline(side);
+    }
+    if (nP > 1 && !opt(20) && (!opt(11) || opt(21))) {
+      // From the last starboard point back along the port side to the first
+      // starboard point: nP points of the closed outline.
+      std::vector<IPoint> side;
+      side.reserve(nP);
+      side.push_back(plot(starboard.back()));
+      for (size_t k = nP - 1; k-- > 0 && side.size() < nP;) side.push_back(plot(port[k]));
+      if (side.size() < nP) side.push_back(plot(starboard.front()));
+      dc.Polyline(side);
+    }
+  }
+  if (opt(OptionSlot::MarkPoints)) {
+    const Rgb mark = LineColorOf(markColour);
+    for (const std::vector<Point3>* side : {&starboard, &port})
+      for (const Point3& p : *side) DrawCross(WorldToPlotX(p.x), WorldToPlotY(p.y), PointMarkHalfSize, mark, dc, 0);
+  }
+  dc.SelectPen(oldPen);
+  return 1;
+}
+
+void ShowBody(BodyDisplayRequest& rq) {
+  Records& r = rq.records;
+  DataSet& set = rq.set;
+  const bool user = Opt(r, 3) != 0;
+  int count = std::clamp(r.ic(IntSlot::BodyStations), 0, static_cast<int>(rq.stations.size()));
+  if (count == 0) return;
+
+  StationValues userValues(rq.userSection.begin(), rq.userSection.end());
+  userValues.resize(BottomLineCount, 0.0);
+  CSecFrame userFrame;
+  SectionParts parts = user ? UserSectionParts(userValues, userFrame, set.SymmetricSet) : PartsOf(set);
+  parts.precision = r.precision;
+  if (user) count = 1;
+
+  // 1. Warnings.
+  if (!LongDisplayAccepted(parts, rq, count)) return;
+
+  // 2. Janus.
+  if (Opt(r, 29)) {
+    ShowJanus(parts, rq);
+    return;
+  }
+
+  // 3. View code and row layout.
+  std::vector<double> offsets;
+  std::array<double, 4> rowBox{};
+  bool rowLayout = false;
+  const double rowSpacing = std::fabs(r.c(ConstSlot::RowSpacing));
+  if (user) {
+    // The user-defined section is seen from aft: the rear view's angles
+    // and matrix, not only its code, so that the section is drawn as seen.
+    SetViewAngles(Views::Rear);
+  } else if (count > 1 && rowSpacing != 0.0 && Opt(r, 26)) {
+    rowLayout = true;
+    offsets.assign(static_cast<size_t>(count), 0.0);
+    SectionRowLayout(parts, std::span<const double>(rq.stations.data(), static_cast<size_t>(count)), offsets,
+                     rowSpacing, r.outputOptions, rowBox);
+    TurnRowBox(rowBox);
+  }
+
+  // 4. Partner flag.
+  bool partner = false;
+  for (int k = 0; k < set.BodyCount && k < MaxBodies; ++k)
+    if (set.PartPartner[static_cast<size_t>(k)] >= 0) partner = true;
+
+  // 5. Far to near for the solid display.
+  if (Opt(r, OptionSlot::ShowSolid) && count > 1 && !rowLayout) OrderFarToNear(rq.stations, count);
+
+  // 6. Device context.
+  DisplayDC display(Opt(r, OptionSlot::PrinterPage));
+  if (display.Get() == nullptr) return;
+  DeviceContext& dc = *display.Get();
+
+  // 7. Busy state.
+  BusyScope busy;
+  WaitCursor wait;
+  const double savedIncrement = r.c(ConstSlot::Increment);
+  CSecRequest request = RequestOf(r, rq.stripPanels, rq.replaying);
+  const int colour = Opt(r, 11) ? 5 : rq.lineColor;
+  const bool links = (Opt(r, 42) || Opt(r, 11)) && Opt(r, 7) && count > 1;
+
+  // 8. The station loop.
+  int cont = 1;
+  for (int i = 0; i < count && cont != 0 && !g_abortRequest; ++i) {
+    const double fs = rq.stations[static_cast<size_t>(i)];
+    HoldMode = 0;
+    CSec sec;
+    const int got = GetCSec(parts, fs, sec, request, true);
+    if (got < 1) {
+      cont = 0;
+      ShowMessage("Aborted: section calculation failure");
+    } else if (sec.spilled) {
+      fs::Remove(HolderOneName());
+      break;
+    } else {
+      if (i == 0 && View().refitNeeded) {
+        int kind = 0;
+        if (count > 1 && !rowLayout) kind = 22;
+        else if (user || rowLayout) kind = 13;
+        else if (View().viewCode == Views::Front || View().viewCode == Views::Rear) kind = 14;
+        const ViewBox box = rowLayout ? ViewBox{rowBox[0], rowBox[1], rowBox[2], rowBox[3]}
+                                      : ViewBox{sec.box[0], sec.box[1], sec.box[2], sec.box[3]};
+        FitView(set, r, box, kind, rowLayout ? 1 : 0, 0, [&parts, &r](ViewBox& b) {
+          std::array<double, 4> out{};
+          const int ok = BodyViewBox(parts, r, View().viewMatrix, out);
+          b = {out[0], out[1], out[2], out[3]};
+          return ok;
+        });
+      }
+      if (rowLayout) {
+        const double offset = offsets[static_cast<size_t>(i)];
+        for (std::vector<Point3>* side : {&sec.starboard, &sec.port})
+          for (Point3& p : *side) p.x = 0.0, p.y += offset;
+      }
+      // The links need the untransformed points.
+      CSec world;
+      if (links) world = sec;
+      if (ShowCSec(dc, sec.starboard, sec.port, r.outputOptions, colour, rq.lineColor) == 0) {
+        ShowMessage("Too many points for rotation");
+      } else if (links) {
+        cont = ShowLinks(dc, rq, world, partner, i, count);
+      }
+      if (rowLayout && set.BodyCount > 0 && set.parts[0].kind == BodyKind::Bottom && !user)
+        ShowRowMarks(dc, set.parts[0], fs, offsets[static_cast<size_t>(i)], rq.lineColor,
+                     Opt(r, OptionSlot::MarkPoints));
+      if (Opt(r, 88) && set.BodyCount == 1 && !user)
+        ShowFrames(set.parts[0], fs, set.values[0], set.frames[0], rq.lineMarks, 0, r);
+    }
+    // 11. A node count that keeps changing between stations: redo the
+    // whole display at a finer increment.
+    if (cont == -1) {
+      if (r.c(ConstSlot::Increment) > kSmallestIncrement) {
+        r.c(ConstSlot::Increment) /= 10.0;
+        ClearView(0);
+        cont = 1;
+        i = -1;
+        continue;
+      }
+      ShowMessage("Aborted: persistent node count mismatch");
+      break;
+    }
+    if (!g_abortRequest && PumpMessages() == 0) g_abortRequest = 1;
+  }
+
+  // 9. End.
+  r.c(ConstSlot::Increment) = savedIncrement;
+  DrawGrid(dc, 1, 15, View().gridShown);
+}
+
+// ---------------------------------------------------------------- frames
+
+void DrawLabel(int x, int y, const std::string& text, DeviceContext& dc) { dc.TextOut(x + 30, y + 20, text); }
+
+void ShowTick(std::span<const Point2> points, int j, int i, double half, int colour, int xorMode,
+              DeviceContext& dc) {
+  const Point2& pj = points[static_cast<size_t>(j)];
+  const Point2& pi = points[static_cast<size_t>(i)];
+  const Pen oldPen = dc.SelectPen(SolidPen(colour));
+  const Rop2 oldRop = dc.SetRop2(xorMode ? Rop2::XorPen : Rop2::CopyPen);
+  IPoint a, b;
+  if (std::fabs(pj.x - pi.x) <= std::fabs(pj.y - pi.y)) {
+    a = PlotOf({pj.x + half, pj.y}), b = PlotOf({pj.x - half, pj.y});
+  } else {
+    a = PlotOf({pj.x, pj.y + half}), b = PlotOf({pj.x, pj.y - half});
+  }
+  dc.MoveTo(a.x, a.y);
+  dc.LineTo(b.x, b.y);
+  dc.SetRop2(oldRop);
+  dc.SelectPen(oldPen);
+}
+
+void ShowSegFrame(const Segment& s, int colour, int xorMode, DeviceContext& dc) {
+  if (s.IsFiled()) return;
+  const Pen oldPen = dc.SelectPen(SolidPen(colour));
+  const Rop2 oldRop = dc.SetRop2(xorMode ? Rop2::XorPen : Rop2::CopyPen);
+  if (s.k == 0.0 || s.k == 0.5)
+    dc.Polyline({PlotOf(s.foreEnd), PlotOf(s.aftEnd)});
+  else
+    dc.Polyline({PlotOf(s.foreEnd), PlotOf(s.corner), PlotOf(s.aftEnd)});
+  dc.SetRop2(oldRop);
+  dc.SelectPen(oldPen);
+}
+
+void ShowLineFrames(const Body& body, int k, int colour, int xorMode, DeviceContext& dc) {
+  if (k < 0 || k >= body.lineCount()) return;
+  const std::vector<Segment>& segs = body.lines[static_cast<size_t>(k)].segments;
+  const ViewArea& area = View().area;
+  const double half = IsKLine(body, k) ? 0.025 : (area.xMax - area.xMin) / 100.0;
+  const bool mbOfBottom = body.kind == BodyKind::Bottom && k == 3 && body.lineCount() > 6 &&
+                          !body.lines[6].segments.empty();
+  for (size_t s = 0; s < segs.size(); ++s) {
+    Segment seg = segs[s];
+    if (mbOfBottom) {
+      // MB is a half-breadth measured from the plane of symmetry.
+      const Segment& pos = body.lines[6].segments[0];
+      auto lift = [&pos](Point2& p) { p.y += Interp(pos.foreEnd.x, pos.foreEnd.y, pos.aftEnd.x, pos.aftEnd.y, p.x); };
+      lift(seg.corner), lift(seg.foreEnd), lift(seg.aftEnd);
+    }
+    ShowSegFrame(seg, colour, xorMode, dc);
+    if (s + 1 < segs.size()) {
+      const Point2 pts[3] = {seg.corner, seg.foreEnd, seg.aftEnd};
+      ShowTick(pts, 2, seg.k != 0.0 ? 0 : 1, half, colour, xorMode, dc);
+    }
+  }
+}
+
+namespace {
+
+// Which moldlines the side, top and bottom views show.
+bool LineShownInView(const Body& body, int k, int view) {
+  if (body.kind == BodyKind::Bottom) {
+    switch (k) {
+      case 0: case 1: case 2: return view == Views::Starboard || view == Views::Port;
+      case 3: return view == Views::Top || view == Views::Bottom;
+      case 4: case 5: return view == Views::LinePlot;
+      default: return false;
+    }
+  }
+  return k % 5 == 4 ? view == Views::LinePlot : true;
+}
+
+void ShowStripFrames(const Body& body, double fs, StationValues& values, CSecFrame& frame, int xorMode,
+                     const Records& r, DeviceContext& dc) {
+  GetStationValues(body, fs, values);
+  const int got = Restring(values, body.lineCount(), body.kind, frame);
+  if (got == 0) {
+    ShowMessage("Failed in Restring()");
+    return;
+  }
+  if (got < 0) {
+    ShowMessage(StrFormat("Invalid segment frame (C = M), FS%.*f, strip %d", r.precision, fs, -got));
+    return;
+  }
+  const int n = body.kind == BodyKind::Bottom ? 2 : (body.lineCount() - 2) / 5;
+  const ViewArea& area = View().area;
+  const double half = (area.xMax - area.xMin) / 100.0;
+  for (int i = 0; i < n && i < static_cast<int>(frame.segments.size()); ++i) {
+    const Segment& s = frame.segments[static_cast<size_t>(i)];
+    const IPoint fore = PlotOf(s.foreEnd), corner = PlotOf(s.corner), aft = PlotOf(s.aftEnd);
+    dc.MoveTo(fore.x, fore.y);
+    if (s.k != 0.0) {
+      dc.LineTo(corner.x, corner.y);
+      dc.MoveTo(corner.x, corner.y);
+    }
+    dc.LineTo(aft.x, aft.y);
+    // A straight strip has no corner: its tick is taken across the chord.
+    const Point2 pts[2] = {s.k != 0.0 ? s.corner : s.aftEnd, s.foreEnd};
+    ShowTick(pts, 1, 0, half, 3, xorMode, dc);
+    if (body.kind == BodyKind::Strips) {
+      const std::string m = StrFormat("M%d", i + 1), c = StrFormat("C%d", i + 1);
+      DrawLabel(fore.x, fore.y, m, dc);
+      DrawLabel(corner.x, corner.y, c, dc);
+      if (i == n - 1) DrawLabel(aft.x, aft.y, StrFormat("M%d", n + 1), dc);
+    }
+  }
+}
+
+}  // namespace
+
+void ShowFrames(const Body& body, double fs, StationValues& values, CSecFrame& frame,
+                std::span<const int> lineMarks, int xorMode, const Records& r) {
+  DisplayDC display(r.option(OptionSlot::PrinterPage));
+  if (display.Get() == nullptr) return;
+  DeviceContext& dc = *display.Get();
+  const Rop2 oldRop = dc.SetRop2(xorMode ? Rop2::XorPen : Rop2::CopyPen);
+  const int view = View().previousViewCode;
+  if (view == Views::Front || view == Views::Rear) {
+    ShowStripFrames(body, fs, values, frame, xorMode, r, dc);
+  } else if (view != Views::Free) {
+    bool mbWarned = false;
+    for (int k = 0; k < body.lineCount() && k < static_cast<int>(lineMarks.size()); ++k) {
+      if (!lineMarks[static_cast<size_t>(k)] || !LineShownInView(body, k, view)) continue;
+      if (body.kind == BodyKind::Bottom && k == 3) {
+        const std::vector<Segment>& pos = body.lines[6].segments;
+        if (pos.size() >= 2 || pos.empty() || !pos[0].straight) {
+          if (!mbWarned) ShowMessage("MB frames will not be displayed\nif POS is not straight");
+          mbWarned = true;
+          continue;
+        }
+      }
+      ShowLineFrames(body, k, 3, xorMode, dc);
+    }
+  }
+  dc.SetRop2(oldRop);
+}
+
+}  // namespace vx

@@ -1,0 +1,746 @@
+#include "display/export/line_writers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "display/export/dxf.h"
+#include "display/export/scripts.h"
+#include "display/export/section_writers.h"
+#include "formats/point_rows.h"
+#include "geometry/body_lines.h"
+#include "geometry/curves.h"
+#include "geometry/holdbuf.h"
+#include "geometry/moldline.h"
+#include "geometry/oblique.h"
+#include "model/filenames.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+#include "wingshape/wing_lines.h"
+
+namespace vx {
+
+namespace {
+
+// Lines traced through the holder file above this many points (16 bytes a
+// point, 48000 bytes).
+constexpr int kMaxInMemoryLinePoints = 48000 / 16;
+
+LineForm FormOf(const Records& r, bool script) {
+  if (r.option(OptionSlot::Dxf)) return LineForm::Dxf;
+  if (script || r.option(OptionSlot::Script)) return LineForm::Script;
+  return LineForm::Plain;
+}
+
+int ProjectionPlane(const Records& r) {
+  if (!r.option(OptionSlot::Projection)) return 0;
+  return r.option(OptionSlot::FrontView) ? 2 : r.option(OptionSlot::SideView) ? 1 : 0;
+}
+
+// The name for the message of a file that cannot be opened.
+std::string Shown(const std::string& path) { return fs::UpperName(path); }
+
+// Prepares the output name of file slot 1 and opens it ("a" with option 59
+// when the file exists, else "w"; an existing DXF drawing is reopened for
+// appending). `path` receives the full name.
+fs::File OpenOutput(Records& r, bool dxf, const std::string& outputDir, std::string& path) {
+  path = r.fileNames[1];
+  if (!HasPath(path)) PrependDir(path, outputDir);
+  if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
+  if (dxf && r.option(OptionSlot::Append)) return DxfAppend(fs::File{}, path);
+  return fs::Open(path, r.option(OptionSlot::Append) ? "a" : "w");
+}
+
+// Three fixed-width fields, or two.
+void PutRow(std::FILE* f, const Point3& p, int dims, const Records& r) {
+  std::string row;
+  AppendField(row, p.x, r.fieldWidth, r.precision);
+  AppendField(row, p.y, r.fieldWidth, r.precision);
+  if (dims == 3) AppendField(row, p.z, r.fieldWidth, r.precision);
+  row.push_back('\n');
+  std::fputs(row.c_str(), f);
+}
+
+void PutScriptRow(std::FILE* f, const Point3& p, int dims, int decimals) {
+  if (dims == 3)
+    std::fprintf(f, "%.*f,%.*f,%.*f\n", decimals, p.x, decimals, p.y, decimals, p.z);
+  else
+    std::fprintf(f, "%.*f,%.*f\n", decimals, p.x, decimals, p.y);
+}
+
+// A read buffer of `Record`s: 2048, halved while the allocation fails.
+template <typename Record>
+std::vector<Record> ReadBuffer() {
+  for (size_t size = HoldBlockRecords; size >= 1; size /= 2) {
+    try {
+      return std::vector<Record>(size);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return {};
+}
+
+// Reads up to buffer.size() records (Point2 or Point3, all doubles).
+template <typename Record>
+size_t ReadChunk(std::FILE* f, std::vector<Record>& buffer) {
+  static_assert(sizeof(Record) % sizeof(double) == 0);
+  return std::fread(buffer.data(), sizeof(Record), buffer.size(), f);
+}
+
+// The parts a body-line file traces: all loaded parts with option 58, else
+// the first part, with its partner when it is one of a pair.
+SectionParts TracedParts(DataSet& set, const Records& r) {
+  SectionParts parts = PartsOf(set);
+  parts.precision = r.precision;
+  size_t n = static_cast<size_t>(std::max(parts.count(), 0));
+  if (!r.option(58) && n > 0) n = (set.PartPartner[0] >= 0 && n >= 2) ? 2 : 1;
+  parts.parts = parts.parts.first(n);
+  parts.values = parts.values.first(n);
+  parts.frames = parts.frames.first(n);
+  parts.usesStarboard = parts.usesStarboard.first(n);
+  parts.usesPort = parts.usesPort.first(n);
+  return parts;
+}
+
+}  // namespace
+
+void WriteBodyLinePoint(std::FILE* f, const Point2& point, double station, LineForm form, int dxfKind,
+                        int plane, const Records& r) {
+  Point3 p{station, point.x, point.y};
+  const bool flat = r.option(OptionSlot::Projection) != 0;
+  if (flat) p = FlattenToPlane(p, plane);
+  switch (form) {
+    case LineForm::Dxf:
+      DxfVertex(p, dxfKind, r.precision, f);
+      break;
+    case LineForm::Script:
+      PutScriptRow(f, p, flat ? 2 : 3, r.precision);
+      break;
+    case LineForm::Plain:
+      PutRow(f, p, flat ? 2 : 3, r);
+      break;
+  }
+}
+
+int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Records& r, bool script,
+                   const LineWriteSetup& setup) {
+  const int loaded = std::clamp(set.BodyCount, 0, MaxBodies);
+  if (loaded == 0) return 0;
+  const bool bottomOnly = !AnyStripsBody(set.parts, loaded);
+  if (bottomOnly && (line == 4 || line == 5)) r.option(OptionSlot::Coords3D) = 0;
+  const LineForm form = FormOf(r, script);
+  const bool dxf = form == LineForm::Dxf;
+
+  // The name: its file-name part with the format's extension.
+  const bool kept = r.option(OptionSlot::Kept) != 0;
+  if (!kept) {
+    const char* ext = dxf ? "dxf" : form == LineForm::Script ? "scr" : "ml";
+    r.fileNames[1] = SetExt(FileNamePart(r.fileNames[1]), ext);
+  } else if (setup.keptExtension != nullptr) {
+    *setup.keptExtension = "ml";
+  }
+
+  // The stations, counted before the file is touched: a range without a
+  // station leaves an existing file as it was.
+  const std::span<const double> c = r.constants;
+  const int n = StationCount(c[ConstSlot::RangeFore], c[ConstSlot::RangeAft], c);
+  if (n <= 0) return 0;
+
+  std::string path;
+  fs::File out = OpenOutput(r, dxf, setup.outputDir, path);
+  if (!out) {
+    ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
+    return 0;
+  }
+  const bool append = r.option(OptionSlot::Append) != 0;
+  std::FILE* f = out.get();
+  const int plane = ProjectionPlane(r);
+
+  // Lines.
+  std::vector<int> lines;
+  if (line == AllLines) {
+    if (bottomOnly) {
+      lines = {0, 3, 2, 7};
+    } else {
+      const int strips = (set.parts[0].lineCount() - 2) / 5;
+      for (int s = 0; s <= strips; ++s) lines.push_back(5 * s);
+    }
+  } else {
+    lines = {line};
+  }
+
+  // Long lines go through the holder file.
+  bool hold = n > kMaxInMemoryLinePoints;
+  std::vector<Point2> points;
+  if (!hold) {
+    try {
+      points.reserve(static_cast<size_t>(n) + 1);
+    } catch (const std::bad_alloc&) {
+      hold = true;
+    }
+  }
+  if (hold && !OpenHolderOne()) {
+    ShowMessage("INCREMENT too large");
+    return 0;
+  }
+
+  const int dxfKind = (r.option(OptionSlot::Projection) ||
+                       (form == LineForm::Script && !r.option(OptionSlot::Coords3D)))
+                          ? kDxf2dPolyline
+                          : kDxf3dPolyline;
+  if (dxf && !append) DxfBegin(f);
+
+  const SectionParts parts = TracedParts(set, r);
+  const bool direct = !AnyStripsBody(parts.parts, parts.count());
+  const BodyLineTraceRequest request{r.constants, r.intConstants, stations, setup.stationMode};
+  const bool stepped = setup.stationMode == SteppedStations;
+  const double lo = std::max(c[ConstSlot::RangeFore], c[ConstSlot::Start]);
+  const double hi = std::min(c[ConstSlot::RangeAft], c[ConstSlot::Stop]);
+  const double step = c[ConstSlot::Step];
+  // The station of point i: the tracer's grid (the last exactly at the end),
+  // or the listed station, never beyond Stop.
+  auto stationOf = [&](int i, int m) {
+    if (stepped) return i + 1 >= m && m == n ? hi : std::min(lo + i * step, hi);
+    return static_cast<size_t>(i) < stations.size() ? std::min(stations[static_cast<size_t>(i)], c[ConstSlot::Stop])
+                                                    : c[ConstSlot::Stop];
+  };
+
+  int m = 0;
+  BusyScope busy;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    // Every line is traced into an open holder: the trace closes it.
+    if (hold && k > 0 && !OpenHolderOne()) {
+      ShowMessage("INCREMENT too large");
+      return 0;
+    }
+    points.clear();
+    HoldMode = hold ? 1 : 0;
+    m = TraceBodyLine(parts, direct, request, lines[k], points);
+    HoldMode = 0;
+    if (m == 0) {
+      if (hold) RemoveHolderOne();
+      return 0;
+    }
+
+    // Bunched stations, from the points in memory.
+    std::vector<double> bunched;
+    if (r.option(OptionSlot::BunchLines) && !hold) {
+      std::vector<Point3> p3(static_cast<size_t>(m));
+      for (int i = 0; i < m; ++i)
+        p3[static_cast<size_t>(i)] = {stationOf(i, m), points[static_cast<size_t>(i)].x,
+                                      points[static_cast<size_t>(i)].y};
+      p3.back().x = c[ConstSlot::Stop];
+      MlBunch(p3, set.parts[0], lines[k], c[ConstSlot::Bunch]);
+      for (int i = 0; i < m; ++i) {
+        bunched.push_back(p3[static_cast<size_t>(i)].x);
+        points[static_cast<size_t>(i)] = {p3[static_cast<size_t>(i)].y, p3[static_cast<size_t>(i)].z};
+      }
+    }
+
+    // Line head.
+    if (dxf) {
+      DxfPolyline(f, k == 0 && append);
+      DxfPolyFlags(dxfKind, 0, 0, f);
+    } else if (form == LineForm::Script) {
+      std::fputs(r.option(OptionSlot::Coords3D) ? "3DPOLY\n" : "PLINE\n", f);
+    }
+
+    // Points.
+    if (!hold) {
+      for (int i = 0; i < m; ++i)
+        WriteBodyLinePoint(f, points[static_cast<size_t>(i)],
+                           bunched.empty() ? stationOf(i, m) : bunched[static_cast<size_t>(i)], form,
+                           dxfKind, plane, r);
+    } else {
+      fs::File holder = fs::Open(HolderOneName(), "rb");
+      std::vector<Point2> buffer = ReadBuffer<Point2>();
+      int i = 0;
+      while (holder && !buffer.empty() && i < m) {
+        const size_t got = ReadChunk(holder.get(), buffer);
+        if (got == 0) break;
+        for (size_t j = 0; j < got && i < m; ++j, ++i)
+          WriteBodyLinePoint(f, buffer[j], stationOf(i, m), form, dxfKind, plane, r);
+      }
+      holder.reset();
+      RemoveHolderOne();
+    }
+
+    // Line end.
+    if (dxf)
+      DxfSeqend(f);
+    else
+      std::fputs("\n", f);
+    if (PumpMessages() == 0) g_abortRequest = 1;
+    if (g_abortRequest) break;
+  }
+  if (dxf) DxfEnd(f);
+  if (std::fflush(f) != 0 || std::ferror(f)) {
+    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    return 0;
+  }
+  return m;
+}
+
+int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, const PlaneSpec& plane,
+                 const SectionParts& parts, Records& r, OutputBox& projection,
+                 const LineWriteSetup& setup) {
+  const LineForm form = FormOf(r, false);
+  const bool dxf = form == LineForm::Dxf;
+  const bool kept = r.option(OptionSlot::Kept) != 0;
+  if (!kept) {
+    const char* ext = dxf ? "dxf" : form == LineForm::Script ? "scr" : "ob";
+    r.fileNames[1] = SetExt(r.fileNames[1], ext);
+  } else if (setup.keptExtension != nullptr) {
+    *setup.keptExtension = "ob";
+  }
+  const bool flat = r.option(OptionSlot::Projection) != 0;
+  const bool twoD = flat || (form == LineForm::Script && !r.option(OptionSlot::Coords3D));
+  const int dims = twoD ? 2 : 3;
+  const int dxfKind = twoD ? kDxf2dPolyline : kDxf3dPolyline;
+
+  // The section first: a plane that cuts nothing leaves an existing file
+  // as it was.
+  std::vector<Point3> starboard, port;
+  const int n = GetObSec(starboard, port, request, holderAllowed, box, plane, parts);
+  if (n < 1) return 0;
+  const bool hold = HoldMode == 1;
+  HoldMode = 0;
+
+  std::string path;
+  fs::File out = OpenOutput(r, false, setup.outputDir, path);
+  if (!out) {
+    if (hold) RemoveHolderOne();
+    ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
+    return 0;
+  }
+  const bool append = r.option(OptionSlot::Append) != 0;
+
+  std::FILE* f = out.get();
+  if (dxf && hold) {
+    if (append) {
+      out = DxfAppend(std::move(out), path);
+      if (!out) {
+        RemoveHolderOne();
+        ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
+        return 0;
+      }
+      f = out.get();
+    } else {
+      DxfBegin(f);
+    }
+    DxfPolyline(f, append);
+    DxfPolyFlags(dxfKind, 1, 1, f);
+  } else if (form == LineForm::Script) {
+    std::fputs(r.option(OptionSlot::Coords3D) ? "3DPOLY\n" : "PLINE\n", f);
+  }
+
+  // The true shape is measured from the first starboard point, or for a
+  // plane given by one angle alone from the first port point.
+  const bool fromStarboard = (plane.aboutY == 0.0 || plane.aboutY == AngleNotGiven) &&
+                             !(plane.aboutY == 0.0 && plane.aboutZ == AngleNotGiven) &&
+                             !(plane.aboutY == AngleNotGiven && plane.aboutZ == 0.0);
+  PointRowForm rows;
+  rows.dims = dims;
+  rows.planeTo2D = flat ? 0 : 1;
+  rows.script = form == LineForm::Script;
+  rows.width = r.fieldWidth;
+  rows.decimals = r.precision;
+
+  bool ok = true;
+  if (!hold) {
+    if (flat) {
+      projection = {0, 0, 0, 0};
+      const Point3 origin = fromStarboard ? starboard.front() : port.front();
+      ProjectToOutputPlane(starboard, plane, origin, &projection, r);
+      ProjectToOutputPlane(port, plane, origin, &projection, r);
+    }
+    if (dxf) {
+      ok = DxfOutline(starboard, port, dxfKind, r.precision, out, path, append);
+      f = out.get();
+    } else {
+      WritePoints(nullptr, starboard.data(), n, 0, rows, f, nullptr);
+      PointRowForm back = rows;
+      back.reversed = true;
+      back.leftOut = 1;
+      if (n > 1) WritePoints(nullptr, port.data(), n, 0, back, f, nullptr);
+    }
+  } else {
+    // Holder 1 holds the outline: the starboard side out, the port side
+    // back, 2n - 1 records; the first port point is the last record.
+    fs::File holder = fs::Open(HolderOneName(), "rb");
+    std::vector<Point3> buffer = ReadBuffer<Point3>();
+    Point3 origin;
+    if (holder && flat) {
+      projection = {0, 0, 0, 0};
+      const long at = fromStarboard ? 0L : static_cast<long>(2 * n - 2) * HoldRecordBytes;
+      double v[3] = {0, 0, 0};
+      if (std::fseek(holder.get(), at, SEEK_SET) == 0 && std::fread(v, sizeof(double), 3, holder.get()) == 3)
+        origin = {v[0], v[1], v[2]};
+      std::fseek(holder.get(), 0, SEEK_SET);
+    }
+    long left = 2L * n - 1;
+    while (holder && !buffer.empty() && left > 0) {
+      const size_t got = std::min(ReadChunk(holder.get(), buffer), static_cast<size_t>(left));
+      if (got == 0) break;
+      std::span<Point3> chunk(buffer.data(), got);
+      if (flat) ProjectToOutputPlane(chunk, plane, origin, &projection, r);
+      if (dxf) {
+        for (const Point3& p : chunk) DxfVertex(p, dxfKind, r.precision, f);
+      } else {
+        WritePoints(nullptr, chunk.data(), static_cast<int>(got), 0, rows, f, nullptr);
+      }
+      left -= static_cast<long>(got);
+    }
+    holder.reset();
+    RemoveHolderOne();
+  }
+
+  if (dxf && hold) {
+    DxfSeqend(f);
+    DxfEnd(f);
+  } else if (form == LineForm::Script) {
+    std::fputs("\n", f);
+  } else if (form == LineForm::Plain) {
+    std::fputs("\n\n", f);
+  }
+  if (!ok || f == nullptr || std::fflush(f) != 0 || std::ferror(f)) {
+    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    return 0;
+  }
+  return n - 1;
+}
+
+int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, const DirSettings& dirs) {
+  const LineForm form = FormOf(r, false);
+  if (!r.option(OptionSlot::Kept)) {
+    const char* ext = form == LineForm::Dxf ? "DXF" : form == LineForm::Script ? "SCR" : "WNG";
+    r.fileNames[1] = SetExt(r.fileNames[1], ext);
+  }
+  std::string path = r.fileNames[1];
+  if (!HasPath(path)) PrependDir(path, setup.outputDir);
+  fs::File out = fs::Open(path, "w");
+  if (!out) {
+    ShowMessage("Failed to open destination file");
+    return 0;
+  }
+  std::FILE* f = out.get();
+  auto line = [&](std::span<const Point3> pts) {
+    switch (form) {
+      case LineForm::Dxf:
+        DxfPolyline(f, false);
+        DxfPolyFlags(kDxf3dPolyline, 0, 0, f);
+        for (const Point3& p : pts) DxfVertex(p, kDxf3dPolyline, r.precision, f);
+        DxfSeqend(f);
+        break;
+      case LineForm::Script:
+        std::fputs("3DPOLY\n", f);
+        for (const Point3& p : pts) PutScriptRow(f, p, 3, r.precision);
+        std::fputs("\n", f);
+        break;
+      case LineForm::Plain:
+        for (const Point3& p : pts) PutRow(f, p, 3, r);
+        std::fputs("\n", f);
+        break;
+    }
+  };
+  if (form == LineForm::Dxf) DxfBegin(f);
+
+  // Every break's section.
+  for (const WingBreak& b : wing.breaks) line(b.points);
+
+  // The planform outline: the leading edge root to tip, the trailing edge
+  // tip to root.
+  std::vector<Point3> outline, axis;
+  const int m = WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), dirs);
+  if (m > 0) {
+    const auto half = static_cast<size_t>(m / 2);
+    line(std::span<const Point3>(outline).first(half));
+    line(std::span<const Point3>(outline).subspan(half));
+  }
+
+  // Spars: a closed line round each spar of every panel that is not curved,
+  // through the upper (points 0..29) and lower (29..58) surfaces of both
+  // breaks. Only the spars both breaks have can join.
+  for (int k = 0; k + 1 < wing.breakCount(); ++k) {
+    const WingBreak& a = wing.breaks[static_cast<size_t>(k)];
+    const WingBreak& b = wing.breaks[static_cast<size_t>(k) + 1];
+    if (a.curved) continue;
+    const int spars = std::min(a.sparCount(), b.sparCount());
+    for (int s = 0; s < spars; ++s) {
+      auto cut = [&](const WingBreak& w, double fraction, Point3& first, Point3& second) {
+        const double x = w.leadingEdge.x + (w.trailingEdge.x - w.leadingEdge.x) * fraction;
+        const std::span<const Point3> pts(w.points);
+        return Interp3(pts.first(BreakLeadingEdge + 1), x, first) &&
+               Interp3(pts.subspan(BreakLeadingEdge), x, second);
+      };
+      Point3 ak, bk, ak1, bk1;
+      // A spar outside a section's chord has no closed line.
+      if (!cut(a, a.spars[static_cast<size_t>(s)], ak, bk) ||
+          !cut(b, b.spars[static_cast<size_t>(s)], ak1, bk1))
+        continue;
+      const Point3 spar[5] = {ak, bk, bk1, ak1, ak};
+      line(spar);
+    }
+  }
+  if (form == LineForm::Dxf) DxfEnd(f);
+  if (std::fflush(f) != 0 || std::ferror(f)) {
+    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    return 0;
+  }
+  return 1;
+}
+
+int WritePolyline(const Point3* pts3, const Point2* pts2, int count, const Records& r, std::FILE* f) {
+  const bool flat = r.option(OptionSlot::TrueCoords) || r.option(OptionSlot::Projection);
+  if (r.option(OptionSlot::Dxf)) {
+    DxfBegin(f);
+    DxfPolyline(f, false);
+    DxfPolyFlags(flat ? kDxf2dPolyline : kDxf3dPolyline, 0, 0, f);
+  } else if (r.option(OptionSlot::Script)) {
+    std::fputs(flat ? "PLINE\n" : "3DPOLY\n", f);
+  }
+  if (!WriteSectionPoints(pts3, pts2, count, r.outputOptions, r.fieldWidth, r.precision, f)) return 0;
+  if (r.option(OptionSlot::Dxf)) {
+    DxfSeqend(f);
+    DxfEnd(f);
+  } else {
+    std::fputs("\n", f);
+  }
+  return 1;
+}
+
+int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPerRow,
+                        const std::string& name, int direction, std::string patchName, int patchForm,
+                        bool dxf, bool idpat, int symmetricSet, RowFormat format) {
+  if (rows.empty() || pointsPerRow <= 0) return 0;
+  for (const auto& row : rows)
+    if (row.size() < static_cast<size_t>(pointsPerRow)) return 0;
+  const std::string path = SetExt(name, dxf ? "DXF" : "PCH");
+  fs::File out = fs::Open(path, "w");
+  if (!out) {
+    ShowMessage(StrFormat("Unable to open %s", Shown(path).c_str()));
+    return 0;
+  }
+  std::FILE* f = out.get();
+  const int m = static_cast<int>(rows.size());
+  if (dxf) {
+    DxfBegin(f);
+    DxfPolyline(f, false);
+    DxfPolyFlags(kDxfMesh, m, pointsPerRow, f);
+    for (const auto& row : rows)
+      for (int j = 0; j < pointsPerRow; ++j) DxfVertex(row[static_cast<size_t>(j)], kDxfMesh, format.decimals, f);
+    DxfSeqend(f);
+    DxfEnd(f);
+  } else {
+    PutPatch1(f, 0, idpat ? 1 : 2, 1, symmetricSet ? 0 : 1, patchName, patchForm);
+    for (int i = 0; i < m; ++i) {
+      const auto& row = rows[static_cast<size_t>(direction == -1 ? m - 1 - i : i)];
+      PutSect1(f, i + 1 == m ? 3 : 0, 0, 0, patchForm);
+      PutPointRows(f, row.data(), nullptr, pointsPerRow, format.width, format.decimals, patchForm);
+      PutBpnode(f, 3, 0, patchForm);
+    }
+    if (patchForm != PatchForms::FixedColumn) std::fputs("\n", f);
+  }
+  if (std::fflush(f) != 0 || std::ferror(f)) {
+    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    return 0;
+  }
+  return 1;
+}
+
+int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, int patchForm, int irev,
+                 bool idpat, RowFormat format) {
+  if (patches.empty() || name.empty()) return 0;
+  if (!dxf) return WritePatchFile(name, patches, false, patchForm, irev, idpat, format);
+  const std::string path = SetExt(name, "DXF");
+  fs::File out = fs::Open(path, "w");
+  if (!out) {
+    ShowMessage(StrFormat("Unable to open %s", Shown(path).c_str()));
+    return 0;
+  }
+  std::FILE* f = out.get();
+  DxfBegin(f);
+  for (const Patch& patch : patches) {
+    const int n = patch.sections.empty() ? 0 : patch.sections.front().PointCount();
+    DxfPolyline(f, false);
+    DxfPolyFlags(kDxfMesh, patch.SectionCount(), n, f);
+    for (const PatchSection& s : patch.sections)
+      for (const Point3& p : s.points) DxfVertex(p, kDxfMesh, format.decimals, f);
+    DxfSeqend(f);
+  }
+  DxfEnd(f);
+  if (std::fflush(f) != 0 || std::ferror(f)) {
+    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+// A run of rows of one point count within a half of the grid.
+struct RowRun {
+  int first = 0;
+  int last = 0;
+  int count = 0;
+};
+
+// Cuts rows h0..h1 of the grid into runs: a run keeps the point count of
+// its rows; a row of more points ends it and starts the next run one row
+// back (a one-row run is dropped for it); an empty row, a single point or a
+// row of fewer points ends it there.
+std::vector<RowRun> CutRuns(std::span<const int> counts, int h0, int h1) {
+  std::vector<RowRun> runs;
+  auto count = [&](int row) { return counts[static_cast<size_t>(row)]; };
+  int row = h0;
+  while (row <= h1 && count(row) == 0) ++row;  // leading empty rows
+  bool open = false;
+  RowRun run;
+  auto start = [&](int at) {
+    run = {at, at, count(at)};
+    // A single point opens a run of the next row's count.
+    if (count(at) == 1 && at < h1) run.count = count(at + 1);
+    open = true;
+  };
+  auto close = [&](int last) {
+    run.last = last;
+    runs.push_back(run);
+    open = false;
+  };
+  if (row > h1) return runs;
+  start(row);
+  for (++row; row <= h1; ++row) {
+    if (!open) {
+      // A run starts at a row after an empty row, or after a close, unless
+      // it is the last row of the half.
+      if (count(row) == 0 || row == h1) continue;
+      start(row);
+      continue;
+    }
+    const int c = count(row);
+    if (c == run.count) {
+      run.last = row;
+      if (row == h1) close(row);
+    } else if (c > run.count) {
+      if (row - 1 > run.first) close(row - 1);
+      run = {row - 1, row, c};
+      open = true;
+      if (row == h1) close(row);
+    } else if (c == 0) {
+      close(row - 1);
+      while (row + 1 <= h1 && count(row + 1) == 0) ++row;
+    } else if (c == 1) {
+      close(row);
+      while (row + 1 <= h1 && count(row + 1) == 0) ++row;
+    } else {
+      close(row);
+      if (row != h1) start(row);
+    }
+  }
+  return runs;
+}
+
+// One patch of the rows of a run, each of the run's count of points: a
+// shorter row is completed by repeating its last point (lower half) or,
+// in front, its first point (upper half).
+Patch RunPatch(const TransitionGrid& grid, const RowRun& run, bool upper, const std::string& name) {
+  Patch patch;
+  patch.name = name;
+  const size_t count = static_cast<size_t>(run.count);
+  for (int row = run.first; row <= run.last; ++row) {
+    const std::vector<Point3>& source = grid.rows[static_cast<size_t>(row)];
+    const size_t have = std::min({source.size(), count,
+                                  static_cast<size_t>(std::max(grid.counts[static_cast<size_t>(row)], 0))});
+    PatchSection section;
+    if (have == 0) {
+      section.points.assign(count, Point3{});
+    } else if (upper) {
+      section.points.assign(count - have, source.front());
+      section.points.insert(section.points.end(), source.begin(), source.begin() + static_cast<long>(have));
+    } else {
+      section.points.assign(source.begin(), source.begin() + static_cast<long>(have));
+      section.points.resize(count, source[have - 1]);
+    }
+    patch.sections.push_back(std::move(section));
+  }
+  return patch;
+}
+
+}  // namespace
+
+void WriteTransitionPatches(const std::string& name, const TransitionGrid& grid, const Records& r,
+                            int mode) {
+  const int n = grid.n;
+  if (grid.sectionCount == 0 || grid.rows.empty() || n <= 0) return;
+  if (grid.rows.size() < static_cast<size_t>(2 * n) || grid.counts.size() < static_cast<size_t>(2 * n)) return;
+  const bool transition = mode == '=';
+  const bool starboard = grid.partCode % 2 == 0;
+  const char* side = (transition ? starboard : grid.partCode == 0) ? "STARBOARD" : "PORT";
+  std::vector<Patch> patches;
+  size_t lowerCount = 0;
+
+  if (transition) {
+    const int a = grid.counts[0], b = grid.counts[static_cast<size_t>(n)];
+    const int length = (a == 0 || b == 0) ? a + b : a + b - 1;
+    const int sections = std::min(grid.sectionCount, n);
+    if (length > 0 && sections > 0) {
+      Patch patch;
+      patch.name = StrFormat("%s %s %s", "ROOT TRANSITION", grid.partCode <= 1 ? "FORE" : "AFT", side);
+      for (int s = 0; s < sections; ++s) {
+        const std::vector<Point3>& first = grid.rows[static_cast<size_t>(s)];
+        const std::vector<Point3>& second = grid.rows[static_cast<size_t>(n + s)];
+        PatchSection section;
+        section.points.assign(first.begin(), first.begin() + std::min<long>(a, static_cast<long>(first.size())));
+        const long skip = a == 0 ? 0 : 1;
+        if (b > skip && static_cast<long>(second.size()) > skip)
+          section.points.insert(section.points.end(), second.begin() + skip,
+                                second.begin() + std::min<long>(b, static_cast<long>(second.size())));
+        // Rows shorter than their counts leave the section short: keep every
+        // section of the patch the same length.
+        section.points.resize(static_cast<size_t>(length), section.points.empty() ? Point3{} : section.points.back());
+        patch.sections.push_back(std::move(section));
+      }
+      patches.push_back(std::move(patch));
+    }
+  } else {
+    for (int half = 0; half < 2; ++half) {
+      for (const RowRun& run : CutRuns(grid.counts, half * n, half * n + n - 1)) {
+        if (run.count <= 0) continue;
+        const bool upper = run.last >= n;
+        patches.push_back(RunPatch(grid, run, upper,
+                                   StrFormat("%s %s %s", "ROOT", upper ? "UPPER" : "LOWER", side)));
+        if (!upper) ++lowerCount;
+      }
+    }
+    // Boundary lines: the first sections and the last sections of the
+    // lower and upper patches, one line each.
+    if (grid.boundary != nullptr && !patches.empty()) {
+      const bool hasLower = lowerCount > 0, hasUpper = patches.size() > lowerCount;
+      const size_t base = starboard ? 0 : 2;
+      if (grid.boundaryFlags[0]) {
+        std::vector<Point3>& line = (*grid.boundary)[base];
+        line.clear();
+        if (hasLower) line = patches.front().sections.front().points;
+        if (hasUpper) {
+          const auto& up = patches[lowerCount].sections.front().points;
+          line.insert(line.end(), up.begin() + (hasLower && !up.empty() ? 1 : 0), up.end());
+        }
+      }
+      if (grid.boundaryFlags[1]) {
+        std::vector<Point3>& line = (*grid.boundary)[base + 1];
+        line.clear();
+        if (hasLower) line = patches[lowerCount - 1].sections.back().points;
+        if (hasUpper) {
+          const auto& up = patches.back().sections.back().points;
+          line.insert(line.end(), up.begin(), up.end());
+        }
+      }
+    }
+  }
+  if (patches.empty()) return;
+  WritePatches(patches, name, r.option(OptionSlot::Dxf) != 0, g_patchForm, starboard ? 0 : -1, false,
+               RowFormat{r.fieldWidth, r.precision});
+}
+
+}  // namespace vx

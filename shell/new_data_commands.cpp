@@ -1,0 +1,271 @@
+#include "shell/new_data_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "formats/break_sections.h"
+#include "formats/limits.h"
+#include "formats/wi_file.h"
+#include "model/filenames.h"
+#include "model/tokenizer.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+#include "shell/data_load.h"
+#include "shell/main_wnd.h"
+#include "shell/range_reset.h"
+#include "wingshape/wing_extents.h"
+
+namespace vx {
+namespace {
+
+// Fields are read as at most 63 characters.
+constexpr std::size_t kFieldRead = 64;
+
+constexpr const char* kTempWing = "tempwing.wi";
+constexpr const char* kNewName = "NEW";
+
+bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+}  // namespace
+
+NewBodySpec& NewBodySettings() {
+  static NewBodySpec spec;
+  return spec;
+}
+
+NewWingSpec& NewWingSettings() {
+  static NewWingSpec spec;
+  return spec;
+}
+
+// ---------------------------------------------------------------- NSTRIPS
+
+bool CNStripsDlg::OnInitDialog() {
+  const NewBodySpec& s = *spec_;
+  const auto put = [&](int id, double v) { SetItemText(id, StrFormat("%.4f", v)); };
+  put(NStripsCtl::ForeFs, s.fore.x);
+  put(NStripsCtl::ForeBl, s.fore.y);
+  put(NStripsCtl::ForeWl, s.fore.z);
+  put(NStripsCtl::AftFs, s.aft.x);
+  put(NStripsCtl::AftBl, s.aft.y);
+  put(NStripsCtl::AftWl, s.aft.z);
+  SetItemText(NStripsCtl::Strips, StrFormat("%d", s.strips));
+  CheckRadioButton(NStripsCtl::AType, NStripsCtl::BType, s.bType ? NStripsCtl::BType : NStripsCtl::AType);
+  SetCheck(NStripsCtl::Symmetric, s.symmetric ? 1 : 0);
+  EnableATypeFields(!s.bType);
+  return true;
+}
+
+void CNStripsDlg::EnableATypeFields(bool aType) {
+  for (int id : {NStripsCtl::Strips, NStripsCtl::ForeBl, NStripsCtl::AftBl, NStripsCtl::StripsLabel,
+                 NStripsCtl::ForeBlLabel, NStripsCtl::AftBlLabel, NStripsCtl::Symmetric})
+    EnableItem(id, aType);
+}
+
+void CNStripsDlg::OnControl(int id, Notify code) {
+  if ((id == NStripsCtl::AType || id == NStripsCtl::BType) && code == Notify::Click) {
+    EnableATypeFields(GetCheck(NStripsCtl::AType) != 0);
+    return;
+  }
+  Dialog::OnControl(id, code);
+}
+
+void CNStripsDlg::OnOK() {
+  const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
+  const auto number = [&](int id, double empty) {
+    const std::string t = text(id);
+    return t.empty() ? empty : TextToDouble(t);
+  };
+  NewBodySpec s = *spec_;
+  s.fore.x = number(NStripsCtl::ForeFs, 0.0);
+  s.fore.z = number(NStripsCtl::ForeWl, 0.0);
+  s.aft.x = number(NStripsCtl::AftFs, s.fore.x + DefaultNewBodyLength(units_));
+  s.aft.z = number(NStripsCtl::AftWl, 0.0);
+  s.bType = GetCheck(NStripsCtl::AType) == 0;
+  if (!s.bType) {
+    const std::string strips = text(NStripsCtl::Strips);
+    if (!strips.empty()) s.strips = std::clamp(TextToInt(strips), 1, MaxStrips);
+    s.fore.y = number(NStripsCtl::ForeBl, 0.0);
+    s.aft.y = number(NStripsCtl::AftBl, 0.0);
+    s.symmetric = GetCheck(NStripsCtl::Symmetric) != 0;
+  }
+  // The lines run from the fore end to the aft end: a body of no length or
+  // running backwards has no sections.
+  if (!Finite(s.fore) || !Finite(s.aft) || !(s.aft.x > s.fore.x)) {
+    ShowMessage("The aft end FS must be greater than the fore end FS");
+    return;
+  }
+  *spec_ = s;
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+void CNStripsDlg::OnCancel() {
+  *cancelled_ = 1;
+  EndDialog(IDCANCEL);
+}
+
+// ---------------------------------------------------------------- NEWWING
+
+bool CNewWingDlg::OnInitDialog() {
+  const NewWingSpec& s = *spec_;
+  SetItemText(NewWingCtl::Axis, StrFormat("%.4f,%.4f,%.4f", s.axis.x, s.axis.y, s.axis.z));
+  SetItemText(NewWingCtl::Length, StrFormat("%.4f", s.length));
+  SetItemText(NewWingCtl::RootChord, StrFormat("%.4f", s.rootChord));
+  SetItemText(NewWingCtl::AxisChord, StrFormat("%.4f", s.axisChord));
+  SetItemText(NewWingCtl::Dihedral, StrFormat("%.4f", s.dihedral));
+  SetItemText(NewWingCtl::Taper, StrFormat("%.4f", s.taper));
+  SetItemText(NewWingCtl::Panels, StrFormat("%d", s.breaks));
+  return true;
+}
+
+void CNewWingDlg::OnOK() {
+  const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
+  NewWingSpec s = *spec_;
+  s.axis = {};
+  std::vector<double> axis;
+  if (ParseNumbers(text(NewWingCtl::Axis), axis, 4) == 3) s.axis = {axis[0], axis[1], axis[2]};
+  const auto number = [&](int id, double& value) {
+    const std::string t = text(id);
+    if (!t.empty()) value = TextToDouble(t);
+  };
+  number(NewWingCtl::Length, s.length);
+  number(NewWingCtl::RootChord, s.rootChord);
+  number(NewWingCtl::AxisChord, s.axisChord);
+  number(NewWingCtl::Dihedral, s.dihedral);
+  number(NewWingCtl::Taper, s.taper);
+  s.breaks = std::clamp(TextToInt(text(NewWingCtl::Panels)), 2, MaxWingBreaks);
+  // Breaks of no chord have no section to place.
+  const bool finite = Finite(s.axis) && std::isfinite(s.length) && std::isfinite(s.rootChord) &&
+                      std::isfinite(s.axisChord) && std::isfinite(s.dihedral) && std::isfinite(s.taper);
+  if (!finite || !(s.rootChord > 0.0) || !(s.taper > 0.0)) {
+    ShowMessage("Root chord and taper ratio must be greater than 0");
+    return;
+  }
+  *spec_ = s;
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+// ---------------------------------------------------------------- routines
+
+int NewBody(Records& records, Body& body, Window* owner, const std::function<void()>& resetRange) {
+  NewBodySpec& spec = NewBodySettings();
+  spec.fore.x = records.c(ConstSlot::RangeFore);
+  spec.aft.x = records.c(ConstSlot::RangeAft);
+  int cancelled = 1;
+  CNStripsDlg dlg(owner);
+  dlg.SetUp(&spec, records.units, &cancelled);
+  dlg.DoModal();
+  int lines = 0;
+  if (!cancelled) {
+    body = BuildNewBody(spec, records.c(ConstSlot::Tolerance));
+    lines = body.lineCount();
+    records.option(85) = spec.bType ? 0 : 1;
+    records.option(86) = spec.bType ? 1 : 0;
+  }
+  records.c(ConstSlot::RangeFore) = spec.fore.x;
+  records.c(ConstSlot::RangeAft) = spec.aft.x;
+  if (resetRange) resetRange();
+  return lines;
+}
+
+int NewWing(CMainWnd& wnd) {
+  NewWingSpec& spec = NewWingSettings();
+  int cancelled = 1;
+  CNewWingDlg dlg(&wnd);
+  dlg.SetUp(&spec, &cancelled);
+  dlg.DoModal();
+  if (cancelled) return 0;
+
+  DataSet& set = wnd.data();
+  const DirSettings& dirs = wnd.settings().dirs;
+  std::string path = kTempWing;
+  PrependDir(path, dirs.current.output);
+  {
+    fs::File f = fs::Open(path, "w");
+    if (!f) {
+      ShowMessage("Failed to open temporary file");
+      return 0;
+    }
+    // Today from the platform's clock, which scripted runs can set.
+    const LocalTime now = LocalNow();
+    const std::string text = NewWingText(spec, {now.month, now.day, now.year % 100});
+    if (std::fputs(text.c_str(), f.get()) < 0) {
+      ShowMessage("Failed to open temporary file");
+      return 0;
+    }
+  }
+  FreeWing(set.wing);
+  const std::vector<double> stations = SectionStations();
+  const int breaks = ReadWi(path, set.wing, dirs, stations, wnd.missingSections());
+  if (breaks > 0) set.WingFileName = kNewName;
+  return breaks;
+}
+
+// ---------------------------------------------------------------- commands
+
+void CMainWnd::OnNewBody() {
+  DataSet& set = data_;
+  records_.option(86) = 1;
+  if (set.BodyCount > 0) {
+    ShowMessage("Discard current body data before creating a new body");
+    records_.option(85) = records_.option(86) = 0;
+    return;
+  }
+  const std::string oldName = set.bodyNames[0];
+  set.bodyNames[0] = kNewName;
+  const double fore = records_.c(ConstSlot::RangeFore), aft = records_.c(ConstSlot::RangeAft);
+  Body& part = set.parts[0];
+  const int lines = NewBody(records_, part, this, [this] { ResetRange(data_, records_); });
+  records_.option(85) = records_.option(86) = 0;
+  if (lines == 0) {
+    records_.c(ConstSlot::RangeFore) = fore;
+    records_.c(ConstSlot::RangeAft) = aft;
+    // A name that names no loaded part would go into the settings file.
+    set.bodyNames[0] = oldName;
+    return;
+  }
+  set.BodyCount = 1;
+  ResetPartSides(set);
+  SetSinglePart(set, 0);
+  records_.c(ConstSlot::Start) = records_.c(ConstSlot::RangeResetStart) = records_.c(ConstSlot::RangeFore);
+  records_.c(ConstSlot::Stop) = records_.c(ConstSlot::RangeResetStop) = records_.c(ConstSlot::RangeAft);
+  records_.c(ConstSlot::RequestFore) = records_.c(ConstSlot::RangeFore);
+  records_.c(ConstSlot::RequestAft) = records_.c(ConstSlot::RangeAft);
+  PrepareWorkArrays(set, 0);
+  set.perLine.assign(static_cast<size_t>(part.lineCount() + 2), 0);
+  set.BodyPresent = 1;
+  set.SymmetricSet = BodySetSymmetric(set);
+  set.primaryPath = set.primaryBase = kNewName;
+  dataSaved_ = false;
+}
+
+void CMainWnd::OnNewWing() {
+  DataSet& set = data_;
+  if (set.wing.breakCount() > 0) {
+    ShowMessage("Discard current wing data before creating a new wing");
+    return;
+  }
+  set.WingFileName = kNewName;
+  if (NewWing(*this) == 0) {
+    FreeWing(set.wing);
+    set.WingFileName.clear();
+    ShowMessage("No wing data loaded");
+    return;
+  }
+  // The new wing is the data set's wing: it is saved under its name.
+  set.wingNames[0] = kNewName;
+  set.WingNameCount = std::max(set.WingNameCount, 1);
+  WingExtents(set.wing, records_, set.BodyCount > 0);
+  set.wingRefAxis = set.wingRefAxisCopy = set.wing.breaks[0].axis;
+  set.wingRefRibAngles = set.wing.breaks[0].ribAngles;
+  set.BodyPresent = 1;
+  dataSaved_ = false;
+}
+
+}  // namespace vx

@@ -1,0 +1,77 @@
+// The dialog CHGDIMS: what it shows and what it takes back.
+#include "shell/body_dimensions_command.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/tests/script_fixture.h"
+
+namespace vx {
+namespace {
+
+class ChgDimsDialog : public Scripted {
+ protected:
+  // Runs the dialog on `d`; returns the cancelled flag.
+  int Run(BodyDimensions& d) {
+    int cancelled = 1;
+    CChgDimsDlg dlg;
+    dlg.SetUp(&d, 2, &cancelled);
+    dlg.DoModal();
+    return cancelled;
+  }
+};
+
+TEST_F(ChgDimsDialog, OpensOnTheValuesAndTheRememberedPlane) {
+  BodyDimensions d;
+  d.mirror = true;
+  d.mirrorKind = MirrorWlPlane;
+  d.mirrorPlane = -3;
+  script.Dialog(ChgDimsTemplate)
+      .ExpectTitle("Change Scale / Move Datum / Mirror")
+      .ExpectText(ChgDimsCtl::ScaleFs, "1.00")
+      .ExpectText(ChgDimsCtl::DatumWl, "0.00")
+      .ExpectText(ChgDimsCtl::BlPlane, "")
+      .ExpectText(ChgDimsCtl::WlPlane, "-3.00")
+      .ExpectText(ChgDimsCtl::Yaw, "0.00")
+      .Cancel();
+  EXPECT_EQ(Run(d), 1);
+  EXPECT_EQ(d.mirrorKind, MirrorWlPlane);
+}
+
+TEST_F(ChgDimsDialog, TakesBackTheTypedValues) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, std::string>> typed;
+    Point3 scale, datum;
+    int kind;
+    double plane, pitch;
+  } cases[] = {
+      {"empty edits keep their values", {{104, ""}, {113, ""}, {125, ""}}, {1, 1, 1}, {0, 0, 0}, MirrorNone, 0, 0},
+      {"a scale not above 0 is 1", {{104, "0"}, {105, "-2"}, {106, "2.5"}}, {1, 1, 2.5}, {0, 0, 0}, MirrorNone, 0, 0},
+      {"datum and pitch", {{112, "10"}, {114, "-5"}, {125, "45"}}, {1, 1, 1}, {10, 0, -5}, MirrorNone, 0, 45},
+      {"a BL plane wins over a WL plane", {{116, "3"}, {118, "7"}}, {1, 1, 1}, {0, 0, 0}, MirrorBlPlane, 3, 0},
+      {"a WL plane alone", {{118, "7"}}, {1, 1, 1}, {0, 0, 0}, MirrorWlPlane, 7, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BodyDimensions d;
+    DialogAnswer& a = script.Dialog(ChgDimsTemplate);
+    a.Check(ChgDimsCtl::Mirror, true);
+    for (const auto& [id, text] : c.typed) a.Text(id, text);
+    a.Ok();
+    EXPECT_EQ(Run(d), 0);
+    EXPECT_EQ(d.scale.x, c.scale.x);
+    EXPECT_EQ(d.scale.y, c.scale.y);
+    EXPECT_EQ(d.scale.z, c.scale.z);
+    EXPECT_EQ(d.datum.x, c.datum.x);
+    EXPECT_EQ(d.datum.z, c.datum.z);
+    EXPECT_EQ(d.pitch, c.pitch);
+    EXPECT_TRUE(d.mirror);
+    EXPECT_EQ(d.mirrorKind, c.kind);
+    if (c.kind != MirrorNone) {
+      EXPECT_EQ(d.mirrorPlane, c.plane);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vx

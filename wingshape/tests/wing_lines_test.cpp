@@ -1,0 +1,81 @@
+#include "wingshape/wing_lines.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/break_sections.h"
+#include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
+#include "geometry/plane.h"
+#include "wingshape/wingsec.h"
+
+namespace vx {
+namespace {
+
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+
+// The demo wing: four breaks at BL 0, 40, 100 and 150; the panel from BL
+// 40 to 100 is curved.
+class WingLines : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current = {kDemoDir, kDemoDir, kDemoDir, dir.path()};
+    dirs.permanent = dirs.current;
+    ASSERT_EQ(ReadWi("DEMO", wing, dirs, SectionStations(), missing), 4);
+    ASSERT_EQ(wing.breaks[1].curved, 1);
+  }
+  DirSettings dirs;
+  MissingSections missing;
+  Wing wing;
+};
+
+void ExpectSame(const Point3& a, const Point3& b, const char* what, int i) {
+  EXPECT_NEAR(Dist3(a, b), 0.0, 1e-9) << what << " " << i;
+}
+
+TEST_F(WingLines, OutlineRootToTipAndBack) {
+  std::vector<Point3> outline, axis;
+  // Step 10 puts ribs at BL 50 to 90 in the curved panel (none on BL 100).
+  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 10.0, dirs), 18);
+  ASSERT_EQ(axis.size(), 9u);
+  const auto& b = wing.breaks;
+  ExpectSame(outline[0], b[0].points[29], "LE", 0);
+  ExpectSame(outline[1], b[1].points[29], "LE", 1);
+  for (int j = 0; j < 5; ++j) {
+    WingBreak rib;
+    ASSERT_EQ(RibAt(wing, 50.0 + 10 * j, rib, false, true, dirs), 3);
+    ExpectSame(outline[2 + j], rib.leadingEdge, "rib LE", j);
+    // The axis line runs at the rib's axis fraction of its chord line.
+    const Point3& le = rib.leadingEdge;
+    const Point3& te = rib.trailingEdge;
+    const double f = rib.axisChord;
+    ExpectSame(axis[2 + j], {le.x + f * (te.x - le.x), le.y + f * (te.y - le.y), le.z + f * (te.z - le.z)},
+               "rib axis", j);
+    ExpectSame(outline[15 - j], rib.trailingEdge, "rib TE", j);
+  }
+  ExpectSame(outline[7], b[2].points[29], "LE", 2);
+  ExpectSame(outline[8], b[3].points[29], "LE", 3);
+  ExpectSame(outline[9], b[3].points[0], "TE", 3);
+  ExpectSame(outline[10], b[2].points[0], "TE", 2);
+  ExpectSame(outline[16], b[1].points[0], "TE", 1);
+  ExpectSame(outline[17], b[0].points[0], "TE", 0);
+  for (int k = 0; k < 2; ++k) ExpectSame(axis[k], b[k].axis, "axis", k);
+  ExpectSame(axis[8], b[3].axis, "axis", 3);
+
+  // No step: the breaks alone, each edge half of the outline.
+  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 0.0, dirs), 8);
+  EXPECT_EQ(axis.size(), 4u);
+}
+
+TEST_F(WingLines, FailedRibGivesNothing) {
+  wing.curvedPanelBodies[0].lines[0].segments.front().foreEnd.x = 55;
+  script.Message(MsgResult::Ok, "out of range");
+  std::vector<Point3> outline{{1, 2, 3}}, axis;
+  EXPECT_EQ(WingLELine(wing, 59, outline, axis, 10.0, dirs), 0);
+  EXPECT_TRUE(outline.empty());
+  EXPECT_TRUE(axis.empty());
+  EXPECT_EQ(WingLELine(Wing{}, 59, outline, axis, 10.0, dirs), 0);
+}
+
+}  // namespace
+}  // namespace vx

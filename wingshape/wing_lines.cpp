@@ -1,0 +1,64 @@
+#include "wingshape/wing_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "wingshape/wingsec.h"
+
+namespace vx {
+
+namespace {
+
+Point3 Along(const Point3& a, const Point3& b, double f) {
+  return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+}
+
+}  // namespace
+
+int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline,
+               std::vector<Point3>& axisLine, double step, const DirSettings& dirs) {
+  outline.clear();
+  axisLine.clear();
+  const int count = wing.breakCount();
+  if (count == 0) return 0;
+  const int middle = std::clamp(npts / 2, 0, BreakPointCount - 1);
+  auto span = [&](int k) { return SpanCoordinate(wing.breaks[static_cast<size_t>(k)].axis, wing.spanAxis); };
+
+  // Trailing edges of the ribs of each curved panel, for the return pass.
+  std::vector<std::vector<Point3>> ribTrailing(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const WingBreak& b = wing.breaks[static_cast<size_t>(k)];
+    outline.push_back(b.points[static_cast<size_t>(middle)]);
+    axisLine.push_back(b.axis);
+    if (!b.curved || k + 1 >= count || step == 0.0) continue;
+    const double from = span(k), to = span(k + 1);
+    const double extra = std::fabs(std::round((to - from) / step));
+    // Stations run from the break towards the next one, whichever way the
+    // span runs.
+    const double increment = std::copysign(std::fabs(step), to - from);
+    for (int j = 1; j <= static_cast<int>(std::min(extra, 1e6)); ++j) {
+      const double station = from + j * increment;
+      if ((to - station) * increment <= 0.0) break;
+      WingBreak rib;
+      if (RibAt(wing, station, rib, false, true, dirs) <= 0) {
+        outline.clear();
+        axisLine.clear();
+        return 0;
+      }
+      outline.push_back(rib.leadingEdge);
+      ribTrailing[static_cast<size_t>(k)].push_back(rib.trailingEdge);
+      axisLine.push_back(Along(rib.leadingEdge, rib.trailingEdge, rib.axisChord));
+    }
+  }
+  for (int k = count - 1; k >= 0; --k) {
+    outline.push_back(wing.breaks[static_cast<size_t>(k)].points[0]);
+    if (k > 0) {
+      const auto& kept = ribTrailing[static_cast<size_t>(k - 1)];
+      outline.insert(outline.end(), kept.rbegin(), kept.rend());
+    }
+  }
+  return static_cast<int>(outline.size());
+}
+
+}  // namespace vx
