@@ -147,6 +147,22 @@ bool BodyFsRange(const SectionParts& parts, double& fore, double& aft) {
   return any;
 }
 
+namespace {
+
+// The stations of the body's FS range at Increment (the range is stored as
+// the request's range); 0 without a range.
+int PointsASide(const SectionParts& parts, Records& r) {
+  double fore = 0.0, aft = 0.0;
+  if (!BodyFsRange(parts, fore, aft)) return 0;
+  r.c(ConstSlot::RangeFore) = fore;
+  r.c(ConstSlot::RangeAft) = aft;
+  std::array<double, ConstantsSize> atIncrement = r.constants;
+  atIncrement[ConstSlot::Step] = r.c(ConstSlot::Increment);
+  return StationCount(fore, aft, atIncrement);
+}
+
+}  // namespace
+
 bool ContourReference(const SectionParts& parts, double fs, Point2& reference) {
   if (parts.parts.empty()) return false;
   const Body& part = parts.parts[0];
@@ -169,18 +185,13 @@ int ContourCut(const SectionParts& parts, Records& r, bool wlContour, double lev
                std::vector<Point3>& second) {
   first.clear();
   second.clear();
-  double fore = 0.0, aft = 0.0;
-  if (!BodyFsRange(parts, fore, aft)) return 0;
-  r.c(ConstSlot::RangeFore) = fore;
-  r.c(ConstSlot::RangeAft) = aft;
   // Room for a point at every station of the range at Increment, and for
   // the two end points where the plane leaves the body's outline: the walk
   // keeps one place free for the end point and would otherwise stop a
   // station short of the range's end.
-  std::array<double, ConstantsSize> atIncrement = r.constants;
-  atIncrement[ConstSlot::Step] = r.c(ConstSlot::Increment);
-  const int n = StationCount(fore, aft, atIncrement);
+  const int n = PointsASide(parts, r);
   if (n <= 0 || n > MaxObliquePairs - 2) return 0;
+  const double fore = r.c(ConstSlot::RangeFore), aft = r.c(ConstSlot::RangeAft);
 
   PlaneSpec plane;
   plane.origin = {std::max(fore, r.c(ConstSlot::Start)), 0.0, 0.0};
@@ -225,19 +236,13 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   }
 
   // 1. Points a side: the body's range at Increment.
-  double fore = 0.0, aft = 0.0;
-  if (!BodyFsRange(parts, fore, aft)) return 0;
-  r.c(ConstSlot::RangeFore) = fore;
-  r.c(ConstSlot::RangeAft) = aft;
-  std::array<double, ConstantsSize> atIncrement = r.constants;
-  atIncrement[ConstSlot::Step] = r.c(ConstSlot::Increment);
-  const int n = StationCount(fore, aft, atIncrement);
-  if (n == 0) return 0;
+  const int n = PointsASide(parts, r);
+  if (n <= 0) return 0;
   if (n > kManyContourPoints && !AskOkCancel("The increment is quite small.\nDo you want to continue?")) return 0;
 
   // 2. The first level, before any file is touched: a body without a
   // section at the range's fore end writes nothing.
-  const double lo = std::max(fore, r.c(ConstSlot::Start));
+  const double lo = std::max(r.c(ConstSlot::RangeFore), r.c(ConstSlot::Start));
   Point2 reference;
   if (!ContourReference(parts, lo, reference)) return 0;
   const bool wl = r.option(79) != 0;

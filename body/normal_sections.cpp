@@ -127,12 +127,15 @@ void List(NormalSectionsHost& h) {
   ListSections(out.parts, Stations(c), request, c.records, h.listWindow);
 }
 
-// The printed report "CROSS-SECTION LOFT", named after the request's input file.
+// The printed report "CROSS-SECTION LOFT", named after the request's input
+// file, or the primary body file when the request names none (the request
+// reset empties the input name, and a report should still say what it shows).
 void Print(NormalSectionsHost& h) {
   ObjectCommandContext& c = h.context;
   OutputParts out(c.data, c.records, h.userSection);
   CSecRequest request = RequestOf(c.records, {}, true);
-  PrintSections(out.parts, Stations(c), request, c.records, c.records.fileNames[0]);
+  const std::string& input = c.records.fileNames[0];
+  PrintSections(out.parts, Stations(c), request, c.records, input.empty() ? c.data.primaryPath : input);
 }
 
 }  // namespace
