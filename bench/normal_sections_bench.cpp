@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo_fuselage.h"
 #include "body/normal_sections.h"
 #include "display/draw.h"
 #include "display/view.h"
-#include "formats/dirs.h"
-#include "formats/lft_file.h"
 #include "geometry/csec.h"
 #include "model/dataset.h"
 #include "platform/headless/recording_dc.h"
@@ -21,29 +20,9 @@ using namespace vx;
 
 namespace {
 
-constexpr int kStations = 1000;
-
-struct Fuselage {
-  DataSet set;
-  std::vector<double> stations;
-  Fuselage() {
-    DirSettings dirs;
-    if (!ReadLft(std::string(VX_SOURCE_DIR) + "/demo/FUSELAGE.LFT", set.parts[0], dirs)) return;
-    set.BodyCount = 1;
-    SetSinglePart(set, 0);
-    set.SymmetricSet = set.parts[0].symmetric ? 1 : 0;
-    PrepareWorkArrays(set, 0);
-    const std::vector<Segment>& bw = set.parts[0].lines[0].segments;
-    const double fore = bw.front().foreEnd.x, aft = bw.back().aftEnd.x;
-    // Inside the ends, where every line has a value.
-    for (int i = 0; i < kStations; ++i) stations.push_back(fore + (aft - fore) * (i + 0.5) / kStations);
-  }
-};
-
-Fuselage& Demo() {
-  static Fuselage f;
-  return f;
-}
+using bench::Demo;
+using bench::kStations;
+using Fuselage = bench::DemoFuselage;
 
 void BM_GetCSecOnly(benchmark::State& state) {
   Fuselage& demo = Demo();

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo_fuselage.h"
 #include "display/export/section_writers.h"
-#include "formats/dirs.h"
-#include "formats/lft_file.h"
 #include "geometry/csec.h"
 #include "model/dataset.h"
 
@@ -20,33 +19,9 @@ using namespace vx;
 
 namespace {
 
-constexpr int kStations = 1000;
-
-struct Fuselage {
-  DataSet set;
-  std::vector<double> stations;
-  Fuselage() {
-    DirSettings dirs;
-    if (!ReadLft(std::string(VX_SOURCE_DIR) + "/demo/FUSELAGE.LFT", set.parts[0], dirs)) return;
-    set.BodyCount = 1;
-    set.SymmetricSet = set.parts[0].symmetric ? 1 : 0;
-    PrepareWorkArrays(set, 0);
-    double fore = 0, aft = 0;
-    for (const Moldline& m : set.parts[0].lines) {
-      if (m.segments.empty()) continue;
-      fore = m.segments.front().foreEnd.x;
-      aft = m.segments.back().aftEnd.x;
-      break;
-    }
-    // Inside the ends, where every line has a value.
-    for (int i = 0; i < kStations; ++i) stations.push_back(fore + (aft - fore) * (i + 0.5) / kStations);
-  }
-};
-
-Fuselage& Demo() {
-  static Fuselage f;
-  return f;
-}
+using bench::Demo;
+using bench::kStations;
+using Fuselage = bench::DemoFuselage;
 
 std::string OutDir() {
   std::string dir = (std::filesystem::temp_directory_path() / "vx_bench_sections").string();

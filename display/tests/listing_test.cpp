@@ -15,22 +15,13 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/printer.h"
+#include "platform/strformat.h"
 #include "platform/tests/script_fixture.h"
 
 using namespace vx;
 using namespace vx::testing;
 
 namespace {
-
-// printf of any length, for the expected texts.
-template <typename... Args>
-std::string Fmt(const char* format, Args... args) {
-  const int n = std::snprintf(nullptr, 0, format, args...);
-  std::string s(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(s.data(), s.size(), format, args...);
-  s.resize(static_cast<size_t>(n));
-  return s;
-}
 
 std::vector<Point3> Ramp(int n, double base) {
   std::vector<Point3> v;
@@ -59,16 +50,16 @@ TEST(SectionLines, NumberTheFirstListThenTheSecondBackwardsWithoutItsLastPoint) 
   ASSERT_EQ(lines.size(), 23u);
   for (int i = 0; i < 12; ++i)
     EXPECT_EQ(lines[static_cast<size_t>(i)],
-              Fmt("%4d%10.4f%10.4f%10.4f", i, sb[static_cast<size_t>(i)].x, sb[static_cast<size_t>(i)].y,
+              StrFormat("%4d%10.4f%10.4f%10.4f", i, sb[static_cast<size_t>(i)].x, sb[static_cast<size_t>(i)].y,
                   sb[static_cast<size_t>(i)].z));
   // Line 12 is the port list's last-but-one point, line 22 its first.
-  EXPECT_EQ(lines[12], Fmt("%4d%10.4f%10.4f%10.4f", 12, 210.0, 5.0, -1.5));
-  EXPECT_EQ(lines[22], Fmt("%4d%10.4f%10.4f%10.4f", 22, 200.0, 0.0, 1.0));
+  EXPECT_EQ(lines[12], StrFormat("%4d%10.4f%10.4f%10.4f", 12, 210.0, 5.0, -1.5));
+  EXPECT_EQ(lines[22], StrFormat("%4d%10.4f%10.4f%10.4f", 22, 200.0, 0.0, 1.0));
 
   // 2D lines drop z; a missing second list leaves the first alone.
   const std::vector<std::string> flat = SectionLines(sb, {}, true, 8, 2);
   ASSERT_EQ(flat.size(), 12u);
-  EXPECT_EQ(flat[3], Fmt("%4d%8.2f%8.2f", 3, 103.0, 1.5));
+  EXPECT_EQ(flat[3], StrFormat("%4d%8.2f%8.2f", 3, 103.0, 1.5));
   EXPECT_TRUE(SectionLines({}, {}, false, 10, 4).empty());
 }
 
@@ -82,13 +73,13 @@ TEST(SectionLines, NumbersWiderThanTheFieldKeepABlankAndAreNeverCut) {
       {{1, 2, 3}, 6, 4, "   7 1.0000 2.0000 3.0000"},  // exactly as wide as the field
       {{1, 2, 3}, 1, 0, "   7 1 2 3"},
       {{-DBL_MAX, 0, 1e-300}, 10, 10,
-       "   7 " + Fmt("%.10f", -DBL_MAX) + " 0.0000000000 0.0000000000"},
+       "   7 " + StrFormat("%.10f", -DBL_MAX) + " 0.0000000000 0.0000000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
     EXPECT_EQ(NumberedLine(7, c.p, false, c.width, c.decimals), c.want);
   }
-  EXPECT_EQ(PointLine(Point3{-DBL_MAX, 1, 2}, 10, 10).size(), Fmt("%.10f", -DBL_MAX).size() + 2 * 13);
+  EXPECT_EQ(PointLine(Point3{-DBL_MAX, 1, 2}, 10, 10).size(), StrFormat("%.10f", -DBL_MAX).size() + 2 * 13);
 }
 
 class Listing : public Scripted {
@@ -170,7 +161,7 @@ TEST_F(SectionListing, OneWindowPerStationAndFailedOrOversizedStationsArePassedO
   ASSERT_EQ(lines.size() % 2, 1u);
   const size_t top = lines.size() / 2;
   EXPECT_EQ(lines[0], "   0   10.000    0.000  -10.000");
-  EXPECT_EQ(lines[top], Fmt("%4d   10.000    0.000   10.000", static_cast<int>(top)));
+  EXPECT_EQ(lines[top], StrFormat("%4d   10.000    0.000   10.000", static_cast<int>(top)));
   EXPECT_EQ(lines[top + 1].substr(4, 9), "   10.000");
   EXPECT_LT(std::stod(lines[top + 1].substr(13, 9)), 0.0);  // port: negative BL
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(std::atoi(lines[i].substr(0, 4).c_str()), static_cast<int>(i));
@@ -519,7 +510,7 @@ TEST(WingGeometryReport, WidePanelValuesStaySeparated) {
   w.areas = {1e15};
   w.macs = {-1234567.891};
   const std::string file = WingGeomReport(w);
-  EXPECT_NE(file.find("Area:     " + Fmt("%.2f", 1e15 / 144) + "\n"), std::string::npos);
+  EXPECT_NE(file.find("Area:     " + StrFormat("%.2f", 1e15 / 144) + "\n"), std::string::npos);
   EXPECT_NE(file.find("M. A. C.: -1234567.89\n"), std::string::npos);
 }
 

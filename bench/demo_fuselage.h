@@ -1,0 +1,38 @@
+#pragma once
+// The demo fuselage loaded once for the benchmarks, with 1000 stations
+// inside its ends (where every line has a value).
+#include <string>
+#include <vector>
+
+#include "formats/dirs.h"
+#include "formats/lft_file.h"
+#include "model/dataset.h"
+
+namespace vx::bench {
+
+inline constexpr int kStations = 1000;
+
+struct DemoFuselage {
+  DataSet set;
+  double fore = 0, aft = 0;
+  std::vector<double> stations;  // empty when the file could not be read
+  DemoFuselage() {
+    DirSettings dirs;
+    if (!ReadLft(std::string(VX_SOURCE_DIR) + "/demo/FUSELAGE.LFT", set.parts[0], dirs)) return;
+    set.BodyCount = 1;
+    SetSinglePart(set, 0);
+    set.SymmetricSet = set.parts[0].symmetric ? 1 : 0;
+    PrepareWorkArrays(set, 0);
+    const std::vector<Segment>& bw = set.parts[0].lines[0].segments;
+    fore = bw.front().foreEnd.x;
+    aft = bw.back().aftEnd.x;
+    for (int i = 0; i < kStations; ++i) stations.push_back(fore + (aft - fore) * (i + 0.5) / kStations);
+  }
+};
+
+inline DemoFuselage& Demo() {
+  static DemoFuselage f;
+  return f;
+}
+
+}  // namespace vx::bench
