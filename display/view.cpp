@@ -243,8 +243,17 @@ int FitView(DataSet& set, const Records& records, const ViewBox& box, int kind, 
       SectionExtents(PartsOf(set), records.c(ConstSlot::RequestFore), records.c(ConstSlot::RequestAft), e,
                      1.1);
     }
-    b[2] = boxGiven ? e[2] : records.c(ConstSlot::RangeFore);
-    b[3] = boxGiven ? e[3] : records.c(ConstSlot::RangeAft);
+    if (boxGiven) {
+      b[2] = e[2];
+      b[3] = e[3];
+    } else {
+      // The FS range as the view turns it: a view from starboard puts the
+      // aft end on the left (x = -FS), and the window must follow it.
+      const double s = g_view.viewMatrix[0][0];
+      const double x1 = records.c(ConstSlot::RangeFore) * s, x2 = records.c(ConstSlot::RangeAft) * s;
+      b[2] = std::min(x1, x2);
+      b[3] = std::max(x1, x2);
+    }
     if (view == Views::Top || view == Views::Bottom) {
       const double mid = (e[BoxMaxBL] + e[BoxMinBL]) * 0.5;
       if (kind == 62) b[0] = e[BoxMaxBL], b[1] = mid;

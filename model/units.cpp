@@ -56,23 +56,6 @@ void ConvertBodyUnits(std::span<Body> parts, UnitSystem from, UnitSystem to) {
   }
 }
 
-void ConvertWingUnits(std::span<WingBreak> breaks, UnitSystem from, UnitSystem to) {
-  if (from == to) return;
-  const double divisor = LengthDivisor(from, to);
-  const auto point = [&](Point3& p) {
-    p.x = Convert(p.x, divisor);
-    p.y = Convert(p.y, divisor);
-    p.z = Convert(p.z, divisor);
-  };
-  for (WingBreak& b : breaks) {
-    point(b.axis);
-    point(b.leadingEdge);
-    point(b.trailingEdge);
-    b.chord = Convert(b.chord, divisor);
-    for (Point3& p : b.points) point(p);
-  }
-}
-
 void ConvertConstantsUnits(Records& records, UnitSystem from, UnitSystem to) {
   if (from == to) return;
   const double exact = kExact[Index(from)][Index(to)];

@@ -5,7 +5,6 @@
 #include <span>
 
 #include "model/body.h"
-#include "model/wing.h"
 #include "model/records.h"
 
 namespace vx {
@@ -20,11 +19,6 @@ double LengthDivisor(UnitSystem from, UnitSystem to);
 // line from line 4 of a Strips part) only the abscissa is converted, the
 // values being K factors. Undefined values (NoVal) stay undefined.
 void ConvertBodyUnits(std::span<Body> parts, UnitSystem from, UnitSystem to);
-
-// Converts every break of a wing: axis, leading and trailing edges, chord
-// and the placed section points; the axis/chord fraction, thickness ratio
-// and angles are not lengths and stay.
-void ConvertWingUnits(std::span<WingBreak> breaks, UnitSystem from, UnitSystem to);
 
 // Converts the numeric settings: Start, Stop and the FS range by the exact
 // factor; Increment, Step and Tolerance by the rounded one (1 inch becomes

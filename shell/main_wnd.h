@@ -160,6 +160,9 @@ class CMainWnd : public FrameWindow {
   void OnPanelledNormal();
   // Object > Contours (shell/contours_command.cpp).
   void OnContours();
+  // Object > Pattern and Object > Radii (shell/pattern_commands.cpp).
+  void OnPattern();
+  void OnRadii();
   // Edit > Body dimensions and Object > Frames (shell/body_dimensions_command.cpp).
   void ChgDims();
   void ObjectFrames();
@@ -169,6 +172,10 @@ class CMainWnd : public FrameWindow {
   void SectionData();
   void AreaDistRevolution();
   void AreaDistBelowWL();
+  // Misc > Body info > BL/WL (shell/blwl_dialog.cpp) and Misc > K Factor
+  // (shell/conic_dialog.cpp): calculator dialogs, nothing recorded.
+  void BlWl();
+  void KFactor();
 
   // --- window handlers ---
   void OnTimer(int id) override;

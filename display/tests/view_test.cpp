@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "geometry/transform.h"
 #include "platform/headless/recording_dc.h"
 
 namespace vx {
@@ -272,6 +273,29 @@ TEST_F(ViewTest, TopViewFitOfKind62ShowsTheUpperHalfOfTheButtlines) {
     EXPECT_NEAR((Area().yMax + Area().yMin) / 2, cy, 1e-9);
     EXPECT_NEAR((Area().yMax - Area().yMin) / 2, halfY, 1e-9);
     EXPECT_EQ(View().fitKind[2], 1);
+  }
+}
+
+// Without a given box the side views take the FS range as the view turns
+// it: both ends of the range lie inside the window in every side view.
+TEST_F(ViewTest, SideViewFitShowsBothEndsOfTheRange) {
+  Client(1400, 1000);
+  View().axesShown = 0;
+  Records records;
+  records.c(ConstSlot::RangeFore) = 0.0;
+  records.c(ConstSlot::RangeAft) = 300.0;
+  DataSet set;
+  for (ViewCode view : {Views::Starboard, Views::Port, Views::Top, Views::Bottom}) {
+    SCOPED_TRACE(view);
+    SetViewAngles(view);
+    ASSERT_EQ(FitView(set, records, {}, 22, 1, 0), 1);
+    for (double fs : {0.0, 300.0}) {
+      Point3 p{fs, 0.0, 0.0};
+      ASSERT_EQ(TransformPts({&p, 1}, View().viewMatrix), 1);
+      EXPECT_GE(p.x, Area().xMin) << fs;
+      EXPECT_LE(p.x, Area().xMax) << fs;
+    }
+    EXPECT_NEAR(Area().xMax - Area().xMin, 330.0, 1e-6);
   }
 }
 

@@ -83,36 +83,5 @@ TEST(Units, BodyLinesKLinesAndFiledPoints) {
   EXPECT_EQ(b.lines[4].segments[0].aftEnd.y, 0.75);
 }
 
-TEST(Units, WingLengthsOnly) {
-  WingBreak b;
-  b.axis = {100.0, 50.0, -10.0};
-  b.leadingEdge = {90.0, 50.0, -10.0};
-  b.trailingEdge = {130.0, 50.0, -12.0};
-  b.chord = 40.0;
-  b.axisChord = 0.25;
-  b.tc = 0.12;
-  b.incidence = 2.0;
-  b.cant = 5.0;
-  b.points[7] = {120.0, 51.0, -9.0};
-  b.points[8] = {NoVal, 0.0, 0.0};
-  WingBreak wing[2] = {b, b};
-  ConvertWingUnits(wing, UnitSystem::Metric, UnitSystem::Millimetric);
-  for (const WingBreak& w : wing) {
-    EXPECT_DOUBLE_EQ(w.axis.x, 100000.0);
-    EXPECT_DOUBLE_EQ(w.axis.z, -10000.0);
-    EXPECT_DOUBLE_EQ(w.leadingEdge.x, 90000.0);
-    EXPECT_DOUBLE_EQ(w.trailingEdge.z, -12000.0);
-    EXPECT_DOUBLE_EQ(w.chord, 40000.0);
-    EXPECT_DOUBLE_EQ(w.points[7].y, 51000.0);
-    EXPECT_EQ(w.points[8].x, NoVal);
-    EXPECT_EQ(w.axisChord, 0.25);
-    EXPECT_EQ(w.tc, 0.12);
-    EXPECT_EQ(w.incidence, 2.0);
-    EXPECT_EQ(w.cant, 5.0);
-  }
-  ConvertWingUnits(wing, UnitSystem::Millimetric, UnitSystem::English);
-  EXPECT_NEAR(wing[0].chord, 40000.0 / 25.4, 1e-9);
-}
-
 }  // namespace
 }  // namespace vx

@@ -1,0 +1,138 @@
+#include "shell/blwl_dialog.h"
+
+#include <algorithm>
+
+#include "body/blwl_query.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+#include "shell/main_wnd.h"
+
+namespace vx {
+namespace {
+
+// The edits are read as at most 255 characters.
+constexpr std::size_t kField = 256;
+
+std::string SlopeText(bool ok, double v, int precision) {
+  if (!ok) return {};
+  if (v == VerticalSlope) return "Vertical";
+  return StrFormat("%.*f", precision, v);
+}
+
+// Counts the nesting of the handlers while one runs.
+struct Depth {
+  int& depth;
+  Depth(int& d, int& max) : depth(d) { max = std::max(max, ++depth); }
+  ~Depth() { --depth; }
+  Depth(const Depth&) = delete;
+  Depth& operator=(const Depth&) = delete;
+};
+
+}  // namespace
+
+bool CBlWlDlg::OnInitDialog() {
+  fsGiven_ = blGiven_ = wlGiven_ = false;
+  blTyping_ = wlTyping_ = false;
+  for (int id : {BlWlCtl::YzFirst, BlWlCtl::XzFirst, BlWlCtl::XyFirst, BlWlCtl::BlSecond, BlWlCtl::WlSecond,
+                 BlWlCtl::YzSecond, BlWlCtl::XzSecond, BlWlCtl::XySecond})
+    SetItemReadOnly(id, true);
+  // The values as they stand on opening: the fillings below already answer
+  // queries, and an answer to the WL would otherwise replace the stored BL
+  // before it is shown.
+  const double fs = *fs_, wl = *wl_, bl = *bl_;
+  const int p = records_->precision;
+  if (fs != NoVal) SetItemText(BlWlCtl::Fs, StrFormat("%.*f", p, fs));
+  if (wl != NoVal) SetItemText(BlWlCtl::Wl, StrFormat("%.*f", p, wl));
+  if (bl != NoVal) SetItemText(BlWlCtl::Bl, StrFormat("%.*f", p, bl));
+  return true;
+}
+
+void CBlWlDlg::OnControl(int id, Notify code) {
+  if (code == Notify::Change && id == BlWlCtl::Fs) {
+    FsChanged();
+  } else if (code == Notify::Change && (id == BlWlCtl::Bl || id == BlWlCtl::Wl)) {
+    LineChanged(id);
+  } else if (code != Notify::Change) {
+    Dialog::OnControl(id, code);
+  }
+}
+
+void CBlWlDlg::FsChanged() {
+  Depth d(depth_, maxDepth_);
+  const std::string t = GetItemText(BlWlCtl::Fs, kField);
+  int code = BlWlNone;
+  if (!t.empty()) {
+    *fs_ = TextToDouble(t);
+    fsGiven_ = true;
+    code = blGiven_ ? BlWlGivenBl : wlGiven_ ? BlWlGivenWl : BlWlNone;
+  } else {
+    fsGiven_ = false;
+  }
+  Update(code);
+}
+
+void CBlWlDlg::LineChanged(int id) {
+  Depth d(depth_, maxDepth_);
+  const bool isBl = id == BlWlCtl::Bl;
+  bool& typing = isBl ? blTyping_ : wlTyping_;
+  bool& given = isBl ? blGiven_ : wlGiven_;
+  double* value = isBl ? bl_ : wl_;
+  const bool wasTyping = typing;
+  typing = true;
+  const std::string t = GetItemText(id, kField);
+  int code = BlWlNone;
+  if (!t.empty()) {
+    *value = TextToDouble(t);
+    given = true;
+    if (fsGiven_) code = isBl ? BlWlGivenBl : BlWlGivenWl;
+  } else {
+    given = false;
+  }
+  Update(code);
+  typing = wasTyping;
+}
+
+void CBlWlDlg::Update(int code) {
+  ++updates_;
+  const double fs = *fs_;
+  BlWlResult r;
+  const BlWlStatus status = BlWlQuery(*set_, *records_, fs, *bl_, *wl_, code, r);
+  // A section that cannot be built leaves every field as it is.
+  if (status == BlWlStatus::Failed) return;
+  const bool has = status == BlWlStatus::Result;
+  const int p = records_->precision;
+  const auto num = [&](double v) { return has ? StrFormat("%.*f", p, v) : std::string(); };
+  if (!wlTyping_) SetItemText(BlWlCtl::Wl, num(r.aWl));
+  SetItemText(BlWlCtl::WlSecond, num(r.bWl));
+  if (!blTyping_) SetItemText(BlWlCtl::Bl, num(r.bBl));
+  SetItemText(BlWlCtl::BlSecond, num(r.aBl));
+  const int first[3] = {BlWlCtl::YzFirst, BlWlCtl::XzFirst, BlWlCtl::XyFirst};
+  const int second[3] = {BlWlCtl::YzSecond, BlWlCtl::XzSecond, BlWlCtl::XySecond};
+  if (!has) {
+    for (int i = 0; i < 3; ++i) SetItemText(first[i], ""), SetItemText(second[i], "");
+    return;
+  }
+  const double a[3] = {r.first.yz, r.first.xz, r.first.xy};
+  const double b[3] = {r.second.yz, r.second.xz, r.second.xy};
+  for (int i = 0; i < 3; ++i) {
+    SetItemText(first[i], SlopeText(r.firstOk, a[i], p));
+    SetItemText(second[i], SlopeText(r.secondOk, b[i], p));
+  }
+  StoreBlWlResult(*records_, fs, r);
+}
+
+void CBlWlDlg::OnOK() { EndDialog(IDOK); }
+
+void CMainWnd::BlWl() {
+  if (data_.BodyCount < 1) {
+    ShowMessage("No body data");
+    return;
+  }
+  CBlWlDlg dlg(this);
+  dlg.SetUp(&records_.c(ConstSlot::Fs), &records_.c(ConstSlot::QueryBl), &records_.c(ConstSlot::QueryWl));
+  dlg.Attach(&data_, &records_);
+  dlg.DoModal();
+}
+
+}  // namespace vx
