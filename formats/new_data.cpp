@@ -30,12 +30,12 @@ Moldline OneSegment(Segment s) {
 // Bottom line indexes.
 enum : int { BW = 0, WW = 1, TW = 2, MB = 3, BK = 4, TK = 5, POS = 6 };
 
-Body BottomBody(const NewBodySpec& spec) {
-  const double fore = spec.fore.x, aft = spec.aft.x;
+Body BottomBody(const NewBodyShape& shape) {
+  const double fore = shape.fore.x, aft = shape.aft.x;
   const double r = (aft - fore) / 5.0;
   const double xm = (fore + aft) / 2.0;
-  const double meanWl = (spec.fore.z + spec.aft.z) / 2.0;
-  const Point2 foreWl{fore, spec.fore.z}, aftWl{aft, spec.aft.z};
+  const double meanWl = (shape.fore.z + shape.aft.z) / 2.0;
+  const Point2 foreWl{fore, shape.fore.z}, aftWl{aft, shape.aft.z};
 
   Body body;
   body.kind = BodyKind::Bottom;
@@ -51,20 +51,20 @@ Body BottomBody(const NewBodySpec& spec) {
   return body;
 }
 
-Body StripsBody(const NewBodySpec& spec, double tolerance) {
-  const int n = std::clamp(spec.strips, MinNewBodyStrips, MaxStrips);
-  const double fore = spec.fore.x, aft = spec.aft.x;
+Body StripsBody(const NewBodyShape& shape, double tolerance) {
+  const int n = std::clamp(shape.strips, MinNewBodyStrips, MaxStrips);
+  const double fore = shape.fore.x, aft = shape.aft.x;
   const double r = (aft - fore) / 5.0;
   const double xm = (fore + aft) / 2.0;
-  const double meanWl = (spec.fore.z + spec.aft.z) / 2.0;
+  const double meanWl = (shape.fore.z + shape.aft.z) / 2.0;
   const double dtheta = std::numbers::pi / n;
   const double rc = r / std::cos(dtheta / 2.0);
-  const Point2 foreBl{fore, spec.fore.y}, aftBl{aft, spec.aft.y};
-  const Point2 foreWl{fore, spec.fore.z}, aftWl{aft, spec.aft.z};
+  const Point2 foreBl{fore, shape.fore.y}, aftBl{aft, shape.aft.y};
+  const Point2 foreWl{fore, shape.fore.z}, aftWl{aft, shape.aft.z};
 
   Body body;
   body.kind = BodyKind::Strips;
-  body.symmetric = spec.symmetric;
+  body.symmetric = shape.symmetric;
   const int count = 5 * n + 2;
   body.lines.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -90,10 +90,10 @@ Body StripsBody(const NewBodySpec& spec, double tolerance) {
     const bool blLine = kind == 0 || kind == 2;
     double corner = 0.0;
     switch (kind) {
-      case 0: corner = spec.fore.y - r * std::cos(theta); break;
-      case 1: corner = spec.fore.z + r * std::sin(theta); break;
-      case 2: corner = spec.fore.y - rc * std::cos(theta - dtheta / 2.0); break;
-      default: corner = spec.fore.z + rc * std::sin(theta - dtheta / 2.0); break;
+      case 0: corner = shape.fore.y - r * std::cos(theta); break;
+      case 1: corner = shape.fore.z + r * std::sin(theta); break;
+      case 2: corner = shape.fore.y - rc * std::cos(theta - dtheta / 2.0); break;
+      default: corner = shape.fore.z + rc * std::sin(theta - dtheta / 2.0); break;
     }
     const Point2 from = blLine ? foreBl : foreWl;
     const Point2 to = blLine ? aftBl : aftWl;
@@ -139,22 +139,22 @@ double DefaultNewBodyLength(UnitSystem units) {
   }
 }
 
-Body BuildNewBody(const NewBodySpec& spec, double tolerance) {
-  return spec.bType ? BottomBody(spec) : StripsBody(spec, tolerance);
+Body BuildNewBody(const NewBodyShape& shape, double tolerance) {
+  return shape.bType ? BottomBody(shape) : StripsBody(shape, tolerance);
 }
 
-std::string NewWingText(const NewWingSpec& spec, const FileDate& date) {
-  const int n = std::clamp(spec.breaks, 2, MaxWingBreaks);
-  const double d = spec.dihedral / kDegreesPerRadian;
-  const Point3 root = spec.axis;
-  const Point3 tip{root.x, root.y + spec.length * std::cos(d), root.z + spec.length * std::sin(d)};
-  const double tipChord = spec.rootChord * spec.taper;
+std::string NewWingText(const NewWingShape& shape, const FileDate& date) {
+  const int n = std::clamp(shape.breaks, 2, MaxWingBreaks);
+  const double d = shape.dihedral / kDegreesPerRadian;
+  const Point3 root = shape.axis;
+  const Point3 tip{root.x, root.y + shape.length * std::cos(d), root.z + shape.length * std::sin(d)};
+  const double tipChord = shape.rootChord * shape.taper;
 
   std::string text = StrFormat("Date: %d/%d/%02d\n\n", date.month, date.day, date.year);
   text += StrFormat("Breaks: %d\n\n", n);
   for (int i = 0; i < n; ++i) {
     Point3 axis = root;
-    double chord = spec.rootChord;
+    double chord = shape.rootChord;
     if (i == n - 1) {
       axis = tip;
       chord = tipChord;
@@ -162,11 +162,11 @@ std::string NewWingText(const NewWingSpec& spec, const FileDate& date) {
       const double f = static_cast<double>(i) / (n - 1);
       axis = {root.x + f * (tip.x - root.x), root.y + f * (tip.y - root.y),
               root.z + f * (tip.z - root.z)};
-      chord = spec.rootChord + f * (tipChord - spec.rootChord);
+      chord = shape.rootChord + f * (tipChord - shape.rootChord);
     }
     text += StrFormat("Break %d\n\n", i + 1);
     text += StrFormat("Axis: %.4f,%.4f,%.4f\n", axis.x, axis.y, axis.z);
-    text += StrFormat("Axis/chord: %.4f\n", spec.axisChord);
+    text += StrFormat("Axis/chord: %.4f\n", shape.axisChord);
     text += StrFormat("Chord: %.4f\n", chord);
     text += "Incidence: 0.0\n";
     text += "Cant: *\n";

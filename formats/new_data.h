@@ -15,7 +15,7 @@
 namespace vx {
 
 // The ends and layout of a new body.
-struct NewBodySpec {
+struct NewBodyShape {
   bool bType = true;     // 7-line Bottom body; else a Strips body
   bool symmetric = true; // Strips only: a half body
   int strips = 3;        // Strips only
@@ -32,7 +32,7 @@ inline constexpr int MinNewBodyStrips = 2;
 // metres or 10000 millimetres.
 double DefaultNewBodyLength(UnitSystem units);
 
-// Builds a new body over the spec's ends, each line one segment from the
+// Builds a new body over the shape's ends, each line one segment from the
 // fore FS to the aft FS, owning its segments. With R = length / 5:
 //  - B type: BW, WW, TW conics (K 0.75) between the end WLs with corners R
 //    below (BW) or above (WW, TW) the mean end WL; MB a conic from 0 to 0
@@ -45,10 +45,10 @@ double DefaultNewBodyLength(UnitSystem units);
 //    0.75. A BL line whose corner lies within `tolerance` of the fore BL, or
 //    a WL line whose corner lies within it of the fore WL, is made straight.
 // The strip count is raised to MinNewBodyStrips and cut to MaxStrips.
-Body BuildNewBody(const NewBodySpec& spec, double tolerance);
+Body BuildNewBody(const NewBodyShape& shape, double tolerance);
 
 // The planform of a new wing.
-struct NewWingSpec {
+struct NewWingShape {
   Point3 axis;              // the root break's axis point
   double length = 100.0;    // span along the dihedral
   double rootChord = 30.0;
@@ -63,7 +63,7 @@ struct NewWingSpec {
 // times the taper ratio, and the breaks between them evenly spaced; each
 // break has incidence 0, section N0012 of thickness ratio 0.12 and no spars.
 // The break count is raised to 2 and cut to MaxWingBreaks.
-std::string NewWingText(const NewWingSpec& spec, const FileDate& date);
+std::string NewWingText(const NewWingShape& shape, const FileDate& date);
 
 // Builds the A-type body of a B-type (Bottom) body: two strips from the
 // bottom through the half-breadth to the top, every line a deep copy; the

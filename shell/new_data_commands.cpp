@@ -32,20 +32,20 @@ bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) &
 
 }  // namespace
 
-NewBodySpec& NewBodySettings() {
-  static NewBodySpec spec;
-  return spec;
+NewBodyShape& NewBodySettings() {
+  static NewBodyShape shape;
+  return shape;
 }
 
-NewWingSpec& NewWingSettings() {
-  static NewWingSpec spec;
-  return spec;
+NewWingShape& NewWingSettings() {
+  static NewWingShape shape;
+  return shape;
 }
 
 // ---------------------------------------------------------------- NSTRIPS
 
 bool CNStripsDlg::OnInitDialog() {
-  const NewBodySpec& s = *spec_;
+  const NewBodyShape& s = *shape_;
   const auto put = [&](int id, double v) { SetItemText(id, StrFormat("%.4f", v)); };
   put(NStripsCtl::ForeFs, s.fore.x);
   put(NStripsCtl::ForeBl, s.fore.y);
@@ -80,7 +80,7 @@ void CNStripsDlg::OnOK() {
     const std::string t = text(id);
     return t.empty() ? empty : TextToDouble(t);
   };
-  NewBodySpec s = *spec_;
+  NewBodyShape s = *shape_;
   s.fore.x = number(NStripsCtl::ForeFs, 0.0);
   s.fore.z = number(NStripsCtl::ForeWl, 0.0);
   s.aft.x = number(NStripsCtl::AftFs, s.fore.x + DefaultNewBodyLength(units_));
@@ -99,7 +99,7 @@ void CNStripsDlg::OnOK() {
     ShowMessage("The aft end FS must be greater than the fore end FS");
     return;
   }
-  *spec_ = s;
+  *shape_ = s;
   *cancelled_ = 0;
   EndDialog(IDOK);
 }
@@ -112,7 +112,7 @@ void CNStripsDlg::OnCancel() {
 // ---------------------------------------------------------------- NEWWING
 
 bool CNewWingDlg::OnInitDialog() {
-  const NewWingSpec& s = *spec_;
+  const NewWingShape& s = *shape_;
   SetItemText(NewWingCtl::Axis, StrFormat("%.4f,%.4f,%.4f", s.axis.x, s.axis.y, s.axis.z));
   SetItemText(NewWingCtl::Length, StrFormat("%.4f", s.length));
   SetItemText(NewWingCtl::RootChord, StrFormat("%.4f", s.rootChord));
@@ -125,7 +125,7 @@ bool CNewWingDlg::OnInitDialog() {
 
 void CNewWingDlg::OnOK() {
   const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
-  NewWingSpec s = *spec_;
+  NewWingShape s = *shape_;
   s.axis = {};
   std::vector<double> axis;
   if (ParseNumbers(text(NewWingCtl::Axis), axis, 4) == 3) s.axis = {axis[0], axis[1], axis[2]};
@@ -146,7 +146,7 @@ void CNewWingDlg::OnOK() {
     ShowMessage("Root chord and taper ratio must be greater than 0");
     return;
   }
-  *spec_ = s;
+  *shape_ = s;
   *cancelled_ = 0;
   EndDialog(IDOK);
 }
@@ -154,31 +154,31 @@ void CNewWingDlg::OnOK() {
 // ---------------------------------------------------------------- routines
 
 int NewBody(Records& records, Body& body, Window* owner, const std::function<void()>& resetRange) {
-  NewBodySpec& spec = NewBodySettings();
-  spec.fore.x = records.c(ConstSlot::RangeFore);
-  spec.aft.x = records.c(ConstSlot::RangeAft);
+  NewBodyShape& shape = NewBodySettings();
+  shape.fore.x = records.c(ConstSlot::RangeFore);
+  shape.aft.x = records.c(ConstSlot::RangeAft);
   int cancelled = 1;
   CNStripsDlg dlg(owner);
-  dlg.SetUp(&spec, records.units, &cancelled);
+  dlg.SetUp(&shape, records.units, &cancelled);
   dlg.DoModal();
   int lines = 0;
   if (!cancelled) {
-    body = BuildNewBody(spec, records.c(ConstSlot::Tolerance));
+    body = BuildNewBody(shape, records.c(ConstSlot::Tolerance));
     lines = body.lineCount();
-    records.option(85) = spec.bType ? 0 : 1;
-    records.option(86) = spec.bType ? 1 : 0;
+    records.option(85) = shape.bType ? 0 : 1;
+    records.option(86) = shape.bType ? 1 : 0;
   }
-  records.c(ConstSlot::RangeFore) = spec.fore.x;
-  records.c(ConstSlot::RangeAft) = spec.aft.x;
+  records.c(ConstSlot::RangeFore) = shape.fore.x;
+  records.c(ConstSlot::RangeAft) = shape.aft.x;
   if (resetRange) resetRange();
   return lines;
 }
 
 int NewWing(CMainWnd& wnd) {
-  NewWingSpec& spec = NewWingSettings();
+  NewWingShape& shape = NewWingSettings();
   int cancelled = 1;
   CNewWingDlg dlg(&wnd);
-  dlg.SetUp(&spec, &cancelled);
+  dlg.SetUp(&shape, &cancelled);
   dlg.DoModal();
   if (cancelled) return 0;
 
@@ -194,7 +194,7 @@ int NewWing(CMainWnd& wnd) {
     }
     // Today from the platform's clock, which scripted runs can set.
     const LocalTime now = LocalNow();
-    const std::string text = NewWingText(spec, {now.month, now.day, now.year % 100});
+    const std::string text = NewWingText(shape, {now.month, now.day, now.year % 100});
     if (std::fputs(text.c_str(), f.get()) < 0) {
       ShowMessage("Failed to open temporary file");
       return 0;

@@ -34,15 +34,15 @@ enum : int { Axis = 102, Length = 104, RootChord = 106, AxisChord = 108, Dihedra
 
 // The values of the two dialogs, kept from one run of a command to the next
 // (the FS of the body's ends is set from the FS range each time).
-NewBodySpec& NewBodySettings();
-NewWingSpec& NewWingSettings();
+NewBodyShape& NewBodySettings();
+NewWingShape& NewWingSettings();
 
 class CNStripsDlg : public Dialog {
  public:
   explicit CNStripsDlg(Window* owner = nullptr) : Dialog("NSTRIPS", owner) {}
   // `units` chooses the length an empty aft FS gives the body.
-  void SetUp(NewBodySpec* spec, UnitSystem units, int* cancelled) {
-    spec_ = spec, units_ = units, cancelled_ = cancelled;
+  void SetUp(NewBodyShape* shape, UnitSystem units, int* cancelled) {
+    shape_ = shape, units_ = units, cancelled_ = cancelled;
   }
   bool OnInitDialog() override;
   void OnOK() override;
@@ -52,7 +52,7 @@ class CNStripsDlg : public Dialog {
  private:
   // The strips, BL and symmetry fields serve an A type only.
   void EnableATypeFields(bool aType);
-  NewBodySpec* spec_ = nullptr;
+  NewBodyShape* shape_ = nullptr;
   UnitSystem units_ = UnitSystem::English;
   int* cancelled_ = nullptr;
 };
@@ -60,12 +60,12 @@ class CNStripsDlg : public Dialog {
 class CNewWingDlg : public Dialog {
  public:
   explicit CNewWingDlg(Window* owner = nullptr) : Dialog("NEWWING", owner) {}
-  void SetUp(NewWingSpec* spec, int* cancelled) { spec_ = spec, cancelled_ = cancelled; }
+  void SetUp(NewWingShape* shape, int* cancelled) { shape_ = shape, cancelled_ = cancelled; }
   bool OnInitDialog() override;
   void OnOK() override;
 
  private:
-  NewWingSpec* spec_ = nullptr;
+  NewWingShape* shape_ = nullptr;
   int* cancelled_ = nullptr;
 };
 

@@ -46,9 +46,9 @@ void ExpectLines(const Body& body, double foreFs, double aftFs, const std::vecto
 }
 
 TEST(NewBody, DefaultBTypeOverHundredInches) {
-  NewBodySpec spec;
-  spec.aft.x = 100.0;
-  const Body b = BuildNewBody(spec, 0.0001);
+  NewBodyShape shape;
+  shape.aft.x = 100.0;
+  const Body b = BuildNewBody(shape, 0.0001);
   EXPECT_EQ(b.kind, BodyKind::Bottom);
   EXPECT_TRUE(b.symmetric);
   ASSERT_EQ(b.lineCount(), 7);
@@ -64,21 +64,21 @@ TEST(NewBody, DefaultBTypeOverHundredInches) {
 }
 
 TEST(NewBody, BTypeEndsOffLevelAndElsewhere) {
-  NewBodySpec spec;
-  spec.fore = {200.0, 7.0, 10.0};  // the BLs of a B type are not used
-  spec.aft = {450.0, 9.0, 30.0};
-  const Body b = BuildNewBody(spec, 0.0001);
+  NewBodyShape shape;
+  shape.fore = {200.0, 7.0, 10.0};  // the BLs of a B type are not used
+  shape.aft = {450.0, 9.0, 30.0};
+  const Body b = BuildNewBody(shape, 0.0001);
   // R = 50, mean WL 20.
   ExpectLines(b, 200.0, 450.0,
               {{0, false, 10, -30, 30}, {1, false, 10, 70, 30}, {3, false, 0, 50, 0}});
 }
 
 TEST(NewBody, ThreeStripSymmetricAType) {
-  NewBodySpec spec;
-  spec.bType = false;
-  spec.strips = 3;
-  spec.aft.x = 100.0;
-  const Body b = BuildNewBody(spec, 0.0001);
+  NewBodyShape shape;
+  shape.bType = false;
+  shape.strips = 3;
+  shape.aft.x = 100.0;
+  const Body b = BuildNewBody(shape, 0.0001);
   EXPECT_EQ(b.kind, BodyKind::Strips);
   EXPECT_TRUE(b.symmetric);
   ASSERT_EQ(b.lineCount(), 17);
@@ -115,12 +115,12 @@ TEST(NewBody, ATypeStripCountsAndSymmetry) {
   };
   for (const Case c : {Case{1, true, 12}, Case{2, false, 12}, Case{4, true, 22}, Case{5000, true, 4997}}) {
     SCOPED_TRACE(c.strips);
-    NewBodySpec spec;
-    spec.bType = false;
-    spec.strips = c.strips;
-    spec.symmetric = c.symmetric;
-    spec.aft.x = 10.0;
-    const Body b = BuildNewBody(spec, 0.0000025);
+    NewBodyShape shape;
+    shape.bType = false;
+    shape.strips = c.strips;
+    shape.symmetric = c.symmetric;
+    shape.aft.x = 10.0;
+    const Body b = BuildNewBody(shape, 0.0000025);
     EXPECT_EQ(b.lineCount(), c.lines);
     EXPECT_EQ(b.symmetric, c.symmetric);
     for (const Moldline& line : b.lines)
@@ -133,12 +133,12 @@ TEST(NewBody, ATypeStripCountsAndSymmetry) {
 
 TEST(NewBody, ATypeEndsOffTheAxis) {
   // Two strips from BL 5, WL 3 to BL 5, WL 3: R = 10 around the fore end.
-  NewBodySpec spec;
-  spec.bType = false;
-  spec.strips = 2;
-  spec.fore = {0.0, 5.0, 3.0};
-  spec.aft = {50.0, 5.0, 3.0};
-  const Body b = BuildNewBody(spec, 0.0001);
+  NewBodyShape shape;
+  shape.bType = false;
+  shape.strips = 2;
+  shape.fore = {0.0, 5.0, 3.0};
+  shape.aft = {50.0, 5.0, 3.0};
+  const Body b = BuildNewBody(shape, 0.0001);
   ASSERT_EQ(b.lineCount(), 12);
   const double rc = 10.0 * std::sqrt(2.0);  // R / cos 45
   // M2 at the waist: BL 5 + 10, WL level with the ends (straight); the C
@@ -159,14 +159,14 @@ TEST(NewBody, ATypeEndsOffTheAxis) {
 TEST_F(FileTest, NewBodiesAsWritten) {
   // The body files the line editor would save: every line one segment from
   // FS 0 to 100, corners as computed by hand above.
-  NewBodySpec spec;
-  spec.aft.x = 100.0;
+  NewBodyShape shape;
+  shape.aft.x = 100.0;
   const FileDate date{1, 2, 26};
-  ASSERT_EQ(WriteLft(BuildNewBody(spec, 0.0001), dir / "NEW.LFT", &date), 1);
+  ASSERT_EQ(WriteLft(BuildNewBody(shape, 0.0001), dir / "NEW.LFT", &date), 1);
   EXPECT_EQ(test::ReadAll(dir / "NEW.LFT"), test::ReadAll(test::DataFile("new_body_b.lft")));
-  spec.bType = false;
-  spec.strips = 3;
-  ASSERT_EQ(WriteLft(BuildNewBody(spec, 0.0001), dir / "A3.LFT", &date), 1);
+  shape.bType = false;
+  shape.strips = 3;
+  ASSERT_EQ(WriteLft(BuildNewBody(shape, 0.0001), dir / "A3.LFT", &date), 1);
   std::string want = test::ReadAll(test::DataFile("new_body_a3.lft"));
   ASSERT_NE(want.find("File name: NEW"), std::string::npos);
   want.replace(want.find("File name: NEW"), 14, "File name: A3");
@@ -180,9 +180,9 @@ TEST(NewBody, DefaultLengthByUnits) {
 }
 
 TEST(NewWing, TwoBreaksTaperHalf) {
-  NewWingSpec spec;
-  spec.taper = 0.5;
-  EXPECT_EQ(NewWingText(spec, {1, 2, 26}),
+  NewWingShape shape;
+  shape.taper = 0.5;
+  EXPECT_EQ(NewWingText(shape, {1, 2, 26}),
             "Date: 1/2/26\n\n"
             "Breaks: 2\n\n"
             "Break 1\n\n"
@@ -207,15 +207,15 @@ TEST(NewWing, TwoBreaksTaperHalf) {
 }
 
 TEST(NewWing, BreaksEvenlyAlongTheDihedral) {
-  NewWingSpec spec;
-  spec.axis = {100.0, 10.0, 5.0};
-  spec.length = 60.0;
-  spec.rootChord = 40.0;
-  spec.axisChord = 0.25;
-  spec.dihedral = 30.0;
-  spec.taper = 0.25;
-  spec.breaks = 4;
-  const std::string text = NewWingText(spec, {12, 31, 5});
+  NewWingShape shape;
+  shape.axis = {100.0, 10.0, 5.0};
+  shape.length = 60.0;
+  shape.rootChord = 40.0;
+  shape.axisChord = 0.25;
+  shape.dihedral = 30.0;
+  shape.taper = 0.25;
+  shape.breaks = 4;
+  const std::string text = NewWingText(shape, {12, 31, 5});
   EXPECT_EQ(text.substr(0, 26), "Date: 12/31/05\n\nBreaks: 4\n");
   // Tip: y = 10 + 60 cos 30 = 61.9615, z = 5 + 60 sin 30 = 35, chord 10;
   // the middle breaks at thirds: y 27.3205 / 44.6410, z 15 / 25, chords 30 / 20.
@@ -233,16 +233,16 @@ TEST(NewWing, BreaksEvenlyAlongTheDihedral) {
   EXPECT_EQ(count, 3u);
   EXPECT_EQ(text.substr(text.size() - 9), "Spars: 0\n");
 
-  spec.breaks = 1;  // at least two
-  EXPECT_NE(NewWingText(spec, {1, 1, 1}).find("Breaks: 2\n"), std::string::npos);
+  shape.breaks = 1;  // at least two
+  EXPECT_NE(NewWingText(shape, {1, 1, 1}).find("Breaks: 2\n"), std::string::npos);
 }
 
 // A Bottom body as the file reader leaves it: two-segment BW, MB bulging
 // to BL 10, POS as given.
 Body SampleBottom(const Moldline& pos) {
-  NewBodySpec spec;
-  spec.aft.x = 100.0;
-  Body b = BuildNewBody(spec, 0.0001);
+  NewBodyShape shape;
+  shape.aft.x = 100.0;
+  Body b = BuildNewBody(shape, 0.0001);
   b.lines[0].segments = {ConicSegment({0, 0}, {0, -8}, {40, -10}, 0.75),
                          ConicSegment({40, -10}, {100, -10}, {100, -2}, 0.6)};
   b.lines[3].segments = {ConicSegment({0, 0}, {20, 10}, {100, 4}, 0.7)};
@@ -319,10 +319,10 @@ TEST_F(FileTest, ToATypeMirrorsAPlaneThatRises) {
 }
 
 TEST_F(FileTest, ToATypeRefusesAnATypeBody) {
-  NewBodySpec spec;
-  spec.bType = false;
-  spec.aft.x = 10.0;
-  const Body strips = BuildNewBody(spec, 0.0001);
+  NewBodyShape shape;
+  shape.bType = false;
+  shape.aft.x = 10.0;
+  const Body strips = BuildNewBody(shape, 0.0001);
   Body out;
   out.lines.resize(3);
   script.Message(MsgResult::Ok, "The file is already A-type");
@@ -340,10 +340,10 @@ TEST(MirrorStrips, RefusesALineCountOfAnotherForm) {
 }
 
 TEST_F(FileTest, NewWingReadsBack) {
-  NewWingSpec spec;
-  spec.taper = 0.5;
+  NewWingShape shape;
+  shape.taper = 0.5;
   const std::string path = dir / "TEMPWING.WI";
-  test::WriteAll(path, NewWingText(spec, {1, 1, 26}));
+  test::WriteAll(path, NewWingText(shape, {1, 1, 26}));
   DirSettings dirs;
   dirs.current.wi = dirs.current.sd = dirs.current.lft = dirs.current.output = dir.path();
   MissingSections missing;

@@ -23,8 +23,8 @@ class NewData : public test::FileTest {
     fs::SetProgramDir(dir.path());
     // The section every new wing names.
     std::filesystem::copy_file(std::string(VX_SOURCE_DIR) + "/demo/N0012.SD", dir / "N0012.SD");
-    NewBodySettings() = NewBodySpec{};
-    NewWingSettings() = NewWingSpec{};
+    NewBodySettings() = NewBodyShape{};
+    NewWingSettings() = NewWingShape{};
   }
   void TearDown() override {
     wnd.reset();
