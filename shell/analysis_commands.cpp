@@ -212,7 +212,7 @@ void CMainWnd::AreaDistRevolution() {
     ShowMessage("No body data");
     return;
   }
-  ObjectCommandContext context{records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+  ObjectCommandContext context = ObjectContext();
   ObjectCommand cmd;
   cmd.commandId = AreaDistRevolutionId;
   cmd.family = FamilyBody;

@@ -6,7 +6,7 @@
 namespace vx {
 
 void CMainWnd::OnBodyLines() {
-  ObjectCommandContext context{records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+  ObjectCommandContext context = ObjectContext();
   BodyLinesHost host{context};
   host.lineColor = CurrentLineColor();
   host.outputDir = settings_.dirs.current.output;

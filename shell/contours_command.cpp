@@ -36,7 +36,7 @@ void CContoursDlg::OnOK() {
 }
 
 void CMainWnd::OnContours() {
-  ObjectCommandContext context{records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+  ObjectCommandContext context = ObjectContext();
   ContoursHost host{context};
   host.lineColor = CurrentLineColor();
   host.outputDir = settings_.dirs.current.output;

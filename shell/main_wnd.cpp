@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "body/object_command.h"
 #include "display/draw.h"
 #include "display/rotations.h"
 #include "display/view.h"
@@ -170,6 +171,10 @@ void CMainWnd::OnClose() { OnFileExit(); }
 void CMainWnd::PrecisionChanged() { SetDisplayDecimals(records_.precision); }
 
 void CMainWnd::ResetRequest() { vx::ResetRequest(records_, data_.BodyCount > 0); }
+
+ObjectCommandContext CMainWnd::ObjectContext() {
+  return {records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+}
 
 int CMainWnd::Replay(int mode) {
   ReplayHost host{records_, displayList_, stations_,

@@ -22,6 +22,7 @@
 namespace vx {
 
 class ViewInput;
+struct ObjectCommandContext;
 
 // Status-bar panes.
 namespace StatusPane {
@@ -79,6 +80,9 @@ class CMainWnd : public FrameWindow {
 
   // Ends the request: the request records are reset.
   void ResetRequest();
+  // What an object command works on: the records, the data set, the display
+  // list and the stations, with this window's request reset.
+  ObjectCommandContext ObjectContext();
   // Hands the precision in use to the prompts (start-up, Constants).
   void PrecisionChanged();
 

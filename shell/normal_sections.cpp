@@ -105,7 +105,7 @@ bool AskUserSection(Window* owner, UserSection& values, int precision) {
 
 void CMainWnd::OnNormalSections() {
   NormalSectionChoices& choices = NormalSectionState();
-  ObjectCommandContext context{records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+  ObjectCommandContext context = ObjectContext();
   NormalSectionsHost host{context, userSection_};
   host.lineColor = CurrentLineColor();
   host.outputDir = settings_.dirs.current.output;

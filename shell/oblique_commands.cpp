@@ -121,7 +121,7 @@ void CPolygonDlg::OnOK() {
 }
 
 void CMainWnd::OnObliqueSection() {
-  ObjectCommandContext context{records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+  ObjectCommandContext context = ObjectContext();
   ObliqueHost host{context};
   host.lineColor = CurrentLineColor();
   host.outputDir = settings_.dirs.current.output;
@@ -148,7 +148,7 @@ void CMainWnd::OnObliqueSection() {
 }
 
 void CMainWnd::OnPanelledOblique() {
-  ObjectCommandContext context{records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+  ObjectCommandContext context = ObjectContext();
   ObliqueHost host{context};
   host.lineColor = CurrentLineColor();
   host.outputDir = settings_.dirs.current.output;
@@ -176,7 +176,7 @@ void CMainWnd::OnPanelledOblique() {
 }
 
 void CMainWnd::OnPanelledNormal() {
-  ObjectCommandContext context{records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+  ObjectCommandContext context = ObjectContext();
   PanelledNormalHost host{context};
   host.lineColor = CurrentLineColor();
   host.outputDir = settings_.dirs.current.output;

@@ -11,7 +11,7 @@
 namespace vx {
 
 void CMainWnd::OnPattern() {
-  ObjectCommandContext context{records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+  ObjectCommandContext context = ObjectContext();
   PatternHost host{context};
   host.lineColor = CurrentLineColor();
   host.outputDir = settings_.dirs.current.output;
