@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "body/area_distribution.h"
 #include "geometry/csec.h"
+#include "display/draw.h"
+#include "display/view.h"
 #include "geometry/plane.h"
+#include "geometry/pointlist.h"
 #include "platform/messages.h"
 
 namespace vx {
@@ -63,24 +67,39 @@ double RuledArea(const std::vector<Point2>& a, const std::vector<Point2>& b, dou
   return area;
 }
 
-// A station's surface, held until the slope on both of its sides is known.
+// A station's surface, held until the slope on both of its sides is known:
+// its complete girth (unless a heeled hull's wet station forms no complete
+// sums) and its wetted girth, each times the step, with their moments.
 struct SurfaceStation {
   double xm = 0;
-  double girthDx = 0;  // girth x step
-  double momentBL = 0;  // girth moments x step
+  bool complete = false;
+  double girthDx = 0;
+  double momentBL = 0;
   double momentWL = 0;
+  bool wet = false;
+  double wetGirthDx = 0;
+  double wetMomentBL = 0;
+  double wetMomentWL = 0;
   std::vector<Point2> samples;
   double sampledGirth = 0;
   double slopeSum = 0;
   int slopeCount = 0;
 };
 
-void AddSurface(const SurfaceStation& s, HullTotals& totals) {
+void AddSurface(const SurfaceStation& s, HullTotals& totals, HydroResults& results) {
   const double f = s.slopeCount > 0 ? s.slopeSum / s.slopeCount : 1.0;
-  totals.surface += s.girthDx * f;
-  totals.surfaceMoments.x += s.xm * s.girthDx * f;
-  totals.surfaceMoments.y += s.momentBL * f;
-  totals.surfaceMoments.z += s.momentWL * f;
+  if (s.complete) {
+    totals.surface += s.girthDx * f;
+    totals.surfaceMoments.x += s.xm * s.girthDx * f;
+    totals.surfaceMoments.y += s.momentBL * f;
+    totals.surfaceMoments.z += s.momentWL * f;
+  }
+  if (s.wet) {
+    results.wettedSurface += s.wetGirthDx * f;
+    results.wettedMoments.x += s.xm * s.wetGirthDx * f;
+    results.wettedMoments.y += s.wetMomentBL * f;
+    results.wettedMoments.z += s.wetMomentWL * f;
+  }
 }
 
 // The surface's slope factor between two stations: the ruled area between
@@ -95,6 +114,35 @@ void JoinSlopes(SurfaceStation& fore, SurfaceStation& aft) {
   aft.slopeSum += f;
   ++aft.slopeCount;
 }
+
+// The ends of the waterline along the body, from where the keel (the
+// lowest WL of each section) crosses the waterline between stations.
+struct WaterlineEnds {
+  bool started = false;
+  bool prevWet = false;
+  double prevFs = 0;
+  double prevClearance = 0;  // keel WL minus waterline
+  bool aftFound = false;
+  double lastWetEnd = 0;  // aft end of the last wet step
+
+  void Station(double x0, double xm, double x1, bool wet, double clearance, HydroResults& r) {
+    if (wet && !prevWet) {
+      // A hull already in the water at the first station floats from the
+      // fore end of its step.
+      r.wlFore = started ? Interp(prevClearance, prevFs, clearance, xm, 0.0) : x0;
+      r.wlAft = r.wlFore;
+      aftFound = false;
+    } else if (!wet && prevWet) {
+      r.wlAft = Interp(prevClearance, prevFs, clearance, xm, 0.0);
+      aftFound = true;
+    }
+    if (wet) lastWetEnd = x1;
+    started = true;
+    prevWet = wet;
+    prevFs = xm;
+    prevClearance = clearance;
+  }
+};
 
 }  // namespace
 
@@ -113,12 +161,24 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
   }
   if (parts.count() == 0) return 0;
   const bool waterlineMode = records.option(HydroOption::WaterlineMode) != 0;
+  const bool reportMode = records.option(HydroOption::ReportMode) != 0;
   const bool bottomPath = !waterlineMode && parts.parts[0].kind == BodyKind::Bottom;
+  const bool deck = reportMode && parts.parts[0].kind == BodyKind::Strips && parts.Symmetric(0);
   CSecRequest rq = RequestOf(records);
+
+  // The waterline at a station: WL0 at the pitch pivot, sloping by the pitch.
+  const double wl0 = records.c(ConstSlot::Waterline);
+  const bool floating = waterlineMode && wl0 != NoVal;
+  double& pivot = records.c(ConstSlot::PitchPivot);
+  if (waterlineMode && pivot == NoVal)
+    pivot = (records.c(ConstSlot::RangeFore) + records.c(ConstSlot::RangeAft)) / 2;
+  const double tanPitch = std::tan(records.c(ConstSlot::Pitch));
 
   int count = 0;
   double prevDraft = 0;
   bool prevWet = false;
+  double waterplaneMoment = 0, waterplaneX2 = 0;
+  WaterlineEnds ends;
   SurfaceStation pending, current;
   bool havePending = false;
   std::vector<Point2> outline;
@@ -129,12 +189,16 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
     x1 = std::min(x1, stop);
     const double xm = (x0 + x1) / 2;
     const double dx = x1 - x0;
+    const double stepStart = x0;
     x0 = x1;
     records.c(HydroSlot::Draft) = 0;
     records.c(HydroSlot::WaterlineBeam) = 0;
+    if (floating) records.c(ConstSlot::Waterline) = wl0 + (xm - pivot) * tanPitch;
+    const double wl = records.c(ConstSlot::Waterline);
 
     SectionProps complete, below;
     int wet = 0;
+    double deckWidth = 0;
     if (bottomPath) {
       SectionMeasure m;
       SectionArea(parts, xm, records, false, m, &outline, &lengths);
@@ -149,18 +213,24 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
       }
     } else {
       CSec sec;
-      if (GetCSec(parts, xm, sec, rq, false) == 1 && !sec.starboard.empty())
+      if (GetCSec(parts, xm, sec, rq, false) == 1 && !sec.starboard.empty()) {
+        if (deck && !parts.frames[0].segments.empty()) {
+          const Segment& last = parts.frames[0].segments.back();
+          deckWidth = 2 * (last.foreEnd.x - last.aftEnd.x);
+        }
         wet = surf_vol(sec.starboard, sec.port, records, complete, below, sketch, &outline, &lengths);
-      else
+      } else {
         outline.clear();
+      }
     }
     if (outline.empty()) {
       // No section here: the surface's slope is not carried across the gap.
-      if (havePending) AddSurface(pending, totals);
+      if (havePending) AddSurface(pending, totals, results);
       havePending = false;
       continue;
     }
     if (wet) ++count;
+    totals.deckArea += deckWidth * dx;
 
     if (!bottomPath) {
       const double draft = records.c(HydroSlot::Draft);
@@ -174,54 +244,96 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
       prevWet = wet != 0;
     }
 
+    if (floating) {
+      ends.Station(stepStart, xm, x1, wet != 0, below.lowestWL - wl, results);
+      if (wet) {
+        const double w = below.waterlineWidth;
+        const double beam = records.c(HydroSlot::WaterlineBeam);
+        results.waterplaneArea += w * dx;
+        waterplaneMoment += w * dx * xm;
+        waterplaneX2 += w * dx * xm * xm;
+        results.waterplaneIT += beam * beam * beam * dx / 12;
+        // The first of equal maxima is kept.
+        if (beam > results.maxBeam) {
+          results.maxBeam = beam;
+          results.maxBeamFs = xm;
+        }
+        if (below.area > results.maxSectionArea) {
+          results.maxSectionArea = below.area;
+          results.maxSectionFs = xm;
+          // Forward of the section at xm: the half of its own step before it.
+          results.volumeFwdMaxSection = results.displacedVolume + below.area * dx / 2;
+        }
+        const double draft = records.c(HydroSlot::Draft);
+        if (draft > results.maxDraft) {
+          results.maxDraft = draft;
+          results.maxDraftFs = xm;
+        }
+      }
+    }
+
     const bool heeled = records.c(ConstSlot::Heel) != 0;
-    if (wet && (heeled || waterlineMode)) {
-      results.wettedSurface += below.girth * dx;
+    const bool countsWet = wet && (heeled || waterlineMode);
+    if (countsWet) {
       results.displacedVolume += below.area * dx;
       results.volumeMoments.x += xm * below.area * dx;
       results.volumeMoments.y += below.areaMomentBL * dx;
       results.volumeMoments.z += below.areaMomentWL * dx;
-      results.wettedMoments.x += xm * below.girth * dx;
-      results.wettedMoments.y += below.girthMomentBL * dx;
-      results.wettedMoments.z += below.girthMomentWL * dx;
     }
-    if (wet && heeled) {
-      // A heeled hull's stations in the water form no complete-body sums.
-      if (havePending) AddSurface(pending, totals);
-      havePending = false;
-      continue;
+    // A heeled hull's stations in the water form no complete-body sums.
+    const bool completeSums = !(wet && heeled);
+    if (completeSums) {
+      totals.volume += complete.area * dx;
+      totals.volumeMoments.x += xm * complete.area * dx;
+      totals.volumeMoments.y += complete.areaMomentBL * dx;
+      totals.volumeMoments.z += complete.areaMomentWL * dx;
     }
-    totals.volume += complete.area * dx;
-    totals.volumeMoments.x += xm * complete.area * dx;
-    totals.volumeMoments.y += complete.areaMomentBL * dx;
-    totals.volumeMoments.z += complete.areaMomentWL * dx;
 
     current.xm = xm;
+    current.complete = completeSums;
     current.girthDx = complete.girth * dx;
     current.momentBL = complete.girthMomentBL * dx;
     current.momentWL = complete.girthMomentWL * dx;
+    current.wet = countsWet;
+    current.wetGirthDx = below.girth * dx;
+    current.wetMomentBL = below.girthMomentBL * dx;
+    current.wetMomentWL = below.girthMomentWL * dx;
     current.sampledGirth = SampleByLength(outline, lengths, current.samples);
     current.slopeSum = 0;
     current.slopeCount = 0;
     if (havePending) {
       JoinSlopes(pending, current);
-      AddSurface(pending, totals);
+      AddSurface(pending, totals, results);
     }
     std::swap(pending, current);
     havePending = true;
   }
-  if (havePending) AddSurface(pending, totals);
+  if (havePending) AddSurface(pending, totals, results);
+  if (floating) records.c(ConstSlot::Waterline) = wl0;
 
   if (count != 0) {
     results.buoyancy = {results.volumeMoments.x / results.displacedVolume,
                         results.volumeMoments.y / results.displacedVolume,
                         results.volumeMoments.z / results.displacedVolume};
+    if (results.waterplaneArea != 0) results.lcf = waterplaneMoment / results.waterplaneArea;
+    // A hull still in the water at the last station floats to the end of
+    // its step.
+    if (floating && !ends.aftFound) results.wlAft = ends.lastWetEnd;
+    // The longitudinal second moment about the centre of flotation.
+    results.waterplaneIL = waterplaneX2 - results.lcf * results.lcf * results.waterplaneArea;
   }
-  if (records.c(ConstSlot::Heel) == 0 && totals.volume != 0 && totals.surface != 0) {
-    totals.volumeCentroid = {totals.volumeMoments.x / totals.volume, totals.volumeMoments.y / totals.volume,
-                             totals.volumeMoments.z / totals.volume};
-    totals.surfaceCentroid = {totals.surfaceMoments.x / totals.surface, totals.surfaceMoments.y / totals.surface,
-                              totals.surfaceMoments.z / totals.surface};
+  if (records.c(ConstSlot::Heel) == 0) {
+    if (totals.volume != 0 && totals.surface != 0) {
+      totals.volumeCentroid = {totals.volumeMoments.x / totals.volume, totals.volumeMoments.y / totals.volume,
+                               totals.volumeMoments.z / totals.volume};
+      totals.surfaceCentroid = {totals.surfaceMoments.x / totals.surface, totals.surfaceMoments.y / totals.surface,
+                                totals.surfaceMoments.z / totals.surface};
+    }
+    if (waterlineMode && count != 0) {
+      results.wettedCentroid = {results.wettedMoments.x / results.wettedSurface,
+                                results.wettedMoments.y / results.wettedSurface,
+                                results.wettedMoments.z / results.wettedSurface};
+    }
   }
   return count;
 }
@@ -259,6 +371,193 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
   records.c(ConstSlot::Heel) = savedHeel;
   records.c(HydroSlot::WaterlineBeam) = NoVal;
   return 0;
+}
+
+}  // namespace vx
+
+namespace vx {
+
+HydroUnits HydroUnitsOf(UnitSystem units) {
+  HydroUnits u;
+  switch (units) {
+    case UnitSystem::English:
+      u = {12, 144, 1728, "ft", "ft.", 0.027767857142857143, 0.02857142857142857, "long tons", 1.0 / 12};
+      break;
+    case UnitSystem::Metric:
+      u = {1, 1, 1, "m", "m", 1.0, 1.028793, "tonnes", 1 / 0.3048};
+      break;
+    case UnitSystem::Millimetric:
+      u = {1000, 1e6, 1e9, "m", "m", 1.0, 1.028793, "tonnes", 1 / 304.8};
+      break;
+  }
+  return u;
+}
+
+double FreshDisplacement(double volume, UnitSystem units) {
+  const HydroUnits u = HydroUnitsOf(units);
+  return volume / u.volume * u.fresh;
+}
+
+Point2 MetacentrePoint(const HydroResults& r, const Records& records) {
+  const double bmt = r.displacedVolume != 0 ? std::fabs(r.waterplaneIT / r.displacedVolume) : 0.0;
+  // The hull's centre line points up, turned with the sections by the heel
+  // (clockwise for a positive heel).
+  const double heel = records.c(ConstSlot::Heel);
+  return {r.buoyancy.y + bmt * std::sin(heel), r.buoyancy.z + bmt * std::cos(heel)};
+}
+
+double RightingArm(const HydroResults& r, const Records& records) {
+  const double heel = records.c(ConstSlot::Heel);
+  const double above = records.c(ConstSlot::CgWl) - records.c(ConstSlot::Waterline);
+  // G on the centre line, turned by the heel about the waterline at BL 0.
+  const double gBL = above * std::sin(heel);
+  const double arm = r.buoyancy.y - gBL;
+  return heel < 0 ? -arm : arm;
+}
+
+namespace {
+
+constexpr double PitchLimit = 0.5235987755983201;   // 30 degrees
+constexpr double PitchFirstStep = 0.017453292519944003;  // 1 degree
+constexpr int MaxSearchSteps = 100;
+
+// One secant search: `value(x)` integrates the hull at x and returns the
+// quantity searched for (nullopt ends the search as a failure). Starts from
+// (x0, v0) with a first step of `first` toward the target, keeps x within
+// [lo, hi]; stops within `band` of the target. Returns the x found, or
+// nullopt.
+template <class F>
+std::optional<double> Secant(double x0, double v0, double target, double first, double lo, double hi,
+                             double band, F&& value) {
+  double xPrev = x0, vPrev = v0;
+  double x = target < v0 ? std::max(x0 - first, lo) : std::min(x0 + first, hi);
+  std::optional<double> v = value(x);
+  if (!v) return std::nullopt;
+  for (int steps = 0; std::fabs(target - *v) > band && steps < MaxSearchSteps; ++steps) {
+    double next = Interp(vPrev, xPrev, *v, x, target);
+    next = std::max(std::min(next, hi), lo);
+    xPrev = x;
+    vPrev = *v;
+    x = next;
+    v = value(x);
+    if (!v) return std::nullopt;
+  }
+  if (std::fabs(target - *v) > band) return std::nullopt;
+  return x;
+}
+
+}  // namespace
+
+int RunHydrostatics(DataSet& set, Records& records, double increment, double step, const HydroReportFn& report) {
+  Records& r = records;
+  double wl0 = r.c(ConstSlot::Waterline);
+  const double savedIncrement = r.c(ConstSlot::Increment);
+  const double savedStep = r.c(ConstSlot::Step);
+  r.c(ConstSlot::Increment) = increment;
+  r.c(ConstSlot::Step) = step;
+  const bool reportMode = r.option(HydroOption::ReportMode) != 0;
+  double& heel = r.c(ConstSlot::Heel);
+  double& pitch = r.c(ConstSlot::Pitch);
+  if (reportMode) {
+    heel /= DegreesPerRadian;
+    pitch /= DegreesPerRadian;
+  }
+  const double enteredPitch = pitch;
+
+  const SectionParts parts = PartsOf(set);
+  SectionBox box{};
+  SectionExtents(parts, r.c(ConstSlot::RequestFore), r.c(ConstSlot::RequestAft), box, 1.5);
+  DisplayDC display(r.option(OptionSlot::PrinterPage));
+  DeviceContext* dc = reportMode ? display.Get() : nullptr;
+  if (reportMode) {
+    View().viewCode = Views::Front;
+    SetViewAngles(Views::Front);
+    SetViewArea(ViewBox{box[BoxTopWL], box[BoxBottomWL], box[BoxMinBL], box[BoxMaxBL]}, 1.05, 0);
+    if (dc != nullptr && wl0 != NoVal) {
+      const ViewArea& area = View().area;
+      const double inset = (area.xMax - area.xMin) / 10;
+      // Drawn with the context's own pen.
+      const int y = WorldToPlotY(wl0);
+      dc->Polyline({IPoint{WorldToPlotX(area.xMin + inset), y}, IPoint{WorldToPlotX(area.xMax - inset), y}});
+    }
+  }
+  const SectionSketch sketch = [dc](std::span<const Point2> outline, int colour) {
+    ShowLine(*dc, outline, colour, PenSolid, 0, 0);
+  };
+
+  HydroResults results;
+  HullTotals totals;
+  const int count = IntegrateHull(parts, r, results, totals, dc != nullptr ? &sketch : nullptr);
+  if (count != 0) {
+    const Point2 m = MetacentrePoint(results, r);
+    results.metacentreBL = m.x;
+    results.metacentreWL = m.y;
+  }
+  r.c(ConstSlot::Waterline) = wl0;
+  if (dc != nullptr) DrawHydroMarks(*dc, results, r);
+
+  int rerun = 0;
+  if (reportMode && MessageBoxEx("Report results?", "Hydrostatics", MsgButtons::YesNo, MsgIcon::Question) ==
+                        MsgResult::Yes)
+    rerun = report ? report(totals, results, r, count) : 0;
+
+  const double band = 10 * r.c(ConstSlot::Tolerance);
+  if (rerun && r.option(HydroOption::WaterlineSearch) != 0) {
+    const double target = r.c(ConstSlot::TargetDisplacement);
+    const double d = FreshDisplacement(results.displacedVolume, r.units);
+    if (std::fabs(target - d) >= band) {
+      const double h = box[BoxTopWL] - box[BoxBottomWL];
+      const double hi = box[BoxTopWL] - h / 6, lo = box[BoxBottomWL] + h / 6;
+      const auto found = Secant(wl0, d, target, r.c(ConstSlot::Increment), lo, hi, band, [&](double wl) {
+        r.c(ConstSlot::Waterline) = wl;
+        IntegrateHull(parts, r, results, totals);
+        return std::optional<double>(FreshDisplacement(results.displacedVolume, r.units));
+      });
+      if (found) wl0 = *found;
+      else ShowMessage("Failed to find waterline");
+    }
+    r.option(HydroOption::WaterlineSearch) = 0;
+  } else if (rerun && r.option(HydroOption::PitchSearch) != 0) {
+    const double target = r.c(ConstSlot::TargetLcb);
+    if (std::fabs(target - results.buoyancy.x) >= band) {
+      const auto found =
+          Secant(pitch, results.buoyancy.x, target, PitchFirstStep, -PitchLimit, PitchLimit, band, [&](double p) {
+            pitch = p;
+            r.c(ConstSlot::Waterline) = wl0;
+            if (IntegrateHull(parts, r, results, totals) == 0) return std::optional<double>();
+            return std::optional<double>(results.buoyancy.x);
+          });
+      pitch = found ? *found : enteredPitch;
+      if (!found) ShowMessage("Failed to find pitch angle");
+    }
+    r.option(HydroOption::PitchSearch) = 0;
+  }
+
+  if (reportMode) {
+    heel *= DegreesPerRadian;
+    pitch *= DegreesPerRadian;
+  }
+  r.c(ConstSlot::Waterline) = wl0;
+  r.c(ConstSlot::Increment) = savedIncrement;
+  r.c(ConstSlot::Step) = savedStep;
+  r.c(HydroSlot::WaterlineBeam) = NoVal;
+  return rerun;
+}
+
+void DrawHydroMarks(DeviceContext& dc, const HydroResults& results, const Records& records) {
+  const double s = static_cast<double>(std::lround(results.maxBeam / 100));
+  const Point3& b = results.buoyancy;
+  DrawSquareMark(b.y, b.z, 2 * s, LineColorOf(13), dc);
+  const double cg = records.c(ConstSlot::CgWl);
+  const double heel = records.c(ConstSlot::Heel);
+  if (cg != 0 && cg != NoVal) {
+    const double wl = records.c(ConstSlot::Waterline);
+    const Point2 g[1] = {{0.0, cg}};
+    Point2 turned[1];
+    RotatePts(g, turned, {0.0, wl}, heel);
+    DrawCentroidMark(dc, turned[0].x, turned[0].y, 3 * s);
+  }
+  if (heel != 0) DrawTriangleMark(results.metacentreBL, results.metacentreWL, 5 * s, LineColorOf(12), dc);
 }
 
 }  // namespace vx

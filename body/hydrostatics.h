@@ -6,12 +6,14 @@
 // runs it with the increment and step of the run and hands back the
 // complete-body totals (the plain mode that Surf/vol uses).
 #include <array>
+#include <functional>
 
 #include "body/surf_vol.h"
 #include "geometry/frames.h"
 #include "model/dataset.h"
 #include "model/points.h"
 #include "model/records.h"
+#include "platform/dc.h"
 
 namespace vx {
 
@@ -50,6 +52,7 @@ struct HydroResults {
   Point3 buoyancy;        // LCB, BL and VCB of the centre of buoyancy
   std::array<double, 3> prismatic{};  // forward, aft, total
   double metacentreWL = 0;
+  double metacentreBL = 0;
 };
 
 // The complete body's sums.
@@ -90,5 +93,55 @@ void CopyHullTotals(const HullTotals& totals, UnitSystem units, PlainTotals& out
 // in the settings is ignored: the complete body does not depend on how it
 // floats. Returns the rerun flag (always 0 here).
 int RunHydrostatics(DataSet& set, Records& records, double increment, double step, PlainTotals& plain);
+
+// Shows the report of a pass (HydroReport) and returns the rerun flag; it
+// may set a search request (OutputOptions[106] or [107]) with its target
+// (Constants[64] or [65]). Heel and Pitch are in radians while it runs.
+using HydroReportFn = std::function<int(const HullTotals& totals, HydroResults& results, Records& records,
+                                        int count)>;
+
+// A report pass of Misc > Body info > Hydrostatics: the hull floating at
+// Constants[18] (the WL at the pitch pivot [22]), heeled by [35] and pitched
+// by [21] (degrees), integrated with the given increment and step while its
+// sections and their immersed parts are drawn in a front view; then the
+// marks, "Report results?", the report and the search it asks for. The
+// caller sets OutputOptions[16] and [17]. Afterwards Heel and Pitch are in
+// degrees again, [18] holds the waterline found by a waterline search (else
+// as before) and [21] the pitch found by a pitch search. Returns the rerun
+// flag.
+int RunHydrostatics(DataSet& set, Records& records, double increment, double step, const HydroReportFn& report);
+
+// How the report converts model units: lengths, areas and volumes are
+// divided by the divisors; the labels name the results; the densities are
+// weight per volume unit (long tons a cubic foot, tonnes a cubic metre);
+// `feet` is feet per model unit.
+struct HydroUnits {
+  double length = 1, area = 1, volume = 1;
+  const char* lengthLabel = "";
+  const char* areaLabel = "";
+  double fresh = 1, salt = 1;
+  const char* weightLabel = "";
+  double feet = 1;
+};
+HydroUnits HydroUnitsOf(UnitSystem units);
+
+// The fresh-water displacement of a displaced volume in model units: long
+// tons in English units, tonnes otherwise (what the report prints and the
+// waterline search aims at).
+double FreshDisplacement(double volume, UnitSystem units);
+
+// The metacentre of a pass as (BL, WL): BM_T (the transverse second moment
+// of the waterplane over the displaced volume) above the centre of buoyancy
+// along the hull's centre line turned by the heel (upright: straight up).
+// Heel in radians.
+Point2 MetacentrePoint(const HydroResults& results, const Records& records);
+// GZ: the horizontal distance from the centre of gravity (on the centre
+// line at the WL of CG, turned with the hull about the waterline) to the
+// heeled centre of buoyancy, positive when the couple rights the hull.
+double RightingArm(const HydroResults& results, const Records& records);
+
+// The marks of a pass: the centre of buoyancy, the centre of gravity (when
+// a WL of CG is set) and the metacentre (when a heel is set).
+void DrawHydroMarks(DeviceContext& dc, const HydroResults& results, const Records& records);
 
 }  // namespace vx

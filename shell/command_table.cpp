@@ -107,7 +107,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10100, "Misc > Body info > BL/WL", &W::BlWl},
     {10102, "Misc > Body info > Section data", &W::SectionData},
     {10105, "Misc > Body info > Surf/vol", &W::SurfVol},
-    {10106, "Misc > Body info > Hydrostatics", nullptr},
+    {10106, "Misc > Body info > Hydrostatics", &W::Hydrostatics},
     {10082, "Misc > Body info > Area distribution > Body of revolution", &W::AreaDistRevolution},
     {10083, "Misc > Body info > Area distribution > Below waterline", &W::AreaDistBelowWL},
     {10107, "Misc > Wing info > Geometry", &W::OnWingGeometry},

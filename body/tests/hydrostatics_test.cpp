@@ -1,6 +1,8 @@
 // The integration of surface and volume along the body against the closed
 // forms of a cylinder, a box, a cone, a frustum and a body of revolution with
-// an elliptic nose; its stations; and the Surf/vol results.
+// an elliptic nose; its stations; the Surf/vol results; and the hull
+// floating: a box barge and a circular cylinder at given drafts, heeled and
+// trimmed, and the searches for a displacement and for an LCB.
 #include "body/hydrostatics.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 
 #include "body/surf_vol_totals.h"
 #include "body/tests/revolution_bodies.h"
+#include "display/view.h"
 #include "platform/strformat.h"
 #include "platform/tests/script_fixture.h"
 
@@ -226,6 +229,21 @@ TEST_F(Integration, HeeledWetStationsFormNoCompleteSums) {
   EXPECT_NEAR(res.buoyancy.z, -4 * r / (3 * Pi), 1e-3);
 }
 
+// The deck of a symmetric Strips body is its last strip: a box of bottom,
+// side and deck strips (straight, corners at their middles) has a deck 8
+// wide; the report counts it, the plain run does not.
+TEST_F(Integration, DeckAreaOfTheLastStrip) {
+  const std::vector<double> v{0, -5, 2, -5, 0, 4, -5, 4, 0, 0, 4, 5, 2, 5, 0, 0, 5};
+  DataSet set = SetOf({BodyOf(BodyKind::Strips, v, true)});
+  rec.c(ConstSlot::Step) = 10;
+  EXPECT_NEAR(Run(set, 0, 100).deckArea, 0, 1e-12);
+  rec.option(HydroOption::ReportMode) = 1;
+  const HullTotals t = Run(set, 0, 100);
+  EXPECT_NEAR(t.deckArea, 8 * 100, 1e-9);
+  EXPECT_NEAR(t.volume, 8 * 10 * 100 + 0.001, 1e-6);
+  EXPECT_NEAR(t.surface, 36 * 100 + 0.001, 1e-6);
+}
+
 TEST(CopyHullTotals, ConvertsSurfaceAndVolumeOnly) {
   HullTotals t;
   t.surface = 1e6 * 144;
@@ -263,7 +281,7 @@ TEST_F(Integration, PlainRunIgnoresTheHeelAndRestoresTheSettings) {
   EXPECT_EQ(rec.c(ConstSlot::Heel), 0.4);
   EXPECT_EQ(rec.c(ConstSlot::Pitch), 0.1);
   EXPECT_EQ(rec.c(ConstSlot::Waterline), 3);
-  EXPECT_EQ(rec.c(ConstSlot::Increment), 0.05);
+  EXPECT_EQ(rec.c(ConstSlot::Increment), 0.05);  // as it was
   EXPECT_EQ(rec.c(ConstSlot::Step), 1);
   EXPECT_EQ(rec.c(HydroSlot::WaterlineBeam), NoVal);
   EXPECT_NEAR(level[1], Pi * 100 * 100, Pi * 100 * 100 * 1e-3);
@@ -289,6 +307,289 @@ TEST_F(Integration, SurfVolTexts) {
   EXPECT_EQ(empty.area, "0.00");
   EXPECT_EQ(empty.volume, "0.00");
   EXPECT_EQ(LimitToBody(-5, 100, 0), 0);
+}
+
+// --- The hull floating at a waterline ---
+
+class Floating : public Scripted {
+ protected:
+  Records rec{UnitSystem::Metric};
+  void SetUp() override {
+    Scripted::SetUp();
+    rec.c(ConstSlot::Increment) = 0.05;
+    rec.c(ConstSlot::Step) = 1;
+    rec.c(ConstSlot::Start) = 0;
+    rec.c(ConstSlot::Stop) = 100;
+    rec.c(ConstSlot::RangeFore) = 0;
+    rec.c(ConstSlot::RangeAft) = 100;
+    rec.c(ConstSlot::RequestFore) = 0;
+    rec.c(ConstSlot::RequestAft) = 100;
+    rec.c(ConstSlot::PitchPivot) = NoVal;
+    rec.c(ConstSlot::Heel) = 0;
+    rec.c(ConstSlot::Pitch) = 0;
+    rec.c(ConstSlot::Tolerance) = 1e-6;
+    rec.option(HydroOption::WaterlineMode) = 1;
+  }
+  int Float(DataSet& set, double wl, HydroResults& res, HullTotals& tot) {
+    rec.c(ConstSlot::Waterline) = wl;
+    return IntegrateHull(PartsOf(set), rec, res, tot);
+  }
+};
+
+// A box barge 8 wide (BL -4..4), 10 deep (WL -5..5) and 100 long.
+Body BoxBarge() { return BottomBody(-5, 0, 5, 4, 1, 1, 0); }
+
+// Upright at a draft of 4: every quantity of the waterplane and the
+// displaced volume has a closed form (the midpoint rule shifts the
+// longitudinal second moment by B L dx^2 / 12). The displaced volume and the
+// wetted surface start at 0.001, which moves their centroids by 1e-5.
+TEST_F(Floating, BoxBargeUpright) {
+  DataSet set = SetOf({BoxBarge()});
+  HydroResults r;
+  HullTotals t;
+  const double B = 8, T = 4, L = 100;
+  EXPECT_EQ(Float(set, -1, r, t), 100);
+  EXPECT_NEAR(r.displacedVolume, B * T * L + 0.001, 1e-6);
+  EXPECT_NEAR(r.waterplaneArea, B * L, 1e-9);
+  EXPECT_NEAR(r.buoyancy.x, 50, 1e-4);
+  EXPECT_NEAR(r.buoyancy.y, 0, 1e-9);
+  EXPECT_NEAR(r.buoyancy.z, -5 + T / 2, 1e-6);
+  EXPECT_NEAR(r.lcf, 50, 1e-9);
+  EXPECT_NEAR(r.waterplaneIT, L * B * B * B / 12, 1e-6);
+  EXPECT_NEAR(r.waterplaneIL, B * L * L * L / 12 - B * L / 12, 1e-3);
+  EXPECT_NEAR(r.wettedSurface, L * (B + 2 * T) + 0.001, 1e-6);
+  EXPECT_NEAR(r.wettedCentroid.x, 50, 1e-4);
+  EXPECT_NEAR(r.wettedCentroid.z, (B * -5 + 2 * T * (-5 + T / 2)) / (B + 2 * T), 1e-5);
+  EXPECT_NEAR(r.wlFore, 0, 1e-12);
+  EXPECT_NEAR(r.wlAft, 100, 1e-12);
+  // Equal maxima: the first station keeps them.
+  EXPECT_EQ(r.maxBeam, B);
+  EXPECT_EQ(r.maxBeamFs, 0.5);
+  EXPECT_NEAR(r.maxDraft, T, 1e-12);
+  EXPECT_NEAR(r.maxSectionArea, B * T, 1e-9);
+  EXPECT_EQ(r.maxSectionFs, 0.5);
+  EXPECT_NEAR(r.volumeFwdMaxSection, B * T * 0.5, 0.01);
+  EXPECT_NEAR(r.profileArea, T * L, T);  // within a step
+  // The whole box is integrated too.
+  EXPECT_NEAR(t.volume, 8 * 10 * 100, 0.01);
+  // The metacentre BM_T = B^2 / 12T above B.
+  const Point2 m = MetacentrePoint(r, rec);
+  EXPECT_NEAR(m.x, 0, 1e-9);
+  EXPECT_NEAR(m.y, -3 + B * B / (12 * T), 1e-6);
+  // The waterline goes back where it was.
+  EXPECT_EQ(rec.c(ConstSlot::Waterline), -1);
+}
+
+// Trimmed by the pitch about the middle: the waterline rises aft by tan(P)
+// per unit of FS. The volume is unchanged; the centre of buoyancy moves aft
+// by tan(P) L^2 / 12 / mean draft (midpoint sums).
+TEST_F(Floating, BoxBargeTrimmed) {
+  DataSet set = SetOf({BoxBarge()});
+  HydroResults r;
+  HullTotals t;
+  const double P = 0.05, tp = std::tan(P);
+  rec.c(ConstSlot::Pitch) = P;
+  EXPECT_EQ(Float(set, 0, r, t), 100);
+  EXPECT_EQ(rec.c(ConstSlot::PitchPivot), 50);
+  const double sumX2 = 100 * 100 * 100 / 12.0 - 100 / 12.0;  // sum of (xm - 50)^2 dx
+  EXPECT_NEAR(r.displacedVolume, 8 * 5 * 100 + 0.001, 1e-6);
+  EXPECT_NEAR(r.buoyancy.x, 50 + 8 * tp * sumX2 / 4000, 1e-4);
+  EXPECT_NEAR(r.buoyancy.z, -5 + (25 * 100 + tp * tp * sumX2) / (2 * 5 * 100), 1e-6);
+  EXPECT_NEAR(r.waterplaneArea, 800, 1e-9);
+  EXPECT_NEAR(r.maxDraft, 5 + 49.5 * tp, 1e-9);
+  EXPECT_EQ(r.maxDraftFs, 99.5);
+}
+
+// A circular cylinder of radius 10 at a waterline z above its axis: a
+// circular segment of half chord c = sqrt(R^2 - z^2), wetted arc 2R acos(-z/R),
+// centroid 2c^3 / 3A below the axis.
+TEST_F(Floating, CylinderAtTwoDrafts) {
+  const double R = 10, L = 100;
+  DataSet set = SetOf({Revolution({Line(0, R, 100, R)})});
+  for (double z : {-4.0, 3.0}) {
+    SCOPED_TRACE(z);
+    HydroResults r;
+    HullTotals t;
+    EXPECT_EQ(Float(set, z, r, t), 100);
+    const double c = std::sqrt(R * R - z * z);
+    const double phi = std::acos(-z / R);
+    const double area = R * R * (phi - std::sin(phi) * std::cos(phi));
+    EXPECT_NEAR(r.displacedVolume / L, area, area * 2e-4);
+    EXPECT_NEAR(r.waterplaneArea / L, 2 * c, 2e-3);
+    EXPECT_NEAR(r.buoyancy.z, -2 * c * c * c / (3 * area), 2e-3);
+    EXPECT_NEAR(r.wettedSurface / L, 2 * R * phi, 2 * R * phi * 2e-4);
+    EXPECT_NEAR(r.waterplaneIT / L, 8 * c * c * c / 12, 8 * c * c * c / 12 * 1e-3);
+    EXPECT_NEAR(r.maxDraft, R + z, 1e-3);
+    // A circle's metacentre is its centre.
+    EXPECT_NEAR(MetacentrePoint(r, rec).y, 0, 3e-3);
+  }
+}
+
+// Heeled by 0.3 about the waterline at BL 0: the turned circle's centre lies
+// at (-z sin h, z (1 - cos h)) and floats at z cos h above it. GZ of a
+// circle is the horizontal offset of its centre from G: -KG sin h.
+TEST_F(Floating, CylinderHeeled) {
+  const double R = 10, z = 3, h = 0.3, kg = -2;
+  DataSet set = SetOf({Revolution({Line(0, R, 100, R)})});
+  rec.c(ConstSlot::Heel) = h;
+  rec.c(ConstSlot::CgWl) = kg;
+  HydroResults r;
+  HullTotals t;
+  EXPECT_EQ(Float(set, z, r, t), 100);
+  const double zr = z * std::cos(h), c = std::sqrt(R * R - zr * zr);
+  const double phi = std::acos(-zr / R);
+  const double area = R * R * (phi - std::sin(phi) * std::cos(phi));
+  const Point2 centre{-z * std::sin(h), z * (1 - std::cos(h))};
+  EXPECT_NEAR(r.displacedVolume / 100, area, area * 2e-4);
+  EXPECT_NEAR(r.buoyancy.y, centre.x, 2e-3);
+  EXPECT_NEAR(r.buoyancy.z, centre.y - 2 * c * c * c / (3 * area), 2e-3);
+  EXPECT_EQ(t.volume, 0.001);  // every station is wet
+  EXPECT_NEAR(RightingArm(r, rec), -kg * std::sin(h), 2e-3);
+}
+
+// A box heeled by 0.1, wall-sided: in the hull's axes B moves BM tan h across
+// and BM tan^2 h / 2 up (BM = B^2 / 12T); GZ = sin h (GM + BM tan^2 h / 2).
+TEST_F(Floating, BoxBargeHeeled) {
+  DataSet set = SetOf({BoxBarge()});
+  const double B = 8, T = 4, h = 0.1, kg = -2, bm = B * B / (12 * T);
+  rec.c(ConstSlot::Heel) = h;
+  rec.c(ConstSlot::CgWl) = kg;
+  HydroResults r;
+  HullTotals t;
+  EXPECT_EQ(Float(set, -1, r, t), 100);
+  // B in the hull's axes about the turning point (BL 0, WL -1), then turned
+  // clockwise by h.
+  const double bx = bm * std::tan(h), by = -T / 2 + bm * std::tan(h) * std::tan(h) / 2;
+  EXPECT_NEAR(r.displacedVolume, B * T * 100 + 0.001, 1e-6);
+  EXPECT_NEAR(r.buoyancy.y, bx * std::cos(h) + by * std::sin(h), 1e-6);
+  EXPECT_NEAR(r.buoyancy.z, -1 - bx * std::sin(h) + by * std::cos(h), 1e-6);
+  EXPECT_NEAR(r.waterplaneIT, 100 * std::pow(B / std::cos(h), 3) / 12, 1e-6);
+  EXPECT_NEAR(r.wettedSurface, 100 * (B + 2 * T) + 0.001, 1e-6);
+  const double gm = (-5 + T / 2) + bm - kg;
+  EXPECT_NEAR(RightingArm(r, rec), std::sin(h) * (gm + bm * std::tan(h) * std::tan(h) / 2), 1e-6);
+  // Heeled the other way, the same arm.
+  rec.c(ConstSlot::Heel) = -h;
+  Float(set, -1, r, t);
+  EXPECT_NEAR(RightingArm(r, rec), std::sin(h) * (gm + bm * std::tan(h) * std::tan(h) / 2), 1e-6);
+  // The metacentre lies BM_T above B along the turned centre line.
+  const double bmt = r.waterplaneIT / r.displacedVolume;
+  const Point2 m = MetacentrePoint(r, rec);
+  EXPECT_NEAR(m.x, r.buoyancy.y - bmt * std::sin(h), 1e-9);
+  EXPECT_NEAR(m.y, r.buoyancy.z + bmt * std::cos(h), 1e-9);
+}
+
+// A keel that rises out of the water twice: the fore end is the last entry
+// into the water, the aft end the last exit; crossings are found where the
+// keel line crosses the waterline between stations.
+TEST_F(Floating, WaterlineEndsOfAKeelThatLeavesTheWater) {
+  Body body = BoxBarge();
+  body.lines[0].segments = {Flat(-5, 0, 30), StraightSegment({30, -5}, {40, 0}), StraightSegment({40, 0}, {50, -5}),
+                            Flat(-5, 50, 80), StraightSegment({80, -5}, {90, 0}), Flat(0, 90, 100)};
+  body.lines[1].segments = {Flat(1)};
+  DataSet set = SetOf({body});
+  HydroResults r;
+  HullTotals t;
+  Float(set, -2, r, t);
+  EXPECT_NEAR(r.wlFore, 44, 1e-9);
+  EXPECT_NEAR(r.wlAft, 86, 1e-9);
+}
+
+// The report pass: the searches run when the report asks for them, and the
+// pass leaves the settings as it found them (angles in degrees), with the
+// waterline or pitch it found.
+class FloatingPass : public Floating {
+ protected:
+  void SetUp() override {
+    Floating::SetUp();
+    rec.option(HydroOption::ReportMode) = 1;
+  }
+  // Runs a pass whose report asks for the search `option` with `target`.
+  int Pass(DataSet& set, int option, int targetSlot, double target, double increment = 0.05, double step = 1) {
+    return RunHydrostatics(set, rec, increment, step, [&](const HullTotals&, HydroResults&, Records& r, int) {
+      r.option(option) = 1;
+      r.c(targetSlot) = target;
+      return 1;
+    });
+  }
+};
+
+// The displacement is the fresh-water weight: tonnes of cubic metres here.
+// 3000 t on the 8 x 100 box is a draft of 3.75 above its bottom at WL -5.
+TEST_F(FloatingPass, WaterlineSearchFindsTheDisplacement) {
+  DataSet set = SetOf({BoxBarge()});
+  rec.c(ConstSlot::Waterline) = 0;
+  script.Message(MsgResult::Yes, "Report results?");
+  EXPECT_EQ(Pass(set, HydroOption::WaterlineSearch, ConstSlot::TargetDisplacement, 3000), 1);
+  EXPECT_NEAR(rec.c(ConstSlot::Waterline), -1.25, 1e-5);
+  EXPECT_EQ(rec.option(HydroOption::WaterlineSearch), 0);
+  EXPECT_EQ(rec.c(ConstSlot::Increment), 0.05);  // as it was
+  EXPECT_EQ(rec.c(HydroSlot::WaterlineBeam), NoVal);
+  // Already there: nothing moves.
+  script.Message(MsgResult::Yes, "Report results?");
+  EXPECT_EQ(Pass(set, HydroOption::WaterlineSearch, ConstSlot::TargetDisplacement, 3000), 1);
+  EXPECT_NEAR(rec.c(ConstSlot::Waterline), -1.25, 1e-5);
+  // More than the whole box displaces: the waterline stays.
+  const double before = rec.c(ConstSlot::Waterline);
+  script.Message(MsgResult::Yes, "Report results?");
+  script.Message(MsgResult::Ok, "Failed to find waterline");
+  Pass(set, HydroOption::WaterlineSearch, ConstSlot::TargetDisplacement, 9000, 0.5, 10);
+  EXPECT_EQ(rec.c(ConstSlot::Waterline), before);
+}
+
+// In English units the target is long tons of fresh water (62.2 lb a cubic
+// foot): a 96 x 1200 in box (8 x 100 ft) at 2 ft draft displaces 1600 cu ft.
+TEST_F(FloatingPass, WaterlineSearchInLongTons) {
+  Records english;
+  english.c(ConstSlot::Increment) = 1;
+  english.c(ConstSlot::Tolerance) = 1e-6;
+  english.c(ConstSlot::RangeFore) = english.c(ConstSlot::RequestFore) = english.c(ConstSlot::Start) = 0;
+  english.c(ConstSlot::RangeAft) = english.c(ConstSlot::RequestAft) = english.c(ConstSlot::Stop) = 1200;
+  english.c(ConstSlot::PitchPivot) = NoVal;
+  english.c(ConstSlot::Waterline) = 0;
+  english.option(HydroOption::WaterlineMode) = 1;
+  english.option(HydroOption::ReportMode) = 1;
+  rec = english;
+  DataSet set = SetOf({BottomBody(-60, 0, 60, 48, 1, 1, 0, 0, 1200)});
+  script.Message(MsgResult::Yes, "Report results?");
+  Pass(set, HydroOption::WaterlineSearch, ConstSlot::TargetDisplacement, 1600 * 62.2 / 2240, 1, 12);
+  EXPECT_NEAR(rec.c(ConstSlot::Waterline), -60 + 24, 1e-4);
+}
+
+// The pitch that puts the LCB of the box at FS 55: tan(P) = 5 x 4000 / (8 x
+// the midpoint sum of (xm - 50)^2); the angle comes back in degrees.
+TEST_F(FloatingPass, PitchSearchFindsTheLcb) {
+  DataSet set = SetOf({BoxBarge()});
+  rec.c(ConstSlot::Waterline) = 0;
+  const double sumX2 = 100 * 100 * 100 / 12.0 - 100 / 12.0;
+  script.Message(MsgResult::Yes, "Report results?");
+  Pass(set, HydroOption::PitchSearch, ConstSlot::TargetLcb, 55);
+  EXPECT_NEAR(rec.c(ConstSlot::Pitch), std::atan(5 * 4000 / (8 * sumX2)) * DegreesPerRadian, 1e-3);
+  EXPECT_EQ(rec.c(ConstSlot::Waterline), 0);
+  EXPECT_EQ(rec.option(HydroOption::PitchSearch), 0);
+  // Out of reach: the pitch goes back to the one entered.
+  rec.c(ConstSlot::Pitch) = 1;
+  script.Message(MsgResult::Yes, "Report results?");
+  script.Message(MsgResult::Ok, "Failed to find pitch angle");
+  Pass(set, HydroOption::PitchSearch, ConstSlot::TargetLcb, 200, 0.5, 10);
+  EXPECT_NEAR(rec.c(ConstSlot::Pitch), 1, 1e-12);
+}
+
+// "No" to the report ends the pass without a rerun; the heel entered in
+// degrees is in degrees again.
+TEST_F(FloatingPass, NoReportNoRerun) {
+  DataSet set = SetOf({BoxBarge()});
+  rec.c(ConstSlot::Waterline) = -1;
+  rec.c(ConstSlot::Heel) = 5;
+  script.Message(MsgResult::No, "Report results?");
+  bool reported = false;
+  EXPECT_EQ(RunHydrostatics(set, rec, 0.05, 1,
+                            [&](const HullTotals&, HydroResults&, Records&, int) {
+                              reported = true;
+                              return 1;
+                            }),
+            0);
+  EXPECT_FALSE(reported);
+  EXPECT_NEAR(rec.c(ConstSlot::Heel), 5, 1e-12);
 }
 
 }  // namespace
