@@ -311,13 +311,10 @@ TEST_F(Integration, SurfVolTexts) {
 
 // --- The hull floating at a waterline ---
 
-class Floating : public Scripted {
+class Floating : public Integration {
  protected:
-  Records rec{UnitSystem::Metric};
   void SetUp() override {
-    Scripted::SetUp();
-    rec.c(ConstSlot::Increment) = 0.05;
-    rec.c(ConstSlot::Step) = 1;
+    Integration::SetUp();
     rec.c(ConstSlot::Start) = 0;
     rec.c(ConstSlot::Stop) = 100;
     rec.c(ConstSlot::RangeFore) = 0;
@@ -325,7 +322,6 @@ class Floating : public Scripted {
     rec.c(ConstSlot::RequestFore) = 0;
     rec.c(ConstSlot::RequestAft) = 100;
     rec.c(ConstSlot::PitchPivot) = NoVal;
-    rec.c(ConstSlot::Heel) = 0;
     rec.c(ConstSlot::Pitch) = 0;
     rec.c(ConstSlot::Tolerance) = 1e-6;
     rec.option(HydroOption::WaterlineMode) = 1;
