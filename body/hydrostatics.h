@@ -2,9 +2,10 @@
 // The integration of cross-section properties along the body: the complete
 // body's volume and surface with their centroids, and (for a floating hull)
 // the below-waterline sums. IntegrateHull steps from Start to Stop at Step
-// and measures the section at the middle of every step; RunHydrostatics
-// runs it with the increment and step of the run and hands back the
-// complete-body totals (the plain mode that Surf/vol uses).
+// and measures the section at the middle of every step. RunHydrostatics
+// runs it with the increment and step of the run: in its plain form it hands
+// back the complete-body totals (Surf/vol); in its report form it floats the
+// hull, draws it, reports and searches (Misc > Body info > Hydrostatics).
 #include <array>
 #include <functional>
 
@@ -75,8 +76,14 @@ struct HullTotals {
 // neighbouring sections. A station whose section cannot be built is left
 // out (the section routines say why) and the integration goes on with the
 // next one. A Step not above 0 integrates nothing, with "Invalid parameter:
-// STEP must be greater than 0". Returns the number of stations whose section
-// reaches below the waterline.
+// STEP must be greater than 0".
+// In waterline mode (OutputOptions[16]) the hull floats at Constants[18] at
+// the pivot station [22] (the middle of the body when NoVal), the waterline
+// sloping by tan(Pitch) along FS, heeled by [35] (radians), and the
+// waterplane, the waterline ends and the maxima are found too; [18] is put
+// back at the end. In report mode ([17]) a symmetric Strips body adds its
+// last strip to the deck area, and the sections are drawn through `sketch`.
+// Returns the number of stations whose section reaches below the waterline.
 int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& results, HullTotals& totals,
                   const SectionSketch* sketch = nullptr);
 
