@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "body/area_distribution.h"
-#include "geometry/csec.h"
 #include "display/draw.h"
 #include "display/view.h"
+#include "geometry/csec.h"
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "platform/messages.h"
@@ -339,16 +339,9 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
 }
 
 void CopyHullTotals(const HullTotals& t, UnitSystem units, PlainTotals& out) {
-  double areaDivisor = 1, volumeDivisor = 1;
-  if (units == UnitSystem::English) {
-    areaDivisor = 144;
-    volumeDivisor = 1728;
-  } else if (units == UnitSystem::Millimetric) {
-    areaDivisor = 1e6;
-    volumeDivisor = 1e9;
-  }
-  out = {t.surface / areaDivisor, t.volume / volumeDivisor, t.surfaceCentroid.x, t.volumeCentroid.x,
-         t.surfaceCentroid.y,    t.volumeCentroid.y,       t.surfaceCentroid.z, t.volumeCentroid.z};
+  const HydroUnits u = HydroUnitsOf(units);
+  out = {t.surface / u.area, t.volume / u.volume, t.surfaceCentroid.x, t.volumeCentroid.x,
+         t.surfaceCentroid.y, t.volumeCentroid.y, t.surfaceCentroid.z, t.volumeCentroid.z};
 }
 
 int RunHydrostatics(DataSet& set, Records& records, double increment, double step, PlainTotals& plain) {
