@@ -55,22 +55,22 @@ void BM_NormalSectionsDrawing(benchmark::State& state) {
   Records records;
   DisplayList list;
   RequestStations stations;
-  UserSection user = DefaultUserSection;
+  DirSettings dirs;
+  const UserSection user = DefaultUserSection;
   for (auto _ : state) {
     record->clear();
     ClearDisplayList(list);
     View().refitNeeded = 1;
-    ObjectCommandContext context{records, demo.set, list, stations, [&records] { ResetRequest(records, true); }};
-    NormalSectionsHost host{context, user};
+    CommandContext context{records, demo.set, list, stations, dirs};
+    context.resetRequest = [&records] { ResetRequest(records, true); };
     // The dialog's part: 1000 typed stations, drawn as outlines on the page.
-    host.dialog = [&] {
+    NormalSections(context, user, [&] {
       stations.body = demo.stations;
       records.ic(IntSlot::BodyStations) = kStations;
       records.option(OptionSlot::ShowSolid) = 0;
       records.option(OptionSlot::PrinterPage) = 1;
       return true;
-    };
-    NormalSections(host);
+    });
   }
   state.SetItemsProcessed(state.iterations() * kStations);
   SetPrinterDC(nullptr);

@@ -37,7 +37,7 @@ void RunWrite(benchmark::State& state, int formatOption) {
   }
   Records r;
   SectionWriteSetup setup;
-  setup.outputDir = OutDir();
+  setup.target.outputDir = OutDir();
   const std::string name = "bench.out";
   int64_t bytes = 0;
   for (auto _ : state) {
@@ -49,9 +49,9 @@ void RunWrite(benchmark::State& state, int formatOption) {
     std::vector<double> stations = demo.stations;
     SectionParts parts = PartsOf(demo.set);
     if (WriteSections(parts, stations, r, setup) == 0) state.SkipWithError("WriteSections failed");
-    bytes += static_cast<int64_t>(std::filesystem::file_size(setup.outputDir + name));
+    bytes += static_cast<int64_t>(std::filesystem::file_size(setup.target.outputDir + name));
   }
-  std::filesystem::remove(setup.outputDir + name);
+  std::filesystem::remove(setup.target.outputDir + name);
   state.SetBytesProcessed(bytes);
 }
 

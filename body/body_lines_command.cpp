@@ -71,9 +71,9 @@ void Save(BodyLinesHost& h) {
   if (line < 0) return;
   Records& r = c.records;
   LineWriteSetup setup;
-  setup.outputDir = h.outputDir;
+  setup.target.outputDir = h.outputDir;
   std::string kept;
-  setup.keptExtension = &kept;
+  setup.target.keptExtension = &kept;
   setup.stationMode = c.stations.stationMode;
   const std::string path = r.fileNames[1];
   WriteBodyLines(c.data, line, c.stations.body, r, r.objectFlags[28] != 0, setup);

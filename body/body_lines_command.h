@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "body/object_command.h"
+#include "display/object_command.h"
 #include "model/keep_list.h"
 
 namespace vx {

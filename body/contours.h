@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "body/object_command.h"
+#include "display/object_command.h"
 #include "geometry/frames.h"
 #include "model/keep_list.h"
 #include "model/points.h"

@@ -4,6 +4,7 @@
 
 #include "display/body_display.h"
 #include "display/export/section_writers.h"
+#include "display/listing.h"
 #include "display/print_report.h"
 #include "geometry/csec.h"
 #include "geometry/curves.h"
@@ -16,11 +17,6 @@ namespace vx {
 bool UserSectionValid(const UserSection& v) {
   const double bw = v[0], ww = v[1], tw = v[2], mb = v[3], bk = v[4], tk = v[5], pos = v[6];
   return bk > 0.0 && bk <= 1.0 && tk > 0.0 && tk <= 1.0 && mb >= pos && ww >= bw && tw > ww;
-}
-
-NormalSectionChoices& NormalSectionState() {
-  static NormalSectionChoices choices;
-  return choices;
 }
 
 void SetNormalStations(int mode, const std::string& stationText, Records& r, std::vector<double>& stations,
@@ -89,50 +85,41 @@ struct OutputParts {
 
 // The stations of the request: the first IntConstants[2] of the body list
 // (the one user-defined section at the first).
-std::span<const double> Stations(const ObjectCommandContext& c) {
+std::span<const double> Stations(const CommandContext& c) {
   const std::vector<double>& list = c.stations.body;
   int n = std::clamp(c.records.ic(IntSlot::BodyStations), 0, static_cast<int>(list.size()));
   if (c.records.option(3)) n = std::min(n, 1);
   return std::span<const double>(list.data(), static_cast<size_t>(n));
 }
 
-void Draw(NormalSectionsHost& h) {
-  ObjectCommandContext& c = h.context;
+void Draw(CommandContext& c, const UserSection& user) {
   BodyDisplayRequest rq{c.data, c.records, c.stations.body};
-  rq.userSection = h.userSection;
-  rq.lineColor = h.lineColor;
+  rq.userSection = user;
+  rq.lineColor = c.lineColor;
   rq.lineMarks = c.data.perLine;
   rq.replaying = c.list.replaying != 0;
   ShowBody(rq);
 }
 
-void Save(NormalSectionsHost& h) {
-  ObjectCommandContext& c = h.context;
-  OutputParts out(c.data, c.records, h.userSection);
+void Save(CommandContext& c, const UserSection& user) {
+  OutputParts out(c.data, c.records, user);
   SectionWriteSetup setup;
-  setup.outputDir = h.outputDir;
-  setup.label = h.label;
-  std::string kept;
-  setup.keptExtension = &kept;
+  setup.target = SaveTargetOf(c);
   setup.replaying = true;
-  const std::string path = c.records.fileNames[1];
   WriteSections(out.parts, c.stations.body, c.records, setup);
-  if (!kept.empty() && h.keepList) h.keepList->StoreExtension(path, kept);
 }
 
-void List(NormalSectionsHost& h) {
-  ObjectCommandContext& c = h.context;
-  OutputParts out(c.data, c.records, h.userSection);
+void List(CommandContext& c, const UserSection& user) {
+  OutputParts out(c.data, c.records, user);
   CSecRequest request = RequestOf(c.records, {}, true);
-  ListSections(out.parts, Stations(c), request, c.records, h.listWindow);
+  ListSections(out.parts, Stations(c), request, c.records, c.listWindow);
 }
 
 // The printed report "CROSS-SECTION LOFT", named after the request's input
 // file, or the primary body file when the request names none (the request
 // reset empties the input name, and a report should still say what it shows).
-void Print(NormalSectionsHost& h) {
-  ObjectCommandContext& c = h.context;
-  OutputParts out(c.data, c.records, h.userSection);
+void Print(CommandContext& c, const UserSection& user) {
+  OutputParts out(c.data, c.records, user);
   CSecRequest request = RequestOf(c.records, {}, true);
   const std::string& input = c.records.fileNames[0];
   PrintSections(out.parts, Stations(c), request, c.records, input.empty() ? c.data.primaryPath : input);
@@ -140,16 +127,16 @@ void Print(NormalSectionsHost& h) {
 
 }  // namespace
 
-ObjectOutcome NormalSections(NormalSectionsHost& h) {
+ObjectOutcome NormalSections(CommandContext& c, const UserSection& user, std::function<bool()> dialog) {
   ObjectCommand cmd;
   cmd.commandId = NormalSectionsId;
   cmd.family = FamilyBody;
-  cmd.dialog = h.dialog;
-  cmd.draw = [&h] { Draw(h); };
-  cmd.save = [&h] { Save(h); };
-  if (h.listWindow) cmd.list = [&h] { List(h); };
-  cmd.print = [&h] { Print(h); };
-  return RunObjectCommand(h.context, cmd);
+  cmd.dialog = std::move(dialog);
+  cmd.draw = [&] { Draw(c, user); };
+  cmd.save = [&] { Save(c, user); };
+  if (c.listWindow) cmd.list = [&] { List(c, user); };
+  cmd.print = [&] { Print(c, user); };
+  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

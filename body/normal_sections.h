@@ -4,16 +4,14 @@
 // at a typed list of stations, or one section built from seven typed line
 // values ("User defined"), drawn, listed, printed or saved through the
 // object-command frame. This file holds what the command computes; its
-// dialogs NORMALSEC and USERSEC are the shell's.
+// dialogs and remembered choices are body/normal_sections_command.cpp.
 #include <array>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "body/object_command.h"
-#include "display/listing.h"
-#include "model/keep_list.h"
+#include "display/object_command.h"
 
 namespace vx {
 
@@ -38,8 +36,8 @@ struct NormalSectionChoices {
   int mode = SectionMode::Slices;
   int showFrames = 0;
   std::string stationText;  // the typed stations, at most 254 characters
+  UserSection userSection = DefaultUserSection;
 };
-NormalSectionChoices& NormalSectionState();
 
 // Fills the body station list for the mode chosen in the dialog and sets
 // IntConstants[2]: Slices at the fixed Step from Start to Stop (Stop last),
@@ -54,22 +52,10 @@ void SetNormalStations(int mode, const std::string& stationText, Records& record
 // a row spacing.
 void SetSectionLayoutOptions(Records& records);
 
-// What the command needs of the main window beyond the frame.
-struct NormalSectionsHost {
-  ObjectCommandContext& context;
-  UserSection& userSection;
-  int lineColor = 1;
-  std::string outputDir{};  // the current output directory
-  std::string label{};      // the Save output label
-  KeepList* keepList = nullptr;
-  // Runs NORMALSEC (and USERSEC) and derives the stations; false when
-  // cancelled.
-  std::function<bool()> dialog{};
-  // The list window of the listing (one window per station, "FS %.*f").
-  ListWindow listWindow{};
-};
-
-// Runs the command through the object-command frame.
-ObjectOutcome NormalSections(NormalSectionsHost& host);
+// Runs the command through the object-command frame: `dialog` runs
+// NORMALSEC (and USERSEC) and derives the stations, false when cancelled;
+// the outputs cut the loaded parts, or `userSection` with option 3.
+ObjectOutcome NormalSections(CommandContext& context, const UserSection& userSection,
+                             std::function<bool()> dialog);
 
 }  // namespace vx

@@ -129,9 +129,9 @@ int SaveOblique(ObjectCommandContext& c, const std::string& outputDir, KeepList*
   SectionParts parts = LoadedParts(c);
   CSecRequest request = RequestOf(r, {}, true);
   LineWriteSetup setup;
-  setup.outputDir = outputDir;
+  setup.target.outputDir = outputDir;
   std::string kept;
-  setup.keptExtension = &kept;
+  setup.target.keptExtension = &kept;
   setup.stationMode = c.stations.stationMode;
   SectionBox box{};
   OutputBox projection{};
@@ -235,10 +235,10 @@ ObjectOutcome PanelledNormal(PanelledNormalHost& h) {
     replayDerive();
     SectionParts parts = LoadedParts(c);
     SectionWriteSetup setup;
-    setup.outputDir = h.outputDir;
-    setup.label = h.label;
+    setup.target.outputDir = h.outputDir;
+    setup.target.label = h.label;
     std::string kept;
-    setup.keptExtension = &kept;
+    setup.target.keptExtension = &kept;
     setup.stripPanels = choices.stripPanels;
     setup.replaying = true;
     const std::string path = c.records.fileNames[1];

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "body/object_command.h"
+#include "display/object_command.h"
 #include "display/listing.h"
 #include "geometry/plane_spec.h"
 #include "model/keep_list.h"

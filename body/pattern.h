@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "body/object_command.h"
+#include "display/object_command.h"
 #include "model/dataset.h"
 #include "model/keep_list.h"
 #include "model/points.h"

@@ -298,7 +298,7 @@ void ShowBody(BodyDisplayRequest& rq) {
       if (rowLayout && set.BodyCount > 0 && set.parts[0].kind == BodyKind::Bottom && !user)
         ShowRowMarks(dc, set.parts[0], fs, offsets[static_cast<size_t>(i)], rq.lineColor,
                      Opt(r, OptionSlot::MarkPoints));
-      if (Opt(r, 88) && set.BodyCount == 1 && !user)
+      if (Opt(r, OptionSlot::ShowFrames) && set.BodyCount == 1 && !user)
         ShowFrames(set.parts[0], fs, set.values[0], set.frames[0], rq.lineMarks, 0, r);
     }
     // 11. A node count that keeps changing between stations: redo the

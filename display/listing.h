@@ -1,11 +1,11 @@
 #pragma once
 // Listings: the numbers of an object shown as text lines in the modal list
-// window (dialog LISTER, shell/lister.h), one window per section.
+// window (dialog LISTER, display/lister.h), one window per section.
 //
 // How an object command lists (OutputRequest[5], Action > List):
-//   * The list window itself lives in the shell; a handler passes it in as a
-//     `ListWindow` (the shell gives one with `ListerWindow(parent)`, see
-//     shell/lister.h). It shows the lines under the caption modally and
+//   * The list window is a `ListWindow` (display/list_window.h); a command
+//     finds it in its context (`ListerWindow(parent)` of display/lister.h
+//     gives the real one). It shows the lines under the caption modally and
 //     returns true after OK, false after Esc or the close box.
 //   * Sections at a station list: `ListSections(parts, stations, request,
 //     records, window)` computes each section with GetCSec and shows the
@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "display/list_window.h"
 #include "geometry/csec.h"
 #include "geometry/frames.h"
 #include "geometry/seclist.h"
@@ -40,10 +41,6 @@ namespace vx {
 // section) a listing shows.
 inline constexpr int MaxListPoints = 1000;
 inline constexpr const char* TooManyToList = "Too many points to list";
-
-// The list window: shows `lines` under `caption`; true after OK, false
-// after Esc or the close box.
-using ListWindow = std::function<bool(const std::vector<std::string>& lines, const std::string& caption)>;
 
 // One point a line: "%*.*f%*.*f%*.*f" (x, y, z) or "%*.*f%*.*f" (x, y).
 std::string PointLine(const Point3& p, int width, int decimals);

@@ -151,6 +151,7 @@ enum : int {
   SdFormat = 65,         // 'A'
   Skeleton = 74,         // 'J'
   Ibl = 82,              // 'R'
+  ShowFrames = 88,       // 'X': normal sections show the frames
   MarkPoints = 89,       // 'Y'; survives every reset
   TextFormat = 91,       // '['
   Kept = 97,             // 'a'

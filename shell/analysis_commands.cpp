@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "body/area_distribution.h"
-#include "body/object_command.h"
+#include "display/object_command.h"
 #include "body/section_data.h"
 #include "body/surf_vol_totals.h"
 #include "display/draw.h"

@@ -1,7 +1,7 @@
 #include "shell/body_lines_commands.h"
 
 #include "shell/main_wnd.h"
-#include "shell/pickers.h"
+#include "display/pickers.h"
 
 namespace vx {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "body/commands.h"
 #include "shell/main_wnd.h"
 
 namespace vx {
@@ -60,7 +61,7 @@ const std::array<MainCommand, 103> kCommands{{
     // Object
     {10056, "Object > Body lines", &CMainWnd::OnBodyLines},
     {10141, "Object > Frames", &CMainWnd::ObjectFrames},
-    {10142, "Object > Normal section(s)", &CMainWnd::OnNormalSections},
+    {10142, "Object > Normal section(s)", &NormalSectionsCommand},
     {10066, "Object > Oblique section", &CMainWnd::OnObliqueSection},
     {10067, "Object > Panelled oblique", &CMainWnd::OnPanelledOblique},
     {10143, "Object > Panelled normal", &CMainWnd::OnPanelledNormal},

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "body/object_command.h"
 #include "display/draw.h"
+#include "display/lister.h"
 #include "display/rotations.h"
 #include "display/view.h"
 #include "formats/bld_file.h"
@@ -17,6 +17,7 @@
 #include "shell/command_table.h"
 #include "shell/constants_dialog.h"
 #include "shell/data_load.h"
+#include "shell/keep_commands.h"
 #include "shell/view_input.h"
 
 namespace vx {
@@ -106,9 +107,14 @@ void CMainWnd::ReadStartupSettings() {
 
 void CMainWnd::RegisterCommands() {
   for (const MainCommand& c : MainCommands()) {
-    if (!c.handler) continue;
-    auto handler = c.handler;
-    SetCommand(c.id, [this, handler] { (this->*handler)(); });
+    if (c.handler.function) {
+      SetCommand(c.id, [this, function = c.handler.function] {
+        CommandContext context = Context();
+        function(context);
+      });
+    } else if (c.handler.member) {
+      SetCommand(c.id, [this, member = c.handler.member] { (this->*member)(); });
+    }
   }
   // Buttons of commands not built yet show disabled, as their menu items do.
   for (int id : ToolbarSlots())
@@ -172,8 +178,17 @@ void CMainWnd::PrecisionChanged() { SetDisplayDecimals(records_.precision); }
 
 void CMainWnd::ResetRequest() { vx::ResetRequest(records_, data_.BodyCount > 0); }
 
-ObjectCommandContext CMainWnd::ObjectContext() {
-  return {records_, data_, displayList_, stations_, [this] { ResetRequest(); }};
+CommandContext CMainWnd::Context() {
+  CommandContext context{records_, data_, displayList_, stations_, settings_.dirs};
+  context.lineColor = CurrentLineColor();
+  context.label = SaveChoices().label;
+  context.keepList = &keepList_;
+  context.listWindow = ListerWindow(this);
+  context.owner = this;
+  context.resetRequest = [this] { ResetRequest(); };
+  context.setDataSaved = [this](bool saved) { SetDataSaved(saved); };
+  context.redraw = [this] { Redraw(); };
+  return context;
 }
 
 int CMainWnd::Replay(int mode) {

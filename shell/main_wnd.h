@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/command_context.h"
 #include "display/display_list.h"
 #include "formats/break_sections.h"
 #include "formats/settings.h"
@@ -22,7 +23,6 @@
 namespace vx {
 
 class ViewInput;
-struct ObjectCommandContext;
 
 // Status-bar panes.
 namespace StatusPane {
@@ -67,8 +67,6 @@ class CMainWnd : public FrameWindow {
   int CurrentLineColor() const { return lineColorStep_ + 1; }
   void ResetLineColor() { lineColorStep_ = 0; }
 
-  // The user-defined section of Normal section(s) (dialog USERSEC).
-  std::array<double, 7>& userSection() { return userSection_; }
   // The 30 node parameters, cosine-spaced between 0 and 1.
   const std::vector<double>& nodeParameters() const { return nodeParameters_; }
 
@@ -80,9 +78,12 @@ class CMainWnd : public FrameWindow {
 
   // Ends the request: the request records are reset.
   void ResetRequest();
-  // What an object command works on: the records, the data set, the display
-  // list and the stations, with this window's request reset.
-  ObjectCommandContext ObjectContext();
+  // What a command works on: the records, the data set, the display list,
+  // the stations, the line colour, the output directory, the Save output
+  // label, the keep list, the list window and the calls back into this
+  // window. Every command module gets its context here.
+  CommandContext Context();
+  CommandContext ObjectContext() { return Context(); }  // TRANSITIONAL
   // Hands the precision in use to the prompts (start-up, Constants).
   void PrecisionChanged();
 
@@ -153,8 +154,6 @@ class CMainWnd : public FrameWindow {
   void OnRangeReset();
   // Misc > Wing info > Geometry (shell/wing_info_commands.cpp).
   void OnWingGeometry();
-  // Object > Normal section(s) (shell/normal_sections.cpp).
-  void OnNormalSections();
   // Object > Body lines (shell/body_lines_commands.cpp).
   void OnBodyLines();
   // Object > Oblique section, Panelled oblique, Panelled normal
@@ -212,7 +211,6 @@ class CMainWnd : public FrameWindow {
 
   bool dataSaved_ = true;
   int lineColorStep_ = 0;
-  std::array<double, 7> userSection_{-10.0, 0.0, 10.0, 10.0, 0.70710678118654757, 0.70710678118654757, 0.0};
   std::vector<double> nodeParameters_;
   // The section stations at which every wing break's airfoil is placed.
   std::vector<double> sectionStations_;

@@ -3,7 +3,7 @@
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "shell/keep_commands.h"
-#include "shell/lister.h"
+#include "display/lister.h"
 #include "shell/main_wnd.h"
 
 namespace vx {

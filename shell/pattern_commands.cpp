@@ -6,7 +6,7 @@
 #include "platform/messages.h"
 #include "platform/prompts.h"
 #include "shell/main_wnd.h"
-#include "shell/pickers.h"
+#include "display/pickers.h"
 
 namespace vx {
 

@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
-#include "shell/lister.h"
+#include "display/lister.h"
 #include "shell/main_wnd.h"
 #include "wing/wing_geometry.h"
 

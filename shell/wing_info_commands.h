@@ -29,7 +29,7 @@ struct WingInfoHost {
   DisplayList& list;
   const DirSettings& dirs;
   KeepList* keepList = nullptr;  // told the extension of a kept listing
-  ListWindow listWindow;         // the list window (shell/lister.h)
+  ListWindow listWindow;         // the list window (display/lister.h)
   std::function<void()> resetRequest;
 };
 

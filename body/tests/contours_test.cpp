@@ -343,7 +343,9 @@ TEST_F(ContoursTest, CommandTakesStepForNoSpacingAndNeedsADestination) {
   DisplayList list;
   RequestStations stations;
   int resets = 0;
-  ObjectCommandContext context{records, set, list, stations, [&resets] { ++resets; }};
+  DirSettings dirs;
+  CommandContext context{records, set, list, stations, dirs};
+  context.resetRequest = [&resets] { ++resets; };
   ContoursHost host{context};
   double spacingSeen = -1;
   host.dialog = [&spacingSeen] {

@@ -181,7 +181,8 @@ class ObliqueCut : public test::FileTest {
   // The listed rows, parsed back.
   std::vector<std::vector<double>> Listed() {
     std::vector<std::vector<double>> rows;
-    ObjectCommandContext c{records, set, list, stations, [] {}};
+    DirSettings dirs;
+    CommandContext c{records, set, list, stations, dirs};
     const int got = ListObliqueSection(c, RequestSlot::List, [&rows](const std::vector<std::string>& lines,
                                                                       const std::string& caption) {
       EXPECT_EQ(caption, "Oblique section");
@@ -336,7 +337,8 @@ TEST_F(ObliqueCut, FrontViewShowsTheCircle) {
 // the anchor as it stands, whatever plane the object was drawn with.
 TEST_F(ObliqueCut, ReplayCutsWithTheRememberedChoices) {
   const ObliqueChoices kept = ObliqueSectionState();
-  ObjectCommandContext c{records, set, list, stations, [] {}};
+  DirSettings dirs;
+    CommandContext c{records, set, list, stations, dirs};
   ObliqueHost host{c};
   host.dialog = [] {
     ObliqueSectionState() = {ObliqueType::YCant, 40, 0, 0};

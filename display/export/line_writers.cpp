@@ -137,8 +137,8 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
   if (!kept) {
     const char* ext = dxf ? "dxf" : form == LineForm::Script ? "scr" : "ml";
     r.fileNames[1] = SetExt(FileNamePart(r.fileNames[1]), ext);
-  } else if (setup.keptExtension != nullptr) {
-    *setup.keptExtension = "ml";
+  } else if (setup.target.keptExtension != nullptr) {
+    *setup.target.keptExtension = "ml";
   }
 
   // The stations, counted before the file is touched: a range without a
@@ -148,7 +148,7 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
   if (n <= 0) return 0;
 
   std::string path;
-  fs::File out = OpenOutput(r, dxf, setup.outputDir, path);
+  fs::File out = OpenOutput(r, dxf, setup.target.outputDir, path);
   if (!out) {
     ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
     return 0;
@@ -291,8 +291,8 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   if (!kept) {
     const char* ext = dxf ? "dxf" : form == LineForm::Script ? "scr" : "ob";
     r.fileNames[1] = SetExt(r.fileNames[1], ext);
-  } else if (setup.keptExtension != nullptr) {
-    *setup.keptExtension = "ob";
+  } else if (setup.target.keptExtension != nullptr) {
+    *setup.target.keptExtension = "ob";
   }
   const bool flat = r.option(OptionSlot::Projection) != 0;
   const bool twoD = flat || (form == LineForm::Script && !r.option(OptionSlot::Coords3D));
@@ -308,7 +308,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   HoldMode = 0;
 
   std::string path;
-  fs::File out = OpenOutput(r, false, setup.outputDir, path);
+  fs::File out = OpenOutput(r, false, setup.target.outputDir, path);
   if (!out) {
     if (hold) RemoveHolderOne();
     ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
@@ -418,7 +418,7 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
     r.fileNames[1] = SetExt(r.fileNames[1], ext);
   }
   std::string path = r.fileNames[1];
-  if (!HasPath(path)) PrependDir(path, setup.outputDir);
+  if (!HasPath(path)) PrependDir(path, setup.target.outputDir);
   fs::File out = fs::Open(path, "w");
   if (!out) {
     ShowMessage("Failed to open destination file");

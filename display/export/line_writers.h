@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/export/save_output.h"
 #include "formats/dirs.h"
 #include "formats/patch_file.h"
 #include "geometry/csec.h"
@@ -25,10 +26,7 @@ namespace vx {
 
 // What the line writers need beside the data and the records.
 struct LineWriteSetup {
-  std::string outputDir;  // the current output directory ('/' at its end)
-  // With option 97 (a kept output) the extension the newest keep-list entry
-  // takes ("ml" or "ob") is stored here.
-  std::string* keptExtension = nullptr;
+  SaveTarget target;  // a kept output's extension: "ml" or "ob"
   // 4: the stations are stepped from the range start; else the body
   // request's station list.
   int stationMode = 4;

@@ -290,9 +290,9 @@ int WriteSections(const SectionParts& parts, std::vector<double>& stations, Reco
     std::string ext;
     if (OutputExtension(r.outputOptions, "CS", ext) && !ext.empty()) name = SetExt(name, ext);
   }
-  if (kept && setup.keptExtension != nullptr) *setup.keptExtension = "cs";
+  if (kept && setup.target.keptExtension != nullptr) *setup.target.keptExtension = "cs";
   std::string path = name;
-  if (!HasPath(path)) PrependDir(path, setup.outputDir);
+  if (!HasPath(path)) PrependDir(path, setup.target.outputDir);
   if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
   const bool append = r.option(OptionSlot::Append) != 0;
 
@@ -348,7 +348,7 @@ int WriteSections(const SectionParts& parts, std::vector<double>& stations, Reco
   switch (form) {
     case Form::Patch:
       {
-        std::string label = setup.label.substr(0, 79);
+        std::string label = setup.target.label.substr(0, 79);
         PutPatch1(f, 0, 2, 1, parts.symmetricSet ? 0 : 1, label, g_patchForm);
       }
       break;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "display/export/save_output.h"
 #include "geometry/frames.h"
 #include "geometry/transform.h"
 #include "model/points.h"
@@ -46,11 +47,7 @@ int BodyViewBox(const SectionParts& parts, const Records& records, const Mat4& v
 
 // What WriteSections needs beside the parts, the station list and the records.
 struct SectionWriteSetup {
-  std::string outputDir;   // the current output directory ('/' at its end)
-  std::string label;       // patch name of Save output (at most 79 characters)
-  // Set to "cs" when the output goes to a kept file (option 97): the
-  // extension the newest keep-list entry takes.
-  std::string* keptExtension = nullptr;
+  SaveTarget target;  // a kept output's extension: "cs"
   std::span<const int> stripPanels;  // StripPanels, for panel nodes
   bool replaying = true;             // the forced-nodes dialog is not shown
 };

@@ -1,4 +1,4 @@
-#include "shell/lister.h"
+#include "display/lister.h"
 
 #include <gtest/gtest.h>
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   for (const char* name : {"lines.dxf", "strips.dxf", "oblique.dxf", "wing.DXF"})
     std::filesystem::remove(dir + "/" + name);
   LineWriteSetup setup;
-  setup.outputDir = dir + "/";
+  setup.target.outputDir = dir + "/";
   const std::vector<double> none;
 
   DataSet bottom = SetOf({BottomBody(-2, 0, 3, 4, CircleK, CircleK, 1)});

@@ -73,7 +73,7 @@ class LineWriters : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     stdfs::remove_all(dir_);
     stdfs::create_directories(dir_);
-    setup_.outputDir = dir_.string() + "/";
+    setup_.target.outputDir = dir_.string() + "/";
     r_.c(ConstSlot::Start) = 0;
     r_.c(ConstSlot::Stop) = 100;
     r_.c(ConstSlot::Step) = 50;

@@ -24,7 +24,7 @@ int Write(vx::DataSet& set, const std::string& dir, const std::string& name, dou
   r.ic(vx::IntSlot::BodyStations) = 1;
   r.fileNames[1] = name;
   vx::SectionWriteSetup setup;
-  setup.outputDir = dir + "/";
+  setup.target.outputDir = dir + "/";
   return vx::WriteSections(vx::PartsOf(set), stations, r, setup);
 }
 
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     r.ic(vx::IntSlot::BodyStations) = 2;
     r.fileNames[1] = "sections.igs";
     vx::SectionWriteSetup setup;
-    setup.outputDir = dir + "/";
+    setup.target.outputDir = dir + "/";
     ok = ok && vx::WriteSections(vx::PartsOf(set), stations, r, setup) == 5;
   }
   {
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     r.ic(vx::IntSlot::BodyStations) = 2;
     r.fileNames[1] = "mesh.dxf";
     vx::SectionWriteSetup setup;
-    setup.outputDir = dir + "/";
+    setup.target.outputDir = dir + "/";
     ok = ok && vx::WriteSections(vx::PartsOf(set), stations, r, setup) == 5;
   }
   for (const char* name : {"janus.dxf", "janus.igs"}) {
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     r.ic(vx::IntSlot::BodyStations) = 3;
     r.fileNames[1] = name;
     vx::SectionWriteSetup setup;
-    setup.outputDir = dir + "/";
+    setup.target.outputDir = dir + "/";
     std::filesystem::remove(dir + "/" + name);
     ok = ok && vx::WriteSections(vx::PartsOf(set), stations, r, setup) == 3;
   }

@@ -53,7 +53,7 @@ class SectionWriters : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     stdfs::remove_all(dir_);
     stdfs::create_directories(dir_);
-    setup_.outputDir = dir_.string() + "/";
+    setup_.target.outputDir = dir_.string() + "/";
     records_.c(ConstSlot::Increment) = 5.0;
     records_.c(ConstSlot::RangeFore) = 0;
     records_.c(ConstSlot::RangeAft) = 100;
@@ -121,7 +121,7 @@ TEST_F(SectionWriters, DefaultExtensionsByFormat) {
 // extension; the keep list learns the section extension.
 TEST_F(SectionWriters, KeptOutputKeepsItsNameAndReportsItsExtension) {
   std::string extension;
-  setup_.keptExtension = &extension;
+  setup_.target.keptExtension = &extension;
   EXPECT_EQ(Write({20}, "kept", {OptionSlot::Plain, OptionSlot::Kept, OptionSlot::Coords3D}), 5);
   EXPECT_EQ(records_.fileNames[1], "kept");
   EXPECT_EQ(File("kept"), PlainRows("   20.0000"));
@@ -276,7 +276,7 @@ TEST_F(SectionWriters, IgesDirectoryLinesBeforeParametersOverSeveralStations) {
 TEST_F(SectionWriters, PatchRecordsOfTheStarboardSide) {
   const int form = g_patchForm;
   g_patchForm = PatchForms::Namelist;
-  setup_.label = "fuse";
+  setup_.target.label = "fuse";
   EXPECT_EQ(Write({20, 60}, "p", {OptionSlot::Patch, 20}), 3);
   g_patchForm = form;
   const std::string text = File("p.PCH");

@@ -1,6 +1,6 @@
 // The object-command frame: guard, dialog, output by request, recording and
 // reset, as every object command goes through it.
-#include "body/object_command.h"
+#include "display/object_command.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,13 @@ class ObjectFrame : public Scripted {
   DataSet data;
   DisplayList list;
   RequestStations stations;
+  DirSettings dirs;
   int resets = 0;
-  ObjectCommandContext context{records, data, list, stations, [this] { ++resets; }};
+  CommandContext context = [this] {
+    CommandContext c{records, data, list, stations, dirs};
+    c.resetRequest = [this] { ++resets; };
+    return c;
+  }();
   ObjectCommand cmd;
   std::string ran;
   bool confirm = true;

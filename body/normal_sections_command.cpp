@@ -1,11 +1,18 @@
-#include "shell/normal_sections.h"
+// Object > Normal section(s), the command: the dialogs NORMALSEC (the
+// stations: slices at a step, Janus intervals, a typed list, or a
+// user-defined section, and the display options) and USERSEC (the seven line
+// values of a user-defined section), the choices remembered between runs,
+// and the run through the object-command frame. The sections are computed
+// and written by body/normal_sections.h.
+#include <string>
 
+#include "body/commands.h"
+#include "body/normal_sections.h"
+#include "display/object_command.h"
+#include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
-#include "shell/keep_commands.h"
-#include "shell/lister.h"
-#include "shell/main_wnd.h"
 
 namespace vx {
 namespace {
@@ -17,7 +24,54 @@ constexpr std::size_t kTextField = 255;
 // The edit ids of USERSEC, in the order of the line values.
 constexpr int kUserSecIds[7] = {100, 102, 104, 106, 108, 110, 112};
 
-}  // namespace
+
+// Control ids of NORMALSEC.
+namespace NormalSecCtl {
+enum : int {
+  Specified = 100, Slices = 101, Janus = 102, UserDefined = 103, ShowSolid = 104, ShowFrames = 105,
+  Stations = 111, Step = 113, Count = 115, RowSpacing = 117, BayAxis = 119,
+};
+}
+
+class CNormalSecDlg : public Dialog {
+ public:
+  explicit CNormalSecDlg(Window* owner = nullptr) : Dialog("NORMALSEC", owner) {}
+  // Step, Count, Row spacing, Oblique bay axis and options 5 and 88 are read
+  // from and written to `records`.
+  void SetUp(Records* records, std::string* stationText, int* mode, int* cancelled) {
+    records_ = records, stationText_ = stationText, mode_ = mode, cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  Records* records_ = nullptr;
+  std::string* stationText_ = nullptr;
+  int* mode_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+class CUserSecDlg : public Dialog {
+ public:
+  explicit CUserSecDlg(Window* owner = nullptr) : Dialog("USERSEC", owner) {}
+  void SetUp(UserSection* values, int precision, int* cancelled) {
+    values_ = values, precision_ = precision, cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+
+ private:
+  UserSection* values_ = nullptr;
+  int precision_ = 4;
+  int* cancelled_ = nullptr;
+};
+
+// Runs USERSEC until the values are valid ("Invalid parameter" and the
+// dialog again otherwise) or the user cancels; `values` change only when
+// valid values were confirmed. True when they were.
+bool AskUserSection(Window* owner, UserSection& values, int precision);
 
 bool CNormalSecDlg::OnInitDialog() {
   const Records& r = *records_;
@@ -32,7 +86,7 @@ bool CNormalSecDlg::OnInitDialog() {
   SetItemText(NormalSecCtl::Count, StrFormat("%d", r.ic(IntSlot::Count)));
   SetItemText(NormalSecCtl::Stations, *stationText_);
   SetCheck(NormalSecCtl::ShowSolid, r.option(OptionSlot::ShowSolid) ? 1 : 0);
-  SetCheck(NormalSecCtl::ShowFrames, r.option(88) ? 1 : 0);
+  SetCheck(NormalSecCtl::ShowFrames, r.option(OptionSlot::ShowFrames) ? 1 : 0);
   SetItemText(NormalSecCtl::RowSpacing, StrFormat("%.*f", p, r.c(ConstSlot::RowSpacing)));
   SetItemText(NormalSecCtl::BayAxis, StrFormat("%.0f", r.c(ConstSlot::ObliqueBayAxis)));
   return true;
@@ -56,7 +110,7 @@ void CNormalSecDlg::OnOK() {
   const std::string stations = GetItemText(NormalSecCtl::Stations, kTextField);
   if (!stations.empty()) *stationText_ = stations;
   r.option(OptionSlot::ShowSolid) = GetCheck(NormalSecCtl::ShowSolid) ? 1 : 0;
-  r.option(88) = GetCheck(NormalSecCtl::ShowFrames) ? 1 : 0;
+  r.option(OptionSlot::ShowFrames) = GetCheck(NormalSecCtl::ShowFrames) ? 1 : 0;
   real(NormalSecCtl::RowSpacing, ConstSlot::RowSpacing, kNumberField);
   real(NormalSecCtl::BayAxis, ConstSlot::ObliqueBayAxis, kTextField);
   *cancelled_ = 0;
@@ -103,31 +157,31 @@ bool AskUserSection(Window* owner, UserSection& values, int precision) {
   }
 }
 
-void CMainWnd::OnNormalSections() {
-  NormalSectionChoices& choices = NormalSectionState();
-  ObjectCommandContext context = ObjectContext();
-  NormalSectionsHost host{context, userSection_};
-  host.lineColor = CurrentLineColor();
-  host.outputDir = settings_.dirs.current.output;
-  host.label = SaveChoices().label;
-  host.keepList = &keepList_;
-  host.listWindow = ListerWindow(this);
-  host.dialog = [this, &choices] {
-    Records& r = records_;
+// What the command remembers between runs (not saved in vx.ini).
+NormalSectionChoices& Choices() {
+  static NormalSectionChoices choices;
+  return choices;
+}
+
+}  // namespace
+
+void NormalSectionsCommand(CommandContext& context) {
+  NormalSectionChoices& choices = Choices();
+  Records& r = context.records;
+  NormalSections(context, choices.userSection, [&] {
     choices.stationText = StrFormat("%.*f", r.precision, r.c(ConstSlot::Fs));
-    r.option(88) = choices.showFrames;
+    r.option(OptionSlot::ShowFrames) = choices.showFrames;
     int cancelled = 1;
-    CNormalSecDlg dlg(this);
+    CNormalSecDlg dlg(context.owner);
     dlg.SetUp(&r, &choices.stationText, &choices.mode, &cancelled);
     dlg.DoModal();
     if (cancelled) return false;
-    choices.showFrames = r.option(88);
-    SetNormalStations(choices.mode, choices.stationText, r, stations_.body, data_.wing.spanAxis);
-    if (choices.mode == SectionMode::UserDefined) AskUserSection(this, userSection_, r.precision);
+    choices.showFrames = r.option(OptionSlot::ShowFrames);
+    SetNormalStations(choices.mode, choices.stationText, r, context.stations.body, context.data.wing.spanAxis);
+    if (choices.mode == SectionMode::UserDefined) AskUserSection(context.owner, choices.userSection, r.precision);
     SetSectionLayoutOptions(r);
     return true;
-  };
-  NormalSections(host);
+  });
 }
 
 }  // namespace vx

@@ -1,4 +1,4 @@
-#include "shell/pickers.h"
+#include "display/pickers.h"
 
 #include <gtest/gtest.h>
 

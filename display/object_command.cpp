@@ -1,4 +1,4 @@
-#include "body/object_command.h"
+#include "display/object_command.h"
 
 #include <algorithm>
 #include <span>
@@ -10,14 +10,14 @@ namespace {
 
 // The stations the object records: the body or wing station list, as many
 // as its count says.
-std::span<const double> RecordedStations(const ObjectCommandContext& c, int family) {
+std::span<const double> RecordedStations(const CommandContext& c, int family) {
   const bool wing = family == FamilyWing;
   const std::vector<double>& list = wing ? c.stations.wing : c.stations.body;
   const int n = c.records.ic(wing ? IntSlot::WingStations : IntSlot::BodyStations);
   return std::span<const double>(list.data(), static_cast<size_t>(std::clamp(n, 0, static_cast<int>(list.size()))));
 }
 
-ObjectOutcome Output(ObjectCommandContext& c, const ObjectCommand& cmd) {
+ObjectOutcome Output(CommandContext& c, const ObjectCommand& cmd) {
   Records& r = c.records;
   if (r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen)) {
     if (r.request(RequestSlot::PrintScreen)) r.option(OptionSlot::PrinterPage) = 1;
@@ -27,7 +27,12 @@ ObjectOutcome Output(ObjectCommandContext& c, const ObjectCommand& cmd) {
   }
   if (r.request(RequestSlot::Save)) {
     if (!cmd.save) return ObjectOutcome::Nothing;
+    // A kept output keeps its name; the writer tells which extension it
+    // wrote, and the keep list's entry of that name takes it.
+    const std::string path = r.fileNames[1];
+    c.keptExtension.clear();
     cmd.save();
+    if (!c.keptExtension.empty() && c.keepList) c.keepList->StoreExtension(path, c.keptExtension);
     return ObjectOutcome::Saved;
   }
   if (r.request(RequestSlot::List)) {
@@ -45,7 +50,7 @@ ObjectOutcome Output(ObjectCommandContext& c, const ObjectCommand& cmd) {
 
 }  // namespace
 
-ObjectOutcome RunObjectCommand(ObjectCommandContext& c, const ObjectCommand& cmd) {
+ObjectOutcome RunObjectCommand(CommandContext& c, const ObjectCommand& cmd) {
   if (cmd.family == FamilyWing ? c.data.wing.breakCount() == 0 : c.data.BodyCount <= 0) {
     ShowMessage(cmd.family == FamilyWing ? "No wing in use" : "No body in use");
     return ObjectOutcome::Refused;
@@ -55,7 +60,7 @@ ObjectOutcome RunObjectCommand(ObjectCommandContext& c, const ObjectCommand& cmd
     if (!c.list.replaying) c.records.request(RequestSlot::Screen) = 1;
     outcome = Output(c, cmd);
   }
-  c.resetRequest();
+  c.ResetRequest();
   return outcome;
 }
 

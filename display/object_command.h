@@ -15,7 +15,8 @@
 //     screen page with OutputOptions[102], set here when [10] is), then the
 //     object is recorded in the display list (not while replaying, not when
 //     the list is full: a twelfth object is drawn but not recorded); [6]
-//     save; [5] list; [4] print. A command without a routine for a case does
+//     save (a kept output's extension, stored by its writer in the
+//     context, goes to the keep list); [5] list; [4] print. A command without a routine for a case does
 //     nothing in that case. Routines report their own failures.
 //  5. Reset: the request records are reset (ResetRequest).
 //
@@ -28,24 +29,14 @@
 //   cmd.draw = [&] { ShowMyObject(); };
 //   cmd.save = [&] { WriteMyObject(); };
 //   cmd.list = [&] { ListMyObject(); };
-//   RunObjectCommand(context, cmd);
+//   RunObjectCommand(context, cmd);  // the command's CommandContext
 #include <functional>
 
-#include "display/display_list.h"
-#include "model/dataset.h"
-#include "model/records.h"
+#include "display/command_context.h"
 
 namespace vx {
 
-// What the frame needs of the main window.
-struct ObjectCommandContext {
-  Records& records;
-  DataSet& data;
-  DisplayList& list;
-  RequestStations& stations;
-  // The main window's request reset.
-  std::function<void()> resetRequest;
-};
+using ObjectCommandContext = CommandContext;  // TRANSITIONAL: goes when every command is a module
 
 struct ObjectCommand {
   int commandId = 0;
@@ -63,6 +54,6 @@ struct ObjectCommand {
 // Which routine of the frame ran (for the callers' tests).
 enum class ObjectOutcome { Refused, Cancelled, Drawn, Saved, Listed, Printed, Nothing };
 
-ObjectOutcome RunObjectCommand(ObjectCommandContext& context, const ObjectCommand& command);
+ObjectOutcome RunObjectCommand(CommandContext& context, const ObjectCommand& command);
 
 }  // namespace vx
