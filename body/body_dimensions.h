@@ -4,7 +4,7 @@
 // by a pitch or a yaw angle, or rolls the first part about the FS axis (a
 // B-type part is first converted into an A-type part). The computation works
 // on the moldlines' segment points directly; the dialog CHGDIMS and the
-// command handler are shell/body_dimensions_command.h.
+// command are body/body_dimensions_command.cpp.
 #include <string>
 
 #include "display/view.h"

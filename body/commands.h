@@ -5,6 +5,9 @@
 
 namespace vx {
 
+void BodyDimensionsCommand(CommandContext& context);  // Edit > Body dimensions
+void BodyLinesCommand(CommandContext& context);       // Object > Body lines
+void FramesCommand(CommandContext& context);          // Object > Frames
 void NormalSectionsCommand(CommandContext& context);  // Object > Normal section(s)
 
 }  // namespace vx

@@ -48,6 +48,7 @@ struct CommandContext {
   // Calls back into the main window; empty ones do nothing.
   std::function<void()> resetRequest{};           // ends the request
   std::function<void(bool saved)> setDataSaved{};  // the data set's saved flag
+  std::function<void(int part, bool saved)> setPartSaved{};  // a loaded body part's saved flag
   std::function<void()> redraw{};                  // draws the display list again
 
   // The current output directory ('/' at its end).
@@ -57,6 +58,9 @@ struct CommandContext {
   }
   void SetDataSaved(bool saved) const {
     if (setDataSaved) setDataSaved(saved);
+  }
+  void SetPartSaved(int part, bool saved) const {
+    if (setPartSaved) setPartSaved(part, saved);
   }
   void Redraw() const {
     if (redraw) redraw();

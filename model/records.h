@@ -129,6 +129,13 @@ enum : int {
 };
 }  // namespace RequestSlot
 
+// `ObjectFlags` slots.
+namespace FlagSlot {
+enum : int {
+  ScriptRows = 28,       // written point rows as a drawing script (Save output)
+};
+}  // namespace FlagSlot
+
 // `OutputOptions` slots with a role of their own (many others are the
 // character code of a Save output choice).
 namespace OptionSlot {

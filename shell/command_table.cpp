@@ -24,7 +24,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10230, "File > Reset timer", &W::OnResetTimer},
     {10005, "File > Exit", &W::OnFileExit},
     // Edit
-    {10006, "Edit > Body dimensions", &CMainWnd::ChgDims},
+    {10006, "Edit > Body dimensions", &BodyDimensionsCommand},
     {10007, "Edit > Body lines", nullptr},
     {10011, "Edit > New body", &W::OnNewBody},
     {10009, "Edit > Wing dimensions", nullptr},
@@ -59,8 +59,8 @@ const std::array<MainCommand, 103> kCommands{{
     {10034, "Settings > Range reset", &W::OnRangeReset},
     {10054, "Settings > System > Directories", &W::OnDirectories},
     // Object
-    {10056, "Object > Body lines", &CMainWnd::OnBodyLines},
-    {10141, "Object > Frames", &CMainWnd::ObjectFrames},
+    {10056, "Object > Body lines", &BodyLinesCommand},
+    {10141, "Object > Frames", &FramesCommand},
     {10142, "Object > Normal section(s)", &NormalSectionsCommand},
     {10066, "Object > Oblique section", &CMainWnd::OnObliqueSection},
     {10067, "Object > Panelled oblique", &CMainWnd::OnPanelledOblique},

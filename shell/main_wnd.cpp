@@ -17,6 +17,7 @@
 #include "shell/command_table.h"
 #include "shell/constants_dialog.h"
 #include "shell/data_load.h"
+#include "shell/file_commands.h"
 #include "shell/keep_commands.h"
 #include "shell/view_input.h"
 
@@ -187,6 +188,7 @@ CommandContext CMainWnd::Context() {
   context.owner = this;
   context.resetRequest = [this] { ResetRequest(); };
   context.setDataSaved = [this](bool saved) { SetDataSaved(saved); };
+  context.setPartSaved = [](int part, bool saved) { vx::SetPartSaved(part, saved ? 1 : 0); };
   context.redraw = [this] { Redraw(); };
   return context;
 }

@@ -154,8 +154,6 @@ class CMainWnd : public FrameWindow {
   void OnRangeReset();
   // Misc > Wing info > Geometry (shell/wing_info_commands.cpp).
   void OnWingGeometry();
-  // Object > Body lines (shell/body_lines_commands.cpp).
-  void OnBodyLines();
   // Object > Oblique section, Panelled oblique, Panelled normal
   // (shell/oblique_commands.cpp).
   void OnObliqueSection();
@@ -166,9 +164,6 @@ class CMainWnd : public FrameWindow {
   // Object > Pattern and Object > Radii (shell/pattern_commands.cpp).
   void OnPattern();
   void OnRadii();
-  // Edit > Body dimensions and Object > Frames (shell/body_dimensions_command.cpp).
-  void ChgDims();
-  void ObjectFrames();
   // Misc > Body info: Surf/vol, Section data, Area distribution
   // (shell/analysis_commands.cpp).
   void SurfVol();

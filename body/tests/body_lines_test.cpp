@@ -1,4 +1,4 @@
-#include "body/body_lines_command.h"
+#include "body/body_lines.h"
 
 #include <gtest/gtest.h>
 

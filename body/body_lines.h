@@ -5,28 +5,16 @@
 // through the object-command frame. The chosen line code is recorded with
 // the object, so that a redraw or a Save output replays the same line even
 // after another line has been chosen. List and Print data do nothing for
-// this object. The line picker (PICKML) is the shell's.
+// this object. This file holds what the command computes; its line picker
+// (PICKML) is body/body_lines_command.cpp.
 #include <functional>
 #include <span>
-#include <string>
 
 #include "display/object_command.h"
-#include "model/keep_list.h"
 
 namespace vx {
 
 inline constexpr int BodyLinesId = 10056;
-
-// What the command needs of the main window beyond the frame.
-struct BodyLinesHost {
-  ObjectCommandContext& context;
-  int lineColor = 1;        // the current line colour
-  std::string outputDir{};  // the current output directory
-  KeepList* keepList = nullptr;
-  // Runs the line picker into the request's line code; false when
-  // cancelled.
-  std::function<bool()> dialog{};
-};
 
 // After the line was chosen: the line code goes with the recorded object
 // (OutputOptions[36]) and the stations are stepped from the range start.
@@ -42,7 +30,9 @@ void SetBodyLinesRequest(Records& records, RequestStations& stations);
 // they are; nothing is written past the end of `flags`.
 void MarkViewLines(const Body& body, int viewCode, std::span<int> flags, int line);
 
-// Runs the command through the object-command frame.
-ObjectOutcome BodyLines(BodyLinesHost& host);
+// Runs the command through the object-command frame: `dialog` runs the line
+// picker into the request's line code, false when cancelled; the outputs
+// draw or save the chosen line (or all lines) of the loaded parts.
+ObjectOutcome BodyLines(CommandContext& context, std::function<bool()> dialog);
 
 }  // namespace vx

@@ -1,8 +1,13 @@
-// The dialog CHGDIMS: what it shows and what it takes back.
-#include "shell/body_dimensions_command.h"
+// The dialog CHGDIMS: what it shows and what it takes back; the command:
+// which saved flags it clears.
+#include "body/body_dimensions_command.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "body/commands.h"
+#include "geometry/tests/section_bodies.h"
 #include "platform/tests/script_fixture.h"
 
 namespace vx {
@@ -70,6 +75,53 @@ TEST_F(ChgDimsDialog, TakesBackTheTypedValues) {
     if (c.kind != MirrorNone) {
       EXPECT_EQ(d.mirrorPlane, c.plane);
     }
+  }
+}
+
+// The command marks as changed the parts it changed (every part, or the
+// first one alone for a roll) and the data set; a run that changes nothing,
+// a cancel and a run without a body leave every saved flag alone.
+TEST_F(ChgDimsDialog, CommandClearsTheSavedFlagsOfTheChangedParts) {
+  const struct {
+    const char* what;
+    int bodies;
+    std::vector<std::pair<int, std::string>> typed;  // empty: cancel
+    std::vector<int> partsCleared;
+    bool dataCleared;
+  } cases[] = {
+      {"a datum move changes both parts", 2, {{ChgDimsCtl::DatumFs, "10"}}, {0, 1}, true},
+      {"a roll changes the first part", 2, {{ChgDimsCtl::Roll, "90"}}, {0}, true},
+      {"neutral values change nothing", 2, {{ChgDimsCtl::DatumFs, "0"}}, {}, false},
+      {"a cancel changes nothing", 2, {}, {}, false},
+      {"no body", 0, {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Records records;
+    DataSet set;
+    set.BodyCount = c.bodies;
+    for (int i = 0; i < c.bodies; ++i) set.parts[static_cast<size_t>(i)] = testing::StripsCircle(2, 10);
+    DisplayList list;
+    RequestStations stations;
+    DirSettings dirs;
+    CommandContext context{records, set, list, stations, dirs};
+    std::vector<int> partsCleared;
+    std::vector<bool> dataFlags;
+    context.setPartSaved = [&](int part, bool saved) {
+      if (!saved) partsCleared.push_back(part);
+    };
+    context.setDataSaved = [&](bool saved) { dataFlags.push_back(saved); };
+    if (c.bodies == 0) {
+      script.Message(MsgResult::Ok, "No body in use");
+    } else {
+      DialogAnswer& a = script.Dialog(ChgDimsTemplate);
+      for (const auto& [id, text] : c.typed) a.Text(id, text);
+      if (c.typed.empty()) a.Cancel();
+      else a.Ok();
+    }
+    BodyDimensionsCommand(context);
+    EXPECT_EQ(partsCleared, c.partsCleared);
+    EXPECT_EQ(dataFlags, c.dataCleared ? std::vector<bool>{false} : std::vector<bool>{});
   }
 }
 

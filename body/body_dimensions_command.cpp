@@ -1,11 +1,16 @@
-#include "shell/body_dimensions_command.h"
+// Edit > Body dimensions, the command: the dialog CHGDIMS, the mirror
+// choice remembered between runs, and the run on the loaded parts (the
+// computation is body/body_dimensions.h). Also Object > Frames, which draws
+// the segment frames of the loaded parts at the current station (ShowFrames,
+// display/body_display.h); neither runs on the object-command frame: they
+// record nothing in the display list and do not reset the request.
+#include "body/body_dimensions_command.h"
 
+#include "body/commands.h"
 #include "display/body_display.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
-#include "shell/file_commands.h"
-#include "shell/main_wnd.h"
 
 namespace vx {
 namespace {
@@ -13,12 +18,19 @@ namespace {
 // Each edit is read as at most 62 characters.
 constexpr std::size_t kField = 63;
 
-}  // namespace
-
-MirrorChoice& BodyDimensionsMirror() {
+// The mirror choice that Edit > Body dimensions remembers for the run (not
+// saved in vx.ini); the other values of the dialog start neutral each time.
+struct MirrorChoice {
+  bool mirror = false;
+  int kind = MirrorNone;
+  double plane = 0.0;
+};
+MirrorChoice& RememberedMirror() {
   static MirrorChoice choice;
   return choice;
 }
+
+}  // namespace
 
 bool CChgDimsDlg::OnInitDialog() {
   const BodyDimensions& d = *values_;
@@ -77,37 +89,39 @@ void CChgDimsDlg::OnOK() {
 
 void CChgDimsDlg::OnCancel() { EndDialog(IDCANCEL); }
 
-void CMainWnd::ChgDims() {
-  if (data_.BodyCount < 1) {
+void BodyDimensionsCommand(CommandContext& context) {
+  DataSet& data = context.data;
+  if (data.BodyCount < 1) {
     ShowMessage("No body in use");
     return;
   }
-  MirrorChoice& remembered = BodyDimensionsMirror();
+  MirrorChoice& remembered = RememberedMirror();
   BodyDimensions d;
   d.mirror = remembered.mirror;
   d.mirrorKind = remembered.kind;
   d.mirrorPlane = remembered.plane;
   int cancelled = 1;
-  CChgDimsDlg dlg(this);
-  dlg.SetUp(&d, records_.precision, &cancelled);
+  CChgDimsDlg dlg(context.owner);
+  dlg.SetUp(&d, context.records.precision, &cancelled);
   dlg.DoModal();
   if (cancelled) return;
   remembered = {d.mirror, d.mirrorKind, d.mirrorPlane};
 
-  const DimsResult result = ChangeBodyDimensions(data_, records_, d);
+  const DimsResult result = ChangeBodyDimensions(data, context.records, d);
   if (result == DimsResult::Unchanged) return;
-  const int changed = result == DimsResult::Rolled ? 1 : data_.BodyCount;
-  for (int i = 0; i < changed; ++i) SetPartSaved(i, 0);
-  SetDataSaved(false);
+  const int changed = result == DimsResult::Rolled ? 1 : data.BodyCount;
+  for (int i = 0; i < changed; ++i) context.SetPartSaved(i, false);
+  context.SetDataSaved(false);
 }
 
-void CMainWnd::ObjectFrames() {
-  if (data_.BodyCount < 1) return;
-  double fs = records_.c(ConstSlot::Fs);
-  if (fs == NoVal && !stations_.body.empty()) fs = stations_.body[0];
-  for (int i = 0; i < data_.BodyCount && i < MaxBodies; ++i) {
+void FramesCommand(CommandContext& context) {
+  DataSet& data = context.data;
+  if (data.BodyCount < 1) return;
+  double fs = context.records.c(ConstSlot::Fs);
+  if (fs == NoVal && !context.stations.body.empty()) fs = context.stations.body[0];
+  for (int i = 0; i < data.BodyCount && i < MaxBodies; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    ShowFrames(data_.parts[k], fs, data_.values[k], data_.frames[k], data_.perLine, 0, records_);
+    ShowFrames(data.parts[k], fs, data.values[k], data.frames[k], data.perLine, 0, context.records);
   }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// Edit > Body dimensions (dialog CHGDIMS, handler CMainWnd::ChgDims) and
-// Object > Frames (CMainWnd::ObjectFrames). The computation is
-// body/body_dimensions.h; the frames are drawn by ShowFrames
-// (display/body_display.h).
+// The dialog CHGDIMS of Edit > Body dimensions, declared here for its test;
+// the command (BodyDimensionsCommand, body/commands.h) and the mirror choice
+// it remembers are body/body_dimensions_command.cpp.
 #include "body/body_dimensions.h"
 #include "platform/dialog.h"
 
@@ -37,13 +36,5 @@ class CChgDimsDlg : public Dialog {
   int precision_ = 4;
   int* cancelled_ = nullptr;
 };
-
-// The mirror choice that Edit > Body dimensions remembers for the run.
-struct MirrorChoice {
-  bool mirror = false;
-  int kind = MirrorNone;
-  double plane = 0.0;
-};
-MirrorChoice& BodyDimensionsMirror();
 
 }  // namespace vx
