@@ -63,6 +63,44 @@ bool PiecesCross(const Point2& a, const Point2& b, const Point2& c, const Point2
   return ((t1 > 0 && t2 < 0) || (t1 < 0 && t2 > 0)) && ((t3 > 0 && t4 < 0) || (t3 < 0 && t4 > 0));
 }
 
+// The smallest BL (x) of a strip's curve from f to e with corner t and K
+// factor k. The curve is the conic through the shoulder
+// (1 - k)(f + e) + (2k - 1)t, that is the rational quadratic on f, t, e with
+// the weight (2k - 1) / (2 - 2k) on t; k below 0.5 bulges the other way,
+// about the corner mirrored across the chord. Computed rather than sampled:
+// a strip that ends on the plane and turns across it just before its end
+// dips over only a short stretch that samples would step past.
+double LeastBL(const Point2& f, const Point2& t, const Point2& e, double k) {
+  const double ends = std::min(f.x, e.x);
+  if (!PointDefined(t) || !Defined(k) || k == 0 || k == 0.5) return ends;  // the chord
+  Point2 corner = t;
+  if (k < 0.5) {
+    corner = {f.x + e.x - t.x, f.y + e.y - t.y};
+    k = 1 - k;
+  }
+  if (k >= 1) return std::min(ends, corner.x);  // the corner polyline
+  const double w = (2 * k - 1) / (2 - 2 * k);
+  auto bl = [&](double u) {
+    const double a = (1 - u) * (1 - u), b = 2 * u * (1 - u) * w, c = u * u;
+    return (a * f.x + b * corner.x + c * e.x) / (a + b + c);
+  };
+  // A conic arc inside its triangle is convex: its BL falls to one least
+  // value at most and rises after it, which a golden-section search finds.
+  const double g = (std::sqrt(5.0) - 1) / 2;
+  double lo = 0, hi = 1, u1 = hi - g * (hi - lo), u2 = lo + g * (hi - lo);
+  double b1 = bl(u1), b2 = bl(u2);
+  for (int i = 0; i < 80; ++i) {
+    if (b1 < b2) {
+      hi = u2, u2 = u1, b2 = b1;
+      u1 = hi - g * (hi - lo), b1 = bl(u1);
+    } else {
+      lo = u1, u1 = u2, b1 = b2;
+      u2 = lo + g * (hi - lo), b2 = bl(u2);
+    }
+  }
+  return std::min({ends, b1, b2});
+}
+
 // Strips beyond which the crossing test is not run (its cost grows with
 // the square of the points).
 constexpr int kMaxStripsTested = 60;
@@ -119,7 +157,12 @@ std::string StripsOutlineWarning(const Body& body, const std::string& file) {
                            "its sections will cross themselves",
                            LineName(5 * s).c_str(), file.c_str(), fs);
     }
-    if (strips > kMaxStripsTested) continue;
+    // Strip curves that bulge across the plane (joints on the right side,
+    // a corner on the wrong one) cross their own mirror image: their
+    // sections put starboard points on the port side.
+    const bool planeTested = body.symmetric && Defined(centre);
+    const bool crossingTested = strips <= kMaxStripsTested;
+    if (!planeTested && !crossingTested) continue;
     // The outline strip by strip, each strip sampled from its conic.
     outline.clear();
     stripOf.clear();
@@ -133,8 +176,14 @@ std::string StripsOutlineWarning(const Body& body, const std::string& file) {
       }
       const Point2 t{at(5 * s + 2), at(5 * s + 3)};
       const double k = at(5 * s + 4);
-      Segment seg = PointDefined(t) && Defined(k) ? ConicSegment(f, t, e, k) : StraightSegment(f, e);
       const double size = std::max(std::hypot(e.x - f.x, e.y - f.y), 1e-9);
+      if (planeTested && LeastBL(f, t, e, k) < centre - 1e-9 * std::max({1.0, std::abs(centre), size}))
+        return StrFormat("Strip %d (corner line %s) of %s lies on the wrong side of the plane of symmetry "
+                         "at FS %.4f: its sections will cross themselves",
+                         s + 1, LineName(5 * s + 2).c_str(), file.c_str(), fs);
+      last = e;
+      if (!crossingTested) continue;
+      Segment seg = PointDefined(t) && Defined(k) ? ConicSegment(f, t, e, k) : StraightSegment(f, e);
       SampleSeg(seg, piece, 64, size / 12);
       // The sampler may run the piece either way along its abscissa; the
       // outline runs from the strip's lower joint to its upper one.
@@ -152,8 +201,8 @@ std::string StripsOutlineWarning(const Body& body, const std::string& file) {
         outline.push_back(p);
         stripOf.push_back(s);
       }
-      last = e;
     }
+    if (!crossingTested) continue;
     const size_t n = outline.size();
     for (size_t a = 0; a + 1 < n; ++a)
       for (size_t b = a + 2; b + 1 < n; ++b)

@@ -33,10 +33,11 @@ bool WithinDataLimit(double value);
 std::string BodyValueFault(const Body& body, const std::string& file);
 // The same direction test on the completed body.
 std::string BodyDirectionFault(const Body& body, const std::string& file);
-// A symmetric Strips body whose strips cross each other, or whose joints
-// lie on the wrong side of its plane of symmetry, at some station: names
-// the strips and the first FS where it happens. Empty when the sections
-// are sound (or the body is no such body).
+// A Strips body whose strips cross each other, or, when symmetric, whose
+// joints or strip curves lie on the wrong side of its plane of symmetry
+// (where the strips would cross their own mirror image), at some station:
+// names the strips or the line and the first FS where it happens. Empty
+// when the sections are sound (or the body is no such body).
 std::string StripsOutlineWarning(const Body& body, const std::string& file);
 // The axis body of a curved panel: a chord of 0 or less, or a negative
 // thickness, anywhere along the panel.

@@ -530,6 +530,11 @@ std::string CrossedLinesAlong(const SectionParts& parts, double lo, double hi) {
 
 }  // namespace
 
+std::string ObliqueIncrementTooSmall(double increment, double pairs, int limit) {
+  return StrFormat("Increment %g is too small for the body: a section would need %.0f point pairs (at most %d)",
+                   increment, pairs, limit);
+}
+
 int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest& request,
              bool holderAllowed, SectionBox& box, const PlaneSpec& plane, const SectionParts& parts) {
   std::span<double> constants = request.constants;
@@ -568,8 +573,11 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
   const double blRange = box[BoxMaxBL] - box[BoxMinBL], fsRange = hi - lo;
   double n = std::trunc(std::sqrt(blRange * blRange + fsRange * fsRange) / inc + 1);
   if (constants[19] != 0) n += std::floor(n / 2);
-  if (!(n <= MaxSectionPoints)) {
-    ShowMessage(IncrementTooSmall(inc, n));
+  // More pairs than the lists may hold go to holder 1 when the caller
+  // allows it (not for the node cut, which needs its lists).
+  const bool mayHold = holderAllowed && !options[7];
+  if (!(n <= (mayHold ? MaxSectionPoints : MaxObliquePairs))) {
+    ShowMessage(ObliqueIncrementTooSmall(inc, n, mayHold ? MaxSectionPoints : MaxObliquePairs));
     return 0;
   }
   // An increment longer than the body leaves no step to walk.
@@ -578,13 +586,14 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
     return 0;
   }
   int capacity = 0;
-  if (n < MaxObliquePairs) {
+  if (n <= MaxObliquePairs) {
     capacity = static_cast<int>(n);
-  } else if (holderAllowed && !options[7] && OpenHolderOne()) {
+  } else if (OpenHolderOne()) {
     HoldMode = 1;
     capacity = MaxObliquePairs;
   } else {
-    ShowMessage("INCREMENT too large");
+    // No holder file: the lists are all there is.
+    ShowMessage(ObliqueIncrementTooSmall(inc, n, MaxObliquePairs));
     return 0;
   }
 

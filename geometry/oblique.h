@@ -12,6 +12,7 @@
 // WL = z0 - tan(a)(FS - x0); one canted about the WL axis by b has the
 // top-view trace BL = y0 + tan(b)(FS - x0).
 #include <span>
+#include <string>
 #include <vector>
 
 #include "geometry/csec.h"
@@ -34,8 +35,13 @@ ObliqueKind ObliqueKindOf(std::span<const int> options);
 double FoldAngle(double radians);
 
 // Most pairs an in-memory oblique section may hold; a larger capacity is
-// treated like a failed allocation (holder 1 or "INCREMENT too large").
+// treated like a failed allocation (holder 1, or refused as an increment
+// too small).
 inline constexpr int MaxObliquePairs = 1000000;
+
+// The message for an increment that would need `pairs` point pairs where at
+// most `limit` can be had.
+std::string ObliqueIncrementTooSmall(double increment, double pairs, int limit);
 
 // The oblique section of the parts in the plane, by the routine the options
 // choose ([51] curved, [7] nodes, else the plane walk). Stores the body's FS
@@ -43,7 +49,11 @@ inline constexpr int MaxObliquePairs = 1000000;
 // (scaled by 1.1) in `box`. The pairs come back in list1 / list2, or, when
 // holderAllowed and the lists cannot be had, in holder 1 (HoldMode 1).
 // Returns the number of pairs; 0 (both lists empty) when nothing was cut or
-// after a message.
+// after a message: "Increment must be greater than 0"; the increment too
+// small (ObliqueIncrementTooSmall) when the cut would need more pairs than
+// the lists hold (MaxObliquePairs) and no holder file may or can take them,
+// or more than MaxSectionPoints in all; "INCREMENT too large" when the
+// increment is longer than the body.
 int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest& request,
              bool holderAllowed, SectionBox& box, const PlaneSpec& plane, const SectionParts& parts);
 

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 #include "formats/bld_file.h"
 #include "formats/break_sections.h"
@@ -16,6 +18,7 @@
 #include "formats/tests/naca.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
+#include "geometry/tests/section_bodies.h"
 #include "geometry/moldline.h"
 #include "platform/files.h"
 
@@ -125,6 +128,85 @@ TEST_F(BodySense, DemoBodiesGiveNoOutlineWarning) {
     Body body;
     ASSERT_EQ(ReadLft(name, body, dirs), 1) << name;
     EXPECT_EQ(StripsOutlineWarning(body, name), "");
+  }
+}
+
+// Every body the tests and scenarios load from a file is sound, and so are
+// the exact circles the section tests build: none draws a warning. The two
+// reader fixtures with filed lines are no shapes: their mirrored filed WL
+// line takes the second strip down through the first.
+TEST_F(BodySense, FixtureBodiesGiveNoOutlineWarning) {
+  namespace fs = std::filesystem;
+  const fs::path root = VX_SOURCE_DIR;
+  std::vector<fs::path> files;
+  for (const fs::directory_entry& top : fs::directory_iterator(root)) {
+    // The fuzz corpus holds broken files on purpose; build trees hold copies.
+    const std::string name = top.path().filename().string();
+    if (!top.is_directory() || name == "fuzz" || name == "build" || name.starts_with(".")) continue;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(top.path())) {
+      std::string ext = e.path().extension().string();
+      for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const std::string path = e.path().string();
+      if (ext == ".lft" && (path.find("/tests/") != std::string::npos || path.find("/demo/") != std::string::npos))
+        files.push_back(e.path());
+    }
+  }
+  ASSERT_GE(files.size(), 15u);
+  for (const fs::path& f : files) {
+    SCOPED_TRACE(f.string());
+    dirs.current.lft = f.parent_path().string() + "/";
+    Body body;
+    ASSERT_GE(ReadLft(f.string(), body, dirs), 1);
+    const std::string name = f.filename().string();
+    EXPECT_EQ(StripsOutlineWarning(body, name),
+              name == "strips.lft" || name == "strips_in.lft"
+                  ? "Strips 1 and 2 of " + name + " cross at FS 5.0000: its sections will cross themselves"
+                  : "");
+  }
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(StripsOutlineWarning(testing::StripsCircle(n, 10, 3), "C.LFT"), "") << n;
+}
+
+// Two strips from the bottom centre (0,-10) round the side (10,0) to the top
+// centre (0,10), each a circular arc but for the lines given.
+std::string TwoStrips(const std::string& c2b, const std::string& k2 = "0.7071") {
+  auto flat = [](const std::string& title, const std::string& v) { return Line(title, "0," + v, "100," + v); };
+  return "LOFT DATA SUMMARY\n\nFile name: TWO\nLast revision: 6/1/25\n\nStrips: 2\nSym: Y\n" +
+         flat("M1B", "0") + flat("M1W", "-10") + flat("C1B", "10") + flat("C1W", "-10") + flat("K1", "0.7071") +
+         flat("M2B", "10") + flat("M2W", "0") + c2b + flat("C2W", "10") + flat("K2", k2) + flat("M3B", "0") +
+         flat("M3W", "10");
+}
+
+// A strip whose curve crosses the plane of symmetry while its joints do not
+// loads (the user may be editing it) but is named with its corner line and
+// the first station where it crosses. A strip that only touches the plane is
+// sound.
+TEST_F(BodySense, StripAcrossThePlaneOfSymmetryIsNamed) {
+  const auto across = [](const char* fs) {
+    return "Strip 2 (corner line C2B) of TWO.LFT lies on the wrong side of the plane of symmetry at FS " +
+           std::string(fs) + ": its sections will cross themselves";
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    std::string warning;
+  } cases[] = {
+      {"the circle", TwoStrips(Line("C2B", "0,10", "100,10")), ""},
+      {"a flat top on the plane", TwoStrips(Line("C2B", "0,0", "100,0")), ""},
+      {"corner at BL -5", TwoStrips(Line("C2B", "0,-5", "100,-5")), across("0.0000")},
+      // The corner's BL falls from 5 to -5: at FS 50 it is on the plane and
+      // the arc ends tangent to it; from there on the arc's end turns in
+      // from the port side.
+      {"corner crossing after FS 50", TwoStrips(Line("C2B", "0,5", "100,-5")), across("55.0000")},
+      // K below 0.5 bulges about the corner mirrored across the chord, here
+      // (-5,0).
+      {"mirrored bulge", TwoStrips(Line("C2B", "0,15", "100,15"), "0.3"), across("0.0000")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(dir / "two.lft", c.text);
+    Body body;
+    ASSERT_EQ(ReadLft(dir / "two.lft", body, dirs), 1);
+    EXPECT_EQ(StripsOutlineWarning(body, "TWO.LFT"), c.warning);
   }
 }
 

@@ -153,8 +153,50 @@ TEST_F(Oblique, SpilledSectionIsOneOutline) {
   EXPECT_NEAR(outline[static_cast<size_t>(n)].y, -10, 1e-6);  // the smaller-BL side backward
   EXPECT_NEAR(outline.back().x, 19.9, 1e-9);                 // down to the first pair
   EXPECT_NEAR(outline.back().y, -10, 1e-6);
-  script.Message(MsgResult::Ok, "INCREMENT too large");
+  // Without the holder the lists are all there is.
+  script.Message(MsgResult::Ok,
+                 "Increment 1e-05 is too small for the body: a section would need 4565085 point pairs "
+                 "(at most 1000000)");
   EXPECT_EQ(GetObSec(l1, l2, rq, false, box, {{20, 0, 0}, 0, 0, AngleNotGiven}, parts), 0);
+}
+
+// The lists hold MaxObliquePairs pairs: an increment needing one pair more is
+// named as too small by every routine, with the pairs it would need and the
+// limit; one needing exactly the limit is cut; one longer than the body is
+// "INCREMENT too large".
+TEST_F(Oblique, IncrementBoundsSayWhatIsWrong) {
+  // The capsule's box: BL -10..10 widened by 1.1 about its centre, FS 0..40;
+  // a cut needs trunc(diagonal / increment + 1) pairs.
+  const double diagonal = std::sqrt(22.0 * 22.0 + 40.0 * 40.0);
+  const PlaneSpec waterplane{{20, 0, 0}, 0, 0, AngleNotGiven};
+  r.c(ConstSlot::Increment) = diagonal / (MaxObliquePairs + 0.5);
+  for (int option : {79, 7, 51}) {  // the walk, the nodes, the curved cut
+    script.Message(MsgResult::Ok,
+                   "Increment 4.56508e-05 is too small for the body: a section would need 1000001 point pairs "
+                   "(at most 1000000)");
+    EXPECT_EQ(Cut(option, waterplane), 0) << option;
+    EXPECT_TRUE(l1.empty() && l2.empty());
+  }
+
+  r.c(ConstSlot::Increment) = diagonal / (MaxObliquePairs - 0.5);
+  r.c(ConstSlot::Start) = 19.9;  // a short walk through the full-size lists
+  r.c(ConstSlot::Stop) = 20.1;
+  const size_t shown = script.Messages().size();
+  const int n = Cut(79, waterplane);
+  EXPECT_EQ(script.Messages().size(), shown);
+  ASSERT_GT(n, 4000);  // 0.2 / 4.6e-5 steps
+  ASSERT_EQ(l1.size(), static_cast<size_t>(n));
+  for (size_t i : {size_t{0}, static_cast<size_t>(n / 2), static_cast<size_t>(n - 1)}) {
+    EXPECT_NEAR(l1[i].y, 10, 1e-6) << i;
+    EXPECT_NEAR(l2[i].y, -10, 1e-6) << i;
+  }
+
+  r.c(ConstSlot::Increment) = 1000;
+  for (int option : {79, 51}) {
+    script.Message(MsgResult::Ok, "INCREMENT too large");
+    EXPECT_EQ(Cut(option, waterplane), 0) << option;
+  }
+  EXPECT_TRUE(script.Empty()) << script.Pending();
 }
 
 TEST(ObCurInt, CrossesAtAnyDirection) {
