@@ -161,11 +161,7 @@ int WriteBld(std::string& name, DataSet& set, UnitSystem units, const DirSetting
                      : units == UnitSystem::Millimetric ? "millimeter"
                                                         : "English";
   std::fprintf(f, "@unit\n%s\n@end\n", word);
-  if (!out.Commit()) {
-    ShowMessage("Unable to open file");
-    return 0;
-  }
-  return 1;
+  return CommitReplacing(out, name);
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "formats/point_rows.h"
+#include "model/filenames.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -296,7 +297,7 @@ int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLas
   if (!out.IsOpen()) return 0;
   for (Patch& p : patches) UpperInPlace(p.name);
   WriteSet(out.Get(), patches, wingType, irev, 0, isLastFile, form, 0, format);
-  return out.Commit() ? 1 : 0;
+  return CommitReplacing(out, path);
 }
 
 int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, int ipatsym, bool isLastFile,

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/filenames.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -164,16 +165,16 @@ int CountPointRows(const std::string& name, std::vector<Point3>& points, int ski
 
 int WritePointFile(const std::string& name, const std::vector<Point3>& points, int width,
                    int decimals) {
-  fs::File f = fs::Open(name, "w");
-  if (!f) {
+  fs::ReplacingFile out(name);
+  if (!out.IsOpen()) {
     ShowMessage("Unable to open " + fs::UpperName(name));
     return 0;
   }
-  if (!WritePointRows(f.get(), points, 3, width, decimals)) {
+  if (!WritePointRows(out.Get(), points, 3, width, decimals)) {
     ShowMessage("Unable to write " + fs::UpperName(name));
     return 0;
   }
-  return 1;
+  return CommitReplacing(out, name);
 }
 
 int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "formats/text_lines.h"
+#include "model/filenames.h"
 #include "model/wing.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -163,13 +164,14 @@ int CountSdPoints(const std::string& name) {
 
 int WriteSd(const std::string& name, std::span<const Point2> points, double chord, double /*teGap*/,
             double tc) {
-  fs::ReplacingFile out(WithSdExt(name, ".SD"));
+  const std::string path = WithSdExt(name, ".SD");
+  fs::ReplacingFile out(path);
   if (!out.IsOpen()) return 0;
   std::FILE* f = out.Get();
   std::fprintf(f, "@crd\n%f\n@tcrat\n%f\n@coords\n", chord, tc);
   for (const Point2& p : points) std::fprintf(f, "%10.6f%10.6f\n", p.x, p.y);
   std::fprintf(f, "@end\n");
-  if (!out.Commit()) return 0;
+  if (!CommitReplacing(out, path)) return 0;
   return static_cast<int>(points.size());
 }
 

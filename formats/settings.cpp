@@ -147,11 +147,7 @@ int WriteSettings(const std::string& path, const Records& records, const SystemS
   std::fprintf(f, "Plot correction X: %.5f\n", settings.plotCorrection[0]);
   std::fprintf(f, "Plot correction Y: %.5f\n", settings.plotCorrection[1]);
   std::fprintf(f, "\n");
-  if (!out.Commit()) {
-    ShowMessage("Unable to open VX.INI");
-    return 0;
-  }
-  return 1;
+  return CommitReplacing(out, path);
 }
 
 void ReadSettings(const std::string& path, Records& records, SystemSettings& settings,

@@ -87,13 +87,31 @@ bool NumberedName(const std::string& base, std::string& destination, int number,
   return true;
 }
 
-int CommitWithBak(fs::ReplacingFile& out, const std::string& path) {
-  MakeBak(path);
-  if (!out.Commit()) {
-    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
-    return 0;
+namespace {
+
+int Report(fs::ReplaceResult result, const std::string& path, const std::string& backup) {
+  const std::string shown = fs::UpperName(path);
+  switch (result) {
+    case fs::ReplaceResult::Replaced: return 1;
+    case fs::ReplaceResult::BackupNotKept:
+      ShowMessage(shown + " was saved; the previous version could not be kept as " + fs::UpperName(backup));
+      return 1;
+    case fs::ReplaceResult::NotOpened: ShowMessage("Can't open " + shown + "\n"); return 0;
+    case fs::ReplaceResult::NotWritten: ShowMessage("Unable to write " + shown); return 0;
+    case fs::ReplaceResult::NotReplaced: ShowMessage("Unable to replace " + shown); return 0;
   }
-  return 1;
+  return 0;
+}
+
+}  // namespace
+
+int CommitReplacing(fs::ReplacingFile& out, const std::string& path) {
+  return Report(out.Commit(), path, {});
+}
+
+int CommitWithBak(fs::ReplacingFile& out, const std::string& path) {
+  const std::string backup = SetExt(path, "BAK");
+  return Report(out.Commit(backup), path, backup);
 }
 
 }  // namespace vx

@@ -31,12 +31,21 @@ std::string FileNamePart(const std::string& path);
 
 // Renames the file to its ".BAK" name (SetExt), deleting an existing backup
 // first. True when the rename succeeded. A file that already carries the
-// backup name is left alone (false).
+// backup name is left alone (false). Writers do not use it: between its
+// rename and a new file in place the file would be missing (CommitWithBak).
 bool MakeBak(const std::string& path);
 
-// Completes a data file written beside `path`: the old file becomes the
-// backup (MakeBak) and the new text takes its name. 1, or 0 after "Can't
-// open <PATH>" when the new file could not be put in place.
+// Puts a data file written beside its target in place (fs::ReplacingFile)
+// and says which step failed: "Unable to write %s" when a write, the flush
+// or the close failed (a full disk), "Unable to replace %s" when the
+// complete file could not take the target's place; the target is then as
+// it was. 1 when the new text is in place, else 0. The name shown is the
+// target's, upper-cased.
+int CommitReplacing(fs::ReplacingFile& out, const std::string& path);
+// The same for a file that keeps its previous version as its ".BAK" name
+// (SetExt): FILE becomes the new text and FILE.BAK the old one in one step.
+// A backup that cannot be made is said ("%s was saved; the previous version
+// could not be kept as %s"), and the result is still 1.
 int CommitWithBak(fs::ReplacingFile& out, const std::string& path);
 
 // Copies a file byte for byte. True when every block was written whole;

@@ -1,10 +1,15 @@
 #include "platform/files.h"
 
+#include "platform/file_faults.h"
+
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,41 +177,207 @@ std::string UniqueTempFile(const std::string& prefix) {
   return std::string(buf.data());
 }
 
+// ---------------------------------------------------------------- faults
+
+namespace {
+
+enum class FaultStep { Write, Flush, Rename };
+
+#ifdef VX_FAULT_SEAM
+struct Faults {
+  int write = 0, rename = 0;
+  bool flush = false;
+};
+Faults& ArmedFaults() {
+  static Faults f;
+  return f;
+}
+#endif
+
+// True when the test seam makes this step fail (errno set as the real
+// failure would set it). Always false outside test builds.
+bool InjectedFault([[maybe_unused]] FaultStep step) {
+#ifdef VX_FAULT_SEAM
+  Faults& f = ArmedFaults();
+  auto countDown = [](int& n) { return n > 0 && --n == 0; };
+  switch (step) {
+    case FaultStep::Write:
+      if (countDown(f.write)) return errno = ENOSPC, true;
+      break;
+    case FaultStep::Flush:
+      if (f.flush) return f.flush = false, errno = EIO, true;
+      break;
+    case FaultStep::Rename:
+      if (countDown(f.rename)) return errno = EIO, true;
+      break;
+  }
+#endif
+  return false;
+}
+
+}  // namespace
+
+#ifdef VX_FAULT_SEAM
+namespace faults {
+void FailWrite(int n) { ArmedFaults().write = n; }
+void FailFlush() { ArmedFaults().flush = true; }
+void FailRename(int n) { ArmedFaults().rename = n; }
+void Disarm() { ArmedFaults() = {}; }
+}  // namespace faults
+#endif
+
+// ---------------------------------------------------------------- ReplacingFile
+
+namespace {
+
+// Writes the whole block, retrying short writes; false on any failure.
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    if (InjectedFault(FaultStep::Write)) return false;
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The stream of a replacing file writes through WriteAll, so that a failing
+// write (and an injected one) reaches the stream's error flag.
+ssize_t StreamWrite(void* cookie, const char* data, size_t size) {
+  const int fd = static_cast<int>(reinterpret_cast<intptr_t>(cookie));
+  return WriteAll(fd, data, size) ? static_cast<ssize_t>(size) : -1;
+}
+
+int StreamClose(void* cookie) { return ::close(static_cast<int>(reinterpret_cast<intptr_t>(cookie))); }
+
+bool RenameStep(const std::string& from, const std::string& to) {
+  return !InjectedFault(FaultStep::Rename) && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool LinkStep(const std::string& from, const std::string& to) {
+  return !InjectedFault(FaultStep::Rename) && ::link(from.c_str(), to.c_str()) == 0;
+}
+
+// Copies a file to a new one, complete and on disk; false (and no new file)
+// on any failure.
+bool CopyToNew(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  std::vector<char> buffer(65536);
+  for (;;) {
+    const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  ok = ok && !InjectedFault(FaultStep::Flush) && ::fsync(out) == 0;
+  ok = ::close(out) == 0 && ok;
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
+}  // namespace
+
 ReplacingFile::ReplacingFile(const std::string& target) {
   std::string resolved = Resolve(target);
   target_ = resolved.empty() ? target : resolved;
-  std::string pattern = target_ + ".tmpXXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
-  if (fd < 0) return;
-  ::fchmod(fd, 0644);  // an ordinary data file, not a private temporary one
-  temp_ = buf.data();
-  std::FILE* f = ::fdopen(fd, "w");
+  struct stat st;
+  int fd = -1;
+  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A device or a pipe is written into, never replaced by a file.
+    fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return;
+  } else {
+    std::string pattern = target_ + ".tmpXXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    fd = ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) return;
+    ::fchmod(fd, 0644);  // an ordinary data file, not a private temporary one
+    temp_ = buf.data();
+  }
+  const cookie_io_functions_t io{nullptr, &StreamWrite, nullptr, &StreamClose};
+  std::FILE* f = ::fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "w", io);
   if (!f) {
     ::close(fd);
-    std::remove(temp_.c_str());
+    if (!temp_.empty()) std::remove(temp_.c_str());
     temp_.clear();
     return;
   }
+  fd_ = fd;
   file_.reset(f);
 }
 
 ReplacingFile::~ReplacingFile() {
-  if (!temp_.empty()) {
-    file_.reset();
-    std::remove(temp_.c_str());
-  }
+  file_.reset();
+  if (!temp_.empty()) std::remove(temp_.c_str());
 }
 
-bool ReplacingFile::Commit() {
-  if (!file_) return false;
-  bool ok = std::fflush(file_.get()) == 0 && !std::ferror(file_.get());
-  ok = std::fclose(file_.release()) == 0 && ok;
-  if (!ok) return false;  // the destructor removes the temporary file
-  if (std::rename(temp_.c_str(), target_.c_str()) != 0) return false;
+bool ReplacingFile::Finish() {
+  std::FILE* f = file_.release();
+  bool ok = std::fflush(f) == 0 && !std::ferror(f);
+  // A full disk may show only when the data reaches it.
+  ok = ok && !InjectedFault(FaultStep::Flush) && (temp_.empty() || ::fsync(fd_) == 0);
+  ok = std::fclose(f) == 0 && ok;
+  fd_ = -1;
+  return ok;
+}
+
+// The old target under a private name beside it: a second link to the same
+// file, or a complete copy where the file system has no links.
+bool ReplacingFile::KeepOld(const std::string& keep) {
+  if (LinkStep(target_, keep)) return true;
+  const int why = errno;
+  if (why != EPERM && why != ENOTSUP && why != EOPNOTSUPP && why != EMLINK && why != ENOSYS) return false;
+  return CopyToNew(target_, keep);
+}
+
+ReplaceResult ReplacingFile::Commit(const std::string& backup) {
+  if (!file_) return ReplaceResult::NotOpened;
+  const bool direct = temp_.empty();
+  if (!Finish()) return ReplaceResult::NotWritten;  // the destructor removes the temporary file
+  if (direct) return ReplaceResult::Replaced;
+
+  // The backup keeps a name that exists in another case rather than doubling it.
+  std::string bak = backup.empty() ? std::string() : Resolve(backup);
+  if (bak.empty()) bak = backup;
+  const bool wantBackup = !bak.empty() && bak != target_ && StatExists(target_);
+  std::string keep;
+  bool backupLost = false;
+  if (wantBackup) {
+    keep = temp_ + ".old";
+    if (!KeepOld(keep)) {
+      keep.clear();
+      backupLost = true;
+    }
+  }
+  if (!RenameStep(temp_, target_)) {
+    if (!keep.empty()) ::unlink(keep.c_str());
+    return ReplaceResult::NotReplaced;
+  }
   temp_.clear();
-  return true;
+  if (!keep.empty() && !RenameStep(keep, bak)) {
+    ::unlink(keep.c_str());
+    backupLost = true;
+  }
+  return backupLost ? ReplaceResult::BackupNotKept : ReplaceResult::Replaced;
 }
 
 }  // namespace vx::fs

@@ -62,9 +62,24 @@ std::string Absolute(const std::string& path);
 std::string TempDir();
 std::string UniqueTempFile(const std::string& prefix);
 
+// How putting a replacing file in place ended.
+enum class ReplaceResult {
+  Replaced,       // the new text is in place (and the old one is the backup, when asked for)
+  BackupNotKept,  // the new text is in place; the old one could not be kept as the backup
+  NotOpened,      // the temporary file could not be created
+  NotWritten,     // a write, the flush to disk or the close failed (a full disk)
+  NotReplaced,    // the complete temporary file could not take the target's place
+};
+// True when the target now holds the new text.
+inline bool InPlace(ReplaceResult r) {
+  return r == ReplaceResult::Replaced || r == ReplaceResult::BackupNotKept;
+}
+
 // Writes a file that replaces another: the text goes to a temporary file
-// beside the target, and Commit() renames it over the target. Without
-// Commit() the temporary file is removed and the target stays as it was.
+// beside the target, and Commit() puts it in the target's place once it is
+// complete. Without a successful Commit() the temporary file is removed and
+// the target stays as it was. Every data file that replaces an older one is
+// written through this class; nothing else renames or removes a target.
 class ReplacingFile {
  public:
   explicit ReplacingFile(const std::string& target);
@@ -73,10 +88,25 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
   std::FILE* Get() const { return file_.get(); }
   bool IsOpen() const { return file_ != nullptr; }
-  bool Commit();
+  // Finishes the temporary file (flush, flush to disk, close, every error
+  // checked) and only then renames it over the target. With a `backup`
+  // name, an existing target is linked (or, where links are refused,
+  // copied) to a private name first, and that takes the backup's name only
+  // after the new text is in place: at every moment the target holds the
+  // old or the new text, and an existing backup is replaced only by the old
+  // target. Any failure before the new text is in place leaves the target
+  // and the backup as they were. A backup name that is the target itself is
+  // ignored. Commit works once; later calls give NotOpened. A target that
+  // is a device or a pipe is written into directly: there is no file to
+  // replace.
+  ReplaceResult Commit(const std::string& backup = {});
 
  private:
+  bool Finish();
+  bool KeepOld(const std::string& keep);
+
   std::string target_, temp_;
+  int fd_ = -1;
   File file_;
 };
 

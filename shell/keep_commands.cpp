@@ -167,10 +167,11 @@ bool SaveKeptFile(const KeepList& keep, int index, const std::string& target) {
       break;
     }
   if (std::ferror(in.get())) ok = false;
-  if (!ok || !out.Commit()) {
+  if (!ok) {
     ShowMessage(StrFormat("Failed to write %s", shownTarget.c_str()));
     return false;
   }
+  if (!CommitReplacing(out, target)) return false;
   ShowMessage(StrFormat("%s saved as %s", keepName.c_str(), shownTarget.c_str()));
   return true;
 }

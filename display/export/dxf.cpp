@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/filenames.h"
+
 namespace vx {
 
 namespace {
@@ -99,7 +101,7 @@ fs::File DxfAppend(fs::File stream, const std::string& path) {
     // would not join it, so it is left alone.
     if (!found || std::ferror(in.get())) return nullptr;
     in.reset();
-    if (!out.Commit()) return nullptr;
+    if (!CommitReplacing(out, resolved)) return nullptr;
   }
   return fs::Open(resolved, "a");
 }

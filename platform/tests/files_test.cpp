@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
@@ -97,12 +100,115 @@ TEST(Files, ReplacingFileKeepsTheOldFileUntilCommitted) {
   {
     fs::ReplacingFile f(target);
     std::fputs("new", f.Get());
-    EXPECT_TRUE(f.Commit());
+    EXPECT_EQ(f.Commit(), fs::ReplaceResult::Replaced);
+    EXPECT_EQ(f.Commit(), fs::ReplaceResult::NotOpened);  // once only
   }
   EXPECT_EQ(ReadText(target), "new");
   fs::ReplacingFile bad(dir + "no/such/dir/x.lft");
   EXPECT_FALSE(bad.IsOpen());
-  EXPECT_FALSE(bad.Commit());
+  EXPECT_EQ(bad.Commit(), fs::ReplaceResult::NotOpened);
+}
+
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each step of a replacement made to fail: the target and its backup are
+// either both as before or the target is new (and then only the backup may
+// be stale), and no temporary file is left beside them.
+TEST(Files, AFailingStepNeverLosesTheTargetOrItsBackup) {
+  enum Fault { None, Write, Flush, Rename };
+  struct Case {
+    const char* what;
+    bool backup;
+    Fault fault;
+    int n;
+    size_t size;  // bytes of new text; past the stream's buffer it takes several writes
+    fs::ReplaceResult result;
+  };
+  using R = fs::ReplaceResult;
+  const Case cases[] = {
+      {"clean, with backup", true, None, 0, 3, R::Replaced},
+      {"clean, without backup", false, None, 0, 3, R::Replaced},
+      {"full disk at the first write", true, Write, 1, 3, R::NotWritten},
+      {"full disk half way", true, Write, 2, 100000, R::NotWritten},
+      {"full disk further on, no backup", false, Write, 5, 100000, R::NotWritten},
+      {"flush to disk", true, Flush, 0, 3, R::NotWritten},
+      {"flush to disk, no backup", false, Flush, 0, 3, R::NotWritten},
+      {"link of the old file", true, Rename, 1, 3, R::BackupNotKept},
+      {"rename over the target", true, Rename, 2, 3, R::NotReplaced},
+      {"rename over the target, no backup", false, Rename, 1, 3, R::NotReplaced},
+      {"rename to the backup", true, Rename, 3, 3, R::BackupNotKept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = MakeTempDir();
+    WriteText(dir + "body.lft", "old");
+    WriteText(dir + "body.bak", "older");  // replaced in its own case
+    const std::string text = std::string(c.size - 1, 'x') + "\n";
+    fs::faults::Disarm();
+    switch (c.fault) {
+      case None: break;
+      case Write: fs::faults::FailWrite(c.n); break;
+      case Flush: fs::faults::FailFlush(); break;
+      case Rename: fs::faults::FailRename(c.n); break;
+    }
+    {
+      fs::ReplacingFile f(dir + "BODY.LFT");
+      ASSERT_TRUE(f.IsOpen());
+      for (size_t at = 0; at < text.size(); at += 100) std::fputs(text.substr(at, 100).c_str(), f.Get());
+      EXPECT_EQ(f.Commit(c.backup ? dir + "BODY.BAK" : ""), c.result);
+    }
+    fs::faults::Disarm();
+    const bool replaced = fs::InPlace(c.result);
+    EXPECT_TRUE(ReadText(dir + "body.lft") == (replaced ? text : "old"));
+    const bool backedUp = c.result == R::Replaced && c.backup;
+    EXPECT_EQ(ReadText(dir + "body.bak"), backedUp ? "old" : "older");
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"body.bak", "body.lft"}));
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// A device is no file to replace: it gets the text (and its errors), and
+// stays the device.
+TEST(Files, ADeviceIsWrittenIntoNotReplaced) {
+  for (const char* device : {"/dev/null", "/dev/full"}) {
+    SCOPED_TRACE(device);
+    {
+      fs::ReplacingFile f(device);
+      ASSERT_TRUE(f.IsOpen());
+      std::fputs("text", f.Get());
+      EXPECT_EQ(f.Commit(std::string(device) + ".bak"),
+                device == std::string("/dev/null") ? fs::ReplaceResult::Replaced : fs::ReplaceResult::NotWritten);
+    }
+    struct stat st;
+    ASSERT_EQ(::stat(device, &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_FALSE(std::filesystem::exists(std::string(device) + ".bak"));
+  }
+}
+
+// A new file has no previous version to keep; a backup name that is the
+// target itself is no backup.
+TEST(Files, BackupOnlyOfAnExistingOtherFile) {
+  const std::string dir = MakeTempDir();
+  {
+    fs::ReplacingFile f(dir + "new.lft");
+    std::fputs("new", f.Get());
+    EXPECT_EQ(f.Commit(dir + "new.bak"), fs::ReplaceResult::Replaced);
+  }
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"new.lft"});
+  {
+    fs::ReplacingFile f(dir + "new.lft");
+    std::fputs("again", f.Get());
+    EXPECT_EQ(f.Commit(dir + "NEW.LFT"), fs::ReplaceResult::Replaced);
+  }
+  EXPECT_EQ(ReadText(dir + "new.lft"), "again");
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"new.lft"});
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Files, TemporaryFilesAreUniqueAndWritable) {

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/dc.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
@@ -260,6 +261,16 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
     // Printed reports ("PRN") go to this file instead of the printer.
     need(1);
     SetPrinterOverride(PathArg(TextArg(rest)));
+  } else if (verb == "fail") {
+    // One step of the next file replacements fails: "fail write N" (the Nth
+    // write to the disk, as a full disk), "fail flush" (the flush to disk),
+    // "fail rename N" (the Nth rename or link).
+    need(1);
+    const std::string step = Lower(w[0]);
+    if (step == "flush") fs::faults::FailFlush();
+    else if (step == "write" && w.size() > 1) fs::faults::FailWrite(Int(w[1], lineNo_));
+    else if (step == "rename" && w.size() > 1) fs::faults::FailRename(Int(w[1], lineNo_));
+    else throw Abort{at + "fail write N, fail flush or fail rename N"};
   } else if (verb == "time") {
     need(1);
     size_t colon = w[0].find(':');
@@ -402,6 +413,7 @@ Outcome Runner::Play() {
   script.SetEcho(nullptr);
   window_.reset();
   SetPrinterOverride("");
+  fs::faults::Disarm();
   fs::SetCurrentDir(cwd);
   if (!programDir_.empty()) {
     std::error_code ec;

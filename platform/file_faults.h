@@ -1,0 +1,16 @@
+#pragma once
+// Fault injection into the file replacement (fs::ReplacingFile), for tests:
+// makes one step fail the way a full or failing disk would. Defined only in
+// test builds (VX_TESTS); a program that calls these does not link.
+// Counting starts when a fault is armed; it fires once and then disarms.
+namespace vx::fs::faults {
+
+// The nth write to the disk from now fails as a full disk (ENOSPC).
+void FailWrite(int n);
+// The next flush to disk (fsync) fails (EIO).
+void FailFlush();
+// The nth rename or link of a replacement from now fails (EIO).
+void FailRename(int n);
+void Disarm();
+
+}  // namespace vx::fs::faults
