@@ -6,5 +6,8 @@
 namespace vx {
 
 void NormalSectionsCommand(CommandContext& context);  // Object > Normal section(s)
+void ContoursCommand(CommandContext& context);        // Object > Contours
+void PatternCommand(CommandContext& context);         // Object > Pattern
+void RadiiCommand(CommandContext& context);           // Object > Radii
 
 }  // namespace vx

@@ -161,11 +161,6 @@ class CMainWnd : public FrameWindow {
   void OnObliqueSection();
   void OnPanelledOblique();
   void OnPanelledNormal();
-  // Object > Contours (shell/contours_command.cpp).
-  void OnContours();
-  // Object > Pattern and Object > Radii (shell/pattern_commands.cpp).
-  void OnPattern();
-  void OnRadii();
   // Edit > Body dimensions and Object > Frames (shell/body_dimensions_command.cpp).
   void ChgDims();
   void ObjectFrames();
