@@ -9,5 +9,8 @@ void BodyDimensionsCommand(CommandContext& context);  // Edit > Body dimensions
 void BodyLinesCommand(CommandContext& context);       // Object > Body lines
 void FramesCommand(CommandContext& context);          // Object > Frames
 void NormalSectionsCommand(CommandContext& context);  // Object > Normal section(s)
+void ContoursCommand(CommandContext& context);        // Object > Contours
+void PatternCommand(CommandContext& context);         // Object > Pattern
+void RadiiCommand(CommandContext& context);           // Object > Radii
 
 }  // namespace vx

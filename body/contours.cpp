@@ -8,6 +8,7 @@
 
 #include "display/draw.h"
 #include "display/export/dxf.h"
+#include "display/export/save_output.h"
 #include "display/export/section_writers.h"
 #include "display/view.h"
 #include "formats/point_rows.h"
@@ -34,96 +35,39 @@ constexpr int kManyContourPoints = 3000;
 constexpr int kLevelTextX = 20;
 constexpr int kLevelTextY = 1920;
 
-// The output form of a save run.
-enum class ContourForm { None, Plain, Script, Dxf };
-
-ContourForm FormOf(const Records& r) {
-  if (r.option(OptionSlot::Dxf)) return ContourForm::Dxf;
-  if (r.option(OptionSlot::Script)) return ContourForm::Script;
-  if (r.option(OptionSlot::Plain)) return ContourForm::Plain;
-  return ContourForm::None;
-}
-
-const char* ExtensionOf(ContourForm form) {
+// The extension of a contour file of `form`.
+const char* ExtensionOf(SaveForm form) {
   switch (form) {
-    case ContourForm::Dxf: return "dxf";
-    case ContourForm::Script: return "scr";
+    case SaveForm::Dxf: return "dxf";
+    case SaveForm::Script: return "scr";
     default: return "con";
   }
 }
 
 bool Usable(double v) { return std::isfinite(v) && v != NoVal && v != NoHit; }
 
-// The output file of a save run, opened as the records ask; null after a
-// message.
-fs::File OpenContourFile(Records& r, ContourForm form, const ContoursSetup& setup, std::string& path) {
-  const bool kept = r.option(OptionSlot::Kept) != 0;
-  std::string name = r.fileNames[1];
-  // A kept file keeps the name the keep list gave it; the list learns the
-  // extension instead.
-  if (kept) {
-    if (setup.keptExtension) *setup.keptExtension = ExtensionOf(form);
-  } else {
-    name = SetExt(name, ExtensionOf(form));
+// The output file of a save run, opened as the records ask, and its
+// writer; false after a message.
+bool OpenContourFile(Records& r, SaveForm form, const ContoursSetup& setup, SaveFile& file,
+                     std::optional<SaveWriter>& writer) {
+  SaveFileRequest request;
+  request.form = form;
+  request.extension = request.keptExtension = ExtensionOf(form);
+  file = OpenSaveOutput(r, setup.target, request);
+  if (!file.file) {
+    ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(file.path).c_str()));
+    return false;
   }
-  path = name;
-  if (!HasPath(path)) PrependDir(path, setup.outputDir);
-  if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
-  const bool append = r.option(OptionSlot::Append) != 0;
-  fs::File out;
-  if (form == ContourForm::Dxf && append) {
-    // The new polylines join the drawing before its tail, which is cut off
-    // only once the shortened copy is complete.
-    out = DxfAppend(fs::File{}, path);
-  } else {
-    out = fs::Open(path, append ? "a" : "w");
-    if (out && form == ContourForm::Dxf) DxfBegin(out.get());
-  }
-  if (!out) ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(path).c_str()));
-  return out;
-}
-
-// One contour into the file.
-void WriteContour(std::FILE* f, ContourForm form, const std::vector<Point3>& outline, const Records& r,
-                  bool& continuation) {
-  switch (form) {
-    case ContourForm::Dxf:
-      DxfPolyline(f, continuation);
-      continuation = false;
-      DxfPolyFlags(kDxf3dPolyline, 0, 0, f);
-      for (const Point3& p : outline) DxfVertex(p, kDxf3dPolyline, r.precision, f);
-      DxfSeqend(f);
-      break;
-    case ContourForm::Script:
-      std::fputs("3DPOLY\n", f);
-      for (const Point3& p : outline) {
-        const std::string row = StrFormat("%.*f,%.*f,%.*f\n", r.precision, p.x, r.precision, p.y, r.precision, p.z);
-        std::fputs(row.c_str(), f);
-      }
-      std::fputc('\n', f);
-      break;
-    case ContourForm::Plain:
-      for (const Point3& p : outline) {
-        std::string row;
-        AppendField(row, p.x, r.fieldWidth, r.precision);
-        AppendField(row, p.y, r.fieldWidth, r.precision);
-        AppendField(row, p.z, r.fieldWidth, r.precision);
-        row += '\n';
-        std::fputs(row.c_str(), f);
-      }
-      std::fputc('\n', f);
-      break;
-    case ContourForm::None:
-      break;
-  }
+  // Every contour is one 3D line.
+  SaveWriter& w = writer.emplace(form, file.file.get(), r.fieldWidth, r.precision);
+  w.dims = 3;
+  w.dxfKind = kDxf3dPolyline;
+  if (form == SaveForm::Script) w.lineHead = "3DPOLY\n";
+  w.Head(file.append);
+  return true;
 }
 
 }  // namespace
-
-ContourChoices& ContourState() {
-  static ContourChoices choices;
-  return choices;
-}
 
 void SetContourOptions(int kind, Records& r) {
   switch (kind) {
@@ -253,21 +197,18 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   // 3. The output file of a save run.
   const bool save = r.request(RequestSlot::Save) != 0;
   const bool screen = !save && (r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen));
-  ContourForm form = ContourForm::None;
-  fs::File out;
-  std::string path;
+  SaveFile out;
+  std::optional<SaveWriter> writer;
   if (save) {
-    form = FormOf(r);
-    if (form == ContourForm::None) {
+    const SaveForm form = SaveFormOf(r);
+    if (form != SaveForm::Dxf && form != SaveForm::Script && form != SaveForm::Plain) {
       ShowMessage("Contours can be saved as Plain, Script or DXF only");
       return 0;
     }
     // Scripts carry three coordinates.
-    if (form == ContourForm::Script) r.option(OptionSlot::Coords3D) = 1;
-    out = OpenContourFile(r, form, setup, path);
-    if (!out) return 0;
+    if (form == SaveForm::Script) r.option(OptionSlot::Coords3D) = 1;
+    if (!OpenContourFile(r, form, setup, out, writer)) return 0;
   }
-  bool continuation = save && form == ContourForm::Dxf && r.option(OptionSlot::Append) != 0;
 
   // 4. The drawing context.
   std::optional<DisplayDC> display;
@@ -312,59 +253,28 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
         ShowLine3(*dc, b, setup.lineColor, PenSolid, 0, r.option(OptionSlot::MarkPoints));
       }
     }
-    if (out) WriteContour(out.get(), form, ContourOutline(first, second), r, continuation);
+    if (writer) {
+      writer->BeginLine();
+      writer->Points(ContourOutline(first, second));
+      writer->EndLine();
+    }
     if (PumpMessages() == 0) break;
   }
   if (g_abortRequest) result = 0;
 
   // 7. The file's tail.
-  if (out) {
-    std::FILE* f = out.get();
-    if (form == ContourForm::Dxf) DxfEnd(f);
-    else if (form == ContourForm::Script) std::fputc('\n', f);
-    else std::fputs("\n\n", f);
+  if (writer) {
+    writer->Tail(writer->form() == SaveForm::Script ? "\n" : "\n\n");
+    std::FILE* f = out.file.get();
     const bool failed = std::fflush(f) != 0 || std::ferror(f) != 0;
-    out.reset();
+    out.file.reset();
     if (failed) {
-      ShowMessage(StrFormat("Unable to write %s", fs::UpperName(path).c_str()));
+      ShowMessage(StrFormat("Unable to write %s", fs::UpperName(out.path).c_str()));
       return 0;
     }
   }
   if (dc) DrawGrid(*dc, 1, 15, View().gridShown);
   return result;
-}
-
-ObjectOutcome ContoursCommand(ContoursHost& h) {
-  ObjectCommandContext& c = h.context;
-  // A save without a destination is refused before anything else.
-  if (c.list.replaying && c.records.request(RequestSlot::Save) && c.records.fileNames[1].empty() &&
-      c.data.BodyCount > 0) {
-    ShowMessage("No destination file specified");
-    return ObjectOutcome::Nothing;
-  }
-  ContourChoices& choices = ContourState();
-  if (!(choices.spacing > 0.0)) choices.spacing = c.records.c(ConstSlot::Step);
-  auto run = [&h, &choices] {
-    ObjectCommandContext& cc = h.context;
-    // A replay draws or writes the object as it was recorded: its options
-    // hold the kind it was made with, whatever kind was chosen since.
-    if (!cc.list.replaying) SetContourOptions(choices.kind, cc.records);
-    ContoursSetup setup;
-    setup.lineColor = h.lineColor;
-    setup.outputDir = h.outputDir;
-    std::string kept;
-    setup.keptExtension = &kept;
-    const std::string path = cc.records.fileNames[1];
-    Contours(cc.data, cc.records, choices.spacing, setup);
-    if (!kept.empty() && h.keepList) h.keepList->StoreExtension(path, kept);
-  };
-  ObjectCommand cmd;
-  cmd.commandId = ContoursId;
-  cmd.family = FamilyBody;
-  cmd.dialog = h.dialog;
-  cmd.draw = run;
-  cmd.save = run;
-  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

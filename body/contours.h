@@ -8,15 +8,15 @@
 // outward to one side until one no longer meets the body. Every contour is
 // an oblique cut (geometry/oblique.h) by a plane without a cant. The family
 // is drawn in the view, or written to one file as plain point rows, a
-// drawing script or a DXF drawing. The dialog CONTOURS is the shell's.
-#include <functional>
-#include <string>
+// drawing script or a DXF drawing. The command, its dialog CONTOURS and the
+// choices it remembers are body/contours_command.cpp.
 #include <vector>
 
-#include "display/object_command.h"
+#include "display/export/save_output.h"
 #include "geometry/frames.h"
-#include "model/keep_list.h"
+#include "model/dataset.h"
 #include "model/points.h"
+#include "model/records.h"
 
 namespace vx {
 
@@ -26,13 +26,6 @@ inline constexpr int ContoursId = 10148;
 namespace ContourKind {
 enum : int { StarboardBL = 0, PortBL = 1, TopWL = 2, BottomWL = 3 };
 }
-
-// What the command remembers between runs (not saved in vx.ini).
-struct ContourChoices {
-  int kind = ContourKind::StarboardBL;
-  double spacing = 0.0;
-};
-ContourChoices& ContourState();
 
 // Sets the OutputOptions of a kind: the side or direction ([84] starboard,
 // [83] port, [56] top, [57] bottom) and the plane type ([80] for BL
@@ -64,29 +57,13 @@ std::vector<Point3> ContourOutline(const std::vector<Point3>& first, const std::
 
 // What Contours needs beside the data and the records.
 struct ContoursSetup {
-  int lineColor = 1;         // the current line colour
-  std::string outputDir;     // the current output directory ('/' at its end)
-  // Set to the format's extension when the output goes to a kept file
-  // (option 97), whose name stays as the keep list made it.
-  std::string* keptExtension = nullptr;
+  int lineColor = 1;  // the current line colour
+  SaveTarget target;  // a kept output's extension: the format's ("con", "scr", "dxf")
 };
 
 // Computes the contours at `spacing` and draws them (OutputRequest [2] or
 // [10]) or writes them to the file named in file slot 1 ([6]). Returns 1
 // when it ran to the end, 0 when it stopped early or refused.
 int Contours(DataSet& set, Records& records, double spacing, const ContoursSetup& setup);
-
-// What the command needs of the main window beyond the frame.
-struct ContoursHost {
-  ObjectCommandContext& context;
-  int lineColor = 1;
-  std::string outputDir{};
-  KeepList* keepList = nullptr;
-  // Runs CONTOURS; false when cancelled.
-  std::function<bool()> dialog{};
-};
-
-// Runs the command through the object-command frame.
-ObjectOutcome ContoursCommand(ContoursHost& host);
 
 }  // namespace vx

@@ -7,6 +7,7 @@
 
 #include "display/draw.h"
 #include "display/export/dxf.h"
+#include "display/export/save_output.h"
 #include "display/print_report.h"
 #include "display/view.h"
 #include "formats/point_rows.h"
@@ -29,13 +30,11 @@ constexpr long kMaxPatternStations = 1000000;
 
 bool Usable(double v) { return std::isfinite(v) && v != NoVal && v != NoHit; }
 
-// The output form of a save run.
-enum class PatternForm { Plain, Script, Dxf };
-
-const char* ExtensionOf(PatternForm form) {
+// The extension of a pattern file of `form`.
+const char* ExtensionOf(SaveForm form) {
   switch (form) {
-    case PatternForm::Dxf: return "dxf";
-    case PatternForm::Script: return "scr";
+    case SaveForm::Dxf: return "dxf";
+    case SaveForm::Script: return "scr";
     default: return "pat";
   }
 }
@@ -68,11 +67,6 @@ bool Apex(const Point2& b0, const Point2& b1, double s1, double s2, int side, Po
 }
 
 }  // namespace
-
-int& StripNumber() {
-  static int number = 1;
-  return number;
-}
 
 int PatternStripCount(const Body& part) {
   if (part.kind == BodyKind::Bottom) return 2;
@@ -238,52 +232,35 @@ int WritePattern(DataSet& set, Records& r, int strip, const PatternSetup& setup)
     WritePoints(outline.data(), nullptr, static_cast<int>(outline.size()), 0, form, f, nullptr);
     if (!ClosePrinter()) result = 0;
   } else if (save) {
-    const PatternForm form = r.option(OptionSlot::Dxf)      ? PatternForm::Dxf
-                             : r.option(OptionSlot::Script) ? PatternForm::Script
-                                                            : PatternForm::Plain;
-    std::string path = r.fileNames[1];
-    if (r.option(OptionSlot::Kept)) {
-      if (setup.keptExtension) *setup.keptExtension = ExtensionOf(form);
-    } else {
-      path = SetExt(path, ExtensionOf(form));
+    const SaveForm form = PointLineForm(SaveFormOf(r));
+    SaveFileRequest request;
+    request.form = form;
+    request.extension = request.keptExtension = ExtensionOf(form);
+    SaveFile out = OpenSaveOutput(r, setup.target, request);
+    if (!out.file) {
+      ShowMessage("Unable to open file");
+      return 0;
     }
-    if (!HasPath(path)) PrependDir(path, setup.outputDir);
-    if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
-    const bool append = r.option(OptionSlot::Append) != 0;
-    fs::File out;
-    if (!(form == PatternForm::Dxf && append)) {
-      out = fs::Open(path, append ? "a" : "w");
-      if (!out) {
-        ShowMessage("Unable to open file");
-        return 0;
-      }
+    // One closed outline: a flat polyline in DXF (the flat points upright,
+    // (x, 0, y)), else rows of two numbers. The script format writes script
+    // rows, and so does any format while the request asks for rows in
+    // script form (ObjectFlags[28]).
+    SaveWriter w(form, out.file.get(), r.fieldWidth, r.precision);
+    w.dxfKind = kDxf2dPolyline;
+    if (form != SaveForm::Dxf) {
+      w.scriptRows = form == SaveForm::Script || r.objectFlags[28] != 0;
+      if (w.scriptRows) w.lineHead = r.option(OptionSlot::Coords3D) ? "3DPOLY\n" : "PLINE\n";
+      w.lineEnd = w.scriptRows ? "\n" : "\n\n";
     }
-    bool written = true;
-    if (form == PatternForm::Dxf) {
-      // The outline carries edge B's fore corner itself, so no second list.
-      written = DxfOutline(std::span<const Point2>(outline), std::span<const Point2>(), kDxf2dPolyline,
-                           r.precision, out, path, append);
-      if (!out) {
-        ShowMessage("Unable to open file");
-        return 0;
-      }
-    } else {
-      std::FILE* f = out.get();
-      PointRowForm rows;
-      rows.dims = 2;
-      rows.width = r.fieldWidth;
-      rows.decimals = r.precision;
-      // The script format writes script rows, and so does any format while
-      // the request asks for rows in script form (ObjectFlags[28]).
-      rows.script = form == PatternForm::Script || r.objectFlags[28] != 0;
-      if (rows.script) std::fputs(r.option(OptionSlot::Coords3D) ? "3DPOLY\n" : "PLINE\n", f);
-      WritePoints(outline.data(), nullptr, static_cast<int>(outline.size()), 0, rows, f, nullptr);
-      std::fputs(rows.script ? "\n" : "\n\n", f);
-    }
-    if (std::fflush(out.get()) != 0 || std::ferror(out.get()) != 0) written = false;
-    out.reset();
+    w.Head(out.append);
+    w.BeginLine();
+    w.Points(std::span<const Point2>(outline));
+    w.EndLine();
+    w.Tail();
+    const bool written = std::fflush(out.file.get()) == 0 && std::ferror(out.file.get()) == 0;
+    out.file.reset();
     if (!written) {
-      ShowMessage(StrFormat("Unable to write %s", fs::UpperName(path).c_str()));
+      ShowMessage(StrFormat("Unable to write %s", fs::UpperName(out.path).c_str()));
       result = 0;
     }
   }
@@ -308,37 +285,6 @@ int WritePattern(DataSet& set, Records& r, int strip, const PatternSetup& setup)
     }
   }
   return result;
-}
-
-ObjectOutcome PatternCommand(PatternHost& h) {
-  ObjectCommand cmd;
-  cmd.commandId = PatternId;
-  cmd.family = FamilyBody;
-  cmd.dialog = [&h] {
-    int& number = StripNumber();
-    if (!h.askStrip || !h.askStrip(&number)) return false;
-    const Body& part = h.context.data.parts[0];
-    if (number < 1 || number > PatternStripCount(part)) {
-      ShowMessage("Invalid strip number");
-      return false;
-    }
-    return true;
-  };
-  auto run = [&h] {
-    ObjectCommandContext& c = h.context;
-    PatternSetup setup;
-    setup.lineColor = h.lineColor;
-    setup.outputDir = h.outputDir;
-    std::string kept;
-    setup.keptExtension = &kept;
-    const std::string path = c.records.fileNames[1];
-    WritePattern(c.data, c.records, StripNumber() - 1, setup);
-    if (!kept.empty() && h.keepList) h.keepList->StoreExtension(path, kept);
-  };
-  cmd.draw = run;
-  cmd.save = run;
-  cmd.print = run;
-  return RunObjectCommand(h.context, cmd);
 }
 
 }  // namespace vx

@@ -7,29 +7,20 @@
 // as two flat edge lines: edge A, the images of the strip's lower (fore-end)
 // points, and edge B, those of its upper (aft-end) points. The pattern is
 // drawn, written as a .pat point file, a drawing script or a DXF drawing, or
-// printed.
-//
-// Object > Radii (the radius of curvature of a moldline along the body) is
-// drawn by ShowRadii (display/line_displays.h); its command is the shell's.
-#include <functional>
+// printed. The command, which asks for the strip, is
+// body/pattern_command.cpp.
 #include <span>
 #include <string>
 #include <vector>
 
-#include "display/object_command.h"
+#include "display/export/save_output.h"
 #include "model/dataset.h"
-#include "model/keep_list.h"
 #include "model/points.h"
 #include "model/records.h"
 
 namespace vx {
 
 inline constexpr int PatternId = 10262;
-inline constexpr int RadiiId = 10058;
-
-// The strip Object > Pattern develops, counted from 1; remembered for the
-// run (not saved), initially 1.
-int& StripNumber();
 
 // The strips a part offers: a Bottom part two (its lower and its upper
 // quadrant), any other part one per five lines.
@@ -80,11 +71,8 @@ std::vector<Point2> PatternOutline(const std::vector<Point2>& a, const std::vect
 
 // What WritePattern needs besides the data and the records.
 struct PatternSetup {
-  int lineColor = 1;      // the current line colour
-  std::string outputDir;  // the current output directory ('/' at its end)
-  // Set to the format's extension when the output goes to a kept file
-  // (option 97), whose name stays as the keep list made it.
-  std::string* keptExtension = nullptr;
+  int lineColor = 1;  // the current line colour
+  SaveTarget target;  // a kept output's extension: the format's ("pat", "scr", "dxf")
 };
 
 // Develops strip `strip` (0-based) of the primary part and produces what
@@ -94,20 +82,5 @@ struct PatternSetup {
 // development succeeded. Returns 1 when a pattern was produced, else 0
 // (after a message).
 int WritePattern(DataSet& set, Records& records, int strip, const PatternSetup& setup);
-
-// What the command needs of the main window beyond the frame.
-struct PatternHost {
-  ObjectCommandContext& context;
-  int lineColor = 1;
-  std::string outputDir{};
-  KeepList* keepList = nullptr;
-  // Asks for the strip number (GetInt "Strip number"); false when cancelled.
-  std::function<bool(int* number)> askStrip{};
-};
-
-// Object > Pattern through the object-command frame: the strip number is
-// asked and checked ("Invalid strip number"), the pattern produced, the
-// object recorded.
-ObjectOutcome PatternCommand(PatternHost& host);
 
 }  // namespace vx

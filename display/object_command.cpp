@@ -22,7 +22,7 @@ ObjectOutcome Output(CommandContext& c, const ObjectCommand& cmd) {
   if (r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen)) {
     if (r.request(RequestSlot::PrintScreen)) r.option(OptionSlot::PrinterPage) = 1;
     if (cmd.draw) cmd.draw();
-    RecordObject(c.list, cmd.commandId, cmd.family, r, RecordedStations(c, cmd.family));
+    if (cmd.recorded) RecordObject(c.list, cmd.commandId, cmd.family, r, RecordedStations(c, cmd.family));
     return ObjectOutcome::Drawn;
   }
   if (r.request(RequestSlot::Save)) {

@@ -14,7 +14,8 @@
 //  4. Output, the first case that applies: [2] or [10] draw (on the Print
 //     screen page with OutputOptions[102], set here when [10] is), then the
 //     object is recorded in the display list (not while replaying, not when
-//     the list is full: a twelfth object is drawn but not recorded); [6]
+//     the list is full: a twelfth object is drawn but not recorded, not for
+//     a command that records none); [6]
 //     save (a kept output's extension, stored by its writer in the
 //     context, goes to the keep list); [5] list; [4] print. A command without a routine for a case does
 //     nothing in that case. Routines report their own failures.
@@ -41,6 +42,9 @@ using ObjectCommandContext = CommandContext;  // TRANSITIONAL: goes when every c
 struct ObjectCommand {
   int commandId = 0;
   int family = FamilyBody;  // FamilyBody: needs a body part; FamilyWing: wing breaks
+  // false: a drawing records no display object (Object > Radii), so the
+  // display list never replays the command.
+  bool recorded = true;
   // Runs the dialogs and derives the run's settings; false when cancelled.
   // Never called while replaying. Empty: the command has no dialog.
   std::function<bool()> dialog;

@@ -159,11 +159,6 @@ class CMainWnd : public FrameWindow {
   void OnObliqueSection();
   void OnPanelledOblique();
   void OnPanelledNormal();
-  // Object > Contours (shell/contours_command.cpp).
-  void OnContours();
-  // Object > Pattern and Object > Radii (shell/pattern_commands.cpp).
-  void OnPattern();
-  void OnRadii();
   // Misc > Body info: Surf/vol, Section data, Area distribution
   // (shell/analysis_commands.cpp).
   void SurfVol();

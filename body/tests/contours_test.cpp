@@ -8,6 +8,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "body/contours_command.h"
 #include "formats/lft_file.h"
 #include "formats/tests/test_files.h"
 #include "model/filenames.h"
@@ -56,7 +57,7 @@ class ContoursTest : public test::FileTest {
     SetContourOptions(kind, records);
     records.fileNames[1] = name;
     ContoursSetup setup;
-    setup.outputDir = dir.path();
+    setup.target.outputDir = dir.path();
     return Contours(set, records, spacing, setup);
   }
 
@@ -307,7 +308,7 @@ TEST_F(CylinderFiles, KeptOutputKeepsItsName) {
   records.fileNames[1] = dir / "vx1234.tmp";
   std::string kept;
   ContoursSetup setup;
-  setup.keptExtension = &kept;
+  setup.target.keptExtension = &kept;
   EXPECT_EQ(Contours(set, records, 3.0, setup), 1);
   EXPECT_EQ(kept, "con");
   EXPECT_EQ(test::ReadAll(dir / "vx1234.tmp"), PlainContour(5, 0) + PlainContour(4, 3) + "\n\n");
@@ -346,15 +347,12 @@ TEST_F(ContoursTest, CommandTakesStepForNoSpacingAndNeedsADestination) {
   DirSettings dirs;
   CommandContext context{records, set, list, stations, dirs};
   context.resetRequest = [&resets] { ++resets; };
-  ContoursHost host{context};
-  double spacingSeen = -1;
-  host.dialog = [&spacingSeen] {
-    spacingSeen = ContourState().spacing;
-    return false;
-  };
+  // The dialog opens on the spacing it was given; cancelled, it keeps it.
+  script.Dialog("CONTOURS").ExpectText(ContoursCtl::Spacing, "2.5000").Cancel();
   ContourState() = {};
   records.c(ConstSlot::Step) = 2.5;
-  EXPECT_EQ(ContoursCommand(host), ObjectOutcome::Cancelled);
+  EXPECT_EQ(RunContoursCommand(context), ObjectOutcome::Cancelled);
+  const double spacingSeen = ContourState().spacing;
   EXPECT_EQ(spacingSeen, 2.5);
   EXPECT_EQ(resets, 1);
 
@@ -362,7 +360,7 @@ TEST_F(ContoursTest, CommandTakesStepForNoSpacingAndNeedsADestination) {
   records.request(RequestSlot::Save) = 1;
   records.fileNames[1].clear();
   script.Message(MsgResult::Ok, "No destination file specified");
-  EXPECT_EQ(ContoursCommand(host), ObjectOutcome::Nothing);
+  EXPECT_EQ(RunContoursCommand(context), ObjectOutcome::Nothing);
 
   // A replayed save writes the kind the object recorded, not the kind
   // chosen since; the spacing is the one remembered.
@@ -375,7 +373,7 @@ TEST_F(ContoursTest, CommandTakesStepForNoSpacingAndNeedsADestination) {
   records.option(OptionSlot::Plain) = 1;
   records.request(RequestSlot::Save) = 1;
   records.fileNames[1] = dir / "AGAIN";
-  EXPECT_EQ(ContoursCommand(host), ObjectOutcome::Saved);
+  EXPECT_EQ(RunContoursCommand(context), ObjectOutcome::Saved);
   const std::string got = test::ReadAll(dir / "AGAIN.con");
   EXPECT_NE(got.find("    4.0000    4.0000    3.0000\n"), std::string::npos) << got;
   EXPECT_EQ(got.find("    4.0000    5.0000    0.0000\n"), std::string::npos) << got;

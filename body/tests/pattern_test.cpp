@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "body/commands.h"
 #include "formats/tests/test_files.h"
 #include "geometry/plane.h"
 #include "geometry/tests/section_bodies.h"
@@ -236,7 +237,7 @@ class PatternFileTest : public test::FileTest {
     records.option(OptionSlot::Append) = append ? 1 : 0;
     records.fileNames[1] = name;
     PatternSetup setup;
-    setup.outputDir = dir.path();
+    setup.target.outputDir = dir.path();
     return WritePattern(set, records, 0, setup);
   }
   DataSet set;
@@ -311,6 +312,29 @@ TEST_F(PatternFileTest, ARefusedPatternLeavesTheFileAlone) {
   script.Message(MsgResult::Ok, "Unable to open file");
   EXPECT_EQ(Save("NO/SUCH/DIR/X", OptionSlot::Plain), 0);
   EXPECT_TRUE(script.Empty());
+}
+
+// The commands ask through their dialogs: a strip the primary part does
+// not have is refused, nothing is drawn or recorded; Radii cancelled in the
+// line picker draws nothing. Both end by resetting the request.
+TEST_F(PatternFileTest, CommandsRefuseAndCancelThroughTheirDialogs) {
+  DisplayList list;
+  RequestStations stations;
+  DirSettings dirs;
+  int resets = 0;
+  CommandContext context{records, set, list, stations, dirs};
+  context.resetRequest = [&resets] { ++resets; };
+  script.Dialog("GETINT").ExpectTitle("Strip number").Text(100, "3").Ok();
+  script.Message(MsgResult::Ok, "Invalid strip number");
+  PatternCommand(context);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(resets, 1);
+
+  script.Dialog("PICKML").Cancel();
+  RadiiCommand(context);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(records.request(RequestSlot::Screen), 0);
+  EXPECT_EQ(resets, 2);
 }
 
 }  // namespace

@@ -27,10 +27,10 @@ namespace {
 // point, 48000 bytes).
 constexpr int kMaxInMemoryLinePoints = 48000 / 16;
 
-LineForm FormOf(const Records& r, bool script) {
-  if (r.option(OptionSlot::Dxf)) return LineForm::Dxf;
-  if (script || r.option(OptionSlot::Script)) return LineForm::Script;
-  return LineForm::Plain;
+// DXF, script (also when the command asks for a script) or plain rows.
+SaveForm LineFormOf(const Records& r, bool script) {
+  const SaveForm form = PointLineForm(SaveFormOf(r));
+  return script && form == SaveForm::Plain ? SaveForm::Script : form;
 }
 
 int ProjectionPlane(const Records& r) {
@@ -40,34 +40,6 @@ int ProjectionPlane(const Records& r) {
 
 // The name for the message of a file that cannot be opened.
 std::string Shown(const std::string& path) { return fs::UpperName(path); }
-
-// Prepares the output name of file slot 1 and opens it ("a" with option 59
-// when the file exists, else "w"; an existing DXF drawing is reopened for
-// appending). `path` receives the full name.
-fs::File OpenOutput(Records& r, bool dxf, const std::string& outputDir, std::string& path) {
-  path = r.fileNames[1];
-  if (!HasPath(path)) PrependDir(path, outputDir);
-  if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
-  if (dxf && r.option(OptionSlot::Append)) return DxfAppend(fs::File{}, path);
-  return fs::Open(path, r.option(OptionSlot::Append) ? "a" : "w");
-}
-
-// Three fixed-width fields, or two.
-void PutRow(std::FILE* f, const Point3& p, int dims, const Records& r) {
-  std::string row;
-  AppendField(row, p.x, r.fieldWidth, r.precision);
-  AppendField(row, p.y, r.fieldWidth, r.precision);
-  if (dims == 3) AppendField(row, p.z, r.fieldWidth, r.precision);
-  row.push_back('\n');
-  std::fputs(row.c_str(), f);
-}
-
-void PutScriptRow(std::FILE* f, const Point3& p, int dims, int decimals) {
-  if (dims == 3)
-    std::fprintf(f, "%.*f,%.*f,%.*f\n", decimals, p.x, decimals, p.y, decimals, p.z);
-  else
-    std::fprintf(f, "%.*f,%.*f\n", decimals, p.x, decimals, p.y);
-}
 
 // A read buffer of `Record`s: 2048, halved while the allocation fails.
 template <typename Record>
@@ -105,41 +77,23 @@ SectionParts TracedParts(DataSet& set, const Records& r) {
 
 }  // namespace
 
-void WriteBodyLinePoint(std::FILE* f, const Point2& point, double station, LineForm form, int dxfKind,
-                        int plane, const Records& r) {
-  Point3 p{station, point.x, point.y};
-  const bool flat = r.option(OptionSlot::Projection) != 0;
-  if (flat) p = FlattenToPlane(p, plane);
-  switch (form) {
-    case LineForm::Dxf:
-      DxfVertex(p, dxfKind, r.precision, f);
-      break;
-    case LineForm::Script:
-      PutScriptRow(f, p, flat ? 2 : 3, r.precision);
-      break;
-    case LineForm::Plain:
-      PutRow(f, p, flat ? 2 : 3, r);
-      break;
-  }
-}
-
 int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Records& r, bool script,
                    const LineWriteSetup& setup) {
   const int loaded = std::clamp(set.BodyCount, 0, MaxBodies);
   if (loaded == 0) return 0;
   const bool bottomOnly = !AnyStripsBody(set.parts, loaded);
   if (bottomOnly && (line == 4 || line == 5)) r.option(OptionSlot::Coords3D) = 0;
-  const LineForm form = FormOf(r, script);
-  const bool dxf = form == LineForm::Dxf;
+  const SaveForm form = LineFormOf(r, script);
+  const bool dxf = form == SaveForm::Dxf;
 
   // The name: its file-name part with the format's extension.
-  const bool kept = r.option(OptionSlot::Kept) != 0;
-  if (!kept) {
-    const char* ext = dxf ? "dxf" : form == LineForm::Script ? "scr" : "ml";
-    r.fileNames[1] = SetExt(FileNamePart(r.fileNames[1]), ext);
-  } else if (setup.target.keptExtension != nullptr) {
-    *setup.target.keptExtension = "ml";
-  }
+  SaveFileRequest file;
+  file.form = form;
+  file.extension = dxf ? "dxf" : form == SaveForm::Script ? "scr" : "ml";
+  file.naming = SaveNaming::FileNamePart;
+  file.nameToSlot = true;
+  file.keptExtension = "ml";
+  const std::string path = SaveOutputPath(r, setup.target, file);
 
   // The stations, counted before the file is touched: a range without a
   // station leaves an existing file as it was.
@@ -147,14 +101,13 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
   const int n = StationCount(c[ConstSlot::RangeFore], c[ConstSlot::RangeAft], c);
   if (n <= 0) return 0;
 
-  std::string path;
-  fs::File out = OpenOutput(r, dxf, setup.target.outputDir, path);
-  if (!out) {
+  SaveFile out = OpenSaveOutput(r, path, file);
+  if (!out.file) {
     ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
     return 0;
   }
-  const bool append = r.option(OptionSlot::Append) != 0;
-  std::FILE* f = out.get();
+  const bool append = out.append;
+  std::FILE* f = out.file.get();
   const int plane = ProjectionPlane(r);
 
   // Lines.
@@ -185,11 +138,20 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
     return 0;
   }
 
-  const int dxfKind = (r.option(OptionSlot::Projection) ||
-                       (form == LineForm::Script && !r.option(OptionSlot::Coords3D)))
-                          ? kDxf2dPolyline
-                          : kDxf3dPolyline;
-  if (dxf && !append) DxfBegin(f);
+  // Points (station, first, second), moved into the projection plane with
+  // option 23.
+  const bool flat = r.option(OptionSlot::Projection) != 0;
+  SaveWriter w(form, f, r.fieldWidth, r.precision);
+  w.dims = flat ? 2 : 3;
+  w.dxfKind = (flat || (form == SaveForm::Script && !r.option(OptionSlot::Coords3D))) ? kDxf2dPolyline
+                                                                                       : kDxf3dPolyline;
+  if (form == SaveForm::Script) w.lineHead = r.option(OptionSlot::Coords3D) ? "3DPOLY\n" : "PLINE\n";
+  auto put = [&](const Point2& point, double station) {
+    Point3 p{station, point.x, point.y};
+    if (flat) p = FlattenToPlane(p, plane);
+    w.Points(std::span<const Point3>(&p, 1));
+  };
+  w.Head(append);
 
   const SectionParts parts = TracedParts(set, r);
   const bool direct = !AnyStripsBody(parts.parts, parts.count());
@@ -238,20 +200,10 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
       }
     }
 
-    // Line head.
-    if (dxf) {
-      DxfPolyline(f, k == 0 && append);
-      DxfPolyFlags(dxfKind, 0, 0, f);
-    } else if (form == LineForm::Script) {
-      std::fputs(r.option(OptionSlot::Coords3D) ? "3DPOLY\n" : "PLINE\n", f);
-    }
-
-    // Points.
+    w.BeginLine();
     if (!hold) {
       for (int i = 0; i < m; ++i)
-        WriteBodyLinePoint(f, points[static_cast<size_t>(i)],
-                           bunched.empty() ? stationOf(i, m) : bunched[static_cast<size_t>(i)], form,
-                           dxfKind, plane, r);
+        put(points[static_cast<size_t>(i)], bunched.empty() ? stationOf(i, m) : bunched[static_cast<size_t>(i)]);
     } else {
       fs::File holder = fs::Open(HolderOneName(), "rb");
       std::vector<Point2> buffer = ReadBuffer<Point2>();
@@ -260,21 +212,17 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
         const size_t got = ReadChunk(holder.get(), buffer);
         if (got == 0) break;
         for (size_t j = 0; j < got && i < m; ++j, ++i)
-          WriteBodyLinePoint(f, buffer[j], stationOf(i, m), form, dxfKind, plane, r);
+          put(buffer[j], stationOf(i, m));
       }
       holder.reset();
       RemoveHolderOne();
     }
 
-    // Line end.
-    if (dxf)
-      DxfSeqend(f);
-    else
-      std::fputs("\n", f);
+    w.EndLine();
     if (PumpMessages() == 0) g_abortRequest = 1;
     if (g_abortRequest) break;
   }
-  if (dxf) DxfEnd(f);
+  w.Tail();
   if (std::fflush(f) != 0 || std::ferror(f)) {
     ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
     return 0;
@@ -285,17 +233,18 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
 int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, const PlaneSpec& plane,
                  const SectionParts& parts, Records& r, OutputBox& projection,
                  const LineWriteSetup& setup) {
-  const LineForm form = FormOf(r, false);
-  const bool dxf = form == LineForm::Dxf;
-  const bool kept = r.option(OptionSlot::Kept) != 0;
-  if (!kept) {
-    const char* ext = dxf ? "dxf" : form == LineForm::Script ? "scr" : "ob";
-    r.fileNames[1] = SetExt(r.fileNames[1], ext);
-  } else if (setup.target.keptExtension != nullptr) {
-    *setup.target.keptExtension = "ob";
-  }
+  const SaveForm form = LineFormOf(r, false);
+  const bool dxf = form == SaveForm::Dxf;
+  SaveFileRequest file;
+  file.form = form;
+  file.extension = dxf ? "dxf" : form == SaveForm::Script ? "scr" : "ob";
+  file.nameToSlot = true;
+  file.keptExtension = "ob";
+  // The drawing is reopened for appending once the section is known.
+  file.dxfReopen = false;
+  const std::string path = SaveOutputPath(r, setup.target, file);
   const bool flat = r.option(OptionSlot::Projection) != 0;
-  const bool twoD = flat || (form == LineForm::Script && !r.option(OptionSlot::Coords3D));
+  const bool twoD = flat || (form == SaveForm::Script && !r.option(OptionSlot::Coords3D));
   const int dims = twoD ? 2 : 3;
   const int dxfKind = twoD ? kDxf2dPolyline : kDxf3dPolyline;
 
@@ -307,14 +256,14 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   const bool hold = HoldMode == 1;
   HoldMode = 0;
 
-  std::string path;
-  fs::File out = OpenOutput(r, false, setup.target.outputDir, path);
+  SaveFile opened = OpenSaveOutput(r, path, file);
+  fs::File out = std::move(opened.file);
   if (!out) {
     if (hold) RemoveHolderOne();
     ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
     return 0;
   }
-  const bool append = r.option(OptionSlot::Append) != 0;
+  const bool append = opened.append;
 
   std::FILE* f = out.get();
   if (dxf && hold) {
@@ -331,7 +280,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
     }
     DxfPolyline(f, append);
     DxfPolyFlags(dxfKind, 1, 1, f);
-  } else if (form == LineForm::Script) {
+  } else if (form == SaveForm::Script) {
     std::fputs(r.option(OptionSlot::Coords3D) ? "3DPOLY\n" : "PLINE\n", f);
   }
 
@@ -343,7 +292,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   PointRowForm rows;
   rows.dims = dims;
   rows.planeTo2D = flat ? 0 : 1;
-  rows.script = form == LineForm::Script;
+  rows.script = form == SaveForm::Script;
   rows.width = r.fieldWidth;
   rows.decimals = r.precision;
 
@@ -399,9 +348,9 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   if (dxf && hold) {
     DxfSeqend(f);
     DxfEnd(f);
-  } else if (form == LineForm::Script) {
+  } else if (form == SaveForm::Script) {
     std::fputs("\n", f);
-  } else if (form == LineForm::Plain) {
+  } else if (form == SaveForm::Plain) {
     std::fputs("\n\n", f);
   }
   if (!ok || f == nullptr || std::fflush(f) != 0 || std::ferror(f)) {
@@ -412,39 +361,30 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
 }
 
 int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, const DirSettings& dirs) {
-  const LineForm form = FormOf(r, false);
-  if (!r.option(OptionSlot::Kept)) {
-    const char* ext = form == LineForm::Dxf ? "DXF" : form == LineForm::Script ? "SCR" : "WNG";
-    r.fileNames[1] = SetExt(r.fileNames[1], ext);
-  }
-  std::string path = r.fileNames[1];
-  if (!HasPath(path)) PrependDir(path, setup.target.outputDir);
-  fs::File out = fs::Open(path, "w");
-  if (!out) {
+  const SaveForm form = LineFormOf(r, false);
+  SaveFileRequest request;
+  request.form = form;
+  request.extension = form == SaveForm::Dxf ? "DXF" : form == SaveForm::Script ? "SCR" : "WNG";
+  request.nameToSlot = true;
+  request.append = false;
+  SaveFile out = OpenSaveOutput(r, setup.target, request);
+  const std::string& path = out.path;
+  if (!out.file) {
     ShowMessage("Failed to open destination file");
     return 0;
   }
-  std::FILE* f = out.get();
-  auto line = [&](std::span<const Point3> pts) {
-    switch (form) {
-      case LineForm::Dxf:
-        DxfPolyline(f, false);
-        DxfPolyFlags(kDxf3dPolyline, 0, 0, f);
-        for (const Point3& p : pts) DxfVertex(p, kDxf3dPolyline, r.precision, f);
-        DxfSeqend(f);
-        break;
-      case LineForm::Script:
-        std::fputs("3DPOLY\n", f);
-        for (const Point3& p : pts) PutScriptRow(f, p, 3, r.precision);
-        std::fputs("\n", f);
-        break;
-      case LineForm::Plain:
-        for (const Point3& p : pts) PutRow(f, p, 3, r);
-        std::fputs("\n", f);
-        break;
-    }
+  std::FILE* f = out.file.get();
+  // Every line is a 3D line.
+  SaveWriter w(form, f, r.fieldWidth, r.precision);
+  w.dims = 3;
+  w.dxfKind = kDxf3dPolyline;
+  if (form == SaveForm::Script) w.lineHead = "3DPOLY\n";
+  auto line = [&w](std::span<const Point3> pts) {
+    w.BeginLine();
+    w.Points(pts);
+    w.EndLine();
   };
-  if (form == LineForm::Dxf) DxfBegin(f);
+  w.Head(false);
 
   // Every break's section.
   for (const WingBreak& b : wing.breaks) line(b.points);
@@ -483,7 +423,7 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
       line(spar);
     }
   }
-  if (form == LineForm::Dxf) DxfEnd(f);
+  w.Tail();
   if (std::fflush(f) != 0 || std::ferror(f)) {
     ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
     return 0;

@@ -32,16 +32,6 @@ struct LineWriteSetup {
   int stationMode = 4;
 };
 
-// The three forms of a point line.
-enum class LineForm { Plain, Script, Dxf };
-
-// One point of a body line at `station`: (station, first, second), moved
-// into the projection plane `plane` when option 23 asks for 2D. DXF: a
-// vertex of `dxfKind`; plain: "%*.*f%*.*f" (2D) or three fields; script:
-// "%.*f,%.*f" or "%.*f,%.*f,%.*f".
-void WriteBodyLinePoint(std::FILE* f, const Point2& point, double station, LineForm form, int dxfKind,
-                        int plane, const Records& records);
-
 // Writes body line `line` (999: all lines: BW, MB, TW, PMB of a set of
 // Bottom parts, else the M<s>B line of every strip boundary of the first
 // part) over the stations of the FS range to the output file of file slot

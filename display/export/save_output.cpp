@@ -1,7 +1,180 @@
 #include "display/export/save_output.h"
 
+#include <vector>
+
+#include "display/export/curve_text.h"
+#include "display/export/section_writers.h"
+#include "formats/patch_file.h"
+#include "formats/point_rows.h"
+#include "model/filenames.h"
+#include "platform/messages.h"
+
 namespace vx {
 
 SaveTarget SaveTargetOf(CommandContext& c) { return {c.outputDir(), c.label, &c.keptExtension}; }
+
+SaveForm SaveFormOf(const Records& r) {
+  if (r.option(OptionSlot::Patch)) return SaveForm::Patch;
+  if (r.option(OptionSlot::Dxf)) return SaveForm::Dxf;
+  if (r.option(OptionSlot::Iges)) return SaveForm::Iges;
+  if (r.option(OptionSlot::Ibl)) return SaveForm::Curve;
+  if (r.option(OptionSlot::Script)) return SaveForm::Script;
+  if (r.option(OptionSlot::Plain)) return SaveForm::Plain;
+  return SaveForm::Other;
+}
+
+std::string SaveOutputPath(Records& r, const SaveTarget& target, const SaveFileRequest& q) {
+  std::string name = r.fileNames[1];
+  if (r.option(OptionSlot::Kept)) {
+    // A kept file keeps the name the keep list gave it; the list learns the
+    // extension instead.
+    if (!q.keptExtension.empty() && target.keptExtension != nullptr) *target.keptExtension = q.keptExtension;
+  } else if (!q.extension.empty()) {
+    switch (q.naming) {
+      case SaveNaming::Replace:
+        name = SetExt(name, q.extension);
+        break;
+      case SaveNaming::FileNamePart:
+        name = SetExt(FileNamePart(name), q.extension);
+        break;
+      case SaveNaming::WhenNone:
+        if (fs::NamePart(name).find('.') == std::string::npos) name = SetExt(name, q.extension);
+        break;
+    }
+  }
+  if (q.nameToSlot) r.fileNames[1] = name;
+  std::string path = name;
+  if (!HasPath(path)) PrependDir(path, target.outputDir);
+  return path;
+}
+
+SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileRequest& q) {
+  SaveFile out;
+  out.path = path;
+  if (q.append) {
+    if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
+    out.append = r.option(OptionSlot::Append) != 0;
+  }
+  if (out.append && q.form == SaveForm::Dxf && q.dxfReopen) {
+    // The new entities join the existing drawing; its tail is cut off only
+    // once the shortened copy is complete.
+    out.file = DxfAppend(fs::File{}, path);
+  } else {
+    out.file = fs::Open(path, out.append ? "a" : "w");
+  }
+  return out;
+}
+
+SaveFile OpenSaveOutput(Records& r, const SaveTarget& target, const SaveFileRequest& q) {
+  return OpenSaveOutput(r, SaveOutputPath(r, target, q), q);
+}
+
+void SaveWriter::Head(bool appending) {
+  if (form_ != SaveForm::Dxf) return;
+  if (!appending) DxfBegin(f_);
+  continuation = appending;
+}
+
+void SaveWriter::BeginLine() {
+  if (form_ == SaveForm::Dxf) {
+    DxfPolyline(f_, continuation);
+    continuation = false;
+    DxfPolyFlags(dxfKind, meshRows, meshColumns, f_);
+  } else if (!lineHead.empty()) {
+    std::fputs(lineHead.c_str(), f_);
+  }
+}
+
+void SaveWriter::Points(std::span<const Point3> pts) {
+  if (pts.empty()) return;
+  switch (form_) {
+    case SaveForm::Dxf:
+      for (const Point3& p : pts) DxfVertex(dxfFlatten ? FlattenToPlane(p, plane) : p, dxfKind, decimals_, f_);
+      break;
+    case SaveForm::Iges:
+      IgesRun(pts);
+      break;
+    case SaveForm::Curve:
+      for (const Point3& p : pts) WriteCurvePt(p, ++curveNumber_, decimals_, f_);
+      break;
+    case SaveForm::Patch:
+      PutPointRows(f_, pts.data(), nullptr, static_cast<int>(pts.size()), width_, decimals_, g_patchForm);
+      break;
+    default: {
+      PointRowForm rows;
+      rows.dims = dims;
+      rows.planeTo2D = plane;
+      rows.script = scriptRows;
+      rows.width = width_;
+      rows.decimals = decimals_;
+      WritePoints(nullptr, pts.data(), static_cast<int>(pts.size()), 0, rows, f_, nullptr);
+      break;
+    }
+  }
+}
+
+void SaveWriter::Points(std::span<const Point2> pts) {
+  if (pts.empty()) return;
+  switch (form_) {
+    case SaveForm::Plain:
+    case SaveForm::Script:
+    case SaveForm::Other: {
+      PointRowForm rows;
+      rows.dims = 2;
+      rows.script = scriptRows;
+      rows.width = width_;
+      rows.decimals = decimals_;
+      WritePoints(pts.data(), nullptr, static_cast<int>(pts.size()), 0, rows, f_, nullptr);
+      break;
+    }
+    default: {
+      // Flat points stand upright in the side plane: (u, v) is (u, 0, v).
+      std::vector<Point3> upright;
+      upright.reserve(pts.size());
+      for (const Point2& p : pts) upright.push_back({p.x, 0.0, p.y});
+      const bool flatten = dxfFlatten;
+      dxfFlatten = false;
+      Points(std::span<const Point3>(upright));
+      dxfFlatten = flatten;
+      break;
+    }
+  }
+}
+
+void SaveWriter::EndLine() {
+  if (form_ == SaveForm::Dxf)
+    DxfSeqend(f_);
+  else
+    std::fputs(lineEnd.c_str(), f_);
+}
+
+void SaveWriter::Tail(const char* text) {
+  if (form_ == SaveForm::Dxf)
+    DxfEnd(f_);
+  else
+    std::fputs(text, f_);
+}
+
+void SaveWriter::BreakRun() {
+  carrying_ = false;
+  curveNumber_ = 0;
+}
+
+void SaveWriter::IgesRun(std::span<const Point3> pts) {
+  if (carrying_) {
+    // The run goes on from the last point of the previous chunk.
+    std::vector<Point3> joined;
+    joined.reserve(pts.size() + 1);
+    joined.push_back(carry_);
+    joined.insert(joined.end(), pts.begin(), pts.end());
+    IgesLineDirs(f_, decimals_, joined, dirs);
+    IgesLineParams(params, decimals_, joined, paramTally);
+  } else {
+    IgesLineDirs(f_, decimals_, pts, dirs);
+    IgesLineParams(params, decimals_, pts, paramTally);
+  }
+  carry_ = pts.back();
+  carrying_ = true;
+}
 
 }  // namespace vx

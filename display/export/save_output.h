@@ -1,9 +1,18 @@
 #pragma once
-// Save output: where a command's writer puts the file of the request and how
-// a kept output's extension gets back to the keep list.
+// Save output: where a command's writer puts the file of the request, how a
+// kept output's extension gets back to the keep list, the form the output
+// options ask for, and the one writer of each form that every command's
+// output feeds.
+#include <cstdio>
+#include <span>
 #include <string>
 
 #include "display/command_context.h"
+#include "display/export/dxf.h"
+#include "display/export/iges.h"
+#include "model/points.h"
+#include "model/records.h"
+#include "platform/files.h"
 
 namespace vx {
 
@@ -19,5 +28,122 @@ struct SaveTarget {
 
 // The target of the context's command.
 SaveTarget SaveTargetOf(CommandContext& context);
+
+// The forms of Save output. Save output sets one format option; the form is
+// the first of patch [49], DXF [38], IGES [103], curve text [82], script
+// [45] and plain [46] that is set, Other (rows of numbers, each section
+// closed by two blank lines) when none is.
+enum class SaveForm { Patch, Dxf, Iges, Curve, Script, Plain, Other };
+
+SaveForm SaveFormOf(const Records& records);
+
+// Of the forms a command writes, the one the options ask for: DXF, script,
+// and plain rows for every other form.
+inline SaveForm PointLineForm(SaveForm form) {
+  return form == SaveForm::Dxf || form == SaveForm::Script ? form : SaveForm::Plain;
+}
+
+// How the name of file slot 1 takes the format's extension.
+enum class SaveNaming {
+  Replace,       // the extension replaces the name's own
+  FileNamePart,  // the name loses its directory and takes the extension
+  WhenNone,      // only a name without an extension takes it
+};
+
+// What a writer asks of the Save output file.
+struct SaveFileRequest {
+  SaveForm form = SaveForm::Plain;
+  std::string extension;                     // empty: the name stays as it is
+  SaveNaming naming = SaveNaming::Replace;
+  bool nameToSlot = false;      // the extended name goes back into file slot 1
+  std::string keptExtension;    // told to the keep list for a kept output (empty: nothing)
+  bool append = true;           // option 59 appends to an existing file; false: always a new file
+  // A DXF drawing appended to is reopened by DxfAppend (its tail cut off);
+  // false: it is opened for appending as it is, for a writer that reopens
+  // it itself.
+  bool dxfReopen = true;
+};
+
+// The Save output file as opened.
+struct SaveFile {
+  fs::File file;       // null when it could not be opened
+  std::string path;    // the full name
+  bool append = false; // the file was opened to append to
+};
+
+// The full name of the request's file: file slot 1 with the extension (not
+// for a kept output, option 97, whose writer hands its extension back
+// through the target instead) in the output directory when it has no path.
+std::string SaveOutputPath(Records& records, const SaveTarget& target, const SaveFileRequest& request);
+
+// Opens `path`: option 59 is cleared when no such file exists; with it the
+// file is opened for appending ("a", or through DxfAppend for DXF), else
+// written anew ("w").
+SaveFile OpenSaveOutput(Records& records, const std::string& path, const SaveFileRequest& request);
+
+// SaveOutputPath, then OpenSaveOutput.
+SaveFile OpenSaveOutput(Records& records, const SaveTarget& target, const SaveFileRequest& request);
+
+// The writer of one form: a file is a head, point lines (each a line head,
+// its runs of points and a line end) and a tail.
+//  - Plain and Other: rows of fixed-width fields (or script rows), a line
+//    closed by `lineEnd`.
+//  - Script: `lineHead` ("PLINE" or "3DPOLY") before each line, rows
+//    "%.*f,%.*f[,%.*f]", a line closed by `lineEnd`.
+//  - DXF: POLYLINE entities of `dxfKind`; the first one after DxfAppend
+//    continues the drawing.
+//  - IGES: LINE entities between consecutive points of a run; their
+//    parameter lines wait in `params` until the tail.
+//  - Patch: the points as patch rows.
+//  - Curve text: numbered points, numbered from 1 again for each run.
+class SaveWriter {
+ public:
+  // Rows of `width` and `decimals`; script rows in the script form.
+  SaveWriter(SaveForm form, std::FILE* f, int width, int decimals)
+      : scriptRows(form == SaveForm::Script), form_(form), f_(f), width_(width), decimals_(decimals) {}
+
+  SaveForm form() const { return form_; }
+  std::FILE* file() const { return f_; }
+
+  // Rows and script rows.
+  bool scriptRows;          // rows "%.*f,%.*f" whatever the form
+  int dims = 3;             // coordinates per row
+  int plane = 0;            // the coordinates of 2D rows (PointRowForm::planeTo2D)
+  std::string lineHead;     // before each line (script)
+  std::string lineEnd = "\n";
+  // DXF.
+  int dxfKind = kDxf2dPolyline;
+  int meshRows = 0, meshColumns = 0;    // the mesh size of the polyline flags
+  bool dxfFlatten = false;              // vertices moved into `plane`
+  bool continuation = false;            // the next POLYLINE continues an appended drawing
+  // IGES.
+  std::FILE* params = nullptr;
+  IgesTally dirs;
+  IgesTally paramTally;
+
+  // DXF: the section head unless the drawing is appended to.
+  void Head(bool appending);
+  void BeginLine();
+  void Points(std::span<const Point3> pts);
+  // 2D points (u, v): DXF vertices (u, 0, v), rows (u, v).
+  void Points(std::span<const Point2> pts);
+  void EndLine();
+  // DXF: the section's end. Others write `text`.
+  void Tail(const char* text = "");
+  // A new run: IGES lines do not join the previous run, curve points are
+  // numbered from 1 again.
+  void BreakRun();
+
+ private:
+  void IgesRun(std::span<const Point3> pts);
+
+  SaveForm form_;
+  std::FILE* f_;
+  int width_;
+  int decimals_;
+  bool carrying_ = false;
+  Point3 carry_{};
+  int curveNumber_ = 0;
+};
 
 }  // namespace vx

@@ -32,21 +32,11 @@ const char* const kIgesStartText =
     "This is a test of the ability of this code to differentiate between spaces and more "
     "meaningful stuff, and to format accoringly. This is only a test.";
 
-enum class Form { Patch, Dxf, Iges, Curve, Script, Plain, Other };
-
-Form FormOf(const Records& r) {
-  if (r.option(OptionSlot::Patch)) return Form::Patch;
-  if (r.option(OptionSlot::Dxf)) return Form::Dxf;
-  if (r.option(OptionSlot::Iges)) return Form::Iges;
-  if (r.option(OptionSlot::Ibl)) return Form::Curve;
-  if (r.option(OptionSlot::Script)) return Form::Script;
-  if (r.option(OptionSlot::Plain)) return Form::Plain;
-  return Form::Other;
-}
-
-// Formats whose sections are rows of numbers (and so take the text of the
+// Forms whose sections are rows of numbers (and so take the text of the
 // construction lines, the Janus centre line and the closing blank lines).
-bool WritesRows(Form form) { return form == Form::Script || form == Form::Plain || form == Form::Other; }
+bool WritesRows(SaveForm form) {
+  return form == SaveForm::Script || form == SaveForm::Plain || form == SaveForm::Other;
+}
 
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -79,85 +69,6 @@ long HolderRecordCount(std::FILE* f) {
   std::fseek(f, 0, SEEK_SET);
   return bytes < 0 ? 0 : bytes / HoldRecordBytes;
 }
-
-// Writes the sections of one call: the format state that lasts from the
-// file head to its tail.
-class SectionWriter {
- public:
-  SectionWriter(Records& r, Form form, std::FILE* f, std::FILE* params)
-      : r_(r), form_(form), f_(f), params_(params) {}
-
-  int plane = 0;
-  int dims = 3;
-  int dxfKind = kDxf2dPolyline;
-  bool mesh = false;
-
-  // The points of one side run in output order.
-  void Run(std::span<const Point3> pts) {
-    if (pts.empty()) return;
-    switch (form_) {
-      case Form::Dxf:
-        for (const Point3& p : pts)
-          DxfVertex(r_.option(OptionSlot::Projection) ? FlattenToPlane(p, plane) : p, dxfKind,
-                    r_.precision, f_);
-        break;
-      case Form::Iges:
-        IgesRun(pts);
-        break;
-      case Form::Curve:
-        for (const Point3& p : pts) WriteCurvePt(p, ++curveNumber_, r_.precision, f_);
-        break;
-      case Form::Patch:
-        PutPointRows(f_, pts.data(), nullptr, static_cast<int>(pts.size()), r_.fieldWidth,
-                     r_.precision, g_patchForm);
-        break;
-      default: {
-        PointRowForm form;
-        form.dims = dims;
-        form.planeTo2D = plane;
-        form.script = r_.option(OptionSlot::Script) != 0;
-        form.width = r_.fieldWidth;
-        form.decimals = r_.precision;
-        WritePoints(nullptr, pts.data(), static_cast<int>(pts.size()), 0, form, f_, nullptr);
-        break;
-      }
-    }
-  }
-
-  // A new polyline starts: IGES lines do not join the previous run, curve
-  // points are numbered from 1 again.
-  void BreakRun() {
-    carry_.reset();
-    curveNumber_ = 0;
-  }
-
-  IgesTally dirs;
-  IgesTally paramTally;
-
- private:
-  void IgesRun(std::span<const Point3> pts) {
-    if (carry_) {
-      // The run goes on from the last point of the previous chunk.
-      std::vector<Point3> joined;
-      joined.reserve(pts.size() + 1);
-      joined.push_back(*carry_);
-      joined.insert(joined.end(), pts.begin(), pts.end());
-      IgesLineDirs(f_, r_.precision, joined, dirs);
-      IgesLineParams(params_, r_.precision, joined, paramTally);
-    } else {
-      IgesLineDirs(f_, r_.precision, pts, dirs);
-      IgesLineParams(params_, r_.precision, pts, paramTally);
-    }
-    carry_ = pts.back();
-  }
-
-  Records& r_;
-  Form form_;
-  std::FILE* f_;
-  std::FILE* params_;
-  std::optional<Point3> carry_;
-  int curveNumber_ = 0;
-};
 
 // Restores the caller's station order however the call ends.
 struct ReversedStations {
@@ -268,419 +179,497 @@ int BodyViewBox(const SectionParts& parts, const Records& records, const Mat4& v
   return 1;
 }
 
+namespace {
+
+// One call of WriteSections: the file, its writer and the state that lasts
+// from the file head to its tail.
+class SectionFile {
+ public:
+  SectionFile(const SectionParts& parts, Records& r, const SectionWriteSetup& setup)
+      : parts_(parts), r_(r), setup_(setup), form_(SaveFormOf(r)), mesh_(r.option(32) != 0),
+        meshRows_(r.ic(IntSlot::BodyStations)), meshColumns_(2 * r.ic(IntSlot::Panels) + 1) {}
+
+  // A script mesh must fit the script's limits.
+  bool MeshFitsScript() const {
+    if (r_.option(OptionSlot::Script) && mesh_ && (meshRows_ > MaxScriptMeshRows || r_.ic(IntSlot::Panels) > 127)) {
+      AskOkCancel("Too many points for mesh script file");
+      return false;
+    }
+    return true;
+  }
+
+  // The output name ("cs" for a kept output) and the file; IGES parameter
+  // lines wait in a scratch file until every directory line is written.
+  bool Open() {
+    SaveFileRequest request;
+    request.form = form_;
+    request.naming = SaveNaming::WhenNone;
+    request.nameToSlot = true;
+    request.keptExtension = "cs";
+    std::string ext;
+    if (OutputExtension(r_.outputOptions, "CS", ext)) request.extension = ext;
+    SaveFile file = OpenSaveOutput(r_, setup_.target, request);
+    path_ = file.path;
+    append_ = file.append;
+    out_ = std::move(file.file);
+    if (!out_) {
+      ShowMessage(StrFormat("Can't open %s\n", Upper(path_).c_str()));
+      return false;
+    }
+    if (form_ == SaveForm::Iges) {
+      params_.reset(std::tmpfile());
+      if (!params_) {
+        ShowMessage(StrFormat("Can't open %s\n", "IGES work file"));
+        return false;
+      }
+    }
+    w_.emplace(form_, out_.get(), r_.fieldWidth, r_.precision);
+    w_->params = params_.get();
+    w_->meshRows = meshRows_;
+    w_->meshColumns = meshColumns_;
+    return true;
+  }
+
+  // Stations fore to aft for the whole call.
+  void StationsForeToAft(std::vector<double>& stations) {
+    const size_t count = std::min(stations.size(), static_cast<size_t>(std::max(meshRows_, 0)));
+    order_.list = std::span<double>(stations.data(), count);
+    std::span<double>& list = order_.list;
+    if (count > 1 && list.front() > list.back()) {
+      std::reverse(list.begin(), list.end());
+      order_.reversed = true;
+    }
+  }
+
+  // The plane of 2D output.
+  void ChoosePlane() {
+    projection_ = r_.option(OptionSlot::Projection) != 0;
+    w_->dxfFlatten = projection_;
+    if (projection_) {
+      w_->plane = r_.option(OptionSlot::FrontView) ? 2 : r_.option(OptionSlot::SideView) ? 1 : 0;
+      r_.option(OptionSlot::Coords3D) = 0;
+    } else {
+      // Scripts in 2D without a projection choice: the front plane, in which
+      // every section lies.
+      w_->plane = 2;
+    }
+  }
+
+  void WriteFileHead() {
+    std::FILE* f = out_.get();
+    switch (form_) {
+      case SaveForm::Patch: {
+        std::string label = setup_.target.label.substr(0, 79);
+        PutPatch1(f, 0, 2, 1, parts_.symmetricSet ? 0 : 1, label, g_patchForm);
+        break;
+      }
+      case SaveForm::Dxf:
+        w_->Head(append_);
+        if (mesh_) {
+          w_->dxfKind = kDxfMesh;
+          w_->BeginLine();
+        }
+        break;
+      case SaveForm::Iges:
+        sLines_ = IgesStart(f, kIgesStartText);
+        gLines_ = IgesGlobal(f, path_, r_.units, r_.precision, 100.0);
+        break;
+      case SaveForm::Curve:
+        WriteCurveHead(f);
+        break;
+      default:
+        if (mesh_) WriteScriptMeshHead(meshRows_, meshColumns_, f);
+        break;
+    }
+  }
+
+  // Janus: starboard fore of the middle, port aft of it. The row spacing
+  // is not used for it; the user's value stays in the records.
+  void JanusSides() {
+    janus_ = r_.option(29) != 0;
+    janusMiddle_ = (r_.c(ConstSlot::RangeFore) + r_.c(ConstSlot::RangeAft)) * 0.5;
+    rowSpacing_ = janus_ ? 0.0 : r_.c(ConstSlot::RowSpacing);
+  }
+
+  // The row layout, and the coordinates of the points.
+  void LayOutRow() {
+    const std::span<double> list = order_.list;
+    rowLayout_ = rowSpacing_ != 0.0 && r_.option(26) != 0 && !list.empty();
+    if (rowLayout_) {
+      offsets_.assign(list.size(), 0.0);
+      std::array<double, 4> box{};
+      SectionRowLayout(parts_, list, offsets_, rowSpacing_, r_.outputOptions, box);
+      w_->plane = 2;
+      r_.option(OptionSlot::Coords3D) = 0;
+    }
+    coords3D_ = r_.option(OptionSlot::Coords3D) != 0;
+    if (projection_ || rowLayout_)
+      w_->dims = 2;
+    else if (r_.option(OptionSlot::Script) && !coords3D_ && !mesh_)
+      w_->dims = 2;
+    else
+      w_->dims = 3;
+    w_->dxfKind = mesh_ ? kDxfMesh : (projection_ || !coords3D_) ? kDxf2dPolyline : kDxf3dPolyline;
+    if (!mesh_) w_->lineHead = coords3D_ && !rowLayout_ ? "3DPOLY\n" : "PLINE\n";
+  }
+
+  // Every station in turn, aft to fore for a patch of the port side.
+  void WriteStations() {
+    request_ = RequestOf(r_, setup_.stripPanels, setup_.replaying);
+    BusyScope busy;
+    const size_t count = order_.list.size();
+    const bool backwards = form_ == SaveForm::Patch && r_.option(21) != 0;
+    for (size_t step = 0; step < count && !g_abortRequest; ++step) {
+      if (WriteStation(backwards ? count - 1 - step : step, step) && PumpMessages() == 0) g_abortRequest = 1;
+    }
+  }
+
+  void WriteJanusCentreLine() {
+    if (!janus_ || !janusSeen_) return;
+    std::FILE* f = out_.get();
+    const int p = r_.precision;
+    if (form_ == SaveForm::Dxf) {
+      DxfPolyline(f, false);
+      DxfPolyFlags(w_->dxfKind, meshRows_, meshColumns_, f);
+      DxfVertex(FlattenToPlane({0.0, janusCentre_, janusBottom_}, 2), w_->dxfKind, p, f);
+      DxfVertex(FlattenToPlane({0.0, janusCentre_, janusTop_}, 2), w_->dxfKind, p, f);
+      DxfSeqend(f);
+    } else if (form_ == SaveForm::Iges) {
+      w_->BreakRun();
+      const Point3 line[2] = {{0.0, janusCentre_, janusBottom_}, {0.0, janusCentre_, janusTop_}};
+      w_->Points(line);
+    } else if (WritesRows(form_)) {
+      if (form_ == SaveForm::Script) std::fputs("PLINE\n", f);
+      std::fprintf(f, "%.*f,%.*f\n%.*f,%.*f\n\n", p, janusCentre_, p, janusBottom_, p, janusCentre_, p, janusTop_);
+    }
+  }
+
+  // The file's tail; false after "Unable to write".
+  bool WriteFileTail() {
+    std::FILE* f = out_.get();
+    switch (form_) {
+      case SaveForm::Patch:
+        if (g_patchForm != PatchForms::FixedColumn) std::fputs("\n", f);
+        break;
+      case SaveForm::Dxf:
+        if (mesh_) DxfSeqend(f);
+        DxfEnd(f);
+        break;
+      case SaveForm::Iges: {
+        std::rewind(params_.get());
+        char block[8192];
+        size_t n;
+        while ((n = std::fread(block, 1, sizeof block, params_.get())) > 0) std::fwrite(block, 1, n, f);
+        IgesEnd(f, sLines_, gLines_, 2 * w_->dirs.entities, w_->paramTally.paramLines);
+        break;
+      }
+      default:
+        break;
+    }
+    if (rowLayout_ && WritesRows(form_)) std::fputs("\n\n", f);
+    if (std::fflush(f) != 0 || std::ferror(f)) {
+      ShowMessage(StrFormat("Unable to write %s", Upper(path_).c_str()));
+      return false;
+    }
+    return true;
+  }
+
+  int written() const { return written_; }
+
+ private:
+  // The section at station `i` (the `step`th written). False when the
+  // station has no section.
+  bool WriteStation(size_t i, size_t step) {
+    const double fs = order_.list[i];
+    if (janus_) {
+      const bool fore = fs <= janusMiddle_;
+      r_.option(20) = fore ? 1 : 0;
+      r_.option(21) = fore ? 0 : 1;
+    }
+    starboardOnly_ = r_.option(20) != 0, portOnly_ = r_.option(21) != 0;
+
+    HoldMode = 0;
+    CSec sec;
+    const int got = GetCSec(parts_, fs, sec, request_, true);
+    if (got == 0 || got == -1) {
+      if (PumpMessages() == 0) g_abortRequest = 1;
+      return false;
+    }
+    offset_ = rowLayout_ ? offsets_[i] : 0.0;
+    Shift(sec.starboard);
+    Shift(sec.port);
+    if (janus_ && !sec.spilled) MeasureJanus(sec.starboard);
+
+    WriteSectionHead(sec, step + 1 == order_.list.size(), step);
+    const int stbCount = static_cast<int>(sec.starboard.size()), portCount = static_cast<int>(sec.port.size());
+    int stationCount = starboardOnly_ ? stbCount : portOnly_ ? portCount : stbCount + portCount - 1;
+    w_->BreakRun();
+    if (sec.spilled)
+      stationCount = WriteHeldSection(sec);
+    else
+      WriteSectionSides(sec);
+    WriteSectionEnd();
+    if (sec.spilled) RemoveHolderOne();
+    WriteConstructionLines(fs);
+    written_ = stationCount;
+    return true;
+  }
+
+  // The station's offset in the row.
+  void Shift(std::vector<Point3>& pts) const {
+    for (Point3& p : pts) {
+      if (rowLayout_) p.x = 0.0;
+      p.y += offset_;
+    }
+  }
+
+  // The Janus centre line spans the sections' heights at the first
+  // section's keel BL.
+  void MeasureJanus(const std::vector<Point3>& stb) {
+    if (stb.empty()) return;
+    if (!janusSeen_) {
+      janusTop_ = stb.back().z;
+      janusBottom_ = stb.front().z;
+      janusCentre_ = stb.front().y;
+      janusSeen_ = true;
+    } else {
+      janusTop_ = std::max(janusTop_, stb.back().z);
+      janusBottom_ = std::min(janusBottom_, stb.front().z);
+    }
+  }
+
+  void WriteSectionHead(CSec& sec, bool last, size_t step) {
+    std::FILE* f = out_.get();
+    switch (form_) {
+      case SaveForm::Patch:
+        PutSect1(f, last ? 3 : 0, 0, 0, g_patchForm);
+        break;
+      case SaveForm::Script:
+        if (!mesh_) w_->BeginLine();
+        break;
+      case SaveForm::Curve:
+        WriteBeginSection(static_cast<int>(step) + 1, f);
+        WriteBeginCurve(1, f);
+        break;
+      case SaveForm::Dxf:
+        if (sec.starboard.size() == 1) sec.starboard.push_back(sec.starboard.front());
+        if (sec.port.size() == 1) sec.port.push_back(sec.port.front());
+        if (!mesh_) w_->BeginLine();
+        break;
+      default:
+        break;
+    }
+    // Only the first polyline continues an appended drawing.
+    w_->continuation = false;
+  }
+
+  // The outline in memory: the starboard side out, the port side back.
+  void WriteSectionSides(const CSec& sec) {
+    std::FILE* f = out_.get();
+    const std::vector<Point3>& stb = sec.starboard;
+    const std::vector<Point3>& port = sec.port;
+    const int stbCount = static_cast<int>(stb.size()), portCount = static_cast<int>(port.size());
+    if (!portOnly_) {
+      if (form_ == SaveForm::Curve)
+        WriteCurvePts(stb.data(), stbCount, r_.precision, f);
+      else
+        w_->Points(stb);
+    }
+    if (starboardOnly_) return;
+    if (form_ == SaveForm::Curve) {
+      WriteBeginCurve(2, f);
+      WriteCurvePtsRev(port.data(), portCount, r_.precision, f);
+    } else if (form_ == SaveForm::Iges) {
+      // The port lines run from the top point down, so that the outline's
+      // lines follow one another round the section.
+      w_->BreakRun();
+      w_->Points(std::vector<Point3>(port.rbegin(), port.rend()));
+    } else if (form_ == SaveForm::Patch) {
+      if (portOnly_) w_->Points(port);
+    } else if (portCount > 0) {
+      // Backwards from the last-but-one point, so that the outline ends on
+      // the common first point; from the last point for the port side alone.
+      const int from = portOnly_ ? portCount - 1 : portCount - 2;
+      std::vector<Point3> back;
+      for (int k = from; k >= 0; --k) back.push_back(port[static_cast<size_t>(k)]);
+      w_->Points(back);
+    }
+  }
+
+  // The whole outline is in holder 1: the starboard side out, the port side
+  // back without its top point. Returns the station's point count.
+  int WriteHeldSection(const CSec& sec) {
+    std::FILE* f = out_.get();
+    int stationCount = 0;
+    fs::File holder = fs::Open(HolderOneName(), "rb");
+    if (holder) {
+      const long records = HolderRecordCount(holder.get());
+      const long stbRecords = std::min(sec.heldStarboard, records);
+      // The records this station writes: the starboard side comes first; a
+      // patch takes it alone unless the port side is asked for, as it does
+      // from the lists. The port side alone starts at the top point, the
+      // last starboard record, which the port records leave out.
+      long first = 0, last = records;
+      if (starboardOnly_) last = stbRecords;
+      if (portOnly_) first = stbRecords < records ? std::max(stbRecords - 1, 0L) : records;
+      stationCount = static_cast<int>(last - first);
+      if (form_ == SaveForm::Patch && !portOnly_) last = stbRecords;
+      std::vector<Point3> buffer = HolderBuffer();
+      if (form_ == SaveForm::Patch && portOnly_) {
+        // A patch's port side runs from the bottom up, as from the list: the
+        // holder is read backwards, block by block.
+        for (long end = last; end > first && !buffer.empty();) {
+          const long from = std::max(first, end - static_cast<long>(buffer.size()));
+          std::fseek(holder.get(), from * HoldRecordBytes, SEEK_SET);
+          const size_t want = static_cast<size_t>(end - from);
+          if (ReadRecords(holder.get(), buffer, want) != want) break;
+          std::vector<Point3> chunk(std::make_reverse_iterator(buffer.begin() + static_cast<long>(want)),
+                                   buffer.rend());
+          Shift(chunk);
+          w_->Points(chunk);
+          end = from;
+        }
+        first = last;  // nothing left for the forward reading below
+      }
+      std::fseek(holder.get(), first * HoldRecordBytes, SEEK_SET);
+      long index = first;
+      bool portCurve = false;
+      std::optional<Point3> top;
+      while (index < last && !buffer.empty()) {
+        const size_t want = std::min(buffer.size(), static_cast<size_t>(last - index));
+        const size_t got = ReadRecords(holder.get(), buffer, want);
+        if (got == 0) break;  // the holder ended early: the station ends here
+        std::vector<Point3> chunk(buffer.begin(), buffer.begin() + static_cast<long>(got));
+        Shift(chunk);
+        if (form_ != SaveForm::Curve) {
+          w_->Points(chunk);
+          index += static_cast<long>(got);
+          continue;
+        }
+        for (const Point3& p : chunk) {
+          if (index < stbRecords) {
+            if (!portOnly_) w_->Points({&p, 1});
+            if (index == stbRecords - 1) top = p;
+          } else {
+            if (!portCurve) {
+              if (!portOnly_) std::fputs("\n", f);
+              WriteBeginCurve(2, f);
+              w_->BreakRun();
+              if (top) w_->Points({&*top, 1});
+              portCurve = true;
+            }
+            w_->Points({&p, 1});
+          }
+          ++index;
+        }
+      }
+    }
+    if (form_ == SaveForm::Curve) std::fputs("\n", f);
+    return stationCount;
+  }
+
+  void WriteSectionEnd() {
+    std::FILE* f = out_.get();
+    switch (form_) {
+      case SaveForm::Patch:
+        PutBpnode(f, 3, 0, g_patchForm);
+        break;
+      case SaveForm::Dxf:
+        if (!mesh_) w_->EndLine();
+        break;
+      case SaveForm::Curve:
+      case SaveForm::Iges:
+        break;
+      case SaveForm::Script:
+      case SaveForm::Plain:
+        if (!mesh_) std::fputs("\n", f);
+        break;
+      case SaveForm::Other:
+        if (!mesh_) std::fputs("\n\n", f);
+        break;
+    }
+  }
+
+  // The construction lines of a Bottom body in a row of sections.
+  void WriteConstructionLines(double fs) {
+    if (!rowLayout_ || parts_.count() <= 0 || parts_.parts[0].kind != BodyKind::Bottom || !WritesRows(form_))
+      return;
+    StationValues values;
+    if (GetStationValues(parts_.parts[0], fs, values) < 7) return;
+    std::FILE* f = out_.get();
+    const int p = r_.precision;
+    const double bw = values[0], ww = values[1], tw = values[2], mb = values[3], pos = values[6] + offset_;
+    const bool script = form_ == SaveForm::Script;
+    auto pair = [&](double b1, double w1, double b2, double w2) {
+      if (script) {
+        std::fputs("PLINE\n", f);
+        std::fprintf(f, "%.*f,%.*f\n%.*f,%.*f\n", p, b1, p, w1, p, b2, p, w2);
+      } else {
+        for (auto [b, wl] : {std::pair{b1, w1}, std::pair{b2, w2}}) {
+          std::string row;
+          AppendField(row, b, r_.fieldWidth, p);
+          AppendField(row, wl, r_.fieldWidth, p);
+          row.push_back('\n');
+          std::fputs(row.c_str(), f);
+        }
+      }
+    };
+    pair(pos, bw, pos, tw);
+    if (!portOnly_) {
+      std::fputs("\n", f);
+      pair(pos, ww, pos + mb, ww);
+    }
+    if (!starboardOnly_) {
+      std::fputs("\n", f);
+      pair(pos, ww, pos - mb, ww);
+    }
+    std::fputs("\n\n", f);
+  }
+
+  const SectionParts& parts_;
+  Records& r_;
+  const SectionWriteSetup& setup_;
+  const SaveForm form_;
+  const bool mesh_;
+  const int meshRows_;
+  const int meshColumns_;
+  std::string path_;
+  bool append_ = false;
+  fs::File out_;
+  fs::File params_;
+  std::optional<SaveWriter> w_;
+  ReversedStations order_;
+  bool projection_ = false;
+  int sLines_ = 0, gLines_ = 0;
+  bool janus_ = false;
+  double janusMiddle_ = 0.0;
+  double rowSpacing_ = 0.0;
+  bool rowLayout_ = false;
+  std::vector<double> offsets_;
+  bool coords3D_ = false;
+  CSecRequest request_;
+  bool starboardOnly_ = false, portOnly_ = false;
+  double offset_ = 0.0;
+  bool janusSeen_ = false;
+  double janusTop_ = 0.0, janusBottom_ = 0.0, janusCentre_ = 0.0;
+  int written_ = 0;
+};
+
+}  // namespace
+
 int WriteSections(const SectionParts& parts, std::vector<double>& stations, Records& records,
                   const SectionWriteSetup& setup) {
-  Records& r = records;
-  const Form form = FormOf(r);
-  const bool mesh = r.option(32) != 0;
-  const int meshRows = r.ic(IntSlot::BodyStations);
-  const int meshColumns = 2 * r.ic(IntSlot::Panels) + 1;
-
-  // 1. A script mesh must fit the script's limits.
-  if (r.option(OptionSlot::Script) && mesh &&
-      (meshRows > MaxScriptMeshRows || r.ic(IntSlot::Panels) > 127)) {
-    AskOkCancel("Too many points for mesh script file");
-    return 0;
-  }
-
-  // 2. The output name and the file.
-  std::string& name = r.fileNames[1];
-  const bool kept = r.option(OptionSlot::Kept) != 0;
-  if (fs::NamePart(name).find('.') == std::string::npos && !kept) {
-    std::string ext;
-    if (OutputExtension(r.outputOptions, "CS", ext) && !ext.empty()) name = SetExt(name, ext);
-  }
-  if (kept && setup.target.keptExtension != nullptr) *setup.target.keptExtension = "cs";
-  std::string path = name;
-  if (!HasPath(path)) PrependDir(path, setup.target.outputDir);
-  if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
-  const bool append = r.option(OptionSlot::Append) != 0;
-
-  fs::File out;
-  if (form == Form::Dxf && append) {
-    // The new entities join the existing drawing; its tail is cut off only
-    // once the shortened copy is complete.
-    out = DxfAppend(fs::File{}, path);
-  } else {
-    out = fs::Open(path, append ? "a" : "w");
-  }
-  if (!out) {
-    ShowMessage(StrFormat("Can't open %s\n", Upper(path).c_str()));
-    return 0;
-  }
-  std::FILE* f = out.get();
-
-  // IGES parameter lines wait in a scratch file until every directory line
-  // is written.
-  fs::File params;
-  if (form == Form::Iges) {
-    params.reset(std::tmpfile());
-    if (!params) {
-      ShowMessage(StrFormat("Can't open %s\n", "IGES work file"));
-      return 0;
-    }
-  }
-
-  // 3. Stations fore to aft for the whole call.
-  const size_t count = std::min(stations.size(), static_cast<size_t>(std::max(meshRows, 0)));
-  std::span<double> list(stations.data(), count);
-  ReversedStations order{list};
-  if (count > 1 && list.front() > list.back()) {
-    std::reverse(list.begin(), list.end());
-    order.reversed = true;
-  }
-
-  // 4. Plane of 2D output.
-  SectionWriter w(r, form, f, params.get());
-  w.mesh = mesh;
-  const bool projection = r.option(OptionSlot::Projection) != 0;
-  if (projection) {
-    w.plane = r.option(OptionSlot::FrontView) ? 2 : r.option(OptionSlot::SideView) ? 1 : 0;
-    r.option(OptionSlot::Coords3D) = 0;
-  } else {
-    // Scripts in 2D without a projection choice: the front plane, in which
-    // every section lies.
-    w.plane = 2;
-  }
-
-  // 5. File head.
-  int sLines = 0, gLines = 0;
-  switch (form) {
-    case Form::Patch:
-      {
-        std::string label = setup.target.label.substr(0, 79);
-        PutPatch1(f, 0, 2, 1, parts.symmetricSet ? 0 : 1, label, g_patchForm);
-      }
-      break;
-    case Form::Dxf:
-      if (!append) DxfBegin(f);
-      if (mesh) {
-        DxfPolyline(f, append);
-        DxfPolyFlags(kDxfMesh, meshRows, meshColumns, f);
-      }
-      break;
-    case Form::Iges:
-      sLines = IgesStart(f, kIgesStartText);
-      gLines = IgesGlobal(f, path, r.units, r.precision, 100.0);
-      break;
-    case Form::Curve:
-      WriteCurveHead(f);
-      break;
-    default:
-      if (mesh) WriteScriptMeshHead(meshRows, meshColumns, f);
-      break;
-  }
-
-  // 6. Janus: starboard fore of the middle, port aft of it. The row spacing
-  // is not used for it; the user's value stays in the records.
-  const bool janus = r.option(29) != 0;
-  const double janusMiddle = (r.c(ConstSlot::RangeFore) + r.c(ConstSlot::RangeAft)) * 0.5;
-  double rowSpacing = janus ? 0.0 : r.c(ConstSlot::RowSpacing);
-
-  // 7. Row layout.
-  std::vector<double> offsets;
-  const bool rowLayout = rowSpacing != 0.0 && r.option(26) != 0 && count > 0;
-  if (rowLayout) {
-    offsets.assign(count, 0.0);
-    std::array<double, 4> box{};
-    SectionRowLayout(parts, list, offsets, rowSpacing, r.outputOptions, box);
-    w.plane = 2;
-    r.option(OptionSlot::Coords3D) = 0;
-  }
-  const bool coords3D = r.option(OptionSlot::Coords3D) != 0;
-  if (projection || rowLayout)
-    w.dims = 2;
-  else if (r.option(OptionSlot::Script) && !coords3D && !mesh)
-    w.dims = 2;
-  else
-    w.dims = 3;
-  w.dxfKind = mesh ? kDxfMesh : (projection || !coords3D) ? kDxf2dPolyline : kDxf3dPolyline;
-
-  // 8. The loop.
-  CSecRequest request = RequestOf(r, setup.stripPanels, setup.replaying);
-  int written = 0;
-  bool firstVisited = true;
-  bool janusSeen = false;
-  double janusTop = 0.0, janusBottom = 0.0, janusCentre = 0.0;
-  {
-    BusyScope busy;
-    const bool backwards = form == Form::Patch && r.option(21) != 0;
-    for (size_t step = 0; step < count && !g_abortRequest; ++step) {
-      const size_t i = backwards ? count - 1 - step : step;
-      const double fs = list[i];
-      const bool lastIndex = step + 1 == count;
-      if (janus) {
-        const bool fore = fs <= janusMiddle;
-        r.option(20) = fore ? 1 : 0;
-        r.option(21) = fore ? 0 : 1;
-      }
-      const bool starboardOnly = r.option(20) != 0, portOnly = r.option(21) != 0;
-
-      HoldMode = 0;
-      CSec sec;
-      const int got = GetCSec(parts, fs, sec, request, true);
-      if (got == 0 || got == -1) {
-        if (PumpMessages() == 0) g_abortRequest = 1;
-        continue;
-      }
-      const double offset = rowLayout ? offsets[i] : 0.0;
-      auto shift = [&](std::vector<Point3>& pts) {
-        for (Point3& p : pts) {
-          if (rowLayout) p.x = 0.0;
-          p.y += offset;
-        }
-      };
-      shift(sec.starboard);
-      shift(sec.port);
-
-      std::vector<Point3>& stb = sec.starboard;
-      std::vector<Point3>& port = sec.port;
-      if (janus && !sec.spilled && !stb.empty()) {
-        if (!janusSeen) {
-          janusTop = stb.back().z;
-          janusBottom = stb.front().z;
-          janusCentre = stb.front().y;
-          janusSeen = true;
-        } else {
-          janusTop = std::max(janusTop, stb.back().z);
-          janusBottom = std::min(janusBottom, stb.front().z);
-        }
-      }
-
-      // Section head.
-      switch (form) {
-        case Form::Patch:
-          PutSect1(f, lastIndex ? 3 : 0, 0, 0, g_patchForm);
-          break;
-        case Form::Script:
-          if (!mesh) std::fputs(coords3D && !rowLayout ? "3DPOLY\n" : "PLINE\n", f);
-          break;
-        case Form::Curve:
-          WriteBeginSection(static_cast<int>(step) + 1, f);
-          WriteBeginCurve(1, f);
-          break;
-        case Form::Dxf:
-          if (stb.size() == 1) stb.push_back(stb.front());
-          if (port.size() == 1) port.push_back(port.front());
-          if (!mesh) {
-            DxfPolyline(f, firstVisited && append);
-            DxfPolyFlags(w.dxfKind, meshRows, meshColumns, f);
-          }
-          break;
-        default:
-          break;
-      }
-      firstVisited = false;
-
-      const int stbCount = static_cast<int>(stb.size()), portCount = static_cast<int>(port.size());
-      int stationCount = starboardOnly ? stbCount : portOnly ? portCount : stbCount + portCount - 1;
-
-      w.BreakRun();
-      if (sec.spilled) {
-        // The whole outline is in holder 1: the starboard side out, the port
-        // side back without its top point.
-        fs::File holder = fs::Open(HolderOneName(), "rb");
-        if (holder) {
-          const long records = HolderRecordCount(holder.get());
-          const long stbRecords = std::min(sec.heldStarboard, records);
-          // The records this station writes: the starboard side comes first;
-          // a patch takes it alone unless the port side is asked for, as it
-          // does from the lists. The port side alone starts at the top point,
-          // the last starboard record, which the port records leave out.
-          long first = 0, last = records;
-          if (starboardOnly) last = stbRecords;
-          if (portOnly) first = stbRecords < records ? std::max(stbRecords - 1, 0L) : records;
-          stationCount = static_cast<int>(last - first);
-          if (form == Form::Patch && !portOnly) last = stbRecords;
-          std::vector<Point3> buffer = HolderBuffer();
-          if (form == Form::Patch && portOnly) {
-            // A patch's port side runs from the bottom up, as from the list:
-            // the holder is read backwards, block by block.
-            for (long end = last; end > first && !buffer.empty();) {
-              const long from = std::max(first, end - static_cast<long>(buffer.size()));
-              std::fseek(holder.get(), from * HoldRecordBytes, SEEK_SET);
-              const size_t want = static_cast<size_t>(end - from);
-              if (ReadRecords(holder.get(), buffer, want) != want) break;
-              std::vector<Point3> chunk(std::make_reverse_iterator(buffer.begin() + static_cast<long>(want)),
-                                       buffer.rend());
-              shift(chunk);
-              w.Run(chunk);
-              end = from;
-            }
-            first = last;  // nothing left for the forward reading below
-          }
-          std::fseek(holder.get(), first * HoldRecordBytes, SEEK_SET);
-          long index = first;
-          bool portCurve = false;
-          std::optional<Point3> top;
-          while (index < last && !buffer.empty()) {
-            const size_t want = std::min(buffer.size(), static_cast<size_t>(last - index));
-            const size_t got2 = ReadRecords(holder.get(), buffer, want);
-            if (got2 == 0) break;  // the holder ended early: the station ends here
-            std::vector<Point3> chunk(buffer.begin(), buffer.begin() + static_cast<long>(got2));
-            shift(chunk);
-            if (form != Form::Curve) {
-              w.Run(chunk);
-              index += static_cast<long>(got2);
-              continue;
-            }
-            for (const Point3& p : chunk) {
-              if (index < stbRecords) {
-                if (!portOnly) w.Run({&p, 1});
-                if (index == stbRecords - 1) top = p;
-              } else {
-                if (!portCurve) {
-                  if (!portOnly) std::fputs("\n", f);
-                  WriteBeginCurve(2, f);
-                  w.BreakRun();
-                  if (top) w.Run({&*top, 1});
-                  portCurve = true;
-                }
-                w.Run({&p, 1});
-              }
-              ++index;
-            }
-          }
-        }
-        if (form == Form::Curve) std::fputs("\n", f);
-      } else {
-        if (!portOnly) {
-          if (form == Form::Curve) {
-            WriteCurvePts(stb.data(), stbCount, r.precision, f);
-          } else {
-            w.Run(stb);
-          }
-        }
-        if (!starboardOnly) {
-          if (form == Form::Curve) {
-            WriteBeginCurve(2, f);
-            WriteCurvePtsRev(port.data(), portCount, r.precision, f);
-          } else if (form == Form::Iges) {
-            // The port lines run from the top point down, so that the
-            // outline's lines follow one another round the section.
-            w.BreakRun();
-            w.Run(std::vector<Point3>(port.rbegin(), port.rend()));
-          } else if (form == Form::Patch) {
-            if (portOnly) w.Run(port);
-          } else if (portCount > 0) {
-            // Backwards from the last-but-one point, so that the outline ends
-            // on the common first point; from the last point for the port
-            // side alone.
-            const int from = portOnly ? portCount - 1 : portCount - 2;
-            std::vector<Point3> back;
-            for (int k = from; k >= 0; --k) back.push_back(port[static_cast<size_t>(k)]);
-            w.Run(back);
-          }
-        }
-      }
-
-      // Section end.
-      switch (form) {
-        case Form::Patch:
-          PutBpnode(f, 3, 0, g_patchForm);
-          break;
-        case Form::Dxf:
-          if (!mesh) DxfSeqend(f);
-          break;
-        case Form::Curve:
-        case Form::Iges:
-          break;
-        case Form::Script:
-        case Form::Plain:
-          if (!mesh) std::fputs("\n", f);
-          break;
-        case Form::Other:
-          if (!mesh) std::fputs("\n\n", f);
-          break;
-      }
-      if (sec.spilled) RemoveHolderOne();
-
-      // Construction lines of a Bottom body in a row of sections.
-      if (rowLayout && parts.count() > 0 && parts.parts[0].kind == BodyKind::Bottom &&
-          WritesRows(form)) {
-        StationValues values;
-        if (GetStationValues(parts.parts[0], fs, values) >= 7) {
-          const double bw = values[0], ww = values[1], tw = values[2], mb = values[3],
-                       pos = values[6] + offset;
-          const bool script = form == Form::Script;
-          auto pair = [&](double b1, double w1, double b2, double w2) {
-            if (script) {
-              std::fputs("PLINE\n", f);
-              std::fprintf(f, "%.*f,%.*f\n%.*f,%.*f\n", r.precision, b1, r.precision, w1,
-                           r.precision, b2, r.precision, w2);
-            } else {
-              for (auto [b, wl] : {std::pair{b1, w1}, std::pair{b2, w2}}) {
-                std::string row;
-                AppendField(row, b, r.fieldWidth, r.precision);
-                AppendField(row, wl, r.fieldWidth, r.precision);
-                row.push_back('\n');
-                std::fputs(row.c_str(), f);
-              }
-            }
-          };
-          pair(pos, bw, pos, tw);
-          if (!portOnly) {
-            std::fputs("\n", f);
-            pair(pos, ww, pos + mb, ww);
-          }
-          if (!starboardOnly) {
-            std::fputs("\n", f);
-            pair(pos, ww, pos - mb, ww);
-          }
-          std::fputs("\n\n", f);
-        }
-      }
-
-      written = stationCount;
-      if (PumpMessages() == 0) g_abortRequest = 1;
-    }
-  }
-
-  // 11. Janus centre line.
-  if (janus && janusSeen) {
-    if (form == Form::Dxf) {
-      DxfPolyline(f, false);
-      DxfPolyFlags(w.dxfKind, meshRows, meshColumns, f);
-      DxfVertex(FlattenToPlane({0.0, janusCentre, janusBottom}, 2), w.dxfKind, r.precision, f);
-      DxfVertex(FlattenToPlane({0.0, janusCentre, janusTop}, 2), w.dxfKind, r.precision, f);
-      DxfSeqend(f);
-    } else if (form == Form::Iges) {
-      w.BreakRun();
-      const Point3 line[2] = {{0.0, janusCentre, janusBottom}, {0.0, janusCentre, janusTop}};
-      w.Run(line);
-    } else if (WritesRows(form)) {
-      if (form == Form::Script) std::fputs("PLINE\n", f);
-      std::fprintf(f, "%.*f,%.*f\n%.*f,%.*f\n\n", r.precision, janusCentre, r.precision,
-                   janusBottom, r.precision, janusCentre, r.precision, janusTop);
-    }
-  }
-
-  // 12. File tail.
-  switch (form) {
-    case Form::Patch:
-      if (g_patchForm != PatchForms::FixedColumn) std::fputs("\n", f);
-      break;
-    case Form::Dxf:
-      if (mesh) DxfSeqend(f);
-      DxfEnd(f);
-      break;
-    case Form::Iges: {
-      std::rewind(params.get());
-      char block[8192];
-      size_t n;
-      while ((n = std::fread(block, 1, sizeof block, params.get())) > 0) std::fwrite(block, 1, n, f);
-      IgesEnd(f, sLines, gLines, 2 * w.dirs.entities, w.paramTally.paramLines);
-      break;
-    }
-    default:
-      break;
-  }
-  if (rowLayout && WritesRows(form)) std::fputs("\n\n", f);
-  if (std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", Upper(path).c_str()));
-    return 0;
-  }
-  return written;
+  SectionFile file(parts, records, setup);
+  if (!file.MeshFitsScript() || !file.Open()) return 0;
+  file.StationsForeToAft(stations);
+  file.ChoosePlane();
+  file.WriteFileHead();
+  file.JanusSides();
+  file.LayOutRow();
+  file.WriteStations();
+  file.WriteJanusCentreLine();
+  if (!file.WriteFileTail()) return 0;
+  return file.written();
 }
 
 }  // namespace vx

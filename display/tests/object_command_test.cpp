@@ -68,6 +68,15 @@ TEST_F(ObjectFrame, ConfirmedDialogDrawsRecordsAndResets) {
   EXPECT_EQ(list.objects[0].outputKind, OutputKindDrawn);
 }
 
+// A command that records no object draws, and resets, like any other.
+TEST_F(ObjectFrame, UnrecordedCommandDrawsWithoutRecording) {
+  cmd.recorded = false;
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  EXPECT_EQ(ran, "dialog draw0 ");
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(list.count, 0);
+}
+
 TEST_F(ObjectFrame, CancelledDialogOutputsNothingButResets) {
   confirm = false;
   EXPECT_EQ(Run(), ObjectOutcome::Cancelled);

@@ -1,0 +1,81 @@
+// Object > Pattern and Object > Radii, the commands. Pattern asks for the
+// strip (GetInt "Strip number", remembered between runs) and produces the
+// development of body/pattern.h; Radii asks for a moldline in PICKML and
+// plots its radius of curvature along the body (ShowRadii,
+// display/line_displays.h). Both run through the object-command frame;
+// Radii records no display object.
+#include <string>
+
+#include "body/commands.h"
+#include "body/pattern.h"
+#include "display/draw.h"
+#include "display/export/save_output.h"
+#include "display/line_displays.h"
+#include "display/object_command.h"
+#include "display/pickers.h"
+#include "geometry/moldline.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+
+namespace vx {
+namespace {
+
+constexpr int kRadiiId = 10058;
+
+// The strip Object > Pattern develops, counted from 1; remembered for the
+// run (not saved), initially 1.
+int& StripNumber() {
+  static int number = 1;
+  return number;
+}
+
+}  // namespace
+
+void PatternCommand(CommandContext& c) {
+  ObjectCommand cmd;
+  cmd.commandId = PatternId;
+  cmd.family = FamilyBody;
+  cmd.dialog = [&c] {
+    int& number = StripNumber();
+    if (GetInt(&number, "Strip number") == 0) return false;
+    if (number < 1 || number > PatternStripCount(c.data.parts[0])) {
+      ShowMessage("Invalid strip number");
+      return false;
+    }
+    return true;
+  };
+  auto run = [&c] {
+    PatternSetup setup;
+    setup.lineColor = c.lineColor;
+    setup.target = SaveTargetOf(c);
+    WritePattern(c.data, c.records, StripNumber() - 1, setup);
+  };
+  cmd.draw = run;
+  cmd.save = run;
+  cmd.print = run;
+  RunObjectCommand(c, cmd);
+}
+
+void RadiiCommand(CommandContext& c) {
+  ObjectCommand cmd;
+  cmd.commandId = kRadiiId;
+  cmd.family = FamilyBody;
+  cmd.recorded = false;
+  // The line-code buffer is the request name, as Object > Body lines keeps
+  // it; all lines may be chosen.
+  cmd.dialog = [&c] {
+    std::string code = c.records.requestName;
+    if (PickLine(&c.data.parts[0], &code, 0, 0, 0, 0, c.owner) < 0) return false;
+    c.records.requestName = code;
+    return true;
+  };
+  cmd.draw = [&c] {
+    std::string name = c.records.requestName;
+    if (LineIndex(name) == -1) return;
+    DisplayDC display(c.records.option(OptionSlot::PrinterPage));
+    if (DeviceContext* dc = display.Get()) ShowRadii(c.data.parts[0], c.records, c.records.requestName, *dc);
+  };
+  RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx
