@@ -6,5 +6,7 @@
 namespace vx {
 
 void NormalSectionsCommand(CommandContext& context);  // Object > Normal section(s)
+void BlWlCommand(CommandContext& context);            // Misc > Body info > BL/WL
+void KFactorCommand(CommandContext& context);         // Misc > K Factor
 
 }  // namespace vx
