@@ -184,10 +184,10 @@ BlWlStatus BlWlQuery(DataSet& set, const Records& records, double fs, double bl,
 }
 
 void StoreBlWlResult(Records& records, double fs, const BlWlResult& r) {
-  records.c(29) = r.aBl;
-  records.c(30) = r.bBl;
-  records.c(31) = r.bWl;
-  records.c(32) = r.aWl;
+  records.c(ConstSlot::BlWlABl) = r.aBl;
+  records.c(ConstSlot::BlWlBBl) = r.bBl;
+  records.c(ConstSlot::BlWlBWl) = r.bWl;
+  records.c(ConstSlot::BlWlAWl) = r.aWl;
   records.c(ConstSlot::Fs) = fs;
 }
 

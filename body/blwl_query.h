@@ -53,8 +53,8 @@ int BlWlSlopes(DataSet& set, const Point3& p, const Records& records, SlopeTripl
 BlWlStatus BlWlQuery(DataSet& set, const Records& records, double fs, double bl, double wl, int code,
                      BlWlResult& out);
 
-// Keeps a result for later commands: Constants [29] A's BL, [30] B's BL,
-// [31] B's WL, [32] A's WL, and [3] the FS.
+// Keeps a result for later commands: Constants BlWlABl, BlWlBBl, BlWlBWl,
+// BlWlAWl (slots 29 to 32) and Fs.
 void StoreBlWlResult(Records& records, double fs, const BlWlResult& r);
 
 }  // namespace vx

@@ -12,5 +12,7 @@ void NormalSectionsCommand(CommandContext& context);  // Object > Normal section
 void ContoursCommand(CommandContext& context);        // Object > Contours
 void PatternCommand(CommandContext& context);         // Object > Pattern
 void RadiiCommand(CommandContext& context);           // Object > Radii
+void BlWlCommand(CommandContext& context);            // Misc > Body info > BL/WL
+void KFactorCommand(CommandContext& context);         // Misc > K Factor
 
 }  // namespace vx

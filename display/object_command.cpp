@@ -48,17 +48,43 @@ ObjectOutcome Output(CommandContext& c, const ObjectCommand& cmd) {
   return ObjectOutcome::Nothing;
 }
 
+// The output of a listing: print, save, else the list (recorded when run
+// from the menu).
+ObjectOutcome OutputListing(CommandContext& c, const ObjectCommand& cmd) {
+  Records& r = c.records;
+  if (r.request(RequestSlot::PrintData)) {
+    if (cmd.print) cmd.print();
+    return cmd.print ? ObjectOutcome::Printed : ObjectOutcome::Nothing;
+  }
+  // Output's save case: a replayed listing never gets here with [2] or
+  // [10] set, and a run from the menu sets neither.
+  if (r.request(RequestSlot::Save)) return Output(c, cmd);
+  r.request(RequestSlot::Screen) = 0;
+  r.request(RequestSlot::List) = 1;
+  RecordObject(c.list, cmd.commandId, cmd.family, r, {});
+  if (cmd.list) cmd.list();
+  r.request(RequestSlot::List) = 0;
+  return cmd.list ? ObjectOutcome::Listed : ObjectOutcome::Nothing;
+}
+
 }  // namespace
 
 ObjectOutcome RunObjectCommand(CommandContext& c, const ObjectCommand& cmd) {
+  Records& r = c.records;
+  if (cmd.listing && c.list.replaying && (r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen))) {
+    c.ResetRequest();
+    return ObjectOutcome::Nothing;
+  }
   if (cmd.family == FamilyWing ? c.data.wing.breakCount() == 0 : c.data.BodyCount <= 0) {
-    ShowMessage(cmd.family == FamilyWing ? "No wing in use" : "No body in use");
+    ShowMessage(cmd.refusal ? cmd.refusal : cmd.family == FamilyWing ? "No wing in use" : "No body in use");
+    if (cmd.resetWhenRefused) c.ResetRequest();
     return ObjectOutcome::Refused;
   }
   ObjectOutcome outcome = ObjectOutcome::Cancelled;
   if (c.list.replaying || !cmd.dialog || cmd.dialog()) {
-    if (!c.list.replaying) c.records.request(RequestSlot::Screen) = 1;
-    outcome = Output(c, cmd);
+    if (!c.list.replaying) r.request(cmd.listing ? RequestSlot::List : RequestSlot::Screen) = 1;
+    if (cmd.compute && !cmd.compute()) outcome = ObjectOutcome::Nothing;
+    else outcome = cmd.listing ? OutputListing(c, cmd) : Output(c, cmd);
   }
   c.ResetRequest();
   return outcome;

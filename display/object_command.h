@@ -53,6 +53,22 @@ struct ObjectCommand {
   std::function<void()> save;
   std::function<void()> list;
   std::function<void()> print;
+
+  // Computes the object after the guard and the dialog (on replay too),
+  // before any output; false when it failed and reported why: nothing is
+  // output or recorded, the request is reset. Empty: each routine computes.
+  std::function<bool()> compute;
+  // The guard's message in place of "No body in use" / "No wing in use",
+  // and whether a refusal resets the request as well.
+  const char* refusal = nullptr;
+  bool resetWhenRefused = false;
+  // The object is a listing with no picture (Misc > Wing info > Geometry):
+  // run from the menu it sets OutputRequest[5] in place of [2], is listed
+  // and recorded as a listed object without stations, and [5] is cleared
+  // again; a redraw or Print screen replay passes over it before the guard,
+  // with nothing output but the reset; on replay its recorded [5] yields to
+  // [4] print and [6] save, in that order.
+  bool listing = false;
 };
 
 // Which routine of the frame ran (for the callers' tests).

@@ -61,6 +61,10 @@ enum : int {
   PitchPivot = 22,
   RowSpacing = 24,      // row spacing for plots of sections
   SurfaceOffset = 28,   // outward offset; one request only
+  BlWlABl = 29,         // BL/WL query, last answer: BL of point A (bottom, or smallest BL)
+  BlWlBBl = 30,         // BL of point B (top, or largest BL)
+  BlWlBWl = 31,         // WL of point B
+  BlWlAWl = 32,         // WL of point A
   CgWl = 34,            // WL of the centre of gravity (hydrostatics)
   Heel = 35,
   Tolerance = 36,

@@ -5,6 +5,7 @@
 
 #include "body/commands.h"
 #include "shell/main_wnd.h"
+#include "wing/commands.h"
 
 namespace vx {
 namespace {
@@ -103,15 +104,15 @@ const std::array<MainCommand, 103> kCommands{{
     {10259, "Action > Print screen", &W::OnPrintScreen},
     {10095, "Action > Import", &W::OnImport},
     // Misc
-    {10096, "Misc > K Factor", &W::KFactor},
+    {10096, "Misc > K Factor", &KFactorCommand},
     {10099, "Misc > Body info > Ends", &W::OnBodyEnds},
-    {10100, "Misc > Body info > BL/WL", &W::BlWl},
+    {10100, "Misc > Body info > BL/WL", &BlWlCommand},
     {10102, "Misc > Body info > Section data", &W::SectionData},
     {10105, "Misc > Body info > Surf/vol", &W::SurfVol},
     {10106, "Misc > Body info > Hydrostatics", &W::Hydrostatics},
     {10082, "Misc > Body info > Area distribution > Body of revolution", &W::AreaDistRevolution},
     {10083, "Misc > Body info > Area distribution > Below waterline", &W::AreaDistBelowWL},
-    {10107, "Misc > Wing info > Geometry", &W::OnWingGeometry},
+    {10107, "Misc > Wing info > Geometry", &WingGeometryCommand},
     {10108, "Misc > Wing info > WLs/slopes", nullptr},
     {10111, "Misc > Wing info > Section data", nullptr},
     {10112, "Misc > Wing info > Tanks", nullptr},

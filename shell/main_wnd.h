@@ -152,8 +152,6 @@ class CMainWnd : public FrameWindow {
   void OnTranslate();
   // Settings > Range reset (shell/range_reset.cpp).
   void OnRangeReset();
-  // Misc > Wing info > Geometry (shell/wing_info_commands.cpp).
-  void OnWingGeometry();
   // Object > Oblique section, Panelled oblique, Panelled normal
   // (shell/oblique_commands.cpp).
   void OnObliqueSection();
@@ -167,10 +165,6 @@ class CMainWnd : public FrameWindow {
   void AreaDistBelowWL();
   // Misc > Body info > Hydrostatics (shell/hydrostatics_command.cpp).
   void Hydrostatics();
-  // Misc > Body info > BL/WL (shell/blwl_dialog.cpp) and Misc > K Factor
-  // (shell/conic_dialog.cpp): calculator dialogs, nothing recorded.
-  void BlWl();
-  void KFactor();
 
   // --- window handlers ---
   void OnTimer(int id) override;

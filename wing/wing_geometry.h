@@ -17,6 +17,9 @@
 
 namespace vx {
 
+// Misc > Wing info > Geometry (wing/wing_geometry_command.cpp).
+inline constexpr int WingGeometryId = 10107;
+
 // Breaks taken into account; later ones are ignored.
 inline constexpr int MaxGeometryBreaks = 20;
 

@@ -132,5 +132,71 @@ TEST_F(ObjectFrame, MissingRoutineDoesNothingInItsCase) {
   EXPECT_EQ(resets, 1);
 }
 
+// A listing (no picture): from the menu it is listed and recorded as a
+// listed object without stations; a drawing replay passes over it even
+// without data; on replay the recorded List yields to Print data and Save.
+TEST_F(ObjectFrame, ListingHasNoPictureAndYieldsToPrintAndSave) {
+  cmd.listing = true;
+  cmd.dialog = nullptr;
+  EXPECT_EQ(Run(), ObjectOutcome::Listed);
+  EXPECT_EQ(ran, "list ");
+  ASSERT_EQ(list.count, 1);
+  EXPECT_EQ(list.objects[0].outputKind, OutputKindListed);
+  EXPECT_TRUE(list.objects[0].stations.empty());
+  EXPECT_EQ(records.request(RequestSlot::List), 0);
+
+  const struct {
+    std::vector<int> requests;
+    const char* ran;
+    ObjectOutcome outcome;
+  } cases[] = {
+      {{RequestSlot::List, RequestSlot::Screen}, "", ObjectOutcome::Nothing},
+      {{RequestSlot::List, RequestSlot::PrintScreen}, "", ObjectOutcome::Nothing},
+      {{RequestSlot::List, RequestSlot::PrintData}, "print ", ObjectOutcome::Printed},
+      {{RequestSlot::List, RequestSlot::Save}, "save ", ObjectOutcome::Saved},
+      {{RequestSlot::List}, "list ", ObjectOutcome::Listed},
+  };
+  list.replaying = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ran);
+    ran.clear();
+    records.outputRequest.fill(0);
+    for (int slot : c.requests) records.request(slot) = 1;
+    EXPECT_EQ(Run(), c.outcome);
+    EXPECT_EQ(ran, c.ran);
+  }
+  // The pass-over comes before the guard: a redraw without data says nothing.
+  data.BodyCount = 0;
+  records.request(RequestSlot::Screen) = 1;
+  EXPECT_EQ(Run(), ObjectOutcome::Nothing);
+  EXPECT_EQ(resets, 7);
+  EXPECT_EQ(list.count, 1);
+}
+
+// The computation runs before any output; a failed one outputs and records
+// nothing. The refusal message and reset are the command's when it says.
+TEST_F(ObjectFrame, FailedComputationAndOwnRefusal) {
+  bool computed = false;
+  cmd.compute = [&] {
+    ran += "compute ";
+    return computed;
+  };
+  EXPECT_EQ(Run(), ObjectOutcome::Nothing);
+  EXPECT_EQ(ran, "dialog compute ");
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(resets, 1);
+  computed = true;
+  ran.clear();
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  EXPECT_EQ(ran, "dialog compute draw0 ");
+
+  data.BodyCount = 0;
+  cmd.refusal = "No data here";
+  cmd.resetWhenRefused = true;
+  script.Message(MsgResult::Ok, "No data here");
+  EXPECT_EQ(Run(), ObjectOutcome::Refused);
+  EXPECT_EQ(resets, 3);
+}
+
 }  // namespace
 }  // namespace vx

@@ -9,11 +9,11 @@
 #include <map>
 #include <memory>
 
+#include "body/blwl_command.h"
+#include "body/k_factor_command.h"
 #include "formats/tests/test_files.h"
 #include "platform/dc.h"
 #include "platform/files.h"
-#include "shell/blwl_dialog.h"
-#include "shell/conic_dialog.h"
 #include "shell/main_wnd.h"
 
 using namespace vx;

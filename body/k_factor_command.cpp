@@ -1,12 +1,12 @@
-#include "shell/conic_dialog.h"
+#include "body/k_factor_command.h"
 
 #include <vector>
 
+#include "body/commands.h"
 #include "platform/dc.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
-#include "shell/main_wnd.h"
 
 namespace vx {
 namespace {
@@ -151,8 +151,8 @@ void CConicDlg::OnOK() {
   EndDialog(IDOK);
 }
 
-void CMainWnd::KFactor() {
-  CConicDlg dlg(this);
+void KFactorCommand(CommandContext& context) {
+  CConicDlg dlg(context.owner);
   dlg.SetUp(&ConicFrameOfRun(), &ShoulderPointsOfRun());
   dlg.DoModal();
 }

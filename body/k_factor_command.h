@@ -1,8 +1,11 @@
 #pragma once
-// Misc > K Factor (dialog CONIC, CMainWnd::KFactor): a conic frame and up to
-// ten shoulder points; "Calc K" fits the K factor, draws the frame, the
-// points and the conic in the dialog's picture, and "Give X, get Y" answers
-// on that conic. The computation is body/k_factor.h.
+// Misc > K Factor, the command (KFactorCommand, body/commands.h): the dialog
+// CONIC takes a conic frame and up to ten shoulder points; "Calc K" fits the
+// K factor, draws the frame, the points and the conic in the dialog's
+// picture, and "Give X, get Y" answers on that conic. A calculator dialog:
+// nothing is drawn in the view, recorded, written or reset. The computation
+// is body/k_factor.h. The dialog class and the remembered frame and points
+// are declared here for their tests.
 #include <string>
 
 #include "body/k_factor.h"

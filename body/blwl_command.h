@@ -1,7 +1,10 @@
 #pragma once
-// Misc > Body info > BL/WL (dialog BLWL, CMainWnd::BlWl): the crossings of
-// the section at a typed FS with a typed BL or WL, and their slopes,
-// answered while the user types. The computation is body/blwl_query.h.
+// Misc > Body info > BL/WL, the command (BlWlCommand, body/commands.h): the
+// dialog BLWL shows the crossings of the section at a typed FS with a typed
+// BL or WL, and their slopes, answered while the user types. A calculator
+// dialog, not an object command: nothing is drawn, recorded, written or
+// reset. The computation is body/blwl_query.h. The dialog class is declared
+// here for its tests.
 #include <string>
 
 #include "model/dataset.h"
@@ -22,7 +25,7 @@ class CBlWlDlg : public Dialog {
  public:
   explicit CBlWlDlg(Window* owner = nullptr) : Dialog("BLWL", owner) {}
   // The station and the two lines are read and written through the
-  // pointers (Constants [3], [9] and [8]).
+  // pointers (Constants Fs, QueryBl and QueryWl).
   void SetUp(double* fs, double* bl, double* wl) {
     fs_ = fs, bl_ = bl, wl_ = wl;
     fsGiven_ = blGiven_ = wlGiven_ = false;

@@ -1,12 +1,12 @@
-#include "shell/blwl_dialog.h"
+#include "body/blwl_command.h"
 
 #include <algorithm>
 
 #include "body/blwl_query.h"
+#include "body/commands.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
-#include "shell/main_wnd.h"
 
 namespace vx {
 namespace {
@@ -124,14 +124,15 @@ void CBlWlDlg::Update(int code) {
 
 void CBlWlDlg::OnOK() { EndDialog(IDOK); }
 
-void CMainWnd::BlWl() {
-  if (data_.BodyCount < 1) {
+void BlWlCommand(CommandContext& context) {
+  if (context.data.BodyCount < 1) {
     ShowMessage("No body data");
     return;
   }
-  CBlWlDlg dlg(this);
-  dlg.SetUp(&records_.c(ConstSlot::Fs), &records_.c(ConstSlot::QueryBl), &records_.c(ConstSlot::QueryWl));
-  dlg.Attach(&data_, &records_);
+  Records& r = context.records;
+  CBlWlDlg dlg(context.owner);
+  dlg.SetUp(&r.c(ConstSlot::Fs), &r.c(ConstSlot::QueryBl), &r.c(ConstSlot::QueryWl));
+  dlg.Attach(&context.data, &r);
   dlg.DoModal();
 }
 

@@ -1,10 +1,14 @@
-#include "shell/wing_info_commands.h"
-
+// Misc > Wing info > Geometry on a rectangular half wing and a fin: the
+// listing from the menu, its record as a listed wing object, and the
+// replays for List, Save output (with Keep) and Print data.
 #include <gtest/gtest.h>
 
+#include "display/object_command.h"
 #include "formats/tests/test_files.h"
+#include "model/keep_list.h"
 #include "platform/printer.h"
-#include "shell/range_reset.h"
+#include "wing/commands.h"
+#include "wing/wing_geometry.h"
 
 using namespace vx;
 using test::ReadAll;
@@ -68,23 +72,25 @@ class WingInfo : public test::FileTest {
   }
   // Runs the command; the list window records what it was shown.
   void Run() {
-    WingInfoHost host{records, data, list, dirs, &keep,
-                      [this](const std::vector<std::string>& lines, const std::string& caption) {
-                        shownLines = lines;
-                        shownCaption = caption;
-                        ++windows;
-                        return true;
-                      },
-                      [this] {
-                        ++resets;
-                        ResetRequest(records, data.BodyCount > 0);
-                      }};
-    WingGeometryCommand(host);
+    CommandContext context{records, data, list, stations, dirs};
+    context.keepList = &keep;
+    context.listWindow = [this](const std::vector<std::string>& lines, const std::string& caption) {
+      shownLines = lines;
+      shownCaption = caption;
+      ++windows;
+      return true;
+    };
+    context.resetRequest = [this] {
+      ++resets;
+      ResetRequest(records, data.BodyCount > 0);
+    };
+    WingGeometryCommand(context);
   }
 
   Records records;
   DataSet data;
   DisplayList list;
+  RequestStations stations;
   DirSettings dirs;
   KeepList keep;
   std::vector<std::string> shownLines;
@@ -208,57 +214,6 @@ TEST_F(WingInfo, PrintDataPrintsTheReport) {
   EXPECT_EQ(windows, 0);
   EXPECT_EQ(ReadAll(dir / "prn.txt"),
             std::string("WING GEOMETRY\n\nFile: RECT.WI\n\n") + kRectangleReport + "\f");
-}
-
-// Range reset: from the bodies when any are loaded, else from the wing
-// along its span axis; with neither nothing changes.
-TEST(RangeReset, FromBodiesOrTheWingSpan) {
-  struct Case {
-    const char* name;
-    int bodies;
-    int spanAxis;  // 9: no wing
-    double start, stop;
-  };
-  const Case cases[] = {
-      {"bodies, with a wing too", 1, 0, 10, 200},
-      {"wing along BL", 0, 0, 5, 60},
-      {"fin along +z", 0, 1, 2, 80},
-      {"fin along -z", 0, -1, 80, 2},
-      {"nothing loaded", 0, 9, -1, -2},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    DataSet set;
-    set.BodyCount = c.bodies;
-    if (c.spanAxis != 9) {
-      set.wing.spanAxis = c.spanAxis;
-      // Breaks out of order: the extents are the least and greatest.
-      set.wing.breaks = {Break(100, 140, 60, 80), Break(90, 150, 5, 2), Break(120, 130, 30, 40)};
-    }
-    Records r;
-    r.c(ConstSlot::RangeFore) = 10;
-    r.c(ConstSlot::RangeAft) = 200;
-    r.c(ConstSlot::ModelFsMin) = 10;
-    r.c(ConstSlot::ModelFsMax) = 200;
-    r.c(ConstSlot::Start) = -1;
-    r.c(ConstSlot::Stop) = -2;
-    r.c(ConstSlot::RangeResetStart) = -3;
-    r.c(ConstSlot::RangeResetStop) = -4;
-    ResetRange(set, r);
-    EXPECT_EQ(r.c(ConstSlot::Start), c.start);
-    EXPECT_EQ(r.c(ConstSlot::Stop), c.stop);
-    EXPECT_EQ(r.c(ConstSlot::RangeResetStart), c.bodies ? 10 : -3);
-    EXPECT_EQ(r.c(ConstSlot::RangeResetStop), c.bodies ? 200 : -4);
-    if (c.spanAxis != 9) {
-      EXPECT_EQ(r.c(ConstSlot::WingBlMin), 5);
-      EXPECT_EQ(r.c(ConstSlot::WingBlMax), 60);
-      EXPECT_EQ(r.c(ConstSlot::WingWlMin), 2);
-      EXPECT_EQ(r.c(ConstSlot::WingWlMax), 80);
-      // The FS extent is the wing's only without a body.
-      EXPECT_EQ(r.c(ConstSlot::ModelFsMin), c.bodies ? 10 : 90);
-      EXPECT_EQ(r.c(ConstSlot::ModelFsMax), c.bodies ? 200 : 150);
-    }
-  }
 }
 
 }  // namespace

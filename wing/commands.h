@@ -1,0 +1,10 @@
+#pragma once
+// The wing commands, one module each beside its computation; the main
+// window's command table maps their ids to these functions.
+#include "display/command_context.h"
+
+namespace vx {
+
+void WingGeometryCommand(CommandContext& context);  // Misc > Wing info > Geometry
+
+}  // namespace vx
