@@ -6,5 +6,8 @@
 namespace vx {
 
 void NormalSectionsCommand(CommandContext& context);  // Object > Normal section(s)
+void ObliqueSectionCommand(CommandContext& context);   // Object > Oblique section
+void PanelledObliqueCommand(CommandContext& context);  // Object > Panelled oblique
+void PanelledNormalCommand(CommandContext& context);   // Object > Panelled normal
 
 }  // namespace vx

@@ -156,11 +156,6 @@ class CMainWnd : public FrameWindow {
   void OnWingGeometry();
   // Object > Body lines (shell/body_lines_commands.cpp).
   void OnBodyLines();
-  // Object > Oblique section, Panelled oblique, Panelled normal
-  // (shell/oblique_commands.cpp).
-  void OnObliqueSection();
-  void OnPanelledOblique();
-  void OnPanelledNormal();
   // Object > Contours (shell/contours_command.cpp).
   void OnContours();
   // Object > Pattern and Object > Radii (shell/pattern_commands.cpp).
