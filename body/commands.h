@@ -14,5 +14,8 @@ void PatternCommand(CommandContext& context);         // Object > Pattern
 void RadiiCommand(CommandContext& context);           // Object > Radii
 void BlWlCommand(CommandContext& context);            // Misc > Body info > BL/WL
 void KFactorCommand(CommandContext& context);         // Misc > K Factor
+void ObliqueSectionCommand(CommandContext& context);   // Object > Oblique section
+void PanelledObliqueCommand(CommandContext& context);  // Object > Panelled oblique
+void PanelledNormalCommand(CommandContext& context);   // Object > Panelled normal
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 #include "body/normal_sections.h"
 #include "display/body_display.h"
 #include "display/export/line_writers.h"
+#include "display/export/save_output.h"
 #include "display/export/section_writers.h"
 #include "display/oblique_display.h"
 #include "display/print_report.h"
@@ -19,21 +20,6 @@ namespace vx {
 PlaneSpec& ObliquePlaneRecord() {
   static PlaneSpec plane{{0.0, 0.0, 0.0}, AngleNotGiven, 0.0, 0.0};
   return plane;
-}
-
-ObliqueChoices& ObliqueSectionState() {
-  static ObliqueChoices choices;
-  return choices;
-}
-
-ObliqueChoices& PanelledObliqueState() {
-  static ObliqueChoices choices;
-  return choices;
-}
-
-PanelledNormalChoices& PanelledNormalState() {
-  static PanelledNormalChoices choices;
-  return choices;
 }
 
 double ObliqueAngleShown(const PlaneSpec& plane, int type) {
@@ -78,14 +64,14 @@ void SetPanelledNormal(PanelledNormalChoices& choices, Records& r, std::vector<d
     choices.stripPanels = std::move(counts);
     r.ic(IntSlot::StripPanelling) = static_cast<int>(choices.stripPanels.size());
   } else if (choices.style == PanelStyle::ForcedNodes) {
-    r.option(33) = 1;
+    r.option(OptionSlot::ForcedNodes) = 1;
   }
   r.option(7) = 1;
 }
 
 namespace {
 
-SectionParts LoadedParts(ObjectCommandContext& c) {
+SectionParts LoadedParts(CommandContext& c) {
   SectionParts parts = PartsOf(c.data);
   parts.precision = c.records.precision;
   return parts;
@@ -102,11 +88,11 @@ bool ListFromStarboard(const PlaneSpec& p) {
 
 }  // namespace
 
-int DrawOblique(ObjectCommandContext& c, int lineColor) {
-  return ShowOblique(c.data, c.records, ObliquePlaneRecord(), lineColor);
+int DrawOblique(CommandContext& c) {
+  return ShowOblique(c.data, c.records, ObliquePlaneRecord(), c.lineColor);
 }
 
-int ListObliqueSection(ObjectCommandContext& c, int mode, const ListWindow& window) {
+int ListObliqueSection(CommandContext& c, int mode, const ListWindow& window) {
   Records& r = c.records;
   const PlaneSpec& plane = ObliquePlaneRecord();
   SectionParts parts = LoadedParts(c);
@@ -124,27 +110,22 @@ int ListObliqueSection(ObjectCommandContext& c, int mode, const ListWindow& wind
   return ListOblique(starboard, port, heading, mode, r, window);
 }
 
-int SaveOblique(ObjectCommandContext& c, const std::string& outputDir, KeepList* keepList) {
+int SaveOblique(CommandContext& c) {
   Records& r = c.records;
   SectionParts parts = LoadedParts(c);
   CSecRequest request = RequestOf(r, {}, true);
   LineWriteSetup setup;
-  setup.target.outputDir = outputDir;
-  std::string kept;
-  setup.target.keptExtension = &kept;
+  setup.target = SaveTargetOf(c);
   setup.stationMode = c.stations.stationMode;
   SectionBox box{};
   OutputBox projection{};
-  const std::string path = r.fileNames[1];
-  const int written = WriteOblique(request, true, box, ObliquePlaneRecord(), parts, r, projection, setup);
-  if (!kept.empty() && keepList) keepList->StoreExtension(path, kept);
-  return written;
+  return WriteOblique(request, true, box, ObliquePlaneRecord(), parts, r, projection, setup);
 }
 
 namespace {
 
-ObjectOutcome RunOblique(ObliqueHost& h, int id, ObliqueChoices& choices, bool panelled) {
-  ObjectCommandContext& c = h.context;
+ObjectOutcome RunOblique(CommandContext& c, int id, const ObliqueChoices& choices, std::function<bool()> dialog,
+                         bool panelled) {
   // The plane and the settings follow from the remembered choices after
   // the dialog and again on every replay.
   const auto derive = [&c, &choices, panelled] {
@@ -161,34 +142,34 @@ ObjectOutcome RunOblique(ObliqueHost& h, int id, ObliqueChoices& choices, bool p
   ObjectCommand cmd;
   cmd.commandId = id;
   cmd.family = FamilyBody;
-  if (h.dialog)
-    cmd.dialog = [&h, derive] {
-      if (!h.dialog()) return false;
+  if (dialog)
+    cmd.dialog = [dialog = std::move(dialog), derive] {
+      if (!dialog()) return false;
       derive();
       return true;
     };
-  cmd.draw = [&h, &c, replayDerive] {
+  cmd.draw = [&c, replayDerive] {
     replayDerive();
-    DrawOblique(c, h.lineColor);
+    DrawOblique(c);
   };
-  cmd.save = [&h, &c, replayDerive] {
+  cmd.save = [&c, replayDerive] {
     replayDerive();
-    SaveOblique(c, h.outputDir, h.keepList);
+    SaveOblique(c);
   };
-  if (h.listWindow)
-    cmd.list = [&h, &c, replayDerive] {
+  if (c.listWindow)
+    cmd.list = [&c, replayDerive] {
       replayDerive();
-      ListObliqueSection(c, RequestSlot::List, h.listWindow);
+      ListObliqueSection(c, RequestSlot::List, c.listWindow);
     };
-  cmd.print = [&h, &c, replayDerive] {
+  cmd.print = [&c, replayDerive] {
     replayDerive();
-    ListObliqueSection(c, RequestSlot::PrintData, h.listWindow);
+    ListObliqueSection(c, RequestSlot::PrintData, c.listWindow);
   };
   return RunObjectCommand(c, cmd);
 }
 
 // The stations of the request: the first IntConstants[2] of the body list.
-std::span<const double> Stations(const ObjectCommandContext& c) {
+std::span<const double> Stations(const CommandContext& c) {
   const std::vector<double>& list = c.stations.body;
   const int n = std::clamp(c.records.ic(IntSlot::BodyStations), 0, static_cast<int>(list.size()));
   return std::span<const double>(list.data(), static_cast<size_t>(n));
@@ -196,17 +177,16 @@ std::span<const double> Stations(const ObjectCommandContext& c) {
 
 }  // namespace
 
-ObjectOutcome ObliqueSection(ObliqueHost& h) {
-  return RunOblique(h, ObliqueSectionId, ObliqueSectionState(), false);
+ObjectOutcome ObliqueSection(CommandContext& c, const ObliqueChoices& choices, std::function<bool()> dialog) {
+  return RunOblique(c, ObliqueSectionId, choices, std::move(dialog), false);
 }
 
-ObjectOutcome PanelledOblique(ObliqueHost& h) {
-  return RunOblique(h, PanelledObliqueId, PanelledObliqueState(), true);
+ObjectOutcome PanelledOblique(CommandContext& c, const ObliqueChoices& choices, std::function<bool()> dialog) {
+  return RunOblique(c, PanelledObliqueId, choices, std::move(dialog), true);
 }
 
-ObjectOutcome PanelledNormal(PanelledNormalHost& h) {
-  ObjectCommandContext& c = h.context;
-  PanelledNormalChoices& choices = PanelledNormalState();
+ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, std::function<bool()> dialog,
+                             ForcedNodesAsk askForcedNodes) {
   const auto derive = [&c, &choices] {
     SetPanelledNormal(choices, c.records, c.stations.body, c.data.wing.spanAxis);
   };
@@ -216,41 +196,39 @@ ObjectOutcome PanelledNormal(PanelledNormalHost& h) {
   ObjectCommand cmd;
   cmd.commandId = PanelledNormalId;
   cmd.family = FamilyBody;
-  if (h.dialog)
-    cmd.dialog = [&h, derive] {
-      if (!h.dialog()) return false;
+  if (dialog)
+    cmd.dialog = [dialog = std::move(dialog), derive] {
+      if (!dialog()) return false;
       derive();
       return true;
     };
-  cmd.draw = [&h, &c, &choices, replayDerive] {
+  // Only the drawing asks for forced nodes; a replay of it, and the other
+  // outputs, take the rows kept from the last run.
+  cmd.draw = [&c, &choices, &askForcedNodes, replayDerive] {
     replayDerive();
     BodyDisplayRequest rq{c.data, c.records, c.stations.body};
-    rq.lineColor = h.lineColor;
+    rq.lineColor = c.lineColor;
     rq.lineMarks = c.data.perLine;
     rq.stripPanels = choices.stripPanels;
     rq.replaying = c.list.replaying != 0;
+    rq.askForcedNodes = askForcedNodes;
     ShowBody(rq);
   };
-  cmd.save = [&h, &c, &choices, replayDerive] {
+  cmd.save = [&c, &choices, replayDerive] {
     replayDerive();
     SectionParts parts = LoadedParts(c);
     SectionWriteSetup setup;
-    setup.target.outputDir = h.outputDir;
-    setup.target.label = h.label;
-    std::string kept;
-    setup.target.keptExtension = &kept;
+    setup.target = SaveTargetOf(c);
     setup.stripPanels = choices.stripPanels;
     setup.replaying = true;
-    const std::string path = c.records.fileNames[1];
     WriteSections(parts, c.stations.body, c.records, setup);
-    if (!kept.empty() && h.keepList) h.keepList->StoreExtension(path, kept);
   };
-  if (h.listWindow)
-    cmd.list = [&h, &c, &choices, replayDerive] {
+  if (c.listWindow)
+    cmd.list = [&c, &choices, replayDerive] {
       replayDerive();
       SectionParts parts = LoadedParts(c);
       CSecRequest request = RequestOf(c.records, choices.stripPanels, true);
-      ListSections(parts, Stations(c), request, c.records, h.listWindow);
+      ListSections(parts, Stations(c), request, c.records, c.listWindow);
     };
   cmd.print = [&c, &choices, replayDerive] {
     replayDerive();

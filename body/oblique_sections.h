@@ -4,16 +4,16 @@
 // curved surface), the same plane cut as panel nodes, and normal sections
 // as panel nodes, drawn, listed, printed or saved through the
 // object-command frame. This file holds what the commands derive and
-// output; their dialogs OBLIQUE, OBPOLY and POLYGON are the shell's
-// (shell/oblique_commands.h).
+// output; their dialogs OBLIQUE, OBPOLY, POLYGON and FORCENOD and their
+// remembered choices are body/oblique_sections_command.cpp.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "display/object_command.h"
 #include "display/listing.h"
+#include "geometry/forcenod.h"
 #include "geometry/plane_spec.h"
-#include "model/keep_list.h"
 
 namespace vx {
 
@@ -42,8 +42,6 @@ struct ObliqueChoices {
   int trueView = 0;
   int panels = 0;  // Panelled oblique only
 };
-ObliqueChoices& ObliqueSectionState();
-ObliqueChoices& PanelledObliqueState();
 
 // The angle a dialog opens with: the plane's angle about z for a Z cant,
 // else its angle about y.
@@ -67,7 +65,6 @@ struct PanelledNormalChoices {
   int style = PanelStyle::Automatic;
   std::vector<int> stripPanels;  // the panels of each strip (count in IntConstants[6])
 };
-PanelledNormalChoices& PanelledNormalState();
 
 // The stations of Panelled normal (Slices at Step from Start to Stop, or
 // the typed list, FS its first) and its panelling: option 7 always; Strips
@@ -77,39 +74,29 @@ PanelledNormalChoices& PanelledNormalState();
 void SetPanelledNormal(PanelledNormalChoices& choices, Records& records, std::vector<double>& stations,
                        int spanAxis);
 
-// What the oblique commands need of the main window beyond the frame.
-struct ObliqueHost {
-  ObjectCommandContext& context;
-  int lineColor = 1;
-  std::string outputDir{};  // the current output directory
-  KeepList* keepList = nullptr;
-  // Runs the command's dialog and stores the choices; false when cancelled.
-  std::function<bool()> dialog{};
-  ListWindow listWindow{};
-};
+// The two oblique commands through the object-command frame: `dialog` runs
+// OBLIQUE (OBPOLY) and stores the choices and the plane's anchor, false when
+// cancelled. The plane and the settings follow from `choices` after the
+// dialog and again on every replay.
+ObjectOutcome ObliqueSection(CommandContext& context, const ObliqueChoices& choices, std::function<bool()> dialog);
+ObjectOutcome PanelledOblique(CommandContext& context, const ObliqueChoices& choices,
+                              std::function<bool()> dialog);
 
-// The two oblique commands through the object-command frame.
-ObjectOutcome ObliqueSection(ObliqueHost& host);
-ObjectOutcome PanelledOblique(ObliqueHost& host);
-
-// Panelled normal: the normal sections' outputs with panel nodes.
-struct PanelledNormalHost {
-  ObjectCommandContext& context;
-  int lineColor = 1;
-  std::string outputDir{};
-  std::string label{};  // the Save output label
-  KeepList* keepList = nullptr;
-  std::function<bool()> dialog{};
-  ListWindow listWindow{};
-};
-ObjectOutcome PanelledNormal(PanelledNormalHost& host);
+// Panelled normal: the normal sections' outputs with panel nodes. `dialog`
+// runs POLYGON and stores the choices, false when cancelled; the stations
+// and the panelling follow from `choices` after it and again on every
+// replay. With forced nodes the drawing asks for them through
+// `askForcedNodes`; a replay and the other outputs take the rows kept from
+// the last run.
+ObjectOutcome PanelledNormal(CommandContext& context, PanelledNormalChoices& choices, std::function<bool()> dialog,
+                             ForcedNodesAsk askForcedNodes);
 
 // The outputs of an oblique section on the current plane and records (the
 // frame's routines, open for tests): the drawing; the listing (mode 5) or
 // printed report (mode 4); the saved file. Each returns what its routine
 // returns.
-int DrawOblique(ObjectCommandContext& context, int lineColor);
-int ListObliqueSection(ObjectCommandContext& context, int mode, const ListWindow& window);
-int SaveOblique(ObjectCommandContext& context, const std::string& outputDir, KeepList* keepList);
+int DrawOblique(CommandContext& context);
+int ListObliqueSection(CommandContext& context, int mode, const ListWindow& window);
+int SaveOblique(CommandContext& context);
 
 }  // namespace vx

@@ -251,6 +251,7 @@ void ShowBody(BodyDisplayRequest& rq) {
   WaitCursor wait;
   const double savedIncrement = r.c(ConstSlot::Increment);
   CSecRequest request = RequestOf(r, rq.stripPanels, rq.replaying);
+  request.askForcedNodes = rq.askForcedNodes;
   const int colour = Opt(r, 11) ? 5 : rq.lineColor;
   const bool links = (Opt(r, 42) || Opt(r, 11)) && Opt(r, 7) && count > 1;
 

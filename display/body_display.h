@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/forcenod.h"
 #include "geometry/frames.h"
 #include "model/dataset.h"
 #include "model/points.h"
@@ -37,6 +38,7 @@ struct BodyDisplayRequest {
   std::span<const int> lineMarks{};  // per-line selection flags of the frame display
   std::span<const int> stripPanels{};  // StripPanels of the panel nodes
   bool replaying = false;
+  ForcedNodesAsk askForcedNodes{};     // asks for forced nodes (OutputOptions[33])
 };
 
 // Draws the sections (see the header comment). Increment is the same on

@@ -175,16 +175,16 @@ int SideNodes(const SectionParts& parts, double& fs, CSec& sec, CSecRequest& rq,
   auto& options = rq.options;
   auto& constants = rq.constants;
   NodeOptions no;
-  no.bunch = constants[14];
+  no.bunch = constants[ConstSlot::Bunch];
   no.stripChords = options[44] != 0;
   no.stripCountSetting = rq.intConstants[6];
   no.stripPanels = rq.stripPanels;
   ForcedNodes& forced = port ? PortForcedNodes() : StarboardForcedNodes();
-  const double increment = constants[2];
+  const double increment = constants[ConstSlot::Increment];
   const double stationFs = fs;
   int r = Nodes(port ? sec.port : sec.starboard, parts, stationFs, forced, no);
-  while (r == -1 && constants[2] > threshold) {
-    constants[2] /= 10;
+  while (r == -1 && constants[ConstSlot::Increment] > threshold) {
+    constants[ConstSlot::Increment] /= 10;
     // Fresh points at the finer increment; the other side's nodes stay.
     std::vector<Point3> keep = port ? sec.starboard : sec.port;
     options[7] = 0;
@@ -204,7 +204,7 @@ int SideNodes(const SectionParts& parts, double& fs, CSec& sec, CSecRequest& rq,
     }
     r = Nodes(port ? sec.port : sec.starboard, parts, stationFs, forced, no);
   }
-  constants[2] = increment;
+  constants[ConstSlot::Increment] = increment;
   const char* side = port ? "port" : "starboard";
   if (r == -1) {
     ShowMessage(StrFormat("Failed in Nodes(), FS%.*f, t_incr = %.8f, %s", rq.precision, stationFs, increment, side));
@@ -233,6 +233,20 @@ void StripJointNodes(const SectionParts& parts, CSecRequest& rq, ForcedNodes& re
   }
 }
 
+// The forced nodes of one side (OutputOptions[33]): the rows asked for
+// through the request, or while replaying the rows kept from the last run;
+// false when the section fails (Cancel, fewer than two stretches). Without a
+// way to ask, the kept rows are taken when they make two stretches or more,
+// and otherwise the side keeps its default nodes.
+bool SideForcedNodes(const SectionParts& parts, const CSecRequest& rq, std::span<const Point3> list,
+                     ForcedNodes& record, int panels) {
+  const double tolerance = rq.constants[ConstSlot::Tolerance];
+  if (rq.replaying) return ForcedNodesFromRows(tolerance, parts, record, {}) != 0;
+  if (rq.askForcedNodes) return ForcedNodesFromRows(tolerance, parts, record, rq.askForcedNodes) != 0;
+  if (ForcedNodesFromRows(tolerance, parts, record, {}) == 0) DefaultForcedNodes(record, list, panels);
+  return true;
+}
+
 int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bool spillAllowed,
             bool applyOffset) {
   auto& constants = rq.constants;
@@ -242,7 +256,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   const bool user = options[3] != 0;
   const int nParts = user ? 1 : parts.count();
   if (nParts < 1) return 0;
-  const double inc = constants[2];
+  const double inc = constants[ConstSlot::Increment];
 
   ExtentParts which;
   if (user) {
@@ -332,7 +346,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   if (nParts > 1) {
     OutlineSettings os;
     os.increment = inc;
-    os.bayAngle = constants[50];
+    os.bayAngle = constants[ConstSlot::ObliqueBayAxis];
     os.turned = options[68] != 0;
     os.capacity = capacity;
     if (!MultiPartOutline(parts, fs, sec.starboard, sec.port, os, sec.box, which.top, which.bottom,
@@ -397,14 +411,9 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
       if (sec.port.size() > 2) DefaultForcedNodes(PortForcedNodes(), sec.port, panels);
       if (options[43] && nParts == 1) {
         StripJointNodes(parts, rq, StarboardForcedNodes());
-      } else if (options[33]) {
-        if (ForcedNodesDialog(fs, 'r', constants[36], parts, StarboardForcedNodes(), rq.replaying) == 0) {
-          sec.starboard.clear();
-          sec.port.clear();
-          return 0;
-        }
-        if (!symmetric && !sec.port.empty() &&
-            ForcedNodesDialog(fs, 'l', constants[36], parts, PortForcedNodes(), rq.replaying) == 0) {
+      } else if (options[OptionSlot::ForcedNodes]) {
+        if (!SideForcedNodes(parts, rq, sec.starboard, StarboardForcedNodes(), panels) ||
+            (!symmetric && !sec.port.empty() && !SideForcedNodes(parts, rq, sec.port, PortForcedNodes(), panels))) {
           sec.starboard.clear();
           sec.port.clear();
           return 0;
@@ -442,7 +451,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
 
   // Surface offset: the outline up the starboard side and down the port side
   // moves to its left, inwards for a positive offset.
-  const double offset = constants[28];
+  const double offset = constants[ConstSlot::SurfaceOffset];
   if (applyOffset && offset > 0 && !options[7] && !sec.port.empty()) {
     // An inward offset as large as the section's half-size turns the
     // outline inside out: the station is left without a section (as a

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/forcenod.h"
 #include "geometry/frames.h"
 #include "model/points.h"
 #include "model/records.h"
@@ -39,7 +40,12 @@ struct CSecRequest {
   std::span<const int> intConstants;  // IntConstants: [6] strip count of the panelling, [16] Panels
   std::span<int> options;             // OutputOptions: [1] [3] [7] [11] [33] [43] [44] [68]
   std::span<const int> stripPanels;   // StripPanels
-  bool replaying = false;             // Replaying: the forced-nodes dialog is not shown
+  bool replaying = false;             // Replaying: forced nodes are not asked for
+  // Asks for the forced-node rows of a panelled section with
+  // OutputOptions[33]; the command that sets the option sets it. While
+  // replaying the rows kept from the last run are used; without it, the kept
+  // rows when they make two stretches or more, else the default nodes.
+  ForcedNodesAsk askForcedNodes{};
   int precision = 4;                  // Precision
   // Set once a collapsing surface offset has been reported for this request.
   bool offsetCollapseShown = false;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "geometry/crossing.h"
-#include "platform/prompts.h"
 
 namespace vx {
 
@@ -15,49 +14,10 @@ ForcedNodeRows& KeptForcedNodeRows() {
   return rows;
 }
 
-void CForcedNodesDlg::OnOK() {
-  ForcedNodeRows& r = *rows_;
-  int n = 0;
-  for (int i = 0; i < ForcedRows; ++i) {
-    const std::string text = GetItemText(200 + i, 64);
-    if (n == i && !text.empty()) {
-      r.panels[static_cast<size_t>(i)] = TextToInt(text);
-      ++n;
-    } else {
-      r.panels[static_cast<size_t>(i)] = -1;
-    }
-  }
-  int ends = 0;
-  for (int i = 0; i < ForcedRows; ++i) {
-    const std::string text = i < n ? GetItemText(300 + i, 64) : std::string();
-    if (ends == i && !text.empty()) {
-      const size_t comma = text.find(',');
-      const std::string bl = text.substr(0, comma);
-      const std::string wl = comma == std::string::npos ? std::string() : text.substr(comma + 1);
-      r.endpoints[static_cast<size_t>(i)] = {TextToDouble(bl), TextToDouble(wl)};
-      ++ends;
-    } else {
-      r.endpoints[static_cast<size_t>(i)] = {NoVal, NoVal};
-    }
-  }
-  // A stretch needs the endpoint of the row before it.
-  r.rowCount = std::min(n, ends + 1);
-  *cancelled_ = 0;
-  Dialog::OnOK();
-}
-
-int ForcedNodesDialog(double fs, char side, double tolerance, const SectionParts& parts,
-                      ForcedNodes& record, bool replaying) {
-  (void)fs;
-  (void)side;
+int ForcedNodesFromRows(double tolerance, const SectionParts& parts, ForcedNodes& record,
+                        const ForcedNodesAsk& ask) {
   ForcedNodeRows& rows = KeptForcedNodeRows();
-  if (!replaying) {
-    int cancelled = 1;
-    CForcedNodesDlg dlg;
-    dlg.SetUp(&rows, &cancelled);
-    dlg.DoModal();
-    if (cancelled) return 0;
-  }
+  if (ask && !ask(rows)) return 0;
   if (rows.rowCount <= 0) return 0;
   const Point2 start = record.points.empty() ? Point2{} : record.points[0];
   record.count = 1;

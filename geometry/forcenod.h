@@ -1,22 +1,23 @@
 #pragma once
-// Forced panel nodes of a panelled section: the dialog FORCENOD, in which the
-// user splits one side of the section into up to five stretches, each ending
-// at a given (BL, WL) point with its own panel count; the default one-stretch
-// record; a two-stretch record through one point; and the snapping of a
-// point onto the current section.
+// Forced panel nodes of a panelled section: the rows in which the user
+// splits one side of the section into up to five stretches, each ending at a
+// given (BL, WL) point with its own panel count (asked for by the command
+// that sets OutputOptions[33], through its dialog FORCENOD), and the record
+// they make; the default one-stretch record; a two-stretch record through
+// one point; and the snapping of a point onto the current section.
 #include <array>
+#include <functional>
 #include <span>
 
 #include "geometry/frames.h"
 #include "geometry/nodes.h"
-#include "platform/dialog.h"
 
 namespace vx {
 
 inline constexpr int ForcedRows = 5;
 
-// The dialog's values, kept from one run to the next so that a replayed
-// request uses the values entered last.
+// The rows as the user gave them, kept from one run to the next so that a
+// replayed request uses the values entered last.
 struct ForcedNodeRows {
   std::array<int, ForcedRows> panels{-1, -1, -1, -1, -1};  // -1: an empty row
   std::array<Point2, ForcedRows> endpoints{};              // (BL, WL); NoVal: none
@@ -25,23 +26,18 @@ struct ForcedNodeRows {
 };
 ForcedNodeRows& KeptForcedNodeRows();
 
-class CForcedNodesDlg : public Dialog {
- public:
-  explicit CForcedNodesDlg(Window* owner = nullptr) : Dialog("FORCENOD", owner) {}
-  void SetUp(ForcedNodeRows* rows, int* cancelled) { rows_ = rows, cancelled_ = cancelled; }
-  void OnOK() override;
+// Asks the user for the rows of one side: fills `rows` on OK and leaves
+// them as they were on Cancel; false when cancelled.
+using ForcedNodesAsk = std::function<bool(ForcedNodeRows& rows)>;
 
- private:
-  ForcedNodeRows* rows_ = nullptr;
-  int* cancelled_ = nullptr;
-};
-
-// Asks for the forced nodes of one side ('r' starboard, 'l' port) at fs, or,
-// while replaying, takes the values kept from the last run. The endpoints are
-// snapped onto the section within the tolerance. Returns the record's
-// stretch count when at least two stretches were given, else 0 (Cancel too).
-int ForcedNodesDialog(double fs, char side, double tolerance, const SectionParts& parts,
-                      ForcedNodes& record, bool replaying);
+// The forced nodes of one side from the kept rows (KeptForcedNodeRows),
+// after `ask` has filled them; an empty `ask` takes them as they stand. The
+// endpoints are snapped onto the current section within the tolerance, in
+// the kept rows too. Returns the record's stretch count when at least two
+// stretches were given, else 0 (Cancel too: the record changes only when
+// rows were given).
+int ForcedNodesFromRows(double tolerance, const SectionParts& parts, ForcedNodes& record,
+                        const ForcedNodesAsk& ask);
 
 // One stretch from the first to the last point of the list with the given
 // panel count.

@@ -147,6 +147,7 @@ enum : int {
   ShowSolid = 5,         // preset 1; survives every reset
   Projection = 23,       // 2D output, with FrontView, SideView or TopView
   Coords3D = 25,
+  ForcedNodes = 33,      // panelled sections with forced nodes (Panelled normal)
   RecordLineName = 36,   // '$'
   Dxf = 38,              // '&'
   Script = 45,           // '-'

@@ -152,11 +152,6 @@ class CMainWnd : public FrameWindow {
   void OnTranslate();
   // Settings > Range reset (shell/range_reset.cpp).
   void OnRangeReset();
-  // Object > Oblique section, Panelled oblique, Panelled normal
-  // (shell/oblique_commands.cpp).
-  void OnObliqueSection();
-  void OnPanelledOblique();
-  void OnPanelledNormal();
   // Misc > Body info: Surf/vol, Section data, Area distribution
   // (shell/analysis_commands.cpp).
   void SurfVol();

@@ -12,11 +12,14 @@
 #include <memory>
 #include <sstream>
 
+#include "body/commands.h"
+#include "body/oblique_sections_command.h"
 #include "display/draw.h"
 #include "display/oblique_display.h"
 #include "display/view.h"
 #include "formats/tests/test_files.h"
 #include "geometry/frames.h"
+#include "geometry/nodes.h"
 #include "platform/headless/recording_dc.h"
 #include "platform/messages.h"
 
@@ -336,28 +339,24 @@ TEST_F(ObliqueCut, FrontViewShowsTheCircle) {
 // a replay rebuilds it from the choices as they stand now and cuts through
 // the anchor as it stands, whatever plane the object was drawn with.
 TEST_F(ObliqueCut, ReplayCutsWithTheRememberedChoices) {
-  const ObliqueChoices kept = ObliqueSectionState();
+  ObliqueChoices choices;
   DirSettings dirs;
-    CommandContext c{records, set, list, stations, dirs};
-  ObliqueHost host{c};
-  host.dialog = [] {
-    ObliqueSectionState() = {ObliqueType::YCant, 40, 0, 0};
-    ObliquePlaneRecord().origin = {50, 0, 0};
-    return true;
-  };
+  CommandContext c{records, set, list, stations, dirs};
+  const auto dialog = [&] { return AskObliqueSection(c, choices); };
+  script.Dialog("OBLIQUE").Radio(100).Text(106, "50").Text(107, "0").Text(108, "0").Text(112, "40").Ok();
   SetViewAngles(Views::Front);
-  EXPECT_EQ(ObliqueSection(host), ObjectOutcome::Drawn);
+  EXPECT_EQ(ObliqueSection(c, choices, dialog), ObjectOutcome::Drawn);
   EXPECT_EQ(list.count, 1);
   EXPECT_EQ(ObliquePlaneRecord().aboutY, 40.0);
   EXPECT_EQ(records.option(79), 1);
   const size_t drawn = record->size();
   EXPECT_GT(drawn, 0u);
 
-  ObliqueSectionState() = {ObliqueType::ZCant, 45, 0, 0};
+  choices = {ObliqueType::ZCant, 45, 0, 0};
   ObliquePlaneRecord().origin = {60, 0, 0};
   list.replaying = 1;
   records.request(RequestSlot::Screen) = 1;
-  EXPECT_EQ(ObliqueSection(host), ObjectOutcome::Drawn);
+  EXPECT_EQ(ObliqueSection(c, choices, dialog), ObjectOutcome::Drawn);
   list.replaying = 0;
   EXPECT_EQ(list.count, 1);  // a replay records nothing
   EXPECT_EQ(ObliquePlaneRecord().aboutZ, 45.0);
@@ -366,7 +365,27 @@ TEST_F(ObliqueCut, ReplayCutsWithTheRememberedChoices) {
   EXPECT_EQ(records.option(80), 1);
   EXPECT_EQ(records.c(ConstSlot::Fs), 60.0);
   EXPECT_GT(record->size(), drawn);
-  ObliqueSectionState() = kept;
+}
+
+// Panelled normal with forced nodes asks for them while drawing, through
+// the Forced nodes dialog: the side is split at the endpoint, snapped onto
+// the section.
+TEST_F(ObliqueCut, PanelledNormalAsksForTheForcedNodes) {
+  KeptForcedNodeRows() = ForcedNodeRows{};
+  DirSettings dirs;
+  CommandContext c{records, set, list, stations, dirs};
+  script.Dialog("POLYGON").Radio(209).Text(206, "50").Radio(203).Text(205, "10").Check(210, false).Ok();
+  script.Dialog("FORCENOD").Text(200, "4").Text(300, "8.1,5.9").Text(201, "6").Ok();
+  PanelledNormalCommand(c);
+  EXPECT_EQ(list.count, 1);
+  EXPECT_FALSE(record->empty());
+  EXPECT_EQ(KeptForcedNodeRows().rowCount, 2);
+  const ForcedNodes& f = StarboardForcedNodes();
+  ASSERT_EQ(f.count, 2);
+  EXPECT_EQ(f.panels[0], 4);
+  EXPECT_EQ(f.panels[1], 6);
+  EXPECT_NEAR(std::hypot(f.points[1].x, f.points[1].y), kRadius, 1e-3);
+  KeptForcedNodeRows() = ForcedNodeRows{};
 }
 
 // A plane that misses the body draws nothing and says why.

@@ -5,14 +5,16 @@
 #include "geometry/csec.h"
 #include "geometry/forcenod.h"
 #include "geometry/tests/section_bodies.h"
-#include "platform/tests/script_fixture.h"
 
 using namespace vx;
 using namespace vx::testing;
 
 namespace {
 
-class ForcedNodesTest : public Scripted {
+// Without a way to ask (no dialog in the request) a panelled section with
+// forced nodes takes the rows kept from the last run, or the default nodes
+// when they make no split; a replay without kept rows fails the section.
+class ForcedNodesKept : public ::testing::Test {
  protected:
   double constants[70] = {};
   int ints[40] = {};
@@ -20,63 +22,48 @@ class ForcedNodesTest : public Scripted {
   CSecRequest rq;
   DataSet set = SetOf({CircleBottom(10)});
   void SetUp() override {
-    Scripted::SetUp();
-    constants[2] = 0.1;
-    constants[36] = 0.0001;
-    ints[16] = 10;
+    constants[ConstSlot::Increment] = 0.1;
+    constants[ConstSlot::Tolerance] = 0.0001;
+    ints[IntSlot::Panels] = 10;
     options[7] = 1;
-    options[33] = 1;
+    options[OptionSlot::ForcedNodes] = 1;
     rq.constants = constants;
     rq.intConstants = ints;
     rq.options = options;
     KeptForcedNodeRows() = ForcedNodeRows{};
   }
+  void TearDown() override { KeptForcedNodeRows() = ForcedNodeRows{}; }
 };
 
-TEST_F(ForcedNodesTest, TwoRowsSplitTheSideAtTheSnappedEndpoint) {
-  script.Dialog("FORCENOD").ExpectTitle("Forced nodes").Text(200, "10").Text(300, "5,2").Text(201, "8").Ok();
+TEST_F(ForcedNodesKept, KeptRowsOrTheDefaultNodes) {
+  // Nothing kept: the default stretch of Panels (10) panels.
   CSec sec;
   ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
-  ASSERT_EQ(sec.starboard.size(), 19u);
-  const ForcedNodes& f = StarboardForcedNodes();
-  ASSERT_EQ(f.count, 2);
-  EXPECT_EQ(f.panels[0], 10);
-  EXPECT_EQ(f.panels[1], 8);
-  const Point2 snapped = f.points[1];
-  EXPECT_NEAR(Radius(snapped.x, snapped.y), 10, 1e-3);
-  EXPECT_GT(snapped.x, 5);
-  EXPECT_GT(snapped.y, 2);
-  // The forced node is node 10, exactly.
-  EXPECT_EQ(sec.starboard[10].y, snapped.x);
-  EXPECT_EQ(sec.starboard[10].z, snapped.y);
-  // A replay rebuilds the same stretches without the dialog.
-  rq.replaying = true;
-  CSec again;
-  ASSERT_EQ(GetCSec(PartsOf(set), 50, again, rq, false), 1);
-  ASSERT_EQ(again.starboard.size(), 19u);
-  EXPECT_EQ(again.starboard[10].y, sec.starboard[10].y);
+  EXPECT_EQ(sec.starboard.size(), 11u);
+  EXPECT_EQ(StarboardForcedNodes().count, 1);
+  // One kept row makes no split: still the default stretch.
+  ForcedNodeRows& kept = KeptForcedNodeRows();
+  kept.panels[0] = 3;
+  kept.rowCount = 1;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  EXPECT_EQ(sec.starboard.size(), 11u);
+  EXPECT_EQ(StarboardForcedNodes().panels[0], 10);
+  // Two kept rows: 4 panels to (8, 6), which lies on the circle, and 6 on.
+  kept.panels[0] = 4;
+  kept.panels[1] = 6;
+  kept.endpoints[0] = {8, 6};
+  kept.rowCount = 2;
+  ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+  ASSERT_EQ(sec.starboard.size(), 11u);
+  EXPECT_NEAR(sec.starboard[4].y, 8, 1e-3);
+  EXPECT_NEAR(sec.starboard[4].z, 6, 1e-3);
 }
 
-TEST_F(ForcedNodesTest, OneRowOrCancelFailsTheSection) {
-  script.Dialog("FORCENOD").Text(200, "12").Ok();
+TEST_F(ForcedNodesKept, ReplayWithoutKeptRowsFailsTheSection) {
+  rq.replaying = true;
   CSec sec;
   EXPECT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 0);
   EXPECT_TRUE(sec.starboard.empty());
-  script.Dialog("FORCENOD").Text(200, "12").Text(300, "1,1").Text(201, "3").Cancel();
-  EXPECT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 0);
-}
-
-TEST_F(ForcedNodesTest, RowsEndAtTheFirstMissingEndpoint) {
-  // Three panel rows but only the first endpoint: the third stretch would
-  // start nowhere, so two stretches are made.
-  script.Dialog("FORCENOD").Text(200, "4").Text(300, "0,-10").Text(201, "5").Text(202, "6").Ok();
-  ForcedNodes record;
-  SectionParts parts = PartsOf(set);
-  SectionBox box;
-  ExtentParts which;
-  SegmentFrame(parts, 50, box, which);
-  EXPECT_EQ(ForcedNodesDialog(50, 'r', 1e-4, parts, record, false), 2);
-  EXPECT_EQ(KeptForcedNodeRows().rowCount, 2);
 }
 
 TEST(SnapToSection, ConvergesOnTheSectionAndIsBounded) {

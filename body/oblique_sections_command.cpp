@@ -1,0 +1,361 @@
+// Object > Oblique section, Object > Panelled oblique and Object > Panelled
+// normal, the commands: the dialogs OBLIQUE (the section type, the anchor
+// point, the angle, the radii of the curved section and "True view"), OBPOLY
+// (the same for panel nodes, with the panel count), POLYGON (the stations and
+// the panelling of Panelled normal) and FORCENOD (the forced nodes of a
+// panelled section), the choices remembered between runs, and the runs
+// through the object-command frame. The sections are computed and output
+// by body/oblique_sections.h.
+#include <algorithm>
+#include <string>
+
+#include "body/commands.h"
+#include "body/oblique_sections.h"
+#include "body/oblique_sections_command.h"
+#include "display/object_command.h"
+#include "platform/dialog.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+// Field buffers: OBLIQUE reads at most 126 characters an edit, OBPOLY and
+// POLYGON 254, the Step of POLYGON 10, FORCENOD 63.
+constexpr std::size_t kObliqueField = 127;
+constexpr std::size_t kTextField = 255;
+constexpr std::size_t kStepField = 11;
+constexpr std::size_t kForcedField = 64;
+
+// Control ids of OBLIQUE.
+namespace ObliqueCtl {
+enum : int {
+  YCant = 100, ZCant = 101, Curved = 102, Fs = 106, Bl = 107, Wl = 108, Angle = 112, XRadius = 115,
+  YRadius = 116, TrueView = 118,
+};
+}
+
+// Control ids of OBPOLY.
+namespace ObPolyCtl {
+enum : int { YCant = 101, ZCant = 102, Fs = 107, Bl = 108, Wl = 109, Angle = 111, Panels = 113, TrueView = 114 };
+}
+
+// Control ids of POLYGON.
+namespace PolygonCtl {
+enum : int {
+  Automatic = 201, Strips = 202, ForcedNodes = 203, PanelsPer = 204, Panels = 205, Stations = 206, Slices = 207,
+  Step = 208, Specified = 209, ShowSolid = 210, Bunch = 211,
+};
+}
+
+// Control ids of FORCENOD: the panel count and the endpoint of row i are
+// PanelsRow + i and EndpointRow + i.
+namespace ForcedCtl {
+enum : int { PanelsRow = 200, EndpointRow = 300 };
+}
+
+// Stores the number of the edit when it is not empty.
+void ReadReal(const Dialog& d, int id, std::size_t size, double& value) {
+  const std::string t = d.GetItemText(id, size);
+  if (!t.empty()) value = TextToDouble(t);
+}
+
+void ReadInt(const Dialog& d, int id, std::size_t size, int& value) {
+  const std::string t = d.GetItemText(id, size);
+  if (!t.empty()) value = TextToInt(t);
+}
+
+// "Oblique section": the section type, the anchor point, the angle, the
+// radii of the curved section (Constants[20] X, [19] Y) and "True view".
+// The values change only on OK.
+class CObliqueDlg : public Dialog {
+ public:
+  explicit CObliqueDlg(Window* owner = nullptr) : Dialog("OBLIQUE", owner) {}
+  void SetUp(Point3* anchor, double* angle, int* type, Records* records, int* trueView, int* cancelled) {
+    anchor_ = anchor, angle_ = angle, type_ = type, records_ = records, trueView_ = trueView,
+    cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  Point3* anchor_ = nullptr;
+  double* angle_ = nullptr;
+  int* type_ = nullptr;
+  Records* records_ = nullptr;
+  int* trueView_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+// "Panelled oblique section": the cant, the anchor point, the angle, the
+// panel count and "True view".
+class CObPolyDlg : public Dialog {
+ public:
+  explicit CObPolyDlg(Window* owner = nullptr) : Dialog("OBPOLY", owner) {}
+  void SetUp(Point3* anchor, double* angle, int* panels, int* type, int* trueView, int precision,
+             int* cancelled) {
+    anchor_ = anchor, angle_ = angle, panels_ = panels, type_ = type, trueView_ = trueView,
+    precision_ = precision, cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  Point3* anchor_ = nullptr;
+  double* angle_ = nullptr;
+  int* panels_ = nullptr;
+  int* type_ = nullptr;
+  int* trueView_ = nullptr;
+  int precision_ = 4;
+  int* cancelled_ = nullptr;
+};
+
+// "Panelled normal section(s)": the stations, Step, Bunch (shown as
+// Constants[14] / 0.3), "Show solid", the panelling style, Panels
+// (IntConstants[16]) and "Panels per".
+class CPolygonDlg : public Dialog {
+ public:
+  explicit CPolygonDlg(Window* owner = nullptr) : Dialog("POLYGON", owner) {}
+  void SetUp(PanelledNormalChoices* choices, Records* records, int* cancelled) {
+    choices_ = choices, records_ = records, cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  PanelledNormalChoices* choices_ = nullptr;
+  Records* records_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+// "Forced nodes": up to five rows of a panel count and the endpoint
+// "BL,WL" of the stretch; the fields start empty.
+class CForcedNodesDlg : public Dialog {
+ public:
+  explicit CForcedNodesDlg(Window* owner = nullptr) : Dialog("FORCENOD", owner) {}
+  void SetUp(ForcedNodeRows* rows, int* cancelled) { rows_ = rows, cancelled_ = cancelled; }
+  void OnOK() override;
+
+ private:
+  ForcedNodeRows* rows_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+bool CObliqueDlg::OnInitDialog() {
+  const int p = records_->precision;
+  const int check = *type_ == ObliqueType::ZCant    ? ObliqueCtl::ZCant
+                    : *type_ == ObliqueType::Curved ? ObliqueCtl::Curved
+                                                    : ObliqueCtl::YCant;
+  SetCheck(check, 1);
+  SetItemText(ObliqueCtl::Fs, StrFormat("%.*f", p, anchor_->x));
+  SetItemText(ObliqueCtl::Bl, StrFormat("%.*f", p, anchor_->y));
+  SetItemText(ObliqueCtl::Wl, StrFormat("%.*f", p, anchor_->z));
+  SetItemText(ObliqueCtl::Angle, StrFormat("%.*f", p, *angle_));
+  SetItemText(ObliqueCtl::XRadius, StrFormat("%.*f", p, records_->c(ConstSlot::ObliqueXRadius)));
+  SetItemText(ObliqueCtl::YRadius, StrFormat("%.*f", p, records_->c(ConstSlot::ObliqueYRadius)));
+  SetCheck(ObliqueCtl::TrueView, *trueView_ ? 1 : 0);
+  return true;
+}
+
+void CObliqueDlg::OnOK() {
+  if (GetCheck(ObliqueCtl::Curved)) *type_ = ObliqueType::Curved;
+  else if (GetCheck(ObliqueCtl::ZCant)) *type_ = ObliqueType::ZCant;
+  else *type_ = ObliqueType::YCant;
+  ReadReal(*this, ObliqueCtl::Fs, kObliqueField, anchor_->x);
+  ReadReal(*this, ObliqueCtl::Bl, kObliqueField, anchor_->y);
+  ReadReal(*this, ObliqueCtl::Wl, kObliqueField, anchor_->z);
+  ReadReal(*this, ObliqueCtl::Angle, kObliqueField, *angle_);
+  ReadReal(*this, ObliqueCtl::XRadius, kObliqueField, records_->c(ConstSlot::ObliqueXRadius));
+  // An empty Y radius means a circular cylinder (the X radius): it stores 0.
+  records_->c(ConstSlot::ObliqueYRadius) = TextToDouble(GetItemText(ObliqueCtl::YRadius, kObliqueField));
+  *trueView_ = GetCheck(ObliqueCtl::TrueView) ? 1 : 0;
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+bool CObPolyDlg::OnInitDialog() {
+  const int p = precision_;
+  SetCheck(*type_ == ObliqueType::ZCant ? ObPolyCtl::ZCant : ObPolyCtl::YCant, 1);
+  SetItemText(ObPolyCtl::Fs, StrFormat("%.*f", p, anchor_->x));
+  SetItemText(ObPolyCtl::Bl, StrFormat("%.*f", p, anchor_->y));
+  SetItemText(ObPolyCtl::Wl, StrFormat("%.*f", p, anchor_->z));
+  SetItemText(ObPolyCtl::Angle, StrFormat("%.*f", p, *angle_));
+  SetItemText(ObPolyCtl::Panels, StrFormat("%d", *panels_));
+  SetCheck(ObPolyCtl::TrueView, *trueView_ ? 1 : 0);
+  return true;
+}
+
+void CObPolyDlg::OnOK() {
+  ReadReal(*this, ObPolyCtl::Fs, kTextField, anchor_->x);
+  ReadReal(*this, ObPolyCtl::Bl, kTextField, anchor_->y);
+  ReadReal(*this, ObPolyCtl::Wl, kTextField, anchor_->z);
+  ReadReal(*this, ObPolyCtl::Angle, kTextField, *angle_);
+  ReadInt(*this, ObPolyCtl::Panels, kTextField, *panels_);
+  *type_ = GetCheck(ObPolyCtl::ZCant) ? ObliqueType::ZCant : ObliqueType::YCant;
+  *trueView_ = GetCheck(ObPolyCtl::TrueView) ? 1 : 0;
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+bool CPolygonDlg::OnInitDialog() {
+  const Records& r = *records_;
+  const int p = r.precision;
+  SetItemText(PolygonCtl::Stations, choices_->stationText);
+  SetCheck(choices_->mode == 1 ? PolygonCtl::Specified : PolygonCtl::Slices, 1);
+  SetItemText(PolygonCtl::Step, StrFormat("%.*f", p, r.c(ConstSlot::Step)));
+  SetItemText(PolygonCtl::Bunch, StrFormat("%.2f", r.c(ConstSlot::Bunch) / 0.3));
+  SetCheck(PolygonCtl::ShowSolid, r.option(OptionSlot::ShowSolid) ? 1 : 0);
+  const int style = choices_->style == PanelStyle::ForcedNodes ? PolygonCtl::ForcedNodes
+                    : choices_->style == PanelStyle::Strips    ? PolygonCtl::Strips
+                                                               : PolygonCtl::Automatic;
+  SetCheck(style, 1);
+  SetItemText(PolygonCtl::Panels, StrFormat("%d", r.ic(IntSlot::Panels)));
+  SetItemText(PolygonCtl::PanelsPer, choices_->panelsPer);
+  return true;
+}
+
+void CPolygonDlg::OnOK() {
+  Records& r = *records_;
+  const std::string stations = GetItemText(PolygonCtl::Stations, kTextField);
+  if (!stations.empty()) choices_->stationText = stations;
+  choices_->mode = GetCheck(PolygonCtl::Specified) ? 1 : 0;
+  ReadReal(*this, PolygonCtl::Step, kStepField, r.c(ConstSlot::Step));
+  const std::string bunch = GetItemText(PolygonCtl::Bunch, kTextField);
+  if (!bunch.empty()) r.c(ConstSlot::Bunch) = TextToDouble(bunch) * 0.3;
+  r.option(OptionSlot::ShowSolid) = GetCheck(PolygonCtl::ShowSolid) ? 1 : 0;
+  if (GetCheck(PolygonCtl::ForcedNodes)) choices_->style = PanelStyle::ForcedNodes;
+  else if (GetCheck(PolygonCtl::Strips)) choices_->style = PanelStyle::Strips;
+  else choices_->style = PanelStyle::Automatic;
+  ReadInt(*this, PolygonCtl::Panels, kTextField, r.ic(IntSlot::Panels));
+  const std::string per = GetItemText(PolygonCtl::PanelsPer, kTextField);
+  if (!per.empty()) choices_->panelsPer = per;
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+void CForcedNodesDlg::OnOK() {
+  ForcedNodeRows& r = *rows_;
+  // The panel counts: the first empty row ends them.
+  int n = 0;
+  for (int i = 0; i < ForcedRows; ++i) {
+    const std::string text = GetItemText(ForcedCtl::PanelsRow + i, kForcedField);
+    if (n == i && !text.empty()) {
+      r.panels[static_cast<size_t>(i)] = TextToInt(text);
+      ++n;
+    } else {
+      r.panels[static_cast<size_t>(i)] = -1;
+    }
+  }
+  // The endpoints "BL,WL" of those rows: the first empty one ends them.
+  int ends = 0;
+  for (int i = 0; i < ForcedRows; ++i) {
+    const std::string text = i < n ? GetItemText(ForcedCtl::EndpointRow + i, kForcedField) : std::string();
+    if (ends == i && !text.empty()) {
+      const size_t comma = text.find(',');
+      const std::string bl = text.substr(0, comma);
+      const std::string wl = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+      r.endpoints[static_cast<size_t>(i)] = {TextToDouble(bl), TextToDouble(wl)};
+      ++ends;
+    } else {
+      r.endpoints[static_cast<size_t>(i)] = {NoVal, NoVal};
+    }
+  }
+  // A stretch needs the endpoint of the row before it.
+  r.rowCount = std::min(n, ends + 1);
+  *cancelled_ = 0;
+  Dialog::OnOK();
+}
+
+// What the commands remember between runs (not saved in vx.ini).
+ObliqueChoices& KeptObliqueSection() {
+  static ObliqueChoices choices;
+  return choices;
+}
+
+ObliqueChoices& KeptPanelledOblique() {
+  static ObliqueChoices choices;
+  return choices;
+}
+
+PanelledNormalChoices& KeptPanelledNormal() {
+  static PanelledNormalChoices choices;
+  return choices;
+}
+
+// Runs OBPOLY like AskObliqueSection, "Panels" opening on IntConstants[16].
+bool AskPanelledOblique(CommandContext& context, ObliqueChoices& choices) {
+  Records& r = context.records;
+  PlaneSpec& plane = ObliquePlaneRecord();
+  choices.panels = r.ic(IntSlot::Panels);
+  plane.origin.x = r.c(ConstSlot::Fs);
+  ObliqueChoices typed = choices;
+  typed.angle = ObliqueAngleShown(plane, choices.type);
+  Point3 anchor = plane.origin;
+  int cancelled = 1;
+  CObPolyDlg dlg(context.owner);
+  dlg.SetUp(&anchor, &typed.angle, &typed.panels, &typed.type, &typed.trueView, r.precision, &cancelled);
+  dlg.DoModal();
+  if (cancelled) return false;
+  choices = typed;
+  plane.origin = anchor;
+  return true;
+}
+
+// Runs POLYGON, the stations opening on FS.
+bool AskPanelledNormal(CommandContext& context, PanelledNormalChoices& choices) {
+  Records& r = context.records;
+  choices.stationText = StrFormat("%.*f", r.precision, r.c(ConstSlot::Fs));
+  int cancelled = 1;
+  CPolygonDlg dlg(context.owner);
+  dlg.SetUp(&choices, &r, &cancelled);
+  dlg.DoModal();
+  return cancelled == 0;
+}
+
+}  // namespace
+
+bool AskObliqueSection(CommandContext& context, ObliqueChoices& choices) {
+  Records& r = context.records;
+  PlaneSpec& plane = ObliquePlaneRecord();
+  plane.origin.x = r.c(ConstSlot::Fs);
+  // The dialog works on copies: the choices change only on OK.
+  ObliqueChoices typed = choices;
+  typed.angle = ObliqueAngleShown(plane, choices.type);
+  Point3 anchor = plane.origin;
+  int cancelled = 1;
+  CObliqueDlg dlg(context.owner);
+  dlg.SetUp(&anchor, &typed.angle, &typed.type, &r, &typed.trueView, &cancelled);
+  dlg.DoModal();
+  if (cancelled) return false;
+  choices = typed;
+  plane.origin = anchor;
+  return true;
+}
+
+bool AskForcedNodes(Window* owner, ForcedNodeRows& rows) {
+  int cancelled = 1;
+  CForcedNodesDlg dlg(owner);
+  dlg.SetUp(&rows, &cancelled);
+  dlg.DoModal();
+  return cancelled == 0;
+}
+
+void ObliqueSectionCommand(CommandContext& context) {
+  ObliqueChoices& choices = KeptObliqueSection();
+  ObliqueSection(context, choices, [&] { return AskObliqueSection(context, choices); });
+}
+
+void PanelledObliqueCommand(CommandContext& context) {
+  ObliqueChoices& choices = KeptPanelledOblique();
+  PanelledOblique(context, choices, [&] { return AskPanelledOblique(context, choices); });
+}
+
+void PanelledNormalCommand(CommandContext& context) {
+  PanelledNormalChoices& choices = KeptPanelledNormal();
+  Window* owner = context.owner;
+  PanelledNormal(
+      context, choices, [&] { return AskPanelledNormal(context, choices); },
+      [owner](ForcedNodeRows& rows) { return AskForcedNodes(owner, rows); });
+}
+
+}  // namespace vx
