@@ -6,5 +6,10 @@
 namespace vx {
 
 void NormalSectionsCommand(CommandContext& context);  // Object > Normal section(s)
+void SectionDataCommand(CommandContext& context);          // Misc > Body info > Section data
+void SurfVolCommand(CommandContext& context);              // Misc > Body info > Surf/vol
+void HydrostaticsCommand(CommandContext& context);         // Misc > Body info > Hydrostatics
+void AreaDistRevolutionCommand(CommandContext& context);   // Misc > Body info > Area distribution > Body of revolution
+void AreaDistBelowWLCommand(CommandContext& context);      // Misc > Body info > Area distribution > Below waterline
 
 }  // namespace vx

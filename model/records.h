@@ -59,6 +59,7 @@ enum : int {
   ObliqueXRadius = 20,
   Pitch = 21,
   PitchPivot = 22,
+  WaterlineBeam = 23,   // NoVal after every hydrostatics run
   RowSpacing = 24,      // row spacing for plots of sections
   SurfaceOffset = 28,   // outward offset; one request only
   CgWl = 34,            // WL of the centre of gravity (hydrostatics)
@@ -134,6 +135,8 @@ enum : int {
 namespace OptionSlot {
 enum : int {
   ShowSolid = 5,         // preset 1; survives every reset
+  WaterlineMode = 16,    // hydrostatics: the hull floats at the waterline
+  ReportMode = 17,       // hydrostatics: draw, ask and report
   Projection = 23,       // 2D output, with FrontView, SideView or TopView
   Coords3D = 25,
   RecordLineName = 36,   // '$'
@@ -157,6 +160,8 @@ enum : int {
   Kept = 97,             // 'a'
   PrinterPage = 102,     // 'f'
   Iges = 103,            // 'g'
+  WaterlineSearch = 106, // hydrostatics: the report asked for a waterline search
+  PitchSearch = 107,     // hydrostatics: the report asked for a pitch search
   BunchLines = 109,      // 'm'
   Kept110 = 110,         // 'n'; survives every reset
 };

@@ -169,14 +169,6 @@ class CMainWnd : public FrameWindow {
   // Edit > Body dimensions and Object > Frames (shell/body_dimensions_command.cpp).
   void ChgDims();
   void ObjectFrames();
-  // Misc > Body info: Surf/vol, Section data, Area distribution
-  // (shell/analysis_commands.cpp).
-  void SurfVol();
-  void SectionData();
-  void AreaDistRevolution();
-  void AreaDistBelowWL();
-  // Misc > Body info > Hydrostatics (shell/hydrostatics_command.cpp).
-  void Hydrostatics();
   // Misc > Body info > BL/WL (shell/blwl_dialog.cpp) and Misc > K Factor
   // (shell/conic_dialog.cpp): calculator dialogs, nothing recorded.
   void BlWl();
@@ -214,10 +206,6 @@ class CMainWnd : public FrameWindow {
   std::vector<double> nodeParameters_;
   // The section stations at which every wing break's airfoil is placed.
   std::vector<double> sectionStations_;
-  // Hydrostatics: the step and increment kept for the run, set at its
-  // first run with a body.
-  double hydroStep_ = 0, hydroIncrement_ = 0;
-  bool hydroSpacingSet_ = false;
 
   WallTime clockStart_;
   int lastMinuteShown_ = -1;
