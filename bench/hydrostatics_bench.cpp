@@ -30,7 +30,7 @@ Records FloatingRecords(bench::DemoFuselage& d) {
   SectionBox box{};
   SectionExtents(PartsOf(d.set), d.fore, d.aft, box, 1);
   r.c(ConstSlot::Waterline) = (box[BoxTopWL] + box[BoxBottomWL]) / 2;
-  r.option(HydroOption::WaterlineMode) = 1;
+  r.option(OptionSlot::WaterlineMode) = 1;
   return r;
 }
 
@@ -75,13 +75,13 @@ void BM_WaterlineSearch(benchmark::State& state) {
   HullTotals totals;
   IntegrateHull(PartsOf(d.set), base, results, totals);
   const double target = 0.8 * FreshDisplacement(results.displacedVolume, base.units);
-  base.option(HydroOption::ReportMode) = 1;
+  base.option(OptionSlot::ReportMode) = 1;
   for (auto _ : state) {
     Records r = base;
     Script::Get().Message(MsgResult::Yes);
     RunHydrostatics(d.set, r, base.c(ConstSlot::Increment), base.c(ConstSlot::Step),
                     [&](const HullTotals&, HydroResults&, Records& rr, int) {
-                      rr.option(HydroOption::WaterlineSearch) = 1;
+                      rr.option(OptionSlot::WaterlineSearch) = 1;
                       rr.c(ConstSlot::TargetDisplacement) = target;
                       return 1;
                     });

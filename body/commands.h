@@ -17,5 +17,10 @@ void KFactorCommand(CommandContext& context);         // Misc > K Factor
 void ObliqueSectionCommand(CommandContext& context);   // Object > Oblique section
 void PanelledObliqueCommand(CommandContext& context);  // Object > Panelled oblique
 void PanelledNormalCommand(CommandContext& context);   // Object > Panelled normal
+void SectionDataCommand(CommandContext& context);          // Misc > Body info > Section data
+void SurfVolCommand(CommandContext& context);              // Misc > Body info > Surf/vol
+void HydrostaticsCommand(CommandContext& context);         // Misc > Body info > Hydrostatics
+void AreaDistRevolutionCommand(CommandContext& context);   // Misc > Body info > Area distribution > Body of revolution
+void AreaDistBelowWLCommand(CommandContext& context);      // Misc > Body info > Area distribution > Below waterline
 
 }  // namespace vx

@@ -160,8 +160,8 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
     return 0;
   }
   if (parts.count() == 0) return 0;
-  const bool waterlineMode = records.option(HydroOption::WaterlineMode) != 0;
-  const bool reportMode = records.option(HydroOption::ReportMode) != 0;
+  const bool waterlineMode = records.option(OptionSlot::WaterlineMode) != 0;
+  const bool reportMode = records.option(OptionSlot::ReportMode) != 0;
   const bool bottomPath = !waterlineMode && parts.parts[0].kind == BodyKind::Bottom;
   const bool deck = reportMode && parts.parts[0].kind == BodyKind::Strips && parts.Symmetric(0);
   CSecRequest rq = RequestOf(records);
@@ -191,8 +191,6 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
     const double dx = x1 - x0;
     const double stepStart = x0;
     x0 = x1;
-    records.c(HydroSlot::Draft) = 0;
-    records.c(HydroSlot::WaterlineBeam) = 0;
     if (floating) records.c(ConstSlot::Waterline) = wl0 + (xm - pivot) * tanPitch;
     const double wl = records.c(ConstSlot::Waterline);
 
@@ -209,7 +207,6 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
         complete.girthMomentWL = m.girth * m.girthCentroid.y;
         complete.areaMomentBL = m.area * m.areaCentroid.x;
         complete.areaMomentWL = m.area * m.areaCentroid.y;
-        records.c(HydroSlot::WaterlineBeam) = m.extents[BoxMaxBL] - m.extents[BoxMinBL];
       }
     } else {
       CSec sec;
@@ -233,7 +230,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
     totals.deckArea += deckWidth * dx;
 
     if (!bottomPath) {
-      const double draft = records.c(HydroSlot::Draft);
+      const double draft = below.draft;
       if (wet) {
         results.profileArea += (draft + prevDraft) * dx / 2;
         prevDraft = draft;
@@ -248,7 +245,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
       ends.Station(stepStart, xm, x1, wet != 0, below.lowestWL - wl, results);
       if (wet) {
         const double w = below.waterlineWidth;
-        const double beam = records.c(HydroSlot::WaterlineBeam);
+        const double beam = below.waterlineBeam;
         results.waterplaneArea += w * dx;
         waterplaneMoment += w * dx * xm;
         waterplaneX2 += w * dx * xm * xm;
@@ -264,7 +261,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
           // Forward of the section at xm: the half of its own step before it.
           results.volumeFwdMaxSection = results.displacedVolume + below.area * dx / 2;
         }
-        const double draft = records.c(HydroSlot::Draft);
+        const double draft = below.draft;
         if (draft > results.maxDraft) {
           results.maxDraft = draft;
           results.maxDraftFs = xm;
@@ -338,6 +335,18 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
   return count;
 }
 
+namespace {
+
+// What a run hands back to the caller's records from its own copy: the
+// pitch pivot (set to the middle of the body when it was unset), and the
+// waterline beam, unset after every run.
+void HandBack(const Records& run, Records& records) {
+  records.c(ConstSlot::PitchPivot) = run.c(ConstSlot::PitchPivot);
+  records.c(ConstSlot::WaterlineBeam) = NoVal;
+}
+
+}  // namespace
+
 void CopyHullTotals(const HullTotals& t, UnitSystem units, PlainTotals& out) {
   const HydroUnits u = HydroUnitsOf(units);
   out = {t.surface / u.area, t.volume / u.volume, t.surfaceCentroid.x, t.volumeCentroid.x,
@@ -345,24 +354,17 @@ void CopyHullTotals(const HullTotals& t, UnitSystem units, PlainTotals& out) {
 }
 
 int RunHydrostatics(DataSet& set, Records& records, double increment, double step, PlainTotals& plain) {
-  const double wl0 = records.c(ConstSlot::Waterline);
-  const double savedIncrement = records.c(ConstSlot::Increment);
-  const double savedStep = records.c(ConstSlot::Step);
-  const double savedPitch = records.c(ConstSlot::Pitch);
-  const double savedHeel = records.c(ConstSlot::Heel);
-  records.c(ConstSlot::Increment) = increment;
-  records.c(ConstSlot::Step) = step;
-  records.c(ConstSlot::Heel) = 0;
+  // The run works on its own copy of the records: the run's increment and
+  // step, no heel, and the waterline of each station stay there.
+  Records run = records;
+  run.c(ConstSlot::Increment) = increment;
+  run.c(ConstSlot::Step) = step;
+  run.c(ConstSlot::Heel) = 0;
   HydroResults results;
   HullTotals totals;
-  IntegrateHull(PartsOf(set), records, results, totals);
-  CopyHullTotals(totals, records.units, plain);
-  records.c(ConstSlot::Waterline) = wl0;
-  records.c(ConstSlot::Increment) = savedIncrement;
-  records.c(ConstSlot::Step) = savedStep;
-  records.c(ConstSlot::Pitch) = savedPitch;
-  records.c(ConstSlot::Heel) = savedHeel;
-  records.c(HydroSlot::WaterlineBeam) = NoVal;
+  IntegrateHull(PartsOf(set), run, results, totals);
+  CopyHullTotals(totals, run.units, plain);
+  HandBack(run, records);
   return 0;
 }
 
@@ -442,13 +444,15 @@ std::optional<double> Secant(double x0, double v0, double target, double first, 
 }  // namespace
 
 int RunHydrostatics(DataSet& set, Records& records, double increment, double step, const HydroReportFn& report) {
-  Records& r = records;
+  // The pass works on its own copy of the records: the pass's increment and
+  // step, Heel and Pitch in radians, and the waterline of each station and
+  // of each search step stay there. The report writes its search requests
+  // and targets into it too.
+  Records r = records;
   double wl0 = r.c(ConstSlot::Waterline);
-  const double savedIncrement = r.c(ConstSlot::Increment);
-  const double savedStep = r.c(ConstSlot::Step);
   r.c(ConstSlot::Increment) = increment;
   r.c(ConstSlot::Step) = step;
-  const bool reportMode = r.option(HydroOption::ReportMode) != 0;
+  const bool reportMode = r.option(OptionSlot::ReportMode) != 0;
   double& heel = r.c(ConstSlot::Heel);
   double& pitch = r.c(ConstSlot::Pitch);
   if (reportMode) {
@@ -495,7 +499,7 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
     rerun = report ? report(totals, results, r, count) : 0;
 
   const double band = 10 * r.c(ConstSlot::Tolerance);
-  if (rerun && r.option(HydroOption::WaterlineSearch) != 0) {
+  if (rerun && r.option(OptionSlot::WaterlineSearch) != 0) {
     const double target = r.c(ConstSlot::TargetDisplacement);
     const double d = FreshDisplacement(results.displacedVolume, r.units);
     if (std::fabs(target - d) >= band) {
@@ -509,8 +513,8 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
       if (found) wl0 = *found;
       else ShowMessage("Failed to find waterline");
     }
-    r.option(HydroOption::WaterlineSearch) = 0;
-  } else if (rerun && r.option(HydroOption::PitchSearch) != 0) {
+    r.option(OptionSlot::WaterlineSearch) = 0;
+  } else if (rerun && r.option(OptionSlot::PitchSearch) != 0) {
     const double target = r.c(ConstSlot::TargetLcb);
     if (std::fabs(target - results.buoyancy.x) >= band) {
       const auto found =
@@ -523,17 +527,24 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
       pitch = found ? *found : enteredPitch;
       if (!found) ShowMessage("Failed to find pitch angle");
     }
-    r.option(HydroOption::PitchSearch) = 0;
+    r.option(OptionSlot::PitchSearch) = 0;
   }
 
   if (reportMode) {
     heel *= DegreesPerRadian;
     pitch *= DegreesPerRadian;
   }
-  r.c(ConstSlot::Waterline) = wl0;
-  r.c(ConstSlot::Increment) = savedIncrement;
-  r.c(ConstSlot::Step) = savedStep;
-  r.c(HydroSlot::WaterlineBeam) = NoVal;
+  // Handed back: the waterline found by a waterline search (else as
+  // entered), the pitch found by a pitch search, the heel (cleared by the
+  // sections when no waterline is set), the report's requests and targets.
+  records.c(ConstSlot::Waterline) = wl0;
+  records.c(ConstSlot::Heel) = heel;
+  records.c(ConstSlot::Pitch) = pitch;
+  records.c(ConstSlot::TargetDisplacement) = r.c(ConstSlot::TargetDisplacement);
+  records.c(ConstSlot::TargetLcb) = r.c(ConstSlot::TargetLcb);
+  records.option(OptionSlot::WaterlineSearch) = r.option(OptionSlot::WaterlineSearch);
+  records.option(OptionSlot::PitchSearch) = r.option(OptionSlot::PitchSearch);
+  HandBack(r, records);
   return rerun;
 }
 

@@ -18,16 +18,6 @@
 
 namespace vx {
 
-// Options of the integration.
-namespace HydroOption {
-enum : int {
-  WaterlineMode = 16,    // measure the hull floating at the waterline
-  ReportMode = 17,       // draw, ask and report
-  WaterlineSearch = 106,
-  PitchSearch = 107,
-};
-}  // namespace HydroOption
-
 // The below-waterline and waterplane results of one run.
 struct HydroResults {
   double wlLength = 0;  // aft end minus fore end
@@ -96,14 +86,16 @@ void CopyHullTotals(const HullTotals& totals, UnitSystem units, PlainTotals& out
 
 // The plain mode of a hydrostatics run: integrates the loaded parts with
 // the given increment and step and writes the complete-body totals. The
-// records come back as they were (Constants[23] becomes NoVal). A heel left
-// in the settings is ignored: the complete body does not depend on how it
-// floats. Returns the rerun flag (always 0 here).
+// run works on a copy of the records; the records change only in the pitch
+// pivot [22] (set when unset in waterline mode) and Constants[23] (NoVal).
+// A heel left in the settings is ignored: the complete body does not depend
+// on how it floats. Returns the rerun flag (always 0 here).
 int RunHydrostatics(DataSet& set, Records& records, double increment, double step, PlainTotals& plain);
 
 // Shows the report of a pass (HydroReport) and returns the rerun flag; it
 // may set a search request (OutputOptions[106] or [107]) with its target
-// (Constants[64] or [65]). Heel and Pitch are in radians while it runs.
+// (Constants[64] or [65]). It is handed the pass's copy of the records, in
+// which Heel and Pitch are in radians.
 using HydroReportFn = std::function<int(const HullTotals& totals, HydroResults& results, Records& records,
                                         int count)>;
 
@@ -112,10 +104,12 @@ using HydroReportFn = std::function<int(const HullTotals& totals, HydroResults& 
 // by [21] (degrees), integrated with the given increment and step while its
 // sections and their immersed parts are drawn in a front view; then the
 // marks, "Report results?", the report and the search it asks for. The
-// caller sets OutputOptions[16] and [17]. Afterwards Heel and Pitch are in
-// degrees again, [18] holds the waterline found by a waterline search (else
-// as before) and [21] the pitch found by a pitch search. Returns the rerun
-// flag.
+// caller sets OutputOptions[16] and [17]. The pass works on a copy of the
+// records and hands back: [18] the waterline found by a waterline search
+// (else as before), [21] the pitch found by a pitch search, [35] the heel
+// (0 when a section cleared it for want of a waterline), the pivot [22],
+// the report's targets [64], [65] and requests [106], [107]; [23] becomes
+// NoVal. Returns the rerun flag.
 int RunHydrostatics(DataSet& set, Records& records, double increment, double step, const HydroReportFn& report);
 
 // How the report converts model units: lengths, areas and volumes are

@@ -97,8 +97,6 @@ int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records&
              std::vector<Point2>* outlineOut, std::vector<double>* edgeLengths) {
   complete = {};
   below = {};
-  records.c(HydroSlot::Draft) = 0;
-  records.c(HydroSlot::WaterlineBeam) = 0;
   const double wl = records.c(ConstSlot::Waterline);
   const bool haveWL = wl != NoVal;
   double& heel = records.c(ConstSlot::Heel);
@@ -129,7 +127,8 @@ int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records&
     if (edgeLengths) edgeLengths->clear();
     return 0;
   }
-  const bool draw = sketch != nullptr && *sketch && records.option(17) != 0 && records.option(106) == 0;
+  const bool draw = sketch != nullptr && *sketch && records.option(OptionSlot::ReportMode) != 0 &&
+                    records.option(OptionSlot::WaterlineSearch) == 0;
 
   double lowest = outline[0].y, minBL = outline[0].x, maxBL = outline[0].x;
   for (const Point2& p : outline) {
@@ -141,10 +140,11 @@ int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records&
   if (draw) (*sketch)(outline, 7);
   complete = OutlineProps(outline, edgeLengths);
   if (!haveWL) {
-    records.c(HydroSlot::WaterlineBeam) = maxBL - minBL;
+    below.waterlineBeam = maxBL - minBL;
     return 0;
   }
-  records.c(HydroSlot::Draft) = std::max(wl - lowest, 0.0);
+  const double draft = std::max(wl - lowest, 0.0);
+  below.draft = draft;
   if (!(wl > lowest)) return 0;
 
   // The walk round the outline, opening a run where it goes under the
@@ -186,6 +186,8 @@ int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records&
     below = complete;
     below.lowestWL = lowestWL;
     below.waterlineWidth = 0;
+    below.waterlineBeam = 0;
+    below.draft = draft;
     return 1;
   }
 
@@ -232,7 +234,7 @@ int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records&
     minEntry = std::min(minEntry, r.entry.x);
     maxExit = std::max(maxExit, r.exit.x);
   }
-  records.c(HydroSlot::WaterlineBeam) = maxExit - minEntry;
+  below.waterlineBeam = maxExit - minEntry;
   return 1;
 }
 

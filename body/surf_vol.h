@@ -13,14 +13,6 @@
 
 namespace vx {
 
-// Constants slots that the section measurement writes for the integration.
-namespace HydroSlot {
-enum : int {
-  WaterlineBeam = 23,  // waterline beam of the current section
-  Draft = 33,          // draft of the current section
-};
-}  // namespace HydroSlot
-
 // The measured properties of a cross-section, or of its part below the
 // waterline. Moments are about BL 0 (the BL moment) and WL 0 (the WL moment).
 struct SectionProps {
@@ -34,6 +26,12 @@ struct SectionProps {
   double areaMomentWL = 0;
   double lowestWL = 0;        // below record only
   double waterlineWidth = 0;  // below record only: summed chords of the runs
+  // Below record only: the waterline beam (the BL extent of the outline when
+  // there is no waterline, of the crossings when runs were found, else 0)
+  // and the draft (waterline minus the lowest WL, at least 0; 0 without a
+  // waterline).
+  double waterlineBeam = 0;
+  double draft = 0;
 };
 
 // Draws a closed (BL, WL) outline in a palette colour (report mode).
@@ -52,10 +50,8 @@ void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> p
 // waterline, NoVal: none) and [35] (heel, radians); with a heel and no
 // waterline the heel setting is cleared; with both, the lists are turned in
 // place by the heel about (BL of the first starboard point, waterline).
-// Writes Constants[23] (waterline beam: the BL extent of the outline when
-// there is no waterline, of the crossings when runs were found, else 0) and
-// [33] (draft: waterline minus the lowest WL, at least 0). In report mode
-// (OutputOptions[17]) and outside a waterline search ([106]) the outline and
+// The section's waterline beam and draft come back in `below`. In report
+// mode (OutputOptions[17]) and outside a waterline search ([106]) the outline and
 // the runs are drawn through `sketch` in colours 7 and 9. `outline`, when
 // given, receives the closed outline measured, and `edgeLengths` the lengths
 // of its sides. Returns 1 when the section reaches below the waterline,

@@ -59,6 +59,7 @@ enum : int {
   ObliqueXRadius = 20,
   Pitch = 21,
   PitchPivot = 22,
+  WaterlineBeam = 23,   // NoVal after every hydrostatics run
   RowSpacing = 24,      // row spacing for plots of sections
   SurfaceOffset = 28,   // outward offset; one request only
   BlWlABl = 29,         // BL/WL query, last answer: BL of point A (bottom, or smallest BL)
@@ -145,6 +146,8 @@ enum : int {
 namespace OptionSlot {
 enum : int {
   ShowSolid = 5,         // preset 1; survives every reset
+  WaterlineMode = 16,    // hydrostatics: the hull floats at the waterline
+  ReportMode = 17,       // hydrostatics: draw, ask and report
   Projection = 23,       // 2D output, with FrontView, SideView or TopView
   Coords3D = 25,
   ForcedNodes = 33,      // panelled sections with forced nodes (Panelled normal)
@@ -169,6 +172,8 @@ enum : int {
   Kept = 97,             // 'a'
   PrinterPage = 102,     // 'f'
   Iges = 103,            // 'g'
+  WaterlineSearch = 106, // hydrostatics: the report asked for a waterline search
+  PitchSearch = 107,     // hydrostatics: the report asked for a pitch search
   BunchLines = 109,      // 'm'
   Kept110 = 110,         // 'n'; survives every reset
 };

@@ -152,14 +152,6 @@ class CMainWnd : public FrameWindow {
   void OnTranslate();
   // Settings > Range reset (shell/range_reset.cpp).
   void OnRangeReset();
-  // Misc > Body info: Surf/vol, Section data, Area distribution
-  // (shell/analysis_commands.cpp).
-  void SurfVol();
-  void SectionData();
-  void AreaDistRevolution();
-  void AreaDistBelowWL();
-  // Misc > Body info > Hydrostatics (shell/hydrostatics_command.cpp).
-  void Hydrostatics();
 
   // --- window handlers ---
   void OnTimer(int id) override;
@@ -193,10 +185,6 @@ class CMainWnd : public FrameWindow {
   std::vector<double> nodeParameters_;
   // The section stations at which every wing break's airfoil is placed.
   std::vector<double> sectionStations_;
-  // Hydrostatics: the step and increment kept for the run, set at its
-  // first run with a body.
-  double hydroStep_ = 0, hydroIncrement_ = 0;
-  bool hydroSpacingSet_ = false;
 
   WallTime clockStart_;
   int lastMinuteShown_ = -1;

@@ -237,7 +237,7 @@ TEST_F(Integration, DeckAreaOfTheLastStrip) {
   DataSet set = SetOf({BodyOf(BodyKind::Strips, v, true)});
   rec.c(ConstSlot::Step) = 10;
   EXPECT_NEAR(Run(set, 0, 100).deckArea, 0, 1e-12);
-  rec.option(HydroOption::ReportMode) = 1;
+  rec.option(OptionSlot::ReportMode) = 1;
   const HullTotals t = Run(set, 0, 100);
   EXPECT_NEAR(t.deckArea, 8 * 100, 1e-9);
   EXPECT_NEAR(t.volume, 8 * 10 * 100 + 0.001, 1e-6);
@@ -283,7 +283,7 @@ TEST_F(Integration, PlainRunIgnoresTheHeelAndRestoresTheSettings) {
   EXPECT_EQ(rec.c(ConstSlot::Waterline), 3);
   EXPECT_EQ(rec.c(ConstSlot::Increment), 0.05);  // as it was
   EXPECT_EQ(rec.c(ConstSlot::Step), 1);
-  EXPECT_EQ(rec.c(HydroSlot::WaterlineBeam), NoVal);
+  EXPECT_EQ(rec.c(ConstSlot::WaterlineBeam), NoVal);
   EXPECT_NEAR(level[1], Pi * 100 * 100, Pi * 100 * 100 * 1e-3);
 }
 
@@ -324,7 +324,7 @@ class Floating : public Integration {
     rec.c(ConstSlot::PitchPivot) = NoVal;
     rec.c(ConstSlot::Pitch) = 0;
     rec.c(ConstSlot::Tolerance) = 1e-6;
-    rec.option(HydroOption::WaterlineMode) = 1;
+    rec.option(OptionSlot::WaterlineMode) = 1;
   }
   int Float(DataSet& set, double wl, HydroResults& res, HullTotals& tot) {
     rec.c(ConstSlot::Waterline) = wl;
@@ -497,7 +497,7 @@ class FloatingPass : public Floating {
  protected:
   void SetUp() override {
     Floating::SetUp();
-    rec.option(HydroOption::ReportMode) = 1;
+    rec.option(OptionSlot::ReportMode) = 1;
   }
   // Runs a pass whose report asks for the search `option` with `target`.
   int Pass(DataSet& set, int option, int targetSlot, double target, double increment = 0.05, double step = 1) {
@@ -515,20 +515,20 @@ TEST_F(FloatingPass, WaterlineSearchFindsTheDisplacement) {
   DataSet set = SetOf({BoxBarge()});
   rec.c(ConstSlot::Waterline) = 0;
   script.Message(MsgResult::Yes, "Report results?");
-  EXPECT_EQ(Pass(set, HydroOption::WaterlineSearch, ConstSlot::TargetDisplacement, 3000), 1);
+  EXPECT_EQ(Pass(set, OptionSlot::WaterlineSearch, ConstSlot::TargetDisplacement, 3000), 1);
   EXPECT_NEAR(rec.c(ConstSlot::Waterline), -1.25, 1e-5);
-  EXPECT_EQ(rec.option(HydroOption::WaterlineSearch), 0);
+  EXPECT_EQ(rec.option(OptionSlot::WaterlineSearch), 0);
   EXPECT_EQ(rec.c(ConstSlot::Increment), 0.05);  // as it was
-  EXPECT_EQ(rec.c(HydroSlot::WaterlineBeam), NoVal);
+  EXPECT_EQ(rec.c(ConstSlot::WaterlineBeam), NoVal);
   // Already there: nothing moves.
   script.Message(MsgResult::Yes, "Report results?");
-  EXPECT_EQ(Pass(set, HydroOption::WaterlineSearch, ConstSlot::TargetDisplacement, 3000), 1);
+  EXPECT_EQ(Pass(set, OptionSlot::WaterlineSearch, ConstSlot::TargetDisplacement, 3000), 1);
   EXPECT_NEAR(rec.c(ConstSlot::Waterline), -1.25, 1e-5);
   // More than the whole box displaces: the waterline stays.
   const double before = rec.c(ConstSlot::Waterline);
   script.Message(MsgResult::Yes, "Report results?");
   script.Message(MsgResult::Ok, "Failed to find waterline");
-  Pass(set, HydroOption::WaterlineSearch, ConstSlot::TargetDisplacement, 9000, 0.5, 10);
+  Pass(set, OptionSlot::WaterlineSearch, ConstSlot::TargetDisplacement, 9000, 0.5, 10);
   EXPECT_EQ(rec.c(ConstSlot::Waterline), before);
 }
 
@@ -542,12 +542,12 @@ TEST_F(FloatingPass, WaterlineSearchInLongTons) {
   english.c(ConstSlot::RangeAft) = english.c(ConstSlot::RequestAft) = english.c(ConstSlot::Stop) = 1200;
   english.c(ConstSlot::PitchPivot) = NoVal;
   english.c(ConstSlot::Waterline) = 0;
-  english.option(HydroOption::WaterlineMode) = 1;
-  english.option(HydroOption::ReportMode) = 1;
+  english.option(OptionSlot::WaterlineMode) = 1;
+  english.option(OptionSlot::ReportMode) = 1;
   rec = english;
   DataSet set = SetOf({BottomBody(-60, 0, 60, 48, 1, 1, 0, 0, 1200)});
   script.Message(MsgResult::Yes, "Report results?");
-  Pass(set, HydroOption::WaterlineSearch, ConstSlot::TargetDisplacement, 1600 * 62.2 / 2240, 1, 12);
+  Pass(set, OptionSlot::WaterlineSearch, ConstSlot::TargetDisplacement, 1600 * 62.2 / 2240, 1, 12);
   EXPECT_NEAR(rec.c(ConstSlot::Waterline), -60 + 24, 1e-4);
 }
 
@@ -558,15 +558,15 @@ TEST_F(FloatingPass, PitchSearchFindsTheLcb) {
   rec.c(ConstSlot::Waterline) = 0;
   const double sumX2 = 100 * 100 * 100 / 12.0 - 100 / 12.0;
   script.Message(MsgResult::Yes, "Report results?");
-  Pass(set, HydroOption::PitchSearch, ConstSlot::TargetLcb, 55);
+  Pass(set, OptionSlot::PitchSearch, ConstSlot::TargetLcb, 55);
   EXPECT_NEAR(rec.c(ConstSlot::Pitch), std::atan(5 * 4000 / (8 * sumX2)) * DegreesPerRadian, 1e-3);
   EXPECT_EQ(rec.c(ConstSlot::Waterline), 0);
-  EXPECT_EQ(rec.option(HydroOption::PitchSearch), 0);
+  EXPECT_EQ(rec.option(OptionSlot::PitchSearch), 0);
   // Out of reach: the pitch goes back to the one entered.
   rec.c(ConstSlot::Pitch) = 1;
   script.Message(MsgResult::Yes, "Report results?");
   script.Message(MsgResult::Ok, "Failed to find pitch angle");
-  Pass(set, HydroOption::PitchSearch, ConstSlot::TargetLcb, 200, 0.5, 10);
+  Pass(set, OptionSlot::PitchSearch, ConstSlot::TargetLcb, 200, 0.5, 10);
   EXPECT_NEAR(rec.c(ConstSlot::Pitch), 1, 1e-12);
 }
 
@@ -586,6 +586,34 @@ TEST_F(FloatingPass, NoReportNoRerun) {
             0);
   EXPECT_FALSE(reported);
   EXPECT_NEAR(rec.c(ConstSlot::Heel), 5, 1e-12);
+}
+
+// The pass works on its own copy of the records: what it hands back is the
+// pivot it set, the heel the sections cleared for want of a waterline and
+// the report's targets; its increment and step stay its own.
+TEST_F(FloatingPass, HandsBackThePivotTheClearedHeelAndTheTargets) {
+  DataSet set = SetOf({BoxBarge()});
+  rec.c(ConstSlot::Waterline) = NoVal;
+  rec.c(ConstSlot::Heel) = 5;
+  const double increment = rec.c(ConstSlot::Increment), step = rec.c(ConstSlot::Step);
+  script.Message(MsgResult::Yes, "Report results?");
+  EXPECT_EQ(RunHydrostatics(set, rec, 0.5, 10,
+                            [&](const HullTotals&, HydroResults&, Records& r, int count) {
+                              EXPECT_EQ(count, 0);
+                              EXPECT_EQ(r.c(ConstSlot::Step), 10);
+                              r.c(ConstSlot::TargetDisplacement) = 7;
+                              r.c(ConstSlot::TargetLcb) = 42;
+                              return 0;
+                            }),
+            0);
+  EXPECT_EQ(rec.c(ConstSlot::PitchPivot), 50);
+  EXPECT_EQ(rec.c(ConstSlot::Heel), 0);
+  EXPECT_EQ(rec.c(ConstSlot::TargetDisplacement), 7);
+  EXPECT_EQ(rec.c(ConstSlot::TargetLcb), 42);
+  EXPECT_EQ(rec.c(ConstSlot::Waterline), NoVal);
+  EXPECT_EQ(rec.c(ConstSlot::Increment), increment);
+  EXPECT_EQ(rec.c(ConstSlot::Step), step);
+  EXPECT_EQ(rec.c(ConstSlot::WaterlineBeam), NoVal);
 }
 
 }  // namespace

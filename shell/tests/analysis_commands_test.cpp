@@ -1,8 +1,6 @@
 // Surf/vol, Section data and Area distribution through the main window on
 // the cylinder of the analysis scenarios (radius 5, FS 0 to 40): what the
 // commands leave in the records and in the display list.
-#include "shell/analysis_commands.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +20,9 @@ constexpr int kSurfVol = 10105;
 constexpr int kRevolution = 10082;
 constexpr int kBelowWL = 10083;
 constexpr int kGetDblEdit = 100;
+// Edits of SURFVOL and SECDATA.
+constexpr int kStartFs = 101, kStopFs = 103;
+constexpr int kSecDataFs = 101, kRingWidth = 112;
 
 class AnalysisCommands : public test::FileTest {
  protected:
@@ -66,7 +67,7 @@ TEST_F(AnalysisCommands, BodyOfRevolutionIsRecordedAndReplayedWithoutItsPrompt) 
 }
 
 TEST_F(AnalysisCommands, SurfVolLeavesItsRangeInTheSettings) {
-  script.Dialog("SURFVOL").Text(SurfVolCtl::StartFs, "12").Text(SurfVolCtl::StopFs, "-5").Ok();
+  script.Dialog("SURFVOL").Text(kStartFs, "12").Text(kStopFs, "-5").Ok();
   wnd->SendCommand(kSurfVol);
   // Stop FS is limited to the body: the range 12 .. 0 is empty.
   EXPECT_EQ(C(ConstSlot::Start), 12.0);
@@ -74,7 +75,7 @@ TEST_F(AnalysisCommands, SurfVolLeavesItsRangeInTheSettings) {
 }
 
 TEST_F(AnalysisCommands, SectionDataTakesBackTheFsAndTheRingWidth) {
-  script.Dialog("SECDATA").Text(SecDataCtl::Fs, "30").Text(SecDataCtl::RingWidth, "0.5").Ok();
+  script.Dialog("SECDATA").Text(kSecDataFs, "30").Text(kRingWidth, "0.5").Ok();
   wnd->SendCommand(kSectionData);
   EXPECT_EQ(C(ConstSlot::Fs), 30.0);
   EXPECT_EQ(C(ConstSlot::RingWidth), 0.5);
