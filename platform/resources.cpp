@@ -265,6 +265,11 @@ class Parser {
         for (size_t i = 1; i < words_.size(); ++i) {
           int idx;
           const std::string& p = words_[i];
+          if (p.size() == 9 && p[1] == '=' && p[2] == '#' &&
+              p.find_first_not_of("0123456789abcdefABCDEF", 3) == std::string::npos) {
+            t.colors[p[0]] = static_cast<unsigned>(std::stoul(p.substr(3), nullptr, 16));
+            continue;
+          }
           if (p.size() < 3 || p[1] != '=' || !ToInt(p.substr(2), idx) || idx < 0 || idx > 15)
             return Fail("bad palette entry '" + p + "'");
           t.palette[p[0]] = idx;
@@ -288,7 +293,7 @@ class Parser {
         if (row.size() != images * static_cast<size_t>(t.imageW))
           return Fail("toolbar " + t.name + ": row width must be images x W");
         for (char ch : row) {
-          if (!t.palette.count(ch)) return Fail(std::string("toolbar ") + t.name + ": pixel '" + ch + "' not in palette");
+          if (!t.palette.count(ch) && !t.colors.count(ch)) return Fail(std::string("toolbar ") + t.name + ": pixel '" + ch + "' not in palette");
         }
       }
     }

@@ -61,8 +61,9 @@ struct MenuTemplate {
   std::vector<MenuItem> items;
 };
 
-// A toolbar: a strip of images (16 x 15 pixels each, rows of palette letters)
-// and its slots; slot id 0 is a separator, the other slots take the images in
+// A toolbar: a strip of images (16 x 15 pixels each, rows of palette letters;
+// a letter stands for an index of the 16-colour table, 0 being transparent,
+// or for a colour of its own) and its slots; slot id 0 is a separator, the other slots take the images in
 // order.
 struct ToolbarTemplate {
   std::string name;      // "200", ...
@@ -70,6 +71,7 @@ struct ToolbarTemplate {
   std::vector<int> slots;
   std::vector<std::string> pixels;  // rows of the whole strip; one char per pixel
   std::map<char, int> palette;  // pixel letter -> index in the 16-colour table
+  std::map<char, unsigned> colors;  // pixel letter -> 0xRRGGBB, given as "k=#RRGGBB"
 };
 
 struct Resources {

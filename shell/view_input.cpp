@@ -18,6 +18,8 @@ namespace vx {
 namespace {
 
 constexpr int kCrossHalf = 35;
+// Pixels the mouse may move between press and release of a click.
+constexpr int kClickSlop = 3;
 constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
 
 // Brings an angle back into -pi..pi by one turn at most.
@@ -129,6 +131,7 @@ void ViewInput::StartSlew() {
   DrawAxisTriad(host_.window, View().viewAngles);
   firstMovePending_ = true;
   slewing_ = true;
+  slewByPress_ = false;
 }
 
 void ViewInput::OnMouse(int kind, int keys, IPoint pt) {
@@ -408,7 +411,11 @@ void ViewInput::LeftDown(DeviceContext& dc, IPoint pt) {
     }
     return;
   }
-  if (!rightDown_ && InsideClient(pt)) StartSlew();
+  if (!rightDown_ && InsideClient(pt)) {
+    StartSlew();
+    slewByPress_ = true;
+    slewPress_ = pt;
+  }
 }
 
 void ViewInput::EndSlewWithDialog() {
@@ -442,6 +449,14 @@ void ViewInput::LeftUp(DeviceContext& dc, IPoint pt) {
     return;
   }
   if (slewing_) {
+    // A click that did not drag leaves the slew running, as the command
+    // does: the triad follows the mouse and the next click ends it with the
+    // Viewing angles dialog. Ending it here would remove the triad before
+    // it could be seen, and apply angles the user never chose.
+    const bool click = slewByPress_ && std::abs(pt.x - slewPress_.x) <= kClickSlop &&
+                       std::abs(pt.y - slewPress_.y) <= kClickSlop;
+    slewByPress_ = false;
+    if (click) return;
     View().area = savedArea_;
     ViewState& v = View();
     v.viewAngles = slewAngles_;

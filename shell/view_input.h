@@ -114,6 +114,10 @@ class ViewInput {
   bool panArmed_ = false, panDragging_ = false;
   bool locate_ = false;
   bool slewing_ = false;
+  // The slew was started by a left press at slewPress_ and its button is
+  // still down: a release that has not moved away applies nothing.
+  bool slewByPress_ = false;
+  IPoint slewPress_{};
   bool firstMovePending_ = false;
   bool hairlinesShown_ = false;
   bool plotDragging_ = false;

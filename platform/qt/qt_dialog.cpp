@@ -353,6 +353,8 @@ void QtDialogPeer::Build(const res::DialogTemplate& t) {
 
   for (const auto& c : t.controls) {
     QWidget* w = Create(c);
+    // The template's id, for tests that name the control they look at.
+    w->setProperty("controlId", c.id);
     if (c.kind == K::Group) groups.push_back(w);
     QSize hint = w->sizeHint();
     if (c.w > 0 && c.h > 0) {

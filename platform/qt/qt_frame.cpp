@@ -146,7 +146,9 @@ int KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
 }
 
 // A toolbar image from the resource strip: palette index 0 is the
-// background and stays transparent, so the button face shows through.
+// background and stays transparent, so the button face shows through. The
+// icon also carries the image enlarged pixel for pixel for screens of 2 and
+// 3 device pixels per pixel, so that the symbols stay sharp there.
 QIcon ToolbarIcon(const res::ToolbarTemplate& t, int image) {
   QImage img(t.imageW, t.imageH, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
@@ -155,13 +157,23 @@ QIcon ToolbarIcon(const res::ToolbarTemplate& t, int image) {
     for (int x = 0; x < t.imageW; ++x) {
       size_t col = static_cast<size_t>(image * t.imageW + x);
       if (col >= row.size()) break;
+      if (auto own = t.colors.find(row[col]); own != t.colors.end()) {
+        img.setPixel(x, y, 0xff000000u | own->second);
+        continue;
+      }
       auto it = t.palette.find(row[col]);
       if (it == t.palette.end() || it->second == 0) continue;
       Rgb c = LineColor(it->second);
       img.setPixel(x, y, qRgb(c.r, c.g, c.b));
     }
   }
-  return QIcon(QPixmap::fromImage(img));
+  QIcon icon(QPixmap::fromImage(img));
+  for (int scale : {2, 3}) {
+    QPixmap big = QPixmap::fromImage(img.scaled(img.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    big.setDevicePixelRatio(scale);
+    icon.addPixmap(big);
+  }
+  return icon;
 }
 
 int g_openFrames = 0;

@@ -48,9 +48,9 @@ menu M
 end
 toolbar B 2 1
   slots 1 0 2
-  palette .=0 r=6
+  palette .=0 r=6 k=#1020aF
   pixels
-    .rr.
+    .rk.
   end
 end
 )";
@@ -72,6 +72,7 @@ end
   const ToolbarTemplate& b = *r.FindToolbar("B");
   EXPECT_EQ(b.slots, (std::vector<int>{1, 0, 2}));
   EXPECT_EQ(b.palette.at('r'), 6);
+  EXPECT_EQ(b.colors.at('k'), 0x1020afu);
 }
 
 TEST(Resources, MalformedTextIsRefusedWithItsLine) {
@@ -88,6 +89,7 @@ TEST(Resources, MalformedTextIsRefusedWithItsLine) {
       {"dialog A \"a\"\n  updown 5 \"\" buddy=6\nend\n", "t.rc:3: up-down 5 in A has no buddy edit"},
       {"dialog A \"a\"\n  edit x \"\"\nend\n", "t.rc:2: bad control id 'x'"},
       {"toolbar B 2 1\n  slots 1\n  palette .=0\n  pixels\n    .q\n  end\nend\n", "t.rc:7: toolbar B: pixel 'q' not in palette"},
+      {"toolbar B 2 1\n  slots 1\n  palette k=#12345g\nend\n", "t.rc:3: bad palette entry 'k=#12345g'"},
       {"window W\n", "t.rc:1: unknown resource kind 'window'"},
   };
   for (const auto& c : cases) {

@@ -192,6 +192,27 @@ TEST_F(ViewInputTest, PlainLeftDragSlewsAndAppliesTheAnglesOnRelease) {
   EXPECT_EQ(redraws, 1);
 }
 
+TEST_F(ViewInputTest, PlainLeftClickStartsTheSlewAndTheNextClickAsksForTheAngles) {
+  ViewInput in = MakeInput(1100);
+  const double start = View().viewAngles[0];
+  in.OnMouse(FrameWindow::kLDown, MK_LBUTTON, {600, 400});
+  in.OnMouse(FrameWindow::kLUp, 0, {602, 401});  // a hand's jitter is still a click
+  EXPECT_TRUE(in.Slewing());
+  EXPECT_TRUE(Peer().IsButtonPressed(CmdSlew));
+  EXPECT_EQ(redraws, 0);
+  // The triad follows the mouse with no button down.
+  in.OnMouse(FrameWindow::kMove, 0, {602, 401});
+  in.OnMouse(FrameWindow::kMove, 0, {702, 401});
+  EXPECT_NEAR(in.SlewAngles()[0], start + 1.0, 1e-9);
+  script.Dialog("SETROT").Ok();
+  in.OnMouse(FrameWindow::kLDown, MK_LBUTTON, {702, 401});
+  in.OnMouse(FrameWindow::kLUp, 0, {702, 401});
+  EXPECT_FALSE(in.Slewing());
+  EXPECT_FALSE(Peer().IsButtonPressed(CmdSlew));
+  EXPECT_NEAR(View().viewAngles[0], start + 1.0, 1e-6);
+  EXPECT_EQ(redraws, 1);
+}
+
 TEST_F(ViewInputTest, EscWhileBusyOnlyRequestsTheAbort) {
   ViewInput in = MakeInput();
   in.Begin(ViewInput::Mode::ZoomBox);
