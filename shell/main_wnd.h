@@ -83,7 +83,6 @@ class CMainWnd : public FrameWindow {
   // label, the keep list, the list window and the calls back into this
   // window. Every command module gets its context here.
   CommandContext Context();
-  CommandContext ObjectContext() { return Context(); }  // TRANSITIONAL
   // Hands the precision in use to the prompts (start-up, Constants).
   void PrecisionChanged();
 
