@@ -17,6 +17,7 @@ void KFactorCommand(CommandContext& context);         // Misc > K Factor
 void ObliqueSectionCommand(CommandContext& context);   // Object > Oblique section
 void PanelledObliqueCommand(CommandContext& context);  // Object > Panelled oblique
 void PanelledNormalCommand(CommandContext& context);   // Object > Panelled normal
+void BodyEndsCommand(CommandContext& context);             // Misc > Body info > Ends
 void SectionDataCommand(CommandContext& context);          // Misc > Body info > Section data
 void SurfVolCommand(CommandContext& context);              // Misc > Body info > Surf/vol
 void HydrostaticsCommand(CommandContext& context);         // Misc > Body info > Hydrostatics

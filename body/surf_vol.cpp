@@ -92,9 +92,11 @@ void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> p
   if (outline.back().x != first.x || outline.back().y != first.y) outline.push_back(first);
 }
 
-int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records& records,
-             SectionProps& complete, SectionProps& below, const SectionSketch* sketch,
-             std::vector<Point2>* outlineOut, std::vector<double>* edgeLengths) {
+namespace {
+
+int MeasureSection(std::vector<Point3>& starboard, std::vector<Point3>& port, Records& records,
+                   SectionProps& complete, SectionProps& below, const SectionSketch* sketch,
+                   std::vector<Point2>* outlineOut, std::vector<double>* edgeLengths) {
   complete = {};
   below = {};
   const double wl = records.c(ConstSlot::Waterline);
@@ -236,6 +238,19 @@ int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records&
   }
   below.waterlineBeam = maxExit - minEntry;
   return 1;
+}
+
+}  // namespace
+
+int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records& records,
+             SectionProps& complete, SectionProps& below, const SectionSketch* sketch,
+             std::vector<Point2>* outlineOut, std::vector<double>* edgeLengths) {
+  const int wet = MeasureSection(starboard, port, records, complete, below, sketch, outlineOut, edgeLengths);
+  // The integration takes the draft and beam from `below`; the records show
+  // them too, as the section's outputs.
+  records.c(ConstSlot::Draft) = below.draft;
+  records.c(ConstSlot::WaterlineBeam) = below.waterlineBeam;
+  return wet;
 }
 
 }  // namespace vx

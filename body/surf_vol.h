@@ -50,9 +50,10 @@ void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> p
 // waterline, NoVal: none) and [35] (heel, radians); with a heel and no
 // waterline the heel setting is cleared; with both, the lists are turned in
 // place by the heel about (BL of the first starboard point, waterline).
-// The section's waterline beam and draft come back in `below`. In report
-// mode (OutputOptions[17]) and outside a waterline search ([106]) the outline and
-// the runs are drawn through `sketch` in colours 7 and 9. `outline`, when
+// The section's waterline beam and draft come back in `below` and are
+// written to Constants [23] and [33]. In report mode (OutputOptions[17]) and
+// outside a waterline search ([106]) the outline and the runs are drawn
+// through `sketch` in colours 7 and 9. `outline`, when
 // given, receives the closed outline measured, and `edgeLengths` the lengths
 // of its sides. Returns 1 when the section reaches below the waterline,
 // else 0.

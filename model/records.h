@@ -59,13 +59,14 @@ enum : int {
   ObliqueXRadius = 20,
   Pitch = 21,
   PitchPivot = 22,
-  WaterlineBeam = 23,   // NoVal after every hydrostatics run
+  WaterlineBeam = 23,   // of the last section measured; NoVal after every hydrostatics run
   RowSpacing = 24,      // row spacing for plots of sections
   SurfaceOffset = 28,   // outward offset; one request only
   BlWlABl = 29,         // BL/WL query, last answer: BL of point A (bottom, or smallest BL)
   BlWlBBl = 30,         // BL of point B (top, or largest BL)
   BlWlBWl = 31,         // WL of point B
   BlWlAWl = 32,         // WL of point A
+  Draft = 33,           // of the last section measured
   CgWl = 34,            // WL of the centre of gravity (hydrostatics)
   Heel = 35,
   Tolerance = 36,

@@ -105,7 +105,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10095, "Action > Import", &W::OnImport},
     // Misc
     {10096, "Misc > K Factor", &KFactorCommand},
-    {10099, "Misc > Body info > Ends", &W::OnBodyEnds},
+    {10099, "Misc > Body info > Ends", &BodyEndsCommand},
     {10100, "Misc > Body info > BL/WL", &BlWlCommand},
     {10102, "Misc > Body info > Section data", &SectionDataCommand},
     {10105, "Misc > Body info > Surf/vol", &SurfVolCommand},

@@ -320,13 +320,6 @@ void CMainWnd::OnConstants() {
   PrecisionChanged();
 }
 
-void CMainWnd::OnBodyEnds() {
-  const int d = records_.precision;
-  MessageBoxEx(StrFormat("%.*f . . . %.*f", d, records_.c(ConstSlot::RangeFore), d,
-                         records_.c(ConstSlot::RangeAft)),
-               "Fore end. . .Aft end", MsgButtons::Ok, MsgIcon::None);
-}
-
 void CMainWnd::OnHull() { MessageBoxEx("Not yet implemented", "", MsgButtons::Ok, MsgIcon::None); }
 
 // ---------------------------------------------------------------- input

@@ -127,7 +127,6 @@ class CMainWnd : public FrameWindow {
   void OnPrintScreen();
   // Action > Plot (shell/plot_command.cpp).
   void OnPlot();
-  void OnBodyEnds();
   void OnHull();
   void OnDefaultsReset();
   void OnConstants();
