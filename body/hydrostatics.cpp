@@ -338,10 +338,12 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
 namespace {
 
 // What a run hands back to the caller's records from its own copy: the
-// pitch pivot (set to the middle of the body when it was unset), and the
-// waterline beam, unset after every run.
+// pitch pivot (set to the middle of the body when it was unset), the draft
+// of the last section measured, and the waterline beam, unset after every
+// run.
 void HandBack(const Records& run, Records& records) {
   records.c(ConstSlot::PitchPivot) = run.c(ConstSlot::PitchPivot);
+  records.c(ConstSlot::Draft) = run.c(ConstSlot::Draft);
   records.c(ConstSlot::WaterlineBeam) = NoVal;
 }
 

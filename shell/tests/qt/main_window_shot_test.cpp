@@ -16,26 +16,14 @@
 #include "platform/messages.h"
 #include "platform/script.h"
 #include "shell/main_wnd.h"
+#include "shell/tests/qt/demo_program.h"
 
 namespace vx {
 namespace {
 
-QMainWindow* MainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible()) return main;
-  return nullptr;
-}
-
 TEST(MainWindowOnQt, StartsOnTheDemoSetWithItsBarsAndAPaintedView) {
   ASSERT_TRUE(QFontMetrics(QApplication::font()).inFont('A')) << "no font installed";
-  // A program directory of its own, holding the demo set and its vx.ini.
-  const std::filesystem::path dir = std::filesystem::path(VX_BUILD_DIR) / "shot_program";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(VX_SOURCE_DIR) + "/demo"))
-    std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
-  fs::SetProgramDir(dir.string() + "/");
-  Script::Get().SetActive(false);
+  test::UseDemoProgramDir("shot_program");
 
   CMainWnd wnd;
   wnd.InitInstance();
@@ -43,7 +31,7 @@ TEST(MainWindowOnQt, StartsOnTheDemoSetWithItsBarsAndAPaintedView) {
   EXPECT_EQ(wnd.data().BodyCount, 2);
   EXPECT_EQ(wnd.data().wing.breakCount(), 4);
 
-  QMainWindow* main = MainWindow();
+  QMainWindow* main = test::ShownMainWindow();
   ASSERT_NE(main, nullptr);
   ASSERT_NE(main->menuBar(), nullptr);
   ASSERT_GE(main->menuBar()->actions().size(), 6);

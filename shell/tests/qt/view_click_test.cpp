@@ -20,16 +20,11 @@
 #include "platform/messages.h"
 #include "platform/script.h"
 #include "shell/main_wnd.h"
+#include "shell/tests/qt/demo_program.h"
 #include "shell/view_input.h"
 
 namespace vx {
 namespace {
-
-QMainWindow* MainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* main = qobject_cast<QMainWindow*>(w); main && main->isVisible()) return main;
-  return nullptr;
-}
 
 int Differing(const QImage& a, const QImage& b) {
   int n = 0;
@@ -40,18 +35,12 @@ int Differing(const QImage& a, const QImage& b) {
 
 TEST(ViewClickOnQt, ALeftClickStartsTheSlewAndTheNextOneAsksForTheAngles) {
   ASSERT_TRUE(QFontMetrics(QApplication::font()).inFont('A')) << "no font installed";
-  const std::filesystem::path dir = std::filesystem::path(VX_BUILD_DIR) / "click_program";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  for (const auto& entry : std::filesystem::directory_iterator(std::string(VX_SOURCE_DIR) + "/demo"))
-    std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
-  fs::SetProgramDir(dir.string() + "/");
-  Script::Get().SetActive(false);
+  test::UseDemoProgramDir("click_program");
 
   CMainWnd wnd;
   wnd.InitInstance();
   for (int k = 0; k < 20; ++k) PumpMessages();
-  QMainWindow* main = MainWindow();
+  QMainWindow* main = test::ShownMainWindow();
   ASSERT_NE(main, nullptr);
   QWidget* view = main->centralWidget();
   ASSERT_NE(view, nullptr);
