@@ -67,7 +67,9 @@ TEST_F(SurfVol, CircleSegmentsBelowWaterlines) {
     EXPECT_NEAR(below.areaMomentBL, 0, 1e-6);
     EXPECT_NEAR(below.waterlineWidth, chord, 1e-3);
     EXPECT_NEAR(below.waterlineBeam, chord, 1e-3);
+    EXPECT_NEAR(rec.c(ConstSlot::WaterlineBeam), chord, 1e-3);
     EXPECT_NEAR(below.draft, w + r, 1e-12);
+    EXPECT_NEAR(rec.c(ConstSlot::Draft), w + r, 1e-12);
     EXPECT_NEAR(below.lowestWL, -r, 1e-12);
   }
 }
@@ -82,12 +84,15 @@ TEST_F(SurfVol, WholeDryAndUnsetWaterlines) {
   EXPECT_EQ(below.girth, complete.girth);
   EXPECT_EQ(below.waterlineWidth, 0);
   EXPECT_EQ(below.waterlineBeam, 0);
+  EXPECT_EQ(rec.c(ConstSlot::WaterlineBeam), 0);
   EXPECT_DOUBLE_EQ(below.draft, 30);
+  EXPECT_DOUBLE_EQ(rec.c(ConstSlot::Draft), 30);
 
   rec.c(ConstSlot::Waterline) = -10;  // the keel on the waterline
   EXPECT_EQ(surf_vol(sb, port, rec, complete, below), 0);
   EXPECT_EQ(below.area, 0);
   EXPECT_EQ(below.draft, 0);
+  EXPECT_EQ(rec.c(ConstSlot::Draft), 0);
 
   rec.c(ConstSlot::Waterline) = NoVal;
   rec.c(ConstSlot::Heel) = 0.2;  // a heel without a waterline is cleared
@@ -95,6 +100,7 @@ TEST_F(SurfVol, WholeDryAndUnsetWaterlines) {
   EXPECT_EQ(rec.c(ConstSlot::Heel), 0);
   EXPECT_EQ(sb[1].y, 10 * std::cos(-Pi / 2 + Pi / 400));  // not turned
   EXPECT_NEAR(below.waterlineBeam, 20, 1e-9);  // the BL extent
+  EXPECT_NEAR(rec.c(ConstSlot::WaterlineBeam), 20, 1e-9);  // the BL extent
   EXPECT_GT(complete.area, 0);
 }
 
@@ -123,7 +129,9 @@ TEST_F(SurfVol, TwinHulls) {
     EXPECT_DOUBLE_EQ(below.girthMomentWL / below.girth, c.girthWL);
     EXPECT_DOUBLE_EQ(below.waterlineWidth, 4);
     EXPECT_DOUBLE_EQ(below.waterlineBeam, 6);
+    EXPECT_DOUBLE_EQ(rec.c(ConstSlot::WaterlineBeam), 6);
     EXPECT_DOUBLE_EQ(below.draft, c.wl + 1);
+    EXPECT_DOUBLE_EQ(rec.c(ConstSlot::Draft), c.wl + 1);
     EXPECT_DOUBLE_EQ(complete.area, 6 * 3 - 2 * 1.5);
   }
 }
