@@ -71,10 +71,22 @@ bool OpenContourFile(Records& r, SaveForm form, const ContoursSetup& setup, Save
 
 void SetContourOptions(int kind, Records& r) {
   switch (kind) {
-    case ContourKind::PortBL: r.option(83) = 1, r.option(80) = 1; break;
-    case ContourKind::TopWL: r.option(56) = 1, r.option(79) = 1; break;
-    case ContourKind::BottomWL: r.option(57) = 1, r.option(79) = 1; break;
-    default: r.option(84) = 1, r.option(80) = 1; break;
+    case ContourKind::PortBL:
+      r.option(OptionSlot::ContourPort) = 1;
+      r.option(OptionSlot::CantAboutWl) = 1;
+      break;
+    case ContourKind::TopWL:
+      r.option(OptionSlot::ContourTop) = 1;
+      r.option(OptionSlot::CantAboutBl) = 1;
+      break;
+    case ContourKind::BottomWL:
+      r.option(OptionSlot::ContourBottom) = 1;
+      r.option(OptionSlot::CantAboutBl) = 1;
+      break;
+    default:
+      r.option(OptionSlot::ContourStarboard) = 1;
+      r.option(OptionSlot::CantAboutWl) = 1;
+      break;
   }
 }
 
@@ -148,9 +160,9 @@ int ContourCut(const SectionParts& parts, Records& r, bool wlContour, double lev
   // The plane kind travels in the options: a WL plane is a Y cant, a BL
   // plane a Z cant, whatever else the request carries.
   std::array<int, OutputOptionsSize> options = r.outputOptions;
-  options[79] = wlContour ? 1 : 0;
-  options[80] = wlContour ? 0 : 1;
-  options[81] = 0;
+  options[OptionSlot::CantAboutBl] = wlContour ? 1 : 0;
+  options[OptionSlot::CantAboutWl] = wlContour ? 0 : 1;
+  options[OptionSlot::BothCants] = 0;
   SectionBox box{};
   SectionExtents(parts, fore, aft, box, 1.1);
   HoldMode = 0;
@@ -182,16 +194,17 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   // 1. Points a side: the body's range at Increment.
   const int n = PointsASide(parts, r);
   if (n <= 0) return 0;
-  if (n > kManyContourPoints && !AskOkCancel("The increment is quite small.\nDo you want to continue?")) return 0;
+  if (n > kManyContourPoints && !AskOkCancel("The increment is quite small.\nDo you want to continue?"))
+    return 0;
 
   // 2. The first level, before any file is touched: a body without a
   // section at the range's fore end writes nothing.
   const double lo = std::max(r.c(ConstSlot::RangeFore), r.c(ConstSlot::Start));
   Point2 reference;
   if (!ContourReference(parts, lo, reference)) return 0;
-  const bool wl = r.option(79) != 0;
+  const bool wl = r.option(OptionSlot::CantAboutBl) != 0;
   double step = spacing;
-  if (r.option(57) || r.option(83)) step = -step;
+  if (r.option(OptionSlot::ContourBottom) || r.option(OptionSlot::ContourPort)) step = -step;
   const double firstLevel = wl ? reference.y : reference.x;
 
   // 3. The output file of a save run.

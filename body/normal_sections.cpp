@@ -35,7 +35,7 @@ void SetNormalStations(int mode, const std::string& stationText, Records& r, std
     }
     case SectionMode::UserDefined:
       r.ic(IntSlot::BodyStations) = 1;
-      r.option(3) = 1;
+      r.option(OptionSlot::UserSection) = 1;
       break;
     default: {
       const bool janus = mode == SectionMode::Janus;
@@ -54,7 +54,7 @@ void SetNormalStations(int mode, const std::string& stationText, Records& r, std
       }
       r.ic(IntSlot::BodyStations) = n;
       if (janus) {
-        r.option(29) = 1;
+        r.option(OptionSlot::Janus) = 1;
         r.option(OptionSlot::Projection) = 1;
         r.option(OptionSlot::FrontView) = 1;
       }
@@ -64,8 +64,8 @@ void SetNormalStations(int mode, const std::string& stationText, Records& r, std
 }
 
 void SetSectionLayoutOptions(Records& r) {
-  if (r.c(ConstSlot::ObliqueBayAxis) != 0.0) r.option(68) = 1;
-  if (r.c(ConstSlot::RowSpacing) != 0.0) r.option(26) = 1;
+  if (r.c(ConstSlot::ObliqueBayAxis) != 0.0) r.option(OptionSlot::SegmentFrames) = 1;
+  if (r.c(ConstSlot::RowSpacing) != 0.0) r.option(OptionSlot::RowLayout) = 1;
 }
 
 namespace {
@@ -78,7 +78,8 @@ struct OutputParts {
 
   OutputParts(DataSet& set, const Records& r, const UserSection& user)
       : userValues(user.begin(), user.end()) {
-    parts = r.option(3) ? UserSectionParts(userValues, userFrame, set.SymmetricSet) : PartsOf(set);
+    parts = r.option(OptionSlot::UserSection) ? UserSectionParts(userValues, userFrame, set.SymmetricSet)
+                                              : PartsOf(set);
     parts.precision = r.precision;
   }
 };
@@ -88,7 +89,7 @@ struct OutputParts {
 std::span<const double> Stations(const CommandContext& c) {
   const std::vector<double>& list = c.stations.body;
   int n = std::clamp(c.records.ic(IntSlot::BodyStations), 0, static_cast<int>(list.size()));
-  if (c.records.option(3)) n = std::min(n, 1);
+  if (c.records.option(OptionSlot::UserSection)) n = std::min(n, 1);
   return std::span<const double>(list.data(), static_cast<size_t>(n));
 }
 

@@ -54,8 +54,8 @@ void SetPanelledNormal(PanelledNormalChoices& choices, Records& r, std::vector<d
   SetNormalStations(choices.mode == 1 ? SectionMode::Specified : SectionMode::Slices, choices.stationText, r,
                     stations, spanAxis);
   if (choices.style == PanelStyle::Strips) {
-    r.option(44) = 1;
-    r.option(43) = 1;
+    r.option(OptionSlot::StripPanelSpacing) = 1;
+    r.option(OptionSlot::StripJointNodes) = 1;
     const int fields = CountNumbers(choices.panelsPer);
     std::vector<int> counts;
     const int n = ParseInts(choices.panelsPer, counts, fields);
@@ -66,7 +66,7 @@ void SetPanelledNormal(PanelledNormalChoices& choices, Records& r, std::vector<d
   } else if (choices.style == PanelStyle::ForcedNodes) {
     r.option(OptionSlot::ForcedNodes) = 1;
   }
-  r.option(7) = 1;
+  r.option(OptionSlot::PanelNodes) = 1;
 }
 
 namespace {
@@ -131,7 +131,7 @@ ObjectOutcome RunOblique(CommandContext& c, int id, const ObliqueChoices& choice
   const auto derive = [&c, &choices, panelled] {
     Records& r = c.records;
     if (panelled) {
-      r.option(7) = 1;
+      r.option(OptionSlot::PanelNodes) = 1;
       r.ic(IntSlot::Panels) = choices.panels;
     }
     SetObliquePlane(choices, ObliquePlaneRecord(), r);

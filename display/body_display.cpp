@@ -35,7 +35,7 @@ int Opt(const Records& r, int slot) { return r.option(slot); }
 // The two questions before a long display; false when the user cancels.
 bool LongDisplayAccepted(const SectionParts& parts, const BodyDisplayRequest& rq, int count) {
   const Records& r = rq.records;
-  if (Opt(r, 11) != 0 || count == 0) return true;
+  if (Opt(r, OptionSlot::MeshDisplay) != 0 || count == 0) return true;
   const double increment = r.c(ConstSlot::Increment);
   SectionBox box{};
   ExtentParts which;
@@ -43,7 +43,7 @@ bool LongDisplayAccepted(const SectionParts& parts, const BodyDisplayRequest& rq
   // The user-defined section is its own values; the loaded parts are
   // evaluated at the middle station.
   int framed = 0;
-  if (Opt(r, 3)) {
+  if (Opt(r, OptionSlot::UserSection)) {
     BottomFrameBox(parts.values[0], box);
     framed = 1;
   } else {
@@ -93,7 +93,8 @@ void OrderFarToNear(std::vector<double>& stations, int count) {
 
 // The row box turned into the view, in ViewArea order.
 void TurnRowBox(std::array<double, 4>& box) {
-  std::vector<Point3> corners{{0, box[3], box[1]}, {0, box[3], box[0]}, {0, box[2], box[0]}, {0, box[2], box[1]}};
+  std::vector<Point3> corners{
+      {0, box[3], box[1]}, {0, box[3], box[0]}, {0, box[2], box[0]}, {0, box[2], box[1]}};
   TransformPts(corners, View().viewMatrix);
   PlaneBox turned{};
   BoundBox3(corners, turned);
@@ -115,7 +116,8 @@ void ShowRowMarks(DeviceContext& dc, const Body& part, double fs, double offset,
 }
 
 // Step 8.7: the lengthwise links of the section just drawn.
-int ShowLinks(DeviceContext& dc, const BodyDisplayRequest& rq, const CSec& sec, bool partner, int i, int count) {
+int ShowLinks(DeviceContext& dc, const BodyDisplayRequest& rq, const CSec& sec, bool partner, int i,
+              int count) {
   const Records& r = rq.records;
   if (!rq.set.SymmetricSet || partner) {
     std::vector<Point3> all = sec.starboard;
@@ -123,7 +125,7 @@ int ShowLinks(DeviceContext& dc, const BodyDisplayRequest& rq, const CSec& sec, 
       for (size_t k = sec.port.size() - 1; k-- > 0;) all.push_back(sec.port[k]);
     return ShowRowLinks(dc, all, i, count);
   }
-  return ShowRowLinks(dc, Opt(r, 21) ? sec.port : sec.starboard, i, count);
+  return ShowRowLinks(dc, Opt(r, OptionSlot::PortOnly) ? sec.port : sec.starboard, i, count);
 }
 
 // Turns the points in place by the view matrix as TransformPts does
@@ -187,7 +189,8 @@ int ShowCSec(DeviceContext& dc, std::vector<Point3>& starboard, std::vector<Poin
   if (opt(OptionSlot::MarkPoints)) {
     const Rgb mark = LineColorOf(markColour);
     for (const std::vector<Point3>* side : {&starboard, &port})
-      for (const Point3& p : *side) DrawCross(WorldToPlotX(p.x), WorldToPlotY(p.y), PointMarkHalfSize, mark, dc, 0);
+      for (const Point3& p : *side)
+        DrawCross(WorldToPlotX(p.x), WorldToPlotY(p.y), PointMarkHalfSize, mark, dc, 0);
   }
   dc.SelectPen(oldPen);
   return 1;
@@ -196,7 +199,7 @@ int ShowCSec(DeviceContext& dc, std::vector<Point3>& starboard, std::vector<Poin
 void ShowBody(BodyDisplayRequest& rq) {
   Records& r = rq.records;
   DataSet& set = rq.set;
-  const bool user = Opt(r, 3) != 0;
+  const bool user = Opt(r, OptionSlot::UserSection) != 0;
   int count = std::clamp(r.ic(IntSlot::BodyStations), 0, static_cast<int>(rq.stations.size()));
   if (count == 0) return;
 
@@ -211,7 +214,7 @@ void ShowBody(BodyDisplayRequest& rq) {
   if (!LongDisplayAccepted(parts, rq, count)) return;
 
   // 2. Janus.
-  if (Opt(r, 29)) {
+  if (Opt(r, OptionSlot::Janus)) {
     ShowJanus(parts, rq);
     return;
   }
@@ -225,7 +228,7 @@ void ShowBody(BodyDisplayRequest& rq) {
     // The user-defined section is seen from aft: the rear view's angles
     // and matrix, not only its code, so that the section is drawn as seen.
     SetViewAngles(Views::Rear);
-  } else if (count > 1 && rowSpacing != 0.0 && Opt(r, 26)) {
+  } else if (count > 1 && rowSpacing != 0.0 && Opt(r, OptionSlot::RowLayout)) {
     rowLayout = true;
     offsets.assign(static_cast<size_t>(count), 0.0);
     SectionRowLayout(parts, std::span<const double>(rq.stations.data(), static_cast<size_t>(count)), offsets,
@@ -252,8 +255,9 @@ void ShowBody(BodyDisplayRequest& rq) {
   const double savedIncrement = r.c(ConstSlot::Increment);
   CSecRequest request = RequestOf(r, rq.stripPanels, rq.replaying);
   request.askForcedNodes = rq.askForcedNodes;
-  const int colour = Opt(r, 11) ? 5 : rq.lineColor;
-  const bool links = (Opt(r, 42) || Opt(r, 11)) && Opt(r, 7) && count > 1;
+  const int colour = Opt(r, OptionSlot::MeshDisplay) ? 5 : rq.lineColor;
+  const bool links = (Opt(r, OptionSlot::LinksOnly) || Opt(r, OptionSlot::MeshDisplay)) &&
+                     Opt(r, OptionSlot::PanelNodes) && count > 1;
 
   // 8. The station loop.
   int cont = 1;
@@ -369,7 +373,9 @@ void ShowLineFrames(const Body& body, int k, int colour, int xorMode, DeviceCont
     if (mbOfBottom) {
       // MB is a half-breadth measured from the plane of symmetry.
       const Segment& pos = body.lines[6].segments[0];
-      auto lift = [&pos](Point2& p) { p.y += Interp(pos.foreEnd.x, pos.foreEnd.y, pos.aftEnd.x, pos.aftEnd.y, p.x); };
+      auto lift = [&pos](Point2& p) {
+        p.y += Interp(pos.foreEnd.x, pos.foreEnd.y, pos.aftEnd.x, pos.aftEnd.y, p.x);
+      };
       lift(seg.corner), lift(seg.foreEnd), lift(seg.aftEnd);
     }
     ShowSegFrame(seg, colour, xorMode, dc);

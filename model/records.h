@@ -146,14 +146,27 @@ enum : int {
 // character code of a Save output choice).
 namespace OptionSlot {
 enum : int {
+  TooManyWarned = 1,     // the too-many-points warning was given in this request
+  UserSection = 3,       // a single user-defined section
   ShowSolid = 5,         // preset 1; survives every reset
+  PanelNodes = 7,        // panelled sections: node spacing, lengthwise links
+  MeshDisplay = 11,      // mesh display of the body segment mesh
   WaterlineMode = 16,    // hydrostatics: the hull floats at the waterline
   ReportMode = 17,       // hydrostatics: draw, ask and report
+  StarboardOnly = 20,    // starboard side only (a wing's first surface)
+  PortOnly = 21,         // port side only (a wing's second surface)
   Projection = 23,       // 2D output, with FrontView, SideView or TopView
   Coords3D = 25,
+  RowLayout = 26,        // sections side by side in a row by Row spacing
+  Janus = 29,            // Janus display of Normal section(s)
+  PlotFromFile = 31,     // Action > Plot plots a script file
+  PolygonMesh = 32,      // every section one row of a mesh
   ForcedNodes = 33,      // panelled sections with forced nodes (Panelled normal)
   RecordLineName = 36,   // '$'
   Dxf = 38,              // '&'
+  LinksOnly = 42,        // '*': links without the section outlines
+  StripJointNodes = 43,  // '+': forced nodes at the strip joints
+  StripPanelSpacing = 44,// ',': panel spacing strip by strip
   Script = 45,           // '-'
   Plain = 46,            // '.'
   TrueCoords = 48,       // '0'
@@ -161,12 +174,23 @@ enum : int {
   FrontView = 54,        // '6'
   SideView = 55,         // '7'
   TopView = 56,          // '8'
+  ContourTop = 56,       // the same index: WL contours from above
+  ContourBottom = 57,    // '9': WL contours from below
+  AllPartsLines = 58,    // ':': body lines of all loaded parts
   Append = 59,           // ';'
   NormalCoords = 60,     // '<'
   LeadingEdgeOrigin = 63,// '?'
   SdFormat = 65,         // 'A'
+  SegmentFrames = 68,    // 'D': every part through its segment frame
   Skeleton = 74,         // 'J'
+  CantAboutBl = 79,      // 'O': oblique plane canted about the BL axis; WL contours
+  CantAboutWl = 80,      // 'P': oblique plane canted about the WL axis; BL contours
+  BothCants = 81,        // 'Q': both cants
   Ibl = 82,              // 'R'
+  ContourPort = 83,      // 'S': BL contours from port
+  ContourStarboard = 84, // 'T': BL contours from starboard
+  ATypeBody = 85,        // 'U': the new body is A-type
+  BTypeBody = 86,        // 'V': the new body is B-type
   ShowFrames = 88,       // 'X': normal sections show the frames
   MarkPoints = 89,       // 'Y'; survives every reset
   TextFormat = 91,       // '['

@@ -125,7 +125,8 @@ void ApplySaveChoices(const SaveOutputChoices& choices, const SaveOutputRequest&
   set(OptionSlot::BunchLines, request.bunch ? 1 : 0);
 
   // A body segment mesh shown as a mesh is written as a polygon mesh.
-  if (records.option(11) && !records.option(OptionSlot::Projection) && !records.option(OptionSlot::Plain)) {
+  if (records.option(OptionSlot::MeshDisplay) && !records.option(OptionSlot::Projection) &&
+      !records.option(OptionSlot::Plain)) {
     set(32);
     records.objectFlags[28] = 1;
   }
@@ -181,7 +182,8 @@ bool SaveKeptFile(const KeepList& keep, int index, const std::string& target) {
 bool CSaveOutputDlg::OnInitDialog() {
   const SaveOutputChoices& c = *choices_;
   CheckRadioButton(Save::FormatFirst, Save::FormatLast, FormatButton(c.format));
-  CheckRadioButton(Save::Tirel, Save::Vsaero, c.patchForm == PatchForms::FixedColumn ? Save::Vsaero : Save::Tirel);
+  CheckRadioButton(Save::Tirel, Save::Vsaero,
+                   c.patchForm == PatchForms::FixedColumn ? Save::Vsaero : Save::Tirel);
   CheckRadioButton(Save::CoordFirst, Save::CoordLast, CoordButton(c.coords));
   SetCheck(Save::Skeleton, 0);
   SetCheck(Save::Bunch, 0);
@@ -190,7 +192,8 @@ bool CSaveOutputDlg::OnInitDialog() {
   FormatChosen(FormatButton(c.format));
   if (c.coords == SaveCode::TrueShape) {
     // True shape: no projection, and no format that needs the 3D points.
-    for (int id : {117, 119, 120, 121, 122, 107, 108, 110, static_cast<int>(Save::Bunch)}) EnableItem(id, false);
+    for (int id : {117, 119, 120, 121, 122, 107, 108, 110, static_cast<int>(Save::Bunch)})
+      EnableItem(id, false);
   } else if (c.coords == SaveCode::Norm) {
     for (int id = Save::CoordFirst; id < Save::CoordNorm; ++id) EnableItem(id, false);
     for (int id = Save::FormatFirst + 1; id < Save::SdButton; ++id) EnableItem(id, false);
@@ -268,7 +271,8 @@ void CKeepToSaveDlg::ShowTarget(int index) {
 
 bool CKeepToSaveDlg::OnInitDialog() {
   ListReset(Keep2Sav::Names);
-  for (const KeptFile& k : keep_->entries()) ListAdd(Keep2Sav::Names, Lower(k.keepName.substr(0, kShownKeepName)));
+  for (const KeptFile& k : keep_->entries())
+    ListAdd(Keep2Sav::Names, Lower(k.keepName.substr(0, kShownKeepName)));
   ListSetCurSel(Keep2Sav::Names, 0);
   ShowTarget(0);
   return true;

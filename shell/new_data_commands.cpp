@@ -165,8 +165,8 @@ int NewBody(Records& records, Body& body, Window* owner, const std::function<voi
   if (!cancelled) {
     body = BuildNewBody(shape, records.c(ConstSlot::Tolerance));
     lines = body.lineCount();
-    records.option(85) = shape.bType ? 0 : 1;
-    records.option(86) = shape.bType ? 1 : 0;
+    records.option(OptionSlot::ATypeBody) = shape.bType ? 0 : 1;
+    records.option(OptionSlot::BTypeBody) = shape.bType ? 1 : 0;
   }
   records.c(ConstSlot::RangeFore) = shape.fore.x;
   records.c(ConstSlot::RangeAft) = shape.aft.x;
@@ -211,10 +211,10 @@ int NewWing(CMainWnd& wnd) {
 
 void CMainWnd::OnNewBody() {
   DataSet& set = data_;
-  records_.option(86) = 1;
+  records_.option(OptionSlot::BTypeBody) = 1;
   if (set.BodyCount > 0) {
     ShowMessage("Discard current body data before creating a new body");
-    records_.option(85) = records_.option(86) = 0;
+    records_.option(OptionSlot::ATypeBody) = records_.option(OptionSlot::BTypeBody) = 0;
     return;
   }
   const std::string oldName = set.bodyNames[0];
@@ -222,7 +222,7 @@ void CMainWnd::OnNewBody() {
   const double fore = records_.c(ConstSlot::RangeFore), aft = records_.c(ConstSlot::RangeAft);
   Body& part = set.parts[0];
   const int lines = NewBody(records_, part, this, [this] { ResetRange(data_, records_); });
-  records_.option(85) = records_.option(86) = 0;
+  records_.option(OptionSlot::ATypeBody) = records_.option(OptionSlot::BTypeBody) = 0;
   if (lines == 0) {
     records_.c(ConstSlot::RangeFore) = fore;
     records_.c(ConstSlot::RangeAft) = aft;

@@ -158,7 +158,7 @@ void PlotView(CMainWnd& wnd) {
   wnd.Ui().ClipCursor(&clip);
 
   records.c(ConstSlot::PlotScale) = plot.ticks;
-  records.option(31) = plot.fromFile;  // plot from file
+  records.option(OptionSlot::PlotFromFile) = plot.fromFile;  // plot from file
   if (plot.scale > 1.0) plot.scale = 1.0 / plot.scale;
   const double u = PlotUnitFactor(records.units);
   const auto& correction = wnd.settings().plotCorrection;

@@ -66,7 +66,7 @@ SectionParts TracedParts(DataSet& set, const Records& r) {
   SectionParts parts = PartsOf(set);
   parts.precision = r.precision;
   size_t n = static_cast<size_t>(std::max(parts.count(), 0));
-  if (!r.option(58) && n > 0) n = (set.PartPartner[0] >= 0 && n >= 2) ? 2 : 1;
+  if (!r.option(OptionSlot::AllPartsLines) && n > 0) n = (set.PartPartner[0] >= 0 && n >= 2) ? 2 : 1;
   parts.parts = parts.parts.first(n);
   parts.values = parts.values.first(n);
   parts.frames = parts.frames.first(n);

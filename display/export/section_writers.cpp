@@ -97,11 +97,12 @@ double SectionRowLayout(const SectionParts& parts, std::span<const double> stati
                         std::array<double, 4>& box) {
   if (offsets.empty()) return 0.0;
   std::fill(offsets.begin(), offsets.end(), 0.0);
-  if (options[3]) {
+  if (options[OptionSlot::UserSection]) {
     offsets[0] = 0.0;
     return 0.0;
   }
-  const bool starboardOnly = options[20] != 0, portOnly = options[21] != 0;
+  const bool starboardOnly = options[OptionSlot::StarboardOnly] != 0,
+             portOnly = options[OptionSlot::PortOnly] != 0;
   double width = 0.0, h = 0.0;
   bool first = true;
   box = {0.0, 0.0, 0.0, 0.0};
@@ -186,12 +187,18 @@ namespace {
 class SectionFile {
  public:
   SectionFile(const SectionParts& parts, Records& r, const SectionWriteSetup& setup)
-      : parts_(parts), r_(r), setup_(setup), form_(SaveFormOf(r)), mesh_(r.option(32) != 0),
-        meshRows_(r.ic(IntSlot::BodyStations)), meshColumns_(2 * r.ic(IntSlot::Panels) + 1) {}
+      : parts_(parts),
+        r_(r),
+        setup_(setup),
+        form_(SaveFormOf(r)),
+        mesh_(r.option(OptionSlot::PolygonMesh) != 0),
+        meshRows_(r.ic(IntSlot::BodyStations)),
+        meshColumns_(2 * r.ic(IntSlot::Panels) + 1) {}
 
   // A script mesh must fit the script's limits.
   bool MeshFitsScript() const {
-    if (r_.option(OptionSlot::Script) && mesh_ && (meshRows_ > MaxScriptMeshRows || r_.ic(IntSlot::Panels) > 127)) {
+    if (r_.option(OptionSlot::Script) && mesh_ &&
+        (meshRows_ > MaxScriptMeshRows || r_.ic(IntSlot::Panels) > 127)) {
       AskOkCancel("Too many points for mesh script file");
       return false;
     }
@@ -286,7 +293,7 @@ class SectionFile {
   // Janus: starboard fore of the middle, port aft of it. The row spacing
   // is not used for it; the user's value stays in the records.
   void JanusSides() {
-    janus_ = r_.option(29) != 0;
+    janus_ = r_.option(OptionSlot::Janus) != 0;
     janusMiddle_ = (r_.c(ConstSlot::RangeFore) + r_.c(ConstSlot::RangeAft)) * 0.5;
     rowSpacing_ = janus_ ? 0.0 : r_.c(ConstSlot::RowSpacing);
   }
@@ -294,7 +301,7 @@ class SectionFile {
   // The row layout, and the coordinates of the points.
   void LayOutRow() {
     const std::span<double> list = order_.list;
-    rowLayout_ = rowSpacing_ != 0.0 && r_.option(26) != 0 && !list.empty();
+    rowLayout_ = rowSpacing_ != 0.0 && r_.option(OptionSlot::RowLayout) != 0 && !list.empty();
     if (rowLayout_) {
       offsets_.assign(list.size(), 0.0);
       std::array<double, 4> box{};
@@ -318,7 +325,7 @@ class SectionFile {
     request_ = RequestOf(r_, setup_.stripPanels, setup_.replaying);
     BusyScope busy;
     const size_t count = order_.list.size();
-    const bool backwards = form_ == SaveForm::Patch && r_.option(21) != 0;
+    const bool backwards = form_ == SaveForm::Patch && r_.option(OptionSlot::PortOnly) != 0;
     for (size_t step = 0; step < count && !g_abortRequest; ++step) {
       if (WriteStation(backwards ? count - 1 - step : step, step) && PumpMessages() == 0) g_abortRequest = 1;
     }
@@ -340,7 +347,8 @@ class SectionFile {
       w_->Points(line);
     } else if (WritesRows(form_)) {
       if (form_ == SaveForm::Script) std::fputs("PLINE\n", f);
-      std::fprintf(f, "%.*f,%.*f\n%.*f,%.*f\n\n", p, janusCentre_, p, janusBottom_, p, janusCentre_, p, janusTop_);
+      std::fprintf(f, "%.*f,%.*f\n%.*f,%.*f\n\n", p, janusCentre_, p, janusBottom_, p, janusCentre_, p,
+                   janusTop_);
     }
   }
 
@@ -383,10 +391,11 @@ class SectionFile {
     const double fs = order_.list[i];
     if (janus_) {
       const bool fore = fs <= janusMiddle_;
-      r_.option(20) = fore ? 1 : 0;
-      r_.option(21) = fore ? 0 : 1;
+      r_.option(OptionSlot::StarboardOnly) = fore ? 1 : 0;
+      r_.option(OptionSlot::PortOnly) = fore ? 0 : 1;
     }
-    starboardOnly_ = r_.option(20) != 0, portOnly_ = r_.option(21) != 0;
+    starboardOnly_ = r_.option(OptionSlot::StarboardOnly) != 0,
+    portOnly_ = r_.option(OptionSlot::PortOnly) != 0;
 
     HoldMode = 0;
     CSec sec;
