@@ -14,6 +14,7 @@
 #include "formats/sd_file.h"
 #include "formats/settings.h"
 #include "formats/wi_file.h"
+#include "performance/perf_tables.h"
 #include "model/body.h"
 #include "model/dataset.h"
 #include "model/records.h"
@@ -219,6 +220,22 @@ FeedResult FeedPatch(std::string_view input) {
   });
 }
 
+FeedResult FeedPerf(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.PER", parts, 0);
+  return Run([&] {
+    // As Get saved data reads it: the parameters, then the model at a speed.
+    const perf::PerReadResult r = perf::ReadPerFile(Dir() + "IN.PER");
+    if (!r.ok) return 0;
+    perf::Performance performance;
+    performance.p = r.data.values;
+    performance.f = r.data.flags;
+    performance.SetAltitude(r.data.values[perf::Altitude]);
+    perf::PerfAtSpeed(performance, 150.0);
+    return 1;
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
@@ -226,6 +243,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "build") return FeedBuild;
   if (reader == "settings") return FeedSettings;
   if (reader == "patch") return FeedPatch;
+  if (reader == "perf") return FeedPerf;
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "body/commands.h"
+#include "performance/commands.h"
 #include "shell/main_wnd.h"
 #include "wing/commands.h"
 
@@ -122,7 +123,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10241, "Misc > Lines and points > Reverse", &W::OnReverse},
     {10243, "Misc > Lines and points > Rotate", &W::OnRotate},
     {10244, "Misc > Lines and points > Translate", &W::OnTranslate},
-    {10263, "Misc > Performance", nullptr},
+    {10263, "Misc > Performance", &PerformanceCommand},
 }};
 
 const std::array<int, 37> kToolbarSlots{

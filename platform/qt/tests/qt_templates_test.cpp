@@ -9,7 +9,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QImage>
 #include <QRadioButton>
+#include <QSet>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -116,6 +119,30 @@ TEST(DialogTemplatesOnQt, EveryControlShowsItsTextWhole) {
   std::string all;
   for (const std::string& c : cut) all += "\n  " + c;
   EXPECT_TRUE(cut.empty()) << cut.size() << " controls cut short:" << all;
+}
+
+// The performance dialog with its 15 vertical trackbars, drawn offscreen:
+// the picture is kept beside the test program and must not be blank.
+TEST(DialogTemplatesOnQt, PerformanceDialogShowsItsTrackbars) {
+  Script::Get().SetActive(false);
+  Dialog dialog("PERFORM");
+  int vertical = 0;
+  QSet<QRgb> colours;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      for (QSlider* s : box->findChildren<QSlider*>())
+        if (s->orientation() == Qt::Vertical) ++vertical;
+      const QImage shot = box->grab().toImage();
+      shot.save(QString(VX_BUILD_DIR) + "/perform.png");
+      for (int y = 0; y < shot.height(); y += 3)
+        for (int x = 0; x < shot.width(); x += 3) colours.insert(shot.pixel(x, y));
+    }
+    dialog.EndDialog(IDCANCEL);
+  });
+  dialog.DoModal();
+  Script::Get().SetActive(true);
+  EXPECT_EQ(vertical, 15);
+  EXPECT_GT(colours.size(), 3);
 }
 
 }  // namespace

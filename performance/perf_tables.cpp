@@ -1,0 +1,204 @@
+#include "performance/perf_tables.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+
+#include "model/tokenizer.h"
+
+namespace vx::perf {
+
+namespace {
+
+// Values with their decimals, separated by tabs.
+struct Cell {
+  double value;
+  int decimals;
+};
+
+std::string Cells(std::initializer_list<Cell> cells) {
+  std::string line;
+  char buf[64];
+  for (const Cell& c : cells) {
+    if (!line.empty()) line += '\t';
+    std::snprintf(buf, sizeof buf, "%.*f", c.decimals, c.value);
+    line += buf;
+  }
+  return line;
+}
+
+std::string Header(std::initializer_list<const char*> names) {
+  std::string line;
+  for (const char* n : names) {
+    if (!line.empty()) line += '\t';
+    line += n;
+  }
+  return line;
+}
+
+std::string Format(const char* fmt, ...) {
+  char buf[256];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, args);
+  va_end(args);
+  return buf;
+}
+
+const char* const kPerLabels[RowCount] = {"Alt", "Wt", "Area", "Span", "F", "e", "HP", "Critical alt",
+                                          "Prop eff", "Vprop", "RPM", "Comp ratio", "SFC",
+                                          "Fuel fraction", "L/D"};
+// The file holds L/D before the fuel fraction.
+constexpr int kPerOrder[RowCount] = {Altitude, Weight, WingArea, Wingspan, FlatPlate,
+                                     SpanEff, Power, CriticalAlt, PropEff, PropSpeed,
+                                     Rpm, CompRatio, Sfc, LiftDrag, FuelFraction};
+
+}  // namespace
+
+std::optional<double> PerfTableVmin(std::optional<double> typed, double vmax) {
+  double vmin;
+  if (typed) {
+    vmin = *typed;
+  } else {
+    if (vmax == 0) return std::nullopt;
+    vmin = TableStart(vmax);
+  }
+  if (!(vmin > 0) || !std::isfinite(vmin)) return std::nullopt;
+  return vmin;
+}
+
+TableLines BuildPerfTable(const Performance& perf, double vmin) {
+  TableLines lines(kPerfTableLines);
+  const bool jet = perf.f.jet != 0;
+  const double e = perf.p[SpanEff];
+  for (int i = 0; i < kTableSpeeds; ++i) {
+    const PerfPoint pt = PerfAtSpeed(perf, vmin + 5.0 * i);
+    if (jet) {
+      lines[3 + i] = Cells({{pt.v, 1}, {pt.eas, 1}, {pt.drag, 1}, {pt.thrAvl, 1}, {pt.pctPwr, 1},
+                          {pt.parInd, 3}, {pt.sfc, 3}, {pt.fuelFlow, 0}, {pt.specRange, 4}});
+      lines[28 + i] = Cells({{pt.v, 1}, {pt.eas, 1}, {pt.thrAvl - pt.drag, 1}, {pt.roc, 1},
+                           {pt.aoc, 2}, {pt.aog, 2}, {pt.sink, 2}, {pt.liftDrag, 2}});
+      lines[53 + i] = Cells({{pt.v, 1}, {pt.eas, 1}, {pt.mach, 2}, {pt.q, 3}, {pt.cl, 3},
+                           {pt.cd, 4}, {e, 3}});
+    } else {
+      lines[3 + i] = Cells({{pt.v, 1}, {pt.eas, 1}, {pt.drag, 1}, {pt.thpReq, 1}, {pt.propEff, 3},
+                          {pt.bhpReq, 1}, {pt.pctPwr, 1}, {pt.parInd, 3}, {pt.sfc, 3},
+                          {pt.fuelFlow, 2}, {pt.specRange, 2}});
+      lines[28 + i] = Cells({{pt.v, 1}, {pt.eas, 1}, {pt.power, 1}, {pt.thrAvl, 1}, {pt.roc, 1},
+                           {pt.aoc, 2}, {pt.aog, 2}, {pt.sink, 2}, {pt.liftDrag, 2}});
+      lines[53 + i] = Cells({{pt.v, 1}, {pt.eas, 1}, {pt.q, 3}, {pt.cl, 3}, {pt.cd, 4}, {e, 3}});
+    }
+  }
+  lines[0] = "CRUISE";
+  lines[25] = "CLIMB/GLIDE";
+  lines[50] = "COEFFICIENTS";
+  if (jet) {
+    lines[2] = Header({"TAS", "IAS", "Drag", "ThrAvl", "PctThr", "Par/Ind", "SFC", "lb/hr", "mi/lb"});
+    lines[27] = Header({"TAS", "IAS", "ExcThr", "RoC", "AoC", "AoG", "Sink", "L/D"});
+    lines[52] = Header({"TAS", "IAS", "Mach", "Q", "Cl", "Cd", "e"});
+  } else {
+    lines[2] = Header({"TAS", "IAS", "Drag", "ThpReq", "PropEff", "BhpReq", "PctPwr", "Par/Ind",
+                       "SFC", "FF", "Sp Range"});
+    lines[27] = Header({"TAS", "IAS", "BhpAvl", "ThrAvl", "RoC", "AoC", "AoG", "Sink", "L/D"});
+    lines[52] = Header({"TAS", "IAS", "Q", "Cl", "Cd", "e"});
+  }
+  return lines;
+}
+
+TableLines BuildTakeoffTable(TakeoffSetup& s) {
+  if (!TakeoffDataValid(s)) return {};
+  TableLines lines{"TAKEOFF", "",
+                   Header({"Time", "GS", "IAS", "Bhpa", "Thrust", "Drag", "Lift", "Resist", "Accel",
+                           "Distance"}),
+                   ""};
+  RollState r;
+  std::string row;
+  for (int t = 0; t < kTakeoffSeconds; ++t) {
+    const double eas = TakeoffRoll(s, r, t, row);
+    lines.push_back(row);
+    if (eas >= s.t.liftoff) break;
+  }
+  lines.push_back("");
+  return lines;
+}
+
+std::string TableDateLine(const std::tm& when) {
+  return Format("%d/%d/%02d %2d:%2d\n\n", when.tm_mon + 1, when.tm_mday, when.tm_year + 1900,
+                when.tm_hour, when.tm_min);
+}
+
+bool WriteTable(std::FILE* f, const std::tm& when, const TableLines& lines, bool formFeed) {
+  bool ok = std::fputs(TableDateLine(when).c_str(), f) >= 0;
+  for (const std::string& line : lines)
+    ok = ok && std::fputs(line.c_str(), f) >= 0 && std::fputc('\n', f) != EOF;
+  if (formFeed) ok = ok && std::fputc('\f', f) != EOF;
+  return ok;
+}
+
+std::string PerFileText(const PerData& d) {
+  const PerfFlags& f = d.flags;
+  std::string text = Format("Jet: %d\n", f.jet) + Format("Flat rate: %d\n", f.flatRated) +
+                     Format("Constant speed: %d\n", f.constantSpeed) +
+                     Format("Calc prop eff: %d\n", f.calcPropEff) + Format("Calc e: %d\n", f.calcSpanEff) +
+                     Format("Calc sfc: %d\n", f.calcSfc);
+  for (int row : kPerOrder) text += Format("%s: %f\n", kPerLabels[row], d.values[row]);
+  return text;
+}
+
+bool WritePerFile(const std::string& path, const PerData& d) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return false;
+  const std::string text = PerFileText(d);
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok;
+}
+
+std::string AltitudeRefusal(double h) {
+  if (h <= kMaxAltitude) return {};
+  return Format("Altitude above %.0f ft: the performance model ends at 20 km", kMaxAltitude);
+}
+
+PerReadResult ReadPerStream(std::FILE* f) {
+  PerReadResult r;
+  int* flags[] = {&r.data.flags.jet,         &r.data.flags.flatRated,   &r.data.flags.constantSpeed,
+                  &r.data.flags.calcPropEff, &r.data.flags.calcSpanEff, &r.data.flags.calcSfc};
+  for (int* flag : flags) {
+    if (ReadInt(f, *flag) != 1) {
+      r.message = "Unexpected end of .per file";
+      return r;
+    }
+    if (*flag != 0 && *flag != 1) {
+      r.message = "Invalid .per file";
+      return r;
+    }
+  }
+  for (int row : kPerOrder) {
+    double& v = r.data.values[row];
+    if (ReadDouble(f, v) != 1) {
+      r.message = "Unexpected end of .per file";
+      return r;
+    }
+    if (!std::isfinite(v)) {
+      r.message = "Invalid .per file";
+      return r;
+    }
+  }
+  r.message = AltitudeRefusal(r.data.values[Altitude]);
+  r.ok = r.message.empty();
+  return r;
+}
+
+PerReadResult ReadPerFile(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    PerReadResult r;
+    r.message = "File not found";
+    return r;
+  }
+  PerReadResult r = ReadPerStream(f);
+  std::fclose(f);
+  return r;
+}
+
+}  // namespace vx::perf
