@@ -75,7 +75,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10061, "Object > Wing lines > Primary", &WingLinesPrimaryCommand},
     {10260, "Object > Wing lines > All", &WingLinesAllCommand},
     {10062, "Object > Rib(s)", nullptr},
-    {10064, "Object > Spar", nullptr},
+    {10064, "Object > Spar", &SparCommand},
     {10145, "Object > Filed section (.SD)", &FiledSectionCommand},
     {10065, "Object > Wing/wing intersection", nullptr},
     {10261, "Object > Wing root fillet", nullptr},

@@ -10,5 +10,6 @@ void WingLinesPrimaryCommand(CommandContext& context);  // Object > Wing lines >
 void WingLinesAllCommand(CommandContext& context);      // Object > Wing lines > All
 void FiledSectionCommand(CommandContext& context);      // Object > Filed section (.SD)
 void WingDimensionsCommand(CommandContext& context);    // Edit > Wing dimensions
+void SparCommand(CommandContext& context);              // Object > Spar
 
 }  // namespace vx
