@@ -6,5 +6,10 @@
 namespace vx {
 
 void WingGeometryCommand(CommandContext& context);  // Misc > Wing info > Geometry
+void WingLinesPrimaryCommand(CommandContext& context);  // Object > Wing lines > Primary
+void WingLinesAllCommand(CommandContext& context);      // Object > Wing lines > All
+void FiledSectionCommand(CommandContext& context);      // Object > Filed section (.SD)
+void WingDimensionsCommand(CommandContext& context);    // Edit > Wing dimensions
+void SparCommand(CommandContext& context);              // Object > Spar
 
 }  // namespace vx

@@ -1,0 +1,200 @@
+// Object > Spar, the command: the dialog SPAR, the spar plane and range
+// kept between runs, and the run on the object-command frame. During the
+// run Start, Stop and Increment of the records are the spar's own (the
+// object records them so); they are put back afterwards.
+#include <cstdio>
+#include <string>
+
+#include "display/draw.h"
+#include "display/export/line_writers.h"
+#include "display/export/save_output.h"
+#include "display/line_displays.h"
+#include "display/listing.h"
+#include "display/object_command.h"
+#include "display/print_report.h"
+#include "display/view.h"
+#include "geometry/transform.h"
+#include "model/filenames.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+#include "wing/commands.h"
+#include "wing/rib_tools.h"
+#include "wing/spar.h"
+#include "wing/wing_lines.h"
+
+namespace vx {
+namespace {
+
+namespace Ctl {
+enum : int { Fs = 103, Bl = 104, Wl = 105, Y = 109, Z = 110, Start = 115, Stop = 117, Incr = 119, TrueView = 120 };
+}
+
+struct SparSettings {
+  PlaneSpec plane{{0, 0, 0}, AngleNotGiven, 0.0, 0.0};
+  bool rangeSet = false;
+  double start = 0.0, stop = 0.0, incr = 0.0;
+  bool trueView = false;
+};
+SparSettings& Settings() {
+  static SparSettings s;
+  return s;
+}
+
+class CSparDlg : public Dialog {
+ public:
+  CSparDlg(Window* owner, SparSettings* s, int precision, bool* cancelled)
+      : Dialog("SPAR", owner), s_(s), precision_(precision), cancelled_(cancelled) {}
+  bool OnInitDialog() override {
+    const auto show = [&](int id, double v) { SetItemText(id, StrFormat("%.*f", precision_, v)); };
+    show(Ctl::Fs, s_->plane.origin.x);
+    show(Ctl::Bl, s_->plane.origin.y);
+    show(Ctl::Wl, s_->plane.origin.z);
+    show(Ctl::Y, s_->plane.aboutY);
+    show(Ctl::Z, s_->plane.aboutZ);
+    show(Ctl::Start, s_->start);
+    show(Ctl::Stop, s_->stop);
+    show(Ctl::Incr, s_->incr);
+    SetCheck(Ctl::TrueView, s_->trueView ? 1 : 0);
+    return true;
+  }
+  void OnOK() override {
+    const auto read = [&](int id, double& v, size_t field) {
+      const std::string t = GetItemText(id, field);
+      if (!t.empty()) v = TextToDouble(t);
+    };
+    read(Ctl::Fs, s_->plane.origin.x, 128);
+    read(Ctl::Bl, s_->plane.origin.y, 128);
+    read(Ctl::Wl, s_->plane.origin.z, 128);
+    read(Ctl::Y, s_->plane.aboutY, 128);
+    read(Ctl::Z, s_->plane.aboutZ, 128);
+    read(Ctl::Start, s_->start, 256);
+    read(Ctl::Stop, s_->stop, 256);
+    read(Ctl::Incr, s_->incr, 256);
+    s_->trueView = GetCheck(Ctl::TrueView) != 0;
+    *cancelled_ = false;
+    EndDialog(IDOK);
+  }
+
+ private:
+  SparSettings* s_;
+  int precision_;
+  bool* cancelled_;
+};
+
+// The range slots a run replaces.
+constexpr int kRangeSlots[] = {ConstSlot::Start, ConstSlot::Stop, ConstSlot::Increment};
+
+void Draw(CommandContext& c, SparSection& section) {
+  Records& r = c.records;
+  DisplayDC display(r.option(OptionSlot::PrinterPage));
+  if (display.Get() == nullptr) return;
+  const int marks = r.option(OptionSlot::MarkPoints);
+  if (!section.flat.empty()) {
+    ShowSection(*display.Get(), section.flat, r.option(OptionSlot::NormalCoords), marks, c.lineColor);
+    return;
+  }
+  std::vector<Point3> turned = section.outline;
+  if (TransformPts(turned, View().viewMatrix) == 0) return;
+  if (View().refitNeeded) FitViewToPoints(turned);
+  ShowLine3(*display.Get(), turned, WingColour, PenSolid, 0, marks);
+}
+
+void Save(CommandContext& c, const SparSection& section) {
+  Records& r = c.records;
+  SaveFileRequest request;
+  request.form = PointLineForm(SaveFormOf(r));
+  request.extension = request.form == SaveForm::Script ? "scr" : request.form == SaveForm::Dxf ? "dxf" : "sec";
+  request.append = false;
+  SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
+  if (!out.file) {
+    ShowMessage("Failed to open destination file");
+    return;
+  }
+  const bool flat = !section.flat.empty();
+  const int n = static_cast<int>(flat ? section.flat.size() : section.outline.size());
+  if (n > 0) {
+    WritePolyline(flat ? nullptr : section.outline.data(), flat ? section.flat.data() : nullptr, n, r, out.file.get());
+    if (request.form == SaveForm::Script) std::fputs("\n", out.file.get());
+  }
+  std::fclose(out.file.release());
+  // An empty section leaves no file.
+  if (n == 0) fs::Remove(out.path);
+}
+
+void Print(CommandContext& c) {
+  Report report;
+  if (!report.Open(0, "", ReportDate())) return;
+  const FileDate& d = c.data.wing.date;
+  report.Write("SPANWISE SECTION\n\n");
+  report.Write(StrFormat("File: %s\nDate: %d/%d/%02d\n\n", c.records.fileNames[0].c_str(), d.month, d.day, d.year));
+  if (!report.Close()) ShowMessage("Printer close error");
+}
+
+}  // namespace
+
+void SparCommand(CommandContext& c) {
+  Records& r = c.records;
+  SparSettings& s = Settings();
+  const bool vertical = c.data.wing.spanAxis != 0;
+  std::array<double, 3> kept{};
+  bool replaced = false;
+  SparSection section;
+  ObjectCommand cmd;
+  cmd.commandId = SparId;
+  cmd.family = FamilyWing;
+  cmd.dialog = [&] {
+    if (!s.rangeSet) {
+      s.start = r.c(vertical ? ConstSlot::WingWlMin : ConstSlot::WingBlMin);
+      s.stop = r.c(vertical ? ConstSlot::WingWlMax : ConstSlot::WingBlMax);
+      s.incr = r.c(ConstSlot::Increment);
+      s.rangeSet = true;
+    }
+    bool cancelled = true;
+    CSparDlg dlg(c.owner, &s, r.precision, &cancelled);
+    dlg.DoModal();
+    if (cancelled) return false;
+    // No X angle; a zero cant about the span's cross axis is a vertical web.
+    s.plane.aboutX = AngleNotGiven;
+    if (!vertical && s.plane.aboutY == 0.0) s.plane.aboutY = 90.0;
+    if (vertical && s.plane.aboutZ == 0.0) s.plane.aboutZ = 90.0;
+    for (size_t k = 0; k < 3; ++k) kept[k] = r.c(kRangeSlots[k]);
+    replaced = true;
+    r.c(ConstSlot::Start) = s.start;
+    r.c(ConstSlot::Stop) = s.stop;
+    r.c(ConstSlot::Increment) = s.incr;
+    r.option(OptionSlot::TrueCoords) = s.trueView ? 1 : 0;
+    return true;
+  };
+  cmd.compute = [&] {
+    SpanSections(c.data.wing, r, s.plane, c.dirs, section);
+    if (r.objectFlags[SparAreaFlag]) {
+      if (section.flat.size() > 1)
+        ShowMessage(StrFormat("Area: %.2f", OutlineArea(std::span<const Point2>(section.flat.data(), section.flat.size() - 1))));
+      return false;
+    }
+    return true;
+  };
+  cmd.draw = [&] { Draw(c, section); };
+  cmd.save = [&] { Save(c, section); };
+  cmd.list = [&] {
+    if (!c.listWindow) return;
+    if (!section.flat.empty()) ListPoints2(section.flat, "Spanwise section", r, c.listWindow);
+    else ListPoints3(section.outline, "Spanwise section", r, c.listWindow);
+  };
+  cmd.print = [&] { Print(c); };
+  // The range of the records is put back before the request is reset.
+  const auto reset = c.resetRequest;
+  c.resetRequest = [&] {
+    if (replaced)
+      for (size_t k = 0; k < 3; ++k) r.c(kRangeSlots[k]) = kept[k];
+    replaced = false;
+    if (reset) reset();
+  };
+  RunObjectCommand(c, cmd);
+  c.resetRequest = reset;
+}
+
+}  // namespace vx

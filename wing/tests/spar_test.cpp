@@ -1,0 +1,166 @@
+// Object > Spar on the rectangular NACA 0012 wing RECT (chord c, semispan
+// L): the web at 30 % chord in true view against the section's thickness
+// formula, its area, the output files of a replay, an empty section, the
+// range of the records kept, and the printed heading.
+#include "wing/spar.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "display/object_command.h"
+#include "formats/break_sections.h"
+#include "formats/sd_file.h"
+#include "formats/tests/naca.h"
+#include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
+#include "platform/printer.h"
+#include "wing/commands.h"
+#include "wing/rib_tools.h"
+
+using namespace vx;
+
+namespace {
+
+constexpr double c = 100, L = 50;
+// NACA 0012 half-thickness at x = 0.30 from the formula of Report 460.
+const double kHalf = 0.0600173;
+
+const char* const kRect =
+    "Date: 6/1/25\n\nBreaks: 2\n\n"
+    "Break 1    \n\nAxis: 0.0000,0.0000,0.0000\nAxis/chord: 0.0000\nChord: 100.0000\nIncidence: 0.0000\n"
+    "Cant: 0.0000\nSection file: N0012\nT/C ratio: 0.1200\nSpars: 0\nPanel rib angles: 0.0000,999.0000,0.0000\n\n"
+    "Break 2    \n\nAxis: 0.0000,50.0000,0.0000\nAxis/chord: 0.0000\nChord: 100.0000\nIncidence: 0.0000\n"
+    "Cant: 0.0000\nSection file: N0012\nT/C ratio: 0.1200\nSpars: 0\n";
+
+class SparTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.sd = dirs.current.wi = dirs.current.output = dir.path();
+    dirs.permanent = dirs.current;
+    ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
+    test::WriteAll(dir / "RECT.WI", kRect);
+    MissingSections missing;
+    ASSERT_EQ(ReadWi(dir / "RECT.WI", data.wing, dirs, SectionStations(), missing), 2);
+    records.c(ConstSlot::Start) = -7;
+    records.c(ConstSlot::Stop) = -8;
+    records.c(ConstSlot::Increment) = -9;
+  }
+  void Run() {
+    CommandContext context{records, data, list, stations, dirs};
+    context.resetRequest = [this] { ResetRequest(records, false); };
+    SparCommand(context);
+  }
+  // The dialog: anchor FS 30, Y cant 0 (a vertical web), Z cant 90 (along
+  // the span), range 0 to L.
+  void Dialog(double start, double stop, bool trueView) {
+    script.Dialog("SPAR")
+        .Text(103, "30")
+        .Text(104, "0")
+        .Text(105, "0")
+        .Text(109, "0")
+        .Text(110, "90")
+        .Text(115, std::to_string(start))
+        .Text(117, std::to_string(stop))
+        .Text(119, "1")
+        .Check(120, trueView)
+        .Ok();
+  }
+  // Replays the last object with one output request (and format option).
+  void Replay(int request, int option = 0) {
+    list.replaying = 1;
+    RestoreObject(list.objects[static_cast<size_t>(list.count - 1)], records, stations);
+    records.request(RequestSlot::Screen) = 0;
+    records.request(request) = 1;
+    if (option) records.option(option) = 1;
+    Run();
+    list.replaying = 0;
+  }
+
+  DirSettings dirs;
+  Records records;
+  DataSet data;
+  DisplayList list;
+  RequestStations stations;
+};
+
+// In true view the web is a rectangle L long and 2 x 0.0600173 c high from
+// the origin; its area 0.120035 c L, both within 0.3 % (the section is
+// interpolated linearly between the cosine stations).
+TEST_F(SparTest, WebInTrueViewIsTheThicknessRectangle) {
+  records.c(ConstSlot::Start) = 0;
+  records.c(ConstSlot::Stop) = L;
+  records.c(ConstSlot::Increment) = 1;
+  records.option(OptionSlot::TrueCoords) = 1;
+  SparSection s;
+  ASSERT_GT(SpanSections(data.wing, records, PlaneSpec{{30, 0, 0}, AngleNotGiven, 90.0, 90.0}, dirs, s), 0);
+  ASSERT_FALSE(s.flat.empty());
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  for (const Point2& p : s.flat) {
+    minX = std::min(minX, p.x), minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+  }
+  EXPECT_NEAR(minX, 0, 1e-9);
+  EXPECT_NEAR(minY, 0, 1e-9);
+  EXPECT_NEAR(maxX, L, 1e-6);
+  EXPECT_NEAR(maxY, 2 * kHalf * c, 0.003 * 2 * kHalf * c);
+  const double area = OutlineArea(std::span<const Point2>(s.flat.data(), s.flat.size() - 1));
+  EXPECT_NEAR(area, 2 * kHalf * c * L, 0.003 * 2 * kHalf * c * L);
+
+  // Through the command, the area request reports it and records nothing.
+  Dialog(0, L, true);
+  records.objectFlags[SparAreaFlag] = 1;
+  char want[40];
+  std::snprintf(want, sizeof want, "Area: %.2f", area);
+  script.Message(MsgResult::Ok, want);
+  Run();
+  EXPECT_EQ(list.count, 0);
+}
+
+// From the menu the web is drawn and recorded with the spar's range; the
+// records' range is as before. A Save output replay writes NAME.sec (plain
+// rows of three numbers) or NAME.scr; Print data prints the heading.
+TEST_F(SparTest, OutputsOfTheRecordedWeb) {
+  Dialog(0, L, false);
+  Run();
+  ASSERT_EQ(list.count, 1);
+  EXPECT_EQ(list.objects[0].constants[ConstSlot::Stop], L);
+  EXPECT_EQ(records.c(ConstSlot::Start), -7);
+  EXPECT_EQ(records.c(ConstSlot::Stop), -8);
+  EXPECT_EQ(records.c(ConstSlot::Increment), -9);
+
+  records.SetFileName(1, "WEB");
+  Replay(RequestSlot::Save, OptionSlot::Plain);
+  const std::string sec = test::ReadAll(dir / "WEB.sec");
+  ASSERT_FALSE(sec.empty());
+  double x, y, z;
+  ASSERT_EQ(std::sscanf(sec.c_str(), "%lf%lf%lf", &x, &y, &z), 3);
+  EXPECT_NEAR(x, 30, 1e-3);
+  EXPECT_EQ(sec.substr(sec.size() - 2), "\n\n");
+
+  records.SetFileName(1, "WEB");
+  Replay(RequestSlot::Save, OptionSlot::Script);
+  EXPECT_EQ(test::ReadAll(dir / "WEB.scr").rfind("3DPOLY\n", 0), 0u);
+
+  PrinterDevice() = dir / "prn.txt";
+  records.SetFileName(0, "rect.wi");
+  Replay(RequestSlot::PrintData);
+  EXPECT_EQ(test::ReadAll(dir / "prn.txt").rfind("SPANWISE SECTION\n\nFile: rect.wi\nDate: 6/1/25\n\n", 0), 0u);
+  PrinterDevice() = "PRN";
+}
+
+// A range that misses the wing leaves no file.
+TEST_F(SparTest, EmptySectionLeavesNoFile) {
+  Dialog(200, 300, false);
+  Run();
+  ASSERT_EQ(list.count, 1);
+  records.SetFileName(1, "NONE");
+  Replay(RequestSlot::Save, OptionSlot::Plain);
+  EXPECT_FALSE(std::filesystem::exists(dir / "NONE.sec"));
+}
+
+}  // namespace
