@@ -199,4 +199,201 @@ double SectionCrossing(const SectionParts& parts, double value, int code, const 
   return SelectCrossing(found, value, code, query);
 }
 
+namespace {
+
+constexpr double kQuarterTurn = 1.5707963267948966;
+
+// A quarter turn about `pivot`, as SegmentLineCross turns a segment and the
+// probe line for a buttline probe (angle of either sign).
+Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
+  const double dx = p.x - pivot.x, dy = p.y - pivot.y;
+  return Point2{pivot.x + dx * c + dy * s, pivot.y + dy * c - dx * s};
+}
+
+}  // namespace
+
+SectionProbe::SectionProbe(const SectionParts& parts) : parts_(parts) {
+  for (int i = 0; i < parts.count(); ++i) {
+    if (!parts.HasSection(i)) continue;
+    Part part;
+    part.index = i;
+    part.frame = parts.ThroughFrame(i);
+    part.starboard = parts.UsesStarboard(i);
+    part.port = parts.UsesPort(i);
+    part.symmetric = parts.Symmetric(i);
+    part.slots = SlotsOf(parts, i);
+    const StationValues& v = parts.values[static_cast<size_t>(i)];
+    if (!part.frame && parts.parts[static_cast<size_t>(i)].kind == BodyKind::Bottom && v.size() >= 7) {
+      for (int h = 0; h < 2; ++h) {
+        Segment s;
+        LoadSegFrame(v, 0, h, s);
+        for (int w = 0; w < 2; ++w) part.halfReady[w][h] = ConicSetup(s, part.half[w][h], w) != nullptr;
+      }
+    }
+    if (part.frame) {
+      const CSecFrame& frame = parts.frames[static_cast<size_t>(i)];
+      if (!frame.segments.empty()) StripsFrameBox(frame, part.symmetric, part.box);
+      part.first = strips_.size();
+      for (const Segment& seg : frame.segments) {
+        Strip st;
+        st.seg = ConicSegment(seg.foreEnd, seg.corner, seg.aftEnd, seg.k);
+        const bool flat = seg.foreEnd.y == seg.aftEnd.y && seg.corner.y == seg.foreEnd.y;
+        st.chord = seg.k == 0 || seg.k == 0.5 || flat;
+        // Crossings of the conic lie in the box of its ends, its corner and
+        // the corner mirrored through the chord's middle; widened a little
+        // for the rounding of the quarter turn.
+        const Point2& f = seg.foreEnd;
+        const Point2& t = seg.corner;
+        const Point2& e = seg.aftEnd;
+        const Point2 m{f.x + e.x - t.x, f.y + e.y - t.y};
+        st.minBL = std::min({f.x, t.x, e.x, m.x});
+        st.maxBL = std::max({f.x, t.x, e.x, m.x});
+        st.minWL = std::min({f.y, t.y, e.y, m.y});
+        st.maxWL = std::max({f.y, t.y, e.y, m.y});
+        const double margin = 1e-9 * (1 + std::max(st.maxBL - st.minBL, st.maxWL - st.minWL) +
+                                      std::max(std::abs(st.minBL), std::abs(st.maxBL)) +
+                                      std::max(std::abs(st.minWL), std::abs(st.maxWL)));
+        st.minBL -= margin;
+        st.maxBL += margin;
+        st.minWL -= margin;
+        st.maxWL += margin;
+        if (!st.chord) {
+          st.ready[0] = ConicSetup(st.seg, st.cc[0], 0) != nullptr;
+          const double c = std::cos(kQuarterTurn), s = std::sin(kQuarterTurn);
+          Segment turned = st.seg;
+          turned.foreEnd = Turned(st.seg.foreEnd, f, c, s);
+          turned.corner = Turned(st.seg.corner, f, c, s);
+          turned.aftEnd = Turned(st.seg.aftEnd, f, c, s);
+          st.ready[1] = ConicSetup(turned, st.cc[1], 0) != nullptr;
+        }
+        strips_.push_back(st);
+      }
+      part.count = strips_.size() - part.first;
+    }
+    list_.push_back(part);
+  }
+}
+
+// As BottomPartCrossings (ConicValueAt, ConicHeightAt) with the halves'
+// conics prepared.
+void SectionProbe::BottomCrossings(const Part& part, double value, int code, std::vector<double>& out) const {
+  const StationValues& v = parts_.values[static_cast<size_t>(part.index)];
+  if (v.size() < 7) return;
+  const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
+  if (code == CrossAtWL) {
+    const double wl = value;
+    double bl = NoHit;
+    if (v[0] == NoHit || wl > TW || wl < BW) {
+      bl = NoHit;
+    } else if (wl == WW) {
+      bl = POS + MB;
+    } else if (wl == BW || wl == TW || MB == 0) {
+      bl = POS;
+    } else {
+      const int h = wl < WW ? 0 : 1;
+      const double o = part.halfReady[1][h] ? ConicY(part.half[1][h], wl) : NoHit;
+      bl = o == NoHit ? NoHit : POS + o;
+    }
+    if (bl == NoHit) return;
+    if (part.starboard) out.push_back(bl);
+    if (part.port) out.push_back(2.0 * POS - bl);
+    return;
+  }
+  if ((value <= POS && part.port) || (value >= POS && part.starboard)) {
+    const double d = std::fabs(value - POS);
+    if (d > MB || v[0] == NoHit) return;
+    for (int h = 0; h < 2; ++h) {
+      double wl;
+      if (d == MB || (h == 1 && TW == WW) || (h == 0 && BW == WW))
+        wl = WW;
+      else if (d == 0)
+        wl = h == 0 ? BW : TW;
+      else
+        wl = part.halfReady[0][h] ? ConicY(part.half[0][h], d) : NoHit;
+      if (wl != NoHit) out.push_back(wl);
+    }
+  }
+}
+
+void SectionProbe::PartCrossings(const Part& part, double value, int code, std::vector<double>& out) {
+  if (!part.frame) {
+    if (parts_.parts[static_cast<size_t>(part.index)].kind == BodyKind::Bottom) BottomCrossings(part, value, code, out);
+    return;
+  }
+  if (part.count == 0) return;
+  const Strip* strips = strips_.data() + part.first;
+  const double c = strips[0].seg.foreEnd.x;
+  const SectionBox& box = part.box;
+  if (code == CrossAtBL && part.symmetric && value == c) {
+    out.push_back(strips[0].seg.foreEnd.y);
+    out.push_back(strips[part.count - 1].seg.aftEnd.y);
+    return;
+  }
+  Point2 p1, p2;
+  if (code == CrossAtBL) {
+    if (part.symmetric && ((value > c && !part.starboard) || (value < c && !part.port))) return;
+    if (value < box[BoxMinBL] || value > box[BoxMaxBL]) return;
+    if (part.symmetric && value < c) value = 2 * c - value;
+    p1 = {value, box[BoxBottomWL]};
+    p2 = {value, box[BoxTopWL]};
+  } else {
+    if (value < box[BoxBottomWL] || value > box[BoxTopWL]) return;
+    p1 = {box[BoxMinBL], value};
+    p2 = {box[BoxMaxBL], value};
+  }
+  const size_t start = out.size();
+  const double qc = std::cos(kQuarterTurn), qs = std::sin(kQuarterTurn);
+  for (size_t k = 0; k < part.count; ++k) {
+    Strip& st = strips_[part.first + k];
+    if (code == CrossAtBL ? (value < st.minBL || value > st.maxBL) : (value < st.minWL || value > st.maxWL))
+      continue;
+    if (st.chord) {
+      ChordCrossings(st.seg, value, code, out);
+      continue;
+    }
+    const int w = code == CrossAtBL ? 1 : 0;
+    if (!st.ready[w]) continue;
+    Point2 a = p1, b = p2;
+    const Point2& pivot = st.seg.foreEnd;
+    if (w) {
+      a = Turned(a, pivot, qc, qs);
+      b = Turned(b, pivot, qc, qs);
+    }
+    Point2 hits[2];
+    const int n = ConicLineCross(st.cc[w], a, b, hits);
+    for (int h = 0; h < n; ++h) {
+      if (w) hits[h] = Turned(hits[h], pivot, std::cos(-kQuarterTurn), std::sin(-kQuarterTurn));
+      if (hits[h].x == NoHit || hits[h].y == NoHit) continue;
+      out.push_back(code == CrossAtBL ? hits[h].y : hits[h].x);
+    }
+  }
+  if (code == CrossAtWL && part.symmetric) {
+    half_.assign(out.begin() + static_cast<long>(start), out.end());
+    out.resize(start);
+    for (double v : half_)
+      if (v == c ? (part.starboard || part.port) : part.starboard) out.push_back(v);
+    if (part.port)
+      for (double v : half_)
+        if (v != c) out.push_back(2 * c - v);
+  }
+}
+
+int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
+  out.clear();
+  for (const Part& part : list_) {
+    work_.clear();
+    PartCrossings(part, value, code, work_);
+    const size_t keep = std::min(work_.size(), static_cast<size_t>(part.slots));
+    out.insert(out.end(), work_.begin(), work_.begin() + static_cast<long>(keep));
+  }
+  return static_cast<int>(out.size());
+}
+
+double SectionProbe::Crossing(double value, int code, const CrossingQuery& query) {
+  const int n = Collect(value, code, found_);
+  if (n == 0) return NoHit;
+  if (n == 1) return found_[0];
+  return SelectCrossing(found_, value, code, query);
+}
+
 }  // namespace vx

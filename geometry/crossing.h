@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "geometry/conic.h"
 #include "geometry/frames.h"
 
 namespace vx {
@@ -55,5 +56,49 @@ int StripsPartCrossings(const CSecFrame& frame, bool starboard, bool port, bool 
                         double value, int code, std::vector<double>& out);
 
 double SelectCrossing(std::span<const double> values, double value, int code, const CrossingQuery& query);
+
+// The parts' section at one station made ready for many probes: every
+// strip's conic is derived once (for waterline probes and, turned a quarter,
+// for buttline probes), and every part's and strip's BL/WL extent is kept so
+// that a probe line that cannot reach one passes it by. Gives the crossings
+// CollectCrossings gives, in the same order and to the last bit. The frames
+// must not change while it is in use.
+class SectionProbe {
+ public:
+  explicit SectionProbe(const SectionParts& parts);
+  // As CollectCrossings.
+  int Collect(double value, int code, std::vector<double>& out);
+  // As SectionCrossing.
+  double Crossing(double value, int code, const CrossingQuery& query);
+
+ private:
+  struct Strip {
+    Segment seg;
+    double minBL, maxBL, minWL, maxWL;  // every crossing lies inside
+    bool chord = false;                 // crossed as the chord between its ends
+    bool ready[2] = {false, false};     // conic prepared: [0] plain, [1] turned
+    ConicCoeffs cc[2];
+  };
+  struct Part {
+    int index = 0;
+    bool frame = false;  // crossed through its frame
+    bool starboard = false, port = false, symmetric = false;
+    int slots = 2;
+    size_t first = 0, count = 0;  // its strips
+    SectionBox box{};
+    // A Bottom part crossed through its station values: its two halves'
+    // conics, [0] by half-breadth (buttline probes), [1] by WL (waterline
+    // probes); [.][0] the lower half, [.][1] the upper.
+    bool halfReady[2][2] = {{false, false}, {false, false}};
+    ConicCoeffs half[2][2];
+  };
+  void BottomCrossings(const Part& part, double value, int code, std::vector<double>& out) const;
+  void PartCrossings(const Part& part, double value, int code, std::vector<double>& out);
+
+  const SectionParts& parts_;
+  std::vector<Part> list_;
+  std::vector<Strip> strips_;
+  std::vector<double> found_, work_, half_;
+};
 
 }  // namespace vx

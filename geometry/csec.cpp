@@ -252,7 +252,16 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   auto& constants = rq.constants;
   auto& options = rq.options;
   const int precision = rq.precision;
-  sec = CSec{};
+  {
+    // A caller that cuts section after section into the same CSec keeps its
+    // lists' storage: a large outline is not allocated and freed per station.
+    std::vector<Point3> starboard = std::move(sec.starboard), port = std::move(sec.port);
+    starboard.clear();
+    port.clear();
+    sec = CSec{};
+    sec.starboard = std::move(starboard);
+    sec.port = std::move(port);
+  }
   const bool user = options[3] != 0;
   const int nParts = user ? 1 : parts.count();
   if (nParts < 1) return 0;

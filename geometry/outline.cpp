@@ -16,12 +16,12 @@ namespace {
 constexpr double kDegrees = 57.29577951308;
 constexpr int kSearchSteps = 100;
 
-// One side of the outline as it is traced: its last two points (in the
+// One side of the outline as it is traced: its last point (in the
 // tracing axes) and where the points go.
 struct Side {
   std::vector<Point3>* list = nullptr;
   std::FILE* holder = nullptr;  // HoldMode 1
-  Point3 last, previous;
+  Point3 last;
   int count = 0;
   bool failed = false;
 };
@@ -118,6 +118,8 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
       for (size_t i = 0; i < saved.size(); ++i) p.frames[i] = std::move(saved[i]);
     }
   } restore{parts, saved};
+  // Every probe of this section goes through the prepared strips.
+  SectionProbe probe(parts);
 
   if (turned) {
     double lo = 0, hi = 0;
@@ -139,16 +141,16 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
         const double wl = upwards ? lo + step * inc : hi - step * inc;
         CrossingQuery q;
         q.mode = 2;
-        const double large = SectionCrossing(parts, wl, CrossAtWL, q);
+        const double large = probe.Crossing(wl, CrossAtWL, q);
         if (large == NoHit) continue;
         q.mode = 3;
-        const double small = SectionCrossing(parts, wl, CrossAtWL, q);
+        const double small = probe.Crossing(wl, CrossAtWL, q);
         found = {fs, large, wl};
         const double d = (large - small) / 10;
         q.mode = upwards ? 0 : 1;
         for (int k = 0; d > 0 && k <= 10; ++k) {
           const double bl = small + k * d;
-          const double w = SectionCrossing(parts, bl, CrossAtBL, q);
+          const double w = probe.Crossing(bl, CrossAtBL, q);
           if (w != NoHit && (upwards ? w < found.z : w > found.z)) found = {fs, bl, w};
         }
         return true;
@@ -182,7 +184,6 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   auto store = [&](int s, const Point3& p) {
     Side& side = sides[s];
     if (side.count >= capacity) return;
-    side.previous = side.count > 0 ? side.last : p;
     side.last = p;
     ++side.count;
     Point3 out = p;
@@ -196,6 +197,7 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   };
   store(0, start);
   store(1, start);
+  std::vector<double> found;
   const double bottom = box[BoxBottomWL], top = box[BoxTopWL];
   if (top != bottom) {
     for (int i = 1;; ++i) {
@@ -203,38 +205,45 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
       if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) break;
       double cand[2];
       if (wl < top) {
-        CrossingQuery q;
-        q.mode = 2;
-        cand[0] = SectionCrossing(parts, wl, CrossAtWL, q);
-        if (mirrored) {
-          cand[1] = cand[0] == NoHit ? NoHit : 2 * c - cand[0];
-        } else {
-          q.mode = 3;
-          cand[1] = SectionCrossing(parts, wl, CrossAtWL, q);
+        // The largest and the smallest crossing of one probe.
+        cand[0] = cand[1] = NoHit;
+        if (probe.Collect(wl, CrossAtWL, found) > 0) {
+          cand[0] = *std::max_element(found.begin(), found.end());
+          cand[1] = *std::min_element(found.begin(), found.end());
         }
+        if (mirrored && cand[0] != NoHit) cand[1] = 2 * c - cand[0];
       } else {
         wl = top;
         cand[0] = cand[1] = topPoint.y;
       }
       // Fill-in: buttline steps from each side's last point towards its
-      // candidate, each put on the section by the waterline crossing seen
-      // at the largest (starboard) or smallest (port) angle.
+      // candidate. Between two waterlines the side runs through the band of
+      // WL they span; of the crossings at each step only those in that band
+      // (widened upwards by one increment; never below where the side
+      // stands, so that it does not double back) belong to this stretch of
+      // the side. Going
+      // outwards the side follows the lowest of them (the underside of what
+      // the new waterline takes in), going inwards the highest (the top of
+      // what it leaves), so the points keep their order along the side and
+      // the outline never crosses itself. Crossings of other branches of
+      // the section (a nacelle's far arc, the body under it) are left out.
+      const double prevWL = bottom + (i - 1) * inc;
       for (int s = 0; s < 2; ++s) {
         if (cand[s] == NoHit || (mirrored && s == 1)) continue;
         const double from = sides[s].last.y;
         const double gap = cand[s] - from;
         if (std::abs(gap) <= inc) continue;
         const double dir = gap > 0 ? inc : -inc;
+        const bool outwards = s == 0 ? gap > 0 : gap < 0;
+        const double lo = std::min(prevWL, sides[s].last.z), hi = std::max(wl, sides[s].last.z) + inc;
         for (int k = 1; std::abs(k * dir) < std::abs(gap); ++k) {
-          const Point3& last = sides[s].last;
-          const Point3& prev = sides[s].previous;
-          CrossingQuery q;
-          q.mode = s == 0 ? 10 : 9;
-          q.refBL = last.y;
-          q.refWL = last.z;
-          q.refAngle = DirAngle(last.y - prev.y, last.z - prev.z);
           const double bl = from + k * dir;
-          const double w = SectionCrossing(parts, bl, CrossAtBL, q);
+          probe.Collect(bl, CrossAtBL, found);
+          double w = NoHit;
+          for (double v : found) {
+            if (v < lo || v > hi) continue;
+            if (w == NoHit || (outwards ? v < w : v > w)) w = v;
+          }
           if (w == NoHit) continue;
           store(s, {fs, bl, w});
           if (mirrored && s == 0) store(1, {fs, 2 * c - bl, w});

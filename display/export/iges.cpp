@@ -184,6 +184,68 @@ int IgesLineParams(std::FILE* f, int decimals, std::span<const Point3> points, I
   return static_cast<int>(points.size() - 1);
 }
 
+namespace {
+
+// Appends v right-aligned in `width` columns, as "%*d" writes it.
+void PutInt(std::string& out, long v, std::size_t width) {
+  char buffer[24];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+  const std::size_t n = static_cast<std::size_t>(r.ptr - buffer);
+  if (n < width) out.append(width - n, ' ');
+  out.append(buffer, n);
+}
+
+// Appends s right-aligned in `width` columns, as "%*s" writes it.
+void PutRight(std::string& out, std::string_view s, std::size_t width) {
+  if (s.size() < width) out.append(width - s.size(), ' ');
+  out.append(s);
+}
+
+}  // namespace
+
+int IgesLines(std::FILE* dirs, std::FILE* params, int decimals, std::span<const Point3> points, IgesTally& dirTally,
+              IgesTally& paramTally) {
+  if (points.size() < 2) return 0;
+  std::string d, p;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const std::vector<std::string> chunks = IgesParamChunks(IgesLineData(decimals, points[i], points[i + 1]));
+    const int lines = static_cast<int>(chunks.size());
+    // The directory entry: "%8s%8d%8d%8d%8d%8d%8d%8d%8dD%7d" twice.
+    const int k = ++dirTally.entities;
+    d.clear();
+    PutRight(d, "110", 8);
+    PutInt(d, dirTally.paramLines + 1, 8);
+    for (int v : {0, 1, 0, 0, 0, 0, 0}) PutInt(d, v, 8);
+    d += 'D';
+    PutInt(d, 2L * k - 1, 7);
+    d += '\n';
+    PutRight(d, "110", 8);
+    for (int v : {0, 3, lines, 0}) PutInt(d, v, 8);
+    PutRight(d, "", 8);
+    PutRight(d, "", 8);
+    PutRight(d, "LINE", 8);
+    PutInt(d, 0, 8);
+    d += 'D';
+    PutInt(d, 2L * k, 7);
+    d += '\n';
+    std::fwrite(d.data(), 1, d.size(), dirs);
+    dirTally.paramLines += lines;
+    // The parameter lines: "%-64s%8dP%7d" each.
+    const int pk = ++paramTally.entities;
+    p.clear();
+    for (const std::string& chunk : chunks) {
+      p += chunk;
+      if (chunk.size() < kParamColumns) p.append(kParamColumns - chunk.size(), ' ');
+      PutInt(p, 2L * pk - 1, 8);
+      p += 'P';
+      PutInt(p, ++paramTally.paramLines, 7);
+      p += '\n';
+    }
+    std::fwrite(p.data(), 1, p.size(), params);
+  }
+  return static_cast<int>(points.size() - 1);
+}
+
 void IgesEnd(std::FILE* f, int sLines, int gLines, int dLines, int pLines) {
   std::string counts = Format("S%07dG%07dD%07dP%07d", sLines, gLines, dLines, pLines);
   std::fprintf(f, "%-72s%8s\n", counts.c_str(), "T0000001");

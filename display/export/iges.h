@@ -57,6 +57,10 @@ int IgesPointParam(std::FILE* f, int k, int firstLine, int decimals, const Point
 // two points).
 int IgesLineDirs(std::FILE* f, int decimals, std::span<const Point3> points, IgesTally& tally);
 int IgesLineParams(std::FILE* f, int decimals, std::span<const Point3> points, IgesTally& tally);
+// Both at once, the D lines to `dirs` and the P lines to `params`, each
+// number formatted once: the same bytes as the two calls above.
+int IgesLines(std::FILE* dirs, std::FILE* params, int decimals, std::span<const Point3> points, IgesTally& dirTally,
+              IgesTally& paramTally);
 
 // The T line with the S, G, D and P line counts.
 void IgesEnd(std::FILE* f, int sLines, int gLines, int dLines, int pLines);

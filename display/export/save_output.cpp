@@ -167,11 +167,9 @@ void SaveWriter::IgesRun(std::span<const Point3> pts) {
     joined.reserve(pts.size() + 1);
     joined.push_back(carry_);
     joined.insert(joined.end(), pts.begin(), pts.end());
-    IgesLineDirs(f_, decimals_, joined, dirs);
-    IgesLineParams(params, decimals_, joined, paramTally);
+    IgesLines(f_, params, decimals_, joined, dirs, paramTally);
   } else {
-    IgesLineDirs(f_, decimals_, pts, dirs);
-    IgesLineParams(params, decimals_, pts, paramTally);
+    IgesLines(f_, params, decimals_, pts, dirs, paramTally);
   }
   carry_ = pts.back();
   carrying_ = true;

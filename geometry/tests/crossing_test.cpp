@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "geometry/crossing.h"
+#include "geometry/outline.h"
 #include "geometry/tests/section_bodies.h"
 
 using namespace vx;
@@ -100,6 +102,49 @@ TEST(SectionCrossing, ChordStripsAndPartsOutsideTheStation) {
   // The horizontal chord gives both its ends at its own WL.
   std::vector<double> found;
   EXPECT_EQ(CollectCrossings(p.parts, 5, CrossAtWL, found), 3);
+}
+
+// The prepared probe finds what the plain search finds, bit for bit, for
+// probes across and beyond the section of strip, bottom and turned parts.
+TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
+  const struct {
+    const char* what;
+    std::vector<Body> bodies;
+    int symmetricSet;
+    bool viaFrames;
+  } cases[] = {
+      {"symmetric strips", {StripsCircle(6, 10)}, 1, false},
+      {"strips and an offset strips part", {StripsCircle(6, 10), StripsCircle(5, 4, 12)}, 0, false},
+      {"bottom and strips", {CircleBottom(10), StripsCircle(4, 4, 18)}, 0, false},
+      {"bottom parts as turned rings", {CircleBottom(10), CircleBottom(4, 12, 3)}, 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepared p(c.bodies, 50, c.symmetricSet);
+    if (c.viaFrames) {
+      // As a section is traced in turned axes.
+      for (int i = 0; i < p.parts.count(); ++i) {
+        BottomFrameRing(p.parts.values[static_cast<size_t>(i)], p.parts.frames[static_cast<size_t>(i)]);
+        TurnFrame(p.parts.frames[static_cast<size_t>(i)], 0.3);
+      }
+      p.parts.viaFrames = true;
+      p.parts.ignoreSymmetry = true;
+    }
+    SectionProbe probe(p.parts);
+    std::vector<double> plain, prepared;
+    int hits = 0;
+    for (int code : {CrossAtBL, CrossAtWL})
+      for (double v = -23.05; v <= 23.05; v += 0.0731) {
+        const int n = CollectCrossings(p.parts, v, code, plain);
+        ASSERT_EQ(probe.Collect(v, code, prepared), n) << code << " " << v;
+        for (int i = 0; i < n; ++i) EXPECT_EQ(prepared[static_cast<size_t>(i)], plain[static_cast<size_t>(i)]);
+        hits += n;
+        const CrossingQuery q = Mode(10, 1, 2, 0.3);
+        const double a = SectionCrossing(p.parts, v, code, q), b = probe.Crossing(v, code, q);
+        EXPECT_EQ(a, b);
+      }
+    EXPECT_GT(hits, 500);
+  }
 }
 
 TEST(SelectCrossing, TiesAndAngles) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "geometry/crossing.h"
 #include "geometry/csec.h"
 #include "geometry/outline.h"
+#include "geometry/tests/outline_checks.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/tests/script_fixture.h"
 
@@ -12,6 +15,46 @@ using namespace vx;
 using namespace vx::testing;
 
 namespace {
+
+double Area(const std::vector<Point2>& r) {
+  double a = 0;
+  for (size_t i = 0; i < r.size(); ++i) a += Cross({0, 0}, r[i], r[(i + 1) % r.size()]);
+  return std::abs(a) / 2;
+}
+
+double Length(const std::vector<Point2>& r) {
+  double l = 0;
+  for (size_t i = 0; i < r.size(); ++i) l += std::hypot(r[(i + 1) % r.size()].x - r[i].x, r[(i + 1) % r.size()].y - r[i].y);
+  return l;
+}
+
+struct Circle {
+  double bl, wl, r;
+};
+
+// The area the waterline march takes in: the integral over WL of the
+// distance from the smallest to the largest BL of the circles, by the
+// midpoint rule on a fine grid.
+double MarchArea(const std::vector<Circle>& circles) {
+  double lo = 1e30, hi = -1e30;
+  for (const Circle& c : circles) lo = std::min(lo, c.wl - c.r), hi = std::max(hi, c.wl + c.r);
+  const int n = 400000;
+  const double h = (hi - lo) / n;
+  double area = 0;
+  for (int i = 0; i < n; ++i) {
+    const double wl = lo + (i + 0.5) * h;
+    double left = 1e30, right = -1e30;
+    for (const Circle& c : circles) {
+      const double d = wl - c.wl;
+      if (std::abs(d) >= c.r) continue;
+      const double half = std::sqrt(c.r * c.r - d * d);
+      left = std::min(left, c.bl - half);
+      right = std::max(right, c.bl + half);
+    }
+    if (right > left) area += (right - left) * h;
+  }
+  return area;
+}
 
 class OutlineTest : public Scripted {
  protected:
@@ -79,6 +122,48 @@ TEST_F(OutlineTest, OverlappingPartsGiveTheOuterOutline) {
     EXPECT_TRUE(onCircle < 1e-6 || onSecond < 1e-6) << p.y << "," << p.z;
     // Never inside the other part.
     EXPECT_GT(Radius(p.y, p.z), 10 - 1e-6 - (onCircle < 1e-6 ? 0 : 100));
+  }
+}
+
+// A fuselage of radius 10 about (0, 0) and a nacelle of radius 4 about
+// (BL 12, WL 3) overlapping it, then moved clear of it (BL 18). The outline
+// is a simple closed curve on the two circles, each side runs one way round
+// each circle, and it encloses the region the waterline march takes in.
+TEST_F(OutlineTest, FuselageAndNacelleGiveASimpleOutline) {
+  constants[36] = 1e-6;  // Tolerance
+  const double inc = constants[2];
+  for (double nacelleBL : {12.0, 18.0}) {
+    SCOPED_TRACE(nacelleBL);
+    const std::vector<Circle> circles{{0, 0, 10}, {nacelleBL, 3, 4}};
+    DataSet set = SetOf({CircleBottom(10), CircleBottom(4, nacelleBL, 3)}, 0);
+    CSec sec;
+    ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+    ASSERT_GT(sec.starboard.size(), 100u);
+    const std::vector<Point2> ring = ClosedOutline(sec);
+    EXPECT_EQ(CrossingEdges(ring), 0);
+    for (int side = 0; side < 2; ++side) {
+      const std::vector<Point3>& pts = side == 0 ? sec.starboard : sec.port;
+      int onBefore = -1;
+      double angleBefore = 0;
+      for (size_t i = 0; i < pts.size(); ++i) {
+        const Point3& p = pts[i];
+        int on = -1;
+        for (size_t k = 0; k < circles.size(); ++k)
+          if (std::abs(Radius(p.y, p.z, circles[k].bl, circles[k].wl) - circles[k].r) < constants[36])
+            on = static_cast<int>(k);
+        ASSERT_GE(on, 0) << "side " << side << " point " << i << ": " << p.y << "," << p.z;
+        const Circle& c = circles[static_cast<size_t>(on)];
+        const double angle = std::atan2(p.z - c.wl, p.y - c.bl);
+        if (on == onBefore) {
+          // Starboard runs anticlockwise round each circle, port clockwise.
+          const double turn = std::remainder(angle - angleBefore, 2 * std::acos(-1.0));
+          EXPECT_GE(side == 0 ? turn : -turn, -1e-9) << "side " << side << " point " << i;
+        }
+        onBefore = on;
+        angleBefore = angle;
+      }
+    }
+    EXPECT_NEAR(Area(ring), MarchArea(circles), inc * Length(ring));
   }
 }
 

@@ -77,6 +77,44 @@ TEST(IgesSections, GlobalNamesFileAndUnits) {
   EXPECT_EQ(Lines(out)[0], "1H,,1H;,8HVantrose,47H" + std::string(47, 'n') + ",,,G0000001");
 }
 
+// The one-pass writer gives the bytes of the directory and parameter passes,
+// tallies going on from earlier entities, numbers long enough to wrap.
+TEST(IgesSections, OnePassWriterMatchesTheTwoPasses) {
+  const std::vector<Point3> short3 = {{0, 0, 0}, {1, 2, 3}, {-1.5, 0.25, 10}};
+  const std::vector<Point3> wide = {{123456.123456, -98765.4321, 5}, {1e7, -2e7, 3e7}, {0.5, 0.25, -0.125}};
+  const struct {
+    const char* what;
+    const std::vector<Point3>& pts;
+    int decimals;
+    IgesTally start;
+  } cases[] = {
+      {"first entities", short3, 2, {}},
+      {"numbered on", short3, 4, {7, 11}},
+      {"parameters over several lines", wide, 8, {3, 5}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IgesTally d1 = c.start, p1 = c.start, d2 = c.start, p2 = c.start;
+    const std::string dirs = Capture([&](std::FILE* f) { IgesLineDirs(f, c.decimals, c.pts, d1); });
+    const std::string params = Capture([&](std::FILE* f) { IgesLineParams(f, c.decimals, c.pts, p1); });
+    std::string params2;
+    const std::string dirs2 = Capture([&](std::FILE* f) {
+      params2 = Capture([&](std::FILE* g) { EXPECT_EQ(IgesLines(f, g, c.decimals, c.pts, d2, p2), 2); });
+    });
+    EXPECT_EQ(dirs2, dirs);
+    EXPECT_EQ(params2, params);
+    EXPECT_EQ(d2.entities, d1.entities);
+    EXPECT_EQ(d2.paramLines, d1.paramLines);
+    EXPECT_EQ(p2.entities, p1.entities);
+    EXPECT_EQ(p2.paramLines, p1.paramLines);
+  }
+  EXPECT_GT(Capture([&](std::FILE* f) {
+              IgesTally t;
+              IgesLineParams(f, 8, wide, t);
+            }).size(),
+            3u * 81);
+}
+
 TEST(IgesSections, PolylineFileNumbersEverySection) {
   const std::vector<Point3> pts = {{0, 0, 0}, {1, 2, 3}, {-1.5, 0.25, 10}};
   std::string out = Capture([&](std::FILE* f) {
