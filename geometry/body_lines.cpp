@@ -8,6 +8,7 @@
 
 #include "geometry/holdbuf.h"
 #include "geometry/moldline.h"
+#include "model/records.h"
 #include "model/tokenizer.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -343,14 +344,14 @@ int TraceFrames(const SectionParts& parts, const BodyLineTraceRequest& request, 
 }  // namespace
 
 int StationCount(double start, double end, std::span<const double> constants) {
-  const double lo = std::max({start, constants[4], constants[10]});
-  const double hi = std::min({end, constants[7], constants[11]});
-  const double step = constants[6];
+  const double lo = std::max({start, constants[ConstSlot::Start], constants[ConstSlot::RangeFore]});
+  const double hi = std::min({end, constants[ConstSlot::Stop], constants[ConstSlot::RangeAft]});
+  const double step = constants[ConstSlot::Step];
   if (!(step > 0) || !(hi >= lo)) return 0;
   const double k = std::trunc((hi - lo) / step);
   if (k >= INT_MAX - 2) return INT_MAX - 1;
   int n = static_cast<int>(k) + 1;
-  if (std::fabs(hi - (lo + k * step)) > constants[36]) ++n;
+  if (std::fabs(hi - (lo + k * step)) > constants[ConstSlot::Tolerance]) ++n;
   return n;
 }
 

@@ -7,6 +7,7 @@
 #include "geometry/holdbuf.h"
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
+#include "model/records.h"
 #include "platform/messages.h"
 
 namespace vx {
@@ -243,13 +244,13 @@ int CurvedSection(const SectionParts& parts, std::vector<Point3>& list1, std::ve
                   int capacity, std::span<const double> constants, const SectionBox& box,
                   const PlaneSpec& plane) {
   if (!parts.SetSymmetric() || parts.count() == 0) return 0;
-  const double inc = constants[2];
-  const double tol = constants[36];
+  const double inc = constants[ConstSlot::Increment];
+  const double tol = constants[ConstSlot::Tolerance];
   const double a = plane.aboutY;
   const bool vertical = a == 90;
   // The working radii; the constants keep what the user entered so that a
   // replay cuts the same cylinder.
-  double rx = constants[20];
+  double rx = constants[ConstSlot::ObliqueXRadius];
   if (!vertical) {
     const double s = std::abs(std::cos((90 - a) / kDegPerRad));
     // An axis lying flat has no cut of this kind (the division would not end).
@@ -259,7 +260,7 @@ int CurvedSection(const SectionParts& parts, std::vector<Point3>& list1, std::ve
     }
     rx /= s;
   }
-  const double ry = constants[19] != 0 ? constants[19] : rx;
+  const double ry = constants[ConstSlot::ObliqueYRadius] != 0 ? constants[ConstSlot::ObliqueYRadius] : rx;
   const double r2 = ry * ry;
   if (!(inc > 0) || !(r2 > 0) || !std::isfinite(rx)) return 0;
 

@@ -14,6 +14,7 @@
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "geometry/seclist.h"
+#include "model/records.h"
 #include "platform/strformat.h"
 #include "platform/messages.h"
 
@@ -176,7 +177,7 @@ int SideNodes(const SectionParts& parts, double& fs, CSec& sec, CSecRequest& rq,
   auto& constants = rq.constants;
   NodeOptions no;
   no.bunch = constants[ConstSlot::Bunch];
-  no.stripChords = options[44] != 0;
+  no.stripChords = options[OptionSlot::StripPanelSpacing] != 0;
   no.stripCountSetting = rq.intConstants[6];
   no.stripPanels = rq.stripPanels;
   ForcedNodes& forced = port ? PortForcedNodes() : StarboardForcedNodes();
@@ -187,10 +188,10 @@ int SideNodes(const SectionParts& parts, double& fs, CSec& sec, CSecRequest& rq,
     constants[ConstSlot::Increment] /= 10;
     // Fresh points at the finer increment; the other side's nodes stay.
     std::vector<Point3> keep = port ? sec.starboard : sec.port;
-    options[7] = 0;
+    options[OptionSlot::PanelNodes] = 0;
     CSec fresh;
     const int again = Compute(parts, stationFs, fresh, rq, spillAllowed, false);
-    options[7] = 1;
+    options[OptionSlot::PanelNodes] = 1;
     if (again != 1 || fresh.starboard.empty()) {
       r = 0;
       break;
@@ -262,7 +263,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     sec.starboard = std::move(starboard);
     sec.port = std::move(port);
   }
-  const bool user = options[3] != 0;
+  const bool user = options[OptionSlot::UserSection] != 0;
   const int nParts = user ? 1 : parts.count();
   if (nParts < 1) return 0;
   const double inc = constants[ConstSlot::Increment];
@@ -315,7 +316,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     return Fail("Failed in GetCSec(), FS%.*f", fs, precision, sec);
   }
   const int panels = rq.intConstants[16];
-  if (options[7]) n = std::max(n, static_cast<double>(panels) + 1);
+  if (options[OptionSlot::PanelNodes]) n = std::max(n, static_cast<double>(panels) + 1);
   if (n == 0) n = 5;
   // A section that would need more points than time and memory allow (a
   // vanishing increment) is refused before anything is allocated.
@@ -330,17 +331,17 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   } catch (const std::bad_alloc&) {
     sec.starboard = {};
     sec.port = {};
-    if (spillAllowed && !options[7] && OpenHolderOne()) {
+    if (spillAllowed && !options[OptionSlot::PanelNodes] && OpenHolderOne()) {
       HoldMode = 1;
     } else {
       ShowMessage(StrFormat("Out of memory in GetCSec, FS%.*f", precision, fs));
       return 0;
     }
   }
-  if (capacity > SolidDisplayPoints && !options[1]) {
+  if (capacity > SolidDisplayPoints && !options[OptionSlot::TooManyWarned]) {
     ShowMessage(StrFormat("Too many points for \"solid\" display at FS %.*f", precision, fs));
-    if (options[11]) {
-      options[1] = 1;
+    if (options[OptionSlot::MeshDisplay]) {
+      options[OptionSlot::TooManyWarned] = 1;
       sec.starboard = {};
       sec.port = {};
       if (HoldMode == 1) RemoveHolderOne();  // no section goes to it
@@ -348,7 +349,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     }
     // The section goes to holder 1 only when one could be opened for it;
     // otherwise it stays in the lists.
-    if (HoldMode == 0 && spillAllowed && !options[7] && OpenHolderOne()) HoldMode = 1;
+    if (HoldMode == 0 && spillAllowed && !options[OptionSlot::PanelNodes] && OpenHolderOne()) HoldMode = 1;
   }
 
   // The points.
@@ -356,7 +357,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     OutlineSettings os;
     os.increment = inc;
     os.bayAngle = constants[ConstSlot::ObliqueBayAxis];
-    os.turned = options[68] != 0;
+    os.turned = options[OptionSlot::SegmentFrames] != 0;
     os.capacity = capacity;
     if (!MultiPartOutline(parts, fs, sec.starboard, sec.port, os, sec.box, which.top, which.bottom,
                           &sec.heldStarboard)) {
@@ -412,13 +413,13 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
 
   const bool symmetric = parts.SetSymmetric();
   // Panel nodes.
-  if (options[7]) {
+  if (options[OptionSlot::PanelNodes]) {
     if (sec.starboard.size() == 1 && symmetric) {
       sec.starboard.assign(static_cast<size_t>(panels) + 1, sec.starboard[0]);
     } else if (sec.starboard.size() >= 3) {
       DefaultForcedNodes(StarboardForcedNodes(), sec.starboard, panels);
       if (sec.port.size() > 2) DefaultForcedNodes(PortForcedNodes(), sec.port, panels);
-      if (options[43] && nParts == 1) {
+      if (options[OptionSlot::StripJointNodes] && nParts == 1) {
         StripJointNodes(parts, rq, StarboardForcedNodes());
       } else if (options[OptionSlot::ForcedNodes]) {
         if (!SideForcedNodes(parts, rq, sec.starboard, StarboardForcedNodes(), panels) ||
@@ -438,7 +439,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   }
 
   // Mirror.
-  if (symmetric && (nParts == 1 || options[7])) {
+  if (symmetric && (nParts == 1 || options[OptionSlot::PanelNodes])) {
     double centre = 0;
     if (user) {
       centre = values0[6];
@@ -461,7 +462,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   // Surface offset: the outline up the starboard side and down the port side
   // moves to its left, inwards for a positive offset.
   const double offset = constants[ConstSlot::SurfaceOffset];
-  if (applyOffset && offset > 0 && !options[7] && !sec.port.empty()) {
+  if (applyOffset && offset > 0 && !options[OptionSlot::PanelNodes] && !sec.port.empty()) {
     // An inward offset as large as the section's half-size turns the
     // outline inside out: the station is left without a section (as a
     // station out of range is), and the first such station is named once
@@ -485,7 +486,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
       return 1;
     }
   }
-  if (applyOffset && offset != 0 && !options[7] && !sec.port.empty()) {
+  if (applyOffset && offset != 0 && !options[OptionSlot::PanelNodes] && !sec.port.empty()) {
     const size_t S = sec.starboard.size(), P = sec.port.size();
     std::vector<Point2> work, moved;
     try {

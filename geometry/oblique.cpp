@@ -15,6 +15,7 @@
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "geometry/seclist.h"
+#include "model/records.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
 
@@ -73,10 +74,10 @@ bool EndPointLine(const Body& part, bool blTrace, int which, std::vector<Segment
 }  // namespace
 
 ObliqueKind ObliqueKindOf(std::span<const int> options) {
-  if (options[79]) return ObliqueYCant;
-  if (options[80]) return ObliqueZCant;
-  if (options[78]) return ObliqueKind0;
-  if (options[81]) return ObliqueBoth;
+  if (options[OptionSlot::CantAboutBl]) return ObliqueYCant;
+  if (options[OptionSlot::CantAboutWl]) return ObliqueZCant;
+  if (options[OptionSlot::PlaneKind0]) return ObliqueKind0;
+  if (options[OptionSlot::BothCants]) return ObliqueBoth;
   return ObliqueNone;
 }
 
@@ -248,14 +249,14 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
     RefuseVertical();
     return 0;
   }
-  const double inc = constants[2];
+  const double inc = constants[ConstSlot::Increment];
   if (!(inc > 0) || capacity < 2) return 0;
   const bool wlTrace = mainIsA;
   const double dv = std::abs(std::sin(m)) * inc;
   double dfs = std::cos(m) * inc;
   if (wlTrace ? m > 0 : m < 0) dfs = -dfs;
-  const double fsLo = std::max(constants[10], constants[4]);
-  const double fsHi = std::min(constants[11], constants[7]);
+  const double fsLo = std::max(constants[ConstSlot::RangeFore], constants[ConstSlot::Start]);
+  const double fsHi = std::min(constants[ConstSlot::RangeAft], constants[ConstSlot::Stop]);
   const double x0 = plane.origin.x, y0 = plane.origin.y, z0 = plane.origin.z;
 
   double fs = 0, v = 0;
@@ -298,7 +299,7 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
     fs = std::clamp(fs, std::min(fsLo + d, fsHi + d), std::max(fsLo + d, fsHi + d));
   }
   const double tOther = kind == ObliqueBoth ? std::tan(mainIsA ? b : a) : 0.0;
-  const double tol = constants[36];
+  const double tol = constants[ConstSlot::Tolerance];
 
   HoldBuffer hold;
   if (HoldMode == 1 && BeginHold(hold) != 1) return 0;
@@ -423,11 +424,11 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
   }
   const double lo = std::min(A.x, B.x), span = std::abs(A.x - B.x);
   std::span<const int> options = request.options;
-  if (!options[24]) forced = nullptr;
+  if (!options[OptionSlot::ForcedThroughPoint]) forced = nullptr;
   // The forced point splits one side only: starboard with [20], else port.
-  const bool forcedFirst = forced && options[20];
-  const bool keepFirst = forced ? forcedFirst : !options[21];
-  const bool keepSecond = forced ? !forcedFirst : !options[20];
+  const bool forcedFirst = forced && options[OptionSlot::StarboardOnly];
+  const bool keepFirst = forced ? forcedFirst : !options[OptionSlot::PortOnly];
+  const bool keepSecond = forced ? !forcedFirst : !options[OptionSlot::StarboardOnly];
   auto fail = [&]() {
     list1.clear();
     list2.clear();
@@ -436,8 +437,8 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
 
   NodeOptions spacing;
   if (forced) {
-    spacing.bunch = request.constants[14];
-    spacing.stripChords = options[44] != 0;
+    spacing.bunch = request.constants[ConstSlot::Bunch];
+    spacing.stripChords = options[OptionSlot::StripPanelSpacing] != 0;
     spacing.stripCountSetting = request.intConstants[6];
     spacing.stripPanels = request.stripPanels;
   }
@@ -560,28 +561,28 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
     ShowMessage("No oblique section: " + crossed);
     return 0;
   }
-  constants[10] = lo;
-  constants[11] = hi;
+  constants[ConstSlot::RangeFore] = lo;
+  constants[ConstSlot::RangeAft] = hi;
   box = {0, 0, 0, 0};
   SectionExtents(parts, lo, hi, box, 1.1);
 
-  const double inc = constants[2];
+  const double inc = constants[ConstSlot::Increment];
   if (!(inc > 0)) {
     ShowMessage("Increment must be greater than 0");
     return 0;
   }
   const double blRange = box[BoxMaxBL] - box[BoxMinBL], fsRange = hi - lo;
   double n = std::trunc(std::sqrt(blRange * blRange + fsRange * fsRange) / inc + 1);
-  if (constants[19] != 0) n += std::floor(n / 2);
+  if (constants[ConstSlot::ObliqueYRadius] != 0) n += std::floor(n / 2);
   // More pairs than the lists may hold go to holder 1 when the caller
   // allows it (not for the node cut, which needs its lists).
-  const bool mayHold = holderAllowed && !options[7];
+  const bool mayHold = holderAllowed && !options[OptionSlot::PanelNodes];
   if (!(n <= (mayHold ? MaxSectionPoints : MaxObliquePairs))) {
     ShowMessage(ObliqueIncrementTooSmall(inc, n, mayHold ? MaxSectionPoints : MaxObliquePairs));
     return 0;
   }
   // An increment longer than the body leaves no step to walk.
-  if (n < 2 && !options[7]) {
+  if (n < 2 && !options[OptionSlot::PanelNodes]) {
     ShowMessage("INCREMENT too large");
     return 0;
   }
@@ -598,9 +599,9 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
   }
 
   int result;
-  if (options[51])
+  if (options[OptionSlot::CurvedOblique])
     result = CurvedSection(parts, list1, list2, capacity, constants, box, plane);
-  else if (options[7])
+  else if (options[OptionSlot::PanelNodes])
     result = ObNodes(list1, list2, request, box, plane, parts);
   else
     result = ObSection(list1, list2, capacity, constants, options, box, plane, parts);

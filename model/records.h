@@ -156,6 +156,7 @@ enum : int {
   StarboardOnly = 20,    // starboard side only (a wing's first surface)
   PortOnly = 21,         // port side only (a wing's second surface)
   Projection = 23,       // 2D output, with FrontView, SideView or TopView
+  ForcedThroughPoint = 24, // nodes forced through a given point's WL
   Coords3D = 25,
   RowLayout = 26,        // sections side by side in a row by Row spacing
   Janus = 29,            // Janus display of Normal section(s)
@@ -171,6 +172,7 @@ enum : int {
   Plain = 46,            // '.'
   TrueCoords = 48,       // '0'
   Patch = 49,            // '1'
+  CurvedOblique = 51,    // '3': curved oblique section
   FrontView = 54,        // '6'
   SideView = 55,         // '7'
   TopView = 56,          // '8'
@@ -181,8 +183,11 @@ enum : int {
   NormalCoords = 60,     // '<'
   LeadingEdgeOrigin = 63,// '?'
   SdFormat = 65,         // 'A'
+  FirstSurface = 66,     // 'B': a wing's first surface, as StarboardOnly
+  SecondSurface = 67,    // 'C': a wing's second surface, as PortOnly
   SegmentFrames = 68,    // 'D': every part through its segment frame
   Skeleton = 74,         // 'J'
+  PlaneKind0 = 78,       // 'N': oblique plane of kind 0
   CantAboutBl = 79,      // 'O': oblique plane canted about the BL axis; WL contours
   CantAboutWl = 80,      // 'P': oblique plane canted about the WL axis; BL contours
   BothCants = 81,        // 'Q': both cants

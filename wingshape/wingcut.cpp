@@ -10,6 +10,7 @@
 #include "geometry/space.h"
 #include "geometry/transform.h"
 #include "formats/sd_file.h"
+#include "model/records.h"
 #include "wingshape/wingsec.h"
 #include "platform/messages.h"
 #include "formats/sense.h"
@@ -20,8 +21,8 @@ namespace vx {
 int LineWingInt(const Point3& p1, const Point3& p2, bool aboutYNotGiven, const Wing& wing,
                 std::span<const int> options, Point3& out, const DirSettings& dirs) {
   out = {};
-  const bool upper = options[20] || options[66];
-  const bool lower = options[21] || options[67];
+  const bool upper = options[OptionSlot::StarboardOnly] || options[OptionSlot::FirstSurface];
+  const bool lower = options[OptionSlot::PortOnly] || options[OptionSlot::SecondSurface];
   if (!upper && !lower) return 0;  // no surface chosen: nothing to pierce
   PlaneSpec plane;
   plane.origin = p1;
@@ -118,7 +119,8 @@ PlaneSpec RibPlane(const WingBreak& rib) { return {rib.axis, rib.ribAngles[0], r
 int RibSecAt(const Wing& wing, const RibRequest& rq, double station, PlaneSpec& cutPlane, RibPlaneList& list,
              std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
   const bool alongY = wing.spanAxis == 0;
-  (alongY ? cutPlane.origin.y : cutPlane.origin.z) = alongY ? rq.constants[8] : rq.constants[9];
+  (alongY ? cutPlane.origin.y : cutPlane.origin.z) =
+      rq.constants[alongY ? ConstSlot::QueryWl : ConstSlot::QueryBl];
   WingBreak rib;
   const int r = RibAt(wing, station, rib, false, false, dirs);
   if (r <= 0) return r;
@@ -196,8 +198,8 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   auto u = [&](const Point3& p) { return dir * span(p); };
   const WingBreak& root = wing.breaks.front();
   const WingBreak& tip = wing.breaks.back();
-  double uLo = std::max(dir * constants[4], u(root.axis));
-  double uHi = std::min(dir * constants[7], u(tip.axis));
+  double uLo = std::max(dir * constants[ConstSlot::Start], u(root.axis));
+  double uHi = std::min(dir * constants[ConstSlot::Stop], u(tip.axis));
 
   // Where the plane crosses the planform's edges.
   const PlaneSpec plane{cutPlane.origin, AngleNotGiven, cutPlane.aboutY, cutPlane.aboutZ};
@@ -248,7 +250,7 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
 
   // Stations one Increment apart along the plane. A plane given by the
   // opposite direction (a negative angle) steps the same way.
-  const double t = std::abs(std::sin(alongY ? az : ay) * constants[2]);
+  const double t = std::abs(std::sin(alongY ? az : ay) * constants[ConstSlot::Increment]);
   if (!(t > 0)) return 0;
   const double stations = std::abs(std::round((uHi - uLo) / t)) + 3;
   if (!(stations < kMaxSparStations)) return 0;
