@@ -9,6 +9,7 @@
 #include "body/oblique_sections_command.h"
 #include "geometry/csec.h"
 #include "geometry/forcenod.h"
+#include "geometry/tests/panelled_request.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/tests/script_fixture.h"
 
@@ -17,25 +18,11 @@ using namespace vx::testing;
 
 namespace {
 
-class ForcedNodesTest : public Scripted {
+class ForcedNodesTest : public Scripted, protected PanelledRequest {
  protected:
-  double constants[70] = {};
-  int ints[40] = {};
-  int options[200] = {};
-  CSecRequest rq;
-  DataSet set = SetOf({CircleBottom(10)});
   void SetUp() override {
     Scripted::SetUp();
-    constants[ConstSlot::Increment] = 0.1;
-    constants[ConstSlot::Tolerance] = 0.0001;
-    ints[IntSlot::Panels] = 10;
-    options[7] = 1;
-    options[OptionSlot::ForcedNodes] = 1;
-    rq.constants = constants;
-    rq.intConstants = ints;
-    rq.options = options;
     rq.askForcedNodes = Ask;
-    KeptForcedNodeRows() = ForcedNodeRows{};
   }
   static bool Ask(ForcedNodeRows& rows) { return AskForcedNodes(nullptr, rows); }
 };

@@ -4,6 +4,7 @@
 
 #include "geometry/csec.h"
 #include "geometry/forcenod.h"
+#include "geometry/tests/panelled_request.h"
 #include "geometry/tests/section_bodies.h"
 
 using namespace vx;
@@ -14,24 +15,8 @@ namespace {
 // Without a way to ask (no dialog in the request) a panelled section with
 // forced nodes takes the rows kept from the last run, or the default nodes
 // when they make no split; a replay without kept rows fails the section.
-class ForcedNodesKept : public ::testing::Test {
+class ForcedNodesKept : public ::testing::Test, protected PanelledRequest {
  protected:
-  double constants[70] = {};
-  int ints[40] = {};
-  int options[200] = {};
-  CSecRequest rq;
-  DataSet set = SetOf({CircleBottom(10)});
-  void SetUp() override {
-    constants[ConstSlot::Increment] = 0.1;
-    constants[ConstSlot::Tolerance] = 0.0001;
-    ints[IntSlot::Panels] = 10;
-    options[7] = 1;
-    options[OptionSlot::ForcedNodes] = 1;
-    rq.constants = constants;
-    rq.intConstants = ints;
-    rq.options = options;
-    KeptForcedNodeRows() = ForcedNodeRows{};
-  }
   void TearDown() override { KeptForcedNodeRows() = ForcedNodeRows{}; }
 };
 

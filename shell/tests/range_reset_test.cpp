@@ -5,21 +5,11 @@
 
 #include "model/dataset.h"
 #include "model/records.h"
+#include "wing/tests/flat_breaks.h"
 
 using namespace vx;
 
 namespace {
-
-WingBreak Break(double le, double te, double bl, double wl) {
-  WingBreak b;
-  b.axis = {le, bl, wl};
-  b.leadingEdge = {le, bl, wl};
-  b.trailingEdge = {te, bl, wl};
-  b.chord = te - le;
-  b.tc = 0.12;
-  b.points[BreakLeadingEdge] = b.leadingEdge;
-  return b;
-}
 
 // Range reset: from the bodies when any are loaded, else from the wing
 // along its span axis; with neither nothing changes.
@@ -44,7 +34,8 @@ TEST(RangeReset, FromBodiesOrTheWingSpan) {
     if (c.spanAxis != 9) {
       set.wing.spanAxis = c.spanAxis;
       // Breaks out of order: the extents are the least and greatest.
-      set.wing.breaks = {Break(100, 140, 60, 80), Break(90, 150, 5, 2), Break(120, 130, 30, 40)};
+      set.wing.breaks = {test::FlatBreak(100, 140, 60, 80), test::FlatBreak(90, 150, 5, 2),
+                         test::FlatBreak(120, 130, 30, 40)};
     }
     Records r;
     r.c(ConstSlot::RangeFore) = 10;

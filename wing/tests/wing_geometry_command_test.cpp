@@ -9,22 +9,12 @@
 #include "platform/printer.h"
 #include "wing/commands.h"
 #include "wing/wing_geometry.h"
+#include "wing/tests/flat_breaks.h"
 
 using namespace vx;
 using test::ReadAll;
 
 namespace {
-
-WingBreak Break(double le, double te, double bl, double wl) {
-  WingBreak b;
-  b.axis = {le, bl, wl};
-  b.leadingEdge = {le, bl, wl};
-  b.trailingEdge = {te, bl, wl};
-  b.chord = te - le;
-  b.tc = 0.12;
-  b.points[BreakLeadingEdge] = b.leadingEdge;
-  return b;
-}
 
 // The rectangular half wing of chord 100 in and semispan 50 in, rooted at
 // BL 0; or a fin of the same planform from WL 0 down to WL -50.
@@ -32,8 +22,8 @@ Wing Rectangle(int spanAxis = 0) {
   Wing w;
   w.spanAxis = spanAxis;
   w.date = {6, 1, 25};
-  if (spanAxis == 0) w.breaks = {Break(0, 100, 0, 0), Break(0, 100, 50, 0)};
-  else w.breaks = {Break(0, 100, 0, 0), Break(0, 100, 0, -50)};
+  if (spanAxis == 0) w.breaks = {test::FlatBreak(0, 100, 0, 0), test::FlatBreak(0, 100, 50, 0)};
+  else w.breaks = {test::FlatBreak(0, 100, 0, 0), test::FlatBreak(0, 100, 0, -50)};
   return w;
 }
 
