@@ -11,5 +11,7 @@ void WingLinesAllCommand(CommandContext& context);      // Object > Wing lines >
 void FiledSectionCommand(CommandContext& context);      // Object > Filed section (.SD)
 void WingDimensionsCommand(CommandContext& context);    // Edit > Wing dimensions
 void SparCommand(CommandContext& context);              // Object > Spar
+void WingBodyIntCommand(CommandContext& context);       // Object > Intersection > With wing
+void WingRootFilletCommand(CommandContext& context);    // Object > Wing root fillet
 
 }  // namespace vx

@@ -1,0 +1,80 @@
+#include "display/export/intersections.h"
+
+#include "display/draw.h"
+#include "display/export/dxf.h"
+#include "display/listing.h"
+#include "display/view.h"
+#include "formats/point_rows.h"
+#include "geometry/transform.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+// The pen-table colour of intersection curves.
+constexpr int IntersectionColour = 12;
+
+void WritePiece(std::span<const Point3> piece, const IntersectionTarget& target, const Records& r) {
+  std::FILE* f = target.file;
+  if (target.script) std::fputs("3DPOLY\n", f);
+  PointRowForm form;
+  form.script = target.script;
+  form.width = r.fieldWidth;
+  form.decimals = r.precision;
+  WritePoints(nullptr, piece.data(), static_cast<int>(piece.size()), 0, form, f, nullptr);
+  std::fputs("\n", f);
+}
+
+}  // namespace
+
+std::vector<std::span<const Point3>> CurvePieces(std::span<const Point3> curve) {
+  std::vector<std::span<const Point3>> pieces;
+  size_t start = 0;
+  for (size_t i = 0; i <= curve.size(); ++i) {
+    if (i < curve.size() && !IsBreakMarker(curve[i])) continue;
+    if (i > start) pieces.push_back(curve.subspan(start, i - start));
+    start = i + 1;
+  }
+  return pieces;
+}
+
+int WriteIntersections(std::span<const std::vector<Point3>> curves, const IntersectionTarget& target,
+                       const Records& r) {
+  if (target.listWindow && !target.toScreen) {
+    int number = 0;
+    for (const std::vector<Point3>& curve : curves)
+      if (ListPoints3(curve, StrFormat("Intersection %d", ++number), r, *target.listWindow) < 0) break;
+    return 1;
+  }
+  std::unique_ptr<DisplayDC> display;
+  if (target.toScreen) display = std::make_unique<DisplayDC>(r.option(OptionSlot::PrinterPage));
+  bool continuation = target.dxfContinuation;
+  for (const std::vector<Point3>& curve : curves) {
+    const auto pieces = CurvePieces(curve);
+    if (pieces.empty()) continue;
+    if (target.toScreen) {
+      if (display->Get() == nullptr) return 1;
+      for (std::span<const Point3> piece : pieces) {
+        std::vector<Point3> turned(piece.begin(), piece.end());
+        if (TransformPts(turned, View().viewMatrix) == 0) continue;
+        if (View().refitNeeded) FitViewToPoints(turned);
+        ShowLine3(*display->Get(), turned, IntersectionColour, PenSolid, 0, r.option(OptionSlot::MarkPoints));
+      }
+      continue;
+    }
+    if (!target.file) continue;
+    if (target.dxf) {
+      DxfPolyline(target.file, continuation);
+      continuation = false;
+      DxfPolyFlags(kDxf3dPolyline, 0, 0, target.file);
+      for (std::span<const Point3> piece : pieces)
+        for (const Point3& p : piece) DxfVertex(p, kDxf3dPolyline, r.precision, target.file);
+      DxfSeqend(target.file);
+      continue;
+    }
+    for (std::span<const Point3> piece : pieces) WritePiece(piece, target, r);
+  }
+  return 1;
+}
+
+}  // namespace vx

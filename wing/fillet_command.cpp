@@ -1,0 +1,276 @@
+// Object > Wing root fillet, the command: the dialog FILLET, the fillet
+// name and points per section kept between runs, and the run on the
+// object-command frame: the sections drawn, or written as a patch with its
+// two tangency lines, or as sections in the chosen format.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "display/draw.h"
+#include "display/export/curve_text.h"
+#include "display/export/dxf.h"
+#include "display/export/iges.h"
+#include "display/export/save_output.h"
+#include "display/object_command.h"
+#include "display/view.h"
+#include "formats/lft_file.h"
+#include "formats/patch_file.h"
+#include "formats/point_rows.h"
+#include "formats/save_files.h"
+#include "geometry/seclist.h"
+#include "geometry/transform.h"
+#include "model/filenames.h"
+#include "platform/backend.h"
+#include "platform/dialog.h"
+#include "platform/file_dialogs.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+#include "wing/commands.h"
+#include "wing/fillet.h"
+
+namespace vx {
+namespace {
+
+inline constexpr int WingRootFilletId = 10261;
+// The pen-table colour of fillet sections.
+inline constexpr int FilletColour = 5;
+
+namespace Ctl {
+enum : int { Name = 101, Browse = 102, Points = 103, EditLines = 104 };
+}
+
+struct FilletSettings {
+  std::string name;  // the remembered .WRF path
+  int points = 5;
+};
+FilletSettings& Settings() {
+  static FilletSettings s;
+  return s;
+}
+
+// A bare .WRF name lives in the current .WI directory (as SaveWrf puts it).
+std::string ResolvedWrf(const std::string& name, const DirSettings& dirs) {
+  std::string path = SetExt(name, "WRF");
+  if (!HasPath(path)) PrependDir(path, dirs.current.wi);
+  return path;
+}
+
+class CFilletDlg : public Dialog {
+ public:
+  CFilletDlg(Window* owner, std::string* name, int* points, const DataSet& data, const DirSettings& dirs,
+             bool* cancelled)
+      : Dialog("FILLET", owner), name_(name), points_(points), data_(data), dirs_(dirs), cancelled_(cancelled) {}
+
+  bool OnInitDialog() override {
+    std::string start = SetExt(data_.WingFileName, "WRF");
+    if (!HasPath(start)) PrependDir(start, dirs_.current.wi);
+    SetItemText(Ctl::Name, start);
+    SetItemText(Ctl::Points, StrFormat("%d", *points_));
+    // The control-line editor is not available here.
+    EnableItem(Ctl::EditLines, false);
+    return true;
+  }
+
+  void OnControl(int id, Notify code) override {
+    if (id == Ctl::Name && code == Notify::Change) {
+      *name_ = SetExt(GetItemText(Ctl::Name), "WRF");
+      return;
+    }
+    if (id == Ctl::Browse && code == Notify::Click) {
+      std::string path = *name_;
+      std::string ext = "WRF";
+      GetFileName(&path, "Wing root fillet files (*.wrf)|*.wrf|All files (*.*)|*.*||", &ext, 1);
+      SetItemText(Ctl::Name, path);
+      return;
+    }
+    Dialog::OnControl(id, code);
+  }
+
+  void OnOK() override {
+    if (const std::string t = GetItemText(Ctl::Points, 64); !t.empty()) *points_ = TextToInt(t);
+    *name_ = ResolvedWrf(GetItemText(Ctl::Name), dirs_);
+    if (!fs::Exists(*name_)) {
+      Body lines;
+      DefaultFilletLines(lines);
+      if (SaveWrf(*name_, lines, dirs_))
+        ShowMessage(StrFormat("%s created with default lines", fs::UpperName(*name_).c_str()));
+    }
+    *cancelled_ = false;
+    EndDialog(IDOK);
+  }
+
+  void OnCancel() override {
+    *cancelled_ = true;
+    EndDialog(IDCANCEL);
+  }
+
+ private:
+  std::string* name_;
+  int* points_;
+  const DataSet& data_;
+  const DirSettings& dirs_;
+  bool* cancelled_;
+};
+
+using Sections = std::vector<std::vector<Point3>>;
+
+void Draw(CommandContext& c, const Sections& sections) {
+  Records& r = c.records;
+  DisplayDC display(r.option(OptionSlot::PrinterPage));
+  DeviceContext* dc = display.Get();
+  if (dc == nullptr || sections.empty()) return;
+  Sections turned = sections;
+  for (auto& s : turned) TransformPts(s, View().viewMatrix);
+  const int marks = r.option(OptionSlot::MarkPoints);
+  for (const auto& s : turned) ShowLine3(*dc, s, FilletColour, PenSolid, 0, marks);
+  const size_t g = turned.front().size();
+  for (size_t j = 0; j < g; ++j) {
+    std::vector<Point3> across;
+    for (const auto& s : turned) across.push_back(s[j]);
+    ShowLine3(*dc, across, FilletColour, PenSolid, 0, marks);
+  }
+}
+
+// A tangency line: one row a point, one empty line at the end.
+bool WriteTangencyLine(const std::string& path, const Sections& sections, bool body, const Records& r) {
+  fs::File f = fs::Open(path, "w");
+  if (!f) return false;
+  for (const auto& s : sections) {
+    const Point3& p = body ? s.back() : s.front();
+    std::fprintf(f.get(), "%*.*f%*.*f%*.*f\n", r.fieldWidth, r.precision, p.x, r.fieldWidth, r.precision, p.y,
+                 r.fieldWidth, r.precision, p.z);
+  }
+  std::fputs("\n", f.get());
+  return std::fflush(f.get()) == 0;
+}
+
+void SavePatch(CommandContext& c, const Sections& sections) {
+  Records& r = c.records;
+  const std::string name = SaveOutputPath(r, SaveTargetOf(c), {});
+  const size_t m = sections.size(), g = sections.front().size();
+  Patch patch;
+  patch.name = "FILLET";
+  for (size_t row = 0; row < g; ++row) {
+    PatchSection s;
+    for (size_t i = m; i-- > 0;) s.points.push_back(sections[i][g - 1 - row]);
+    patch.sections.push_back(std::move(s));
+  }
+  std::vector<Patch> patches{std::move(patch)};
+  if (!WritePatchFile(SetExt(name, "PCH"), patches, false, g_patchForm, 0, false, {r.fieldWidth, r.precision})) {
+    ShowMessage("Failed to open patch file");
+    return;
+  }
+  WriteTangencyLine(SetExt(name, "WTL"), sections, false, r);
+  WriteTangencyLine(SetExt(name, "BTL"), sections, true, r);
+}
+
+void SaveSections(CommandContext& c, const Sections& sections) {
+  Records& r = c.records;
+  SaveFileRequest request;
+  request.form = SaveFormOf(r);
+  std::string ext;
+  OutputExtension(r.outputOptions, "CS", ext);
+  request.extension = ext;
+  request.keptExtension = "cs";
+  SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
+  if (!out.file) {
+    ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(out.path).c_str()));
+    return;
+  }
+  if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;
+  std::FILE* f = out.file.get();
+  const int m = static_cast<int>(sections.size()), g = static_cast<int>(sections.front().size());
+  switch (request.form) {
+    case SaveForm::Dxf: {
+      SaveWriter w(SaveForm::Dxf, f, r.fieldWidth, r.precision);
+      w.dxfKind = kDxf3dPolyline;
+      w.Head(out.append);
+      for (const auto& s : sections) {
+        w.BeginLine();
+        w.Points(s);
+        w.EndLine();
+      }
+      w.Tail();
+      break;
+    }
+    case SaveForm::Iges: {
+      double maxCoord = 0;
+      for (const auto& s : sections)
+        for (const Point3& p : s) maxCoord = std::max({maxCoord, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+      const int sLines = IgesStart(f, "");
+      const int gLines = IgesGlobal(f, out.path, r.units, r.precision, maxCoord);
+      IgesTally dirs, params;
+      for (const auto& s : sections) IgesLineDirs(f, r.precision, s, dirs);
+      for (const auto& s : sections) IgesLineParams(f, r.precision, s, params);
+      IgesEnd(f, sLines, gLines, 2 * dirs.entities, params.paramLines);
+      break;
+    }
+    case SaveForm::Curve:
+      WriteCurveHead(f);
+      for (int i = 0; i < m; ++i) {
+        WriteBeginSection(i, f);
+        WriteBeginCurve(1, f);
+        WriteCurvePts(sections[static_cast<size_t>(i)].data(), g, r.precision, f);
+      }
+      break;
+    default: {
+      const bool script = request.form == SaveForm::Script;
+      if (r.option(OptionSlot::PolygonMesh)) std::fprintf(f, "3DMESH\n%d\n%d\n", m, g);
+      PointRowForm form;
+      form.script = script;
+      form.width = r.fieldWidth;
+      form.decimals = r.precision;
+      for (const auto& s : sections) {
+        if (script) std::fputs("3DPOLY\n", f);
+        WritePoints(nullptr, s.data(), g, 0, form, f, nullptr);
+        std::fputs(script || request.form == SaveForm::Plain ? "\n" : "\n\n", f);
+      }
+      break;
+    }
+  }
+  std::fclose(out.file.release());
+}
+
+}  // namespace
+
+void WingRootFilletCommand(CommandContext& c) {
+  Records& r = c.records;
+  FilletSettings& s = Settings();
+  if (c.data.BodyCount > 0 && c.data.wing.breakCount() == 0) {
+    ShowMessage("No wing in use");
+    return;
+  }
+  Sections sections;
+  ObjectCommand cmd;
+  cmd.commandId = WingRootFilletId;
+  cmd.family = FamilyBody;
+  cmd.dialog = [&] {
+    if (r.ic(IntSlot::FilletPoints) >= 2) s.points = r.ic(IntSlot::FilletPoints);
+    bool cancelled = true;
+    std::string name = s.name;
+    CFilletDlg dlg(c.owner, &name, &s.points, c.data, c.dirs, &cancelled);
+    dlg.DoModal();
+    if (cancelled) return false;
+    s.name = name;
+    return true;
+  };
+  cmd.compute = [&] {
+    r.ic(IntSlot::FilletPoints) = s.points;
+    WaitCursor wait;
+    return FilletSections(c.data, c.data.wing, r, c.dirs, s.name, sections) > 0 && !sections.empty();
+  };
+  cmd.draw = [&] { Draw(c, sections); };
+  cmd.save = [&] {
+    if (r.option(OptionSlot::Patch))
+      SavePatch(c, sections);
+    else
+      SaveSections(c, sections);
+  };
+  RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx

@@ -1,0 +1,230 @@
+// The wing-root fillet on RECT through CYL: sections from the wing surface
+// to the cylinder, tangent to it there; the default control lines; the
+// switches of the control lines; the refusal of a root curve holding an
+// unplaced point; the patch with its two tangency lines.
+#include "wing/fillet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/display_list.h"
+#include "display/object_command.h"
+#include "formats/break_sections.h"
+#include "formats/lft_file.h"
+#include "formats/patch_file.h"
+#include "formats/sd_file.h"
+#include "formats/tests/cyl.h"
+#include "formats/tests/naca.h"
+#include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
+#include "geometry/moldline.h"
+#include "geometry/plane.h"
+#include "platform/files.h"
+#include "wing/commands.h"
+#include "platform/strformat.h"
+#include "wing/tests/rect.h"
+#include "wing/wing_body_int.h"
+
+using namespace vx;
+
+namespace {
+
+constexpr double R = 10, Chord = 100, Semispan = 30;
+
+class FilletTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.sd = dirs.current.wi = dirs.current.output = dirs.current.lft = dir.path();
+    dirs.permanent = dirs.current;
+    ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
+    Load(test::CylLft(R, -20, 120));
+    records.c(ConstSlot::Increment) = 1;
+    records.ic(IntSlot::FilletPoints) = 5;
+    test::WriteAll(dir / "RECT.WI", test::RectWiText(Chord, Semispan));
+    MissingSections missing;
+    ASSERT_EQ(ReadWi(dir / "RECT.WI", data.wing, dirs, SectionStations(), missing), 2);
+    data.WingFileName = dir / "RECT.WI";
+    DefaultFilletLines(lines);
+    ASSERT_EQ(WriteLft(lines, dir / "F.WRF"), 1);
+  }
+  void Load(const std::string& lft) {
+    test::WriteAll(dir / "CYL.LFT", lft);
+    ASSERT_EQ(ReadLft(dir / "CYL.LFT", data.parts[0], dirs), 1);
+    data.BodyCount = 1;
+    SetSinglePart(data, 0);
+    PrepareWorkArrays(data, 0);
+    data.SymmetricSet = 1;
+    records.c(ConstSlot::RangeFore) = -20;
+    records.c(ConstSlot::RangeAft) = 120;
+  }
+  int Build(std::vector<std::vector<Point3>>& sections, std::vector<FilletFrame>* frames = nullptr) {
+    return FilletSections(data, data.wing, records, dirs, dir / "F.WRF", sections, frames);
+  }
+  void Rewrite() { ASSERT_EQ(WriteLft(lines, dir / "F.WRF"), 1); }
+
+  DirSettings dirs;
+  Records records;
+  DataSet data;
+  Body lines;
+};
+
+// With the default lines: one section per root point; each starts on the
+// wing surface and ends on the cylinder, its end tangent in the cylinder's
+// tangent plane (bounded by the angle of the secant B'-B); the width falls
+// from 3 % of the root chord at the leading edge to nothing at the trailing
+// edges, where the sections collapse to their root points.
+TEST_F(FilletTest, DefaultSectionsRunFromWingToCylinder) {
+  std::vector<std::vector<Point3>> sections;
+  std::vector<FilletFrame> frames;
+  std::vector<Point3> root;
+  WingBodyRequest request;
+  ASSERT_EQ(WingBodyInt(PartsOf(data), data.wing, records, dirs, request, &root, {}), 59);
+  ASSERT_EQ(Build(sections, &frames), 59);
+  ASSERT_EQ(sections.size(), 59u);
+  const double tol = records.c(ConstSlot::Tolerance);
+  const double cR = root[0].x - root[29].x;
+  EXPECT_NEAR(cR, Chord, tol);
+  for (size_t i : {size_t{0}, size_t{58}})
+    for (const Point3& p : sections[i]) EXPECT_EQ(Dist3(p, root[i]), 0.0) << i;
+  EXPECT_NEAR(sections[29].front().y - root[29].y, 0.03 * cR, 1e-9);
+  int built = 0;
+  for (size_t i = 1; i < 58; ++i) {
+    const auto& s = sections[i];
+    ASSERT_EQ(s.size(), 5u) << i;
+    if (!frames[i].built) continue;
+    ++built;
+    const Point3 &w = s.front(), &b = s.back(), &r = root[i];
+    // W on the prismatic wing's surface: the root point moved along BL.
+    EXPECT_NEAR(w.x, r.x, 1e-9) << i;
+    EXPECT_NEAR(w.z, r.z, 1e-9) << i;
+    EXPECT_GT(w.y, r.y) << i;
+    EXPECT_NEAR(b.y * b.y + b.z * b.z, R * R, 2 * R * tol) << i;
+    EXPECT_EQ(i < 29, b.z > r.z) << i;  // the first surface's fillet rises to the body
+    const Point3 cb{frames[i].c.x - b.x, frames[i].c.y - b.y, frames[i].c.z - b.z};
+    const double normal = std::fabs(cb.y * b.y + cb.z * b.z) / R / std::sqrt(cb.x * cb.x + cb.y * cb.y + cb.z * cb.z);
+    EXPECT_LE(std::asin(normal), Dist3(b, frames[i].bPrev) / R + 1e-6) << i;
+  }
+  EXPECT_GT(built, 50);
+}
+
+// "Top K" exactly 1 switches the first surface's fillet off, 0.9999 does
+// not; control lines that end before a root point's chord fraction leave
+// that section collapsed.
+TEST_F(FilletTest, ControlLinesSwitchSectionsOff) {
+  std::vector<std::vector<Point3>> sections;
+  const auto collapsed = [&](size_t i) {
+    for (const Point3& p : sections[i])
+      if (Dist3(p, sections[i].front()) != 0) return false;
+    return true;
+  };
+  for (double k : {1.0, 0.9999}) {
+    lines.lines[2].segments[0].foreEnd.y = lines.lines[2].segments[0].aftEnd.y = k;
+    Rewrite();
+    ASSERT_EQ(Build(sections), 59);
+    EXPECT_EQ(collapsed(10), k == 1.0) << k;
+    EXPECT_FALSE(collapsed(40)) << k;
+  }
+  // Every line spans the first line's range: all six end at 60 % of the chord.
+  DefaultFilletLines(lines);
+  for (Moldline& line : lines.lines) {
+    line.segments[0].aftEnd.x = 0.6;
+    if (!line.segments[0].straight) line.segments[0].corner.x = 0.3;
+  }
+  Rewrite();
+  ASSERT_EQ(Build(sections), 59);
+  EXPECT_FALSE(collapsed(31));  // near the leading edge
+  EXPECT_TRUE(collapsed(52));   // aft of 60 % of the chord
+  EXPECT_TRUE(collapsed(6));
+  EXPECT_FALSE(collapsed(27));
+}
+
+// A root point that could not be placed: the demo wing without its first
+// break, whose root panel is then curved, through a body that ends ahead of
+// the root's trailing edge.
+TEST_F(FilletTest, UnplacedRootPointRefuses) {
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  DirSettings demoDirs = dirs;
+  demoDirs.current.wi = demoDirs.current.sd = demo;
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(demo + "DEMO.WI", data.wing, demoDirs, SectionStations(), missing), 4);
+  data.wing.breaks.erase(data.wing.breaks.begin());
+  ASSERT_EQ(data.wing.breaks[0].curved, 1);
+  Load(test::CylLft(50, 0, 120));
+  records.c(ConstSlot::RangeAft) = 120;
+  std::vector<Point3> root;
+  WingBodyRequest request;
+  ASSERT_GT(WingBodyInt(PartsOf(data), data.wing, records, demoDirs, request, &root, {}), 0);
+  ASSERT_EQ(root.size(), 59u);
+  int first = -1;
+  for (int i = 0; i < 59 && first < 0; ++i)
+    if (IsBreakMarker(root[static_cast<size_t>(i)])) first = i;
+  ASSERT_GE(first, 0);
+  std::vector<std::vector<Point3>> sections;
+  script.Message(MsgResult::Ok, StrFormat("Wing/body intersection point %d could not be placed", first));
+  EXPECT_EQ(FilletSections(data, data.wing, records, demoDirs, dir / "F.WRF", sections), 0);
+  EXPECT_TRUE(sections.empty());
+}
+
+// The command: OK naming a missing .WRF (a bare name, in the .WI
+// directory) creates it with the default lines; a patch output writes the
+// .PCH with the .WTL and .BTL tangency lines beside it; an output directory
+// that cannot be written to writes none of the three.
+class FilletCommandTest : public FilletTest {
+ protected:
+  void Run() {
+    CommandContext context{records, data, list, stations, dirs};
+    context.resetRequest = [this] { ResetRequest(records, true); };
+    WingRootFilletCommand(context);
+  }
+  void Replay(int request, int option) {
+    list.replaying = 1;
+    RestoreObject(list.objects[static_cast<size_t>(list.count - 1)], records, stations);
+    records.request(RequestSlot::Screen) = 0;
+    records.request(request) = 1;
+    records.option(option) = 1;
+    Run();
+    list.replaying = 0;
+  }
+  DisplayList list;
+  RequestStations stations;
+};
+
+TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
+  dirs.current.wi = dir / "wi/";
+  dirs.current.lft = dir / "lft/";
+  ASSERT_TRUE(std::filesystem::create_directory(dirs.current.wi));
+  records.ic(IntSlot::FilletPoints) = 1;  // below 2: the remembered 5 stays
+  script.Dialog("FILLET").Text(101, "ROOT").Ok();
+  script.Message(MsgResult::Ok, fs::UpperName(dir / "wi/ROOT.WRF") + " created with default lines");
+  Run();
+  ASSERT_TRUE(fs::Exists(dir / "wi/ROOT.WRF"));
+  ASSERT_EQ(list.count, 1);
+  EXPECT_EQ(records.ic(IntSlot::FilletPoints), 5);
+
+  records.SetFileName(1, "FIL");
+  Replay(RequestSlot::Save, OptionSlot::Patch);
+  std::vector<Patch> patches;
+  ASSERT_EQ(ReadPatchFile(dir / "FIL.PCH", patches), 1);
+  EXPECT_EQ(patches[0].name, "FILLET");
+  ASSERT_EQ(patches[0].SectionCount(), 5);
+  EXPECT_EQ(patches[0].sections[0].PointCount(), 59);
+  for (const char* ext : {"WTL", "BTL"}) {
+    const std::string text = test::ReadAll(dir / (std::string("FIL.") + ext));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 60) << ext;
+    EXPECT_EQ(text.substr(text.size() - 2), "\n\n") << ext;
+    EXPECT_EQ(text.find('\n'), 30u) << ext;
+  }
+
+  records.SetFileName(1, dir / "missing/FIL");
+  script.Message(MsgResult::Ok, "Failed to open patch file");
+  Replay(RequestSlot::Save, OptionSlot::Patch);
+  for (const char* ext : {"PCH", "WTL", "BTL"}) EXPECT_FALSE(fs::Exists(dir / (std::string("missing/FIL.") + ext)));
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The wing/body intersection: the .INT forms of the curve writer, the
+// re-spacing at a step, the curve of the rectangular wing RECT through the
+// circular cylinder CYL against the circle, the single-FS pair, the
+// refusals, and the constant-fraction line on the same pair.
+#include "wing/wing_body_int.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/draw.h"
+#include "display/export/intersections.h"
+#include "display/view.h"
+#include "formats/break_sections.h"
+#include "formats/lft_file.h"
+#include "formats/sd_file.h"
+#include "formats/tests/cyl.h"
+#include "formats/tests/naca.h"
+#include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
+#include "platform/files.h"
+#include "platform/headless/recording_dc.h"
+#include "wing/const_fraction.h"
+#include "wingshape/wingsec.h"
+#include "wing/tests/rect.h"
+
+using namespace vx;
+
+namespace {
+
+constexpr double R = 10, Chord = 100, Semispan = 30;
+
+class WingBodyTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.sd = dirs.current.wi = dirs.current.output = dirs.current.lft = dir.path();
+    dirs.permanent = dirs.current;
+    ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
+    test::WriteAll(dir / "CYL.LFT", test::CylLft(R, -20, 120));
+    ASSERT_EQ(ReadLft(dir / "CYL.LFT", set.parts[0], dirs), 1);
+    set.BodyCount = 1;
+    SetSinglePart(set, 0);
+    PrepareWorkArrays(set, 0);
+    set.SymmetricSet = 1;
+    records.c(ConstSlot::RangeFore) = -20;
+    records.c(ConstSlot::RangeAft) = 120;
+    records.c(ConstSlot::Increment) = 1;
+    test::WriteAll(dir / "RECT.WI", test::RectWiText(Chord, Semispan));
+    MissingSections missing;
+    ASSERT_EQ(ReadWi(dir / "RECT.WI", wing, dirs, SectionStations(), missing), 2);
+    ResetViewState();
+    View().clientRect = {0, 0, 1000, 1000};
+    SetupDC(dc, 1, 0);
+    record->clear();
+    SetPrinterDC(&dc);
+    records.option(OptionSlot::PrinterPage) = 1;
+  }
+  void TearDown() override {
+    SetPrinterDC(nullptr);
+    ResetViewState();
+    test::FileTest::TearDown();
+  }
+
+  int Curve(std::vector<Point3>& out, int perSurface = 30) {
+    WingBodyRequest request;
+    request.perSurface = perSurface;
+    return WingBodyInt(PartsOf(set), wing, records, dirs, request, &out, {});
+  }
+  // Runs into a file and gives its text.
+  std::string Written(const WingBodyRequest& request, int* result = nullptr) {
+    const std::string path = dir / "OUT.INT";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    IntersectionTarget target;
+    target.file = f;
+    const int got = WingBodyInt(PartsOf(set), wing, records, dirs, request, nullptr, target);
+    if (result) *result = got;
+    std::fclose(f);
+    return test::ReadAll(path);
+  }
+  int Polylines() const {
+    int n = 0;
+    for (const DrawOp& op : *record)
+      if (op.kind == DrawOp::Kind::Polyline && op.pen.color == LineColorOf(12)) ++n;
+    return n;
+  }
+
+  DirSettings dirs;
+  Records records;
+  DataSet set;
+  Wing wing;
+  std::shared_ptr<DrawRecord> record = std::make_shared<DrawRecord>();
+  RecordingDC dc{record, {1000, 1000}};
+};
+
+std::string WriteCurves(const std::vector<std::vector<Point3>>& curves, bool script, const Records& r,
+                        const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  IntersectionTarget target;
+  target.file = f;
+  target.script = script;
+  WriteIntersections(curves, target, r);
+  std::fclose(f);
+  return test::ReadAll(path);
+}
+
+// The plain and script forms byte for byte; a marker ends a piece and is
+// never written; a curve of markers writes nothing.
+TEST_F(WingBodyTest, IntFormsSplitAtMarkers) {
+  const std::vector<Point3> three = {{1, 2, 3}, {-10.5, 0.25, 12345.6789}, {100, 200, 300}};
+  const std::string plain = WriteCurves({three}, false, records, dir / "a.int");
+  EXPECT_EQ(plain,
+            "    1.0000    2.0000    3.0000\n"
+            "  -10.5000    0.2500 12345.6789\n"
+            "  100.0000  200.0000  300.0000\n\n");
+  EXPECT_EQ(WriteCurves({three}, true, records, dir / "a.scr"),
+            "3DPOLY\n1.0000,2.0000,3.0000\n-10.5000,0.2500,12345.6789\n100.0000,200.0000,300.0000\n\n");
+  const std::vector<Point3> split = {{1, 2, 3}, BreakMarker(), {4, 5, 6}, {7, 8, 9}, BreakMarker()};
+  EXPECT_EQ(WriteCurves({split, {BreakMarker(), BreakMarker()}}, false, records, dir / "b.int"),
+            "    1.0000    2.0000    3.0000\n\n"
+            "    4.0000    5.0000    6.0000\n    7.0000    8.0000    9.0000\n\n");
+  EXPECT_EQ(WriteCurves({split}, true, records, dir / "b.scr"),
+            "3DPOLY\n1.0000,2.0000,3.0000\n\n3DPOLY\n4.0000,5.0000,6.0000\n7.0000,8.0000,9.0000\n\n");
+}
+
+// Drawn: one polyline a piece, none for a curve of markers. Listed: one
+// window a curve titled by its number, markers included; with toScreen the
+// list destination draws instead.
+TEST_F(WingBodyTest, IntCurvesDrawnOrListed) {
+  const std::vector<std::vector<Point3>> curves = {{{1, 2, 3}, {2, 3, 4}, BreakMarker(), {4, 5, 6}, {7, 8, 9}},
+                                                   {BreakMarker()}};
+  std::vector<std::string> captions;
+  std::vector<size_t> lines;
+  const ListWindow window = [&](const std::vector<std::string>& l, const std::string& caption) {
+    captions.push_back(caption);
+    lines.push_back(l.size());
+    return true;
+  };
+  IntersectionTarget target;
+  target.listWindow = &window;
+  WriteIntersections(curves, target, records);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Intersection 1", "Intersection 2"}));
+  EXPECT_EQ(lines, (std::vector<size_t>{5, 1}));
+  EXPECT_EQ(Polylines(), 0);
+  target.toScreen = true;
+  WriteIntersections(curves, target, records);
+  EXPECT_EQ(captions.size(), 2u);
+  EXPECT_EQ(Polylines(), 2);
+}
+
+// Re-spaced at step 10: a first point on a multiple is not repeated; each
+// surface takes the multiples inside its own FS range, so trailing edges
+// 0.005 apart on both sides of FS 100 give no unplaced point.
+TEST_F(WingBodyTest, ResampleAtStepKeepsEachSurfaceInItsRange) {
+  std::vector<Point3> curve;
+  const auto surface = [&](double te, double wl, bool first) {
+    for (int i = 0; i <= 10; ++i) {
+      const double x = first ? te * (10 - i) / 10.0 : te * i / 10.0;
+      if (!first && i == 0) continue;
+      curve.push_back({x, 5, wl * x / te});
+    }
+  };
+  surface(100, 2, true);
+  surface(100, -2, false);
+  auto res = ResampleAtStep(curve, 10, records);
+  ASSERT_EQ(res.size(), 21u);
+  EXPECT_EQ(res[0].x, 100);
+  EXPECT_EQ(res[10].x, 0);
+  curve.clear();
+  surface(100.003, 2, true);
+  surface(99.998, -2, false);
+  res = ResampleAtStep(curve, 10, records);
+  ASSERT_EQ(res.size(), 22u);  // the first point, FS 100 .. 10, LE, 10 .. 90, the last point
+  for (const Point3& p : res) EXPECT_FALSE(IsBreakMarker(p));
+  EXPECT_NEAR(res[1].x, 100, 1e-12);
+  EXPECT_NEAR(res[1].z, 2 * 100 / 100.003, 1e-9);
+  EXPECT_EQ(res.back().x, 99.998);
+  EXPECT_NEAR(res[res.size() - 2].x, 90, 1e-12);
+}
+
+// The ruled curve of RECT through CYL: every point lies on the circle at its
+// section point's FS and WL.
+TEST_F(WingBodyTest, RuledCurveLiesOnTheCylinder) {
+  std::vector<Point3> curve;
+  ASSERT_EQ(Curve(curve), 59);
+  ASSERT_EQ(curve.size(), 59u);
+  const double tol = records.c(ConstSlot::Tolerance);
+  const std::vector<Point2> naca = test::Naca4("0012", 30);
+  for (size_t i = 0; i < 59; ++i) {
+    const Point3& s = wing.breaks[0].points[i];
+    EXPECT_NEAR(s.x, Chord * naca[i].x, 1e-3) << i;
+    EXPECT_NEAR(s.z, Chord * naca[i].y, 1e-3) << i;
+    EXPECT_NEAR(curve[i].x, s.x, tol) << i;
+    EXPECT_NEAR(curve[i].z, s.z, tol) << i;
+    EXPECT_NEAR(curve[i].y, std::sqrt(R * R - s.z * s.z), tol) << i;
+  }
+  ASSERT_EQ(Curve(curve, 20), 39);
+  for (const Point3& p : curve) EXPECT_NEAR(p.y * p.y + p.z * p.z, R * R, 2 * R * tol);
+  EXPECT_NEAR(curve[19].x, 0, tol);
+}
+
+// Single FS: the pair of surface points at the station whatever surface is
+// selected, never re-spaced; a station ahead of the root refuses.
+TEST_F(WingBodyTest, SingleFsGivesThePair) {
+  WingBodyRequest request;
+  request.perSurface = 1;
+  records.c(ConstSlot::Fs) = 30;
+  std::vector<Point3> pair;
+  ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, request, &pair, {}), 2);
+  ASSERT_EQ(pair.size(), 2u);
+  EXPECT_EQ(pair[0].x, 30);
+  EXPECT_EQ(pair[1].x, 30);
+  EXPECT_GT(pair[0].z, 5);
+  EXPECT_NEAR(pair[1].z, -pair[0].z, 1e-9);
+  for (const Point3& p : pair) EXPECT_NEAR(p.y * p.y + p.z * p.z, R * R, 1e-2);
+  for (int surface : {OptionSlot::FirstSurface, OptionSlot::SecondSurface}) {
+    records.option(WingBodyOption::OneSurface) = records.option(surface) = 1;
+    records.option(WingBodyOption::FixedStep) = 1;
+    records.c(ConstSlot::Step) = 7;
+    std::vector<Point3> again;
+    ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, request, &again, {}), 2);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].z, pair[0].z);
+    EXPECT_EQ(again[1].z, pair[1].z);
+    EXPECT_EQ(Written(request).size(), 2 * 31u + 1);
+    records.option(surface) = 0;
+  }
+  records.c(ConstSlot::Fs) = -5;
+  script.Message(MsgResult::Ok, "Single FS -5.0000 is outside the wing root");
+  int got = -1;
+  EXPECT_EQ(Written(request, &got), "");
+  EXPECT_EQ(got, 0);
+}
+
+// A port-side wing whose first break lies at or above the reference
+// buttline, and a station file without a number, refuse.
+TEST_F(WingBodyTest, RefusalsWriteNothing) {
+  WingBodyRequest request;
+  records.option(WingBodyOption::TowardPort) = 1;
+  script.Message(MsgResult::Ok, "Use oblique mode");
+  int got = -1;
+  EXPECT_EQ(Written(request, &got), "");
+  EXPECT_EQ(got, 0);
+  records.option(WingBodyOption::TowardPort) = 0;
+  test::WriteAll(dir / "match.txt", "none\n");
+  request.stationFile = dir / "match.txt";
+  script.Message(MsgResult::Ok, "No points read from " + fs::UpperName(dir / "match.txt"));
+  EXPECT_EQ(Written(request, &got), "");
+  EXPECT_EQ(got, 0);
+}
+
+// Constant-fraction lines on RECT: the trailing-edge and leading-edge
+// fractions take the own points of the rib where they meet the circle; a
+// range of four increments is accepted, a shorter one is too coarse.
+TEST_F(WingBodyTest, ConstFractionLineMeetsTheCylinder) {
+  const double tol = records.c(ConstSlot::Tolerance);
+  struct {
+    double t;
+    size_t index;
+  } cases[] = {{1.0, 0}, {2.0, 58}, {0.0, 29}};
+  for (const auto& c : cases) {
+    Point3 p;
+    ASSERT_EQ(ConstFractionLine(wing, c.t, 0, Semispan, PartsOf(set), records, dirs, p), FractionOutcome::Found) << c.t;
+    WingBreak rib;
+    ASSERT_GT(RibWithSection(wing, p.y, rib, dirs), 0);
+    const Point3& s = rib.points[c.index];
+    EXPECT_NEAR(p.x, s.x, tol) << c.t;
+    EXPECT_NEAR(p.z, s.z, tol) << c.t;
+    EXPECT_NEAR(p.y, std::sqrt(R * R - s.z * s.z), 10 * tol) << c.t;
+  }
+  Point3 p;
+  records.c(ConstSlot::Increment) = 7.5;
+  EXPECT_NE(ConstFractionLine(wing, 0.5, 0, Semispan, PartsOf(set), records, dirs, p), FractionOutcome::TooCoarse);
+  records.c(ConstSlot::Increment) = 7.5001;
+  script.Message(MsgResult::Ok, "Increment too large for this procedure");
+  EXPECT_EQ(ConstFractionLine(wing, 0.5, 0, Semispan, PartsOf(set), records, dirs, p), FractionOutcome::TooCoarse);
+}
+
+}  // namespace
