@@ -125,6 +125,11 @@ void Draw(CommandContext& c, const Sections& sections) {
   if (dc == nullptr || sections.empty()) return;
   Sections turned = sections;
   for (auto& s : turned) TransformPts(s, View().viewMatrix);
+  if (View().refitNeeded) {
+    std::vector<Point3> all;
+    for (const auto& s : turned) all.insert(all.end(), s.begin(), s.end());
+    FitViewToPoints(all);
+  }
   const int marks = r.option(OptionSlot::MarkPoints);
   for (const auto& s : turned) ShowLine3(*dc, s, FilletColour, PenSolid, 0, marks);
   const size_t g = turned.front().size();

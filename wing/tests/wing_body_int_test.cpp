@@ -23,6 +23,9 @@
 #include "formats/wi_file.h"
 #include "platform/files.h"
 #include "platform/headless/recording_dc.h"
+#include "display/display_list.h"
+#include "display/object_command.h"
+#include "wing/commands.h"
 #include "wing/const_fraction.h"
 #include "wingshape/wingsec.h"
 #include "wing/tests/rect.h"
@@ -277,6 +280,36 @@ TEST_F(WingBodyTest, ConstFractionLineMeetsTheCylinder) {
   records.c(ConstSlot::Increment) = 7.5001;
   script.Message(MsgResult::Ok, "Increment too large for this procedure");
   EXPECT_EQ(ConstFractionLine(wing, 0.5, 0, Semispan, PartsOf(set), records, dirs, p), FractionOutcome::TooCoarse);
+}
+
+// The command: a Save output replay whose file cannot be opened says so
+// and computes nothing; a DXF replay is a whole drawing named .dxf.
+TEST_F(WingBodyTest, CommandReportsAnOutputItCannotOpen) {
+  DisplayList list;
+  RequestStations stations;
+  set.WingFileName = dir / "RECT.WI";
+  set.wing = wing;
+  CommandContext context{records, set, list, stations, dirs};
+  context.resetRequest = [&] { ResetRequest(records, true); };
+  script.Dialog("WINGINT").Ok();
+  WingBodyIntCommand(context);
+  ASSERT_EQ(list.count, 1);
+  const auto replay = [&](const std::string& name, int format) {
+    list.replaying = 1;
+    RestoreObject(list.objects[0], records, stations);
+    records.request(RequestSlot::Screen) = 0;
+    records.request(RequestSlot::Save) = 1;
+    records.option(format) = 1;
+    records.SetFileName(1, name);
+    WingBodyIntCommand(context);
+    list.replaying = 0;
+  };
+  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none/CURVE.INT"));
+  replay(dir / "none/CURVE", OptionSlot::Plain);
+  replay("CURVE", OptionSlot::Dxf);
+  const std::string dxf = test::ReadAll(dir / "CURVE.dxf");
+  EXPECT_EQ(dxf.rfind("  0\nSECTION\n  2\nENTITIES\n", 0), 0u);
+  EXPECT_NE(dxf.find("ENDSEC\n  0\nEOF"), std::string::npos);
 }
 
 }  // namespace
