@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <numbers>
 
+#include "flap/fg_file.h"
+#include "flap/sections_at.h"
 #include "formats/bld_file.h"
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
@@ -236,6 +238,29 @@ FeedResult FeedPerf(std::string_view input) {
   });
 }
 
+FeedResult FeedFlap(std::string_view input) {
+  const auto parts = SplitParts(input, 3);
+  Put("IN.FG", parts, 0);
+  Put("F.WI", parts, 1);
+  Put("S.SD", parts, 2);
+  const DirSettings dirs = ScratchDirs();
+  static const std::vector<double> stations = SectionStations();
+  return Run([&] {
+    FlapState state;
+    InitFlapState(state, Wing{}, "");
+    MissingSections missing;
+    const FgContext context{dirs, "W.WI", stations, &missing, nullptr};
+    std::string travel;
+    const int n = ReadFG(state, "IN", travel, context);
+    // As the designer shows each break: the flap's section at its station.
+    for (int i = 0; i < n; ++i) {
+      FlapSectionAtResult section;
+      FlapSectionAt(state.FlapWing, state.Breaks[static_cast<size_t>(i)].BL, dirs, Point2{}, section);
+    }
+    return n;
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
@@ -244,6 +269,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "settings") return FeedSettings;
   if (reader == "patch") return FeedPatch;
   if (reader == "perf") return FeedPerf;
+  if (reader == "flap") return FeedFlap;
   return nullptr;
 }
 

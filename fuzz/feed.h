@@ -10,6 +10,7 @@
 //   body:  IN.LFT, then F.SEG (named in a corner row as "F F.SEG")
 //   wing:  IN.WI, then P.CWP (a break header "[P]"), then S.SD (section "S");
 //          N0012.SD, the substitute section, is always there.
+//   flap:  IN.FG, then F.WI (the flap's own wing, "Flap: F"), then S.SD.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,12 +34,13 @@ FeedResult FeedBuild(std::string_view input);     // ReadBld
 FeedResult FeedSettings(std::string_view input);  // ReadSettings and the start-up step after it
 FeedResult FeedPatch(std::string_view input);     // ReadPatchFile (namelist form)
 FeedResult FeedPerf(std::string_view input);      // ReadPerFile, the performance data file
+FeedResult FeedFlap(std::string_view input);      // ReadFG, then the flap section at each break
 
 // The scratch directory the inputs are written to (with a trailing '/').
 const std::string& ScratchDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
-// "wing", "section", "build", "settings", "patch", "perf"); null for another name.
+// "wing", "section", "build", "settings", "patch", "perf", "flap"); null for another name.
 using Feed = FeedResult (*)(std::string_view);
 Feed FeedFor(std::string_view reader);
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "body/commands.h"
+#include "flap/commands.h"
 #include "performance/commands.h"
 #include "shell/main_wnd.h"
 #include "wing/commands.h"
@@ -117,7 +118,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10108, "Misc > Wing info > WLs/slopes", nullptr},
     {10111, "Misc > Wing info > Section data", nullptr},
     {10112, "Misc > Wing info > Tanks", nullptr},
-    {10113, "Misc > Wing info > Flap nose offsets", nullptr},
+    {10113, "Misc > Wing info > Flap nose offsets", &FlapNoseOffsetsCommand},
     {10114, "Misc > Lines and points > Interpolate", &W::OnInterpolate},
     {10249, "Misc > Lines and points > Xing", &W::OnXing},
     {10241, "Misc > Lines and points > Reverse", &W::OnReverse},

@@ -1,0 +1,234 @@
+#include "flap/fg_file.h"
+
+#include <cstdio>
+
+#include "formats/file_date.h"
+#include "formats/limits.h"
+#include "formats/text_lines.h"
+#include "formats/wi_file.h"
+#include "model/filenames.h"
+#include "model/tokenizer.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+// The longest name a header line keeps (the names are file names).
+constexpr int kNameLimit = 254;
+// A break block holds 25 numbers and their labels: far more than this
+// many bytes, so that a count beyond it cannot be genuine.
+constexpr long kBytesPerBreak = 50;
+
+std::string Upper(const std::string& text) {
+  std::string u = text;
+  for (char& c : u)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return u;
+}
+
+// The text after the label's ':' up to the end of the line: blanks (not a
+// line feed) skipped, the rest of the line read whole but at most `keep`
+// characters kept, trailing white space dropped.
+std::string ReadLineName(std::FILE* f, int keep) {
+  int c = GetTextChar(f);
+  while (c == ' ' || c == '\t') c = GetTextChar(f);
+  std::string name;
+  while (c != EOF && c != '\n') {
+    if (static_cast<int>(name.size()) < keep) name += static_cast<char>(c);
+    c = GetTextChar(f);
+  }
+  while (!name.empty() && IsWhite(static_cast<unsigned char>(name.back()))) name.pop_back();
+  return name;
+}
+
+// A file name in a header: read whole and cut at its first '.'.
+std::string ReadHeaderName(std::FILE* f) {
+  if (!SkipToChar(f, ':')) return {};
+  std::string name = ReadLineName(f, kNameLimit);
+  return CutAt(name, '.');
+}
+
+std::string BaseName(const std::string& path) {
+  std::string name = FileNamePart(path);
+  return CutAt(name, '.');
+}
+
+void ReadBreak(std::FILE* f, FlapBreak& b) {
+  int number = 0;
+  ReadInt(f, number);
+  ReadDouble(f, b.BL);
+  ReadDouble(f, b.Hinge.x);
+  ReadDouble(f, b.Hinge.y);
+  ReadDouble(f, b.UpperArc);
+  ReadDouble(f, b.LowerArc);
+  ReadDouble(f, b.Bulge);
+  ReadInt(f, b.Surface);
+  ReadDouble(f, b.Offset);
+  ReadDouble(f, b.HingeXC);
+  ReadDouble(f, b.HingeYC);
+  ReadDouble(f, b.HingeHeightRatio);
+  ReadDouble(f, b.UpperLip.x);
+  ReadDouble(f, b.UpperLip.y);
+  ReadDouble(f, b.LowerLip.x);
+  ReadDouble(f, b.LowerLip.y);
+  ReadDouble(f, b.WingChord);
+  if (SkipToChar(f, ':')) b.SdName = ReadLineName(f, FlapSectionNameLength);
+  ReadDouble(f, b.MorphCamber);
+  ReadDouble(f, b.CamberXC);
+  ReadDouble(f, b.Distortion.x);
+  ReadDouble(f, b.Distortion.y);
+  ReadInt(f, b.NacaDigits);
+  ReadDouble(f, b.MorphAngle);
+  ReadDouble(f, b.GhostAngle);
+  ReadDouble(f, b.TrailingEdge.x);
+  ReadDouble(f, b.TrailingEdge.y);
+  if (SkipToChar(f, ':')) b.GhostSd = ReadLineName(f, FlapSectionNameLength);
+  ReadInt(f, b.Basis);
+}
+
+std::string FgText(FlapState& state, const std::string& travelName, const FgContext& context) {
+  const FileDate d = context.date ? *context.date : TodayDate();
+  const int type = state.Breaks.empty() ? 0 : state.Breaks[0].FlapType;
+  std::string t = StrFormat("Date: %d/%d/%02d\n\n", d.month, d.day, d.year);
+  t += StrFormat("Flap type: %d\n", type);
+  t += "Wing: " + FileNamePart(context.wingFileName) + "\n";
+  t += "Flap: " + FileNamePart(state.FlapName) + "\n";
+  t += "Travel: " + (state.TravelNamed ? FileNamePart(travelName) : std::string()) + "\n";
+  t += StrFormat("Breaks: %d\n\n", state.BreakCount);
+  for (int i = 0; i < state.BreakCount && i < static_cast<int>(state.Breaks.size()); ++i) {
+    FlapBreak& b = state.Breaks[static_cast<size_t>(i)];
+    b.SdName = Upper(b.SdName);
+    t += StrFormat("Break %d\n\n", i + 1);
+    t += StrFormat("BL: %.4f\n", b.BL);
+    t += StrFormat("Hinge: %.4f, %.4f\n", b.Hinge.x, b.Hinge.y);
+    t += StrFormat("Upper arc: %.4f\n", b.UpperArc);
+    t += StrFormat("Lower arc: %.4f\n", b.LowerArc);
+    t += StrFormat("Bulge: %.4f\n", b.Bulge);
+    t += StrFormat("Surface: %d\n", b.Surface);
+    t += StrFormat("Offset: %.4f\n", b.Offset);
+    t += StrFormat("Hinge x/c, y/c: %.4f, %.4f\n", b.HingeXC, b.HingeYC);
+    t += StrFormat("Hinge height ratio: %.4f\n", b.HingeHeightRatio);
+    t += StrFormat("Upper lip: %.4f, %.4f\n", b.UpperLip.x, b.UpperLip.y);
+    t += StrFormat("Lower lip: %.4f, %.4f\n", b.LowerLip.x, b.LowerLip.y);
+    t += StrFormat("Wingchord: %.4f\n", b.WingChord);
+    t += "SD name: " + b.SdName + "\n";
+    t += StrFormat("Morph camber: %.4f\n", b.MorphCamber);
+    t += StrFormat("Camber x/c: %.4f\n", b.CamberXC);
+    t += StrFormat("X/Y distortion: %.4f, %.4f\n", b.Distortion.x, b.Distortion.y);
+    t += StrFormat("NACA digits: %d\n", b.NacaDigits);
+    t += StrFormat("Morph angle: %.4f\n", b.MorphAngle);
+    t += StrFormat("Ghost angle: %.4f\n", b.GhostAngle);
+    t += StrFormat("Trailing edge x,z: %.4f, %.4f\n", b.TrailingEdge.x, b.TrailingEdge.y);
+    t += "Ghost SD: " + Upper(FileNamePart(b.GhostSd)) + "\n";
+    t += StrFormat("Basis: %d\n\n", b.Basis);
+  }
+  return t;
+}
+
+}  // namespace
+
+std::string FgPath(const std::string& name, const DirSettings& dirs) {
+  std::string path = name;
+  if (!HasPath(path)) PrependDir(path, dirs.current.wi);
+  return SetExt(path, "FG");
+}
+
+std::string FlapWingPath(const std::string& flapName, const DirSettings& dirs) {
+  std::string name = flapName;
+  CutAt(name, '.');
+  return dirs.current.wi + SetExt(name, "wi");
+}
+
+int SaveFG(FlapState& state, const std::string& name, const std::string& travelName,
+           const FgContext& context) {
+  const std::string path = FgPath(name, context.dirs);
+  if (FileExists(path) && !AskOkCancel(StrFormat("%s exists. Overwrite?", fs::UpperName(path).c_str())))
+    return 0;
+  const std::string text = FgText(state, travelName, context);
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
+    ShowMessage(StrFormat("Failed to open %s", fs::UpperName(path).c_str()));
+    return 0;
+  }
+  std::fwrite(text.data(), 1, text.size(), out.Get());
+  return CommitReplacing(out, path);
+}
+
+int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
+           const FgContext& context) {
+  const std::string path = FgPath(name, context.dirs);
+  fs::File file = fs::Open(path, "rb");
+  if (!file) {
+    ShowMessage(StrFormat("%s not found", fs::UpperName(path).c_str()));
+    return 0;
+  }
+  std::FILE* f = file.get();
+  const long size = FileSize(f);
+
+  int type = 0;
+  SkipToChar(f, ':');
+  SkipToChar(f, ':');
+  ReadInt(f, type);
+
+  // The wing is compared by its whole base name.
+  const std::string wing = ReadHeaderName(f);
+  if (wing != BaseName(context.wingFileName) &&
+      !AskOkCancel("This flap was not designed\nfor the current wing. Continue?"))
+    return 0;
+
+  // The flap's own wing, named after the whole flap name.
+  const std::string flap = ReadHeaderName(f);
+  state.FlapName = FlapWingPath(flap, context.dirs);
+  MissingSections ownMissing;
+  const int wingBreaks = ReadWi(state.FlapName, state.FlapWing, context.dirs, context.stations,
+                                context.missing ? *context.missing : ownMissing);
+  if (wingBreaks < 2) {
+    ShowMessage(StrFormat("%s not found or content not valid", fs::UpperName(state.FlapName).c_str()));
+    return 0;
+  }
+  const Wing& own = state.FlapWing;
+  state.TrackBLs = {own.breaks.front().axis.y, own.breaks.back().axis.y};
+  state.LipSetbacks = {0.0, 0.0};
+
+  travelName = ReadHeaderName(f);
+  if (!travelName.empty()) state.TravelNamed = 1;
+
+  // The break count: at least the two end breaks, within what the file can
+  // hold, and one flap break per break of the flap's wing.
+  int n = 0;
+  const bool counted = SkipToChar(f, ':') && ReadInt(f, n);
+  const std::string fg = fs::UpperName(path);
+  if (!counted || n < 2) {
+    ShowMessage(StrFormat("%s: too few breaks (%d; at least 2)", fg.c_str(), counted ? n : 0));
+    return 0;
+  }
+  if (n > MaxWingBreaks) {
+    ShowMessage(TooLargeMessage(path, StrFormat("too many breaks (%d; at most %d)", n, MaxWingBreaks)));
+    return 0;
+  }
+  if (n > size / kBytesPerBreak) {
+    ShowMessage(TooLargeMessage(path, StrFormat("too many breaks (%d in a file of %ld bytes)", n, size)));
+    return 0;
+  }
+  if (n != wingBreaks) {
+    ShowMessage(StrFormat("%s: %d breaks, but its wing %s has %d", fg.c_str(), n,
+                          fs::UpperName(state.FlapName).c_str(), wingBreaks));
+    return 0;
+  }
+  if (n != state.BreakCount || static_cast<int>(state.Breaks.size()) < n) {
+    state.Breaks.resize(static_cast<size_t>(n));
+    state.BreakCount = n;
+  }
+  for (int i = 0; i < n; ++i) {
+    FlapBreak& b = state.Breaks[static_cast<size_t>(i)];
+    b.FlapType = type;
+    ReadBreak(f, b);
+    b.Accepted = 1;
+  }
+  state.UpperBlendSet = state.LowerBlendSet = 1;
+  return n;
+}
+
+}  // namespace vx
