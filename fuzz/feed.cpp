@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 
@@ -14,6 +15,7 @@
 #include "formats/sd_file.h"
 #include "formats/settings.h"
 #include "formats/wi_file.h"
+#include "mesh/patch_list.h"
 #include "performance/perf_tables.h"
 #include "model/body.h"
 #include "model/dataset.h"
@@ -220,6 +222,19 @@ FeedResult FeedPatch(std::string_view input) {
   });
 }
 
+FeedResult FeedPatchList(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.PAL", parts, 0);
+  return Run([&] {
+    std::vector<std::string> names;
+    const int n = ReadPatchListNames(Dir() + "IN.PAL", names);
+    // A bounded reader keeps no name longer than its line.
+    for (const std::string& name : names)
+      if (name.size() > PatchListLineLength) std::abort();
+    return n;
+  });
+}
+
 FeedResult FeedPerf(std::string_view input) {
   const std::vector<std::string_view> parts{input};
   Put("IN.PER", parts, 0);
@@ -244,6 +259,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "settings") return FeedSettings;
   if (reader == "patch") return FeedPatch;
   if (reader == "perf") return FeedPerf;
+  if (reader == "patchlist") return FeedPatchList;
   return nullptr;
 }
 
