@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "platform/script.h"
 
@@ -70,6 +71,10 @@ TEST_F(PatchFile, WritesBothFormsAndReadsTheNamelistBack) {
   // The card form is never read: no patch, no message.
   EXPECT_EQ(ReadPatchFile(dir / "b.pch", read), 0);
   EXPECT_TRUE(Script::Get().Messages().empty());
+
+  // Both forms as a panel code reads them.
+  EXPECT_TRUE(test::CheckPatchFile(dir / "a.pch", set));
+  EXPECT_TRUE(test::CheckPatchFile(dir / "b.pch", set, PatchForms::FixedColumn, {10, 4}));
 }
 
 // TNODS on the last section of each patch; a set round-trips with names in
@@ -92,6 +97,14 @@ TEST_F(PatchFile, LastSectionMarksAndRoundTrip) {
   set[0].sections[1].points[0].y = 0.123;  // rounded to 3 decimals
   EXPECT_TRUE(Same(read[0], set[0]));
   EXPECT_TRUE(Same(read[1], set[1]));
+  EXPECT_TRUE(test::CheckPatchFile(dir / "s.pch", set, PatchForms::Namelist, {9, 3}));
+  const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(dir / "s.pch");
+  ASSERT_EQ(panel.patches.size(), 2u);
+  EXPECT_TRUE(panel.last);
+  EXPECT_EQ(panel.patches[0].irev, -1);
+  EXPECT_EQ(panel.patches[0].idpat, 1);
+  EXPECT_EQ(panel.patches[0].tnods, (std::vector<int>{0, 3}));
+  EXPECT_EQ(panel.patches[1].tnods, (std::vector<int>{5}));
 
   // Nothing to write, or nowhere to write it: 0 and no file.
   std::vector<Patch> none;
@@ -126,6 +139,7 @@ TEST_F(PatchFile, WideNumbersKeepABlankAndReadBack) {
                 "\n");
   ASSERT_EQ(ReadPatchFile(dir / "w.pch", read), 1);
   EXPECT_TRUE(Same(read[0], set[0]));
+  EXPECT_TRUE(test::CheckPatchFile(dir / "w.pch", set));
   ASSERT_EQ(WritePatchFile(dir / "c.pch", set, false, PatchForms::FixedColumn, 0, false, {10, 4}), 1);
   EXPECT_NE(ReadAll(dir / "c.pch").find("    0    0\n" + rows + "       "), std::string::npos);
   EXPECT_TRUE(Script::Get().Messages().empty());
@@ -141,6 +155,11 @@ TEST_F(PatchFile, AppendNumbersNamesAndLeavesRecords) {
   EXPECT_NE(text.find("IPATSYM=1, IPATCOP=0, &END\nA %%7\n"), std::string::npos);
   EXPECT_NE(text.find("&END\nB %%8\n"), std::string::npos);
   EXPECT_EQ(set[0].name, "a");
+  const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(dir / "app.in");
+  EXPECT_TRUE(test::CheckPatchFile(dir / "app.in", {{"A %%7", {1}}, {"B %%8", {1}}}));
+  ASSERT_EQ(panel.patches.size(), 2u);
+  EXPECT_EQ(panel.patches[1].ipatsym, 1);
+  EXPECT_EQ(panel.patches[1].irev, 0);
 }
 
 TEST_F(PatchFile, WakeRecords) {
@@ -263,6 +282,52 @@ TEST_F(PatchFile, CutAnywhereNoHalfReadPatch) {
     }
   }
   EXPECT_EQ(Read(whole), 2);
+  EXPECT_TRUE(test::CheckPatchFile(dir / "whole.pch", set));
+}
+
+// The namelist check itself refuses what a panel code would refuse or
+// misread, so that a writer fault cannot pass it.
+TEST_F(PatchFile, NamelistCheckRefusesBrokenFiles) {
+  std::vector<Patch> set{MakePatch("p", {{{1, 2, 3}, {4, 5, 6}}})};
+  ASSERT_EQ(WritePatchFile(dir / "good.pch", set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+  const std::string good = ReadAll(dir / "good.pch");
+  ASSERT_TRUE(test::CheckPatchFile(dir / "good.pch", set));
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string text = good;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"unknown name", replaced("TNODS=3", "TNODES=3")},
+      {"record without &END", replaced("IPATCOP=0, &END", "IPATCOP=0,")},
+      {"text in a row", replaced("4.0000", "4.00x0")},
+      {"row short of a value", replaced("    5.0000    6.0000", "    5.0000")},
+      {"cut inside a section", good.substr(0, good.find(" &BPNODE"))},
+      {"records out of order", replaced(" &PATCH1", " &SECT1")},
+      {"no name line", good.substr(0, good.find("P\n")) + good.substr(good.find("P\n") + 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(dir / "bad.pch", c.text);
+    EXPECT_FALSE(test::CheckPatchFile(dir / "bad.pch", set));
+  }
+  // A right file of other counts or values fails too.
+  std::vector<Patch> other{MakePatch("p", {{{1, 2, 3}, {4, 5, 6.0002}}})};
+  EXPECT_FALSE(test::CheckPatchFile(dir / "good.pch", other));
+  EXPECT_FALSE(test::CheckPatchFile(dir / "good.pch", {{"P", {3}}}));
+  EXPECT_FALSE(test::CheckPatchFile(dir / "good.pch", {{"Q", {2}}}));
+  // The card form read with the card layouts: a row shifted by two columns
+  // reads other values.
+  std::vector<Patch> cards{MakePatch("p", {{{1.2345, 2.5, 3.75}, {4, 5, 6}}})};
+  ASSERT_EQ(WritePatchFile(dir / "card.pch", cards, false, PatchForms::FixedColumn, 0, false, {10, 4}), 1);
+  ASSERT_TRUE(test::CheckPatchFile(dir / "card.pch", cards, PatchForms::FixedColumn, {10, 4}));
+  std::string card = ReadAll(dir / "card.pch");
+  card.insert(card.find("    1.2345"), "  ");
+  WriteAll(dir / "card.pch", card);
+  EXPECT_FALSE(test::CheckPatchFile(dir / "card.pch", cards, PatchForms::FixedColumn, {10, 4}));
 }
 
 TEST(PatchRecords, FindKeywordAndLineJoining) {

@@ -1,0 +1,144 @@
+! Reads a patch file record by record the way a panel code takes it and
+! prints what it read, so that the tests can compare it with what they
+! wrote. Usage:
+!   patch_reader FILE 2          the namelist form: records read with
+!                                namelist input, rows list-directed
+!   patch_reader FILE 19 W D     the card form: every card read with the
+!                                FORMAT of its layout, rows in fields W.D
+! Output, one item a line:
+!   PATCH irev idpat kass ipatsym   (ipatsym -1 in the card form)
+!   NAME text
+!   SECT tnods
+!   PT x y z
+!   NODE tnode
+!   LAST                            (after a section with TNODS 5)
+!   END patch-count
+! A file the reader cannot take ends the output with "ERROR what" and the
+! exit status 1.
+program patch_reader
+  implicit none
+  character(len=1024) :: path, arg, line, msg, name
+  character(len=40) :: rowfmt
+  integer :: form, width, decimals, u, ios, npatch
+  integer :: irev, idpat, make, kcomp, kass, ipatsym, ipatcop
+  integer :: inmode, tnods, tnps, tints, tnode, tnpc, tintc
+  real(8) :: stx, sty, stz, scale, alf, theta, x, y, z
+  logical :: last
+  namelist /patch1/ irev, idpat, make, kcomp, kass, ipatsym, ipatcop
+  namelist /sect1/ stx, sty, stz, scale, alf, theta, inmode, tnods, tnps, tints
+  namelist /bpnode/ tnode, tnpc, tintc
+
+  if (command_argument_count() < 2) call fail('usage: patch_reader FILE FORM [WIDTH DECIMALS]')
+  call get_command_argument(1, path)
+  call get_command_argument(2, arg)
+  read (arg, *, iostat=ios) form
+  if (ios /= 0 .or. (form /= 2 .and. form /= 19)) call fail('form must be 2 or 19')
+  width = 10
+  decimals = 4
+  if (form == 19) then
+    if (command_argument_count() < 4) call fail('the card form needs WIDTH and DECIMALS')
+    call get_command_argument(3, arg)
+    read (arg, *, iostat=ios) width
+    if (ios /= 0) call fail('bad WIDTH')
+    call get_command_argument(4, arg)
+    read (arg, *, iostat=ios) decimals
+    if (ios /= 0) call fail('bad DECIMALS')
+    write (rowfmt, '(A,I0,A,I0,A)') '(3F', width, '.', decimals, ')'
+  end if
+
+  open (newunit=u, file=trim(path), status='old', action='read', iostat=ios)
+  if (ios /= 0) call fail('cannot open '//trim(path))
+
+  npatch = 0
+  last = .false.
+  patches: do
+    ! Blank lines stand between patches.
+    do
+      read (u, '(A)', iostat=ios) line
+      if (ios /= 0) exit patches
+      if (len_trim(line) > 0) exit
+    end do
+    npatch = npatch + 1
+    if (form == 2) then
+      if (line(1:8) /= ' &PATCH1') call fail('expected &PATCH1, found: '//trim(line))
+      backspace (u)
+      irev = -999; idpat = -999; make = -999; kcomp = -999; kass = -999; ipatsym = -999; ipatcop = -999
+      read (u, nml=patch1, iostat=ios, iomsg=msg)
+      if (ios /= 0) call fail('&PATCH1: '//trim(msg))
+      if (irev == -999 .or. idpat == -999 .or. kass == -999 .or. ipatsym == -999) &
+        call fail('&PATCH1 without IREV, IDPAT, KASS or IPATSYM')
+      read (u, '(A)', iostat=ios) name
+      if (ios /= 0) call fail('no name line after &PATCH1')
+    else
+      read (line, '(I3,I2,3I5,A)', iostat=ios, iomsg=msg) irev, idpat, make, kcomp, kass, name
+      if (ios /= 0) call fail('patch card: '//trim(msg)//': '//trim(line))
+      ipatsym = -1
+    end if
+    write (*, '(A,4(1X,I0))') 'PATCH', irev, idpat, kass, ipatsym
+    write (*, '(A)') 'NAME '//trim(name)
+
+    sections: do
+      read (u, '(A)', iostat=ios) line
+      if (ios /= 0) call fail('file ends before a section of the patch')
+      if (form == 2) then
+        if (line(1:7) /= ' &SECT1') call fail('expected &SECT1, found: '//trim(line))
+        backspace (u)
+        inmode = -999; tnods = -999
+        read (u, nml=sect1, iostat=ios, iomsg=msg)
+        if (ios /= 0) call fail('&SECT1: '//trim(msg))
+      else
+        read (line, '(6F10.4,4I5)', iostat=ios, iomsg=msg) stx, sty, stz, scale, alf, theta, inmode, tnods, tnps, tints
+        if (ios /= 0) call fail('section card: '//trim(msg)//': '//trim(line))
+      end if
+      if (inmode /= 4) call fail('section not of INMODE 4')
+      write (*, '(A,1X,I0)') 'SECT', tnods
+
+      rows: do
+        read (u, '(A)', iostat=ios) line
+        if (ios /= 0) call fail('file ends inside a section')
+        if (form == 2 .and. line(2:2) == '&') then
+          if (line(1:8) /= ' &BPNODE') call fail('expected &BPNODE, found: '//trim(line))
+          backspace (u)
+          tnode = -999
+          read (u, nml=bpnode, iostat=ios, iomsg=msg)
+          if (ios /= 0) call fail('&BPNODE: '//trim(msg))
+        else if (form == 19 .and. len_trim(line) > 30 .and. len_trim(line(1:30)) == 0) then
+          read (line, '(30X,3I5)', iostat=ios, iomsg=msg) tnode, tnpc, tintc
+          if (ios /= 0) call fail('node card: '//trim(msg)//': '//trim(line))
+        else
+          if (len_trim(line) == 0) call fail('blank line inside a section')
+          if (form == 2) then
+            read (line, *, iostat=ios, iomsg=msg) x, y, z
+          else
+            read (line, rowfmt, iostat=ios, iomsg=msg) x, y, z
+          end if
+          if (ios /= 0) call fail('row: '//trim(msg)//': '//trim(line))
+          write (*, '(A,3(1X,ES24.16E3))') 'PT', x, y, z
+          cycle rows
+        end if
+        write (*, '(A,1X,I0)') 'NODE', tnode
+        if (tnode == 3) exit rows
+        if (tnode /= 1) call fail('node record neither TNODE 1 nor 3')
+      end do rows
+
+      if (tnods == 3 .or. tnods == 5) exit sections
+      if (tnods /= 0) call fail('TNODS neither 0, 3 nor 5')
+    end do sections
+    if (tnods == 5) then
+      last = .true.
+      write (*, '(A)') 'LAST'
+      exit patches
+    end if
+  end do patches
+  write (*, '(A,1X,I0)') 'END', npatch
+  close (u)
+
+contains
+
+  subroutine fail(what)
+    character(len=*), intent(in) :: what
+    write (*, '(A)') 'ERROR '//trim(what)
+    call exit(1)
+  end subroutine fail
+
+end program patch_reader
