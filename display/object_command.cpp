@@ -75,7 +75,7 @@ ObjectOutcome RunObjectCommand(CommandContext& c, const ObjectCommand& cmd) {
     c.ResetRequest();
     return ObjectOutcome::Nothing;
   }
-  if (cmd.family == FamilyWing ? c.data.wing.breakCount() == 0 : c.data.BodyCount <= 0) {
+  if (cmd.guarded && (cmd.family == FamilyWing ? c.data.wing.breakCount() == 0 : c.data.BodyCount <= 0)) {
     ShowMessage(cmd.refusal ? cmd.refusal : cmd.family == FamilyWing ? "No wing in use" : "No body in use");
     if (cmd.resetWhenRefused) c.ResetRequest();
     return ObjectOutcome::Refused;

@@ -40,6 +40,9 @@ namespace vx {
 struct ObjectCommand {
   int commandId = 0;
   int family = FamilyBody;  // FamilyBody: needs a body part; FamilyWing: wing breaks
+  // false: the command works on files of its own and needs no loaded body
+  // or wing, so step 1 refuses nothing (the patch tools).
+  bool guarded = true;
   // false: a drawing records no display object (Object > Radii), so the
   // display list never replays the command.
   bool recorded = true;

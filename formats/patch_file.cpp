@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "formats/point_rows.h"
@@ -58,6 +59,22 @@ char FirstDigitFrom(const std::string& s, int from) {
   return '\0';
 }
 
+// The integer after "KEYWORD=" in a record; `fallback` when the record
+// does not hold the keyword or no number follows it.
+int IntAfter(const std::string& s, const char* keyword, int fallback) {
+  const std::string key = std::string(keyword) + "=";
+  std::size_t at = s.find(key);
+  // A keyword that ends another one (IREV in "XIREV=") is not this one.
+  while (at != std::string::npos && at > 0 && std::isalnum(static_cast<unsigned char>(s[at - 1])))
+    at = s.find(key, at + 1);
+  if (at == std::string::npos) return fallback;
+  const char* start = s.c_str() + at + key.size();
+  char* end = nullptr;
+  const long v = std::strtol(start, &end, 10);
+  if (end == start || v < -1000000 || v > 1000000) return fallback;
+  return static_cast<int>(v);
+}
+
 char DigitAfter(const std::string& s, const char* keyword) {
   const int at = FindKeyword(s, keyword);
   return at == 0 ? '\0' : FirstDigitFrom(s, at);
@@ -75,13 +92,16 @@ Point3 ParseRow(const std::string& line) {
   return {v[0], v[1], v[2]};
 }
 
+// `ownFlags`: each patch's own IREV, IDPAT and IPATSYM in place of the
+// given ones.
 void WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int irev, int ipatsym,
-              bool isLastFile, int form, int number, RowFormat format) {
+              bool isLastFile, int form, int number, RowFormat format, bool ownFlags = false) {
   const int n = static_cast<int>(patches.size());
   for (int p = 0; p < n; ++p) {
     const Patch& patch = patches[static_cast<std::size_t>(p)];
     std::string name = number != 0 ? StrFormat("%s %%%%%d", patch.name.c_str(), number + p) : patch.name;
-    PutPatch1(f, irev, wingType ? 1 : 2, 1, ipatsym, name, form);
+    if (ownFlags) PutPatch1(f, patch.irev, patch.idpat, 1, patch.ipatsym, name, form);
+    else PutPatch1(f, irev, wingType ? 1 : 2, 1, ipatsym, name, form);
     const int sections = patch.SectionCount();
     for (int s = 0; s < sections; ++s) {
       int tnods = 0;
@@ -236,6 +256,10 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
     if (got == PatchLineCutOff) return refuse("Unexpected end of file in %s");
     if (StartsWith(line, " &PATCH1")) {
       patches.emplace_back();
+      Patch& patch = patches.back();
+      patch.irev = IntAfter(line, "IREV", 0);
+      patch.idpat = IntAfter(line, "IDPAT", 2);
+      patch.ipatsym = IntAfter(line, "IPATSYM", 0);
       inPatch = true;
       lastSectionSeen = false;
       sectionOpen = readingRows = false;
@@ -300,6 +324,19 @@ int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLas
   return CommitReplacing(out, path);
 }
 
+int WritePatchFileOwnFlags(const std::string& path, std::span<Patch> patches, bool isLastFile, int form,
+                           RowFormat format) {
+  if (patches.empty()) return 0;
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    return 0;
+  }
+  for (Patch& p : patches) UpperInPlace(p.name);
+  WriteSet(out.Get(), patches, false, 0, 0, isLastFile, form, 0, format, true);
+  return CommitReplacing(out, path);
+}
+
 int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, int ipatsym, bool isLastFile,
                   int form, int number, RowFormat format) {
   WriteSet(f, patches, wingType, 0, ipatsym, isLastFile, form, number, format);
@@ -308,6 +345,9 @@ int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, i
 
 void CopyPatch(const Patch& source, Patch& destination) {
   destination.name = source.name;
+  destination.irev = source.irev;
+  destination.idpat = source.idpat;
+  destination.ipatsym = source.ipatsym;
   destination.sections.assign(source.sections.size(), PatchSection{});
   if (source.sections.empty()) return;
   const std::size_t n = source.sections.front().points.size();

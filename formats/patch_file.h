@@ -42,6 +42,12 @@ struct PatchSection {
 struct Patch {
   std::vector<PatchSection> sections;
   std::string name;
+  // The flags of the patch record as read (a record that omits one gives
+  // its default): -1 in IREV reverses the panel normals, IDPAT 1 marks a
+  // wing patch and 2 any other, IPATSYM 1 an unsymmetric patch.
+  int irev = 0;
+  int idpat = 2;
+  int ipatsym = 0;
   int SectionCount() const { return static_cast<int>(sections.size()); }
 };
 
@@ -107,13 +113,20 @@ struct RowFormat {
 int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLastFile, int form, int irev,
                    bool wingType, RowFormat format);
 
+// WritePatchFile, each patch with its own IREV, IDPAT and IPATSYM (the
+// patch tools, which rewrite patches they read). Unlike WritePatchFile it
+// reports every failure itself: "Unable to open %s" when the file cannot
+// be created, the messages of CommitReplacing when it cannot be completed.
+int WritePatchFileOwnFlags(const std::string& path, std::span<Patch> patches, bool isLastFile, int form,
+                           RowFormat format);
+
 // The same patch text into an open stream with IREV 0 and the given
 // IPATSYM. With `number` not 0 each name line is "NAME %%<n>", n counting up
 // from `number`; the patches are not changed. Returns the patch count.
 int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, int ipatsym, bool isLastFile,
                   int form, int number, RowFormat format);
 
-// Deep copy; every destination section takes the source's first-section
+// Deep copy (name and flags too); every destination section takes the source's first-section
 // point count (rows of another length are cut or padded with zero points).
 void CopyPatch(const Patch& source, Patch& destination);
 // Releases the sections and their points; the name stays.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <numbers>
 
@@ -16,6 +17,7 @@
 #include "formats/sd_file.h"
 #include "formats/settings.h"
 #include "formats/wi_file.h"
+#include "mesh/patch_list.h"
 #include "performance/perf_tables.h"
 #include "model/body.h"
 #include "model/dataset.h"
@@ -222,6 +224,19 @@ FeedResult FeedPatch(std::string_view input) {
   });
 }
 
+FeedResult FeedPatchList(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.PAL", parts, 0);
+  return Run([&] {
+    std::vector<std::string> names;
+    const int n = ReadPatchListNames(Dir() + "IN.PAL", names);
+    // A bounded reader keeps no name longer than its line.
+    for (const std::string& name : names)
+      if (name.size() > PatchListLineLength) std::abort();
+    return n;
+  });
+}
+
 FeedResult FeedPerf(std::string_view input) {
   const std::vector<std::string_view> parts{input};
   Put("IN.PER", parts, 0);
@@ -270,6 +285,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "patch") return FeedPatch;
   if (reader == "perf") return FeedPerf;
   if (reader == "flap") return FeedFlap;
+  if (reader == "patchlist") return FeedPatchList;
   return nullptr;
 }
 

@@ -35,12 +35,14 @@ FeedResult FeedSettings(std::string_view input);  // ReadSettings and the start-
 FeedResult FeedPatch(std::string_view input);     // ReadPatchFile (namelist form)
 FeedResult FeedPerf(std::string_view input);      // ReadPerFile, the performance data file
 FeedResult FeedFlap(std::string_view input);      // ReadFG, then the flap section at each break
+FeedResult FeedPatchList(std::string_view input); // ReadPatchListNames, a patch list (.PAL)
 
 // The scratch directory the inputs are written to (with a trailing '/').
 const std::string& ScratchDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
-// "wing", "section", "build", "settings", "patch", "perf", "flap"); null for another name.
+// "wing", "section", "build", "settings", "patch", "perf", "flap",
+// "patchlist"); null for another name.
 using Feed = FeedResult (*)(std::string_view);
 Feed FeedFor(std::string_view reader);
 

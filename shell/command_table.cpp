@@ -5,6 +5,7 @@
 
 #include "body/commands.h"
 #include "flap/commands.h"
+#include "mesh/commands.h"
 #include "performance/commands.h"
 #include "shell/main_wnd.h"
 #include "wing/commands.h"
@@ -35,10 +36,10 @@ const std::array<MainCommand, 103> kCommands{{
     {10205, "Edit > New wing", &W::OnNewWing},
     {10010, "Edit > Profile", nullptr},
     {10271, "Edit > Fillet", nullptr},
-    {10245, "Edit > Patch > Modify", nullptr},
-    {10246, "Edit > Patch > Combine", nullptr},
+    {10245, "Edit > Patch > Modify", &EditPatchCommand},
+    {10246, "Edit > Patch > Combine", &CombineCommand},
     {10247, "Edit > Patch > Assemble", nullptr},
-    {10265, "Edit > Patch > Reconcile", nullptr},
+    {10265, "Edit > Patch > Reconcile", &ReconcileCommand},
     // Display
     {10018, "Display > Clear", &W::OnClear},
     {10019, "Display > Zoom in", &W::OnZoomIn},
@@ -96,7 +97,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10085, "Object > Wing mesh > Bounded region", nullptr},
     {10087, "Object > Wing mesh > Deflected plain flap", nullptr},
     {10088, "Object > Wing mesh > Slotted flap", nullptr},
-    {10300, "Object > Wing mesh > Bridge between patches", nullptr},
+    {10300, "Object > Wing mesh > Bridge between patches", &BridgeCommand},
     // Action
     {10091, "Action > Save output", &W::OnSaveOutput},
     {10160, "Action > Keep", &W::OnKeep},

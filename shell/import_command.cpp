@@ -21,25 +21,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// One line of at most `limit` characters without its line end; the rest of
-// a longer line is dropped. False at the end of the file.
-bool ReadListLine(std::FILE* f, std::string& line, std::size_t limit) {
-  line.clear();
-  int c = std::fgetc(f);
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = std::fgetc(f))
-    if (line.size() < limit) line += static_cast<char>(c);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-// The text without the blanks and tabs around it.
-std::string Trimmed(const std::string& s) {
-  const std::size_t b = s.find_first_not_of(" \t");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
-}
-
 }  // namespace
 
 ImportName& RememberedImport() {
@@ -56,16 +37,10 @@ bool ReadPatchList(const std::string& path, std::vector<Patch>& patches) {
   // Relative names are sought from the list's folder, so that the list
   // shows the same files whatever folder the program was last pointed at.
   const std::string listDir = fs::DirPart(path);
-  bool inPatches = false;
-  std::string line;
+  std::vector<std::string> names;
+  ReadPatchListNames(file.get(), names);
   std::vector<Patch> read;
-  while (ReadListLine(file.get(), line, PatchListLineLength)) {
-    if (!line.empty() && line[0] == '@') {
-      inPatches = line.compare(0, 4, "@pat") == 0;
-      continue;
-    }
-    std::string name = Trimmed(line);
-    if (!inPatches || name.empty()) continue;
+  for (std::string& name : names) {
     if (name[0] != '/') name = listDir + name;
     if (ReadPatchFile(PatchFileName(name), read) <= 0) continue;
     for (const Patch& p : read) {

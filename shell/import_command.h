@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/patch_file.h"
+#include "mesh/patch_list.h"
 #include "model/records.h"
 
 namespace vx {
@@ -30,15 +31,10 @@ struct ImportName {
 };
 ImportName& RememberedImport();
 
-// Longest line of a patch list that is read; the rest of a longer line is
-// dropped.
-inline constexpr std::size_t PatchListLineLength = 254;
-
-// Reads a patch list: the lines of its "@pat" sections (a line starting
-// with "@pat" opens one, any other line starting with '@' closes it) name
-// patch files, each read with the extension PCH; a relative name is taken
-// from the list's own folder. Blanks around a name are dropped and blank
-// lines passed over. The
+// Reads a patch list (ReadPatchListNames, mesh/patch_list.h: the names
+// after its "@pat" line up to the next line starting with '@'), each file
+// read with the extension PCH; a relative name is taken from the list's own
+// folder. The
 // patches of all files are appended to `patches` in the order named; a file
 // that cannot be read is skipped (its reader says why). False, after
 // "Unable to open %s", when the list itself cannot be opened.

@@ -62,6 +62,9 @@ std::vector<std::string> Words(const std::string& s) {
   return w;
 }
 
+// Words split at blanks, where "..." keeps blanks inside one word.
+std::vector<std::string> QuotedWords(const std::string& s, int lineNo);
+
 int Int(const std::string& s, int lineNo) {
   try {
     size_t used = 0;
@@ -70,6 +73,28 @@ int Int(const std::string& s, int lineNo) {
   } catch (...) {
   }
   throw Abort{"line " + std::to_string(lineNo) + ": not a number: " + s};
+}
+
+std::vector<std::string> QuotedWords(const std::string& s, int lineNo) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == ' ' || s[i] == '\t') {
+      ++i;
+      continue;
+    }
+    if (s[i] == '"') {
+      const std::size_t end = s.find('"', i + 1);
+      if (end == std::string::npos) throw Abort{"line " + std::to_string(lineNo) + ": unclosed quote"};
+      out.push_back(s.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      const std::size_t end = s.find_first_of(" \t", i);
+      out.push_back(s.substr(i, end == std::string::npos ? std::string::npos : end - i));
+      i = end == std::string::npos ? s.size() : end;
+    }
+  }
+  return out;
 }
 
 std::string ReadFile(const std::string& path, bool& ok) {
@@ -245,6 +270,13 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
     need(1);
     if (Lower(rest) == "cancel") script.FileCancel();
     else script.File(PathArg(TextArg(rest)));
+  } else if (verb == "files") {
+    // Several paths for one multi-select file dialog, each as `file` takes
+    // it; a path with blanks in quotes.
+    std::vector<std::string> paths;
+    for (const std::string& p : QuotedWords(rest, lineNo_)) paths.push_back(PathArg(p));
+    if (paths.empty()) throw Abort{at + "files needs 1 values"};
+    script.Files(std::move(paths));
   } else if (verb == "answer") {
     need(1);
     const std::string a = Lower(w[0]);

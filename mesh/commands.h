@@ -1,0 +1,25 @@
+#pragma once
+// The patch-tool commands, one module each beside its computation; the
+// main window's command table maps their ids to these functions.
+#include <string>
+#include <vector>
+
+#include "display/command_context.h"
+
+namespace vx {
+
+inline constexpr int ReconcileCommandId = 10265;
+inline constexpr int BridgeCommandId = 10300;
+
+void EditPatchCommand(CommandContext& context);   // Edit > Patch > Modify
+void CombineCommand(CommandContext& context);     // Edit > Patch > Combine
+void ReconcileCommand(CommandContext& context);   // Edit > Patch > Reconcile
+void BridgeCommand(CommandContext& context);      // Object > Wing mesh > Bridge between patches
+
+// "Get from list file" of the panel-code input dialog: asks for a patch
+// list and appends its names, in capitals, to `listBox` (not cleared
+// first). Cancel does nothing; a list that cannot be opened gives "Could
+// not open file". Returns the number of names appended.
+int GetPatchList(std::vector<std::string>& listBox);
+
+}  // namespace vx

@@ -1,0 +1,102 @@
+#include "mesh/patch_list.h"
+
+#include "model/filenames.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+// One line of at most `limit` characters without its line end; the rest of
+// a longer line is dropped. False at the end of the file.
+bool ReadListLine(std::FILE* f, std::string& line, std::size_t limit) {
+  line.clear();
+  int c = std::fgetc(f);
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = std::fgetc(f))
+    if (line.size() < limit) line += static_cast<char>(c);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+std::string Trimmed(const std::string& s) {
+  const std::size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+}  // namespace
+
+int ReadPatchListNames(std::FILE* f, std::vector<std::string>& names) {
+  int count = 0;
+  bool begun = false;
+  std::string line;
+  while (ReadListLine(f, line, PatchListLineLength)) {
+    if (!begun) {
+      begun = line.compare(0, 4, "@pat") == 0;
+      continue;
+    }
+    if (!line.empty() && line[0] == '@') break;
+    std::string name = Trimmed(line);
+    if (name.empty()) continue;
+    names.push_back(std::move(name));
+    ++count;
+  }
+  return count;
+}
+
+int ReadPatchListNames(const std::string& path, std::vector<std::string>& names) {
+  names.clear();
+  fs::File file = fs::Open(path, "r");
+  if (!file) return -1;
+  return ReadPatchListNames(file.get(), names);
+}
+
+std::string WithExtension(const std::string& name, const std::string& extension) {
+  const std::string dir = fs::DirPart(name);
+  std::string file = name.substr(dir.size());
+  const std::size_t dot = file.rfind('.');
+  if (dot != std::string::npos) file.resize(dot);
+  return dir + file + "." + extension;
+}
+
+int WritePatchList(const std::string& fileName, std::vector<std::string>& names) {
+  const std::string path = WithExtension(fileName, "PAL");
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
+    ShowMessage("Failed to open PAL file");
+    return 0;
+  }
+  std::fputs("@pat\n", out.Get());
+  for (std::string& name : names) {
+    name = fs::LowerName(name);
+    std::fprintf(out.Get(), "%s\n", name.c_str());
+  }
+  std::fputs("@end\n", out.Get());
+  if (!CommitReplacing(out, path)) return 0;
+  ShowMessage(StrFormat("%d patches written to %s", static_cast<int>(names.size()), fs::UpperName(path).c_str()));
+  return 1;
+}
+
+int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string& output) {
+  fs::ReplacingFile out(output);
+  if (!out.IsOpen()) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(output).c_str()));
+    return -1;
+  }
+  int copied = 0;
+  char block[8192];
+  for (const std::string& input : inputs) {
+    fs::File in = fs::Open(input, "rb");
+    if (!in) continue;
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
+      std::fwrite(block, 1, got, out.Get());
+    ++copied;
+  }
+  // Write errors show up when the file is completed.
+  if (!CommitReplacing(out, output)) return -1;
+  return copied;
+}
+
+}  // namespace vx

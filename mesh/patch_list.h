@@ -1,0 +1,46 @@
+#pragma once
+// Patch lists (.PAL): text naming a set of patch files, one item a line:
+// lines before one that begins with "@pat" are passed over; after it each
+// line names a patch file (a path, or a bare name taken from the current
+// directory) until the first line that begins with '@' ("@end") or the end
+// of the file. Names are kept whole, as long as a line is read.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace vx {
+
+// Longest line of a patch list that is read; the rest of a longer line is
+// dropped.
+inline constexpr std::size_t PatchListLineLength = 254;
+
+// The names of a list being read from `f`, appended to `names`: each
+// without the blanks around it and its line end; blank lines are passed
+// over. Returns the number of names appended.
+int ReadPatchListNames(std::FILE* f, std::vector<std::string>& names);
+// The names of the list file, replacing `names`. Returns their number, or
+// -1 (names empty) when the file cannot be opened; no message, the callers
+// say it in their own words.
+int ReadPatchListNames(const std::string& path, std::vector<std::string>& names);
+
+// The name with its extension replaced by `extension` (the whole file name
+// kept; a name without one gets it).
+std::string WithExtension(const std::string& name, const std::string& extension);
+
+// Gives the name the extension PAL and writes "@pat", every name with its
+// file-name part in lower case (the caller's strings are converted), and
+// "@end", each on its own line; then shows "%d patches written to %s" with
+// the count and the list's name in capitals. A file that cannot be created
+// gives "Failed to open PAL file" and nothing is written. Returns 1 when
+// the list was written, else 0.
+int WritePatchList(const std::string& fileName, std::vector<std::string>& names);
+
+// Copies the input files byte for byte, in order, to the end of a new
+// output file, which replaces `output` once complete (so an input may be
+// the output itself). An input that cannot be opened is left out. Returns
+// the number of files copied, or -1 after "Unable to open %s" when the
+// output cannot be created (a failure to complete it says so as well);
+// the old output is untouched then.
+int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string& output);
+
+}  // namespace vx

@@ -1,0 +1,145 @@
+#include "mesh/patch_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "display/command_context.h"
+#include "formats/patch_file.h"
+#include "formats/tests/test_files.h"
+#include "mesh/commands.h"
+#include "platform/files.h"
+
+namespace vx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+class PatchList : public test::FileTest {
+ protected:
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(PatchList, NamesComeOnlyAfterTheStartUpToTheFirstAtLine) {
+  const std::string longName = "/some/where/" + std::string(200, 'n') + ".pch";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"names before the start", "a.pch\nb.pch\n@pat\n", {}},
+      {"no end line", "@title\nx\n@pat\na.pch\n b.pch \r\n\n  \nc\n", {"a.pch", "b.pch", "c"}},
+      {"the first @ line ends", "@pat\na\n@wake\nw\n@pat\nb\n@end\n", {"a"}},
+      {"a name twice", "@patches\na\na\n@end\nafter\n", {"a", "a"}},
+      {"long names whole", "@pat\n" + longName + "\n@end\n", {longName}},
+      {"no start at all", "a\n@end\n", {}},
+  };
+  for (const Case& c : cases) {
+    WriteAll(dir / "l.pal", c.text);
+    std::vector<std::string> names{"old"};
+    EXPECT_EQ(ReadPatchListNames(dir / "l.pal", names), static_cast<int>(c.names.size())) << c.what;
+    EXPECT_EQ(names, c.names) << c.what;
+  }
+  std::vector<std::string> names{"old"};
+  EXPECT_EQ(ReadPatchListNames(dir / "none.pal", names), -1);
+  EXPECT_TRUE(names.empty());
+}
+
+TEST_F(PatchList, WrittenListsReadBack) {
+  std::vector<std::string> names{dir / "Wing.PCH", "BODY"};
+  script.Message(MsgResult::Ok, "2 patches written to " + fs::UpperName(dir / "set.PAL"));
+  ASSERT_EQ(WritePatchList(dir / "set.txt", names), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{dir / "wing.pch", "body"}));
+  EXPECT_EQ(ReadAll(dir / "set.PAL"), "@pat\n" + dir / "wing.pch" + "\nbody\n@end\n");
+  std::vector<std::string> read;
+  EXPECT_EQ(ReadPatchListNames(dir / "set.PAL", read), 2);
+  EXPECT_EQ(read, names);
+
+  script.Message(MsgResult::Ok, "Failed to open PAL file");
+  EXPECT_EQ(WritePatchList(dir / "no/such/set", names), 0);
+}
+
+// Two small patch files as the patch writer makes them.
+std::vector<Patch> Squares(const std::string& name, double x) {
+  Patch p;
+  p.name = name;
+  p.sections = {{{{x, 0, 0}, {x, 1, 0}}}, {{{x + 1, 0, 0}, {x + 1, 1, 0}}}};
+  return {p};
+}
+
+TEST_F(PatchList, CombineKeepsEveryByteAndLeavesNoTemporaryFile) {
+  auto a = Squares("a", 0), b = Squares("b", 5);
+  ASSERT_EQ(WritePatchFile(dir / "A.PCH", a, false, 2, 0, false, {10, 4}), 1);
+  ASSERT_EQ(WritePatchFile(dir / "B.PCH", b, false, 2, 0, false, {10, 4}), 1);
+  const std::string textA = ReadAll(dir / "A.PCH"), textB = ReadAll(dir / "B.PCH");
+
+  // Into one of its own inputs: that input is copied whole first.
+  EXPECT_EQ(CombinePatchFiles({dir / "A.PCH", dir / "gone.pch", dir / "B.PCH"}, dir / "A.PCH"), 2);
+  EXPECT_EQ(ReadAll(dir / "A.PCH"), textA + textB);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"A.PCH", "B.PCH"}));
+  std::vector<Patch> read;
+  ASSERT_EQ(ReadPatchFile(dir / "A.PCH", read), 2);
+  EXPECT_EQ(read[0].name, "A");
+  EXPECT_EQ(read[1].name, "B");
+
+  // An input named temp.pch is an input like any other.
+  WriteAll(dir / "temp.pch", textB);
+  EXPECT_EQ(CombinePatchFiles({dir / "temp.pch", dir / "B.PCH", dir / "temp.pch"}, dir / "OUT.PCH"), 3);
+  EXPECT_EQ(ReadAll(dir / "OUT.PCH"), textB + textB + textB);
+  EXPECT_EQ(ReadAll(dir / "temp.pch"), textB);
+
+  script.Message(MsgResult::Ok, "Unable to open");
+  EXPECT_EQ(CombinePatchFiles({dir / "B.PCH"}, dir / "no/such/OUT.PCH"), -1);
+}
+
+class CombineRun : public PatchList {
+ protected:
+  void Run() {
+    CommandContext context{records, data, list, stations, dirs};
+    dirs.current.output = dir.path();
+    CombineCommand(context);
+  }
+  Records records;
+  DataSet data;
+  DisplayList list;
+  RequestStations stations;
+  DirSettings dirs;
+};
+
+TEST_F(CombineRun, FilesOrAListIntoOneFile) {
+  auto a = Squares("a", 0), b = Squares("b", 5);
+  ASSERT_EQ(WritePatchFile(dir / "A.PCH", a, false, 2, 0, false, {10, 4}), 1);
+  ASSERT_EQ(WritePatchFile(dir / "B.PCH", b, false, 2, 0, false, {10, 4}), 1);
+  const std::string textA = ReadAll(dir / "A.PCH"), textB = ReadAll(dir / "B.PCH");
+
+  script.Files({dir / "A.PCH", dir / "B.PCH"});
+  script.File(dir / "a.pch");
+  script.Message(MsgResult::Ok, "2 files combined into " + dir / "A.PCH");
+  Run();
+  EXPECT_EQ(ReadAll(dir / "A.PCH"), textA + textB);
+
+  // A list names B twice; the output takes the extension PCH.
+  WriteAll(dir / "set.pal", "@pat\n" + dir / "B.PCH\n" + dir / "b.pch\n@end\n");
+  script.Files({dir / "set.pal"});
+  script.File(dir / "twice");
+  script.Message(MsgResult::Ok, "2 files combined into " + dir / "TWICE.PCH");
+  Run();
+  EXPECT_EQ(ReadAll(dir / "TWICE.PCH"), textB + textB);
+
+  // A list whose names come before its start: nothing, and no message.
+  WriteAll(dir / "early.pal", dir / "B.PCH\n@pat\n@end\n");
+  script.Files({dir / "early.pal"});
+  Run();
+  script.FileCancel();
+  Run();
+}
+
+}  // namespace
+}  // namespace vx

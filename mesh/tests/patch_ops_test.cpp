@@ -1,0 +1,313 @@
+#include "mesh/patch_ops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "formats/tests/test_files.h"
+#include "platform/files.h"
+
+namespace vx {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+// A patch of S sections of P points, point (s, p) given by f.
+Patch Grid(int S, int P, const std::function<Point3(int, int)>& f, const std::string& name = "G") {
+  Patch patch;
+  patch.name = name;
+  for (int s = 0; s < S; ++s) {
+    patch.sections.emplace_back();
+    for (int p = 0; p < P; ++p) patch.sections.back().points.push_back(f(s, p));
+  }
+  return patch;
+}
+
+// Points that tell every grid position apart.
+Point3 Tag(int s, int p) { return {10.0 * s + p, 1.0 + s * 0.5 + p * p * 0.25, 2.0 * s - p}; }
+
+const Point3& At(const Patch& patch, int s, int p) {
+  return patch.sections[static_cast<std::size_t>(s)].points[static_cast<std::size_t>(p)];
+}
+
+void ExpectNear(const Point3& a, const Point3& b, double tol = 1e-9) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+bool SameGrid(const Patch& a, const Patch& b) {
+  if (a.SectionCount() != b.SectionCount()) return false;
+  for (int s = 0; s < a.SectionCount(); ++s) {
+    const auto &pa = a.sections[static_cast<std::size_t>(s)].points, &pb = b.sections[static_cast<std::size_t>(s)].points;
+    if (pa.size() != pb.size()) return false;
+    for (std::size_t i = 0; i < pa.size(); ++i)
+      if (pa[i].x != pb[i].x || pa[i].y != pb[i].y || pa[i].z != pb[i].z) return false;
+  }
+  return true;
+}
+
+TEST(PatchOps, TransposesAreEachOthersInverse) {
+  const Patch start = Grid(3, 5, Tag);
+  Patch p = start;
+  SwapRowColumn(p);
+  ASSERT_EQ(p.SectionCount(), 5);
+  ASSERT_EQ(p.sections[0].PointCount(), 3);
+  // New section k holds old position P - 1 - k of sections 0 to S - 1.
+  for (int k = 0; k < 5; ++k)
+    for (int j = 0; j < 3; ++j) ExpectNear(At(p, k, j), Tag(j, 4 - k), 0);
+  SwapColumnRow(p);
+  EXPECT_TRUE(SameGrid(p, start));
+
+  // The other way round as well.
+  SwapColumnRow(p);
+  for (int k = 0; k < 5; ++k)
+    for (int j = 0; j < 3; ++j) ExpectNear(At(p, k, j), Tag(2 - j, k), 0);
+  SwapRowColumn(p);
+  EXPECT_TRUE(SameGrid(p, start));
+}
+
+TEST(PatchOps, MirrorReversesEachSectionAndReversalsRestore) {
+  // A starboard patch (BL > 0) mirrored about BL = 0 is the port patch with
+  // each section's points in reverse order.
+  const Patch starboard = Grid(3, 4, [](int s, int p) { return Point3{1.0 * s, 2.0 + p, 0.5 * p * s}; });
+  Patch port = starboard;
+  MirrorPatch(port, 0.0);
+  for (int s = 0; s < 3; ++s)
+    for (int p = 0; p < 4; ++p) {
+      const Point3& q = At(starboard, s, 3 - p);
+      ExpectNear(At(port, s, p), {q.x, -q.y, q.z}, 0);
+    }
+  // About BL = 1: BL 2 + p goes to -p.
+  Patch shifted = starboard;
+  MirrorPatch(shifted, 1.0);
+  EXPECT_EQ(At(shifted, 0, 0).y, -3.0);
+
+  Patch twice = starboard;
+  ReversePointOrder(twice);
+  EXPECT_EQ(At(twice, 1, 0).y, At(starboard, 1, 3).y);
+  ReversePointOrder(twice);
+  ReverseSectionOrder(twice);
+  EXPECT_EQ(At(twice, 0, 2).x, 2.0);
+  ReverseSectionOrder(twice);
+  EXPECT_TRUE(SameGrid(twice, starboard));
+}
+
+TEST(PatchOps, EdgesWalkRoundThePatch) {
+  const Patch p = Grid(3, 4, Tag);
+  struct Case {
+    int edge;
+    std::vector<std::pair<int, int>> at;  // (section, point) in order
+  };
+  const Case cases[] = {
+      {1, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+      {2, {{0, 3}, {1, 3}, {2, 3}}},
+      {3, {{2, 3}, {2, 2}, {2, 1}, {2, 0}}},
+      {4, {{2, 0}, {1, 0}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Point3> edge = PatchEdge(p, c.edge);
+    ASSERT_EQ(edge.size(), c.at.size()) << "edge " << c.edge;
+    for (std::size_t i = 0; i < edge.size(); ++i) ExpectNear(edge[i], Tag(c.at[i].first, c.at[i].second), 0);
+  }
+  // Edge 3 is edge 1 of the patch with its sections reversed, walked backwards.
+  Patch turned = p;
+  ReverseSectionOrder(turned);
+  std::vector<Point3> one = PatchEdge(turned, 1);
+  std::reverse(one.begin(), one.end());
+  const std::vector<Point3> three = PatchEdge(p, 3);
+  for (std::size_t i = 0; i < one.size(); ++i) ExpectNear(one[i], three[i], 0);
+  EXPECT_TRUE(PatchEdge(p, 5).empty());
+  EXPECT_TRUE(PatchEdge(Patch{}, 1).empty());
+}
+
+TEST(PatchOps, TrimKeepsTheRangeAndRefusesATooLateStart) {
+  const Patch start = Grid(4, 5, Tag);
+  Patch p = start;
+  EXPECT_EQ(TrimPatch(p, 0, 0, 0, 0), 1);
+  EXPECT_TRUE(SameGrid(p, start));
+  EXPECT_EQ(TrimPatch(p, 0, 99, 0, 99), 1);
+  EXPECT_TRUE(SameGrid(p, start));
+
+  struct Refused {
+    int fs, ls, fp, lp;
+  };
+  for (const Refused& r : {Refused{3, 0, 0, 0}, Refused{0, 0, 4, 0}, Refused{-1, 0, 0, 0}, Refused{2, 1, 0, 0}}) {
+    EXPECT_EQ(TrimPatch(p, r.fs, r.ls, r.fp, r.lp), 0) << r.fs << " " << r.ls << " " << r.fp;
+    EXPECT_TRUE(SameGrid(p, start));
+  }
+
+  ASSERT_EQ(TrimPatch(p, 1, 2, 1, 3), 1);
+  ASSERT_EQ(p.SectionCount(), 2);
+  ASSERT_EQ(p.sections[1].PointCount(), 3);
+  for (int s = 0; s < 2; ++s)
+    for (int q = 0; q < 3; ++q) ExpectNear(At(p, s, q), Tag(s + 1, q + 1), 0);
+}
+
+TEST(PatchOps, RotationFollowsTheRightHandRule) {
+  const Patch start = Grid(2, 3, Tag);
+  Patch p = start;
+  ASSERT_EQ(RotatePatch(p, 90.0, {0, 0, 0}, {0, 0, 2}), 1);
+  for (int s = 0; s < 2; ++s)
+    for (int q = 0; q < 3; ++q) {
+      const Point3 o = Tag(s, q);
+      ExpectNear(At(p, s, q), {-o.y, o.x, o.z});
+    }
+  // About an axis through (1, 2, 0) along x by 180 degrees: y and z mirror
+  // about that line.
+  p = start;
+  ASSERT_EQ(RotatePatch(p, 180.0, {1, 2, 0}, {3, 0, 0}), 1);
+  const Point3 o = Tag(1, 2);
+  ExpectNear(At(p, 1, 2), {o.x, 4.0 - o.y, -o.z});
+
+  p = start;
+  EXPECT_EQ(RotatePatch(p, 30.0, {1, 1, 1}, {0, 0, 0}), 0);
+  EXPECT_TRUE(SameGrid(p, start));
+}
+
+TEST(PatchOps, DoubleDensityKeepsTheOldPointsANoseAndThePlane) {
+  // Points on the plane z = 1 + 0.3 x - 0.2 y, spaced unevenly.
+  const auto onPlane = [](int s, int p) {
+    const double x = s * s + 0.5 * s, y = p + 0.3 * p * p;
+    return Point3{x, y, 1.0 + 0.3 * x - 0.2 * y};
+  };
+  Patch p = Grid(3, 4, onPlane);
+  ASSERT_EQ(DoubleDensity(p, 1e-6), 1);
+  ASSERT_EQ(p.SectionCount(), 5);
+  for (const PatchSection& s : p.sections) ASSERT_EQ(s.PointCount(), 7);
+  for (int s = 0; s < 5; ++s)
+    for (int q = 0; q < 7; ++q) {
+      const Point3& a = At(p, s, q);
+      EXPECT_NEAR(a.z, 1.0 + 0.3 * a.x - 0.2 * a.y, 1e-9) << s << " " << q;
+    }
+  for (int s = 0; s < 3; ++s)
+    for (int q = 0; q < 4; ++q) ExpectNear(At(p, 2 * s, 2 * q), onPlane(s, q));
+  // The edges run straight between the old points.
+  ExpectNear(At(p, 0, 1), {0.0, 0.65, 1.0 - 0.13});
+  ExpectNear(At(p, 1, 0), {0.75, 0.0, 1.225});
+
+  // A first section collapsed to one point (a nose) stays there.
+  Patch nose = Grid(3, 4, [](int s, int q) {
+    return s == 0 ? Point3{0, 0, 0} : Point3{1.0 * s, std::cos(q * 0.8) * s, std::sin(q * 0.8) * s};
+  });
+  ASSERT_EQ(DoubleDensity(nose, 1e-6), 1);
+  ASSERT_EQ(nose.SectionCount(), 5);
+  for (int q = 0; q < 7; ++q) ExpectNear(At(nose, 0, q), {0, 0, 0}, 0);
+}
+
+class PatchOpsMessages : public Scripted {};
+
+TEST_F(PatchOpsMessages, DoubleDensityFailuresLeaveThePatch) {
+  // Two equal neighbouring points in a section, and two equal sections: the
+  // spline passes over the repeat and gives too few points.
+  struct Case {
+    Patch patch;
+    const char* message;
+  };
+  Case cases[] = {
+      {Grid(2, 4, [](int s, int q) { return Point3{1.0 * s, q == 2 ? 1.0 : 1.0 * q, 0}; }),
+       "Point count mismatch in Spline()"},
+      {Grid(3, 4, [](int s, int q) { return Point3{s == 1 ? 0.0 : 1.0 * s, 1.0 * q, 0}; }),
+       "Section count mismatch in Spline()"},
+  };
+  for (Case& c : cases) {
+    const Patch before = c.patch;
+    script.Message(MsgResult::Ok, c.message);
+    EXPECT_EQ(DoubleDensity(c.patch, 1e-6), 0);
+    EXPECT_TRUE(SameGrid(c.patch, before));
+  }
+}
+
+// Edit > Patch > Modify on files.
+class EditPatchFile : public test::FileTest {
+ protected:
+  EditPatchSettings Settings(int operation) {
+    EditPatchSettings e;
+    e.inputName = dir / "in.pch";
+    e.outputName = dir / "OUT.PCH";
+    e.operation = operation;
+    return e;
+  }
+};
+
+// A file as the patch writer makes it, with flags that are not the
+// defaults, lower-case names and more decimals than the output keeps.
+const char* kInput =
+    " &PATCH1 IREV=-1, IDPAT=1, MAKE=0, KCOMP=1, KASS=1, IPATSYM=1, IPATCOP=0, &END\n"
+    "inlet\n"
+    " &SECT1 STX=0.0, STY=0.0, STZ=0.0, SCALE=1.0, ALF=0.0, THETA=0.0, INMODE=4,\n"
+    "  TNODS=0, TNPS=0, TINTS=0, &END\n"
+    "    1.00004    2.0000    3.0000\n"
+    "    4.0000    5.0000    6.0000\n"
+    " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n"
+    " &SECT1 STX=0.0, STY=0.0, STZ=0.0, SCALE=1.0, ALF=0.0, THETA=0.0, INMODE=4,\n"
+    "  TNODS=3, TNPS=0, TINTS=0, &END\n"
+    "    7.0000    8.0000   -9.12346\n"
+    "   10.0000   11.0000   12.0000\n"
+    " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n"
+    "\n"
+    " &PATCH1 IREV=0, IDPAT=2, MAKE=0, KCOMP=1, KASS=1, IPATSYM=0, IPATCOP=0, &END\n"
+    "Plain\n"
+    " &SECT1 STX=0.0, STY=0.0, STZ=0.0, SCALE=1.0, ALF=0.0, THETA=0.0, INMODE=4,\n"
+    "  TNODS=3, TNPS=0, TINTS=0, &END\n"
+    "    0.0000    0.0000    0.0000\n"
+    "    1.0000    0.0000    0.0000\n"
+    "    2.0000    0.0000    0.0000\n"
+    " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n"
+    "\n";
+
+TEST_F(EditPatchFile, ZeroTranslationRewritesTheFileWithItsFlags) {
+  WriteAll(dir / "in.pch", kInput);
+  EditPatchSettings e = Settings(PatchOp::Translate);
+  ASSERT_EQ(EditPatch(e, 1e-4, {10, 4}), 1);
+  std::string want = kInput;
+  for (auto [from, to] : {std::pair<std::string, std::string>{"inlet\n", "INLET\n"}, {"Plain\n", "PLAIN\n"},
+                          {"    1.00004", "    1.0000"}, {"   -9.12346", "   -9.1235"}})
+    want.replace(want.find(from), from.size(), to);
+  EXPECT_EQ(ReadAll(dir / "OUT.PCH"), want);
+}
+
+TEST_F(EditPatchFile, GetEdgeTakesTheFirstPatchOnly) {
+  WriteAll(dir / "in.pch", kInput);
+  EditPatchSettings e = Settings(PatchOp::GetEdge);
+  e.outputName = dir / "edge.pts";
+  e.edge = 2;
+  script.Message(MsgResult::Ok, "2 points written to " + fs::UpperName(dir / "edge.pts"));
+  ASSERT_EQ(EditPatch(e, 1e-4, {10, 4}), 1);
+  EXPECT_EQ(ReadAll(dir / "edge.pts"), "    4.0000    5.0000    6.0000\n   10.0000   11.0000   12.0000\n\n");
+}
+
+TEST_F(EditPatchFile, RefusalsWriteNothing) {
+  WriteAll(dir / "in.pch", kInput);
+  struct Case {
+    int operation;
+    const char* message;
+    std::function<void(EditPatchSettings&)> set;
+  };
+  const Case cases[] = {
+      {PatchOp::Rotate, "rotation vector is zero", [](EditPatchSettings& e) { e.degrees = 10; }},
+      {PatchOp::GetEdge, "Invalid edge number", [](EditPatchSettings& e) { e.edge = 5; }},
+      {PatchOp::Translate, "Unable to open", [&](EditPatchSettings& e) { e.outputName = dir / "no/such/OUT.PCH"; }},
+      {PatchOp::Translate, "Unable to open", [&](EditPatchSettings& e) { e.inputName = dir / "none"; }},
+  };
+  for (const Case& c : cases) {
+    EditPatchSettings e = Settings(c.operation);
+    c.set(e);
+    script.Message(MsgResult::Ok, c.message);
+    EXPECT_EQ(EditPatch(e, 1e-4, {10, 4}), 0) << c.message;
+    EXPECT_FALSE(fs::Exists(dir / "OUT.PCH")) << c.message;
+  }
+  // A double density that fails (the second patch has a repeated point)
+  // writes no file either.
+  std::string repeated = kInput;
+  repeated.replace(repeated.find("    2.0000    0.0000    0.0000"), 30, "    1.0000    0.0000    0.0000");
+  WriteAll(dir / "in.pch", repeated);
+  script.Message(MsgResult::Ok, "Point count mismatch in Spline()");
+  EXPECT_EQ(EditPatch(Settings(PatchOp::DoubleDensity), 1e-4, {10, 4}), 0);
+  EXPECT_FALSE(fs::Exists(dir / "OUT.PCH"));
+}
+
+}  // namespace
+}  // namespace vx
