@@ -74,7 +74,7 @@ void ReadBreak(std::FILE* f, FlapBreak& b) {
   ReadDouble(f, b.LowerLip.x);
   ReadDouble(f, b.LowerLip.y);
   ReadDouble(f, b.WingChord);
-  if (SkipToChar(f, ':')) b.SdName = ReadLineName(f, FlapSectionNameLength);
+  if (SkipToChar(f, ':')) b.SdName = Upper(ReadLineName(f, FlapSectionNameLength));
   ReadDouble(f, b.MorphCamber);
   ReadDouble(f, b.CamberXC);
   ReadDouble(f, b.Distortion.x);

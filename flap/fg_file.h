@@ -45,9 +45,11 @@ int SaveFG(FlapState& state, const std::string& name, const std::string& travelN
 
 // Reads a .FG file into the flap: its own wing into FlapWing (FlapName is
 // left holding that wing file's path), the breaks into Breaks and
-// BreakCount, the travel file's name into `travelName` (a non-empty one
-// sets TravelNamed). A file made for another wing asks "This flap was not
-// designed\nfor the current wing. Continue?"; Cancel reads nothing.
+// BreakCount, each section name upper-cased, every break accepted and of
+// the header's flap type, the travel file's name into `travelName` (a
+// non-empty one sets TravelNamed). A file made for another wing asks
+// "This flap was not designed\nfor the current wing. Continue?"; Cancel
+// reads nothing.
 // Returns the number of breaks, 0 after a message: "%s not found", "%s not
 // found or content not valid" (the flap's wing), or a break count that is
 // below 2, above the limit of wing breaks or of the file's size, or not

@@ -239,6 +239,21 @@ TEST_F(FgFile, AnEmptyTravelLineKeepsTheFlagAndEmptiesTheName) {
   EXPECT_EQ(s.TravelNamed, 1);
 }
 
+TEST_F(FgFile, ReadsSectionNamesInUpperCaseAndAnEmptyGhostAsEmpty) {
+  WriteFlapWing("FLAPA", 3);
+  std::string text = FgText("DEMO.WI", "FLAPA", "", 3, 3);
+  text.replace(text.find("SD name: FLAPA1"), 15, "SD name: flapa1");
+  WriteAll(dir / "FLAPA.FG", text);
+  FlapState s = Fresh();
+  std::string travel;
+  ASSERT_EQ(ReadFG(s, "FLAPA", travel, Context()), 3);
+  EXPECT_EQ(s.Breaks[0].SdName, "FLAPA1");
+  EXPECT_EQ(s.Breaks[1].GhostSd, "");  // "Ghost SD: " with no name
+  EXPECT_EQ(s.Breaks[2].GhostSd, "GHOST3");
+  EXPECT_EQ(s.Breaks[2].Basis, 5);  // the line after an empty name is read in place
+  EXPECT_EQ(s.Breaks[1].Basis, 6);
+}
+
 // The break count is checked before any break is read, so that no break
 // without its wing break reaches the section routines.
 TEST_F(FgFile, RefusesBreakCountsTheFileOrTheFlapWingCannotHold) {
