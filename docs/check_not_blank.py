@@ -3,7 +3,10 @@
 spread over enough rows and columns of the middle of the picture (the menu,
 toolbar and status bar along the edges do not count).
 
-usage: check_not_blank.py PICTURE.png
+usage: check_not_blank.py PICTURE.png [ROWS]
+
+ROWS (default 4): the drawing must cover at least 1/ROWS of the rows; a
+side view of a long, flat body covers a narrow band of them.
 """
 import struct
 import sys
@@ -65,7 +68,8 @@ def main():
                 dark_rows.add(y)
                 dark_cols.add(x)
     print(f"{width}x{height}: {dark} dark pixels over {len(dark_rows)} rows and {len(dark_cols)} columns")
-    if dark < 2000 or len(dark_rows) < height // 4 or len(dark_cols) < width // 4:
+    rows_part = int(sys.argv[2]) if len(sys.argv) > 2 else 4
+    if dark < 2000 or len(dark_rows) < height // rows_part or len(dark_cols) < width // 4:
         raise SystemExit("the picture is blank or nearly so")
 
 

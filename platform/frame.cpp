@@ -14,8 +14,25 @@ namespace vx {
 FrameWindow::FrameWindow() = default;
 
 FrameWindow::~FrameWindow() {
+  // Owned frames go first: they may still hold the view window role.
+  owned_.clear();
   if (ViewWindow() == this) SetViewWindow(nullptr);
   KillVirtualTimers(this);
+}
+
+FrameWindow* FrameWindow::Adopt(std::unique_ptr<FrameWindow> owned) {
+  std::erase_if(owned_, [](const std::unique_ptr<FrameWindow>& f) {
+    return ViewWindow() != f.get() && (!f->IsCreated() || !f->Ui().IsOpen());
+  });
+  owned_.push_back(std::move(owned));
+  return owned_.back().get();
+}
+
+bool FrameWindow::Blocked() const {
+  const FrameWindow* view = ViewWindow();
+  for (; view && view != this; view = view->OwnerFrame())
+    if (view->OwnerFrame() == this) return true;
+  return false;
 }
 
 void FrameWindow::Create(const std::string& title, const std::string& menuName, FrameWindow* owner) {
@@ -83,7 +100,7 @@ void ReportHandlerError(const std::string& where, std::exception_ptr error) {
 }
 
 bool FrameWindow::UserCommand(int id) {
-  if (g_busy || !HasCommand(id)) return false;
+  if (g_busy || Blocked() || !HasCommand(id)) return false;
   if (peer_ && !peer_->IsMenuItemEnabled(id)) return false;
   Guarded("command " + std::to_string(id), [&] { SendCommand(id); });
   return true;
@@ -97,9 +114,9 @@ void FrameWindow::InputMouse(int kind, int keys, IPoint pt) {
   Guarded("mouse", [&] {
     switch (kind) {
       case kMove: OnMouseMove(keys, pt); break;
-      case kLDown: if (!g_busy) OnLButtonDown(keys, pt); break;
+      case kLDown: if (!g_busy && !Blocked()) OnLButtonDown(keys, pt); break;
       case kLUp: OnLButtonUp(keys, pt); break;
-      case kRDown: if (!g_busy) OnRButtonDown(keys, pt); break;
+      case kRDown: if (!g_busy && !Blocked()) OnRButtonDown(keys, pt); break;
       case kRUp: OnRButtonUp(keys, pt); break;
       default: break;
     }
@@ -111,6 +128,7 @@ void FrameWindow::InputChar(int ch) {
     if (ch == 27) g_abortRequest = 1;
     return;
   }
+  if (Blocked()) return;
   Guarded("key", [&] { OnChar(ch); });
 }
 
@@ -126,6 +144,10 @@ void FrameWindow::InputClose() {
     return;
   }
   closePending_ = false;
+  if (Blocked()) {
+    if (peer_ && peer_->IsOpen()) CurrentBackend().SetQuitRequested(false);
+    return;
+  }
   Guarded("close", [&] { OnClose(); });
   // The close was refused (Cancel on a question): the program goes on.
   if (peer_ && peer_->IsOpen()) CurrentBackend().SetQuitRequested(false);

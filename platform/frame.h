@@ -37,6 +37,8 @@ class FramePeer {
   virtual std::string Title() const = 0;
   // Menu from a resource (nullptr: none).
   virtual void SetMenu(const std::string& menuName) = 0;
+  // The name of the menu resource now shown (empty: none).
+  virtual std::string MenuName() const = 0;
   virtual void CheckMenuItem(int id, bool on) = 0;
   virtual bool IsMenuItemChecked(int id) const = 0;
   virtual void EnableMenuItem(int id, bool on) = 0;
@@ -89,6 +91,16 @@ class FrameWindow : public Window {
   bool IsCreated() const { return peer_ != nullptr; }
   FrameWindow* OwnerFrame() const { return owner_; }
 
+  // --- frames this one owns (an editor opened over the main window) ---
+  // Keeps an owned frame alive: a frame that closes itself from one of its
+  // own handlers cannot free itself there, so its owner frees it when the
+  // next one is adopted or when the owner goes. Returns the frame.
+  FrameWindow* Adopt(std::unique_ptr<FrameWindow> owned);
+  // True while a frame this one owns is the view window: this frame then
+  // takes no command, mouse press, key or close, since its handlers would
+  // draw into the other frame's view or free the data that frame works on.
+  bool Blocked() const;
+
   // --- the command table ---
   using Handler = std::function<void()>;
   void SetCommand(int id, Handler handler);
@@ -101,16 +113,19 @@ class FrameWindow : public Window {
   // Each applies the busy rules and never lets a handler's exception out: it
   // goes to ReportHandlerError.
   // A command from the menu or the toolbar: refused while a long computation
-  // runs (busy), so that nothing is loaded or freed under it, and when the
-  // item is disabled. False when refused or without a handler.
+  // runs (busy), so that nothing is loaded or freed under it, while the
+  // frame is blocked by one it owns, and when the item is disabled. False
+  // when refused or without a handler.
   bool UserCommand(int id);
-  // Mouse presses are refused while busy; moves and releases pass.
+  // Mouse presses are refused while busy or blocked; moves and releases pass.
   void InputMouse(int kind, int keys, IPoint pt);
-  // While busy only Esc counts: it sets the abort request.
+  // While busy only Esc counts: it sets the abort request. Keys are
+  // refused while blocked.
   void InputChar(int ch);
   void InputTimer(int id);
   // The close box. While busy it only asks the computation to stop (abort
-  // request, quitting) and keeps the close pending until it has returned.
+  // request, quitting) and keeps the close pending until it has returned;
+  // while blocked it is refused.
   void InputClose();
   bool ClosePending() const { return closePending_; }
   // Runs a close kept pending while busy; false when there is none or still busy.
@@ -138,6 +153,7 @@ class FrameWindow : public Window {
 
  private:
   std::unique_ptr<FramePeer> peer_;
+  std::vector<std::unique_ptr<FrameWindow>> owned_;
   std::unordered_map<int, Handler> commands_;
   FrameWindow* owner_ = nullptr;
   bool closePending_ = false;

@@ -59,6 +59,10 @@ DialogAnswer& DialogAnswer::Show(int id) {
   actions.push_back(Act(DialogAction::Kind::Show, id));
   return *this;
 }
+DialogAnswer& DialogAnswer::Frame(std::string line) {
+  actions.push_back(Act(DialogAction::Kind::Frame, 0, 0, std::move(line)));
+  return *this;
+}
 DialogAnswer& DialogAnswer::ExpectText(int id, std::string t) {
   expectTexts.emplace_back(id, std::move(t));
   return *this;
@@ -142,6 +146,11 @@ void Script::PrintTo(std::string pdfPath) {
 
 void EchoListLine(const std::string& line) {
   if (Script::Get().Active()) Script::Get().Echo("list: " + line);
+}
+
+void Script::PlayFrameLine(const std::string& line) {
+  if (!framePlayer_) Raise("A frame step (" + line + ") in a run that plays no frame lines");
+  framePlayer_(line);
 }
 
 void Script::Raise(const std::string& what) {

@@ -39,6 +39,7 @@ struct DialogAction {
     Click,     // press button `id` (1 is OK, 2 is Cancel unless the dialog says otherwise)
     Escape,    // press Esc
     Show,      // report what control `id` shows (see Script::Echo)
+    Frame,     // play the line `text` against the active frame (see Script::PlayFrameLine)
   } kind = Kind::Click;
   int id = 0;
   int value = 0;
@@ -68,6 +69,7 @@ struct DialogAnswer {
   DialogAnswer& Cancel() { return Click(2); }
   DialogAnswer& Escape();
   DialogAnswer& Show(int id);
+  DialogAnswer& Frame(std::string line);
   DialogAnswer& ExpectText(int id, std::string t);
   DialogAnswer& ExpectTitle(std::string t);
 };
@@ -143,6 +145,11 @@ class Script {
     if (echo_) echo_(line);
   }
 
+  // A `frame` step: the scripted run plays one of its own lines (a command,
+  // a key, a check) against the active frame while the dialog stays open.
+  void SetFramePlayer(std::function<void(const std::string&)> player) { framePlayer_ = std::move(player); }
+  void PlayFrameLine(const std::string& line);
+
   // The first error that a handler raised while scripting was on (handlers
   // run from the event loop cannot throw to the script's caller). Empty when
   // none.
@@ -162,6 +169,7 @@ class Script {
   std::deque<ScriptAnswer> queue_;
   std::vector<ShownMessage> shown_;
   std::function<void(const std::string&)> echo_;
+  std::function<void(const std::string&)> framePlayer_;
   std::string failure_;
 };
 

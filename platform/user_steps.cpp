@@ -174,6 +174,10 @@ void ApplyUserStep(Dialog& d, DialogPeer& peer, const DialogAction& a) {
       for (const std::string& line : ShownText(d, peer, a.id))
         Script::Get().Echo("show " + std::to_string(a.id) + ": " + line);
       break;
+    case A::Frame:
+      // The dialog stays open while the line acts on the active frame.
+      Script::Get().PlayFrameLine(a.text);
+      break;
   }
 }
 

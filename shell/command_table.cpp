@@ -4,6 +4,7 @@
 #include <array>
 
 #include "body/commands.h"
+#include "editor/commands.h"
 #include "flap/commands.h"
 #include "mesh/commands.h"
 #include "performance/commands.h"
@@ -29,10 +30,10 @@ const std::array<MainCommand, 103> kCommands{{
     {10005, "File > Exit", &W::OnFileExit},
     // Edit
     {10006, "Edit > Body dimensions", &BodyDimensionsCommand},
-    {10007, "Edit > Body lines", nullptr},
+    {10007, "Edit > Body lines", &EditBodyLinesCommand},
     {10011, "Edit > New body", &W::OnNewBody},
     {10009, "Edit > Wing dimensions", &WingDimensionsCommand},
-    {10204, "Edit > Wing lines", nullptr},
+    {10204, "Edit > Wing lines", &EditWingLinesCommand},
     {10205, "Edit > New wing", &W::OnNewWing},
     {10010, "Edit > Profile", nullptr},
     {10271, "Edit > Fillet", nullptr},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "editor/commands.h"
 #include "formats/break_sections.h"
 #include "formats/limits.h"
 #include "formats/wi_file.h"
@@ -243,6 +244,9 @@ void CMainWnd::OnNewBody() {
   set.SymmetricSet = BodySetSymmetric(set);
   set.primaryPath = set.primaryBase = kNewName;
   dataSaved_ = false;
+  // The new body opens in the line editor.
+  CommandContext context = Context();
+  EditNewBody(context);
 }
 
 void CMainWnd::OnNewWing() {
@@ -266,6 +270,9 @@ void CMainWnd::OnNewWing() {
   set.wingRefRibAngles = set.wing.breaks[0].ribAngles;
   set.BodyPresent = 1;
   dataSaved_ = false;
+  // The new wing opens in the line editor.
+  CommandContext context = Context();
+  EditNewWing(context);
 }
 
 }  // namespace vx

@@ -4,7 +4,7 @@
 // routines that build a new body into a body record and a new wing into the
 // data set (through the file "tempwing.wi" in the current output
 // directory). The body and wing are left loaded as the data set, named
-// "NEW", and not saved.
+// "NEW", and not saved, and the line editor opens on them.
 #include <functional>
 
 #include "formats/new_data.h"

@@ -110,6 +110,7 @@ class HeadlessFramePeer : public FramePeer {
   void SetTitle(const std::string& title) override { title_ = title; }
   std::string Title() const override { return title_; }
   void SetMenu(const std::string& menuName) override;
+  std::string MenuName() const override { return menu_; }
   void CheckMenuItem(int id, bool on) override { checked_[id] = on; }
   bool IsMenuItemChecked(int id) const override;
   void EnableMenuItem(int id, bool on) override { menuEnabled_[id] = on; }
@@ -140,7 +141,6 @@ class HeadlessFramePeer : public FramePeer {
   // Test side.
   void SetClientSize(ISize s);
   const std::map<int, int>& Timers() const { return timers_; }
-  const std::string& MenuName() const { return menu_; }
   const std::vector<int>& StatusEdges() const { return statusEdges_; }
   bool CursorClipped() const { return clipped_; }
   std::shared_ptr<DrawRecord> record = std::make_shared<DrawRecord>();

@@ -224,6 +224,7 @@ class QtFramePeer : public FramePeer {
   void SetMenu(const std::string& menuName) override {
     const res::MenuTemplate* m = res::Embedded().FindMenu(menuName);
     if (!m) throw std::runtime_error("No menu resource " + menuName);
+    menuName_ = menuName;
     QMenuBar* bar = win_->menuBar();
     bar->clear();
     menuActions_.clear();
@@ -236,6 +237,7 @@ class QtFramePeer : public FramePeer {
       a->setChecked(on);
     }
   }
+  std::string MenuName() const override { return menuName_; }
   bool IsMenuItemChecked(int id) const override {
     auto it = menuActions_.find(id);
     return it != menuActions_.end() && !it->second.empty() && it->second.front()->isChecked();
@@ -524,6 +526,7 @@ class QtFramePeer : public FramePeer {
   QToolBar* toolbar_ = nullptr;
   StatusBar* status_ = nullptr;
   QTimer* refresh_ = nullptr;
+  std::string menuName_;
   std::map<int, std::vector<QAction*>> menuActions_;
   std::map<int, QAction*> toolActions_;
   std::map<int, bool> menuDisabled_, buttonDisabled_, pressed_;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "editor/line_editor.h"
 #include "formats/tests/test_files.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -36,6 +37,11 @@ class NewData : public test::FileTest {
     wnd->InitInstance();
     return *wnd;
   }
+  // The editor that a new body or wing opens in, closed with Done.
+  void CloseEditor() {
+    ASSERT_NE(OpenEditor(), nullptr);
+    OpenEditor()->EditDone();
+  }
   std::unique_ptr<CMainWnd> wnd;
 };
 
@@ -49,7 +55,9 @@ TEST_F(NewData, NewBodyBecomesTheDataSet) {
       .ExpectText(NStripsCtl::Strips, "3")
       .Text(NStripsCtl::AftFs, "")
       .Ok();
+  script.Dialog("PICKML").Cancel();  // the line editor opens on it
   ASSERT_TRUE(w.SendCommand(kNewBody));
+  CloseEditor();
   const DataSet& set = w.data();
   EXPECT_EQ(set.BodyCount, 1);
   EXPECT_EQ(set.bodyNames[0], "NEW");
@@ -77,7 +85,9 @@ TEST_F(NewData, NewBodyBecomesTheDataSet) {
       .Text(NStripsCtl::ForeBl, "")
       .Check(NStripsCtl::Symmetric, true)
       .Ok();
+  script.Dialog("PICKML").Cancel();  // the line editor opens on it
   ASSERT_TRUE(w.SendCommand(kNewBody));
+  CloseEditor();
   EXPECT_EQ(w.data().parts[0].kind, BodyKind::Strips);
   EXPECT_EQ(w.data().parts[0].lineCount(), 17);
   EXPECT_TRUE(w.data().parts[0].symmetric);
@@ -109,7 +119,9 @@ TEST_F(NewData, CancelledNewBodyKeepsRangeAndNames) {
       .Ok();
   script.Message(MsgResult::Ok, "The aft end FS must be greater than the fore end FS");
   script.Message(MsgResult::Ok, "The aft end FS must be greater than the fore end FS");
+  script.Dialog("PICKML").Cancel();  // the line editor opens on it
   ASSERT_TRUE(w.SendCommand(kNewBody));
+  CloseEditor();
   EXPECT_EQ(r.c(ConstSlot::RangeFore), 50.0);
   EXPECT_EQ(r.c(ConstSlot::Stop), 75.0);
 }
@@ -170,7 +182,9 @@ TEST_F(NewData, NewWingIsWrittenAndReadBack) {
       .ExpectText(NewWingCtl::Panels, "2")
       .Text(NewWingCtl::Taper, "0.5")
       .Ok();
+  script.Dialog("PICKML").Cancel();  // the line editor opens on it
   ASSERT_TRUE(w.SendCommand(kNewWing));
+  CloseEditor();
   EXPECT_EQ(ReadAll(dir / "tempwing.wi"),
             "Date: 3/4/26\n\nBreaks: 2\n\n"
             "Break 1\n\nAxis: 0.0000,0.0000,0.0000\nAxis/chord: 0.0000\nChord: 30.0000\n"
@@ -216,7 +230,9 @@ TEST_F(NewData, NewWingFailures) {
       .Text(NewWingCtl::RootChord, "20")
       .Ok();
   script.Message(MsgResult::Ok, "Root chord and taper ratio must be greater than 0");
+  script.Dialog("PICKML").Cancel();  // the line editor opens on it
   ASSERT_TRUE(w.SendCommand(kNewWing));
+  CloseEditor();
   ASSERT_EQ(w.data().wing.breakCount(), 2);
   EXPECT_EQ(w.data().wing.breaks[0].axis.x, 0.0);
   EXPECT_EQ(w.data().wing.breaks[0].chord, 20.0);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "display/view.h"
+#include "editor/line_editor.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
 #include "shell/main_wnd.h"
@@ -88,7 +89,10 @@ TEST_F(SettingsCommands, ScreenWritesItsOptionsAndNoAxesMeansNoGrid) {
 TEST_F(SettingsCommands, UnitsConvertNothingAndWriteOnlyWhenPermanent) {
   CMainWnd& w = Start();
   script.Dialog("NSTRIPS").Text(109, "").Ok();
+  script.Dialog("PICKML").Cancel();  // the line editor opens on the new body
   ASSERT_TRUE(w.SendCommand(kNewBody));
+  ASSERT_NE(OpenEditor(), nullptr);
+  OpenEditor()->EditDone();
   const Body before = w.data().parts[0];
   const auto constants = w.records().constants;
 

@@ -135,6 +135,11 @@ class Runner {
   void Line(const std::string& verb, const std::string& rest);
   void DialogStep(DialogAnswer& a, const std::string& verb, const std::string& rest);
   FrameWindow& Window();
+  // The frame the window steps act on: the active frame (the view window:
+  // an editor while one is open, else the main window), or the main window
+  // after `window main`.
+  FrameWindow& Target();
+  std::string ActiveFrameName();
   void AfterInput();
   int CommandId(const std::string& what);
   std::string PathArg(const std::string& p) const;
@@ -160,6 +165,7 @@ class Runner {
   std::string base_, programDir_;
   std::unique_ptr<FrameWindow> window_;
   Outcome outcome_;
+  bool mainOnly_ = false;
   int lineNo_ = 0;
   std::string transcript_;  // what was printed: messages, shows, list lines
 };
@@ -189,6 +195,23 @@ FrameWindow& Runner::Window() {
   return *window_;
 }
 
+FrameWindow& Runner::Target() {
+  FrameWindow& main = Window();
+  if (mainOnly_) return main;
+  FrameWindow* view = ViewWindow();
+  return view && view->IsCreated() && view->Ui().IsOpen() ? *view : main;
+}
+
+std::string Runner::ActiveFrameName() {
+  FrameWindow& main = Window();
+  FrameWindow* view = ViewWindow();
+  if (!view || view == &main || !view->IsCreated() || !view->Ui().IsOpen()) return "main";
+  const std::string menu = view->Ui().MenuName();
+  if (menu.rfind("IDR_EDIT", 0) == 0) return "editor";
+  if (menu == "IDR_MAKEFLAP") return "flaps";
+  return menu.empty() ? "frame" : menu;
+}
+
 // A handler's failure or a pending close, after each piece of input.
 void Runner::AfterInput() {
   if (!Script::Get().Failure().empty()) throw Abort{Script::Get().Failure()};
@@ -199,8 +222,11 @@ void Runner::AfterInput() {
 int Runner::CommandId(const std::string& what) {
   if (!what.empty() && std::all_of(what.begin(), what.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
     return std::stoi(what);
-  const res::MenuTemplate* m = res::Embedded().FindMenu(o_.menu);
-  if (!m) throw Abort{"no menu " + o_.menu};
+  // The item texts of the target frame's current menu.
+  std::string menu = Target().Ui().MenuName();
+  if (menu.empty()) menu = o_.menu;
+  const res::MenuTemplate* m = res::Embedded().FindMenu(menu);
+  if (!m) throw Abort{"no menu " + menu};
   std::vector<int> found;
   FindItems(m->items, "", Lower(Trim(what)), found);
   std::sort(found.begin(), found.end());
@@ -230,6 +256,10 @@ void Runner::DialogStep(DialogAnswer& a, const std::string& verb, const std::str
   else if (verb == "click") need(1), a.Click(Int(w[0], lineNo_));
   else if (verb == "show") need(1), a.Show(Int(w[0], lineNo_));
   else if (verb == "escape") a.Escape();
+  else if (verb == "frame") {
+    if (rest.empty()) throw Abort{"line " + std::to_string(lineNo_) + ": frame LINE"};
+    a.Frame(rest);
+  }
   else throw Abort{"line " + std::to_string(lineNo_) + ": unknown dialog step \"" + verb + "\""};
 }
 
@@ -311,18 +341,18 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
   } else if (verb == "command") {
     need(1);
     const int id = CommandId(TextArg(rest));
-    if (!Window().UserCommand(id)) Print("refused: command " + std::to_string(id));
+    if (!Target().UserCommand(id)) Print("refused: command " + std::to_string(id));
     AfterInput();
   } else if (verb == "key") {
     need(1);
-    Window().InputChar(KeyCode(w[0], lineNo_));
+    Target().InputChar(KeyCode(w[0], lineNo_));
     AfterInput();
   } else if (verb == "mouse") {
     need(3);
     static const std::vector<std::string> kinds = {"move", "ldown", "lup", "rdown", "rup"};
     auto it = std::find(kinds.begin(), kinds.end(), Lower(w[0]));
     if (it == kinds.end()) throw Abort{at + "mouse move, ldown, lup, rdown or rup"};
-    Window().InputMouse(static_cast<int>(it - kinds.begin()), MouseKeys(w.size() > 3 ? w[3] : "", lineNo_),
+    Target().InputMouse(static_cast<int>(it - kinds.begin()), MouseKeys(w.size() > 3 ? w[3] : "", lineNo_),
                         {Int(w[1], lineNo_), Int(w[2], lineNo_)});
     AfterInput();
   } else if (verb == "tick") {
@@ -333,7 +363,7 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
   } else if (verb == "resize") {
     need(2);
     if (!o_.resize) throw Abort{at + "this backend cannot resize"};
-    o_.resize(Window().Ui(), {Int(w[0], lineNo_), Int(w[1], lineNo_)});
+    o_.resize(Target().Ui(), {Int(w[0], lineNo_), Int(w[1], lineNo_)});
     AfterInput();
   } else if (verb == "expect-file") {
     need(2);
@@ -355,7 +385,7 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
     const bool printer = w.size() > 1 && Lower(w[1]) == "printer";
     auto record = pictures  ? DialogPictureRecord()
                   : printer ? (o_.qt ? nullptr : Headless().printRecord)
-                            : Window().Ui().Drawing();
+                            : Target().Ui().Drawing();
     if (!record) throw Abort{at + "this backend records no drawing"};
     const std::string actual = DrawingText(*record);
     bool ok = false;
@@ -377,22 +407,54 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
     need(1);
     const int pane = Int(w[0], lineNo_);
     const std::string want = TextArg(Trim(rest.substr(w[0].size())));
-    const std::string shown = Window().Ui().StatusText(pane);
+    const std::string shown = Target().Ui().StatusText(pane);
     if (shown != want) Fail(at + "status pane " + w[0] + " shows \"" + shown + "\", not \"" + want + "\"");
   } else if (verb == "expect-menu") {
     need(2);
     const std::string state = Lower(w.back());
     const std::string item = Trim(rest.substr(0, rest.rfind(w.back())));
     const int id = CommandId(TextArg(item));
-    FramePeer& ui = Window().Ui();
+    FramePeer& ui = Target().Ui();
     bool holds = state == "enabled"    ? ui.IsMenuItemEnabled(id)
                  : state == "disabled" ? !ui.IsMenuItemEnabled(id)
                  : state == "checked"  ? ui.IsMenuItemChecked(id)
                                        : throw Abort{at + "expect-menu ID enabled|disabled|checked"};
     if (!holds) Fail(at + "menu item " + std::to_string(id) + " is not " + state);
+  } else if (verb == "window") {
+    need(1);
+    const std::string which = Lower(w[0]);
+    if (which == "main") mainOnly_ = true;
+    else if (which == "active") mainOnly_ = false;
+    else throw Abort{at + "window main or window active"};
+  } else if (verb == "expect-window") {
+    need(1);
+    const std::string want = Lower(w[0]);
+    if (want != "main" && want != "editor" && want != "flaps") throw Abort{at + "expect-window main|editor|flaps"};
+    const std::string active = ActiveFrameName();
+    if (active != want) Fail(at + "the active frame is " + active + ", not " + want);
+  } else if (verb == "expect-title") {
+    need(1);
+    // A title that names a file of the run's program directory is written
+    // with $PROGRAM/.
+    std::string want = TextArg(rest);
+    for (size_t at = want.find("$PROGRAM/"); at != std::string::npos; at = want.find("$PROGRAM/", at))
+      want.replace(at, 9, programDir_), at += programDir_.size();
+    const std::string title = Target().Ui().Title();
+    if (title != want) Fail(at + "the title is \"" + title + "\", not \"" + want + "\"");
+  } else if (verb == "expect-button") {
+    need(2);
+    const int id = Int(w[0], lineNo_);
+    const std::string state = Lower(w[1]);
+    FramePeer& ui = Target().Ui();
+    bool holds = state == "enabled"    ? ui.IsButtonEnabled(id)
+                 : state == "disabled" ? !ui.IsButtonEnabled(id)
+                 : state == "pressed"  ? ui.IsButtonPressed(id)
+                 : state == "released" ? !ui.IsButtonPressed(id)
+                                       : throw Abort{at + "expect-button ID enabled|disabled|pressed|released"};
+    if (!holds) Fail(at + "toolbar button " + w[0] + " is not " + state);
   } else if (verb == "screenshot") {
     need(1);
-    if (!Window().Ui().SaveScreenshot(PathArg(TextArg(rest))))
+    if (!Target().Ui().SaveScreenshot(PathArg(TextArg(rest))))
       std::fprintf(stderr, "%sno screenshot on the %s backend\n", at.c_str(), o_.qt ? "qt" : "headless");
   } else {
     throw Abort{at + "unknown command \"" + verb + "\""};
@@ -406,6 +468,18 @@ Outcome Runner::Play() {
   script.Clear();
   script.SetActive(true);
   script.SetEcho([this](const std::string& line) { Print(line); });
+  // A dialog's `frame` step: one line played against the active frame while
+  // the dialog stays open.
+  script.SetFramePlayer([this](const std::string& line) {
+    auto [verb, rest] = Split(line);
+    const std::string v = Lower(verb);
+    if (v == "dialog" || v == "frame") Script::Get().Raise("line " + std::to_string(lineNo_) + ": a frame step plays one line, not " + v);
+    try {
+      Line(v, rest);
+    } catch (const Abort& a) {
+      Script::Get().Raise(a.why);
+    }
+  });
   TakeOverClock(true);
   SetLocalTime({2026, 1, 1, 12, 0, 0});
   const std::string cwd = fs::CurrentDir();
@@ -443,6 +517,7 @@ Outcome Runner::Play() {
     outcome_ = {2, e.what()};
   }
   script.SetEcho(nullptr);
+  script.SetFramePlayer(nullptr);
   window_.reset();
   SetPrinterOverride("");
   fs::faults::Disarm();

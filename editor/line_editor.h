@@ -1,0 +1,141 @@
+#pragma once
+// The line editor: a frame opened over the main window to edit the lines of
+// one body (the primary body), the seven lines of the current wing, or the
+// six control lines of a wing-root fillet. It shows the selected line fitted
+// in its own 2D view with the other lines behind it, arms the editing tools,
+// saves the body, wing or fillet, and hands the view back with Done.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "display/command_context.h"
+#include "display/owned_frame.h"
+#include "display/view.h"
+#include "model/body.h"
+#include "model/points.h"
+
+namespace vx {
+
+enum class EditMode { Body = 0, Wing = 1, Fillet = 2 };
+
+// Command ids of the editor's menus and toolbar.
+namespace EditCmd {
+enum : int {
+  Split = 13001, Curvature = 13002, TangentDrag = 13003, Rock = 13004, Pivot = 13005, Slide = 13006,
+  TangentAlign = 13007, CornerDrag = 13008, CornerAdd = 13009, CornerRemove = 13010, CornerAlign = 13011,
+  LineDrag = 13012, MoveEnd = 13013, Zoom = 13015, Delete = 13016, Mooz = 13115, Reset = 13116,
+  Filed = 13120, Template = 13121, CopyTo = 13132, CopyMirrored = 13133, UndoLast = 13134, Radii = 13135,
+  Section = 13136, Save = 13137, SaveAType = 13138, StretchY = 13150, Underlayer = 13152,
+  Dimensions = 13153, SelectLine = 13155, Done = 13156, SaveAs = 13158, PrintScreen = 13160,
+  HideLines = 13161, StarS = 13162,
+};
+}  // namespace EditCmd
+
+inline constexpr const char* EditToolbarName = "210";
+// The menu of each mode.
+const char* EditMenuName(EditMode mode);
+// Toolbar buttons that a mode shows disabled whatever their handler.
+std::vector<int> ModeDisabledButtons(EditMode mode);
+// The tool tip of an editor toolbar button; empty for any other id.
+std::string EditToolTip(int id);
+
+// The armed tool and the drag in progress.
+namespace Tool {
+enum : int {
+  PickSegment, PickJoint, ZoomArmed, Delete, Split, Curvature, TangentDrag, Rock, Pivot, Slide, TangentAlign,
+  CornerDrag, CornerRemove, CornerAdd, LineDrag, Filed, Template, MoveEnd, CornerAlign, Count
+};
+}
+inline constexpr int DragFlagCount = 9;
+
+// The editing state of the open editor.
+struct EditorState {
+  EditMode mode = EditMode::Body;
+  Body* body = nullptr;  // the edited lines: the primary, the fillet, or wingLines
+  Body wingLines;        // wing mode
+  int selLine = -1;      // -1: none selected in this editor
+  bool askLine = true;
+  bool lineReady = false;  // SelectLine has set up selLine's stations and undo copy
+  std::string lineName;    // as the line picker lists it
+  std::vector<int> hiddenLines;
+  std::array<int, Tool::Count> toolFlags{};
+  std::array<int, DragFlagCount> dragFlags{};
+  bool movingFore = false, movingAft = false;
+  int litSeg = -1, litJoint = -1;
+  bool firstMove = false;
+  int fitFlags = 22;
+  int viewCode = 13;  // the view of the last fit
+  bool kLine = false;
+  std::vector<Point2> sampleX, sampleX0;
+  std::array<double, 4> radiiBox{};
+  ViewBox homeView{};
+  ViewBox lineBox{};
+  Moldline undoLine;
+  // Step and the FS range to put back on Done: taken when the editor opens,
+  // then as each selection says.
+  double savedStep = 0.0, savedFsStart = 0.0, savedFsEnd = 0.0;
+  bool selectedOnce = false;
+  std::string savedLineName;  // the line-name buffer Done leaves behind
+  std::string fileName;       // body, wing or fillet file the title names
+};
+
+class CLineEditWnd : public OwnedFrame {
+ public:
+  // `body` is the body to edit (body and fillet modes); wing mode builds its
+  // lines from the context's wing. The context stays the main window's.
+  CLineEditWnd(const CommandContext& context, EditMode mode, Body* body);
+
+  // Creates the frame over `owner`, makes it the view window and selects
+  // the line (`offeredLine` -1: ask).
+  void Open(FrameWindow& owner, int offeredLine, const std::string& offeredName);
+
+  EditorState& state() { return s_; }
+  const EditorState& state() const { return s_; }
+  CommandContext& context() { return ctx_; }
+
+  void SetTool(int id);
+  void ResetOperation();
+  void SelectLine();
+  void RedrawEditor();
+  void EditDone();
+  // Makes the edited line's copies follow it (markOwn: the line now has its
+  // own segments).
+  void PropagateCopies(int line, bool markOwn);
+  // Title "Editing NAME" or "Editing NAME (LINE)".
+  void UpdateTitle();
+
+  void OnClose() override { EditDone(); }
+  void OnChar(int ch) override;
+
+ private:
+  void RegisterCommands();
+  void OnSave();
+  void OnSaveAs();
+  void OnSaveAType();
+  void OnDimensions();
+  void OnMoveEnd();
+  // The wing lines' planform at Step (wing mode).
+  void ShowEditPlanform(DeviceContext& dc);
+
+  CommandContext ctx_;
+  EditorState s_;
+};
+
+// The open editor, or null.
+CLineEditWnd* OpenEditor();
+
+// The line last selected in a mode, offered again when the editor opens in
+// that mode on the same file.
+struct RememberedLine {
+  std::string file;
+  int line = -1;
+  std::string name;
+};
+RememberedLine& LastEdited(EditMode mode);
+
+// Opens the editor in a mode on `body` (body, fillet) or the context's wing.
+// The remembered line is offered only when it belongs to the same file and
+// is a line of what is opened. Returns the editor.
+CLineEditWnd* OpenLineEditor(CommandContext& context, EditMode mode, Body* body);
+
+}  // namespace vx

@@ -1,0 +1,409 @@
+// The line editor on the headless backend over a plain owner frame: the
+// view window and the owner's input while it is open, the line selection
+// (sample stations, the fitted view, MB on a curved POS, Cancel), what Done
+// gives back, the remembered line, copies that follow their source, and the
+// body and wing saves read back.
+#include "editor/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "body/body_dimensions_command.h"
+#include "display/draw.h"
+#include "display/view.h"
+#include "editor/commands.h"
+#include "editor/wing_edit_lines.h"
+#include "formats/lft_file.h"
+#include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
+#include "geometry/tests/section_bodies.h"
+#include "platform/headless/headless_backend.h"
+
+namespace vx {
+namespace {
+
+using testing::BottomBody;
+using testing::SetOf;
+
+constexpr int PickList = 100;
+
+class LineEditorTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    FileTest::SetUp();
+    ResetViewState();
+    owner = std::make_unique<FrameWindow>();
+    owner->Create("VANTROSE", "IDR_LOFT");
+    owner->SetCommand(10139, [this] { ++ownerCommands; });
+    SetViewWindow(owner.get());
+    ReadClientRect();
+    data = SetOf({BottomBody(-10, 0, 10, 10, 0.7, 0.7, 0)});
+    data.bodyNames[0] = dir / "tube.lft";
+    data.perLine.assign(9, 0);
+    records.c(ConstSlot::Step) = 10;
+    records.c(ConstSlot::RangeFore) = 0;
+    records.c(ConstSlot::RangeAft) = 100;
+    records.c(ConstSlot::Start) = records.c(ConstSlot::RequestFore) = 0;
+    records.c(ConstSlot::Stop) = records.c(ConstSlot::RequestAft) = 100;
+    dirs.current.lft = dirs.current.wi = dirs.current.output = dir.path();
+    for (auto& r : {EditMode::Body, EditMode::Wing, EditMode::Fillet}) LastEdited(r) = {};
+  }
+  void TearDown() override {
+    if (CLineEditWnd* e = OpenEditor()) e->EditDone();
+    SetViewWindow(nullptr);
+    owner.reset();
+    FileTest::TearDown();
+  }
+  CommandContext Context() {
+    CommandContext c{records, data, list, stations, dirs};
+    c.owner = owner.get();
+    c.redraw = [this] { ++ownerRedraws; };
+    c.setDataSaved = [this](bool saved) { dataSaved = saved; };
+    return c;
+  }
+  CLineEditWnd* OpenOnLine(int index) {
+    script.Dialog("PICKML").Select(PickList, index).Ok();
+    CommandContext c = Context();
+    EditBodyLinesCommand(c);
+    return OpenEditor();
+  }
+
+  std::unique_ptr<FrameWindow> owner;
+  Records records;
+  DataSet data;
+  DisplayList list;
+  RequestStations stations;
+  DirSettings dirs;
+  int ownerCommands = 0, ownerRedraws = 0;
+  bool dataSaved = true;
+};
+
+TEST_F(LineEditorTest, OpensAsTheViewWindowAndGivesItBackOnDone) {
+  CLineEditWnd* e = OpenOnLine(0);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(ViewWindow(), e);
+  EXPECT_EQ(e->OwnerFrame(), owner.get());
+  EXPECT_EQ(e->Ui().Title(), "Editing " + dir.path() + "TUBE.LFT (BW)");
+  EXPECT_EQ(e->Ui().MenuName(), "IDR_EDITBODY");
+  EXPECT_EQ(e->state().selLine, 0);
+  EXPECT_EQ(View().viewCode, Views::Port);  // a WL line from the side
+  EXPECT_FALSE(dataSaved);                  // drawn from lines being edited
+  // The owner takes no command, key or mouse press meanwhile.
+  EXPECT_TRUE(owner->Blocked());
+  EXPECT_FALSE(owner->UserCommand(10139));
+  EXPECT_EQ(ownerCommands, 0);
+  EXPECT_TRUE(e->UserCommand(EditCmd::Done));
+  EXPECT_EQ(OpenEditor(), nullptr);
+  EXPECT_EQ(ViewWindow(), owner.get());
+  EXPECT_FALSE(owner->Blocked());
+  EXPECT_EQ(ownerRedraws, 1);
+  EXPECT_TRUE(owner->UserCommand(10139));
+  EXPECT_EQ(ownerCommands, 1);
+  // Step and the FS range as before, the line name of the line edited.
+  EXPECT_EQ(records.c(ConstSlot::Step), 10.0);
+  EXPECT_EQ(records.c(ConstSlot::RangeFore), 0.0);
+  EXPECT_EQ(records.c(ConstSlot::RangeAft), 100.0);
+  EXPECT_EQ(records.requestName, "bw");
+}
+
+TEST_F(LineEditorTest, TheViewFollowsTheKindOfLine) {
+  const struct {
+    int index;
+    int view, fit;
+    bool kLine;
+  } cases[] = {{2, Views::Port, 22, false}, {3, Views::Top, 62, false}, {4, Views::LinePlot, 35, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    CLineEditWnd* e = OpenOnLine(c.index);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(View().viewCode, c.view);
+    EXPECT_EQ(e->state().fitFlags, c.fit);
+    EXPECT_EQ(e->state().kLine, c.kLine);
+    e->EditDone();
+    LastEdited(EditMode::Body) = {};
+  }
+}
+
+TEST_F(LineEditorTest, SampleStationsFollowLineZeroAndEndAtTheAftEnd) {
+  // Line 0 (100 long) is short against Step 10: 100 / 10 + 2 = 12, so 50
+  // stations; TW runs from 20 to 57 only: 50 stations over its own length.
+  data.parts[0].lines[2].segments[0] = testing::Flat(10, 20, 57);
+  CLineEditWnd* e = OpenOnLine(2);
+  const auto& x = e->state().sampleX;
+  ASSERT_EQ(x.size(), 50u);
+  EXPECT_EQ(x.front().x, 20.0);
+  EXPECT_EQ(x.back().x, 57.0);
+  EXPECT_NEAR(x[1].x - x[0].x, 37.0 / 50, 1e-12);
+  EXPECT_NEAR(records.c(ConstSlot::Step), 37.0 / 50, 1e-12);
+  // With Step 1 line 0 gives 100 + 2 stations.
+  e->EditDone();
+  records.c(ConstSlot::Step) = 1;
+  LastEdited(EditMode::Body) = {};
+  e = OpenOnLine(0);
+  EXPECT_EQ(e->state().sampleX.size(), 102u);
+  EXPECT_EQ(e->state().sampleX.back().x, 100.0);
+}
+
+TEST_F(LineEditorTest, MbOnACurvedPlaneOfSymmetryIsRefused) {
+  Segment bent = data.parts[0].lines[6].segments[0];
+  bent.aftEnd = {50, 0};
+  Segment second = testing::Flat(0, 50, 100);
+  data.parts[0].lines[6].segments = {bent, second};
+  script.Dialog("PICKML").Select(PickList, 3).Ok();
+  script.Message(MsgResult::Ok, "MB frames cannot be edited when\nthe plane of symmetry is curved");
+  CommandContext c = Context();
+  EditBodyLinesCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->state().selLine, -1);
+  EXPECT_FALSE(e->state().lineReady);
+}
+
+TEST_F(LineEditorTest, CancelKeepsThePreviousLineAndSecondSelectionsRestoreTheFirstStep) {
+  CLineEditWnd* e = OpenOnLine(0);
+  script.Dialog("PICKML").Cancel();
+  EXPECT_TRUE(e->UserCommand(EditCmd::SelectLine));
+  EXPECT_EQ(e->state().selLine, 0);
+  script.Dialog("PICKML").Select(PickList, 2).Ok();
+  EXPECT_TRUE(e->UserCommand(EditCmd::SelectLine));
+  EXPECT_EQ(e->state().selLine, 2);
+  EXPECT_EQ(e->Ui().Title(), "Editing " + dir.path() + "TUBE.LFT (TW)");
+  e->EditDone();
+  EXPECT_EQ(records.c(ConstSlot::Step), 10.0);
+  EXPECT_EQ(records.requestName, "tw");
+}
+
+TEST_F(LineEditorTest, WithoutALineEveryCommandAsksOrDoesNothing) {
+  script.Dialog("PICKML").Cancel();
+  CommandContext c = Context();
+  EditBodyLinesCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->state().selLine, -1);
+  EXPECT_EQ(e->Ui().Title(), "Editing " + dir.path() + "TUBE.LFT");
+  records.c(ConstSlot::Step) = 10;
+  // Every enabled command but Done and the saves (which need no line).
+  script.Dialog("PICKML").Cancel();  // Select line
+  script.Dialog("PICKML").Cancel();  // Move end asks for the line
+  for (int id : {EditCmd::SelectLine, EditCmd::MoveEnd}) EXPECT_TRUE(e->UserCommand(id)) << id;
+  e->RedrawEditor();
+  e->UserCommand(EditCmd::Done);
+  EXPECT_EQ(records.c(ConstSlot::Step), 10.0);
+  EXPECT_EQ(records.c(ConstSlot::RangeFore), 0.0);
+  EXPECT_EQ(records.c(ConstSlot::RangeAft), 100.0);
+}
+
+TEST_F(LineEditorTest, TheLineIsRememberedPerModeAndFile) {
+  OpenOnLine(4)->EditDone();
+  // The same body: no question.
+  CommandContext c = Context();
+  EditBodyLinesCommand(c);
+  ASSERT_NE(OpenEditor(), nullptr);
+  EXPECT_EQ(OpenEditor()->state().selLine, 4);
+  OpenEditor()->EditDone();
+  // Another body: asked.
+  data.bodyNames[0] = dir / "other.lft";
+  OpenOnLine(1)->EditDone();
+  EXPECT_EQ(LastEdited(EditMode::Body).line, 1);
+  // The wing of 7 lines is asked for its line even after line 6 of a body;
+  // Cancel leaves no line selected.
+  data.wing.breaks.resize(2);
+  data.wing.breaks[1].axis.y = 50;
+  data.wing.breaks[0].chord = data.wing.breaks[1].chord = 10;
+  data.WingFileName = "W.WI";
+  EditBodyLinesCommand(c);
+  ASSERT_NE(OpenEditor(), nullptr);
+  EXPECT_EQ(OpenEditor()->state().selLine, 1);
+  OpenEditor()->EditDone();
+  script.Dialog("PICKML").Cancel();
+  EditWingLinesCommand(c);
+  ASSERT_NE(OpenEditor(), nullptr);
+  EXPECT_EQ(OpenEditor()->state().selLine, -1);
+  EXPECT_EQ(OpenEditor()->Ui().MenuName(), "IDR_EDITWING");
+}
+
+TEST_F(LineEditorTest, ModesDisableTheirButtonsAndMenus) {
+  EXPECT_EQ(ModeDisabledButtons(EditMode::Body), std::vector<int>{});
+  EXPECT_EQ(ModeDisabledButtons(EditMode::Wing), (std::vector<int>{13161, 13133}));
+  EXPECT_EQ(ModeDisabledButtons(EditMode::Fillet), (std::vector<int>{13161, 13133, 13153}));
+  CLineEditWnd* e = OpenOnLine(0);
+  EXPECT_TRUE(e->Ui().IsButtonEnabled(EditCmd::Dimensions));
+  EXPECT_TRUE(e->Ui().IsMenuItemEnabled(EditCmd::SaveAType));
+  e->EditDone();
+  data.wing.breaks.resize(2);
+  data.wing.breaks[1].axis.y = 50;
+  data.WingFileName = "W.WI";
+  script.Dialog("PICKML").Select(PickList, 3).Ok();
+  CommandContext c = Context();
+  EditWingLinesCommand(c);
+  e = OpenEditor();
+  // Wing > Dimensions would scale the fuselage.
+  EXPECT_FALSE(e->Ui().IsMenuItemEnabled(EditCmd::Dimensions));
+  EXPECT_FALSE(e->Ui().IsButtonEnabled(EditCmd::Dimensions));
+  EXPECT_FALSE(e->Ui().IsButtonEnabled(EditCmd::HideLines));
+  EXPECT_TRUE(e->Ui().IsButtonEnabled(EditCmd::Save));
+  EXPECT_EQ(EditToolTip(13005), "Pivot Tangent");
+  EXPECT_EQ(EditToolTip(13156), "");
+}
+
+TEST_F(LineEditorTest, CopiesFollowTheirSource) {
+  Body& b = data.parts[0];
+  CLineEditWnd* e = OpenOnLine(0);
+  // Line 2 mirrors line 1, line 5 mirrors line 0 (-line count), line 3
+  // copies line 1, line 6 copies line 3.
+  b.lines[2].copyOf = -1;
+  b.lines[5].copyOf = -b.lineCount();
+  b.lines[3].copyOf = 1;
+  b.lines[6].copyOf = 3;
+  b.lines[1].segments[0].foreEnd.y = 4;
+  e->PropagateCopies(1, true);
+  EXPECT_EQ(b.lines[1].copyOf, OwnSegments);
+  EXPECT_EQ(b.lines[2].segments[0].foreEnd.y, -4.0);
+  EXPECT_EQ(b.lines[3].segments[0].foreEnd.y, 4.0);
+  EXPECT_EQ(b.lines[6].segments[0].foreEnd.y, 4.0);  // through line 3
+  b.lines[0].segments[0].aftEnd.y = -7;
+  e->PropagateCopies(0, true);
+  EXPECT_EQ(b.lines[5].segments[0].aftEnd.y, 7.0);
+  // An edited copy has its own segments; its source no longer reaches it.
+  b.lines[2].segments[0].foreEnd.y = 9;
+  e->PropagateCopies(2, true);
+  EXPECT_EQ(b.lines[2].copyOf, OwnSegments);
+  b.lines[1].segments[0].foreEnd.y = 5;
+  e->PropagateCopies(1, true);
+  EXPECT_EQ(b.lines[2].segments[0].foreEnd.y, 9.0);
+}
+
+TEST_F(LineEditorTest, SaveWritesTheBodyUnderItsNameInTheLftDirectory) {
+  data.bodyNames[0] = "tube";
+  CLineEditWnd* e = OpenOnLine(0);
+  data.parts[0].lines[0].segments[0].foreEnd.y = -12;
+  EXPECT_TRUE(e->UserCommand(EditCmd::Save));
+  EXPECT_TRUE(dataSaved);
+  Body back;
+  ASSERT_EQ(ReadLft(dir / "TUBE.LFT", back, dirs), 1);
+  EXPECT_EQ(back.lines[0].segments[0].foreEnd.y, -12.0);
+  // Again: asked before the file is replaced.
+  script.Message(MsgResult::Ok, "exists. Overwrite?");
+  EXPECT_TRUE(e->UserCommand(EditCmd::Save));
+  // Save as A-type of an A-type body is refused.
+  data.parts[0].kind = BodyKind::Strips;
+  script.Message(MsgResult::Ok, "Body is already A-type");
+  EXPECT_TRUE(e->UserCommand(EditCmd::SaveAType));
+}
+
+TEST_F(LineEditorTest, WingSaveCarriesTheEditedLinesIntoTheBreaks) {
+  data.wing.breaks.resize(2);
+  for (int i = 0; i < 2; ++i) {
+    WingBreak& b = data.wing.breaks[i];
+    b.axis = {100.0 + 10 * i, 60.0 * i, 5};
+    b.chord = 30 - 10 * i;
+    b.tc = 0.12;
+    b.sectionFile = "N0012";
+    b.ribAngles = {0, 999, 0};
+  }
+  data.WingFileName = "W";
+  script.Dialog("PICKML").Select(PickList, 3).Ok();
+  CommandContext c = Context();
+  EditWingLinesCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  Body& lines = e->state().wingLines;
+  lines.lines[3].segments[0].foreEnd.y = 33;  // root chord
+  for (Moldline& m : lines.lines) m.segments[0].aftEnd.x = 80;  // the tip moved
+  EXPECT_TRUE(e->UserCommand(EditCmd::Save));
+  EXPECT_EQ(data.wing.breaks[0].chord, 33.0);
+  EXPECT_EQ(data.wing.breaks[1].axis.y, 80.0);
+  const std::string text = test::ReadAll(dir / "W.WI");
+  EXPECT_NE(text.find("Chord: 33.0000"), std::string::npos) << text;
+  EXPECT_NE(text.find("Axis: 110.0000,80.0000,5.0000"), std::string::npos) << text;
+  // A shape the wing cannot hold: refused, nothing written.
+  lines.lines[1].segments[0].straight = false;
+  lines.lines[3].segments[0].foreEnd.y = 44;
+  script.Message(MsgResult::Ok, "no longer one straight segment");
+  EXPECT_TRUE(e->UserCommand(EditCmd::Save));
+  EXPECT_EQ(data.wing.breaks[0].chord, 33.0);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// Body > Dimensions changes the body under the editor: the line is selected
+// again on the changed body, with a fresh undo copy and no hidden lines.
+TEST_F(LineEditorTest, DimensionsSelectTheLineAgainOnTheChangedBody) {
+  CLineEditWnd* e = OpenOnLine(2);
+  e->state().hiddenLines = {0, 1};
+  script.Dialog("CHGDIMS").Text(ChgDimsCtl::ScaleFs, "2").Ok();
+  EXPECT_TRUE(e->UserCommand(EditCmd::Dimensions));
+  EXPECT_EQ(e->state().selLine, 2);  // the same line, not asked
+  EXPECT_TRUE(e->state().hiddenLines.empty());
+  ASSERT_EQ(e->state().undoLine.count(), 1);
+  EXPECT_EQ(e->state().undoLine.segments[0].aftEnd.x, 200.0);  // the scaled line
+  EXPECT_EQ(e->state().sampleX.back().x, 200.0);
+  // A roll makes an A-type body of other lines: the line is asked for.
+  script.Dialog("CHGDIMS").Text(ChgDimsCtl::ScaleFs, "1").Text(ChgDimsCtl::Roll, "10").Ok();
+  script.Message(MsgResult::Ok, "X rotation will require converting");
+  script.Dialog("PICKML").Select(PickList, 1).Ok();
+  EXPECT_TRUE(e->UserCommand(EditCmd::Dimensions));
+  EXPECT_EQ(data.parts[0].kind, BodyKind::Strips);
+  EXPECT_TRUE(e->state().lineReady);
+  const Moldline& picked = data.parts[0].lines[static_cast<size_t>(e->state().selLine)];
+  ASSERT_EQ(e->state().undoLine.count(), picked.count());
+  EXPECT_EQ(e->state().undoLine.segments[0].foreEnd.y, picked.segments[0].foreEnd.y);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// Polylines drawn in pen-table colour 3 (the other lines) not in XOR mode.
+int OtherLinePolylines(const std::string& drawing) {
+  const Rgb grey = LineColorOf(3);
+  const std::string pen = "pen " + std::to_string(grey.r) + " " + std::to_string(grey.g) + " " + std::to_string(grey.b);
+  std::istringstream in(drawing);
+  bool other = false, xorMode = false;
+  int count = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("pen ", 0) == 0) other = line.rfind(pen, 0) == 0;
+    if (line.rfind("rop ", 0) == 0) xorMode = line == "rop xor";
+    if (line.rfind("polyline", 0) == 0 && other && !xorMode) ++count;
+  }
+  return count;
+}
+
+TEST_F(LineEditorTest, HiddenLinesAndKLinesLeaveOnlyTheSelectedLine) {
+  CLineEditWnd* e = OpenOnLine(2);
+  const auto record = e->Ui().Drawing();
+  ASSERT_NE(record, nullptr);
+  EXPECT_GT(OtherLinePolylines(DrawingText(*record)), 0);
+  e->state().hiddenLines = {0, 1, 3, 6};
+  e->Ui().ClearView();
+  e->RedrawEditor();
+  // Only the selected line itself, drawn with the shown lines and then
+  // covered in white before its XOR drawing.
+  EXPECT_EQ(OtherLinePolylines(DrawingText(*record)), 1);
+  e->EditDone();
+  LastEdited(EditMode::Body) = {};
+  e = OpenOnLine(4);  // BK
+  EXPECT_EQ(OtherLinePolylines(DrawingText(*e->Ui().Drawing())), 0);
+}
+
+TEST_F(LineEditorTest, NothingToEditIsSaid) {
+  CommandContext c = Context();
+  script.Message(MsgResult::Ok, "No wing data loaded");
+  EditWingLinesCommand(c);
+  data.BodyCount = 0;
+  script.Message(MsgResult::Ok, "No body data loaded");
+  EditBodyLinesCommand(c);
+  EXPECT_EQ(OpenEditor(), nullptr);
+  EXPECT_EQ(ViewWindow(), owner.get());
+}
+
+}  // namespace
+}  // namespace vx
