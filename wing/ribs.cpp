@@ -17,6 +17,7 @@
 #include "geometry/seclist.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -222,6 +223,7 @@ RibEnd MakeRibs(RibInput& in, const std::function<bool(Rib&)>& each, bool screen
   if (!in.checked && !Accepted(in)) return RibEnd::Refused;
   in.checked = true;
   const std::vector<double> order = RibOrder(in, screenSolid);
+  WaitCursor wait;
   BusyScope busy;
   bool firstRespace = true;
   for (std::size_t i = 0; i < order.size(); ++i) {

@@ -253,6 +253,14 @@ TEST_F(RibsTest, SlicesAndTheirFiles) {
   size_t vertices = 0;
   for (at = 0; (at = dxf.find("VERTEX", at)) != std::string::npos; ++at) ++vertices;
   EXPECT_EQ(vertices, 6u * 39u);
+
+  // The same as a 3DMESH script: its head, then 6 x 39 rows "x,y,z".
+  Save(OptionSlot::Script, "MESH", OptionSlot::PolygonMesh);
+  const std::string scr = test::ReadAll(dir / "MESH.SCR");
+  ASSERT_EQ(scr.rfind("3DMESH\n6\n39\n", 0), 0u);
+  size_t meshRows = 0;
+  for (at = 0; (at = scr.find('\n', at)) != std::string::npos; ++at) ++meshRows;
+  EXPECT_EQ(meshRows, 3u + 6u * 39u);
 }
 
 // Refusals and failures name themselves and leave no half file: a mesh too
