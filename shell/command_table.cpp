@@ -78,7 +78,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10058, "Object > Radii", &RadiiCommand},
     {10061, "Object > Wing lines > Primary", &WingLinesPrimaryCommand},
     {10260, "Object > Wing lines > All", &WingLinesAllCommand},
-    {10062, "Object > Rib(s)", nullptr},
+    {10062, "Object > Rib(s)", &RibsCommand},
     {10064, "Object > Spar", &SparCommand},
     {10145, "Object > Filed section (.SD)", &FiledSectionCommand},
     {10065, "Object > Wing/wing intersection", nullptr},

@@ -13,5 +13,6 @@ void WingDimensionsCommand(CommandContext& context);    // Edit > Wing dimension
 void SparCommand(CommandContext& context);              // Object > Spar
 void WingBodyIntCommand(CommandContext& context);       // Object > Intersection > With wing
 void WingRootFilletCommand(CommandContext& context);    // Object > Wing root fillet
+void RibsCommand(CommandContext& context);              // Object > Rib(s)
 
 }  // namespace vx

@@ -1,0 +1,120 @@
+#pragma once
+// Object > Rib(s), the computation: the current wing cut by rib planes at a
+// list of span stations, each rib in space or laid flat, handed to the
+// caller rib by rib (MakeRibs), and the rib file of Save output in each of
+// its forms (WriteRibFile). The wing meshes call MakeRibs with their own
+// request records. The command and its dialog are wing/ribs_command.cpp.
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/export/save_output.h"
+#include "formats/dirs.h"
+#include "geometry/plane_spec.h"
+#include "model/points.h"
+#include "model/records.h"
+#include "model/wing.h"
+#include "platform/dc.h"
+#include "wingshape/wingcut.h"
+
+namespace vx {
+
+inline constexpr int RibsId = 10062;
+
+// The kinds of rib request.
+enum RibKind : int { RibDefault = 0, RibCanted = 1, RibBreak = 2, RibSlices = 3 };
+
+// Output options that only the rib cut reads.
+namespace RibOption {
+enum : int { BreakRib = 28, Eppler = 61, DefaultRib = 64, Descending = 77, Reverse = 99 };
+}
+
+// The chordwise spacing kind that keeps the section file's own points.
+inline constexpr int FiledSpacing = 8;
+// Limits of a DXF polygon mesh: rows (ribs) and vertices per row.
+inline constexpr int MaxMeshRibs = 255;
+inline constexpr int MaxMeshPoints = 127;
+// Constants slot of the chord of the last profile made (normal coordinates).
+inline constexpr int RibChordSlot = 40;
+// More ribs than this ask before the run.
+inline constexpr int ManyRibs = 1000;
+
+// One rib as made.
+struct Rib {
+  int index = 0;                // in the order made, from 0
+  double station = 0.0;
+  std::vector<Point3> points;   // the rib in space (empty for a flat rib)
+  std::vector<Point2> flat;     // the rib in 2D (true view, normal coordinates, a projection)
+  double chord = 0.0;           // normal coordinates: the chord before it became 1
+  bool IsFlat() const { return !flat.empty(); }
+  int Count() const { return static_cast<int>(IsFlat() ? flat.size() : points.size()); }
+};
+
+// How a run of MakeRibs ended.
+enum class RibEnd {
+  Done,      // every station made
+  Stopped,   // stopped by the caller, Esc, or a filed section file not found
+  Refused,   // a check failed or the question was answered Cancel
+  Failed,    // a rib that RibSecAt could not build
+};
+
+// What MakeRibs works on besides the records.
+struct RibInput {
+  const Wing& wing;
+  Records& records;
+  std::vector<double> stations;  // the request's stations, in request order
+  PlaneSpec& ribPlane;           // the plane of a single rib; the cut plane of the last rib
+  RibPlaneList& planes;          // cut planes kept for a replay
+  const DirSettings& dirs;
+  int spacingKind = 0;           // FiledSpacing: the points as filed; else RibRespace's kind
+  bool replaying = false;
+  bool checked = false;          // the request's checks were passed already
+};
+
+// The ribs in the order MakeRibs makes them: the station list of the
+// request, reversed for the descending option [77] (and, with Show solid on
+// the screen, for a view that turns +BL away), only the first with the
+// Eppler form or normal coordinates outside a script, only the first and
+// the last with the skeleton option [74].
+std::vector<double> RibOrder(const RibInput& input, bool screenSolid);
+
+// The point count of each rib made for the request, known before the
+// first: 2 x [11] - 1 (or [16] for a mesh request), the filed .SD file's
+// count with the filed spacing, n/2 + 1 for half sections, one fewer with
+// a Surface offset on a flat rib. 0 when it cannot be known (a filed file
+// not found).
+int PlannedRibPoints(const RibInput& input);
+
+// Makes every rib and hands each to `each` (false from it stops the run).
+// Checks first: a chordwise count [11] below 3 gives "Not enough chordwise
+// stations (%d)"; more than 1000 ribs ask "Spanwise section spacing is very
+// small. Continue?". Returns how the run ended.
+RibEnd MakeRibs(RibInput& input, const std::function<bool(Rib&)>& each, bool screenSolid = false);
+
+// Draws the links between consecutive ribs of a mesh request point to point
+// in palette colour 5: rib 0 is kept, each later rib is joined to the kept
+// one (over the smaller count) and kept in its place. Turned points.
+class SectionLinks {
+ public:
+  void Draw(DeviceContext& dc, const std::vector<Point3>& turned, int index);
+
+ private:
+  std::vector<Point3> kept_;
+};
+
+// Save output of the ribs: the file of file slot 1 in the form the options
+// ask for: plain rows (extension "RIB"), DXF polylines or one polygon mesh,
+// script, curve text, patch, the Eppler blocks ("EPP") of one profile, or
+// a unit-chord .SD file of one profile in the current .SD directory. The
+// heads of a DXF mesh and a 3DMESH script give the counts of what is
+// written, known before the first rib; a rib of another count ends the run
+// with "Failed to change abscissa count". A mesh of more than 255 ribs or
+// 127 points a rib is refused with "DXF mesh too large (%d ribs of %d
+// points)". A run that fails leaves no new file ("%s removed"); a file that
+// was appended to is finished instead ("%s finished"). Returns how the run
+// ended; `path` receives the file's name.
+RibEnd WriteRibFile(RibInput& input, const SaveTarget& target, std::string& path);
+
+}  // namespace vx

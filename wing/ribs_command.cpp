@@ -1,0 +1,265 @@
+// Object > Rib(s), the command: the dialog RIB, the rib settings kept
+// between runs, and the run on the object-command frame. The ribs are made
+// once per run: for the screen and the list they are gathered and then
+// shown; Save output writes them as they are made.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/draw.h"
+#include "display/line_displays.h"
+#include "display/listing.h"
+#include "display/object_command.h"
+#include "display/print_report.h"
+#include "display/view.h"
+#include "geometry/curves.h"
+#include "geometry/transform.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+#include "wing/commands.h"
+#include "wing/ribs.h"
+#include "wing/wing_lines.h"
+#include "wingshape/wing_lines.h"
+
+namespace vx {
+namespace {
+
+namespace Ctl {
+enum : int {
+  Default = 113, Canted = 114, Break = 115, Slices = 124,
+  Fs = 109, Bl = 107, Wl = 108, X = 110, Y = 111, Z = 112,
+  TrueView = 118, Profile = 119, Reverse = 122,
+  Start = 126, Stop = 128, Step = 130, ShowSolid = 131, Filed = 135, Count = 133, CountLabel = 201, Offset = 121,
+};
+}
+
+struct RibSettings {
+  Point3 anchor{0, 0, 0};
+  double cants[3] = {0, 0, 0};
+  int kind = RibDefault;
+  int count = 30;
+  bool rangeSet = false;
+  double start = 0.0, stop = 0.0;
+  bool trueView = false, reverse = false, profile = false, filed = false;
+  // The cut planes of the last run's ribs, for its replays.
+  RibPlaneList planes;
+  PlaneSpec plane;
+};
+RibSettings& Settings() {
+  static RibSettings s;
+  return s;
+}
+
+class CRibDlg : public Dialog {
+ public:
+  CRibDlg(Window* owner, RibSettings* s, Records* r, bool* cancelled)
+      : Dialog("RIB", owner), s_(s), r_(r), cancelled_(cancelled) {}
+  bool OnInitDialog() override {
+    const int radio = s_->kind == RibCanted ? Ctl::Canted
+                      : s_->kind == RibBreak ? Ctl::Break
+                      : s_->kind == RibSlices ? Ctl::Slices
+                                              : Ctl::Default;
+    for (int id : {Ctl::Default, Ctl::Canted, Ctl::Break, Ctl::Slices}) SetCheck(id, id == radio ? 1 : 0);
+    const auto show = [&](int id, double v) { SetItemText(id, StrFormat("%.*f", r_->precision, v)); };
+    show(Ctl::Fs, s_->anchor.x);
+    show(Ctl::Bl, s_->anchor.y);
+    show(Ctl::Wl, s_->anchor.z);
+    show(Ctl::X, s_->cants[0]);
+    show(Ctl::Y, s_->cants[1]);
+    show(Ctl::Z, s_->cants[2]);
+    show(Ctl::Start, s_->start);
+    show(Ctl::Stop, s_->stop);
+    show(Ctl::Step, r_->c(ConstSlot::Step));
+    show(Ctl::Offset, r_->c(ConstSlot::SurfaceOffset));
+    SetItemText(Ctl::Count, StrFormat("%d", s_->count));
+    SetCheck(Ctl::TrueView, s_->trueView);
+    SetCheck(Ctl::Profile, s_->profile);
+    SetCheck(Ctl::Reverse, s_->reverse);
+    SetCheck(Ctl::ShowSolid, r_->option(OptionSlot::ShowSolid) != 0);
+    SetCheck(Ctl::Filed, s_->filed);
+    EnableCount();
+    return true;
+  }
+  void OnControl(int id, Notify code) override {
+    if (id == Ctl::Filed) EnableCount();
+    Dialog::OnControl(id, code);
+  }
+  void OnOK() override {
+    s_->kind = GetCheck(Ctl::Canted) ? RibCanted
+               : GetCheck(Ctl::Break) ? RibBreak
+               : GetCheck(Ctl::Slices) ? RibSlices
+                                       : RibDefault;
+    const auto read = [&](int id, double& v) {
+      const std::string t = GetItemText(id, 256);
+      if (!t.empty()) v = TextToDouble(t);
+    };
+    read(Ctl::Fs, s_->anchor.x);
+    read(Ctl::Bl, s_->anchor.y);
+    read(Ctl::Wl, s_->anchor.z);
+    read(Ctl::X, s_->cants[0]);
+    read(Ctl::Y, s_->cants[1]);
+    read(Ctl::Z, s_->cants[2]);
+    read(Ctl::Start, s_->start);
+    read(Ctl::Stop, s_->stop);
+    read(Ctl::Step, r_->c(ConstSlot::Step));
+    read(Ctl::Offset, r_->c(ConstSlot::SurfaceOffset));
+    const std::string count = GetItemText(Ctl::Count, 256);
+    if (!count.empty()) s_->count = TextToInt(count);
+    s_->trueView = GetCheck(Ctl::TrueView) != 0;
+    s_->profile = GetCheck(Ctl::Profile) != 0;
+    s_->reverse = GetCheck(Ctl::Reverse) != 0;
+    r_->option(OptionSlot::ShowSolid) = GetCheck(Ctl::ShowSolid) != 0;
+    s_->filed = GetCheck(Ctl::Filed) != 0;
+    *cancelled_ = false;
+    EndDialog(IDOK);
+  }
+
+ private:
+  void EnableCount() {
+    const bool on = GetCheck(Ctl::Filed) == 0;
+    EnableItem(Ctl::Count, on);
+    EnableItem(Ctl::CountLabel, on);
+  }
+  RibSettings* s_;
+  Records* r_;
+  bool* cancelled_;
+};
+
+// Derives the request from the settings: options, plane and stations.
+bool Request(CommandContext& c, RibSettings& s) {
+  Records& r = c.records;
+  const bool vertical = c.data.wing.spanAxis != 0;
+  if (s.trueView) r.option(OptionSlot::TrueCoords) = 1;
+  if (s.reverse) r.option(RibOption::Reverse) = 1;
+  if (s.profile) r.option(OptionSlot::NormalCoords) = 1;
+  std::vector<double> stations;
+  if (s.kind != RibSlices) {
+    if (s.kind == RibDefault) r.option(RibOption::DefaultRib) = 1;
+    if (s.kind == RibBreak) r.option(RibOption::BreakRib) = 1;
+    s.plane = {s.anchor, s.cants[0], s.cants[1], s.cants[2]};
+    (vertical ? s.plane.aboutZ : s.plane.aboutY) = AngleNotGiven;
+    const double station = vertical ? s.anchor.z : s.anchor.y;
+    r.c(vertical ? ConstSlot::QueryBl : ConstSlot::QueryWl) = station;
+    stations = {station};
+  } else {
+    double start = s.start, stop = s.stop;
+    double step = std::fabs(r.c(ConstSlot::Step));
+    r.c(ConstSlot::Step) = step;
+    if (start > stop) {
+      r.option(RibOption::Descending) = 1;
+      std::swap(start, stop);
+    }
+    const double lo = r.c(vertical ? ConstSlot::WingWlMin : ConstSlot::WingBlMin);
+    const double hi = r.c(vertical ? ConstSlot::WingWlMax : ConstSlot::WingBlMax);
+    start = std::clamp(start, std::min(lo, hi), std::max(lo, hi));
+    stop = std::clamp(stop, std::min(lo, hi), std::max(lo, hi));
+    r.option(RibOption::DefaultRib) = 1;
+    s.plane = {{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
+    stations = {start, stop};
+    StationSettings settings;
+    settings.step = step;
+    settings.spanAxis = c.data.wing.spanAxis;
+    if (start == stop) stations = {start};
+    else if (DistributeStations(stations, settings, 4, 8) == 0) return false;
+  }
+  c.stations.wing = stations;
+  r.ic(IntSlot::WingStations) = static_cast<int>(stations.size());
+  r.ic(IntSlot::Panels) = r.ic(IntSlot::StationCount) = s.count;
+  return true;
+}
+
+void DrawRibs(CommandContext& c, std::vector<Rib>& ribs) {
+  Records& r = c.records;
+  DisplayDC display(r.option(OptionSlot::PrinterPage));
+  DeviceContext* dc = display.Get();
+  if (dc == nullptr) return;
+  const int marks = r.option(OptionSlot::MarkPoints);
+  const bool mesh = r.option(OptionSlot::MeshDisplay) != 0;
+  SectionLinks links;
+  for (Rib& rib : ribs) {
+    if (rib.IsFlat()) {
+      ShowSection(*dc, rib.flat, r.option(OptionSlot::NormalCoords), marks, c.lineColor);
+      continue;
+    }
+    if (rib.index == 0 && ribs.size() >= 2 && View().refitNeeded) {
+      std::vector<Point3> outline, axis;
+      if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs) > 0 &&
+          TransformPts(outline, View().viewMatrix) != 0)
+        FitViewToPoints(outline);
+    }
+    ShowOutline3(*dc, rib.points, r.option(OptionSlot::ShowSolid), marks,
+                 LineColorOf(mesh ? 5 : WingColour));
+    if (mesh && ribs.size() >= 2) links.Draw(*dc, rib.points, rib.index);
+  }
+}
+
+}  // namespace
+
+void RibsCommand(CommandContext& c) {
+  Records& r = c.records;
+  RibSettings& s = Settings();
+  const bool vertical = c.data.wing.spanAxis != 0;
+  std::vector<Rib> ribs;
+  ObjectCommand cmd;
+  cmd.commandId = RibsId;
+  cmd.family = FamilyWing;
+  cmd.dialog = [&] {
+    if (!s.rangeSet) {
+      s.start = r.c(vertical ? ConstSlot::WingWlMin : ConstSlot::WingBlMin);
+      s.stop = r.c(vertical ? ConstSlot::WingWlMax : ConstSlot::WingBlMax);
+      s.rangeSet = true;
+    }
+    s.count = r.ic(IntSlot::StationCount);
+    bool cancelled = true;
+    CRibDlg dlg(c.owner, &s, &r, &cancelled);
+    dlg.DoModal();
+    if (cancelled) return false;
+    s.planes = {};
+    return Request(c, s);
+  };
+  cmd.compute = [&] {
+    PlaneSpec plane = s.plane;
+    RibInput input{c.data.wing, r, c.stations.wing, plane, s.planes, c.dirs};
+    input.spacingKind = s.filed ? FiledSpacing : 0;
+    input.replaying = c.list.replaying != 0;
+    if (r.request(RequestSlot::Save) && !r.request(RequestSlot::Screen) && !r.request(RequestSlot::PrintScreen) &&
+        !r.request(RequestSlot::List)) {
+      std::string path;
+      const RibEnd end = WriteRibFile(input, SaveTargetOf(c), path);
+      return end == RibEnd::Done || end == RibEnd::Stopped;
+    }
+    const bool screen = r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen);
+    const RibEnd end = MakeRibs(
+        input,
+        [&](Rib& rib) {
+          ribs.push_back(rib);
+          return true;
+        },
+        screen && r.option(OptionSlot::ShowSolid));
+    return end == RibEnd::Done || end == RibEnd::Stopped;
+  };
+  cmd.draw = [&] { DrawRibs(c, ribs); };
+  cmd.save = [] {};
+  cmd.list = [&] {
+    if (!c.listWindow) return;
+    for (const Rib& rib : ribs) {
+      const std::string caption = StrFormat("Rib %d", rib.index + 1);
+      const int shown = rib.IsFlat() ? ListPoints2(rib.flat, caption, r, c.listWindow)
+                                     : ListPoints3(rib.points, caption, r, c.listWindow);
+      if (shown < 0) break;
+    }
+  };
+  cmd.print = [&] {
+    Report report;
+    if (!report.Open(0, "", ReportDate())) return;
+    report.Write("RIBS\n\n");
+    for (const Rib& rib : ribs) report.Write(StrFormat("Station %.*f: %d points\n", r.precision, rib.station, rib.Count()));
+    if (!report.Close()) ShowMessage("Printer close error");
+  };
+  RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx

@@ -1,0 +1,333 @@
+// Object > Rib(s) on the rectangular NACA 0012 wing RECT (chord c, semispan
+// L): ribs against the section formula in place and in true view, the
+// request checks, and the rib files in their forms, the patch file read as
+// a panel code reads it.
+#include "wing/ribs.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/break_sections.h"
+#include "formats/sd_file.h"
+#include "formats/tests/naca.h"
+#include "formats/tests/patch_check.h"
+#include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
+#include "wing/commands.h"
+
+using namespace vx;
+
+namespace {
+
+constexpr double c = 100, L = 50;
+const double kPi = std::acos(-1.0);
+
+// NACA 0012 half-thickness at chord fraction x (Report 460, open trailing edge).
+double Half(double x) {
+  x = std::clamp(x, 0.0, 1.0);
+  return 5 * 0.12 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
+                     0.1015 * x * x * x * x);
+}
+
+const char* const kRect =
+    "Date: 6/1/25\n\nBreaks: 2\n\n"
+    "Break 1    \n\nAxis: 0.0000,0.0000,0.0000\nAxis/chord: 0.0000\nChord: 100.0000\nIncidence: 0.0000\n"
+    "Cant: 0.0000\nSection file: N0012\nT/C ratio: 0.1200\nSpars: 0\nPanel rib angles: 0.0000,999.0000,0.0000\n\n"
+    "Break 2    \n\nAxis: 0.0000,50.0000,0.0000\nAxis/chord: 0.0000\nChord: 100.0000\nIncidence: 0.0000\n"
+    "Cant: 0.0000\nSection file: N0012\nT/C ratio: 0.1200\nSpars: 0\n";
+
+class RibsTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.sd = dirs.current.wi = dirs.current.output = dir.path();
+    dirs.permanent = dirs.current;
+    ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
+    test::WriteAll(dir / "RECT.WI", kRect);
+    MissingSections missing;
+    ASSERT_EQ(ReadWi(dir / "RECT.WI", data.wing, dirs, SectionStations(), missing), 2);
+    records.c(ConstSlot::WingBlMin) = 0;
+    records.c(ConstSlot::WingBlMax) = L;
+  }
+  // A request as the command derives it: one rib in `plane`, or slices.
+  RibInput Input(std::vector<double> st) {
+    RibInput in{data.wing, records, std::move(st), plane, planes, dirs};
+    return in;
+  }
+  std::vector<Rib> Make(std::vector<double> st, RibEnd want = RibEnd::Done) {
+    RibInput in = Input(std::move(st));
+    std::vector<Rib> ribs;
+    EXPECT_EQ(MakeRibs(in, [&](Rib& r) {
+      ribs.push_back(r);
+      return true;
+    }), want);
+    return ribs;
+  }
+  void Single(double bl, double aboutX, double aboutZ, bool defaultRib) {
+    plane = {{0, bl, 0}, aboutX, AngleNotGiven, aboutZ};
+    records.c(ConstSlot::QueryWl) = bl;
+    if (defaultRib) records.option(RibOption::DefaultRib) = 1;
+  }
+  void Run() {
+    CommandContext context{records, data, list, stations, dirs};
+    context.resetRequest = [this] { ResetRequest(records, false); };
+    RibsCommand(context);
+  }
+  // Replays the last object as Save output with a format option into NAME.
+  void Save(int option, const std::string& name, int second = 0) {
+    ASSERT_GT(list.count, 0);
+    list.replaying = 1;
+    RestoreObject(list.objects[static_cast<size_t>(list.count - 1)], records, stations);
+    records.request(RequestSlot::Screen) = 0;
+    records.request(RequestSlot::Save) = 1;
+    if (option) records.option(option) = 1;
+    if (second) records.option(second) = 1;
+    records.SetFileName(1, name);
+    Run();
+    list.replaying = 0;
+  }
+  // The dialog: slices from start to stop by step, `count` points a surface.
+  void Slices(double start, double stop, double step, int count) {
+    script.Dialog("RIB")
+        .Radio(124)
+        .Text(126, std::to_string(start))
+        .Text(128, std::to_string(stop))
+        .Text(130, std::to_string(step))
+        .Text(133, std::to_string(count))
+        .Check(118, false)
+        .Check(119, false)
+        .Check(122, false)
+        .Check(135, false)
+        .Ok();
+  }
+
+  DirSettings dirs;
+  Records records;
+  DataSet data;
+  DisplayList list;
+  RequestStations stations;
+  PlaneSpec plane;
+  RibPlaneList planes;
+};
+
+// A default rib anywhere on RECT is the NACA 0012 ordinates times c at the
+// axis point; at a break station it is the break's placed points.
+TEST_F(RibsTest, DefaultRibIsTheSectionTimesTheChord) {
+  const std::vector<Point2> naca = test::Naca4("0012", 30);
+  for (double bl : {0.0, 17.5, L}) {
+    SCOPED_TRACE(bl);
+    Single(bl, 0, 0, true);
+    const std::vector<Rib> ribs = Make({bl});
+    ASSERT_EQ(ribs.size(), 1u);
+    ASSERT_EQ(ribs[0].points.size(), naca.size());
+    for (size_t i = 0; i < naca.size(); ++i) {
+      EXPECT_NEAR(ribs[0].points[i].x, naca[i].x * c, 1e-4) << i;  // the .SD file keeps 6 decimals of c
+      EXPECT_NEAR(ribs[0].points[i].y, bl, 1e-9) << i;
+      EXPECT_NEAR(ribs[0].points[i].z, naca[i].y * c, 1e-4) << i;
+    }
+  }
+  Single(L, 0, 0, true);
+  const std::vector<Rib> atBreak = Make({L});
+  ASSERT_EQ(atBreak.size(), 1u);
+  for (size_t i = 0; i < BreakPointCount; ++i) {
+    EXPECT_DOUBLE_EQ(atBreak[0].points[i].x, data.wing.breaks[1].points[i].x);
+    EXPECT_DOUBLE_EQ(atBreak[0].points[i].z, data.wing.breaks[1].points[i].z);
+  }
+}
+
+// In true view a rib canted 30 degrees in plan is the section stretched
+// chordwise by 1 / cos 30 degrees at the same thickness; canted 30 degrees
+// about X, the section with its thickness stretched so and the chord kept.
+TEST_F(RibsTest, CantedRibsInTrueViewStretchTheSection) {
+  const double k = 1 / std::cos(kPi / 6);
+  struct Case {
+    const char* what;
+    double aboutX, aboutZ;
+    double chord, thickness;  // stretch factors
+  } cases[] = {
+      {"Z cant 30", 0, 30, k, 1},
+      {"X cant 30", 30, 0, 1, k},
+  };
+  for (const Case& cs : cases) {
+    SCOPED_TRACE(cs.what);
+    Single(20, cs.aboutX, cs.aboutZ, false);
+    records.option(OptionSlot::TrueCoords) = 1;
+    const std::vector<Rib> ribs = Make({20});
+    ASSERT_EQ(ribs.size(), 1u);
+    ASSERT_TRUE(ribs[0].IsFlat());
+    const std::vector<Point2>& f = ribs[0].flat;
+    ASSERT_EQ(f.size(), 59u);
+    // The leading edge at the origin, the chord along +x.
+    EXPECT_NEAR(f[29].x, 0, 1e-9);
+    EXPECT_NEAR(f[29].y, 0, 1e-9);
+    const double chord = (f[0].x + f[58].x) / 2;
+    EXPECT_NEAR(chord, c * cs.chord, 1e-6 * c);
+    for (const Point2& p : f) {
+      const double x = p.x / (c * cs.chord);
+      EXPECT_NEAR(std::fabs(p.y), Half(x) * c * cs.thickness, 0.002 * c) << p.x;
+    }
+  }
+}
+
+// A plane at 90 degrees about X cannot be laid flat; at 89.9 it can.
+TEST_F(RibsTest, RibAtNinetyDegreesAboutXIsRefused) {
+  records.option(OptionSlot::TrueCoords) = 1;
+  Single(20, 90, 0, true);
+  script.Message(MsgResult::Ok, "Invalid X rotation");
+  EXPECT_TRUE(Make({20}, RibEnd::Failed).empty());
+  Single(20, 89.9, 0, true);
+  EXPECT_EQ(Make({20}).size(), 1u);
+}
+
+// The checks before any rib, and the chordwise counts.
+TEST_F(RibsTest, RequestChecksAndChordwiseCounts) {
+  Single(20, 0, 0, true);
+  records.ic(IntSlot::StationCount) = 2;
+  script.Message(MsgResult::Ok, "Not enough chordwise stations (2)");
+  EXPECT_TRUE(Make({20}, RibEnd::Refused).empty());
+
+  records.ic(IntSlot::StationCount) = 30;
+  std::vector<double> many(1001, 20.0);
+  script.Message(MsgResult::Cancel, "Spanwise section spacing is very small. Continue?");
+  EXPECT_TRUE(Make(many, RibEnd::Refused).empty());
+  many.pop_back();
+  EXPECT_EQ(Make(many).size(), 1000u);  // no question
+
+  // 10 a surface: 19 cosine-spaced points from the same surfaces.
+  records.ic(IntSlot::StationCount) = 10;
+  const std::vector<Rib> ribs = Make({20});
+  ASSERT_EQ(ribs[0].points.size(), 19u);
+  for (int i = 0; i < 10; ++i) {
+    const double x = 0.5 * (1 - std::cos(kPi * i / 9));
+    EXPECT_NEAR(ribs[0].points[static_cast<size_t>(9 - i)].x, x * c, 1e-6) << i;
+    EXPECT_NEAR(std::fabs(ribs[0].points[static_cast<size_t>(9 - i)].z), Half(x) * c, 0.002 * c) << i;
+  }
+}
+
+// Slices between Start and Stop by the command, Start above Stop giving the
+// same ribs in descending order; the plain .RIB rows; the patch form read
+// by the namelist check; DXF and script heads with the counts written.
+TEST_F(RibsTest, SlicesAndTheirFiles) {
+  Slices(0, L, 10, 30);
+  Run();
+  ASSERT_EQ(list.count, 1);
+  Save(OptionSlot::Plain, "SLICE");
+  const std::string rows = test::ReadAll(dir / "SLICE.RIB");
+  // Six ribs of 59 rows "%10.4f" x 3, each followed by an empty line.
+  size_t lines = 0, empty = 0, at = 0;
+  for (size_t next; (next = rows.find('\n', at)) != std::string::npos; at = next + 1) {
+    const std::string line = rows.substr(at, next - at);
+    if (line.empty()) {
+      ++empty;
+    } else {
+      ++lines;
+      EXPECT_EQ(line.size(), 30u) << line;
+    }
+  }
+  EXPECT_EQ(lines, 6u * 59u);
+  EXPECT_EQ(empty, 6u);
+  // The first point: the trailing edge, half-thickness 0.00126 c (Report 460).
+  EXPECT_EQ(rows.substr(0, 31), "  100.0000    0.0000    0.1260\n");
+
+  Slices(L, 0, 10, 30);
+  Run();
+  Save(OptionSlot::Patch, "SLICE");
+  std::vector<int> sixty(6, 60);  // both halves of 30 rows, the leading edge in each
+  EXPECT_TRUE(test::CheckPatchFile(dir / "SLICE.PCH", {{"", sixty}}));
+  const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(dir / "SLICE.PCH");
+  ASSERT_EQ(back.patches.size(), 1u);
+  ASSERT_EQ(back.patches[0].rows.size(), 6u);
+  EXPECT_NEAR(back.patches[0].rows[0][0].y, L, 1e-4);  // descending
+  EXPECT_NEAR(back.patches[0].rows[5][0].y, 0, 1e-4);
+
+  // A DXF mesh of 20 points a surface: the head says 6 x 39.
+  Slices(0, L, 10, 20);
+  Run();
+  Save(OptionSlot::Dxf, "MESH", OptionSlot::PolygonMesh);
+  const std::string dxf = test::ReadAll(dir / "MESH.DXF");
+  EXPECT_NE(dxf.find(" 71\n     6\n 72\n    39\n"), std::string::npos);
+  size_t vertices = 0;
+  for (at = 0; (at = dxf.find("VERTEX", at)) != std::string::npos; ++at) ++vertices;
+  EXPECT_EQ(vertices, 6u * 39u);
+
+  // The same as a 3DMESH script: its head, then 6 x 39 rows "x,y,z".
+  Save(OptionSlot::Script, "MESH", OptionSlot::PolygonMesh);
+  const std::string scr = test::ReadAll(dir / "MESH.SCR");
+  ASSERT_EQ(scr.rfind("3DMESH\n6\n39\n", 0), 0u);
+  size_t meshRows = 0;
+  for (at = 0; (at = scr.find('\n', at)) != std::string::npos; ++at) ++meshRows;
+  EXPECT_EQ(meshRows, 3u + 6u * 39u);
+}
+
+// Refusals and failures name themselves and leave no half file: a mesh too
+// large, a rib that cannot be built.
+TEST_F(RibsTest, RefusedAndFailedRunsLeaveNoFile) {
+  Slices(0, L, 0.1, 30);  // 501 ribs
+  Run();
+  ASSERT_EQ(list.count, 1);
+  script.Message(MsgResult::Ok, "DXF mesh too large (501 ribs of 59 points)");
+  Save(OptionSlot::Dxf, "BIG", OptionSlot::PolygonMesh);
+  EXPECT_FALSE(std::filesystem::exists(dir / "BIG.DXF"));
+
+}
+
+// A rib that cannot be built (a canted rib in the demo wing's curved
+// panel, which has no planar section there) ends the run: a new file is
+// removed, a file appended to is finished with its tail.
+TEST_F(RibsTest, FailedRibRemovesOrFinishesTheFile) {
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  for (const char* f : {"DEMO.WI", "DEMO___1.CWP", "NACA2412.SD", "NACA2410.SD", "NACA0009.SD"})
+    std::filesystem::copy_file(demo + f, dir / f);
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "DEMO.WI", data.wing, dirs, SectionStations(), missing), 4);
+  ASSERT_EQ(data.wing.breaks[1].curved, 1);
+  records.c(ConstSlot::WingBlMax) = 112;
+  script.Dialog("RIB").Radio(114).Text(107, "20").Text(112, "10").Check(118, false).Check(119, false).Ok();
+  Run();
+  ASSERT_EQ(list.count, 1);
+  list.objects[0].stations = {70};  // inside the curved panel
+  script.Message(MsgResult::Ok, dir / "OFF.DXF removed");
+  Save(OptionSlot::Dxf, "OFF");
+  EXPECT_FALSE(std::filesystem::exists(dir / "OFF.DXF"));
+
+  // Appended to an existing drawing: the drawing keeps its tail.
+  list.objects[0].stations = {20};
+  Save(OptionSlot::Dxf, "ON");
+  ASSERT_TRUE(std::filesystem::exists(dir / "ON.DXF"));
+  list.objects[0].stations = {70};
+  script.Message(MsgResult::Ok, dir / "ON.DXF finished");
+  Save(OptionSlot::Dxf, "ON", OptionSlot::Append);
+  const std::string on = test::ReadAll(dir / "ON.DXF");
+  ASSERT_GT(on.size(), 19u);
+  EXPECT_EQ(on.substr(on.size() - 19), "  0\nENDSEC\n  0\nEOF\n");
+  EXPECT_EQ(on.find("ENDSEC"), on.rfind("ENDSEC"));
+}
+
+// One profile: the Eppler blocks in NAME.EPP, or a unit-chord .SD file.
+TEST_F(RibsTest, ProfileFiles) {
+  // The dialog keeps its settings between runs: every field is given.
+  script.Dialog("RIB").Radio(113).Text(109, "0").Text(107, "20").Text(108, "0").Text(110, "0").Text(112, "0")
+      .Check(118, false).Check(119, true).Check(135, false).Ok();
+  Run();
+  Save(RibOption::Eppler, "PROF");
+  const std::string epp = test::ReadAll(dir / "PROF.EPP");
+  ASSERT_EQ(epp.substr(0, 11), "   30   30\n");
+  // The upper x block starts at the leading edge.
+  EXPECT_EQ(epp.substr(11, 10), "0.000000  ");
+
+  Save(0, "UNIT");
+  // Unit chord, the rib's chord 100 recorded.
+  std::vector<Point2> unit;
+  double chord = 0, gap = 0;
+  ASSERT_GT(ReadSd(dir / "UNIT.SD", unit, &chord, &gap, nullptr, 200), 0);
+  EXPECT_NEAR(chord, c, 1e-3);
+  ASSERT_EQ(unit.size(), 59u);
+  EXPECT_NEAR(unit[29].x, 0, 1e-6);
+  EXPECT_NEAR((unit[0].x + unit[58].x) / 2, 1, 1e-6);
+}
+
+}  // namespace
