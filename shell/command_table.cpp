@@ -32,7 +32,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10009, "Edit > Wing dimensions", &WingDimensionsCommand},
     {10204, "Edit > Wing lines", nullptr},
     {10205, "Edit > New wing", &W::OnNewWing},
-    {10010, "Edit > Profile", nullptr},
+    {10010, "Edit > Profile", &EditProfileCommand},
     {10271, "Edit > Fillet", nullptr},
     {10245, "Edit > Patch > Modify", nullptr},
     {10246, "Edit > Patch > Combine", nullptr},

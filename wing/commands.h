@@ -11,5 +11,6 @@ void WingLinesAllCommand(CommandContext& context);      // Object > Wing lines >
 void FiledSectionCommand(CommandContext& context);      // Object > Filed section (.SD)
 void WingDimensionsCommand(CommandContext& context);    // Edit > Wing dimensions
 void SparCommand(CommandContext& context);              // Object > Spar
+void EditProfileCommand(CommandContext& context);       // Edit > Profile
 
 }  // namespace vx
