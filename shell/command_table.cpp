@@ -35,7 +35,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10009, "Edit > Wing dimensions", &WingDimensionsCommand},
     {10204, "Edit > Wing lines", &EditWingLinesCommand},
     {10205, "Edit > New wing", &W::OnNewWing},
-    {10010, "Edit > Profile", nullptr},
+    {10010, "Edit > Profile", &EditProfileCommand},
     {10271, "Edit > Fillet", nullptr},
     {10245, "Edit > Patch > Modify", &EditPatchCommand},
     {10246, "Edit > Patch > Combine", &CombineCommand},

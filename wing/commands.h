@@ -14,5 +14,6 @@ void SparCommand(CommandContext& context);              // Object > Spar
 void WingBodyIntCommand(CommandContext& context);       // Object > Intersection > With wing
 void WingRootFilletCommand(CommandContext& context);    // Object > Wing root fillet
 void RibsCommand(CommandContext& context);              // Object > Rib(s)
+void EditProfileCommand(CommandContext& context);       // Edit > Profile
 
 }  // namespace vx
