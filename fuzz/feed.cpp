@@ -13,6 +13,7 @@
 #include "formats/patch_file.h"
 #include "formats/sd_file.h"
 #include "formats/settings.h"
+#include "formats/tank_file.h"
 #include "formats/wi_file.h"
 #include "performance/perf_tables.h"
 #include "model/body.h"
@@ -236,6 +237,22 @@ FeedResult FeedPerf(std::string_view input) {
   });
 }
 
+FeedResult FeedTank(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.TNK", parts, 0);
+  return Run([&] {
+    TankHeader header;
+    std::string message;
+    if (!ReadTankHeader(Dir() + "IN.TNK", header, message)) {
+      ShowMessage(message);
+      return 0;
+    }
+    TankSet tanks;
+    FuelSurface fuel;
+    return ReadTankFile(Dir() + "IN.TNK", ClampBayCount(header.count), tanks, fuel);
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
@@ -244,6 +261,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "settings") return FeedSettings;
   if (reader == "patch") return FeedPatch;
   if (reader == "perf") return FeedPerf;
+  if (reader == "tank") return FeedTank;
   return nullptr;
 }
 

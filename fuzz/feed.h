@@ -33,12 +33,14 @@ FeedResult FeedBuild(std::string_view input);     // ReadBld
 FeedResult FeedSettings(std::string_view input);  // ReadSettings and the start-up step after it
 FeedResult FeedPatch(std::string_view input);     // ReadPatchFile (namelist form)
 FeedResult FeedPerf(std::string_view input);      // ReadPerFile, the performance data file
+FeedResult FeedTank(std::string_view input);      // ReadTankHeader and ReadTankFile, the .TNK tank file
 
 // The scratch directory the inputs are written to (with a trailing '/').
 const std::string& ScratchDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
-// "wing", "section", "build", "settings", "patch", "perf"); null for another name.
+// "wing", "section", "build", "settings", "patch", "perf", "tank"); null for
+// another name.
 using Feed = FeedResult (*)(std::string_view);
 Feed FeedFor(std::string_view reader);
 

@@ -11,5 +11,8 @@ void WingLinesAllCommand(CommandContext& context);      // Object > Wing lines >
 void FiledSectionCommand(CommandContext& context);      // Object > Filed section (.SD)
 void WingDimensionsCommand(CommandContext& context);    // Edit > Wing dimensions
 void SparCommand(CommandContext& context);              // Object > Spar
+void WingSectionDataCommand(CommandContext& context);       // Misc > Wing info > Section data
+void WingPointCommand(CommandContext& context);         // Misc > Wing info > WLs/slopes
+void TanksCommand(CommandContext& context);             // Misc > Wing info > Tanks
 
 }  // namespace vx
