@@ -234,6 +234,22 @@ TEST_F(TanksTest, ABayPastTheTipHoldsWhatItsPartInsideHoldsAndIsNamed) {
   EXPECT_FALSE(ComputeTanks(w, past, Full(), 0, {}, dirs, r));
 }
 
+TEST_F(TanksTest, TenBaysAtAThousandthOfTheSpanHoldTheWholeWing) {
+  // The strip table follows the bays: ten bays over the span with strips
+  // of L / 1000 make 1000 strips, and together hold the whole wedge.
+  const Wing w = Wedge();
+  TankSet t;
+  t.count = MaxTankBays;
+  for (int i = 0; i < MaxTankBays; ++i)
+    t.bays[static_cast<std::size_t>(i)] = OneBay(L * i / MaxTankBays, L * (i + 1) / MaxTankBays, 0, 1, 0).bays[0];
+  TankResult r;
+  ASSERT_TRUE(ComputeTanks(w, t, Full(), L / 1000, {}, dirs, r));
+  EXPECT_EQ(r.strips.size(), 1000u);
+  EXPECT_NEAR(t.total / WedgeFull(0, 1, 0, L), 1.0, 1e-9);
+  for (int i = 0; i < MaxTankBays; ++i)
+    EXPECT_NEAR(t.bays[static_cast<std::size_t>(i)].volume / WedgeFull(0, 1, 0, L / MaxTankBays), 1.0, 1e-9) << i;
+}
+
 TEST_F(TanksTest, TheMomentOfInertiaIsTheFractionWeightedSquareDistanceToTheCg) {
   const Wing w = Wedge();
   TankSet t = OneBay(0, L, 0, 1, 0);
