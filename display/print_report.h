@@ -35,6 +35,7 @@ enum : int {
   Oblique = 5,        // "OBLIQUE SECTION"
   Pattern = 36,       // no heading
   WingGeometry = 40,  // "WING GEOMETRY"
+  WingTank = 41,      // no heading: the tank report writes its own
 };
 }
 

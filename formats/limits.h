@@ -24,6 +24,10 @@ inline constexpr long MaxAxisSegments = 250000;   // segments of all curved-pane
 // Section files (.SD) read for a wing break.
 inline constexpr int MaxSectionPoints = 20000;
 
+// Tank files (.TNK): a real one holds a few dozen short lines.
+inline constexpr long MaxTankFileBytes = 1L << 20;  // the whole file
+inline constexpr int MaxTankLineLength = 4096;      // characters of one line
+
 // "<FILE>: <what>", the file named as the other messages of the readers
 // name it.
 std::string TooLargeMessage(const std::string& path, const std::string& what);

@@ -16,6 +16,7 @@
 #include "formats/patch_file.h"
 #include "formats/sd_file.h"
 #include "formats/settings.h"
+#include "formats/tank_file.h"
 #include "formats/wi_file.h"
 #include "mesh/patch_list.h"
 #include "performance/perf_tables.h"
@@ -276,6 +277,22 @@ FeedResult FeedFlap(std::string_view input) {
   });
 }
 
+FeedResult FeedTank(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.TNK", parts, 0);
+  return Run([&] {
+    TankHeader header;
+    std::string message;
+    if (!ReadTankHeader(Dir() + "IN.TNK", header, message)) {
+      ShowMessage(message);
+      return 0;
+    }
+    TankSet tanks;
+    FuelSurface fuel;
+    return ReadTankFile(Dir() + "IN.TNK", ClampBayCount(header.count), tanks, fuel);
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
@@ -286,6 +303,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "perf") return FeedPerf;
   if (reader == "flap") return FeedFlap;
   if (reader == "patchlist") return FeedPatchList;
+  if (reader == "tank") return FeedTank;
   return nullptr;
 }
 

@@ -15,5 +15,8 @@ void WingBodyIntCommand(CommandContext& context);       // Object > Intersection
 void WingRootFilletCommand(CommandContext& context);    // Object > Wing root fillet
 void RibsCommand(CommandContext& context);              // Object > Rib(s)
 void EditProfileCommand(CommandContext& context);       // Edit > Profile
+void WingSectionDataCommand(CommandContext& context);       // Misc > Wing info > Section data
+void WingPointCommand(CommandContext& context);         // Misc > Wing info > WLs/slopes
+void TanksCommand(CommandContext& context);             // Misc > Wing info > Tanks
 
 }  // namespace vx

@@ -1,0 +1,183 @@
+#include "formats/tank_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "formats/limits.h"
+#include "model/tokenizer.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace vx {
+namespace {
+
+// The whole file as lines without their line ends, within the limits.
+// False with `message` set when it cannot be opened or is too large.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& message) {
+  fs::File f = fs::Open(path, "rb");
+  if (!f) {
+    message = "open";
+    return false;
+  }
+  std::string text;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) {
+    text.append(buffer, got);
+    if (static_cast<long>(text.size()) > MaxTankFileBytes) {
+      message = TooLargeMessage(path, "more than " + std::to_string(MaxTankFileBytes) + " bytes");
+      return false;
+    }
+  }
+  lines.clear();
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (static_cast<int>(line.size()) > MaxTankLineLength) {
+      message = TooLargeMessage(path, "a line of more than " + std::to_string(MaxTankLineLength) + " characters");
+      return false;
+    }
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string Lower(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+bool IsRemark(const std::string& line) { return line.size() >= 4 && Lower(line.substr(1, 3)) == "rem"; }
+
+// The four letters after the '@', lower-cased.
+std::string Keyword(const std::string& line) { return Lower(line.substr(1, 4)); }
+
+void AppendValues(std::string& out, const TankSet& t, double TankBay::*field) {
+  for (int i = 0; i < t.count; ++i) {
+    char v[64];
+    std::snprintf(v, sizeof v, i == 0 ? "%f" : " %f", t.bays[static_cast<std::size_t>(i)].*field);
+    out += v;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+double TypedChordFraction(double value) {
+  if (!(value > 0.0)) return 0.0;
+  value = std::min(value, 100.0);
+  return value > 1.0 ? value / 100.0 : value;
+}
+
+int ClampBayCount(int count) { return std::clamp(count, 1, MaxTankBays); }
+
+bool ReadTankHeader(const std::string& path, TankHeader& header, std::string& message) {
+  std::vector<std::string> lines;
+  message.clear();
+  if (!ReadLines(path, lines, message)) {
+    if (message == "open") message = "Failed to open file";
+    return false;
+  }
+  header = {};
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const std::string key = lines[i].substr(0, 5);
+    const std::string& next = lines[i + 1];
+    if (key == "@ffil") {
+      header.nameSeen = true;
+      header.wingName = next;
+    } else if (key == "@fsty") {
+      header.modeSeen = true;
+      header.baffleMode = Lower(next.substr(0, 3)) == "dim" ? BafflesAtFs : BafflesAtFraction;
+    } else if (key == "@fseg") {
+      header.countSeen = true;
+      std::vector<int> v;
+      header.count = ParseInts(next, v, 1) == 1 ? v[0] : 0;
+    }
+  }
+  return true;
+}
+
+int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface& fuel) {
+  std::vector<std::string> lines;
+  std::string message;
+  if (!ReadLines(path, lines, message)) {
+    ShowMessage(message == "open" ? fs::UpperName(path) + " not found" : message);
+    return 0;
+  }
+  count = ClampBayCount(count);
+  std::string keyword;
+  std::vector<double> v;
+  for (const std::string& line : lines) {
+    if (!line.empty() && line[0] == '@') {
+      if (!IsRemark(line)) keyword = Keyword(line);
+      continue;
+    }
+    if (keyword == "fhor") {
+      if (std::sscanf(line.c_str(), "%lf%lf%lf", &fuel.point.x, &fuel.point.y, &fuel.point.z) != 3) return 0;
+    } else if (keyword == "fpit") {
+      if (std::sscanf(line.c_str(), "%lf", &fuel.pitch) != 1) return 0;
+    } else if (keyword == "frol") {
+      if (std::sscanf(line.c_str(), "%lf", &fuel.roll) != 1) return 0;
+    } else if (keyword == "fcen") {
+      std::sscanf(line.c_str(), "%lf%lf%lf", &tanks.centroid.x, &tanks.centroid.y, &tanks.centroid.z);
+    } else {
+      static const struct {
+        const char* key;
+        double TankBay::*field;
+        bool fraction;
+      } kArrays[] = {{"finr", &TankBay::inboard, false}, {"four", &TankBay::outboard, false},
+                     {"ffis", &TankBay::foreIn, true},   {"ffos", &TankBay::foreOut, true},
+                     {"fais", &TankBay::aftIn, true},    {"faos", &TankBay::aftOut, true},
+                     {"fskt", &TankBay::skin, false},    {"fvol", &TankBay::volume, false}};
+      for (const auto& a : kArrays) {
+        if (keyword != a.key) continue;
+        const int n = ParseNumbers(line, v, count);
+        for (int i = 0; i < n; ++i) {
+          const double value = v[static_cast<std::size_t>(i)];
+          tanks.bays[static_cast<std::size_t>(i)].*a.field = a.fraction ? TypedChordFraction(value) : value;
+        }
+      }
+    }
+  }
+  return 1;
+}
+
+std::string TankFileText(const TankSet& t, const FuelSurface& fuel, const std::string& wingName, int baffleMode) {
+  std::string out = "@ffil\n";
+  for (char ch : wingName) out += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  out += '\n';
+  out += "@fsty\n";
+  out += baffleMode == BafflesAtFs ? "DIM\n" : "PCT\n";
+  char line[200];
+  std::snprintf(line, sizeof line, "@fhor\n%f %f %f\n@fpit\n%f\n@frol\n%f\n@fseg\n%d\n", fuel.point.x,
+                fuel.point.y, fuel.point.z, fuel.pitch, fuel.roll, t.count);
+  out += line;
+  out += "@finr [inboard rib station]\n";
+  AppendValues(out, t, &TankBay::inboard);
+  out += "@four [outboard rib station]\n";
+  AppendValues(out, t, &TankBay::outboard);
+  out += "@ffis [front baffle, inboard end]\n";
+  AppendValues(out, t, &TankBay::foreIn);
+  out += "@ffos [front baffle, outboard end]\n";
+  AppendValues(out, t, &TankBay::foreOut);
+  out += "@fais [rear baffle, inboard end]\n";
+  AppendValues(out, t, &TankBay::aftIn);
+  out += "@faos [rear baffle, outboard end]\n";
+  AppendValues(out, t, &TankBay::aftOut);
+  out += "@fskt [average skin thickness]\n";
+  AppendValues(out, t, &TankBay::skin);
+  out += "@fvol\n";
+  AppendValues(out, t, &TankBay::volume);
+  std::snprintf(line, sizeof line, "@fcen [centroid of total fuel volume]\n%f %f %f\n@end\n", t.centroid.x,
+                t.centroid.y, t.centroid.z);
+  out += line;
+  return out;
+}
+
+}  // namespace vx

@@ -1,0 +1,128 @@
+// The .TNK tank file: ten bays of large stations written and read back to
+// six decimals, remark lines, the DIM mode, percentages, bad fuel lines,
+// bay counts out of range, and the size limits.
+#include "formats/tank_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formats/limits.h"
+#include "formats/tests/test_files.h"
+
+using namespace vx;
+
+namespace {
+
+class TankFileTest : public test::FileTest {};
+
+TEST_F(TankFileTest, TenBaysOfLargeStationsReadBackToSixDecimals) {
+  TankSet t;
+  t.count = 10;
+  for (int i = 0; i < 10; ++i) {
+    const double d = i;
+    t.bays[static_cast<std::size_t>(i)] = {123456.123456 + d, 234567.654321 + d, 0.1 + d / 100, 0.2 + d / 100,
+                                           0.6 + d / 100, 0.7 + d / 100, 0, 0, 0, 0, 0.0625 + d,
+                                           98765432.123456 + d};
+  }
+  t.total = 987654321.5;
+  t.centroid = {1234.5, -345.25, 12.125};
+  const FuelSurface fuel{{4321.123456, -12.5, 1000000}, -2.25, 3.5};
+  test::WriteAll(dir / "BIG.TNK", TankFileText(t, fuel, "wing1", BafflesAtFraction));
+  TankHeader header;
+  std::string message;
+  ASSERT_TRUE(ReadTankHeader(dir / "BIG.TNK", header, message));
+  EXPECT_EQ(header.wingName, "WING1");
+  EXPECT_EQ(header.baffleMode, BafflesAtFraction);
+  EXPECT_EQ(header.count, 10);
+  TankSet back;
+  FuelSurface f;
+  ASSERT_EQ(ReadTankFile(dir / "BIG.TNK", 10, back, f), 1);
+  for (int i = 0; i < 10; ++i) {
+    const TankBay& a = t.bays[static_cast<std::size_t>(i)];
+    const TankBay& b = back.bays[static_cast<std::size_t>(i)];
+    for (double TankBay::*field : {&TankBay::inboard, &TankBay::outboard, &TankBay::foreIn, &TankBay::foreOut,
+                                   &TankBay::aftIn, &TankBay::aftOut, &TankBay::skin, &TankBay::volume})
+      EXPECT_NEAR(b.*field, a.*field, 5e-7) << i;
+  }
+  EXPECT_NEAR(f.point.x, fuel.point.x, 5e-7);
+  EXPECT_EQ(f.point.y, fuel.point.y);
+  EXPECT_EQ(f.point.z, fuel.point.z);
+  EXPECT_EQ(f.pitch, fuel.pitch);
+  EXPECT_EQ(f.roll, fuel.roll);
+  EXPECT_EQ(back.centroid.x, t.centroid.x);
+  EXPECT_EQ(back.centroid.y, t.centroid.y);
+  EXPECT_EQ(back.centroid.z, t.centroid.z);
+}
+
+TEST_F(TankFileTest, RemarksDimModePercentagesAndTheWrittenForm) {
+  test::WriteAll(dir / "R.TNK",
+                 "@ffil\nRect\n@fsty\ndim\n@fseg\n2\n@finr [inboard]\n@rem a remark\n"
+                 "1 2\n@ffis\n@REM\n25 0.5\n@faos\n150 -3\n@fhor\n1 2 3\n@end\n9 9\n");
+  TankHeader header;
+  std::string message;
+  ASSERT_TRUE(ReadTankHeader(dir / "R.TNK", header, message));
+  EXPECT_EQ(header.wingName, "Rect");
+  EXPECT_EQ(header.baffleMode, BafflesAtFs);
+  TankSet t;
+  FuelSurface f;
+  ASSERT_EQ(ReadTankFile(dir / "R.TNK", 2, t, f), 1);
+  EXPECT_EQ(t.bays[0].foreIn, 0.25);
+  EXPECT_EQ(t.bays[1].foreIn, 0.5);
+  EXPECT_EQ(t.bays[0].aftOut, 1.0);
+  EXPECT_EQ(t.bays[1].aftOut, 0.0);
+  EXPECT_EQ(f.point.z, 3.0);
+
+  TankSet one;
+  one.count = 2;
+  one.bays[0].inboard = 1;
+  one.bays[1].inboard = 2.5;
+  EXPECT_EQ(TankFileText(one, {{1, 2, 3}, 4, 5}, "rect", BafflesAtFs),
+            "@ffil\nRECT\n@fsty\nDIM\n@fhor\n1.000000 2.000000 3.000000\n@fpit\n4.000000\n@frol\n5.000000\n"
+            "@fseg\n2\n@finr [inboard rib station]\n1.000000 2.500000\n@four [outboard rib station]\n"
+            "0.000000 0.000000\n@ffis [front baffle, inboard end]\n0.000000 0.000000\n"
+            "@ffos [front baffle, outboard end]\n0.000000 0.000000\n@fais [rear baffle, inboard end]\n"
+            "0.000000 0.000000\n@faos [rear baffle, outboard end]\n0.000000 0.000000\n"
+            "@fskt [average skin thickness]\n0.000000 0.000000\n@fvol\n0.000000 0.000000\n"
+            "@fcen [centroid of total fuel volume]\n0.000000 0.000000 0.000000\n@end\n");
+}
+
+TEST_F(TankFileTest, ChordFractionsAndBayCounts) {
+  const struct {
+    double typed, fraction;
+  } fractions[] = {{0.3, 0.3}, {1, 1}, {25, 0.25}, {150, 1}, {-2, 0}, {100, 1}};
+  for (const auto& f : fractions) EXPECT_EQ(TypedChordFraction(f.typed), f.fraction) << f.typed;
+  EXPECT_EQ(ClampBayCount(0), 1);
+  EXPECT_EQ(ClampBayCount(-5), 1);
+  EXPECT_EQ(ClampBayCount(11), 10);
+  EXPECT_EQ(ClampBayCount(7), 7);
+}
+
+TEST_F(TankFileTest, BadFuelLinesMissingAndOversizedFilesAreRefused) {
+  const char* const bad[] = {"@fhor\n1 2\n", "@fpit\nx\n", "@frol\n\n"};
+  for (const char* text : bad) {
+    test::WriteAll(dir / "BAD.TNK", std::string("@finr\n7\n") + text + "@four\n9\n");
+    TankSet t;
+    FuelSurface f;
+    EXPECT_EQ(ReadTankFile(dir / "BAD.TNK", 1, t, f), 0) << text;
+    EXPECT_EQ(t.bays[0].inboard, 7.0);  // read before the bad line
+    EXPECT_EQ(t.bays[0].outboard, 0.0);
+  }
+  TankSet t;
+  FuelSurface f;
+  script.Message(MsgResult::Ok, "NONE.TNK not found");
+  EXPECT_EQ(ReadTankFile(dir / "none.tnk", 1, t, f), 0);
+
+  test::WriteAll(dir / "LONG.TNK", "@finr\n" + std::string(MaxTankLineLength + 1, '1') + "\n");
+  script.Message(MsgResult::Ok, "LONG.TNK: a line of more than");
+  EXPECT_EQ(ReadTankFile(dir / "LONG.TNK", 1, t, f), 0);
+  test::WriteAll(dir / "HUGE.TNK", std::string(static_cast<std::size_t>(MaxTankFileBytes) + 1, '\n'));
+  TankHeader header;
+  std::string message;
+  EXPECT_FALSE(ReadTankHeader(dir / "HUGE.TNK", header, message));
+  EXPECT_NE(message.find("HUGE.TNK: more than"), std::string::npos) << message;
+  EXPECT_FALSE(ReadTankHeader(dir / "none.tnk", header, message));
+  EXPECT_EQ(message, "Failed to open file");
+}
+
+}  // namespace

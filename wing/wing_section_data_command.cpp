@@ -1,0 +1,78 @@
+// Misc > Wing info > Section data, the command: the dialog RIBDAT, in which
+// every change of the span station shows the wing's section there at once
+// (wing/wing_info.h). Nothing is drawn, recorded or written; the station is
+// kept in the query slot of the numeric settings (BL, or WL on a fin).
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+#include "wing/commands.h"
+#include "wing/wing_info.h"
+
+namespace vx {
+namespace {
+
+namespace Ctl {
+enum : int { Station = 100, Lines = 102, Area = 104, Perimeter = 106 };
+}
+
+class CRibDatDlg : public Dialog {
+ public:
+  CRibDatDlg(Window* owner, CommandContext& context, double* station)
+      : Dialog("RIBDAT", owner), context_(context), station_(station) {}
+
+  bool OnInitDialog() override {
+    SetItemText(Ctl::Station, StrFormat("%.*f", context_.records.precision, *station_));
+    return true;
+  }
+
+  void OnControl(int id, Notify code) override {
+    if (id == Ctl::Station && code == Notify::Change) {
+      Show();
+      return;
+    }
+    Dialog::OnControl(id, code);
+  }
+
+  void OnOK() override {
+    const std::string t = GetItemText(Ctl::Station);
+    if (!t.empty()) *station_ = TextToDouble(t);
+    EndDialog(IDOK);
+  }
+
+ private:
+  void Show() {
+    const std::string t = GetItemText(Ctl::Station);
+    if (!t.empty()) *station_ = TextToDouble(t);
+    ListReset(Ctl::Lines);
+    WingSectionData data;
+    if (t.empty() ||
+        WingSectionDataAt(context_.data.wing, *station_, context_.records, context_.dirs, data) == 0) {
+      SetItemText(Ctl::Area, "");
+      SetItemText(Ctl::Perimeter, "");
+      return;
+    }
+    for (const std::string& line : data.lines) ListAdd(Ctl::Lines, line);
+    const int p = context_.records.precision;
+    SetItemText(Ctl::Area, StrFormat("%.*f", p, data.area));
+    SetItemText(Ctl::Perimeter, StrFormat("%.*f", p, data.perimeterOverChord));
+  }
+
+  CommandContext& context_;
+  double* station_;
+};
+
+}  // namespace
+
+void WingSectionDataCommand(CommandContext& context) {
+  const Wing& wing = context.data.wing;
+  if (wing.breakCount() == 0) {
+    ShowMessage("No wing data");
+    return;
+  }
+  double& station = context.records.c(wing.spanAxis != 0 ? ConstSlot::QueryBl : ConstSlot::QueryWl);
+  CRibDatDlg dlg(context.owner, context, &station);
+  dlg.DoModal();
+}
+
+}  // namespace vx
