@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
 
@@ -267,6 +268,16 @@ TEST_F(EditPatchFile, ZeroTranslationRewritesTheFileWithItsFlags) {
                           {"    1.00004", "    1.0000"}, {"   -9.12346", "   -9.1235"}})
     want.replace(want.find(from), from.size(), to);
   EXPECT_EQ(ReadAll(dir / "OUT.PCH"), want);
+  // As a panel code reads it, flags included.
+  EXPECT_TRUE(test::CheckPatchFile(dir / "OUT.PCH", {{"INLET", {2, 2}}, {"PLAIN", {3}}}));
+  const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(dir / "OUT.PCH");
+  ASSERT_EQ(panel.patches.size(), 2u);
+  EXPECT_EQ(panel.patches[0].irev, -1);
+  EXPECT_EQ(panel.patches[0].idpat, 1);
+  EXPECT_EQ(panel.patches[0].ipatsym, 1);
+  EXPECT_EQ(panel.patches[1].irev, 0);
+  EXPECT_EQ(panel.patches[1].idpat, 2);
+  EXPECT_EQ(panel.patches[1].ipatsym, 0);
 }
 
 TEST_F(EditPatchFile, GetEdgeTakesTheFirstPatchOnly) {
