@@ -123,6 +123,8 @@ void ReconcileCommand(CommandContext& c) {
   };
   cmd.compute = [&] { return ReconcilePatches(s.adjustFile, s.side, s.neighbourFile, s.neighbourSide, result) == 1; };
   cmd.draw = [&] { Draw(c, s, result); };
+  // Print data shows the same picture.
+  cmd.print = [&] { Draw(c, s, result); };
   cmd.save = [&] { Save(c, result); };
   RunObjectCommand(c, cmd);
 }

@@ -390,5 +390,43 @@ TEST(PatchRecords, MatchEdgePoints) {
   EXPECT_EQ(MatchEdgePoints(one, b), 0);
 }
 
+// The flags of each patch record are kept as read (defaults when a record
+// omits them) and written back patch by patch.
+TEST_F(PatchFile, FlagsAreReadAndWrittenPerPatch) {
+  const std::string sect = std::string(kSectHead) + "  TNODS=3, TNPS=0, TINTS=0, &END\n    1.0    2.0    3.0\n"
+                           " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n";
+  ASSERT_EQ(Read(" &PATCH1 IREV=-1, IDPAT=1, MAKE=0, KCOMP=1, KASS=1, IPATSYM=1, IPATCOP=0, &END\nin\n" + sect +
+                 " &PATCH1 MAKE=0, KCOMP=1, &END\nbare\n" + sect +
+                 " &PATCH1 IDPAT=2, IREV=0, IPATSYM=0, &END\nplain\n" + sect),
+            3);
+  struct Flags {
+    int irev, idpat, ipatsym;
+  };
+  const Flags want[] = {{-1, 1, 1}, {0, 2, 0}, {0, 2, 0}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(read[static_cast<size_t>(i)].irev, want[i].irev) << i;
+    EXPECT_EQ(read[static_cast<size_t>(i)].idpat, want[i].idpat) << i;
+    EXPECT_EQ(read[static_cast<size_t>(i)].ipatsym, want[i].ipatsym) << i;
+  }
+  Patch copy;
+  CopyPatch(read[0], copy);
+  EXPECT_EQ(copy.irev, -1);
+  EXPECT_EQ(copy.ipatsym, 1);
+
+  ASSERT_EQ(WritePatchFileOwnFlags(dir / "own.pch", read, false, PatchForms::Namelist, {10, 4}), 1);
+  const std::string text = ReadAll(dir / "own.pch");
+  EXPECT_NE(text.find(" &PATCH1 IREV=-1, IDPAT=1, MAKE=0, KCOMP=1, KASS=1, IPATSYM=1, IPATCOP=0, &END\nIN\n"),
+            std::string::npos);
+  EXPECT_NE(text.find(" &PATCH1 IREV=0, IDPAT=2, MAKE=0, KCOMP=1, KASS=1, IPATSYM=0, IPATCOP=0, &END\nBARE\n"),
+            std::string::npos);
+  EXPECT_TRUE(test::CheckPatchFile(dir / "own.pch", {{"IN", {1}}, {"BARE", {1}}, {"PLAIN", {1}}}));
+  // The whole-set writer still sets the flags it is given.
+  ASSERT_EQ(WritePatchFile(dir / "set.pch", read, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+  EXPECT_EQ(ReadAll(dir / "set.pch").find("IREV=-1"), std::string::npos);
+
+  script.Message(MsgResult::Ok, "Unable to open");
+  EXPECT_EQ(WritePatchFileOwnFlags(dir / "no/such/own.pch", read, false, PatchForms::Namelist, {10, 4}), 0);
+}
+
 }  // namespace
 }  // namespace vx

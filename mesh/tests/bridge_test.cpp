@@ -7,7 +7,9 @@
 
 #include "display/command_context.h"
 #include "display/display_list.h"
+#include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
+#include "platform/files.h"
 #include "geometry/curves.h"
 #include "mesh/commands.h"
 
@@ -155,6 +157,11 @@ TEST_F(BridgeRun, ItselfIsRefusedAndAReplaySavesAWingPatch) {
   EXPECT_EQ(written[0].name, "BRIDGE");
   EXPECT_EQ(written[0].idpat, 1);
   EXPECT_EQ(written[0].SectionCount(), 5);
+  EXPECT_TRUE(test::CheckPatchFile(fs::Resolve(dir / "gap.pch"), written));
+  const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(fs::Resolve(dir / "gap.pch"));
+  ASSERT_EQ(panel.patches.size(), 1u);
+  EXPECT_EQ(panel.patches[0].idpat, 1);
+  EXPECT_EQ(panel.patches[0].irev, 0);
 
   records.request(RequestSlot::Save) = 1;
   records.fileNames[1] = dir / "no/such/gap";

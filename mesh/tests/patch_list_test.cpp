@@ -6,6 +6,7 @@
 
 #include "display/command_context.h"
 #include "formats/patch_file.h"
+#include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "mesh/commands.h"
 #include "platform/files.h"
@@ -88,6 +89,12 @@ TEST_F(PatchList, CombineKeepsEveryByteAndLeavesNoTemporaryFile) {
   ASSERT_EQ(ReadPatchFile(dir / "A.PCH", read), 2);
   EXPECT_EQ(read[0].name, "A");
   EXPECT_EQ(read[1].name, "B");
+  EXPECT_TRUE(test::CheckPatchFile(dir / "A.PCH", {{"A", {2, 2}}, {"B", {2, 2}}}));
+  // The files the patch-tools scenario expects, likewise.
+  const std::string scenarios = std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/";
+  EXPECT_TRUE(test::CheckPatchFile(scenarios + "combined.pch",
+                                   {{"P1", {9, 9, 9, 9, 9}}, {"P2", {9, 9, 9, 9, 9, 9}}}));
+  EXPECT_TRUE(test::CheckPatchFile(scenarios + "strip_swapped.pch", {{"STRIP", {2, 2, 2}}}));
 
   // An input named temp.pch is an input like any other.
   WriteAll(dir / "temp.pch", textB);
@@ -139,6 +146,17 @@ TEST_F(CombineRun, FilesOrAListIntoOneFile) {
   Run();
   script.FileCancel();
   Run();
+}
+
+TEST_F(PatchList, GetPatchListAppendsTheNamesInCapitals) {
+  WriteAll(dir / "set.pal", "@pat\n/data/wing.pch\nbody\n@end\n");
+  std::vector<std::string> box{"KEPT.PCH"};
+  script.File(dir / "set.pal");
+  EXPECT_EQ(GetPatchList(box), 2);
+  EXPECT_EQ(box, (std::vector<std::string>{"KEPT.PCH", "/data/WING.PCH", "BODY"}));
+  script.FileCancel();
+  EXPECT_EQ(GetPatchList(box), 0);
+  EXPECT_EQ(box.size(), 3u);
 }
 
 }  // namespace

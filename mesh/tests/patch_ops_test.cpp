@@ -5,6 +5,9 @@
 #include <cmath>
 #include <functional>
 
+#include "display/command_context.h"
+#include "formats/tests/patch_check.h"
+#include "mesh/commands.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
 
@@ -267,6 +270,16 @@ TEST_F(EditPatchFile, ZeroTranslationRewritesTheFileWithItsFlags) {
                           {"    1.00004", "    1.0000"}, {"   -9.12346", "   -9.1235"}})
     want.replace(want.find(from), from.size(), to);
   EXPECT_EQ(ReadAll(dir / "OUT.PCH"), want);
+  // As a panel code reads it, flags included.
+  EXPECT_TRUE(test::CheckPatchFile(dir / "OUT.PCH", {{"INLET", {2, 2}}, {"PLAIN", {3}}}));
+  const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(dir / "OUT.PCH");
+  ASSERT_EQ(panel.patches.size(), 2u);
+  EXPECT_EQ(panel.patches[0].irev, -1);
+  EXPECT_EQ(panel.patches[0].idpat, 1);
+  EXPECT_EQ(panel.patches[0].ipatsym, 1);
+  EXPECT_EQ(panel.patches[1].irev, 0);
+  EXPECT_EQ(panel.patches[1].idpat, 2);
+  EXPECT_EQ(panel.patches[1].ipatsym, 0);
 }
 
 TEST_F(EditPatchFile, GetEdgeTakesTheFirstPatchOnly) {
@@ -307,6 +320,38 @@ TEST_F(EditPatchFile, RefusalsWriteNothing) {
   script.Message(MsgResult::Ok, "Point count mismatch in Spline()");
   EXPECT_EQ(EditPatch(Settings(PatchOp::DoubleDensity), 1e-4, {10, 4}), 0);
   EXPECT_FALSE(fs::Exists(dir / "OUT.PCH"));
+}
+
+// The command: the output field follows the input as it is typed, so
+// "Get edge #" would write its points over the patch file they come from;
+// it asks first.
+class EditPatchRun : public EditPatchFile {
+ protected:
+  void Run() {
+    CommandContext context{records, data, list, stations, dirs};
+    dirs.current.output = dir.path();
+    EditPatchCommand(context);
+  }
+  Records records;
+  DataSet data;
+  DisplayList list;
+  RequestStations stations;
+  DirSettings dirs;
+};
+
+TEST_F(EditPatchRun, GetEdgeAsksBeforeReplacingItsOwnPatchFile) {
+  WriteAll(dir / "in.pch", kInput);
+  script.Dialog("EDPATCH").Text(101, dir / "in.pch").Radio(115).Select(131, 2).Ok();
+  script.Message(MsgResult::Cancel, "IN.PCH exists. Overwrite?");
+  Run();
+  EXPECT_EQ(ReadAll(dir / "in.pch"), kInput);
+
+  // Typed elsewhere, the edge is written without a question: edge 3 of the
+  // first patch, its last section walked backwards.
+  script.Dialog("EDPATCH").Text(129, "edge.txt").Ok();
+  script.Message(MsgResult::Ok, "2 points written to " + dir / "EDGE.TXT");
+  Run();
+  EXPECT_EQ(ReadAll(fs::Resolve(dir / "EDGE.TXT")), "   10.0000   11.0000   12.0000\n    7.0000    8.0000   -9.1235\n\n");
 }
 
 }  // namespace

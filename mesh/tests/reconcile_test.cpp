@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "display/command_context.h"
+#include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "mesh/commands.h"
 #include "mesh/patch_ops.h"
@@ -199,7 +200,18 @@ TEST_F(ReconcileRun, AReplayWritesBothPatchesWithTheirFlags) {
     EXPECT_EQ(p.idpat, 1);
     EXPECT_EQ(p.ipatsym, 0);
   }
-  EXPECT_NE(ReadAll(fs::Resolve(dir / "OUT.PCH")).find(" &PATCH1 IREV=-1, IDPAT=1,"), std::string::npos);
+  const std::string out = fs::Resolve(dir / "OUT.PCH");
+  EXPECT_TRUE(test::CheckPatchFile(out, written));
+  const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(out);
+  ASSERT_EQ(panel.patches.size(), 2u);
+  for (const test::ReadBackPatch& p : panel.patches) {
+    EXPECT_EQ(p.irev, -1);
+    EXPECT_EQ(p.idpat, 1);
+  }
+
+  // The scenario's expected file reads as a panel code reads it.
+  EXPECT_TRUE(test::CheckPatchFile(std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/reconciled.pch",
+                                   {{"WING", {5, 5, 5}}, {"ADJUSTMENT BAND", {5, 5}}}));
 
   // A file that cannot be created is said, and no success is claimed.
   records.request(RequestSlot::Save) = 1;
