@@ -17,6 +17,7 @@
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
 #include "formats/patch_file.h"
+#include "formats/tests/patch_check.h"
 #include "formats/sd_file.h"
 #include "formats/tests/cyl.h"
 #include "formats/tests/naca.h"
@@ -214,6 +215,8 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
   EXPECT_EQ(patches[0].name, "FILLET");
   ASSERT_EQ(patches[0].SectionCount(), 5);
   EXPECT_EQ(patches[0].sections[0].PointCount(), 59);
+  EXPECT_TRUE(test::CheckPatchFile(dir / "FIL.PCH", patches));
+  EXPECT_TRUE(test::CheckPatchFile(dir / "FIL.PCH", {{"FILLET", {59, 59, 59, 59, 59}}}));
   for (const char* ext : {"WTL", "BTL"}) {
     const std::string text = test::ReadAll(dir / (std::string("FIL.") + ext));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 60) << ext;
