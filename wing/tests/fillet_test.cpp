@@ -25,6 +25,7 @@
 #include "formats/wi_file.h"
 #include "geometry/moldline.h"
 #include "geometry/plane.h"
+#include "geometry/seclist.h"
 #include "platform/files.h"
 #include "wing/commands.h"
 #include "platform/strformat.h"
@@ -223,6 +224,18 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n") << ext;
     EXPECT_EQ(text.find('\n'), 30u) << ext;
   }
+
+  // Any other format writes the sections: plain rows, each section closed by
+  // an empty line.
+  records.SetFileName(1, "SEC");
+  records.option(OptionSlot::Patch) = 0;
+  Replay(RequestSlot::Save, OptionSlot::Plain);
+  std::string ext;
+  records.option(OptionSlot::Plain) = 1;
+  OutputExtension(records.outputOptions, "CS", ext);
+  records.option(OptionSlot::Plain) = 0;
+  const std::string rows = test::ReadAll(dir / ("SEC." + ext));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 59 * 6);
 
   records.SetFileName(1, dir / "missing/FIL");
   script.Message(MsgResult::Ok, "Failed to open patch file");
