@@ -17,6 +17,7 @@
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
 #include "formats/patch_file.h"
+#include "formats/tests/patch_check.h"
 #include "formats/sd_file.h"
 #include "formats/tests/cyl.h"
 #include "formats/tests/naca.h"
@@ -24,6 +25,7 @@
 #include "formats/wi_file.h"
 #include "geometry/moldline.h"
 #include "geometry/plane.h"
+#include "geometry/seclist.h"
 #include "platform/files.h"
 #include "wing/commands.h"
 #include "platform/strformat.h"
@@ -214,12 +216,26 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
   EXPECT_EQ(patches[0].name, "FILLET");
   ASSERT_EQ(patches[0].SectionCount(), 5);
   EXPECT_EQ(patches[0].sections[0].PointCount(), 59);
+  EXPECT_TRUE(test::CheckPatchFile(dir / "FIL.PCH", patches));
+  EXPECT_TRUE(test::CheckPatchFile(dir / "FIL.PCH", {{"FILLET", {59, 59, 59, 59, 59}}}));
   for (const char* ext : {"WTL", "BTL"}) {
     const std::string text = test::ReadAll(dir / (std::string("FIL.") + ext));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 60) << ext;
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n") << ext;
     EXPECT_EQ(text.find('\n'), 30u) << ext;
   }
+
+  // Any other format writes the sections: plain rows, each section closed by
+  // an empty line.
+  records.SetFileName(1, "SEC");
+  records.option(OptionSlot::Patch) = 0;
+  Replay(RequestSlot::Save, OptionSlot::Plain);
+  std::string ext;
+  records.option(OptionSlot::Plain) = 1;
+  OutputExtension(records.outputOptions, "CS", ext);
+  records.option(OptionSlot::Plain) = 0;
+  const std::string rows = test::ReadAll(dir / ("SEC." + ext));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 59 * 6);
 
   records.SetFileName(1, dir / "missing/FIL");
   script.Message(MsgResult::Ok, "Failed to open patch file");
