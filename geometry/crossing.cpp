@@ -276,7 +276,8 @@ SectionProbe::SectionProbe(const SectionParts& parts) : parts_(parts) {
 
 // As BottomPartCrossings (ConicValueAt, ConicHeightAt) with the halves'
 // conics prepared.
-void SectionProbe::BottomCrossings(const Part& part, double value, int code, std::vector<double>& out) const {
+void SectionProbe::BottomCrossings(const Part& part, double value, int code, std::vector<double>& out,
+                                   double bandLo, double bandHi) const {
   const StationValues& v = parts_.values[static_cast<size_t>(part.index)];
   if (v.size() < 7) return;
   const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
@@ -303,6 +304,11 @@ void SectionProbe::BottomCrossings(const Part& part, double value, int code, std
     const double d = std::fabs(value - POS);
     if (d > MB || v[0] == NoHit) return;
     for (int h = 0; h < 2; ++h) {
+      // A half's crossing lies between its ends' WL (BW or TW, and WW): a
+      // half whose WL span, widened for rounding, misses the band is passed by.
+      const double end = h == 0 ? BW : TW;
+      const double margin = 1e-9 * (1 + std::fabs(end) + std::fabs(WW));
+      if (std::max(end, WW) + margin < bandLo || std::min(end, WW) - margin > bandHi) continue;
       double wl;
       if (d == MB || (h == 1 && TW == WW) || (h == 0 && BW == WW))
         wl = WW;
@@ -315,9 +321,11 @@ void SectionProbe::BottomCrossings(const Part& part, double value, int code, std
   }
 }
 
-void SectionProbe::PartCrossings(const Part& part, double value, int code, std::vector<double>& out) {
+void SectionProbe::PartCrossings(const Part& part, double value, int code, std::vector<double>& out,
+                                 double bandLo, double bandHi) {
   if (!part.frame) {
-    if (parts_.parts[static_cast<size_t>(part.index)].kind == BodyKind::Bottom) BottomCrossings(part, value, code, out);
+    if (parts_.parts[static_cast<size_t>(part.index)].kind == BodyKind::Bottom)
+      BottomCrossings(part, value, code, out, bandLo, bandHi);
     return;
   }
   if (part.count == 0) return;
@@ -346,6 +354,8 @@ void SectionProbe::PartCrossings(const Part& part, double value, int code, std::
   for (size_t k = 0; k < part.count; ++k) {
     Strip& st = strips_[part.first + k];
     if (code == CrossAtBL ? (value < st.minBL || value > st.maxBL) : (value < st.minWL || value > st.maxWL))
+      continue;
+    if (code == CrossAtBL ? (st.maxWL < bandLo || st.minWL > bandHi) : (st.maxBL < bandLo || st.minBL > bandHi))
       continue;
     if (st.chord) {
       ChordCrossings(st.seg, value, code, out);
@@ -387,6 +397,47 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
     out.insert(out.end(), work_.begin(), work_.begin() + static_cast<long>(keep));
   }
   return static_cast<int>(out.size());
+}
+
+int SectionProbe::CollectWithin(double value, double lo, double hi, std::vector<double>& out) {
+  out.clear();
+  for (const Part& part : list_) {
+    work_.clear();
+    PartCrossings(part, value, CrossAtBL, work_, lo, hi);
+    // A buttline probe gives at most two crossings a strip (or a Bottom
+    // part), never more than the part's slots: none is cut off here.
+    for (double v : work_)
+      if (v >= lo && v <= hi) out.push_back(v);
+  }
+  return static_cast<int>(out.size());
+}
+
+void SectionProbe::BandReach(double lo, double hi, std::vector<std::pair<double, double>>& spans) const {
+  spans.clear();
+  for (const Part& part : list_) {
+    if (!part.frame) {
+      if (parts_.parts[static_cast<size_t>(part.index)].kind != BodyKind::Bottom) continue;
+      const StationValues& v = parts_.values[static_cast<size_t>(part.index)];
+      if (v.size() < 7 || v[0] == NoHit) continue;
+      const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
+      const double wlMargin = 1e-9 * (1 + std::fabs(BW) + std::fabs(WW) + std::fabs(TW));
+      if (std::max({BW, WW, TW}) + wlMargin < lo || std::min({BW, WW, TW}) - wlMargin > hi) continue;
+      const double margin = 1e-9 * (1 + std::fabs(POS) + std::fabs(MB));
+      spans.emplace_back(POS - std::fabs(MB) - margin, POS + std::fabs(MB) + margin);
+      continue;
+    }
+    if (part.count == 0) continue;
+    if (part.symmetric) {
+      // Probes are mirrored onto the frame's side: the part's whole width.
+      spans.emplace_back(part.box[BoxMinBL], part.box[BoxMaxBL]);
+      continue;
+    }
+    for (size_t k = 0; k < part.count; ++k) {
+      const Strip& st = strips_[part.first + k];
+      if (st.maxWL < lo || st.minWL > hi) continue;
+      spans.emplace_back(st.minBL, st.maxBL);
+    }
+  }
 }
 
 double SectionProbe::Crossing(double value, int code, const CrossingQuery& query) {

@@ -5,7 +5,9 @@
 // picked by a query mode: smallest, largest, nearest to a reference, or seen
 // at the smallest or largest angle from a reference point. NoHit when
 // nothing is crossed.
+#include <cmath>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "geometry/conic.h"
@@ -70,6 +72,12 @@ class SectionProbe {
   int Collect(double value, int code, std::vector<double>& out);
   // As SectionCrossing.
   double Crossing(double value, int code, const CrossingQuery& query);
+  // The crossings of the buttline `value` whose WL lies in [lo, hi], in the
+  // order Collect gives them; strips whose WL extent misses the band are
+  // passed by.
+  int CollectWithin(double value, double lo, double hi, std::vector<double>& out);
+  // The BL spans outside which CollectWithin(value, lo, hi) finds nothing.
+  void BandReach(double lo, double hi, std::vector<std::pair<double, double>>& spans) const;
 
  private:
   struct Strip {
@@ -92,8 +100,12 @@ class SectionProbe {
     bool halfReady[2][2] = {{false, false}, {false, false}};
     ConicCoeffs half[2][2];
   };
-  void BottomCrossings(const Part& part, double value, int code, std::vector<double>& out) const;
-  void PartCrossings(const Part& part, double value, int code, std::vector<double>& out);
+  void BottomCrossings(const Part& part, double value, int code, std::vector<double>& out,
+                       double bandLo = -HUGE_VAL, double bandHi = HUGE_VAL) const;
+  // Strips whose extent across the probe (WL for a buttline probe, BL for
+  // a waterline probe) misses [bandLo, bandHi] are passed by.
+  void PartCrossings(const Part& part, double value, int code, std::vector<double>& out,
+                     double bandLo = -HUGE_VAL, double bandHi = HUGE_VAL);
 
   const SectionParts& parts_;
   std::vector<Part> list_;

@@ -71,6 +71,76 @@ bool EndPointLine(const Body& part, bool blTrace, int which, std::vector<Segment
   return true;
 }
 
+// The FS range of the loaded parts: the smallest fore end and the largest
+// aft end. False when no part has lines.
+bool BodyRange(const SectionParts& parts, double& lo, double& hi) {
+  bool any = false;
+  for (const Body& part : parts.parts) {
+    double fore, aft;
+    if (!LineEnds(part, fore, aft)) continue;
+    // A body may run aft to fore: the range is the same either way.
+    if (aft < fore) std::swap(fore, aft);
+    lo = any ? std::min(lo, fore) : fore;
+    hi = any ? std::max(hi, aft) : aft;
+    any = true;
+  }
+  return any;
+}
+
+// Whether the point of the plane's trace at `fs` lies inside the parts'
+// section there: its value (a WL in the side view, a BL in the top view)
+// within the section's extents.
+bool TraceInSection(const SectionParts& parts, double fs, double value, bool sideView) {
+  SectionBox box{};
+  ExtentParts which;
+  if (SegmentFrame(parts, fs, box, which) == 0) return false;
+  return sideView ? value >= box[BoxBottomWL] && value <= box[BoxTopWL]
+                  : value >= box[BoxMinBL] && value <= box[BoxMaxBL];
+}
+
+// The stretch of FS over which the straight trace a-b ((FS, value) points)
+// meets the body: the first and the last station inside a section, found by
+// sampling the part of a-b inside the body's FS range and refined by
+// halving towards the neighbouring outside sample. False when the trace
+// meets no section.
+bool MeetingStretch(const SectionParts& parts, const Point2& a, const Point2& b, bool sideView, double& first,
+                    double& last) {
+  double bodyLo = 0, bodyHi = 0;
+  if (!BodyRange(parts, bodyLo, bodyHi) || a.x == b.x) return false;
+  const double lo = std::max(std::min(a.x, b.x), bodyLo), hi = std::min(std::max(a.x, b.x), bodyHi);
+  if (!(lo <= hi)) return false;
+  auto valueAt = [&](double fs) { return a.y + (b.y - a.y) * (fs - a.x) / (b.x - a.x); };
+  auto inside = [&](double fs) { return TraceInSection(parts, fs, valueAt(fs), sideView); };
+  constexpr int kSamples = 200;
+  auto station = [&](int i) { return i == kSamples ? hi : lo + (hi - lo) * i / kSamples; };
+  int firstIn = -1, lastIn = -1;
+  for (int i = 0; i <= kSamples; ++i) {
+    if (!inside(station(i))) continue;
+    if (firstIn < 0) firstIn = i;
+    lastIn = i;
+  }
+  if (firstIn < 0) return false;
+  // Halves the step between an inside and an outside station; the inside
+  // end is kept, so that every station has a section.
+  auto refine = [&](double in, double out) {
+    for (int k = 0; k < 60; ++k) {
+      const double mid = MidVal(in, out);
+      if (mid == in || mid == out) break;
+      (inside(mid) ? in : out) = mid;
+    }
+    return in;
+  };
+  first = firstIn > 0 ? refine(station(firstIn), station(firstIn - 1)) : station(firstIn);
+  last = lastIn < kSamples ? refine(station(lastIn), station(lastIn + 1)) : station(lastIn);
+  // The outermost node lines meet the plane at the stretch's very ends:
+  // widened a little (within the body) so that rounding cannot put those
+  // crossings outside the stations.
+  const double pad = 1e-4 * (last - first);
+  first = std::max(lo, first - pad);
+  last = std::min(hi, last + pad);
+  return true;
+}
+
 }  // namespace
 
 ObliqueKind ObliqueKindOf(std::span<const int> options) {
@@ -326,9 +396,58 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
     return 0;
   };
 
+  // The crossings of one step of a Y or Z cant: the largest and the smallest
+  // BL (Y cant) or WL (Z cant) at the trace point, when the point lies in
+  // the station window and inside a section that the probe line crosses.
+  const int code = kind == ObliqueYCant ? CrossAtWL : CrossAtBL;
+  const CrossingQuery largeQuery{0, 0, 0, kind == ObliqueYCant ? 2 : 1};
+  const CrossingQuery smallQuery{0, 0, 0, kind == ObliqueYCant ? 3 : 0};
+  auto cutAt = [&](double f, double value, double& large, double& small) {
+    if (!(f >= fsLo && f <= fsHi)) return false;
+    SectionBox at{};
+    ExtentParts which;
+    if (SegmentFrame(parts, f, at, which) == 0) return false;
+    if (kind == ObliqueYCant ? !(value >= at[BoxBottomWL] && value <= at[BoxTopWL])
+                             : !(value >= at[BoxMinBL] && value <= at[BoxMaxBL]))
+      return false;
+    large = SectionCrossing(parts, value, code, largeQuery);
+    small = SectionCrossing(parts, value, code, smallQuery);
+    return large != NoHit && small != NoHit;
+  };
+  auto storeCut = [&](double f, double value, double large, double small) {
+    if (kind == ObliqueYCant)
+      store({f, large, value}, {f, small, value});
+    else
+      store({f, value, large}, {f, value, small});
+  };
+  // Where the cut meets the body's edge between a step point that is cut
+  // (in) and one that is not (out): the step is halved until the two are
+  // within rounding of each other and the crossings of the last point cut
+  // are stored. Without it a cut whose end points cannot be had from the
+  // body's outline lines stops up to a step short of the edge.
+  auto storeEdge = [&](Point2 in, Point2 out) {
+    double large = 0, small = 0;
+    if (!cutAt(in.x, in.y, large, small)) return false;
+    for (int k = 0; k < 60; ++k) {
+      const Point2 mid{MidVal(in.x, out.x), MidVal(in.y, out.y)};
+      if ((mid.x == in.x && mid.y == in.y) || (mid.x == out.x && mid.y == out.y)) break;
+      double l = 0, sm = 0;
+      if (cutAt(mid.x, mid.y, l, sm)) {
+        in = mid;
+        large = l;
+        small = sm;
+      } else {
+        out = mid;
+      }
+    }
+    storeCut(in.x, in.y, large, small);
+    return true;
+  };
+
   // Along the trace until the body is reached.
   const long searchLimit = 10L * capacity + 1000;
-  for (long step = 0;; ++step) {
+  long step = 0;
+  for (;; ++step) {
     if (fs < fsLo || fs > fsHi || step > searchLimit) return abandon();
     bool reached;
     if (kind == ObliqueBoth) {
@@ -358,14 +477,18 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
     v = (blTrace ? e.y : e.z) + dv;
     return true;
   };
-  if (endPoints) {
-    if (kind == ObliqueYCant)
-      endPoint(0, 1);
-    else
-      endPoint(3, 2);
+  bool startStored = false;
+  if (endPoints) startStored = kind == ObliqueYCant ? endPoint(0, 1) : endPoint(3, 2);
+  // The walk came in from outside the body: its edge lies within the last step.
+  // A level plane (no cant) runs the whole window and keeps its walk as it is.
+  const bool seekEdges = kind != ObliqueBoth && m != 0;
+  if (!startStored && seekEdges && step > 0) {
+    double large = 0, small = 0;
+    if (!cutAt(fs - dfs, v - dv, large, small)) storeEdge({fs, v}, {fs - dfs, v - dv});
   }
 
   bool ended = false;
+  bool lastCut = false;  // the step before the current one stored a pair
   while (pairs < capacity - 1) {
     if (kind == ObliqueBoth) {
       Point3 p1, p2, first, second;
@@ -382,25 +505,28 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
         ended = true;
         break;
       }
-      const int code = kind == ObliqueYCant ? CrossAtWL : CrossAtBL;
-      const double large = SectionCrossing(parts, v, code, {0, 0, 0, kind == ObliqueYCant ? 2 : 1});
-      const double small = SectionCrossing(parts, v, code, {0, 0, 0, kind == ObliqueYCant ? 3 : 0});
-      if (large != NoHit && small != NoHit) {
-        if (kind == ObliqueYCant)
-          store({fs, large, v}, {fs, small, v});
-        else
-          store({fs, v, large}, {fs, v, small});
-      }
+      const double large = SectionCrossing(parts, v, code, largeQuery);
+      const double small = SectionCrossing(parts, v, code, smallQuery);
+      lastCut = large != NoHit && small != NoHit;
+      if (lastCut) storeCut(fs, v, large, small);
     }
     fs += dfs;
     v += dv;
   }
-  if (ended && endPoints && pairs < capacity) {
+  if (ended && pairs < capacity) {
     const Point2 prev{fs - dfs, v - dv}, cur{fs, v};
-    const int first = kind == ObliqueYCant ? 1 : 2, second = kind == ObliqueYCant ? 0 : 3;
-    Point3 e;
-    if (ObEndPoint(parts, prev, cur, blTrace, first, e) >= 0 || ObEndPoint(parts, prev, cur, blTrace, second, e) >= 0)
-      store(e, e);
+    bool endStored = false;
+    if (endPoints) {
+      const int first = kind == ObliqueYCant ? 1 : 2, second = kind == ObliqueYCant ? 0 : 3;
+      Point3 e;
+      if (ObEndPoint(parts, prev, cur, blTrace, first, e) >= 0 ||
+          ObEndPoint(parts, prev, cur, blTrace, second, e) >= 0) {
+        store(e, e);
+        endStored = true;
+      }
+    }
+    // The walk left the body within the last step: its edge lies there.
+    if (!endStored && seekEdges && lastCut) storeEdge(prev, cur);
   }
   if (HoldMode == 1 && EndHold(hold) < 0) return 0;
   return pairs;
@@ -422,7 +548,20 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
     A = {x0 + t * (box[BoxMaxBL] - y0), box[BoxMaxBL]};
     B = {x0 + t * (box[BoxMinBL] - y0), box[BoxMinBL]};
   }
-  const double lo = std::min(A.x, B.x), span = std::abs(A.x - B.x);
+  // The stations run over the stretch where the plane meets the body, not
+  // over the whole trace through the box, which may reach past the body's
+  // ends where no section can be had.
+  double lo = std::min(A.x, B.x), span = std::abs(A.x - B.x);
+  if (double first, last; MeetingStretch(parts, A, B, sideView, first, last)) {
+    lo = first;
+    span = last - first;
+  } else if (span > 0) {
+    // The plane misses the body.
+    list1.clear();
+    list2.clear();
+    return 0;
+  }
+  const double hiStation = lo + span;
   std::span<const int> options = request.options;
   if (!options[OptionSlot::ForcedThroughPoint]) forced = nullptr;
   // The forced point splits one side only: starboard with [20], else port.
@@ -451,7 +590,7 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
   std::vector<std::vector<Point3>> sides[2];
   size_t nodes = 0;
   for (int i = 0; i < kStations; ++i) {
-    const double fs = i < kStations - 1 ? lo + i * span / 6 : std::max(A.x, B.x);
+    const double fs = i < kStations - 1 ? lo + i * span / 6 : hiStation;
     CSec sec;
     const int r = GetCSec(parts, fs, sec, request, false);
     std::vector<Point3>& list = forcedFirst ? sec.starboard : sec.port;
@@ -544,17 +683,7 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
   list2.clear();
   HoldMode = 0;
   double lo = 0, hi = 0;
-  bool any = false;
-  for (const Body& part : parts.parts) {
-    double fore, aft;
-    if (!LineEnds(part, fore, aft)) continue;
-    // A body may run aft to fore: the range is the same either way.
-    if (aft < fore) std::swap(fore, aft);
-    lo = any ? std::min(lo, fore) : fore;
-    hi = any ? std::max(hi, aft) : aft;
-    any = true;
-  }
-  if (!any) return 0;
+  if (!BodyRange(parts, lo, hi)) return 0;
   // Lines that cross give every station an upside-down box and no cut:
   // say where instead of returning nothing.
   if (const std::string crossed = CrossedLinesAlong(parts, lo, hi); !crossed.empty()) {

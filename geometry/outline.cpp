@@ -198,6 +198,7 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   store(0, start);
   store(1, start);
   std::vector<double> found;
+  std::vector<std::pair<double, double>> reach;
   const double bottom = box[BoxBottomWL], top = box[BoxTopWL];
   if (top != bottom) {
     for (int i = 1;; ++i) {
@@ -236,14 +237,18 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
         const double dir = gap > 0 ? inc : -inc;
         const bool outwards = s == 0 ? gap > 0 : gap < 0;
         const double lo = std::min(prevWL, sides[s].last.z), hi = std::max(wl, sides[s].last.z) + inc;
+        // Buttlines outside every part's and strip's reach into the band
+        // find nothing and are not probed.
+        probe.BandReach(lo, hi, reach);
         for (int k = 1; std::abs(k * dir) < std::abs(gap); ++k) {
           const double bl = from + k * dir;
-          probe.Collect(bl, CrossAtBL, found);
+          if (std::none_of(reach.begin(), reach.end(),
+                           [bl](const std::pair<double, double>& r) { return bl >= r.first && bl <= r.second; }))
+            continue;
+          probe.CollectWithin(bl, lo, hi, found);
           double w = NoHit;
-          for (double v : found) {
-            if (v < lo || v > hi) continue;
+          for (double v : found)
             if (w == NoHit || (outwards ? v < w : v > w)) w = v;
-          }
           if (w == NoHit) continue;
           store(s, {fs, bl, w});
           if (mirrored && s == 0) store(1, {fs, 2 * c - bl, w});

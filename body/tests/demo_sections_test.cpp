@@ -2,30 +2,39 @@
 // outline, where the nacelle joins the fuselage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "formats/dirs.h"
 #include "formats/lft_file.h"
 #include "geometry/csec.h"
+#include "geometry/oblique.h"
 #include "geometry/tests/outline_checks.h"
 #include "platform/tests/script_fixture.h"
 
 namespace vx {
 namespace {
 
-class DemoSections : public Scripted {};
+class DemoSections : public Scripted {
+ protected:
+  // The demo set: the fuselage and its nacelle, each a part of its own.
+  void Load() {
+    const std::string demo = VX_CONTOURS_FIXTURES "/../../../demo/";
+    ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], DirSettings{}), 1);
+    ASSERT_EQ(ReadLft(demo + "NACELLE.LFT", set.parts[1], DirSettings{}), 1);
+    set.BodyCount = 2;
+    for (int i = 0; i < 2; ++i) {
+      SetSinglePart(set, i);
+      PrepareWorkArrays(set, i);
+    }
+    set.SymmetricSet = 0;  // the nacelle is on the starboard side only
+  }
+  DataSet set;
+};
 
 TEST_F(DemoSections, SectionsThroughTheNacelleNeverCrossThemselves) {
-  DataSet set;
-  const std::string demo = VX_CONTOURS_FIXTURES "/../../../demo/";
-  ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], DirSettings{}), 1);
-  ASSERT_EQ(ReadLft(demo + "NACELLE.LFT", set.parts[1], DirSettings{}), 1);
-  set.BodyCount = 2;
-  for (int i = 0; i < 2; ++i) {
-    SetSinglePart(set, i);
-    PrepareWorkArrays(set, i);
-  }
-  set.SymmetricSet = 0;  // the nacelle is on the starboard side only
+  ASSERT_NO_FATAL_FAILURE(Load());
   std::array<double, 70> constants{};
   std::array<int, 40> ints{};
   std::array<int, 200> options{};
@@ -48,6 +57,69 @@ TEST_F(DemoSections, SectionsThroughTheNacelleNeverCrossThemselves) {
     if (fs < 180) {
       EXPECT_GT(widest, 40);
     }
+  }
+}
+
+// Z cants of the demo through (250, 0, 0) at Increment 4: the cut runs
+// from the body's edge on one side to its edge on the other, each end at
+// the extreme BL of the normal section there (traced at Increment 0.1). The
+// panelled cut of the same plane, whose trace through the extents box runs
+// past the tail, gives its nodes in the plane and on the body, and no
+// message.
+TEST_F(DemoSections, ObliqueCutsReachTheBodysEdge) {
+  ASSERT_NO_FATAL_FAILURE(Load());
+  const SectionParts parts = PartsOf(set);
+  Records r;
+  r.c(ConstSlot::Start) = -1000;
+  r.c(ConstSlot::Stop) = 1000;
+  r.c(ConstSlot::Tolerance) = 1e-4;
+  r.option(OptionSlot::CantAboutWl) = 1;
+  constexpr double kDeg = 57.29577951308;
+  // The extreme BL of the normal section at fs, and the points of its outline.
+  auto normal = [&](double fs, CSec& sec) {
+    Records nr;
+    nr.c(ConstSlot::Increment) = 0.1;
+    CSecRequest rq = RequestOf(nr);
+    EXPECT_EQ(GetCSec(parts, fs, sec, rq, false), 1) << fs;
+  };
+  for (double b : {30.0, -30.0}) {
+    SCOPED_TRACE(b);
+    const PlaneSpec plane{{250, 0, 0}, AngleNotGiven, 90, b};
+    r.c(ConstSlot::Increment) = 4;
+    r.option(OptionSlot::PanelNodes) = 0;
+    CSecRequest rq = RequestOf(r);
+    std::vector<Point3> l1, l2;
+    SectionBox box{};
+    const int n = GetObSec(l1, l2, rq, false, box, plane, parts);
+    ASSERT_GT(n, 5);
+    // The walk starts on the side of the smallest BL and ends on that of the largest.
+    CSec sec;
+    const Point3 start = l1.front(), end = l1.back();
+    normal(start.x, sec);
+    double least = 1e9;
+    for (const auto* side : {&sec.starboard, &sec.port})
+      for (const Point3& p : *side) least = std::min(least, p.y);
+    EXPECT_NEAR(start.y, least, 0.05);
+    normal(end.x, sec);
+    double most = -1e9;
+    for (const auto* side : {&sec.starboard, &sec.port})
+      for (const Point3& p : *side) most = std::max(most, p.y);
+    EXPECT_NEAR(end.y, most, 0.05);
+
+    r.option(OptionSlot::PanelNodes) = 1;
+    r.ic(IntSlot::Panels) = 6;
+    rq = RequestOf(r);
+    EXPECT_EQ(GetObSec(l1, l2, rq, false, box, plane, parts), 7);
+    EXPECT_TRUE(script.Messages().empty()) << script.LastMessage();
+    for (const auto* side : {&l1, &l2})
+      for (const Point3& p : *side) {
+        EXPECT_NEAR(p.y, std::tan(b / kDeg) * (p.x - 250), 1e-6);
+        normal(p.x, sec);
+        double nearest = 1e9;
+        for (const auto* s : {&sec.starboard, &sec.port})
+          for (const Point3& q : *s) nearest = std::min(nearest, std::hypot(q.y - p.y, q.z - p.z));
+        EXPECT_LT(nearest, 0.3) << p.x << " " << p.y << " " << p.z;
+      }
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -46,10 +48,10 @@ int WriteParam(std::FILE* f, int k, int firstLine, const std::string& data) {
   return static_cast<int>(chunks.size());
 }
 
-// "TYPE,v1,v2,...;" with each value as "%.*f" would write it; formatted
-// without printf, since large files hold millions of them.
-std::string EntityData(const char* type, std::initializer_list<double> values, int decimals) {
-  std::string out = type;
+// Appends "TYPE,v1,v2,...;" with each value as "%.*f" would write it;
+// formatted without printf, since large files hold millions of them.
+void AppendEntityData(std::string& out, const char* type, std::initializer_list<double> values, int decimals) {
+  out += type;
   char buffer[512];
   for (double v : values) {
     out += ',';
@@ -60,7 +62,31 @@ std::string EntityData(const char* type, std::initializer_list<double> values, i
       out += Format("%.*f", decimals, v);
   }
   out += ';';
+}
+
+std::string EntityData(const char* type, std::initializer_list<double> values, int decimals) {
+  std::string out;
+  AppendEntityData(out, type, values, decimals);
   return out;
+}
+
+// Calls chunk(pos, len) for each parameter line of `data`: up to 64
+// columns, ended after the last delimiter that fits; a single number wider
+// than the line itself can only be cut. Empty data is one empty line.
+template <class Chunk>
+void ForEachChunk(std::string_view data, Chunk chunk) {
+  std::size_t pos = 0;
+  if (data.empty()) chunk(std::size_t{0}, std::size_t{0});
+  while (pos < data.size()) {
+    std::size_t rest = data.size() - pos;
+    std::size_t len = rest;
+    if (rest > kParamColumns) {
+      std::size_t cut = data.find_last_of(",;", pos + kParamColumns - 1);
+      len = (cut != std::string_view::npos && cut >= pos) ? cut - pos + 1 : kParamColumns;
+    }
+    chunk(pos, len);
+    pos += len;
+  }
 }
 
 }  // namespace
@@ -73,20 +99,7 @@ std::string IgesPointData(int decimals, const Point3& p) { return EntityData("11
 
 std::vector<std::string> IgesParamChunks(const std::string& data) {
   std::vector<std::string> chunks;
-  std::size_t pos = 0;
-  while (pos < data.size()) {
-    std::size_t rest = data.size() - pos;
-    std::size_t len = rest;
-    if (rest > kParamColumns) {
-      // End the line after the last delimiter that fits; a single number
-      // wider than the line itself can only be cut.
-      std::size_t cut = data.find_last_of(",;", pos + kParamColumns - 1);
-      len = (cut != std::string::npos && cut >= pos) ? cut - pos + 1 : kParamColumns;
-    }
-    chunks.push_back(data.substr(pos, len));
-    pos += len;
-  }
-  if (chunks.empty()) chunks.emplace_back();
+  ForEachChunk(data, [&](std::size_t pos, std::size_t len) { chunks.push_back(data.substr(pos, len)); });
   return chunks;
 }
 
@@ -206,13 +219,22 @@ void PutRight(std::string& out, std::string_view s, std::size_t width) {
 int IgesLines(std::FILE* dirs, std::FILE* params, int decimals, std::span<const Point3> points, IgesTally& dirTally,
               IgesTally& paramTally) {
   if (points.size() < 2) return 0;
-  std::string d, p;
+  // Both files' lines are gathered and written in blocks; each entity's data
+  // is formatted once into one reused buffer and cut into its lines there.
+  constexpr std::size_t kBlock = 1 << 16;
+  std::string d, p, data;
+  std::vector<std::pair<std::size_t, std::size_t>> chunks;
+  d.reserve(kBlock + 256);
+  p.reserve(kBlock + 1024);
   for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-    const std::vector<std::string> chunks = IgesParamChunks(IgesLineData(decimals, points[i], points[i + 1]));
+    const Point3 &a = points[i], &b = points[i + 1];
+    data.clear();
+    AppendEntityData(data, "110", {a.x, a.y, a.z, b.x, b.y, b.z}, decimals);
+    chunks.clear();
+    ForEachChunk(data, [&](std::size_t pos, std::size_t len) { chunks.emplace_back(pos, len); });
     const int lines = static_cast<int>(chunks.size());
     // The directory entry: "%8s%8d%8d%8d%8d%8d%8d%8d%8dD%7d" twice.
     const int k = ++dirTally.entities;
-    d.clear();
     PutRight(d, "110", 8);
     PutInt(d, dirTally.paramLines + 1, 8);
     for (int v : {0, 1, 0, 0, 0, 0, 0}) PutInt(d, v, 8);
@@ -228,21 +250,28 @@ int IgesLines(std::FILE* dirs, std::FILE* params, int decimals, std::span<const 
     d += 'D';
     PutInt(d, 2L * k, 7);
     d += '\n';
-    std::fwrite(d.data(), 1, d.size(), dirs);
     dirTally.paramLines += lines;
     // The parameter lines: "%-64s%8dP%7d" each.
     const int pk = ++paramTally.entities;
-    p.clear();
-    for (const std::string& chunk : chunks) {
-      p += chunk;
-      if (chunk.size() < kParamColumns) p.append(kParamColumns - chunk.size(), ' ');
+    for (const auto& [pos, len] : chunks) {
+      p.append(data, pos, len);
+      if (len < kParamColumns) p.append(kParamColumns - len, ' ');
       PutInt(p, 2L * pk - 1, 8);
       p += 'P';
       PutInt(p, ++paramTally.paramLines, 7);
       p += '\n';
     }
-    std::fwrite(p.data(), 1, p.size(), params);
+    if (d.size() >= kBlock) {
+      std::fwrite(d.data(), 1, d.size(), dirs);
+      d.clear();
+    }
+    if (p.size() >= kBlock) {
+      std::fwrite(p.data(), 1, p.size(), params);
+      p.clear();
+    }
   }
+  std::fwrite(d.data(), 1, d.size(), dirs);
+  std::fwrite(p.data(), 1, p.size(), params);
   return static_cast<int>(points.size() - 1);
 }
 

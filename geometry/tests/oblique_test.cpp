@@ -328,3 +328,69 @@ TEST_F(Oblique, ForcedNodeIsReproducedOnTheCut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cut at a coarse increment reaches the body's edge, whether its ends come
+// from the body's outline lines or, where those are not used (a Z cant of a
+// body with a Strips part), from the walk itself. The Strips cylinder of
+// radius 10 from FS 0 to 100, cut through (50, 0, 0): a Z cant of b ends at
+// BL +-10, FS 50 +- 10 / tan b; a Y cant of a at WL -+10, FS 50 +- 10 / tan a.
+TEST(ObliqueEnds, CoarseCutReachesTheEdge) {
+  DataSet set = SetOf({StripsCircle(8, 10)});
+  const SectionParts parts = PartsOf(set);
+  Records r = CapsuleRecords();
+  r.c(ConstSlot::Increment) = 4;
+  const struct {
+    int option;
+    double angle;
+  } cases[] = {{80, 30}, {80, 55}, {80, -40}, {79, 30}, {79, -50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option * 1000 + c.angle);
+    const bool zCant = c.option == 80;
+    const PlaneSpec plane{{50, 0, 0}, 0, zCant ? AngleNotGiven : c.angle, zCant ? c.angle : AngleNotGiven};
+    r.option(c.option) = 1;
+    CSecRequest rq = RequestOf(r);
+    std::vector<Point3> l1, l2;
+    SectionBox box{};
+    const int n = GetObSec(l1, l2, rq, false, box, plane, parts);
+    r.option(c.option) = 0;
+    ASSERT_GT(n, 3);
+    const double t = std::tan(c.angle / kDeg);
+    double lo = 0, hi = 0;
+    for (const auto* list : {&l1, &l2})
+      for (const Point3& p : *list) {
+        EXPECT_NEAR(std::hypot(p.y, p.z), 10, 1e-6);
+        EXPECT_NEAR(zCant ? p.y : p.z, zCant ? t * (p.x - 50) : -t * (p.x - 50), 1e-9);
+        const double across = zCant ? p.y : p.z;
+        lo = std::min(lo, across);
+        hi = std::max(hi, across);
+      }
+    EXPECT_NEAR(lo, -10, 1e-6);
+    EXPECT_NEAR(hi, 10, 1e-6);
+    const double reach = 10 / std::abs(t);
+    EXPECT_NEAR(std::min(l1.front().x, l1.back().x), 50 - reach, 1e-5);
+    EXPECT_NEAR(std::max(l1.front().x, l1.back().x), 50 + reach, 1e-5);
+  }
+}
+
+// The panelled cut's stations lie where the plane meets the body: a plane
+// whose trace through the extents box runs past the body's end still gives
+// its nodes, each in the plane and on the body.
+TEST_F(Oblique, PanelledCutPastTheBodysEnd) {
+  r.ic(IntSlot::Panels) = 6;
+  const double b = 30;
+  // The trace BL = tan 30 (FS - 30) reaches the box's largest BL (11) at
+  // FS 49, beyond the capsule's tail at FS 40.
+  const int n = Cut(7, {{30, 0, 0}, 0, 90, b});
+  ASSERT_EQ(n, 7);
+  EXPECT_TRUE(script.Messages().empty()) << script.LastMessage();
+  for (const auto* list : {&l1, &l2})
+    for (const Point3& p : *list) {
+      EXPECT_NEAR(p.y, std::tan(b / kDeg) * (p.x - 30), 1e-6);
+      // Interpolated between seven sections, four of them on the tail's curve.
+      EXPECT_NEAR(OffSurface(p), 0, 0.25);
+    }
+}
+
+}  // namespace
