@@ -156,6 +156,12 @@ void CLineEditWnd::RegisterCommands() {
   SetCommand(EditCmd::Done, [this] { EditDone(); });
   SetCommand(EditCmd::Save, [this] { OnSave(); });
   SetCommand(EditCmd::SaveAs, [this] { OnSaveAs(); });
+  SetCommand(EditCmd::CopyTo, [this] { CopyLineTo(false); });
+  SetCommand(EditCmd::UndoLast, [this] { UndoLast(); });
+  if (s_.mode == EditMode::Body) {
+    SetCommand(EditCmd::CopyMirrored, [this] { CopyLineTo(true); });
+    SetCommand(EditCmd::StarS, [this] { StarLine(); });
+  }
   if (s_.mode == EditMode::Fillet) return;
   SetCommand(EditCmd::MoveEnd, [this] { OnMoveEnd(); });
   if (s_.mode != EditMode::Body) return;
@@ -244,6 +250,9 @@ void CLineEditWnd::SelectLine() {
   s_.undoLine = Moldline{};
   CopyLine(s_.undoLine, sel, false);
   s_.undoLine.copyOf = sel.copyOf;
+  // The undo copy is now the selected line's alone.
+  s_.undoOthers.clear();
+  s_.copyUndo = false;
 
   // Sample stations: about as many as Step gives along line 0, at least 50.
   int n = 50;
@@ -331,6 +340,19 @@ void CLineEditWnd::RedrawEditor() {
   Body& body = *s_.body;
   const int sel = s_.selLine;
   Records& r = ctx_.records;
+  // A line left undefined by */S (the next pick cancelled) is no line to
+  // draw: the other lines are shown behind nothing.
+  const bool selDefined = body.lines[static_cast<size_t>(sel)].IsDefined();
+  if (!selDefined) {
+    if (s_.mode == EditMode::Body) {
+      const BodyLinesView view{ctx_.stations.body, 4, ctx_.lineColor};
+      ShowBodyLines(ctx_.data, r, view, AllLines, 3, 0, *dc);
+    }
+    ctx_.SetDataSaved(false);
+    if (s_.mode == EditMode::Body) ctx_.SetPartSaved(0, false);
+    DrawGrid(*dc, 2, 15, View().gridShown);
+    return;
+  }
   if (s_.mode == EditMode::Body) {
     const BodyLinesView view{ctx_.stations.body, 4, ctx_.lineColor};
     int drawn = sel;
@@ -407,6 +429,8 @@ void CLineEditWnd::EditDone() {
   SetTool(0);
   ClearView(0);
   s_.undoLine = Moldline{};
+  s_.undoOthers.clear();
+  s_.copyUndo = false;
   s_.sampleX.clear();
   s_.sampleX0.clear();
   s_.hiddenLines.clear();

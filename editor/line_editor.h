@@ -6,6 +6,7 @@
 // saves the body, wing or fillet, and hands the view back with Done.
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/command_context.h"
@@ -71,6 +72,12 @@ struct EditorState {
   ViewBox homeView{};
   ViewBox lineBox{};
   Moldline undoLine;
+  // Lines that Undo last restores together with undoLine (*/S on a corner
+  // line clears its partner and the strip's K line too): index and copy.
+  std::vector<std::pair<int, Moldline>> undoOthers;
+  // Copy to filled undoLine from copyTarget: Undo last restores that line.
+  bool copyUndo = false;
+  int copyTarget = -1;
   // Step and the FS range to put back on Done: taken when the editor opens,
   // then as each selection says.
   double savedStep = 0.0, savedFsStart = 0.0, savedFsEnd = 0.0;
@@ -114,6 +121,12 @@ class CLineEditWnd : public OwnedFrame {
   void OnSaveAType();
   void OnDimensions();
   void OnMoveEnd();
+  // Line menu.
+  void CopyLineTo(bool mirrored);
+  void StarLine();
+  void UndoLast();
+  // The selected line when it has segments, else null.
+  Moldline* DefinedSelection();
   // The wing lines' planform at Step (wing mode).
   void ShowEditPlanform(DeviceContext& dc);
 

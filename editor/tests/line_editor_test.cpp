@@ -405,5 +405,175 @@ TEST_F(LineEditorTest, NothingToEditIsSaid) {
   EXPECT_EQ(ViewWindow(), owner.get());
 }
 
+// ------------------------------------------------------------ the Line menu
+
+double ValueOf(const Body& b, int line) { return b.lines[static_cast<size_t>(line)].segments.at(0).foreEnd.y; }
+
+TEST_F(LineEditorTest, CopyToRecordsUpwardCopiesAndUndoRestoresTheTarget) {
+  Body& b = data.parts[0];
+  // BottomBody values: BW -10, WW 0, TW 10, MB 10, BK 0.7, TK 0.7, POS 0.
+  CLineEditWnd* e = OpenOnLine(3);  // MB
+  script.Dialog("PICKML").Select(PickList, 2).Ok();  // TW, below MB
+  b.lines[2].copyOf = 1;
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyTo));
+  EXPECT_EQ(ValueOf(b, 2), 10.0);
+  EXPECT_EQ(b.lines[2].copyOf, OwnSegments);  // no longer WW's copy
+  b.lines[3].segments[0].foreEnd.y = 12;
+  script.Dialog("PICKML").Select(PickList, 5).Ok();  // TK, above MB
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyTo));
+  EXPECT_EQ(ValueOf(b, 5), 12.0);
+  EXPECT_EQ(b.lines[5].copyOf, 3);
+  EXPECT_FALSE(dataSaved);
+  // Undo gives TK back, twice the same; MB is left alone.
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+    EXPECT_EQ(ValueOf(b, 5), 0.7);
+    EXPECT_EQ(b.lines[5].copyOf, OwnSegments);
+    EXPECT_EQ(ValueOf(b, 3), 12.0);
+  }
+  // Copying onto the selected line itself, or Cancel, changes nothing.
+  script.Dialog("PICKML").Select(PickList, 3).Ok();
+  e->UserCommand(EditCmd::CopyTo);
+  script.Dialog("PICKML").Cancel();
+  e->UserCommand(EditCmd::CopyTo);
+  EXPECT_EQ(ValueOf(b, 5), 0.7);
+}
+
+TEST_F(LineEditorTest, UndoAfterCopyToThenSelectLineRestoresTheSelectedLine) {
+  Body& b = data.parts[0];
+  CLineEditWnd* e = OpenOnLine(0);
+  script.Dialog("PICKML").Select(PickList, 2).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyTo));
+  script.Dialog("PICKML").Select(PickList, 3).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::SelectLine));
+  b.lines[3].segments[0].foreEnd.y = 99;  // a change of MB
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  EXPECT_EQ(ValueOf(b, 3), 10.0);
+  EXPECT_EQ(ValueOf(b, 2), -10.0);  // TW keeps the copy of BW
+}
+
+TEST_F(LineEditorTest, CopiesOfTheTargetFollowCopyToAndUndo) {
+  Body& b = data.parts[0];
+  b.lines[5].copyOf = 4;  // TK "=BK"
+  CLineEditWnd* e = OpenOnLine(6);  // POS
+  b.lines[6].segments[0].foreEnd.y = 0.55;
+  script.Dialog("PICKML").Select(PickList, 4).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyTo));
+  EXPECT_EQ(ValueOf(b, 4), 0.55);
+  EXPECT_EQ(ValueOf(b, 5), 0.55);
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  EXPECT_EQ(ValueOf(b, 4), 0.7);
+  EXPECT_EQ(ValueOf(b, 5), 0.7);
+}
+
+TEST_F(LineEditorTest, MirroredCopiesNegateTheValuesAndRecordTheMirror) {
+  Body& b = data.parts[0];
+  Segment filed = testing::Flat(-10);
+  filed.filedPoints = {{0, -10}, {30, -11}, {60, -12}, {100, -10}};
+  filed.filedPath = "/x/pts.dat";
+  CLineEditWnd* e = OpenOnLine(0);
+  b.lines[0].segments = {filed};
+  // The list leaves out BW (filed points only): its second entry is TW.
+  script.Dialog("PICKML").Select(PickList, 1).Ok();
+  ASSERT_TRUE(e->state().lineReady);
+  ASSERT_EQ(e->state().selLine, 0);
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyMirrored));
+  ASSERT_EQ(b.lines[2].segments.size(), 1u);
+  const Segment& s = b.lines[2].segments.at(0);
+  EXPECT_EQ(b.lines[2].copyOf, -7);  // line 0 of a body of 7 lines
+  EXPECT_EQ(s.foreEnd.y, 10.0);
+  EXPECT_EQ(s.aftEnd.y, 10.0);
+  EXPECT_EQ(s.filedPoints[2].y, 12.0);
+  EXPECT_TRUE(s.filedMirrored);
+  EXPECT_FALSE(b.lines[0].segments[0].filedMirrored);
+  EXPECT_EQ(b.lines[0].segments[0].filedPoints[2].y, -12.0);  // the source untouched
+}
+
+TEST_F(LineEditorTest, WingCopyToWritesTheListedLine) {
+  data.wing.breaks.resize(2);
+  data.wing.breaks[1].axis.y = 50;
+  data.wing.breaks[0].chord = data.wing.breaks[1].chord = 10;
+  data.WingFileName = "W.WI";
+  CommandContext c = Context();
+  script.Dialog("PICKML").Select(PickList, 0).Ok();
+  EditWingLinesCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  Body& w = *e->state().body;
+  script.Dialog("PICKML").Select(PickList, 2).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyTo));
+  EXPECT_EQ(w.lines[2].segments.size(), w.lines[0].segments.size());
+  EXPECT_EQ(w.lines[2].segments[0].foreEnd.y, w.lines[0].segments[0].foreEnd.y);
+  EXPECT_EQ(w.lines[2].copyOf, 0);
+}
+
+class StarLineTest : public LineEditorTest {
+ protected:
+  void SetUp() override {
+    LineEditorTest::SetUp();
+    data = SetOf({testing::StripsCircle(3, 10)});  // 17 lines, strips 1 to 3
+    data.bodyNames[0] = dir / "tube.lft";
+    data.perLine.assign(17, 0);
+  }
+};
+
+TEST_F(StarLineTest, ACornerLineClearsItsStripAndUndoGivesAllBack) {
+  const Body before = data.parts[0];
+  Body& b = data.parts[0];
+  CLineEditWnd* e = OpenOnLine(7);  // C2B
+  script.Dialog("PICKML").Cancel();  // the line to edit next
+  ASSERT_TRUE(e->UserCommand(EditCmd::StarS));
+  for (int i : {7, 8, 9}) EXPECT_FALSE(b.lines[i].IsDefined()) << i;
+  EXPECT_TRUE(b.lines[6].IsDefined());
+  EXPECT_EQ(e->state().selLine, 7);
+  e->RedrawEditor();  // an undefined selected line draws as none
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  for (int i : {7, 8, 9}) {
+    ASSERT_TRUE(b.lines[i].IsDefined()) << i;
+    EXPECT_EQ(b.lines[i].segments[0].foreEnd.y, before.lines[i].segments[0].foreEnd.y);
+  }
+  // An M line: only itself.
+  script.Dialog("PICKML").Select(PickList, 5).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::SelectLine));
+  script.Dialog("PICKML").Select(PickList, 0).Ok();  // picks the next line
+  ASSERT_TRUE(e->UserCommand(EditCmd::StarS));
+  EXPECT_FALSE(b.lines[5].IsDefined());
+  EXPECT_TRUE(b.lines[6].IsDefined());
+  EXPECT_EQ(e->state().selLine, 0);
+}
+
+TEST_F(StarLineTest, RefusalsChangeNothing) {
+  const struct {
+    int line;
+    const char* message;
+  } cases[] = {
+      {4, "Operation invalid for this moldline"},   // K1
+      {1, "Operation invalid for this moldline"},   // M1W
+      {15, "Operation invalid for this moldline"},  // M4B, closing
+      {2, "Cannot interpolate K1: K2 is a copy of it"},
+      {10, "Neighboring corners invalid for interpolating this moldline"},
+  };
+  Body& b = data.parts[0];
+  b.lines[9].copyOf = 4;  // K2 "=K1"
+  b.lines[14].segments.clear();  // K3 undefined: M3B's corners are not there
+  const Body before = b;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    CLineEditWnd* e = OpenOnLine(c.line);
+    script.Message(MsgResult::Ok, c.message);
+    ASSERT_TRUE(e->UserCommand(EditCmd::StarS));
+    for (int i = 0; i < b.lineCount(); ++i) EXPECT_EQ(b.lines[i].IsDefined(), before.lines[i].IsDefined()) << i;
+    e->EditDone();
+    LastEdited(EditMode::Body) = {};
+  }
+}
+
+TEST_F(LineEditorTest, StarSOnABodyOfFixedLinesIsRefused) {
+  CLineEditWnd* e = OpenOnLine(2);
+  script.Message(MsgResult::Ok, "Operation invalid for this moldline");
+  ASSERT_TRUE(e->UserCommand(EditCmd::StarS));
+  EXPECT_TRUE(data.parts[0].lines[2].IsDefined());
+}
+
 }  // namespace
 }  // namespace vx
