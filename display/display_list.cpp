@@ -49,8 +49,14 @@ void ClearForRedraw(ReplayHost& host) {
   else ClearView(0);
 }
 
-void Send(ReplayHost& host, int commandId) {
-  if (host.sendCommand) host.sendCommand(commandId);
+// Sends the object's command with the object known as the one replayed.
+void Send(ReplayHost& host, const DisplayObject& object) {
+  struct Replayed {
+    const DisplayObject*& slot;
+    ~Replayed() { slot = nullptr; }
+  } scope{host.list.replayed};
+  host.list.replayed = &object;
+  if (host.sendCommand) host.sendCommand(object.commandId);
 }
 
 // Options that a save replay carries across its reset.
@@ -100,7 +106,7 @@ int ReplayLast(ReplayHost& host, int mode) {
     if (coordinates[i]) r.option(kCarriedCoordinates[i]) = 1;
   r.request(mode) = 1;
   r.request(RequestSlot::Screen) = 0;
-  Send(host, object->commandId);
+  Send(host, *object);
   return 1;
 }
 
@@ -115,7 +121,7 @@ int ReplayAll(ReplayHost& host, int mode) {
     RestoreObject(o, host.records, host.stations);
     host.records.request(mode) = 1;
     if (mode == ReplayMode::PrintScreen) host.records.option(OptionSlot::PrinterPage) = 1;
-    Send(host, o.commandId);
+    Send(host, o);
     ++sent;
   }
   return sent;
@@ -148,6 +154,7 @@ void AddDisplayObject(const DisplayList& list, int commandId, int family, const 
     }
   }
   slot.name.clear();
+  slot.settings.clear();
   if (records.request(RequestSlot::FromFile) ||
       (records.request(RequestSlot::Screen) && records.option(OptionSlot::RecordLineName)))
     slot.name = name.substr(0, MaxRecordedName);

@@ -1,7 +1,8 @@
 #pragma once
 // The display list: every object command that draws or lists its object
 // records its command id with a snapshot of the request records, the numeric
-// settings, the station list and a name. The picture is never stored: a
+// settings, the station list, a name and the command's own settings (which
+// the command gets back through `replayed`). The picture is never stored: a
 // redraw, List, Print data, Save output, Keep, Plot and Print screen all
 // replay recorded objects by restoring the snapshot and sending the command
 // id to the main window again while `replaying` is set; the handler then
@@ -58,6 +59,10 @@ struct DisplayObject {
   std::array<double, ConstantsSize> constants{};
   std::vector<double> stations;  // owned copy; its size is the station count
   std::string name;              // request name or input file name
+  // The command's own settings that the records do not hold (a cut plane,
+  // a range), stored by the command when recorded and handed back to it
+  // when the object is replayed.
+  std::vector<double> settings;
 
   int stationCount() const { return static_cast<int>(stations.size()); }
 };
@@ -74,6 +79,8 @@ struct DisplayList {
   int count = 0;             // DisplayCount
   int replaying = 0;         // Replaying: 1 for the whole of a replay
   int lastOutputFormat = 0;  // LastOutputFormat: the format letter of the last Save output
+  // The object being replayed while its command id is sent; null otherwise.
+  const DisplayObject* replayed = nullptr;
 };
 
 // The name an object records: the request name when OutputOptions[36] is

@@ -17,12 +17,18 @@ std::span<const double> RecordedStations(const CommandContext& c, int family) {
   return std::span<const double>(list.data(), static_cast<size_t>(std::clamp(n, 0, static_cast<int>(list.size()))));
 }
 
+// Records the object with the command's own settings.
+void Record(CommandContext& c, const ObjectCommand& cmd, std::span<const double> stations) {
+  if (!RecordObject(c.list, cmd.commandId, cmd.family, c.records, stations)) return;
+  if (cmd.settings) c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = cmd.settings();
+}
+
 ObjectOutcome Output(CommandContext& c, const ObjectCommand& cmd) {
   Records& r = c.records;
   if (r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen)) {
     if (r.request(RequestSlot::PrintScreen)) r.option(OptionSlot::PrinterPage) = 1;
     if (cmd.draw) cmd.draw();
-    if (cmd.recorded) RecordObject(c.list, cmd.commandId, cmd.family, r, RecordedStations(c, cmd.family));
+    if (cmd.recorded) Record(c, cmd, RecordedStations(c, cmd.family));
     return ObjectOutcome::Drawn;
   }
   if (r.request(RequestSlot::Save)) {
@@ -61,7 +67,7 @@ ObjectOutcome OutputListing(CommandContext& c, const ObjectCommand& cmd) {
   if (r.request(RequestSlot::Save)) return Output(c, cmd);
   r.request(RequestSlot::Screen) = 0;
   r.request(RequestSlot::List) = 1;
-  RecordObject(c.list, cmd.commandId, cmd.family, r, {});
+  Record(c, cmd, {});
   if (cmd.list) cmd.list();
   r.request(RequestSlot::List) = 0;
   return cmd.list ? ObjectOutcome::Listed : ObjectOutcome::Nothing;
@@ -83,6 +89,11 @@ ObjectOutcome RunObjectCommand(CommandContext& c, const ObjectCommand& cmd) {
   ObjectOutcome outcome = ObjectOutcome::Cancelled;
   if (c.list.replaying || !cmd.dialog || cmd.dialog()) {
     if (!c.list.replaying) r.request(cmd.listing ? RequestSlot::List : RequestSlot::Screen) = 1;
+    if (c.list.replaying && cmd.restore) {
+      static const std::vector<double> none;
+      const DisplayObject* o = c.list.replayed;
+      cmd.restore(o != nullptr && o->commandId == cmd.commandId ? o->settings : none);
+    }
     if (cmd.compute && !cmd.compute()) outcome = ObjectOutcome::Nothing;
     else outcome = cmd.listing ? OutputListing(c, cmd) : Output(c, cmd);
   }

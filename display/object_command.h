@@ -32,6 +32,7 @@
 //   cmd.list = [&] { ListMyObject(); };
 //   RunObjectCommand(context, cmd);  // the command's CommandContext
 #include <functional>
+#include <vector>
 
 #include "display/command_context.h"
 
@@ -70,6 +71,14 @@ struct ObjectCommand {
   // with nothing output but the reset; on replay its recorded [5] yields to
   // [4] print and [6] save, in that order.
   bool listing = false;
+
+  // The command's own settings to record with the object (called after the
+  // object is recorded), and their restoring on replay: `restore` gets the
+  // replayed object's settings (empty when it recorded none) after the
+  // guard and before compute. It fills the run's own copy, never the
+  // choices the command remembers between runs.
+  std::function<std::vector<double>()> settings;
+  std::function<void(const std::vector<double>&)> restore;
 };
 
 // Which routine of the frame ran (for the callers' tests).

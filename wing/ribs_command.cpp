@@ -44,10 +44,44 @@ struct RibSettings {
   bool rangeSet = false;
   double start = 0.0, stop = 0.0;
   bool trueView = false, reverse = false, profile = false, filed = false;
-  // The cut planes of the last run's ribs, for its replays.
-  RibPlaneList planes;
-  PlaneSpec plane;
+  PlaneSpec plane;  // derived from the anchor and cants by Request
 };
+
+// What a rib object replays from besides the records: the plane, the filed
+// spacing and the cut planes its ribs were made in.
+struct RibRun {
+  PlaneSpec plane;
+  bool filed = false;
+  RibPlaneList planes;
+};
+
+void Append(std::vector<double>& out, const PlaneSpec& p) {
+  out.insert(out.end(), {p.origin.x, p.origin.y, p.origin.z, p.aboutX, p.aboutY, p.aboutZ});
+}
+PlaneSpec PlaneAt(const std::vector<double>& v, size_t at) {
+  return {{v[at], v[at + 1], v[at + 2]}, v[at + 3], v[at + 4], v[at + 5]};
+}
+
+std::vector<double> Encode(const RibRun& run) {
+  std::vector<double> out;
+  Append(out, run.plane);
+  out.push_back(run.filed ? 1 : 0);
+  out.push_back(static_cast<double>(run.planes.planes.size()));
+  for (const PlaneSpec& p : run.planes.planes) Append(out, p);
+  return out;
+}
+
+// The recorded run; a short or damaged record keeps what `run` holds.
+void Decode(const std::vector<double>& v, RibRun& run) {
+  if (v.size() < 8) return;
+  run.plane = PlaneAt(v, 0);
+  run.filed = v[6] != 0;
+  const double n = v[7];
+  run.planes = {};
+  if (!(n >= 0 && n <= RibPlaneList::Capacity) || v.size() != 8 + 6 * static_cast<size_t>(n)) return;
+  for (size_t k = 0; k < static_cast<size_t>(n); ++k) run.planes.planes.push_back(PlaneAt(v, 8 + 6 * k));
+  run.planes.added = static_cast<int>(n);
+}
 RibSettings& Settings() {
   static RibSettings s;
   return s;
@@ -203,6 +237,9 @@ void RibsCommand(CommandContext& c) {
   RibSettings& s = Settings();
   const bool vertical = c.data.wing.spanAxis != 0;
   std::vector<Rib> ribs;
+  // This run's own settings: the dialog's on a run from the menu, the
+  // object's on a replay.
+  RibRun run{s.plane, s.filed, {}};
   ObjectCommand cmd;
   cmd.commandId = RibsId;
   cmd.family = FamilyWing;
@@ -217,13 +254,18 @@ void RibsCommand(CommandContext& c) {
     CRibDlg dlg(c.owner, &s, &r, &cancelled);
     dlg.DoModal();
     if (cancelled) return false;
-    s.planes = {};
-    return Request(c, s);
+    if (!Request(c, s)) return false;
+    run = {s.plane, s.filed, {}};
+    return true;
   };
+  cmd.settings = [&] { return Encode(run); };
+  cmd.restore = [&](const std::vector<double>& recorded) { Decode(recorded, run); };
   cmd.compute = [&] {
-    PlaneSpec plane = s.plane;
-    RibInput input{c.data.wing, r, c.stations.wing, plane, s.planes, c.dirs};
-    input.spacingKind = s.filed ? FiledSpacing : 0;
+    PlaneSpec plane = run.plane;
+    // A replay takes planes from a copy, so that every replay finds them all.
+    RibPlaneList planes = run.planes;
+    RibInput input{c.data.wing, r, c.stations.wing, plane, c.list.replaying ? planes : run.planes, c.dirs};
+    input.spacingKind = run.filed ? FiledSpacing : 0;
     input.replaying = c.list.replaying != 0;
     if (r.request(RequestSlot::Save) && !r.request(RequestSlot::Screen) && !r.request(RequestSlot::PrintScreen) &&
         !r.request(RequestSlot::List)) {

@@ -4,6 +4,7 @@
 // object records them so); they are put back afterwards.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "display/draw.h"
 #include "display/export/line_writers.h"
@@ -142,6 +143,8 @@ void SparCommand(CommandContext& c) {
   std::array<double, 3> kept{};
   bool replaced = false;
   SparSection section;
+  // This run's plane: the dialog's from the menu, the object's on a replay.
+  PlaneSpec plane = s.plane;
   ObjectCommand cmd;
   cmd.commandId = SparId;
   cmd.family = FamilyWing;
@@ -160,6 +163,7 @@ void SparCommand(CommandContext& c) {
     s.plane.aboutX = AngleNotGiven;
     if (!vertical && s.plane.aboutY == 0.0) s.plane.aboutY = 90.0;
     if (vertical && s.plane.aboutZ == 0.0) s.plane.aboutZ = 90.0;
+    plane = s.plane;
     for (size_t k = 0; k < 3; ++k) kept[k] = r.c(kRangeSlots[k]);
     replaced = true;
     r.c(ConstSlot::Start) = s.start;
@@ -168,8 +172,22 @@ void SparCommand(CommandContext& c) {
     r.option(OptionSlot::TrueCoords) = s.trueView ? 1 : 0;
     return true;
   };
+  // The object records its plane and its range (the range is in its
+  // records too; it travels with the plane so that the object holds its
+  // whole cut).
+  cmd.settings = [&] {
+    return std::vector<double>{plane.origin.x, plane.origin.y, plane.origin.z, plane.aboutX, plane.aboutY,
+                               plane.aboutZ, r.c(ConstSlot::Start), r.c(ConstSlot::Stop), r.c(ConstSlot::Increment)};
+  };
+  cmd.restore = [&](const std::vector<double>& v) {
+    if (v.size() != 9) return;
+    plane = {{v[0], v[1], v[2]}, v[3], v[4], v[5]};
+    r.c(ConstSlot::Start) = v[6];
+    r.c(ConstSlot::Stop) = v[7];
+    r.c(ConstSlot::Increment) = v[8];
+  };
   cmd.compute = [&] {
-    SpanSections(c.data.wing, r, s.plane, c.dirs, section);
+    SpanSections(c.data.wing, r, plane, c.dirs, section);
     if (r.objectFlags[SparAreaFlag]) {
       if (section.flat.size() > 1)
         ShowMessage(StrFormat("Area: %.2f", OutlineArea(std::span<const Point2>(section.flat.data(), section.flat.size() - 1))));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/tests/script_fixture.h"
 
@@ -196,6 +197,40 @@ TEST_F(ObjectFrame, FailedComputationAndOwnRefusal) {
   script.Message(MsgResult::Ok, "No data here");
   EXPECT_EQ(Run(), ObjectOutcome::Refused);
   EXPECT_EQ(resets, 3);
+}
+
+// The command's own settings are recorded with each object and handed
+// back on its replay: a redraw of two objects draws each with its own
+// setting, the replay records nothing, and a replay without a recorded
+// object (the list not replaying one) hands back nothing.
+TEST_F(ObjectFrame, EachObjectReplaysWithItsOwnSettings) {
+  double chosen = 0;  // the dialog's choice
+  double setting = 0; // the run's own copy
+  std::vector<double> drawn;
+  cmd.dialog = [&] {
+    setting = chosen;
+    return true;
+  };
+  cmd.draw = [&] { drawn.push_back(setting); };
+  cmd.settings = [&] { return std::vector<double>{setting}; };
+  cmd.restore = [&](const std::vector<double>& v) { setting = v.empty() ? -1 : v[0]; };
+  for (double v : {1.5, 2.5}) {
+    chosen = v;
+    Run();
+  }
+  ASSERT_EQ(list.count, 2);
+  EXPECT_EQ(list.objects[1].settings, std::vector<double>{2.5});
+  drawn.clear();
+  ReplayHost host{records, list, stations, [&](int) { Run(); }, [] { return true; }, {}, [] {}};
+  EXPECT_EQ(RerunDisplay(host, ReplayMode::Redraw), 2);
+  EXPECT_EQ(drawn, (std::vector<double>{1.5, 2.5}));
+  EXPECT_EQ(list.count, 2);
+  EXPECT_EQ(list.replayed, nullptr);
+
+  list.replaying = 1;
+  records.request(RequestSlot::Screen) = 1;
+  Run();
+  EXPECT_EQ(drawn.back(), -1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/break_sections.h"
@@ -17,6 +18,7 @@
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
+#include "platform/strformat.h"
 #include "wing/commands.h"
 
 using namespace vx;
@@ -81,7 +83,8 @@ class RibsTest : public test::FileTest {
   void Save(int option, const std::string& name, int second = 0) {
     ASSERT_GT(list.count, 0);
     list.replaying = 1;
-    RestoreObject(list.objects[static_cast<size_t>(list.count - 1)], records, stations);
+    list.replayed = &list.objects[static_cast<size_t>(list.count - 1)];
+    RestoreObject(*list.replayed, records, stations);
     records.request(RequestSlot::Screen) = 0;
     records.request(RequestSlot::Save) = 1;
     if (option) records.option(option) = 1;
@@ -89,6 +92,7 @@ class RibsTest : public test::FileTest {
     records.SetFileName(1, name);
     Run();
     list.replaying = 0;
+    list.replayed = nullptr;
   }
   // The dialog: slices from start to stop by step, `count` points a surface.
   void Slices(double start, double stop, double step, int count) {
@@ -328,6 +332,32 @@ TEST_F(RibsTest, ProfileFiles) {
   ASSERT_EQ(unit.size(), 59u);
   EXPECT_NEAR(unit[29].x, 0, 1e-6);
   EXPECT_NEAR((unit[0].x + unit[58].x) / 2, 1, 1e-6);
+}
+
+// Two canted profiles at BL 20, Z cant 30 and then 0: each recorded object
+// replays in its own plane, the chord of its unit-chord .SD file c / cos 30
+// and c, and the replays leave the dialog's last choice as it was.
+TEST_F(RibsTest, EachRibReplaysInItsOwnPlane) {
+  for (const char* zCant : {"30", "0"}) {
+    script.Dialog("RIB").Radio(114).Text(109, "0").Text(107, "20").Text(108, "0").Text(110, "0").Text(111, "0")
+        .Text(112, zCant).Check(118, false).Check(119, true).Check(135, false).Ok();
+    Run();
+  }
+  ASSERT_EQ(list.count, 2);
+  for (const auto& [objects, chord] : {std::pair{2, c}, std::pair{1, c / std::cos(kPi / 6)}}) {
+    SCOPED_TRACE(objects);
+    list.count = objects;  // Save output replays the last object
+    const std::string name = "CANT" + std::to_string(objects);
+    Save(0, name);
+    std::vector<Point2> unit;
+    double got = 0, gap = 0;
+    ASSERT_GT(ReadSd(dir / (name + ".SD"), unit, &got, &gap, nullptr, 200), 0);
+    EXPECT_NEAR(got, chord, 1e-3);
+  }
+  list.count = 2;
+  script.Dialog("RIB").ExpectText(112, StrFormat("%.*f", records.precision, 0.0)).Cancel();
+  Run();
+  EXPECT_EQ(list.count, 2);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/object_command.h"
@@ -18,6 +20,7 @@
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
 #include "platform/printer.h"
+#include "platform/strformat.h"
 #include "wing/commands.h"
 #include "wing/rib_tools.h"
 
@@ -57,9 +60,9 @@ class SparTest : public test::FileTest {
   }
   // The dialog: anchor FS 30, Y cant 0 (a vertical web), Z cant 90 (along
   // the span), range 0 to L.
-  void Dialog(double start, double stop, bool trueView) {
+  void Dialog(double start, double stop, bool trueView, double fs = 30) {
     script.Dialog("SPAR")
-        .Text(103, "30")
+        .Text(103, std::to_string(fs))
         .Text(104, "0")
         .Text(105, "0")
         .Text(109, "0")
@@ -161,6 +164,35 @@ TEST_F(SparTest, EmptySectionLeavesNoFile) {
   records.SetFileName(1, "NONE");
   Replay(RequestSlot::Save, OptionSlot::Plain);
   EXPECT_FALSE(std::filesystem::exists(dir / "NONE.sec"));
+}
+
+// Two webs, at FS 30 and FS 60: each recorded object replays in its own
+// plane (every row of its Save output at its FS), whatever the dialog
+// chose last, and the replays leave the dialog's choices as they were.
+TEST_F(SparTest, EachWebReplaysInItsOwnPlane) {
+  Dialog(0, L, false, 30);
+  Run();
+  Dialog(0, L, false, 60);
+  Run();
+  ASSERT_EQ(list.count, 2);
+  ReplayHost host{records, list, stations, [this](int) { Run(); }, [] { return false; },
+                  [this] { return dir.path(); }, [] {}};
+  list.lastOutputFormat = OptionSlot::Plain;
+  for (const auto& [objects, fs] : {std::pair{2, 60.0}, std::pair{1, 30.0}}) {
+    SCOPED_TRACE(fs);
+    list.count = objects;  // Save output replays the last object
+    const std::string name = "WEB" + std::to_string(objects);
+    records.SetFileName(1, name);
+    ASSERT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
+    std::istringstream rows(test::ReadAll(dir / (name + ".sec")));
+    int n = 0;
+    for (double x, y, z; rows >> x >> y >> z; ++n) EXPECT_NEAR(x, fs, 1e-6);
+    EXPECT_GT(n, 2);
+  }
+  list.count = 2;
+  script.Dialog("SPAR").ExpectText(103, StrFormat("%.*f", records.precision, 60.0)).Cancel();
+  Run();
+  EXPECT_EQ(list.count, 2);
 }
 
 }  // namespace
