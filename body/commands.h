@@ -23,5 +23,6 @@ void SurfVolCommand(CommandContext& context);              // Misc > Body info >
 void HydrostaticsCommand(CommandContext& context);         // Misc > Body info > Hydrostatics
 void AreaDistRevolutionCommand(CommandContext& context);   // Misc > Body info > Area distribution > Body of revolution
 void AreaDistBelowWLCommand(CommandContext& context);      // Misc > Body info > Area distribution > Below waterline
+void WaterplaneCommand(CommandContext& context);          // Object > Waterplane
 
 }  // namespace vx

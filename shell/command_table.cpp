@@ -71,7 +71,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10067, "Object > Panelled oblique", &PanelledObliqueCommand},
     {10143, "Object > Panelled normal", &PanelledNormalCommand},
     {10148, "Object > Contours", &ContoursCommand},
-    {10060, "Object > Waterplane", nullptr},
+    {10060, "Object > Waterplane", &WaterplaneCommand},
     {10149, "Object > Intersection > With second body", nullptr},
     {10144, "Object > Intersection > With wing", &WingBodyIntCommand},
     {10262, "Object > Pattern", &PatternCommand},

@@ -1,0 +1,97 @@
+// The waterplane curve (see waterplane.h).
+#include "body/waterplane.h"
+
+#include <cmath>
+
+#include "geometry/body_lines.h"
+#include "geometry/bodyint.h"
+
+namespace vx {
+namespace {
+
+constexpr double DegreesPerRadian = 57.29577951308;
+// A search that has not closed in this many steps has stalled (a Tolerance
+// too small for the coordinates' precision).
+constexpr int MaxSearchSteps = 100000;
+
+struct Waterline {
+  double bowWl, fore, tp, th;
+  bool port;
+  // The crossing of the waterline with the section at fs.
+  bool At(const SectionParts& parts, double fs, Point2& out) const {
+    const double wlc = bowWl - (fs - fore) * tp;
+    return SecLineInt(parts, fs, {-1.0, wlc + th}, {10000.0, wlc - 10000.0 * th}, false,
+                      port ? FarthestFromEnd : NearestToEnd, out) > 0;
+  }
+};
+
+// Walks from `start` (a cut station) toward one end: `dir` -1 toward the
+// bow, +1 toward the stern. Steps go outward while the station cuts and
+// back while it misses, a tenth as long at each reversal. When a step
+// shorter than tol reverses, the end lies within tol of the last station
+// that cut, which with its crossing is the end point. False when the walk
+// leaves [lo, hi].
+bool SearchEnd(const SectionParts& parts, const Waterline& w, double start, Point2 last, int dir,
+               double step, double tol, double lo, double hi, Point3& end) {
+  double d = dir * step / 10.0;  // outward
+  double x = start, lastX = start;
+  for (int n = 0; n < MaxSearchSteps; ++n) {
+    x += d;
+    if (x < lo || x > hi) return false;
+    Point2 p;
+    const bool found = w.At(parts, x, p);
+    if (found) {
+      last = p;
+      lastX = x;
+    }
+    const bool outward = d * dir > 0;
+    if ((outward && !found) || (!outward && found)) {
+      if (std::fabs(d) < tol || x + d / 10.0 == x) {
+        end = {lastX, last.x, last.y};
+        return true;
+      }
+      d /= -10.0;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+WaterplaneStatus WaterplaneAt(const SectionParts& parts, const Records& r, bool port,
+                              std::vector<Point3>& curve) {
+  curve.clear();
+  const double heel = r.c(ConstSlot::Heel), pitch = r.c(ConstSlot::Pitch);
+  if (heel != 0 && !(std::fabs(heel) <= MaxWaterplaneAngle)) return WaterplaneStatus::ExcessiveHeel;
+  if (pitch != 0 && !(std::fabs(pitch) <= MaxWaterplaneAngle)) return WaterplaneStatus::ExcessivePitch;
+  const double fore = r.c(ConstSlot::RangeFore), aft = r.c(ConstSlot::RangeAft);
+  const double step = r.c(ConstSlot::Step), tol = r.c(ConstSlot::Tolerance);
+  const Waterline w{r.c(ConstSlot::Waterline), fore, std::tan(pitch / DegreesPerRadian),
+                    std::tan(heel / DegreesPerRadian), port};
+  const int n = StationCount(fore, aft, r.constants);
+  double x0 = 0, x1 = 0;
+  Point2 first{}, lastCut{};
+  for (int i = 0; i < n; ++i) {
+    const double fs = fore + i * step;
+    if (fs > aft) break;
+    Point2 p;
+    if (!w.At(parts, fs, p)) {
+      if (!curve.empty()) break;
+      continue;
+    }
+    if (curve.empty()) {
+      x0 = fs;
+      first = p;
+    }
+    x1 = fs;
+    lastCut = p;
+    curve.push_back({fs, p.x, p.y});
+  }
+  if (curve.empty()) return WaterplaneStatus::Done;
+  Point3 end;
+  if (SearchEnd(parts, w, x0, first, -1, step, tol, fore, x0, end)) curve.insert(curve.begin(), end);
+  if (SearchEnd(parts, w, x1, lastCut, +1, step, tol, x1, aft, end)) curve.push_back(end);
+  return WaterplaneStatus::Done;
+}
+
+}  // namespace vx

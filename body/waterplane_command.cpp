@@ -1,0 +1,182 @@
+// Object > Waterplane, the command: the dialog WATRPLAN, the values kept
+// between runs, and the run on the object-command frame. "Both" traces a
+// curve on each side, starboard first. The run's values go into the
+// records (Constants [18], [21], [35] and the side options), so a recorded
+// waterplane replays as it was made.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "body/commands.h"
+#include "body/waterplane.h"
+#include "display/export/dxf.h"
+#include "display/export/intersections.h"
+#include "display/export/save_output.h"
+#include "display/object_command.h"
+#include "geometry/frames.h"
+#include "platform/backend.h"
+#include "platform/dialog.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+inline constexpr int WaterplaneId = 10060;
+
+namespace Ctl {
+enum : int { Wl = 101, Pitch = 103, Heel = 105, Starboard = 107, Port = 108, Both = 109 };
+}
+
+// The side codes: the OutputOptions slot each sets.
+inline constexpr int SideStarboard = OptionSlot::StarboardOnly;  // 20
+inline constexpr int SidePort = OptionSlot::PortOnly;            // 21
+inline constexpr int SideBoth = 26;
+
+struct WaterplaneSettings {
+  double wl = 0, pitch = 0, heel = 0;
+  int side = SideStarboard;
+};
+WaterplaneSettings& Settings() {
+  static WaterplaneSettings s;
+  return s;
+}
+
+class CWaterplaneDlg : public Dialog {
+ public:
+  CWaterplaneDlg(Window* owner, WaterplaneSettings* s, int precision, bool* cancelled)
+      : Dialog("WATRPLAN", owner), s_(s), precision_(precision), cancelled_(cancelled) {}
+
+  bool OnInitDialog() override {
+    SetItemText(Ctl::Wl, StrFormat("%.*f", precision_, s_->wl));
+    SetItemText(Ctl::Pitch, StrFormat("%.*f", precision_, s_->pitch));
+    SetItemText(Ctl::Heel, StrFormat("%.*f", precision_, s_->heel));
+    CheckRadioButton(Ctl::Starboard, Ctl::Both,
+                     s_->side == SidePort ? Ctl::Port : s_->side == SideBoth ? Ctl::Both : Ctl::Starboard);
+    return true;
+  }
+
+  void OnOK() override {
+    if (const std::string t = GetItemText(Ctl::Wl, 256); !t.empty()) s_->wl = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Pitch, 256); !t.empty()) s_->pitch = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Heel, 256); !t.empty()) s_->heel = TextToDouble(t);
+    s_->side = GetCheck(Ctl::Port) ? SidePort : GetCheck(Ctl::Both) ? SideBoth : SideStarboard;
+    *cancelled_ = false;
+    EndDialog(IDOK);
+  }
+
+  void OnCancel() override {
+    *cancelled_ = true;
+    EndDialog(IDCANCEL);
+  }
+
+ private:
+  WaterplaneSettings* s_;
+  int precision_;
+  bool* cancelled_;
+};
+
+// The run's values into the records.
+void Apply(Records& r, const WaterplaneSettings& s) {
+  r.c(ConstSlot::Waterline) = s.wl;
+  r.c(ConstSlot::Pitch) = s.pitch;
+  r.c(ConstSlot::Heel) = s.heel;
+  r.option(s.side) = 1;
+  if (s.side == SideStarboard) r.option(SidePort) = 0;
+  if (s.side == SidePort) r.option(SideStarboard) = 0;
+  if (s.side == SideBoth) r.option(SideStarboard) = r.option(SidePort) = 1;
+}
+
+// The curves of the run, starboard then port for "Both"; false (with the
+// message shown) for an excessive angle.
+bool Curves(CommandContext& c, std::vector<std::vector<Point3>>& curves) {
+  const Records& r = c.records;
+  const bool both = r.option(SideBoth) != 0;
+  const SectionParts parts = PartsOf(c.data);
+  curves.clear();
+  for (int side = 0; side < 2; ++side) {
+    const bool port = both ? side == 1 : r.option(SidePort) != 0;
+    std::vector<Point3> curve;
+    const WaterplaneStatus status = WaterplaneAt(parts, r, port, curve);
+    if (status == WaterplaneStatus::ExcessiveHeel || status == WaterplaneStatus::ExcessivePitch) {
+      ShowMessage(status == WaterplaneStatus::ExcessiveHeel ? "Excessive heel angle" : "Excessive pitch angle");
+      return false;
+    }
+    curves.push_back(std::move(curve));
+    if (!both) break;
+  }
+  return true;
+}
+
+// Draws, lists or writes the curves; a written curve file (not DXF) is
+// closed by one more empty line.
+void Output(CommandContext& c, const std::vector<std::vector<Point3>>& curves,
+            const IntersectionTarget& target) {
+  std::vector<std::vector<Point3>> cut;
+  for (const auto& curve : curves)
+    if (!curve.empty()) cut.push_back(curve);
+  if (!cut.empty()) WriteIntersections(cut, target, c.records);
+  if (target.file && !target.dxf) std::fputs("\n", target.file);
+}
+
+void Save(CommandContext& c, const std::vector<std::vector<Point3>>& curves) {
+  Records& r = c.records;
+  SaveFileRequest request;
+  request.form = PointLineForm(SaveFormOf(r));
+  request.extension = "WPL";
+  request.keptExtension = "wpl";
+  SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
+  if (!out.file) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(out.path).c_str()));
+    return;
+  }
+  if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;
+  IntersectionTarget target;
+  target.file = out.file.get();
+  target.dxf = request.form == SaveForm::Dxf;
+  target.script = request.form == SaveForm::Script;
+  target.dxfContinuation = target.dxf && out.append;
+  if (target.dxf && !out.append) DxfBegin(target.file);
+  Output(c, curves, target);
+  if (target.dxf) DxfEnd(target.file);
+  std::fclose(out.file.release());
+}
+
+}  // namespace
+
+void WaterplaneCommand(CommandContext& c) {
+  Records& r = c.records;
+  WaterplaneSettings& s = Settings();
+  if (s.side != SideStarboard && s.side != SidePort && s.side != SideBoth) s.side = SideStarboard;
+  ObjectCommand cmd;
+  cmd.commandId = WaterplaneId;
+  cmd.family = FamilyBody;
+  cmd.refusal = "No body data in use";
+  cmd.dialog = [&] {
+    bool cancelled = true;
+    CWaterplaneDlg dlg(c.owner, &s, r.precision, &cancelled);
+    dlg.DoModal();
+    if (!cancelled) Apply(r, s);
+    return !cancelled;
+  };
+  // An excessive angle is refused before anything is output or recorded.
+  std::vector<std::vector<Point3>> curves;
+  cmd.compute = [&] {
+    WaitCursor wait;
+    return Curves(c, curves);
+  };
+  IntersectionTarget screen;
+  screen.toScreen = true;
+  cmd.draw = [&] { Output(c, curves, screen); };
+  cmd.save = [&] { Save(c, curves); };
+  cmd.list = [&] {
+    IntersectionTarget target;
+    target.listWindow = &c.listWindow;
+    Output(c, curves, target);
+  };
+  RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx
