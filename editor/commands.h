@@ -7,6 +7,10 @@ namespace vx {
 
 void EditBodyLinesCommand(CommandContext& context);  // Edit > Body lines
 void EditWingLinesCommand(CommandContext& context);  // Edit > Wing lines
+void EditFilletCommand(CommandContext& context);     // Edit > Fillet
+// Object > Wing root fillet, its dialog's "Create/Edit fillet control
+// lines" opening the editor.
+void WingRootFilletWithEditorCommand(CommandContext& context);
 // After Edit > New body and Edit > New wing have made the body or wing.
 void EditNewBody(CommandContext& context);
 void EditNewWing(CommandContext& context);

@@ -109,7 +109,8 @@ RememberedLine& LastEdited(EditMode mode) {
 
 CLineEditWnd* OpenEditor() { return g_editor; }
 
-CLineEditWnd::CLineEditWnd(const CommandContext& context, EditMode mode, Body* body) : ctx_(context) {
+CLineEditWnd::CLineEditWnd(const CommandContext& context, EditMode mode, Body* body, const std::string& fileName)
+    : ctx_(context) {
   ctx_.owner = this;
   s_.mode = mode;
   Records& r = ctx_.records;
@@ -120,7 +121,7 @@ CLineEditWnd::CLineEditWnd(const CommandContext& context, EditMode mode, Body* b
     s_.fileName = d.WingFileName;
   } else {
     s_.body = body;
-    s_.fileName = d.bodyNames[0];
+    s_.fileName = mode == EditMode::Fillet ? fileName : d.bodyNames[0];
   }
   // What Done puts back even when no line is ever selected.
   s_.savedStep = r.c(ConstSlot::Step);
@@ -595,11 +596,11 @@ void CLineEditWnd::OnMoveEnd() {
   s_.toolFlags[Tool::MoveEnd] = 1;
 }
 
-CLineEditWnd* OpenLineEditor(CommandContext& context, EditMode mode, Body* body) {
+CLineEditWnd* OpenLineEditor(CommandContext& context, EditMode mode, Body* body, const std::string& fileName) {
   auto* owner = dynamic_cast<FrameWindow*>(context.owner);
   if (!owner) owner = ViewWindow();
   if (!owner) throw std::logic_error("The line editor needs a window to open over");
-  auto editor = std::make_unique<CLineEditWnd>(context, mode, body);
+  auto editor = std::make_unique<CLineEditWnd>(context, mode, body, fileName);
   CLineEditWnd* e = editor.get();
   owner->Adopt(std::move(editor));
   g_editor = e;

@@ -89,8 +89,9 @@ struct EditorState {
 class CLineEditWnd : public OwnedFrame {
  public:
   // `body` is the body to edit (body and fillet modes); wing mode builds its
-  // lines from the context's wing. The context stays the main window's.
-  CLineEditWnd(const CommandContext& context, EditMode mode, Body* body);
+  // lines from the context's wing. `fileName` is the fillet's .WRF (fillet
+  // mode). The context stays the main window's.
+  CLineEditWnd(const CommandContext& context, EditMode mode, Body* body, const std::string& fileName = {});
 
   // Creates the frame over `owner`, makes it the view window and selects
   // the line (`offeredLine` -1: ask).
@@ -146,9 +147,10 @@ struct RememberedLine {
 };
 RememberedLine& LastEdited(EditMode mode);
 
-// Opens the editor in a mode on `body` (body, fillet) or the context's wing.
-// The remembered line is offered only when it belongs to the same file and
-// is a line of what is opened. Returns the editor.
-CLineEditWnd* OpenLineEditor(CommandContext& context, EditMode mode, Body* body);
+// Opens the editor in a mode on `body` (body, fillet) or the context's wing;
+// `fileName` names the fillet's .WRF. The remembered line is offered only
+// when it belongs to the same file and is a line of what is opened. Returns
+// the editor.
+CLineEditWnd* OpenLineEditor(CommandContext& context, EditMode mode, Body* body, const std::string& fileName = {});
 
 }  // namespace vx

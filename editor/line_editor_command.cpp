@@ -1,10 +1,14 @@
-// Edit > Body lines and Edit > Wing lines: open the line editor over the
-// main window on the primary body or on the current wing. The editor is
-// modeless: the command returns as soon as the line is selected, and the
-// editor lives until its Done.
+// Edit > Body lines, Edit > Wing lines and Edit > Fillet: open the line
+// editor over the main window on the primary body, the current wing or the
+// control lines of a wing-root fillet; Object > Wing root fillet opens it
+// from its dialog. The editor is modeless: the command returns as soon as
+// the line is selected, and the editor lives until its Done.
 #include "editor/commands.h"
 #include "editor/line_editor.h"
+#include "formats/lft_file.h"
+#include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "wing/commands.h"
 
 namespace vx {
 
@@ -24,6 +28,38 @@ void EditWingLinesCommand(CommandContext& context) {
     return;
   }
   OpenLineEditor(context, EditMode::Wing, nullptr);
+}
+
+namespace {
+
+// The control lines Edit > Fillet edits; they live for the run, so the
+// editor never works on lines freed under it.
+Body& FilletLines() {
+  static Body lines;
+  return lines;
+}
+
+}  // namespace
+
+void EditFilletCommand(CommandContext& context) {
+  std::string path = RememberedFilletName();
+  std::string ext = "WRF";
+  if (!GetFileName(&path, "Wing root fillet files (*.wrf)|*.wrf|All files (*.*)|*.*||", &ext, 1)) return;
+  RememberedFilletName() = path;
+  Body& lines = FilletLines();
+  lines = Body{};
+  if (ReadLft(path, lines, context.dirs) <= 0) {
+    lines = Body{};
+    ShowMessage("Unable to read WRF file");
+    return;
+  }
+  OpenLineEditor(context, EditMode::Fillet, &lines, path);
+}
+
+void WingRootFilletWithEditorCommand(CommandContext& context) {
+  WingRootFilletCommand(context, [](CommandContext& c, Body& lines, const std::string& wrf) {
+    OpenLineEditor(c, EditMode::Fillet, &lines, wrf);
+  });
 }
 
 void EditNewBody(CommandContext& context) {

@@ -6,5 +6,6 @@
 namespace vx {
 
 void FlapNoseOffsetsCommand(CommandContext& context);  // Misc > Wing info > Flap nose offsets
+void FlapCommand(CommandContext& context);             // Object > Flap
 
 }  // namespace vx

@@ -25,6 +25,7 @@
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
+#include "platform/frame.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
@@ -52,6 +53,13 @@ FilletSettings& Settings() {
   return s;
 }
 
+// The control lines the FILLET dialog hands to the line editor; they live
+// for the run, so the editor never works on lines freed under it.
+Body& EditedFilletLines() {
+  static Body lines;
+  return lines;
+}
+
 // A bare .WRF name lives in the current .WI directory (as SaveWrf puts it).
 std::string ResolvedWrf(const std::string& name, const DirSettings& dirs) {
   std::string path = SetExt(name, "WRF");
@@ -61,21 +69,33 @@ std::string ResolvedWrf(const std::string& name, const DirSettings& dirs) {
 
 class CFilletDlg : public Dialog {
  public:
-  CFilletDlg(Window* owner, std::string* name, int* points, const DataSet& data, const DirSettings& dirs,
+  CFilletDlg(CommandContext& context, std::string* name, int* points, const FilletLineEditor& editLines,
              bool* cancelled)
-      : Dialog("FILLET", owner), name_(name), points_(points), data_(data), dirs_(dirs), cancelled_(cancelled) {}
+      : Dialog("FILLET", context.owner),
+        context_(context),
+        name_(name),
+        points_(points),
+        data_(context.data),
+        dirs_(context.dirs),
+        editLines_(editLines),
+        cancelled_(cancelled) {}
 
   bool OnInitDialog() override {
     std::string start = SetExt(data_.WingFileName, "WRF");
     if (!HasPath(start)) PrependDir(start, dirs_.current.wi);
     SetItemText(Ctl::Name, start);
     SetItemText(Ctl::Points, StrFormat("%d", *points_));
-    // The control-line editor is not available here.
-    EnableItem(Ctl::EditLines, false);
+    EnableItem(Ctl::EditLines, static_cast<bool>(editLines_));
     return true;
   }
 
   void OnControl(int id, Notify code) override {
+    // The line editor opened from here is modal to the dialog.
+    if (EditorOpen()) return;
+    if (id == Ctl::EditLines && code == Notify::Click) {
+      EditLines();
+      return;
+    }
     if (id == Ctl::Name && code == Notify::Change) {
       *name_ = SetExt(GetItemText(Ctl::Name), "WRF");
       return;
@@ -91,6 +111,7 @@ class CFilletDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (EditorOpen()) return;
     if (const std::string t = GetItemText(Ctl::Points, 64); !t.empty()) *points_ = TextToInt(t);
     *name_ = ResolvedWrf(GetItemText(Ctl::Name), dirs_);
     if (!fs::Exists(*name_)) {
@@ -104,15 +125,44 @@ class CFilletDlg : public Dialog {
   }
 
   void OnCancel() override {
+    if (EditorOpen()) return;
     *cancelled_ = true;
     EndDialog(IDCANCEL);
   }
 
  private:
+  // While a frame opened over the dialog's owner is open, the owner is
+  // blocked and so is the dialog.
+  bool EditorOpen() const {
+    const auto* frame = dynamic_cast<const FrameWindow*>(context_.owner);
+    return frame != nullptr && frame->Blocked();
+  }
+
+  // Reads the named control lines, or saves the default ones under the
+  // name when they cannot be read, and opens the editor on them.
+  void EditLines() {
+    if (!editLines_) return;
+    *name_ = ResolvedWrf(GetItemText(Ctl::Name), dirs_);
+    RememberedFilletName() = *name_;
+    Body& lines = EditedFilletLines();
+    lines = Body{};
+    // A file not there yet is created without the reader's complaint.
+    if (!fs::Exists(*name_) || ReadLft(*name_, lines, dirs_) <= 0) {
+      lines = Body{};
+      DefaultFilletLines(lines);
+      std::string saved = *name_;
+      if (SaveWrf(saved, lines, dirs_))
+        ShowMessage(StrFormat("%s created with default lines", fs::UpperName(*name_).c_str()));
+    }
+    editLines_(context_, lines, *name_);
+  }
+
+  CommandContext& context_;
   std::string* name_;
   int* points_;
   const DataSet& data_;
   const DirSettings& dirs_;
+  const FilletLineEditor& editLines_;
   bool* cancelled_;
 };
 
@@ -242,7 +292,11 @@ void SaveSections(CommandContext& c, const Sections& sections) {
 
 }  // namespace
 
-void WingRootFilletCommand(CommandContext& c) {
+std::string& RememberedFilletName() { return Settings().name; }
+
+void WingRootFilletCommand(CommandContext& c) { WingRootFilletCommand(c, FilletLineEditor{}); }
+
+void WingRootFilletCommand(CommandContext& c, const FilletLineEditor& editLines) {
   Records& r = c.records;
   FilletSettings& s = Settings();
   if (c.data.BodyCount > 0 && c.data.wing.breakCount() == 0) {
@@ -257,7 +311,7 @@ void WingRootFilletCommand(CommandContext& c) {
     if (r.ic(IntSlot::FilletPoints) >= 2) s.points = r.ic(IntSlot::FilletPoints);
     bool cancelled = true;
     std::string name = s.name;
-    CFilletDlg dlg(c.owner, &name, &s.points, c.data, c.dirs, &cancelled);
+    CFilletDlg dlg(c, &name, &s.points, editLines, &cancelled);
     dlg.DoModal();
     if (cancelled) return false;
     s.name = name;

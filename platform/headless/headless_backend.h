@@ -143,6 +143,10 @@ class HeadlessFramePeer : public FramePeer {
   const std::map<int, int>& Timers() const { return timers_; }
   const std::vector<int>& StatusEdges() const { return statusEdges_; }
   bool CursorClipped() const { return clipped_; }
+  bool ToolbarShown() const { return toolbarShown_; }
+  bool StatusShown() const { return statusShown_; }
+  bool ShownMaximised() const { return shown_ && maximised_; }
+  const std::string& ToolbarName() const { return toolbar_; }
   std::shared_ptr<DrawRecord> record = std::make_shared<DrawRecord>();
 
  private:

@@ -1,0 +1,18 @@
+// Object > Flap: opens the flap designer over the main window on the
+// current wing. The designer is modeless: the command returns once it is
+// open, and it lives until its Done.
+#include "flap/commands.h"
+#include "flap/flap_window.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+void FlapCommand(CommandContext& context) {
+  if (context.data.wing.breakCount() < 2) {
+    ShowMessage("No wing data loaded");
+    return;
+  }
+  OpenFlapWindow(context);
+}
+
+}  // namespace vx

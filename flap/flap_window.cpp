@@ -1,0 +1,122 @@
+#include "flap/flap_window.h"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "display/draw.h"
+#include "display/view.h"
+#include "platform/files.h"
+#include "platform/resources.h"
+
+namespace vx {
+namespace {
+
+CFlapWnd* g_flap = nullptr;
+
+const std::vector<int>& FlapToolbarSlots() {
+  static const std::vector<int> slots = [] {
+    const res::ToolbarTemplate* t = res::Embedded().FindToolbar(FlapToolbarName);
+    return t ? t->slots : std::vector<int>{};
+  }();
+  return slots;
+}
+
+// The buttons whose commands are modes, shown pressed while the mode is on.
+constexpr int ModeButtons[] = {FlapCmd::Zoom, FlapCmd::EditBreak, FlapCmd::MarkBlend,
+                               FlapCmd::EditMaster, FlapCmd::EditSlave, FlapCmd::ViewRoller};
+
+}  // namespace
+
+std::string FlapToolTip(int id) {
+  static const std::map<int, const char*> tips = {
+      {12009, "Open FG file"},   {12008, "New flap"},         {12003, "Save"},
+      {12000, "Redraw"},         {12013, "Clear"},            {12001, "Zoom in"},
+      {12002, "Zoom out"},       {12007, "Reset"},            {12018, "Use Morph"},
+      {12019, "Use Ghost"},      {12014, "Edit break"},       {12017, "Mark blend"},
+      {12011, "Accept break"},   {12037, "Read .FT file"},    {12026, "Edit inboard travel"},
+      {12027, "Edit outboard travel"}, {12031, "Edit roller track"}, {12028, "Replace nearest setting"},
+      {12029, "Delete nearest setting"}, {12030, "Add this setting"}, {12036, "Save travel"},
+      {12020, "Print screen"},
+  };
+  auto it = tips.find(id);
+  return it == tips.end() ? std::string() : std::string(it->second);
+}
+
+std::vector<int> FlapStatusPanes(int clientWidth) {
+  const double w = clientWidth;
+  return {TruncToInt(0.17 * w), TruncToInt(0.70 * w), TruncToInt(0.85 * w), TruncToInt(0.93 * w), -1};
+}
+
+CFlapWnd* OpenFlapDesigner() { return g_flap; }
+
+CFlapWnd::CFlapWnd(const CommandContext& context) : ctx_(context) {
+  ctx_.owner = this;
+  InitFlapState(s_, ctx_.data.wing, "");
+  wingFileName_ = ctx_.data.WingFileName;
+}
+
+void CFlapWnd::Open(FrameWindow& owner) {
+  RegisterCommands();
+  toolTip = [](int id) { return FlapToolTip(id); };
+  OwnedFrameLook look;
+  look.title = "Editing flap for " + fs::UpperName(wingFileName_);
+  look.menu = FlapMenuName;
+  look.toolbar = FlapToolbarName;
+  look.toolbarShown = View().toolbarShown != 0;
+  look.statusShown = View().statusShown != 0;
+  look.statusPanes = FlapStatusPanes(owner.IsCreated() ? owner.Ui().ClientSize().cx : 0);
+  OpenOver(owner, look);
+  // Buttons of commands that have no handler yet show disabled, as their
+  // menu items do.
+  EnableButtonsByCommands(FlapToolbarSlots(), {});
+  s_.FlapName.clear();
+  s_.BreakCount = 0;
+  s_.Drawn = 0;
+  ResetModes();
+}
+
+void CFlapWnd::RegisterCommands() {
+  SetCommand(FlapCmd::Done, [this] { FlapDone(); });
+}
+
+void CFlapWnd::ResetModes() {
+  m_ = FlapModes{};
+  s_.UnderlayOn = 0;
+  if (!IsCreated() || !Ui().IsOpen()) return;
+  for (int id : ModeButtons) Ui().PressButton(id, false);
+}
+
+void CFlapWnd::PressModeButton(int id, bool on) {
+  if (IsCreated() && Ui().IsOpen()) Ui().PressButton(id, on);
+}
+
+void CFlapWnd::FlapDone() {
+  if (g_flap == this) g_flap = nullptr;
+  s_.Breaks.clear();
+  s_.Breaks.shrink_to_fit();
+  if (s_.BuffersReady) FreeFlapBuffers(s_);
+  if (s_.TravelWorkReady) FreeTravelWork(s_);
+  FreeRollers(s_);
+  ClearView(0);
+  // The main window's view as after its own view reset.
+  SetFitKind(0);
+  View().viewCode = Views::Free;
+  SetViewAngles(Views::Free);
+  CommandContext main = ctx_;
+  CloseFrame([main] { main.Redraw(); });
+}
+
+CFlapWnd* OpenFlapWindow(CommandContext& context) {
+  auto* owner = dynamic_cast<FrameWindow*>(context.owner);
+  if (!owner) owner = ViewWindow();
+  if (!owner) throw std::logic_error("The flap designer needs a window to open over");
+  auto window = std::make_unique<CFlapWnd>(context);
+  CFlapWnd* w = window.get();
+  owner->Adopt(std::move(window));
+  g_flap = w;
+  w->Open(*owner);
+  return w;
+}
+
+}  // namespace vx

@@ -1,0 +1,84 @@
+#pragma once
+// The flap designer: a frame opened over the main window on the current
+// wing, in which a flap is designed break by break. It keeps the designer's
+// state (FlapState), its menu, toolbar 220 with tips and a five-pane status
+// bar, and hands the view back to the main window with Done.
+#include <string>
+#include <vector>
+
+#include "display/command_context.h"
+#include "display/owned_frame.h"
+#include "flap/flap.h"
+
+namespace vx {
+
+// Command ids of the designer's menu and toolbar.
+namespace FlapCmd {
+enum : int {
+  Redraw = 12000, Zoom = 12001, Mooz = 12002, Save = 12003, SaveAs = 12004, Done = 12005, Reset = 12007,
+  NewFlap = 12008, OpenFG = 12009, Accept = 12011, CopyEnd = 12012, Clear = 12013, EditBreak = 12014,
+  MarkBlend = 12017, UseMorph = 12018, UseGhost = 12019, PrintScreen = 12020, EditParameters = 12021,
+  SaveMorph = 12022, DeleteBreak = 12023, DeleteFlap = 12024, EditMaster = 12026, EditSlave = 12027,
+  ReplaceSetting = 12028, DeleteSetting = 12029, AddSetting = 12030, ViewRoller = 12031, Pan = 12035,
+  SaveTravel = 12036, OpenFT = 12037, Locate = 12038, Underlayer = 12039, Plot = 12040,
+};
+}  // namespace FlapCmd
+
+inline constexpr const char* FlapMenuName = "IDR_MAKEFLAP";
+inline constexpr const char* FlapToolbarName = "220";
+// The tool tip of a designer toolbar button; empty for any other id.
+std::string FlapToolTip(int id);
+// The right edges of the status bar's five panes for a main window whose
+// client area is `clientWidth` wide (the last runs to the edge).
+std::vector<int> FlapStatusPanes(int clientWidth);
+
+// The designer's mouse and edit modes, all cleared by ResetModes.
+struct FlapModes {
+  int ZoomMode = 0, LocateMode = 0, BlendPickMode = 0, BlendEndPick = 0, BlendDone = 0;
+  int PlotFrameOn = 0, FlapShown = 0;
+  int EditingMaster = 0, EditingSlave = 0, RollerMode = 0;
+};
+
+class CFlapWnd : public OwnedFrame {
+ public:
+  // The state of a new designer on the context's wing. The context stays
+  // the main window's.
+  explicit CFlapWnd(const CommandContext& context);
+
+  // Creates the frame over `owner` and makes it the view window.
+  void Open(FrameWindow& owner);
+
+  FlapState& state() { return s_; }
+  const FlapState& state() const { return s_; }
+  FlapModes& modes() { return m_; }
+  const FlapModes& modes() const { return m_; }
+
+  // Clears every mouse and edit mode, releases the mode buttons and turns
+  // the underlayer off; the travel work is left as it is.
+  void ResetModes();
+  // Shows a mode button pressed or released (the mode commands call it).
+  void PressModeButton(int id, bool on);
+  // File > Done: frees the flap's records and work, hands the view back to
+  // the main window and lets it replay its picture. Nothing is saved or
+  // asked.
+  void FlapDone();
+
+  void OnClose() override { FlapDone(); }
+
+ private:
+  void RegisterCommands();
+
+  CommandContext ctx_;
+  FlapState s_;
+  FlapModes m_;
+  std::string wingFileName_;
+};
+
+// The open designer, or null.
+CFlapWnd* OpenFlapDesigner();
+
+// Opens the designer over the context's owner on the context's wing.
+// Returns the designer.
+CFlapWnd* OpenFlapWindow(CommandContext& context);
+
+}  // namespace vx
