@@ -127,21 +127,7 @@ void Save(CommandContext& c, const std::vector<std::vector<Point3>>& curves) {
   request.form = PointLineForm(SaveFormOf(r));
   request.extension = "WPL";
   request.keptExtension = "wpl";
-  SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
-  if (!out.file) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(out.path).c_str()));
-    return;
-  }
-  if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;
-  IntersectionTarget target;
-  target.file = out.file.get();
-  target.dxf = request.form == SaveForm::Dxf;
-  target.script = request.form == SaveForm::Script;
-  target.dxfContinuation = target.dxf && out.append;
-  if (target.dxf && !out.append) DxfBegin(target.file);
-  Output(c, curves, target);
-  if (target.dxf) DxfEnd(target.file);
-  std::fclose(out.file.release());
+  SaveIntersections(c, request, [&](const IntersectionTarget& target) { Output(c, curves, target); });
 }
 
 }  // namespace

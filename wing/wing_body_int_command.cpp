@@ -221,21 +221,7 @@ void Save(CommandContext& c) {
   request.form = PointLineForm(SaveFormOf(r));
   request.extension = request.form == SaveForm::Dxf ? "dxf" : request.form == SaveForm::Script ? "scr" : "INT";
   request.keptExtension = request.form == SaveForm::Dxf ? "dxf" : request.form == SaveForm::Script ? "scr" : "int";
-  SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
-  if (!out.file) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(out.path).c_str()));
-    return;
-  }
-  if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;
-  IntersectionTarget target;
-  target.file = out.file.get();
-  target.dxf = request.form == SaveForm::Dxf;
-  target.script = request.form == SaveForm::Script;
-  target.dxfContinuation = target.dxf && out.append;
-  if (target.dxf && !out.append) DxfBegin(target.file);
-  Run(c, target);
-  if (target.dxf) DxfEnd(target.file);
-  std::fclose(out.file.release());
+  SaveIntersections(c, request, [&](const IntersectionTarget& target) { Run(c, target); });
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "display/view.h"
 #include "formats/point_rows.h"
 #include "geometry/transform.h"
+#include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -75,6 +77,26 @@ int WriteIntersections(std::span<const std::vector<Point3>> curves, const Inters
     for (std::span<const Point3> piece : pieces) WritePiece(piece, target, r);
   }
   return 1;
+}
+
+void SaveIntersections(CommandContext& c, const SaveFileRequest& request,
+                       const std::function<void(const IntersectionTarget&)>& write) {
+  Records& r = c.records;
+  SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
+  if (!out.file) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(out.path).c_str()));
+    return;
+  }
+  if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;
+  IntersectionTarget target;
+  target.file = out.file.get();
+  target.dxf = request.form == SaveForm::Dxf;
+  target.script = request.form == SaveForm::Script;
+  target.dxfContinuation = target.dxf && out.append;
+  if (target.dxf && !out.append) DxfBegin(target.file);
+  write(target);
+  if (target.dxf) DxfEnd(target.file);
+  std::fclose(out.file.release());
 }
 
 }  // namespace vx

@@ -12,9 +12,12 @@
 //  - DXF: one 3D POLYLINE entity a curve holding every piece, then SEQEND
 //    (the caller writes the section head and tail around the curves).
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <vector>
 
+#include "display/command_context.h"
+#include "display/export/save_output.h"
 #include "display/list_window.h"
 #include "model/points.h"
 #include "model/records.h"
@@ -45,5 +48,12 @@ std::vector<std::span<const Point3>> CurvePieces(std::span<const Point3> curve);
 // placed point draws and writes nothing. Returns 1.
 int WriteIntersections(std::span<const std::vector<Point3>> curves, const IntersectionTarget& target,
                        const Records& records);
+
+// Save output of intersection curves: opens the file of `request` ("Unable
+// to open %s" when it cannot be opened), hands `write` a target of the
+// request's form on it (a new DXF gets its section head), ends a DXF and
+// closes the file; the kept extension goes to the context.
+void SaveIntersections(CommandContext& context, const SaveFileRequest& request,
+                       const std::function<void(const IntersectionTarget&)>& write);
 
 }  // namespace vx
