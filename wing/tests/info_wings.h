@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "display/command_context.h"
 #include "formats/break_sections.h"
 #include "formats/sd_file.h"
 #include "formats/tests/naca.h"
@@ -99,5 +100,36 @@ inline double Naca0012TrapezoidArea() {
   }
   return area;
 }
+
+// The set-up the wing-info and tank tests share: a scratch directory holding
+// the RECT and WEDGE sections (slope 0.05) as every data directory, the
+// messages shown, and the two wings of chord 100 and semispan 50.
+class InfoWingTest : public FileTest {
+ protected:
+  void SetUp() override {
+    FileTest::SetUp();
+    dirs.current.sd = dirs.current.wi = dirs.current.output = dir.path();
+    dirs.permanent = dirs.current;
+    WriteSections(dir.path(), 0.05);
+    script.SetEcho([this](const std::string& line) { shown.push_back(line); });
+  }
+  void TearDown() override {
+    script.SetEcho(nullptr);
+    FileTest::TearDown();
+  }
+  Wing Wedge(double root = 100, double tip = 100, const std::string& name = "WEDGE") {
+    return ReadTestWing(dir.path(), name + ".WI", {{{0, 0, 0}, root, {}}, {{0, 50, 0}, tip, {}}}, "WEDGE", dirs);
+  }
+  Wing Rect(const std::vector<double>& spars = {}) {
+    return ReadTestWing(dir.path(), "RECT.WI", {{{0, 0, 0}, 100, spars}, {{0, 50, 0}, 100, spars}}, "N0012", dirs);
+  }
+
+  DirSettings dirs;
+  Records records;
+  DataSet data;
+  DisplayList list;
+  RequestStations stations;
+  std::vector<std::string> shown;
+};
 
 }  // namespace vx::test

@@ -24,25 +24,8 @@ namespace {
 
 constexpr double c = 100, L = 50, k = 0.05;
 
-class TanksTest : public test::FileTest {
+class TanksTest : public test::InfoWingTest {
  protected:
-  void SetUp() override {
-    test::FileTest::SetUp();
-    dirs.current.sd = dirs.current.wi = dirs.current.output = dir.path();
-    dirs.permanent = dirs.current;
-    test::WriteSections(dir.path(), k);
-    script.SetEcho([this](const std::string& line) { shown.push_back(line); });
-  }
-  void TearDown() override {
-    script.SetEcho(nullptr);
-    test::FileTest::TearDown();
-  }
-  Wing Wedge(double root = c, double tip = c, const std::string& name = "WEDGE") {
-    return test::ReadTestWing(dir.path(), name + ".WI", {{{0, 0, 0}, root, {}}, {{0, L, 0}, tip, {}}}, "WEDGE", dirs);
-  }
-  Wing Rect() {
-    return test::ReadTestWing(dir.path(), "RECT.WI", {{{0, 0, 0}, c, {}}, {{0, L, 0}, c, {}}}, "N0012", dirs);
-  }
   static TankSet OneBay(double in, double out, double a, double b, double skin) {
     TankSet t;
     t.count = 1;
@@ -65,14 +48,8 @@ class TanksTest : public test::FileTest {
     return lines;
   }
 
-  DirSettings dirs;
-  Records records;
-  DataSet data;
-  DisplayList list;
-  RequestStations stations;
   Wing wing;
   int resets = 0;
-  std::vector<std::string> shown;
 };
 
 // Full bay of WEDGE between fractions a and b with skin s.

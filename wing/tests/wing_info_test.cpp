@@ -21,26 +21,8 @@ namespace {
 
 constexpr double c = 100, L = 50, k = 0.05;
 
-class WingInfoTest : public test::FileTest {
+class WingInfoTest : public test::InfoWingTest {
  protected:
-  void SetUp() override {
-    test::FileTest::SetUp();
-    dirs.current.sd = dirs.current.wi = dirs.current.output = dir.path();
-    dirs.permanent = dirs.current;
-    test::WriteSections(dir.path(), k);
-    script.SetEcho([this](const std::string& line) { shown.push_back(line); });
-  }
-  void TearDown() override {
-    script.SetEcho(nullptr);
-    test::FileTest::TearDown();
-  }
-  // The WEDGE wing, slope 0.05, chord c, semispan L.
-  Wing Wedge() {
-    return test::ReadTestWing(dir.path(), "WEDGE.WI", {{{0, 0, 0}, c, {}}, {{0, L, 0}, c, {}}}, "WEDGE", dirs);
-  }
-  Wing Rect(const std::vector<double>& spars = {}) {
-    return test::ReadTestWing(dir.path(), "RECT.WI", {{{0, 0, 0}, c, spars}, {{0, L, 0}, c, spars}}, "N0012", dirs);
-  }
   // The FS extents of the wing alone.
   void WingAlone() {
     records.c(ConstSlot::ModelFsMin) = 0;
@@ -51,13 +33,6 @@ class WingInfoTest : public test::FileTest {
     CommandContext context{records, data, list, stations, dirs};
     command(context);
   }
-
-  DirSettings dirs;
-  Records records;
-  DataSet data;
-  DisplayList list;
-  RequestStations stations;
-  std::vector<std::string> shown;
 };
 
 TEST_F(WingInfoTest, RectSectionAtABreakAndBetweenShowsTheBreakValuesAndTheTrapezoidArea) {
