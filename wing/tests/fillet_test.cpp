@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <filesystem>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "display/display_list.h"
+#include "display/draw.h"
+#include "display/view.h"
+#include "platform/headless/recording_dc.h"
 #include "display/object_command.h"
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
@@ -184,12 +188,13 @@ class FilletCommandTest : public FilletTest {
     context.resetRequest = [this] { ResetRequest(records, true); };
     WingRootFilletCommand(context);
   }
-  void Replay(int request, int option) {
+  void Replay(int request, int option, int extraOption = 0) {
     list.replaying = 1;
     RestoreObject(list.objects[static_cast<size_t>(list.count - 1)], records, stations);
     records.request(RequestSlot::Screen) = 0;
     records.request(request) = 1;
     records.option(option) = 1;
+    if (extraOption) records.option(extraOption) = 1;
     Run();
     list.replaying = 0;
   }
@@ -241,6 +246,66 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
   script.Message(MsgResult::Ok, "Failed to open patch file");
   Replay(RequestSlot::Save, OptionSlot::Patch);
   for (const char* ext : {"PCH", "WTL", "BTL"}) EXPECT_FALSE(fs::Exists(dir / (std::string("missing/FIL.") + ext)));
+}
+
+// Print screen draws on the printer page: every section, then the line
+// through each point index of all sections. Curve text numbers the
+// sections from 0 and gives each one curve; the script form with the mesh
+// option heads the sections with the mesh size.
+TEST_F(FilletCommandTest, PrintScreenCurveTextAndScript) {
+  script.Dialog("FILLET").Text(101, "F").Ok();
+  Run();
+  ASSERT_EQ(list.count, 1);
+
+  auto record = std::make_shared<DrawRecord>();
+  RecordingDC dc{record, {1000, 1000}};
+  ResetViewState();
+  View().clientRect = {0, 0, 1000, 1000};
+  SetupDC(dc, 1, 0);
+  record->clear();
+  SetPrinterDC(&dc);
+  Replay(RequestSlot::PrintScreen, OptionSlot::Plain);
+  records.option(OptionSlot::Plain) = 0;
+  SetPrinterDC(nullptr);
+  ResetViewState();
+  int lines = 0;
+  for (const DrawOp& op : *record)
+    if (op.kind == DrawOp::Kind::Polyline && op.pen.color == LineColorOf(5)) ++lines;
+  EXPECT_EQ(lines, 59 + 5);
+
+  std::string ext;
+  records.option(OptionSlot::Ibl) = 1;
+  OutputExtension(records.outputOptions, "CS", ext);
+  records.SetFileName(1, "CT");
+  Replay(RequestSlot::Save, OptionSlot::Ibl);
+  const std::string curve = test::ReadAll(dir / ("CT." + ext));
+  EXPECT_EQ(curve.rfind("closed\nindex\narclength\n\nbegin section\n\tbegin curve ! 1\n", 0), 0u);
+  EXPECT_NE(curve.find("begin section ! 58\n\tbegin curve ! 1\n"), std::string::npos);
+  EXPECT_EQ(curve.find("begin section ! 59"), std::string::npos);
+  size_t sections = 0;
+  for (size_t at = 0; (at = curve.find("begin section", at)) != std::string::npos; ++at) ++sections;
+  EXPECT_EQ(sections, 59u);
+
+  records.option(OptionSlot::Ibl) = 0;
+  records.option(OptionSlot::Script) = 1;
+  OutputExtension(records.outputOptions, "CS", ext);
+  records.SetFileName(1, "SCR");
+  Replay(RequestSlot::Save, OptionSlot::Script, OptionSlot::PolygonMesh);
+  records.option(OptionSlot::PolygonMesh) = records.option(OptionSlot::Script) = 0;
+  const std::string scr = test::ReadAll(dir / ("SCR." + ext));
+  ASSERT_EQ(scr.rfind("3DMESH\n59\n5\n3DPOLY\n", 0), 0u);
+  size_t polys = 0;
+  for (size_t at = 0; (at = scr.find("3DPOLY\n", at)) != std::string::npos; ++at) ++polys;
+  EXPECT_EQ(polys, 59u);
+  EXPECT_EQ(std::count(scr.begin(), scr.end(), '\n'), 3 + 59 * (1 + 5 + 1));
+  // The first section, collapsed onto the root's trailing edge: five copies
+  // of that point.
+  std::vector<Point3> root;
+  WingBodyRequest request;
+  ASSERT_EQ(WingBodyInt(PartsOf(data), data.wing, records, dirs, request, &root, {}), 59);
+  const std::string te = StrFormat("%.4f,%.4f,%.4f\n", root[0].x, root[0].y, root[0].z);
+  const std::string first = "3DPOLY\n" + te + te + te + te + te + "\n";
+  EXPECT_EQ(scr.find(first), std::string("3DMESH\n59\n5\n").size()) << first;
 }
 
 }  // namespace

@@ -22,12 +22,14 @@
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
 #include "platform/files.h"
+#include "platform/script.h"
 #include "platform/headless/recording_dc.h"
 #include "display/display_list.h"
 #include "display/object_command.h"
 #include "wing/commands.h"
 #include "wing/const_fraction.h"
 #include "wingshape/wingsec.h"
+#include "wing/tests/info_wings.h"
 #include "wing/tests/rect.h"
 
 using namespace vx;
@@ -205,6 +207,58 @@ TEST_F(WingBodyTest, RuledCurveLiesOnTheCylinder) {
   EXPECT_NEAR(curve[19].x, 0, tol);
 }
 
+// The far side of the body, and a wing of two breaks lying wholly outboard
+// of the body (its one panel 0 is extended to the body): every point on
+// the circle, at the positive root for the near side and the negative one
+// for the far side.
+TEST_F(WingBodyTest, RuledCurveOnEitherSideAndFromOutboard) {
+  const double tol = records.c(ConstSlot::Tolerance);
+  const Wing plain = wing;
+  struct {
+    bool far;
+    double shift;  // BL of the root break
+  } cases[] = {{true, 0}, {false, 12}, {true, 12}};
+  for (const auto& c : cases) {
+    wing = plain;
+    for (WingBreak& b : wing.breaks) {
+      b.axis.y += c.shift;
+      for (Point3& p : b.points) p.y += c.shift;
+    }
+    records.option(WingBodyOption::FarSide) = c.far;
+    std::vector<Point3> curve;
+    ASSERT_EQ(Curve(curve), 59) << c.far << " " << c.shift;
+    for (size_t i = 0; i < 59; ++i) {
+      const Point3& s = plain.breaks[0].points[i];
+      EXPECT_NEAR(curve[i].x, s.x, tol) << i;
+      EXPECT_NEAR(curve[i].z, s.z, tol) << i;
+      EXPECT_NEAR(curve[i].y, (c.far ? -1 : 1) * std::sqrt(R * R - s.z * s.z), tol) << c.far << " " << i;
+    }
+  }
+}
+
+// A match line: the stations of the file (any order) on each surface; a
+// station aft of the trailing edge takes the trailing-edge point, one ahead
+// of the leading edge the leading-edge point.
+TEST_F(WingBodyTest, MatchLineTakesTheFileStations) {
+  test::WriteAll(dir / "match.txt", "-5\n50\n110\n");
+  WingBodyRequest request;
+  request.stationFile = "match.txt";
+  std::vector<Point3> curve;
+  ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, request, &curve, {}), 5);
+  ASSERT_EQ(curve.size(), 5u);
+  const double tol = records.c(ConstSlot::Tolerance);
+  const double t50 = 0.6 * (0.2969 * std::sqrt(0.5) - 0.1260 * 0.5 - 0.3516 * 0.25 + 0.2843 * 0.125 - 0.1015 * 0.0625);
+  const double fs[] = {Chord, 50, 0, 50, Chord};
+  const double wl[] = {0.00126 * Chord, t50 * Chord, 0, -t50 * Chord, -0.00126 * Chord};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(curve[i].x, fs[i], 1e-3) << i;
+    // Linear between the curve's own points: off the formula and the circle
+    // by the sag of those pieces.
+    EXPECT_NEAR(curve[i].z, wl[i], 1e-2) << i;
+    EXPECT_NEAR(std::hypot(curve[i].y, curve[i].z), R, i % 2 ? 1e-3 : 2 * tol) << i;
+  }
+}
+
 // Single FS: the pair of surface points at the station whatever surface is
 // selected, never re-spaced; a station ahead of the root refuses.
 TEST_F(WingBodyTest, SingleFsGivesThePair) {
@@ -253,6 +307,32 @@ TEST_F(WingBodyTest, RefusalsWriteNothing) {
   script.Message(MsgResult::Ok, "No points read from " + fs::UpperName(dir / "match.txt"));
   EXPECT_EQ(Written(request, &got), "");
   EXPECT_EQ(got, 0);
+}
+
+// A fin hanging below the body (span axis pointing down, its far station
+// below the body's bottom): the line is sampled from there up to the root
+// and meets the cylinder's lower half at the fraction's FS.
+TEST_F(WingBodyTest, ConstFractionLineOfADownwardFin) {
+  test::WriteAll(dir / "FIN.WI", test::WiText({{{0, 0, 0}, Chord, {}, 0, 90}, {{0, 0, -Semispan}, Chord, {}, 0, 90}},
+                                              "N0012", true));
+  Wing fin;
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "FIN.WI", fin, dirs, SectionStations(), missing), 2);
+  ASSERT_EQ(fin.spanAxis, -1);
+  const double tol = records.c(ConstSlot::Tolerance);
+  const double half = Chord * test::Naca0012Half(0.5);
+  int found = 0;
+  for (double t : {0.5, 1.5}) {
+    Point3 p;
+    if (ConstFractionLine(fin, t, 0, -R - Semispan / 20, PartsOf(set), records, dirs, p) != FractionOutcome::Found)
+      continue;  // the surface on the port side does not meet the starboard half
+    ++found;
+    EXPECT_NEAR(p.x, Chord / 2, tol) << t;
+    EXPECT_NEAR(std::fabs(p.y), half, 1e-2) << t;
+    // The body's cross-section is a polygon through points of the circle.
+    EXPECT_NEAR(p.z, -std::sqrt(R * R - p.y * p.y), 1e-2) << t;
+  }
+  EXPECT_EQ(found, 1);
 }
 
 // Constant-fraction lines on RECT: the trailing-edge and leading-edge
@@ -310,6 +390,42 @@ TEST_F(WingBodyTest, CommandReportsAnOutputItCannotOpen) {
   const std::string dxf = test::ReadAll(dir / "CURVE.dxf");
   EXPECT_EQ(dxf.rfind("  0\nSECTION\n  2\nENTITIES\n", 0), 0u);
   EXPECT_NE(dxf.find("ENDSEC\n  0\nEOF"), std::string::npos);
+}
+
+// "Per SD file" disables "Number of points" and the cosine spacing enables
+// it again; a port-side wing whose root lies on the body's centreline asks
+// for the oblique mode and draws nothing.
+TEST_F(WingBodyTest, CommandDialogAndObliqueMode) {
+  DisplayList list;
+  RequestStations stations;
+  test::WriteAll(dir / "PORT.WI", test::RectWiText(Chord, -Semispan));
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "PORT.WI", set.wing, dirs, SectionStations(), missing), 2);
+  set.WingFileName = dir / "PORT.WI";
+  CommandContext context{records, set, list, stations, dirs};
+  context.resetRequest = [&] { ResetRequest(records, true); };
+  script.Dialog("WINGINT").Radio(130).Text(103, "20").Ok();
+  try {
+    WingBodyIntCommand(context);
+    ADD_FAILURE() << "typed into a disabled Number of points";
+  } catch (const ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("control 103 of WINGINT: the control is disabled"), std::string::npos)
+        << e.what();
+  }
+  script.ClearFailure();
+  script.Clear();
+  records.option(OptionSlot::PrinterPage) = 1;
+  script.Dialog("WINGINT").Text(101, "PORT.WI").Radio(130).Radio(105).Text(103, "30").Radio(116).Radio(121).Ok();
+  script.Message(MsgResult::Ok, "Use oblique mode");
+  WingBodyIntCommand(context);
+  EXPECT_EQ(Polylines(), 0);
+  // The same run on the starboard wing draws.
+  set.wing = wing;
+  set.WingFileName = dir / "RECT.WI";
+  records.option(OptionSlot::PrinterPage) = 1;
+  script.Dialog("WINGINT").Text(101, "RECT.WI").Ok();
+  WingBodyIntCommand(context);
+  EXPECT_EQ(Polylines(), 1);
 }
 
 }  // namespace
