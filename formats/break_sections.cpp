@@ -148,7 +148,7 @@ int Reabsc(const std::vector<Point2>& in, std::vector<Point2>& out, int m, bool 
   if (byArcLength) {
     std::vector<Point2> section = in;
     auto cosine = [](std::vector<Point2>& s, int count) { return Reabsc(s, s, count, false); };
-    if (ArcLen(section, m, 1.0, cosine) <= 0.0) return 0;
+    if (ArcLen(section, m, 1.0, -1.0, cosine) <= 0.0) return 0;
     if (normalise && NormAirfoil(section, m) == 0) return 0;
     out = std::move(section);
     return 2 * m - 1;

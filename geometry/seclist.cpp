@@ -337,12 +337,40 @@ Point2 AtArcLength(const std::vector<Point2>& pts, const std::vector<double>& le
   return {x, y};
 }
 
-// Arc-length respacing of one surface running from `from` to `to` (x of the
-// chord ends) into m points.
-std::vector<Point2> RespaceSurface(const std::vector<Point2>& pts, int m, double factor, double from, double to,
-                                   double c) {
-  std::vector<double> len(pts.size(), 0.0);
-  for (size_t i = 1; i < pts.size(); ++i) len[i] = len[i - 1] + Dist2(pts[i - 1], pts[i]);
+// The lengths along the polyline at its points. With a bunching power
+// above 0 each piece's length is weighted by how much the slope angle
+// turns at its two ends, max(1, (turn x count / 60)^power) with the turn in
+// degrees (half of each end's turn, so that a surface read backwards gets
+// the same weights), and equal steps in this pseudo-length crowd where the
+// surface bends; a power of 0 or less gives the plain arc length.
+std::vector<double> PseudoLengths(const std::vector<Point2>& pts, double power) {
+  const size_t n = pts.size();
+  std::vector<double> len(n, 0.0);
+  if (n < 2) return len;
+  std::vector<double> angle(n, 0.0);  // angle[i]: the piece from point i - 1 to i
+  for (size_t i = 1; i < n; ++i) {
+    const double dx = pts[i].x - pts[i - 1].x, dy = pts[i].y - pts[i - 1].y;
+    angle[i] = dx == 0.0 ? 90.0 : std::atan(std::abs(dy / dx)) * 57.29577951308;
+  }
+  const double count = static_cast<double>(n);
+  for (size_t i = 1; i < n; ++i) {
+    double w = 1.0;
+    if (power > 0.0) {
+      const double before = i > 1 ? std::abs(angle[i] - angle[i - 1]) : 0.0;
+      const double after = i + 1 < n ? std::abs(angle[i + 1] - angle[i]) : 0.0;
+      w = std::max(1.0, std::pow((before + after) / 2 * count / 60.0, power));
+    }
+    len[i] = len[i - 1] + Dist2(pts[i - 1], pts[i]) * w;
+  }
+  return len;
+}
+
+// Respacing of one surface running from `from` to `to` (x of the chord
+// ends) into m points: stations spread by cosine bunching with the factor,
+// placed at the same fractions of the surface's (pseudo-)length.
+std::vector<Point2> RespaceSurface(const std::vector<Point2>& pts, int m, double factor, double bunching,
+                                   double from, double to, double c) {
+  const std::vector<double> len = PseudoLengths(pts, bunching);
   std::vector<double> v(static_cast<size_t>(m), 0.0);
   v[0] = from;
   v[1] = to;
@@ -357,7 +385,8 @@ std::vector<Point2> RespaceSurface(const std::vector<Point2>& pts, int m, double
 
 }  // namespace
 
-double ArcLen(std::vector<Point2>& section, int m, double factor, const SectionResampler& resample) {
+double ArcLen(std::vector<Point2>& section, int m, double factor, double bunching,
+              const SectionResampler& resample) {
   if (m < 2) return 0;
   if (static_cast<int>(section.size()) != 2 * m - 1 && (!resample || resample(section, m) == 0)) return 0;
   const size_t n = section.size();
@@ -392,8 +421,8 @@ double ArcLen(std::vector<Point2>& section, int m, double factor, const SectionR
   if (!(c > 0)) return 0;
   const std::vector<Point2> upper(dense.begin(), dense.begin() + static_cast<long>(leD) + 1);
   const std::vector<Point2> lower(dense.begin() + static_cast<long>(leD), dense.end());
-  std::vector<Point2> top = RespaceSurface(upper, m, factor, T.x, section[le].x, c);
-  std::vector<Point2> bottom = RespaceSurface(lower, m, factor, section[le].x, T.x, c);
+  std::vector<Point2> top = RespaceSurface(upper, m, factor, bunching, T.x, section[le].x, c);
+  std::vector<Point2> bottom = RespaceSurface(lower, m, factor, bunching, section[le].x, T.x, c);
   std::vector<Point2> result(top);
   result.insert(result.end(), bottom.begin() + 1, bottom.end());
   if (a != 0) RotatePts(result, result, T, a);

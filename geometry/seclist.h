@@ -40,11 +40,15 @@ int SecSurfaceY(std::span<Point2> query, std::span<const Point2> section, int si
 // Resamples a section to m points per surface (2m - 1 points); 0 on failure.
 using SectionResampler = std::function<int(std::vector<Point2>& section, int m)>;
 // Respaces a closed Point2 section to m points per surface by arc length,
-// the stations spread by BunchSpacing (kind 0) with the factor. A section of
-// another size than 2m - 1 is first resampled by `resample`. Returns the
-// chord; -1 after "Faulty SD file" (no leading edge); 0 when the spline or
-// the resampling fails.
-double ArcLen(std::vector<Point2>& section, int m, double factor, const SectionResampler& resample);
+// the stations spread by BunchSpacing (kind 0) with the compression factor.
+// A bunching power of 0 or more measures the length with each piece
+// weighted by how much the surface turns there, crowding the points where
+// the radius is small (the leading edge); -1 keeps the plain arc length. A
+// section of another size than 2m - 1 is first resampled by `resample`.
+// Returns the chord; -1 after "Faulty SD file" (no leading edge); 0 when the
+// spline or the resampling fails.
+double ArcLen(std::vector<Point2>& section, int m, double factor, double bunching,
+              const SectionResampler& resample);
 // Approximate area of a body section from its Bottom-layout values BW, WW,
 // TW, MB, BK, TK.
 double ApproxSecArea(std::span<const double> values);

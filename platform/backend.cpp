@@ -31,7 +31,7 @@ bool ScriptedFileDialog(const FileDialogRequest& request, std::vector<std::strin
   chosen.clear();
   for (const std::string& p : a.paths) {
     std::string full = fs::Absolute(p);
-    if (request.open && !fs::Exists(full)) Script::Get().Raise("File dialog: " + full + " does not exist");
+    if (request.open && !a.typed && !fs::Exists(full)) Script::Get().Raise("File dialog: " + full + " does not exist");
     chosen.push_back(full);
   }
   return true;

@@ -125,6 +125,14 @@ void Script::Files(std::vector<std::string> paths) {
   queue_.push_back(std::move(a));
 }
 
+void Script::FileTyped(std::string path) {
+  ScriptAnswer a;
+  a.kind = ScriptAnswer::Kind::File;
+  a.file.paths = {std::move(path)};
+  a.file.typed = true;
+  queue_.push_back(std::move(a));
+}
+
 void Script::FileCancel() {
   ScriptAnswer a;
   a.kind = ScriptAnswer::Kind::File;

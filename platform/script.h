@@ -82,6 +82,9 @@ struct MessageAnswer {
 struct FileAnswer {
   bool cancel = false;
   std::vector<std::string> paths;  // relative paths are taken from the current directory
+  // The name is typed into the dialog's name box: an open dialog takes it
+  // whether or not such a file exists.
+  bool typed = false;
 };
 
 // A message box as it was shown in a scripted run.
@@ -117,6 +120,8 @@ class Script {
   void File(std::string path);
   void Files(std::vector<std::string> paths);
   void FileCancel();
+  // A name typed into the next file dialog, taken as it is (see FileAnswer).
+  void FileTyped(std::string path);
   // The print dialog: OK (a printer context) or Cancel.
   void Print(bool ok = true);
   // The print dialog: OK, printing to this PDF file.

@@ -185,7 +185,7 @@ bool SectionFromPoints(std::vector<Point2> points, const PointsSettings& setting
   } else {
     section = std::move(points);
     if (settings.arcLength) {
-      chord = ArcLen(section, 30, settings.compression, [](std::vector<Point2>& s, int m) {
+      chord = ArcLen(section, 30, settings.compression, settings.bunching, [](std::vector<Point2>& s, int m) {
         return NormAirfoil(s, m) != 0.0 ? 1 : 0;
       });
     } else {

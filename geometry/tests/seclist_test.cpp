@@ -113,7 +113,7 @@ TEST(SecList, SurfacePointsOnBothSides) {
 TEST(SecList, ArcLenRespacesBySurfaceLength) {
   Script::Get().Clear();
   std::vector<Point2> s = Ellipse(40);
-  const double chord = ArcLen(s, 21, 0, nullptr);
+  const double chord = ArcLen(s, 21, 0, -1, nullptr);
   EXPECT_NEAR(chord, 1, 1e-12);
   ASSERT_EQ(s.size(), 41u);
   EXPECT_EQ(s[20].x, 0);
@@ -122,11 +122,35 @@ TEST(SecList, ArcLenRespacesBySurfaceLength) {
   EXPECT_NEAR(Dist2(s[3], s[4]), Dist2(s[14], s[15]), 2e-3);
   // No resampler for a section of another size; no leading edge is a faulty file.
   std::vector<Point2> odd = Ellipse(40);
-  EXPECT_EQ(ArcLen(odd, 10, 0, nullptr), 0);
+  EXPECT_EQ(ArcLen(odd, 10, 0, -1, nullptr), 0);
   std::vector<Point2> falling{{2, 0}, {1, 0}, {0, 0}};
   Script::Get().Message(MsgResult::Ok, "Faulty SD file");
-  EXPECT_EQ(ArcLen(falling, 2, 0, nullptr), -1);
+  EXPECT_EQ(ArcLen(falling, 2, 0, -1, nullptr), -1);
   EXPECT_TRUE(Script::Get().Empty());
+}
+
+// The bunching power: 0 weights nothing (the plain arc length of -1); a
+// positive power crowds the points round the leading edge, keeps them on
+// the outline and keeps a symmetric section symmetric.
+TEST(SecList, ArcLenBunchesWhereTheSurfaceTurns) {
+  Script::Get().Clear();
+  std::vector<Point2> plain = Ellipse(40), none = Ellipse(40), bunched = Ellipse(40);
+  ASSERT_NEAR(ArcLen(plain, 21, 0, -1, nullptr), 1, 1e-12);
+  ASSERT_NEAR(ArcLen(none, 21, 0, 0, nullptr), 1, 1e-12);
+  ASSERT_NEAR(ArcLen(bunched, 21, 0, 1, nullptr), 1, 1e-12);
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(none[i].x, plain[i].x) << i;
+    EXPECT_EQ(none[i].y, plain[i].y) << i;
+  }
+  ASSERT_EQ(bunched.size(), 41u);
+  EXPECT_EQ(bunched[20].x, 0);
+  EXPECT_LT(Dist2(bunched[19], bunched[20]), 0.5 * Dist2(plain[19], plain[20]));
+  EXPECT_GT(Dist2(bunched[9], bunched[10]), Dist2(plain[9], plain[10]));
+  for (size_t i = 0; i < 41; ++i) {
+    EXPECT_NEAR(std::abs(bunched[i].y), EllipseY(bunched[i].x), 1e-3) << i;
+    EXPECT_NEAR(bunched[i].x, bunched[40 - i].x, 1e-3) << i;
+    EXPECT_NEAR(bunched[i].y, -bunched[40 - i].y, 1e-3) << i;
+  }
 }
 
 }  // namespace

@@ -80,6 +80,11 @@ TEST_F(FileDialogs, SaveFormTakesANewNameAndOpenFormRefusesAMissingOne) {
   EXPECT_EQ(path, dir_ + "data/NEW.BLD");
   script.File("missing.bld");
   EXPECT_THROW(GetFileName(&path, "Build files (*.bld)|*.bld||", &ext, 1), ScriptError);
+  Script::Get().ClearFailure();
+  // A name typed into the name box is taken as it is.
+  script.FileTyped(dir_ + "out/missing.bld");
+  EXPECT_EQ(GetFileName(&path, "Build files (*.bld)|*.bld||", &ext, 1), 1);
+  EXPECT_EQ(path, dir_ + "out/MISSING.BLD");
 }
 
 TEST_F(FileDialogs, SeveralFilesComeBackInOrder) {

@@ -299,6 +299,7 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
   if (verb == "file") {
     need(1);
     if (Lower(rest) == "cancel") script.FileCancel();
+    else if (Lower(w[0]) == "typed" && w.size() > 1) script.FileTyped(PathArg(TextArg(Trim(rest.substr(rest.find(w[0]) + 5)))));
     else script.File(PathArg(TextArg(rest)));
   } else if (verb == "files") {
     // Several paths for one multi-select file dialog, each as `file` takes

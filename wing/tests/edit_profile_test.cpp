@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "formats/tests/naca.h"
+#include "geometry/plane.h"
 #include "platform/tests/script_fixture.h"
 
 namespace vx {
@@ -177,6 +178,27 @@ TEST_F(EditProfile, SectionFromPointsEitherOrder) {
     // from the leading edge to the trailing-edge midpoint.
     EXPECT_NEAR(a.chord, linear ? 3 * std::cos(kPitch) : 3.0, 1e-9);
   }
+}
+
+// Arc-length spacing: with radius-sensitive bunching the bunching
+// parameter crowds the points at the leading edge; without it the
+// parameter is settled to -1 and has no effect.
+TEST_F(EditProfile, SectionFromPointsBunching) {
+  const auto build = [](int radius, double bunching) {
+    PointsSettings settings;
+    settings.arcLength = 1;
+    settings.radiusSensitive = radius;
+    settings.bunching = bunching;
+    SettlePointsFlags(settings);
+    ProfileResult r;
+    EXPECT_TRUE(SectionFromPoints(RawPoints(), settings, r));
+    EXPECT_EQ(r.points.size(), 59u);
+    return r.points;
+  };
+  const auto plain = build(0, 1.0), ignored = build(0, 2.0), bunched = build(1, 1.0);
+  ExpectSame(plain, ignored);
+  const auto le = [](const std::vector<Point2>& p) { return Dist2(p[28], p[29]) + Dist2(p[29], p[30]); };
+  EXPECT_LT(le(bunched), 0.5 * le(plain));
 }
 
 TEST_F(EditProfile, LinearConstruction) {
