@@ -81,7 +81,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10062, "Object > Rib(s)", &RibsCommand},
     {10064, "Object > Spar", &SparCommand},
     {10145, "Object > Filed section (.SD)", &FiledSectionCommand},
-    {10065, "Object > Wing/wing intersection", nullptr},
+    {10065, "Object > Wing/wing intersection", &WingWingIntCommand},
     {10261, "Object > Wing root fillet", &WingRootFilletWithEditorCommand},
     {10089, "Object > Flap", &FlapCommand},
     {10070, "Object > Body mesh > Body segment", nullptr},

@@ -22,6 +22,7 @@ void EditProfileCommand(CommandContext& context);       // Edit > Profile
 void WingSectionDataCommand(CommandContext& context);   // Misc > Wing info > Section data
 void WingPointCommand(CommandContext& context);         // Misc > Wing info > WLs/slopes
 void TanksCommand(CommandContext& context);             // Misc > Wing info > Tanks
+void WingWingIntCommand(CommandContext& context);       // Object > Wing/wing intersection
 // Opens the line editor on fillet control lines read from (or saved to)
 // `wrf`; it returns once the editor is open, and the editor lives until its
 // Done.
