@@ -10,6 +10,7 @@
 #include "display/draw.h"
 #include "display/line_displays.h"
 #include "display/pickers.h"
+#include "editor/filed_files.h"
 #include "editor/wing_edit_lines.h"
 #include "formats/new_data.h"
 #include "formats/save_files.h"
@@ -159,6 +160,7 @@ void CLineEditWnd::RegisterCommands() {
   SetCommand(EditCmd::SaveAs, [this] { OnSaveAs(); });
   SetCommand(EditCmd::CopyTo, [this] { CopyLineTo(false); });
   SetCommand(EditCmd::UndoLast, [this] { UndoLast(); });
+  RegisterSegmentCommands();
   if (s_.mode == EditMode::Body) {
     SetCommand(EditCmd::CopyMirrored, [this] { CopyLineTo(true); });
     SetCommand(EditCmd::StarS, [this] { StarLine(); });
@@ -247,6 +249,7 @@ void CLineEditWnd::SelectLine() {
   s_.lineName = name;
   s_.savedLineName = name;
   s_.kLine = false;
+  s_.templatePts.clear();
   const Moldline& sel = body.lines[static_cast<size_t>(line)];
   s_.undoLine = Moldline{};
   CopyLine(s_.undoLine, sel, false);
@@ -392,6 +395,7 @@ void CLineEditWnd::RedrawEditor() {
     own.lines.push_back(body.lines[static_cast<size_t>(sel)]);
     ShowLineFrames(own, 0, 3, 1, *dc);
   }
+  if (!s_.templatePts.empty()) ShowLine(*dc, s_.templatePts, 10, 0, 0, 0);
   if (s_.mode == EditMode::Wing) ShowEditPlanform(*dc);
   Ui().ClipCursor(nullptr);
   // The data set has been drawn from edited lines: Exit asks before quitting.
@@ -435,6 +439,7 @@ void CLineEditWnd::EditDone() {
   s_.sampleX.clear();
   s_.sampleX0.clear();
   s_.hiddenLines.clear();
+  s_.templatePts.clear();
   s_.lineReady = false;
   Records& r = ctx_.records;
   // The main window's view as after its own view reset.
@@ -447,10 +452,6 @@ void CLineEditWnd::EditDone() {
   r.requestName = s_.savedLineName;
   CommandContext main = ctx_;
   CloseFrame([main] { main.Redraw(); });
-}
-
-void CLineEditWnd::OnChar(int ch) {
-  if (ch == 27) SetTool(0);
 }
 
 void CLineEditWnd::PropagateCopies(int line, bool markOwn) {
@@ -476,6 +477,7 @@ void CLineEditWnd::OnSave() {
   switch (s_.mode) {
     case EditMode::Fillet: {
       std::string name = s_.fileName;
+      if (!CarryFiledPoints()) return;
       if (!SaveWrf(name, *s_.body, dirs)) return;
       break;
     }
@@ -492,6 +494,7 @@ void CLineEditWnd::OnSave() {
     }
     case EditMode::Body: {
       std::string name = d.bodyNames[0];
+      if (!CarryFiledPoints()) return;
       if (!SaveLft(name, *s_.body, dirs)) return;
       ctx_.SetPartSaved(0, true);
       break;
@@ -518,6 +521,7 @@ void CLineEditWnd::OnSaveAs() {
     path = dirs.current.lft + path;
   }
   if (!GetFileName(&path, filter, &ext, 0)) return;
+  if (s_.mode != EditMode::Wing && !CarryFiledPoints()) return;
   int written = 0;
   switch (s_.mode) {
     case EditMode::Fillet:
@@ -545,6 +549,12 @@ void CLineEditWnd::OnSaveAs() {
   ctx_.SetDataSaved(true);
   if (s_.mode == EditMode::Body) ctx_.SetPartSaved(0, true);
   Ui().SetTitle("Editing " + fs::UpperName(fs::NamePart(path)));
+}
+
+bool CLineEditWnd::CarryFiledPoints() {
+  return CarryFiledFiles(
+      *s_.body, ctx_.dirs.current.lft, [](const std::string& question) { return AskYesNo(question); },
+      [](const std::string& text) { ShowMessage(text); });
 }
 
 void CLineEditWnd::OnSaveAType() {

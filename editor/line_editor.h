@@ -12,6 +12,7 @@
 #include "display/command_context.h"
 #include "display/owned_frame.h"
 #include "display/view.h"
+#include "editor/segment_ops.h"
 #include "model/body.h"
 #include "model/points.h"
 
@@ -78,6 +79,17 @@ struct EditorState {
   // Copy to filled undoLine from copyTarget: Undo last restores that line.
   bool copyUndo = false;
   int copyTarget = -1;
+  // The mouse as the handlers last saw it: client pixel, key state, the
+  // world point under it, the buttons held.
+  IPoint mousePixel{};
+  int mouseKeys = 0;
+  double mouseX = 0.0, mouseY = 0.0;
+  bool buttonDown = false, leftDown = false, rightDown = false;
+  int pickedSeg = 0;  // the segment under the cursor while a segment pick is armed
+  // Corner > Align's choice of ends (AlignChoice), kept from one run to the next.
+  int cornerAlignChoice = 0;
+  // A point file shown over the line (Segment > Template); empty when none.
+  std::vector<Point2> templatePts;
   // Step and the FS range to put back on Done: taken when the editor opens,
   // then as each selection says.
   double savedStep = 0.0, savedFsStart = 0.0, savedFsEnd = 0.0;
@@ -114,12 +126,24 @@ class CLineEditWnd : public OwnedFrame {
 
   void OnClose() override { EditDone(); }
   void OnChar(int ch) override;
+  void OnMouseMove(int keys, IPoint pt) override;
+  void OnLButtonDown(int keys, IPoint pt) override;
+  void OnLButtonUp(int keys, IPoint pt) override;
+  void OnRButtonDown(int keys, IPoint pt) override;
+  void OnRButtonUp(int keys, IPoint pt) override;
+
+  // Confines the cursor to the client area, each side replaced by the given
+  // client pixel when it is 0 or more (-1 keeps that side).
+  void ClipCursorToSpan(int left, int top, int right, int bottom);
 
  private:
   void RegisterCommands();
   void OnSave();
   void OnSaveAs();
   void OnSaveAType();
+  // Copies filed point files from elsewhere beside the body file before a
+  // save; false when the save is to end.
+  bool CarryFiledPoints();
   void OnDimensions();
   void OnMoveEnd();
   // Line menu.
@@ -128,6 +152,27 @@ class CLineEditWnd : public OwnedFrame {
   void UndoLast();
   // The selected line when it has segments, else null.
   Moldline* DefinedSelection();
+  // Segment and Corner menus.
+  void RegisterSegmentCommands();
+  void SegmentCommand(int id);
+  void ArmSegmentPick(int id, int tool);
+  // Runs the armed segment tool on segment `seg` (a click of the pick).
+  void SegmentPress(int tool, int seg);
+  // Shows the outcome's messages; when the line changed, keeps `before` as
+  // the undo copy and makes the line's copies follow it.
+  void FinishEdit(const Moldline& before, const EditOutcome& outcome);
+  // Reads a point file into segment `seg`; false when cancelled or refused
+  // (the line then as it was).
+  bool LoadFiledPoints(int seg);
+  // The point file's part of it: asks for the file and fits its points to
+  // the segment, with no undo copy.
+  bool ReadSegmentPoints(int seg);
+  void LoadTemplate(int seg);
+  bool AlignCornerDlg();
+  // Draws the frame of segment `seg` of the selected line in XOR.
+  void XorSegFrame(int seg);
+  // The cursor's world point for a client pixel.
+  void TrackMouse(int keys, IPoint pt);
   // The wing lines' planform at Step (wing mode).
   void ShowEditPlanform(DeviceContext& dc);
 

@@ -14,11 +14,13 @@
 #include "display/draw.h"
 #include "display/view.h"
 #include "editor/commands.h"
+#include "editor/segment_ops.h"
 #include "editor/wing_edit_lines.h"
 #include "formats/lft_file.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
 #include "geometry/tests/section_bodies.h"
+#include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 
 namespace vx {
@@ -575,5 +577,336 @@ TEST_F(LineEditorTest, StarSOnABodyOfFixedLinesIsRefused) {
   EXPECT_TRUE(data.parts[0].lines[2].IsDefined());
 }
 
+
+// ------------------------------------------------- the Segment and Corner menus
+
+// A plain straight segment of the fixture's kind.
+Segment Line2(Point2 fore, Point2 aft) {
+  Segment s = testing::Flat(fore.y, fore.x, aft.x);
+  s.aftEnd = aft;
+  return s;
+}
+
+class SegmentToolsTest : public LineEditorTest {
+ protected:
+  // BW as three straight segments over FS 0 to 100.
+  void ThreeSegments() {
+    data.parts[0].lines[0].segments = {Line2({0, -10}, {30, -12}), Line2({30, -12}, {70, -12}),
+                                       Line2({70, -12}, {100, -10})};
+  }
+  HeadlessFramePeer& Peer(CLineEditWnd* e) { return dynamic_cast<HeadlessFramePeer&>(e->Ui()); }
+  static IPoint PixelAt(double fs, double value) {
+    const ViewArea& a = View().area;
+    return {static_cast<int>(std::lround((fs - a.xMin) / a.worldPerPixelX)),
+            static_cast<int>(std::lround((a.yMax - value) / a.worldPerPixelY))};
+  }
+  static void Click(CLineEditWnd* e, IPoint pt) {
+    e->InputMouse(FrameWindow::kMove, 0, pt);
+    e->InputMouse(FrameWindow::kLDown, MK_LBUTTON, pt);
+    e->InputMouse(FrameWindow::kLUp, 0, pt);
+  }
+  static int ArmedCount(const CLineEditWnd* e) {
+    int n = 0;
+    for (int f : e->state().toolFlags) n += f != 0;
+    return n;
+  }
+  static bool AnyButtonPressed(CLineEditWnd* e) {
+    for (int id = 13001; id <= 13016; ++id)
+      if (e->Ui().IsButtonPressed(id)) return true;
+    return false;
+  }
+  // A two-column point file of `rows` rows.
+  std::string PointFile(const std::string& path, int rows) {
+    std::string text;
+    const double pts[][2] = {{0, 0}, {1, 1}, {2, 1.5}, {4, 2}, {5, 2.2}};
+    for (int i = 0; i < rows; ++i) text += std::to_string(pts[i][0]) + " " + std::to_string(pts[i][1]) + "\n";
+    test::WriteAll(path, text);
+    return path;
+  }
+};
+
+TEST_F(SegmentToolsTest, OneToolIsArmedAtATimeAndTheClickEndsIt) {
+  ThreeSegments();
+  CLineEditWnd* e = OpenOnLine(0);
+  const auto& st = e->state();
+  ASSERT_TRUE(e->UserCommand(EditCmd::Split));
+  EXPECT_TRUE(st.toolFlags[Tool::PickSegment] && st.toolFlags[Tool::Split]);
+  EXPECT_TRUE(e->Ui().IsButtonPressed(EditCmd::Split));
+  // Filed points takes the pick over; it has no button to show pressed.
+  ASSERT_TRUE(e->UserCommand(EditCmd::Filed));
+  EXPECT_EQ(ArmedCount(e), 2);
+  EXPECT_TRUE(st.toolFlags[Tool::PickSegment] && st.toolFlags[Tool::Filed]);
+  EXPECT_FALSE(AnyButtonPressed(e));
+  // Its click loads points into the segment under the cursor, and splits nothing.
+  script.File(PointFile(dir / "PTS.DAT", 4));
+  Click(e, PixelAt(50, -12));
+  const Moldline& bw = data.parts[0].lines[0];
+  ASSERT_EQ(bw.count(), 3);
+  EXPECT_TRUE(bw.segments[1].IsFiled());
+  EXPECT_EQ(ArmedCount(e), 0);
+  // Split armed: the move highlights the segment, the click splits it, the
+  // release disarms the tool and no button stays pressed.
+  ASSERT_TRUE(e->UserCommand(EditCmd::Split));
+  e->InputMouse(FrameWindow::kMove, 0, PixelAt(85, -11));
+  EXPECT_EQ(st.litSeg, 2);
+  e->InputMouse(FrameWindow::kLDown, MK_LBUTTON, PixelAt(85, -11));
+  EXPECT_EQ(bw.count(), 4);
+  EXPECT_EQ(bw.segments[2].aftEnd.x, 85.0);
+  e->InputMouse(FrameWindow::kLUp, 0, PixelAt(85, -11));
+  EXPECT_EQ(ArmedCount(e), 0);
+  EXPECT_FALSE(AnyButtonPressed(e));
+  // Esc disarms too; Curvature and Corner > Drag stay greyed.
+  ASSERT_TRUE(e->UserCommand(EditCmd::Split));
+  e->InputChar(27);
+  EXPECT_EQ(ArmedCount(e), 0);
+  EXPECT_FALSE(e->Ui().IsMenuItemEnabled(EditCmd::Curvature));
+  EXPECT_FALSE(e->UserCommand(EditCmd::Curvature));
+  EXPECT_FALSE(e->Ui().IsMenuItemEnabled(EditCmd::CornerDrag));
+  EXPECT_TRUE(e->Ui().IsMenuItemEnabled(EditCmd::CornerAlign));
+}
+
+TEST_F(SegmentToolsTest, FiledPointsNeedFourRowsAndCanBeUndone) {
+  Body& b = data.parts[0];
+  b.lines[2].copyOf = 0;  // TW copies BW
+  CLineEditWnd* e = OpenOnLine(0);
+  // Three rows are refused and leave the line alone.
+  script.File(PointFile(dir / "THREE.DAT", 3));
+  script.Message(MsgResult::Ok);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Filed));
+  EXPECT_FALSE(b.lines[0].segments[0].IsFiled());
+  EXPECT_EQ(b.lines[0].segments[0].aftEnd.y, -10.0);
+  // Four rows: the points start at the fore end (0, -10) and scale by
+  // 100 / 4, so the last one, and the aft end, is (100, -10 + 2 x 25).
+  script.File(PointFile(dir / "FOUR.DAT", 4));
+  ASSERT_TRUE(e->UserCommand(EditCmd::Filed));
+  const Segment& s = b.lines[0].segments[0];
+  ASSERT_EQ(s.filedCount(), 4);
+  EXPECT_DOUBLE_EQ(s.aftEnd.x, 100.0);
+  EXPECT_DOUBLE_EQ(s.aftEnd.y, 40.0);
+  EXPECT_DOUBLE_EQ(s.filedPoints[2].y, -10 + 1.5 * 25);
+  EXPECT_FALSE(s.filedMirrored);
+  EXPECT_EQ(b.lines[0].copyOf, OwnSegments);
+  EXPECT_TRUE(b.lines[2].segments[0].IsFiled());  // the copy follows
+  // Undo gives back the line as before the points, and its copy.
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  EXPECT_FALSE(b.lines[0].segments[0].IsFiled());
+  EXPECT_EQ(b.lines[0].segments[0].aftEnd.y, -10.0);
+  EXPECT_FALSE(b.lines[2].segments[0].IsFiled());
+  EXPECT_EQ(b.lines[2].segments[0].aftEnd.y, -10.0);
+}
+
+TEST_F(SegmentToolsTest, ATemplateLeavesTheLineAsItWas) {
+  ThreeSegments();
+  data.parts[0].lines[0].segments[1].k = 0.6;
+  data.parts[0].lines[0].segments[1].corner = {50, -14};
+  data.parts[0].lines[0].segments[1].straight = false;
+  const Moldline before = data.parts[0].lines[0];
+  CLineEditWnd* e = OpenOnLine(0);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Template));
+  script.File(PointFile(dir / "PTS.DAT", 5));
+  Click(e, PixelAt(50, -12));
+  EXPECT_TRUE(SameSegments(data.parts[0].lines[0], before));
+  ASSERT_EQ(e->state().templatePts.size(), 5u);
+  EXPECT_EQ(e->state().templatePts.back().x, 70.0);  // fitted over the segment
+}
+
+TEST_F(SegmentToolsTest, OneSegmentCornerCommandsActAtOnceAndUndo) {
+  Body& b = data.parts[0];
+  CLineEditWnd* e = OpenOnLine(0);  // BW: -10 from FS 0 to 100
+  ASSERT_TRUE(e->UserCommand(EditCmd::CornerAdd));
+  const Segment& s = b.lines[0].segments[0];
+  EXPECT_EQ(s.corner.x, 50.0);
+  EXPECT_EQ(s.corner.y, 0.0);  // -10 + 100 / 10
+  EXPECT_EQ(s.k, 0.75);
+  EXPECT_EQ(ArmedCount(e), 0);
+  script.Message(MsgResult::Ok, "This segment already has a corner");
+  ASSERT_TRUE(e->UserCommand(EditCmd::CornerAdd));
+  ASSERT_TRUE(e->UserCommand(EditCmd::CornerRemove));
+  EXPECT_EQ(b.lines[0].segments[0].k, 0.0);
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));  // back to the corner
+  EXPECT_EQ(b.lines[0].segments[0].k, 0.75);
+  script.Message(MsgResult::Ok, "Only one segment in line");
+  ASSERT_TRUE(e->UserCommand(EditCmd::Delete));
+  EXPECT_EQ(ArmedCount(e), 0);
+}
+
+// Undo last after Copy to restores the target only until something else
+// refills the undo copy; a click that changes nothing leaves it.
+TEST_F(SegmentToolsTest, UndoAfterCopyToFollowsTheLastRefillOfTheUndoCopy) {
+  Body& b = data.parts[0];
+  // Copy to, then a one-segment Split: Undo takes the split back.
+  CLineEditWnd* e = OpenOnLine(0);
+  script.Dialog("PICKML").Select(PickList, 2).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyTo));
+  ASSERT_TRUE(e->UserCommand(EditCmd::Split));
+  ASSERT_EQ(b.lines[0].count(), 2);
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  EXPECT_EQ(b.lines[0].count(), 1);
+  EXPECT_EQ(ValueOf(b, 2), -10.0);  // TW keeps the copy
+  // Copy to, then a click with no tool: Undo still gives the target back.
+  script.Dialog("PICKML").Select(PickList, 1).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyTo));
+  EXPECT_EQ(ValueOf(b, 1), -10.0);
+  Click(e, PixelAt(50, -10));
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  EXPECT_EQ(ValueOf(b, 1), 0.0);
+  EXPECT_EQ(b.lines[0].count(), 1);
+}
+
+TEST_F(SegmentToolsTest, AlignCornerAsksWhichEndsAndRefusesStraightAndFiledSegments) {
+  // y = x / 2 up to FS 40, a conic to FS 60, y = 50 - x / 2 after it: the
+  // neighbours' extensions cross at (50, 25).
+  Body& b = data.parts[0];
+  b.lines[0].segments = {Line2({0, 0}, {40, 20}), testing::Flat(20, 40, 60), Line2({60, 20}, {100, 0})};
+  Segment& conic = b.lines[0].segments[1];
+  conic.straight = conic.linear = false;
+  conic.corner = {50, 22};
+  conic.k = 0.7;
+  CLineEditWnd* e = OpenOnLine(0);
+  const Segment& mid = b.lines[0].segments[1];
+  // Neither end: nothing changes, and the choice is kept.
+  ASSERT_TRUE(e->UserCommand(EditCmd::CornerAlign));
+  script.Dialog("CORALIGN").Check(100, false).Check(102, false).Ok();
+  Click(e, PixelAt(50, 21));
+  EXPECT_EQ(mid.corner.x, 50.0);
+  EXPECT_EQ(mid.corner.y, 22.0);
+  EXPECT_EQ(e->state().cornerAlignChoice, AlignChoice::Neither);
+  ASSERT_TRUE(e->UserCommand(EditCmd::CornerAlign));
+  script.Dialog("CORALIGN").Check(100, true).Check(102, true).Ok();
+  Click(e, PixelAt(50, 21));
+  EXPECT_NEAR(mid.corner.x, 50.0, 1e-9);
+  EXPECT_NEAR(mid.corner.y, 25.0, 1e-9);
+  EXPECT_EQ(ArmedCount(e), 0);
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  EXPECT_EQ(mid.corner.y, 22.0);
+  // Refusals, the tool cleared after each.
+  b.lines[0].segments[2].filedPoints = {{60, 20}, {70, 15}, {90, 5}, {100, 0}};
+  const struct {
+    double fs;
+    const char* message;
+  } refusals[] = {{20, "Unable: straight segment"}, {80, "Unable: segment consists of filed points"}};
+  for (const auto& r : refusals) {
+    ASSERT_TRUE(e->UserCommand(EditCmd::CornerAlign));
+    script.Message(MsgResult::Ok, r.message);
+    Click(e, PixelAt(r.fs, 10));
+    EXPECT_EQ(ArmedCount(e), 0);
+  }
+  EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(SegmentToolsTest, DeleteConfinesTheCursorToTheSelectedLine) {
+  // TW is shorter than BW (line 0): FS 20 to 80 in two segments.
+  Body& b = data.parts[0];
+  b.lines[2].segments = {testing::Flat(10, 20, 50), testing::Flat(10, 50, 80)};
+  CLineEditWnd* e = OpenOnLine(2);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Delete));
+  ASSERT_TRUE(Peer(e).CursorClipped());
+  const IRect clip = Peer(e).CursorClip();
+  const double pixel = View().area.worldPerPixelX;
+  EXPECT_NEAR(PixelToWorld({clip.left, 0}).x, 20.0, pixel);
+  EXPECT_NEAR(PixelToWorld({clip.right - 1, 0}).x, 80.0, pixel);
+  EXPECT_EQ(clip.top, 0);
+  EXPECT_EQ(clip.bottom, e->Ui().ClientSize().cy);
+  // The first segment goes; the line keeps its fore end, the cursor is free.
+  Click(e, PixelAt(30, 10));
+  ASSERT_EQ(b.lines[2].count(), 1);
+  EXPECT_EQ(b.lines[2].segments[0].foreEnd.x, 20.0);
+  EXPECT_EQ(b.lines[2].segments[0].aftEnd.x, 80.0);
+  EXPECT_FALSE(Peer(e).CursorClipped());
+}
+
+// A filed point file chosen outside the .LFT directory travels with the
+// body: Save copies it there, so the body reads back.
+TEST_F(SegmentToolsTest, SaveCopiesFiledPointFilesBesideTheBody) {
+  test::ScratchDir out;
+  dirs.current.output = out.path();
+  data.bodyNames[0] = "tube";
+  CLineEditWnd* e = OpenOnLine(0);
+  script.File(PointFile(out / "PTS.DAT", 4));
+  ASSERT_TRUE(e->UserCommand(EditCmd::Filed));
+  ASSERT_TRUE(e->UserCommand(EditCmd::Save));
+  EXPECT_EQ(test::ReadAll(dir / "PTS.DAT"), test::ReadAll(out / "PTS.DAT"));
+  Body back;
+  ASSERT_EQ(ReadLft(dir / "TUBE.LFT", back, dirs), 1);
+  ASSERT_EQ(back.lines[0].segments[0].filedCount(), 4);
+  EXPECT_DOUBLE_EQ(back.lines[0].segments[0].aftEnd.y, 40.0);
+}
+
+TEST_F(SegmentToolsTest, NoToReplacingAnotherPointFileEndsTheSave) {
+  test::ScratchDir out;
+  dirs.current.output = out.path();
+  data.bodyNames[0] = "tube";
+  test::WriteAll(dir / "PTS.DAT", "0 0\n1 5\n2 5\n3 0\n");
+  CLineEditWnd* e = OpenOnLine(0);
+  script.File(PointFile(out / "PTS.DAT", 4));
+  ASSERT_TRUE(e->UserCommand(EditCmd::Filed));
+  script.Message(MsgResult::No, "PTS.DAT exists. Overwrite?");
+  ASSERT_TRUE(e->UserCommand(EditCmd::Save));
+  EXPECT_TRUE(fs::Resolve(dir / "TUBE.LFT").empty());
+  EXPECT_EQ(test::ReadAll(dir / "PTS.DAT"), "0 0\n1 5\n2 5\n3 0\n");
+  EXPECT_FALSE(dataSaved);
+}
+
+TEST_F(SegmentToolsTest, AMirroredCopyOfAFiledSegmentReadsBackMirrored) {
+  Body& b = data.parts[0];
+  data.bodyNames[0] = "tube";
+  test::WriteAll(dir / "PTS.DAT", "0 0\n10 1\n20 3\n50 4\n");
+  // TW: points over FS 0 to 50, then straight on.
+  b.lines[2].segments = {testing::Flat(10, 0, 50), testing::Flat(10, 50, 100)};
+  ASSERT_EQ(ReadFiledPoints(dir / "PTS.DAT", b, 2, 0, true, false), 4);
+  b.lines[2].segments[0].straight = true;
+  b.lines[2].segments[0].aftEnd = b.lines[2].segments[0].filedPoints.back();
+  b.lines[2].segments[1].foreEnd = b.lines[2].segments[0].aftEnd;
+  CLineEditWnd* e = OpenOnLine(2);
+  script.Dialog("PICKML").Select(PickList, 0).Ok();  // BW, a lower line
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyMirrored));
+  EXPECT_EQ(b.lines[0].copyOf, OwnSegments);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Save));
+  EXPECT_NE(test::ReadAll(fs::Resolve(dir / "TUBE.LFT")).find("F -PTS.DAT"), std::string::npos);
+  Body back;
+  ASSERT_EQ(ReadLft(dir / "TUBE.LFT", back, dirs), 1);
+  const Segment& m = back.lines[0].segments[0];
+  ASSERT_EQ(m.filedCount(), 4);
+  EXPECT_TRUE(m.filedMirrored);
+  // The values of TW's points, negated: 10 + 3 at FS 20.
+  EXPECT_DOUBLE_EQ(m.filedPoints[2].x, 20.0);
+  EXPECT_DOUBLE_EQ(m.filedPoints[2].y, -13.0);
+  EXPECT_DOUBLE_EQ(back.lines[0].segments[1].foreEnd.y, -14.0);
+}
+
+TEST_F(StarLineTest, ARefusedStarSLeavesABodyThatReadsBack) {
+  Body& b = data.parts[0];
+  data.bodyNames[0] = "tube";
+  b.lines[9].copyOf = 4;  // K2 "=K1"
+  CLineEditWnd* e = OpenOnLine(2);  // C1B
+  script.Message(MsgResult::Ok, "Cannot interpolate K1: K2 is a copy of it");
+  ASSERT_TRUE(e->UserCommand(EditCmd::StarS));
+  for (int i = 0; i < b.lineCount(); ++i) EXPECT_TRUE(b.lines[i].IsDefined()) << i;
+  ASSERT_TRUE(e->UserCommand(EditCmd::Save));
+  EXPECT_NE(test::ReadAll(fs::Resolve(dir / "TUBE.LFT")).find("=K1"), std::string::npos);
+  Body back;
+  ASSERT_EQ(ReadLft(dir / "TUBE.LFT", back, dirs), 1);
+  EXPECT_EQ(back.lineCount(), b.lineCount());
+}
+
+// The demo fuselage's TK is written "=BK": it follows an edit of BK and
+// the Undo of it.
+TEST_F(SegmentToolsTest, TheDemoFuselagesTkFollowsBkThroughAnEditAndItsUndo) {
+  Body fuselage;
+  ASSERT_EQ(ReadLft(std::string(VX_SOURCE_DIR) + "/demo/FUSELAGE.LFT", fuselage, DirSettings{}), 1);
+  ASSERT_EQ(fuselage.lines[5].copyOf, 4);
+  data = SetOf({fuselage});
+  data.bodyNames[0] = dir / "fuselage.lft";
+  data.perLine.assign(9, 0);
+  records.c(ConstSlot::RangeAft) = records.c(ConstSlot::Stop) = 300;
+  Body& b = data.parts[0];
+  CLineEditWnd* e = OpenOnLine(4);  // BK, one straight segment
+  ASSERT_TRUE(e->UserCommand(EditCmd::CornerAdd));
+  EXPECT_EQ(b.lines[5].segments[0].k, 0.75);
+  EXPECT_DOUBLE_EQ(b.lines[5].segments[0].corner.y, 0.7071 + 0.1);  // a K-factor line
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  EXPECT_EQ(b.lines[5].segments[0].k, 0.0);
+  EXPECT_EQ(b.lines[5].copyOf, 4);
+}
 }  // namespace
 }  // namespace vx

@@ -234,7 +234,10 @@ void HeadlessFramePeer::KillTimer(int id) {
   KillVirtualTimer(&frame_, id);
 }
 
-void HeadlessFramePeer::ClipCursor(const IRect* clientRect) { clipped_ = clientRect != nullptr; }
+void HeadlessFramePeer::ClipCursor(const IRect* clientRect) {
+  clipped_ = clientRect != nullptr;
+  clip_ = clientRect ? *clientRect : IRect{};
+}
 
 void HeadlessFramePeer::SetClientSize(ISize s) {
   client_ = s;

@@ -143,6 +143,8 @@ class HeadlessFramePeer : public FramePeer {
   const std::map<int, int>& Timers() const { return timers_; }
   const std::vector<int>& StatusEdges() const { return statusEdges_; }
   bool CursorClipped() const { return clipped_; }
+  // The client rectangle the cursor is confined to; meaningful while clipped.
+  const IRect& CursorClip() const { return clip_; }
   bool ToolbarShown() const { return toolbarShown_; }
   bool StatusShown() const { return statusShown_; }
   bool ShownMaximised() const { return shown_ && maximised_; }
@@ -159,6 +161,7 @@ class HeadlessFramePeer : public FramePeer {
   ISize client_{1000, 700};
   bool toolbarShown_ = true, statusShown_ = true, shown_ = false, maximised_ = false, open_ = true;
   bool clipped_ = false;
+  IRect clip_{};
 };
 
 }  // namespace vx
