@@ -212,7 +212,7 @@ Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
 
 }  // namespace
 
-SectionProbe::SectionProbe(const SectionParts& parts) : parts_(parts) {
+SectionProbe::SectionProbe(const SectionParts& parts) {
   for (int i = 0; i < parts.count(); ++i) {
     if (!parts.HasSection(i)) continue;
     Part part;
@@ -223,12 +223,34 @@ SectionProbe::SectionProbe(const SectionParts& parts) : parts_(parts) {
     part.symmetric = parts.Symmetric(i);
     part.slots = SlotsOf(parts, i);
     const StationValues& v = parts.values[static_cast<size_t>(i)];
-    if (!part.frame && parts.parts[static_cast<size_t>(i)].kind == BodyKind::Bottom && v.size() >= 7) {
+    part.bottom = !part.frame && parts.parts[static_cast<size_t>(i)].kind == BodyKind::Bottom;
+    if (part.bottom && v.size() >= 7) {
       for (int h = 0; h < 2; ++h) {
         Segment s;
         LoadSegFrame(v, 0, h, s);
         for (int w = 0; w < 2; ++w) part.halfReady[w][h] = ConicSetup(s, part.half[w][h], w) != nullptr;
       }
+      part.valued = true;
+      part.reached = !(v[0] == NoHit);
+      part.BW = v[0];
+      part.WW = v[1];
+      part.TW = v[2];
+      part.MB = v[3];
+      part.POS = v[6];
+      const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
+      for (int h = 0; h < 2; ++h) {
+        // A half's crossing lies between its ends' WL (BW or TW, and WW).
+        const double end = h == 0 ? BW : TW;
+        const double margin = 1e-9 * (1 + std::fabs(end) + std::fabs(WW));
+        part.halfLo[h] = std::min(end, WW) - margin;
+        part.halfHi[h] = std::max(end, WW) + margin;
+      }
+      const double wlMargin = 1e-9 * (1 + std::fabs(BW) + std::fabs(WW) + std::fabs(TW));
+      part.reachLo = std::min({BW, WW, TW}) - wlMargin;
+      part.reachHi = std::max({BW, WW, TW}) + wlMargin;
+      const double margin = 1e-9 * (1 + std::fabs(POS) + std::fabs(MB));
+      part.spanLo = POS - std::fabs(MB) - margin;
+      part.spanHi = POS + std::fabs(MB) + margin;
     }
     if (part.frame) {
       const CSecFrame& frame = parts.frames[static_cast<size_t>(i)];
@@ -272,172 +294,216 @@ SectionProbe::SectionProbe(const SectionParts& parts) : parts_(parts) {
     }
     list_.push_back(part);
   }
-}
-
-// As BottomPartCrossings (ConicValueAt, ConicHeightAt) with the halves'
-// conics prepared.
-void SectionProbe::BottomCrossings(const Part& part, double value, int code, std::vector<double>& out,
-                                   double bandLo, double bandHi) const {
-  const StationValues& v = parts_.values[static_cast<size_t>(part.index)];
-  if (v.size() < 7) return;
-  const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
-  if (code == CrossAtWL) {
-    const double wl = value;
-    double bl = NoHit;
-    if (v[0] == NoHit || wl > TW || wl < BW) {
-      bl = NoHit;
-    } else if (wl == WW) {
-      bl = POS + MB;
-    } else if (wl == BW || wl == TW || MB == 0) {
-      bl = POS;
-    } else {
-      const int h = wl < WW ? 0 : 1;
-      const double o = part.halfReady[1][h] ? ConicY(part.half[1][h], wl) : NoHit;
-      bl = o == NoHit ? NoHit : POS + o;
-    }
-    if (bl == NoHit) return;
-    if (part.starboard) out.push_back(bl);
-    if (part.port) out.push_back(2.0 * POS - bl);
-    return;
-  }
-  if ((value <= POS && part.port) || (value >= POS && part.starboard)) {
-    const double d = std::fabs(value - POS);
-    if (d > MB || v[0] == NoHit) return;
-    for (int h = 0; h < 2; ++h) {
-      // A half's crossing lies between its ends' WL (BW or TW, and WW): a
-      // half whose WL span, widened for rounding, misses the band is passed by.
-      const double end = h == 0 ? BW : TW;
-      const double margin = 1e-9 * (1 + std::fabs(end) + std::fabs(WW));
-      if (std::max(end, WW) + margin < bandLo || std::min(end, WW) - margin > bandHi) continue;
-      double wl;
-      if (d == MB || (h == 1 && TW == WW) || (h == 0 && BW == WW))
-        wl = WW;
-      else if (d == 0)
-        wl = h == 0 ? BW : TW;
-      else
-        wl = part.halfReady[0][h] ? ConicY(part.half[0][h], d) : NoHit;
-      if (wl != NoHit) out.push_back(wl);
-    }
-  }
-}
-
-void SectionProbe::PartCrossings(const Part& part, double value, int code, std::vector<double>& out,
-                                 double bandLo, double bandHi) {
-  if (!part.frame) {
-    if (parts_.parts[static_cast<size_t>(part.index)].kind == BodyKind::Bottom)
-      BottomCrossings(part, value, code, out, bandLo, bandHi);
-    return;
-  }
-  if (part.count == 0) return;
-  const Strip* strips = strips_.data() + part.first;
-  const double c = strips[0].seg.foreEnd.x;
-  const SectionBox& box = part.box;
-  if (code == CrossAtBL && part.symmetric && value == c) {
-    out.push_back(strips[0].seg.foreEnd.y);
-    out.push_back(strips[part.count - 1].seg.aftEnd.y);
-    return;
-  }
-  Point2 p1, p2;
-  if (code == CrossAtBL) {
-    if (part.symmetric && ((value > c && !part.starboard) || (value < c && !part.port))) return;
-    if (value < box[BoxMinBL] || value > box[BoxMaxBL]) return;
-    if (part.symmetric && value < c) value = 2 * c - value;
-    p1 = {value, box[BoxBottomWL]};
-    p2 = {value, box[BoxTopWL]};
-  } else {
-    if (value < box[BoxBottomWL] || value > box[BoxTopWL]) return;
-    p1 = {box[BoxMinBL], value};
-    p2 = {box[BoxMaxBL], value};
-  }
-  const size_t start = out.size();
-  const double qc = std::cos(kQuarterTurn), qs = std::sin(kQuarterTurn);
-  for (size_t k = 0; k < part.count; ++k) {
-    Strip& st = strips_[part.first + k];
-    if (code == CrossAtBL ? (value < st.minBL || value > st.maxBL) : (value < st.minWL || value > st.maxWL))
-      continue;
-    if (code == CrossAtBL ? (st.maxWL < bandLo || st.minWL > bandHi) : (st.maxBL < bandLo || st.minBL > bandHi))
-      continue;
-    if (st.chord) {
-      ChordCrossings(st.seg, value, code, out);
-      continue;
-    }
-    const int w = code == CrossAtBL ? 1 : 0;
-    if (!st.ready[w]) continue;
-    Point2 a = p1, b = p2;
-    const Point2& pivot = st.seg.foreEnd;
-    if (w) {
-      a = Turned(a, pivot, qc, qs);
-      b = Turned(b, pivot, qc, qs);
-    }
-    Point2 hits[2];
-    const int n = ConicLineCross(st.cc[w], a, b, hits);
-    for (int h = 0; h < n; ++h) {
-      if (w) hits[h] = Turned(hits[h], pivot, std::cos(-kQuarterTurn), std::sin(-kQuarterTurn));
-      if (hits[h].x == NoHit || hits[h].y == NoHit) continue;
-      out.push_back(code == CrossAtBL ? hits[h].y : hits[h].x);
-    }
-  }
-  if (code == CrossAtWL && part.symmetric) {
-    half_.assign(out.begin() + static_cast<long>(start), out.end());
-    out.resize(start);
-    for (double v : half_)
-      if (v == c ? (part.starboard || part.port) : part.starboard) out.push_back(v);
-    if (part.port)
-      for (double v : half_)
-        if (v != c) out.push_back(2 * c - v);
+  // Every part and strip, for buttline probes across the whole section.
+  for (const Part& part : list_) {
+    BandPart bp;
+    bp.part = &part;
+    bp.half[0] = bp.half[1] = true;
+    bp.first = allStrips_.size();
+    for (size_t k = 0; k < part.count; ++k) allStrips_.push_back(&strips_[part.first + k]);
+    bp.count = part.count;
+    if (part.frame ? part.count > 0 : part.bottom && part.valued && part.reached) all_.push_back(bp);
   }
 }
 
 int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
   out.clear();
+  if (code == CrossAtWL) return CollectAtWL(value, out);
+  // A buttline probe gives at most two crossings a strip (or a Bottom
+  // part): never more than the part's slots.
+  AtBL(all_, allStrips_, value, -HUGE_VAL, HUGE_VAL, false, out);
+  return static_cast<int>(out.size());
+}
+
+int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
+  // Part by part, as BottomPartCrossings (with the halves' conics prepared)
+  // and StripsPartCrossings (with the strips' conics prepared) give them.
   for (const Part& part : list_) {
-    work_.clear();
-    PartCrossings(part, value, code, work_);
-    const size_t keep = std::min(work_.size(), static_cast<size_t>(part.slots));
-    out.insert(out.end(), work_.begin(), work_.begin() + static_cast<long>(keep));
+    const size_t start = out.size();
+    if (!part.frame) {
+      if (!part.bottom || !part.valued) continue;
+      const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
+      double bl;
+      if (!part.reached || wl > TW || wl < BW) {
+        continue;
+      } else if (wl == WW) {
+        bl = POS + MB;
+      } else if (wl == BW || wl == TW || MB == 0) {
+        bl = POS;
+      } else {
+        const int h = wl < WW ? 0 : 1;
+        const double o = part.halfReady[1][h] ? ConicY(part.half[1][h], wl) : NoHit;
+        if (o == NoHit) continue;
+        bl = POS + o;
+      }
+      if (bl == NoHit) continue;
+      if (part.starboard) out.push_back(bl);
+      if (part.port) out.push_back(2.0 * POS - bl);
+    } else {
+      if (part.count == 0) continue;
+      const SectionBox& box = part.box;
+      if (wl < box[BoxBottomWL] || wl > box[BoxTopWL]) continue;
+      const Point2 p1{box[BoxMinBL], wl}, p2{box[BoxMaxBL], wl};
+      const Strip* strips = strips_.data() + part.first;
+      for (size_t k = 0; k < part.count; ++k) {
+        const Strip& st = strips[k];
+        if (wl < st.minWL || wl > st.maxWL) continue;
+        if (st.chord) {
+          const Point2& f = st.seg.foreEnd;
+          const Point2& e = st.seg.aftEnd;
+          if (f.y == e.y) {
+            if (wl == f.y) {
+              out.push_back(f.x);
+              out.push_back(e.x);
+            }
+          } else if (Between(wl, f.y, e.y)) {
+            out.push_back(Interp(f.y, f.x, e.y, e.x, wl));
+          }
+          continue;
+        }
+        if (!st.ready[0]) continue;
+        Point2 hits[2];
+        const int n = ConicLineCross(st.cc[0], p1, p2, hits);
+        for (int i = 0; i < n; ++i)
+          if (hits[i].x != NoHit && hits[i].y != NoHit) out.push_back(hits[i].x);
+      }
+      if (part.symmetric) {
+        // The frame is the starboard half: its buttlines count for the
+        // starboard side, their mirrors for the port side; the centreline
+        // for either.
+        const double c = strips[0].seg.foreEnd.x;
+        half_.assign(out.begin() + static_cast<long>(start), out.end());
+        out.resize(start);
+        for (double v : half_)
+          if (v == c ? (part.starboard || part.port) : part.starboard) out.push_back(v);
+        if (part.port)
+          for (double v : half_)
+            if (v != c) out.push_back(2 * c - v);
+      }
+    }
+    // Each part gives at most its slots.
+    if (out.size() - start > static_cast<size_t>(part.slots)) out.resize(start + static_cast<size_t>(part.slots));
   }
   return static_cast<int>(out.size());
+}
+
+void SectionProbe::PrepareBand(double lo, double hi) {
+  if (bandReady_ && lo == bandLo_ && hi == bandHi_) return;
+  bandReady_ = true;
+  bandLo_ = lo;
+  bandHi_ = hi;
+  band_.clear();
+  bandStrips_.clear();
+  bandReach_.clear();
+  for (const Part& part : list_) {
+    BandPart bp;
+    bp.part = &part;
+    if (!part.frame) {
+      if (!part.bottom || !part.valued || !part.reached) continue;
+      // Any crossing of the section's WL span, by the whole width.
+      if (!(part.reachHi < lo || part.reachLo > hi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
+      for (int h = 0; h < 2; ++h) bp.half[h] = !(part.halfHi[h] < lo || part.halfLo[h] > hi);
+      if (bp.half[0] || bp.half[1]) band_.push_back(bp);
+      continue;
+    }
+    if (part.count == 0) continue;
+    // Probes of a symmetric part are mirrored onto the frame's side: the
+    // part's whole width.
+    if (part.symmetric) bandReach_.emplace_back(part.box[BoxMinBL], part.box[BoxMaxBL]);
+    bp.first = bandStrips_.size();
+    for (size_t k = 0; k < part.count; ++k) {
+      const Strip& st = strips_[part.first + k];
+      if (st.maxWL < lo || st.minWL > hi) continue;
+      bandStrips_.push_back(&st);
+      if (!part.symmetric) bandReach_.emplace_back(st.minBL, st.maxBL);
+    }
+    bp.count = bandStrips_.size() - bp.first;
+    // A symmetric part gives its ends on its centreline whatever the band.
+    if (bp.count > 0 || part.symmetric) band_.push_back(bp);
+  }
 }
 
 int SectionProbe::CollectWithin(double value, double lo, double hi, std::vector<double>& out) {
   out.clear();
-  for (const Part& part : list_) {
-    work_.clear();
-    PartCrossings(part, value, CrossAtBL, work_, lo, hi);
-    // A buttline probe gives at most two crossings a strip (or a Bottom
-    // part), never more than the part's slots: none is cut off here.
-    for (double v : work_)
-      if (v >= lo && v <= hi) out.push_back(v);
-  }
+  PrepareBand(lo, hi);
+  AtBL(band_, bandStrips_, value, lo, hi, true, out);
   return static_cast<int>(out.size());
 }
 
-void SectionProbe::BandReach(double lo, double hi, std::vector<std::pair<double, double>>& spans) const {
-  spans.clear();
-  for (const Part& part : list_) {
+void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<const Strip*>& strips,
+                        double value, double lo, double hi, bool within, std::vector<double>& out) const {
+  // Part by part, as BottomPartCrossings (with the halves' conics prepared)
+  // and StripsPartCrossings (with the strips' turned conics prepared) give
+  // them; within the band only those inside it are kept.
+  auto keep = [&](double v) {
+    if (!within || (v >= lo && v <= hi)) out.push_back(v);
+  };
+  const double qc = std::cos(kQuarterTurn), qs = std::sin(kQuarterTurn);
+  const double bc = std::cos(-kQuarterTurn), bs = std::sin(-kQuarterTurn);
+  for (const BandPart& bp : parts) {
+    const Part& part = *bp.part;
     if (!part.frame) {
-      if (parts_.parts[static_cast<size_t>(part.index)].kind != BodyKind::Bottom) continue;
-      const StationValues& v = parts_.values[static_cast<size_t>(part.index)];
-      if (v.size() < 7 || v[0] == NoHit) continue;
-      const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
-      const double wlMargin = 1e-9 * (1 + std::fabs(BW) + std::fabs(WW) + std::fabs(TW));
-      if (std::max({BW, WW, TW}) + wlMargin < lo || std::min({BW, WW, TW}) - wlMargin > hi) continue;
-      const double margin = 1e-9 * (1 + std::fabs(POS) + std::fabs(MB));
-      spans.emplace_back(POS - std::fabs(MB) - margin, POS + std::fabs(MB) + margin);
+      const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
+      if (!((value <= POS && part.port) || (value >= POS && part.starboard))) continue;
+      const double d = std::fabs(value - POS);
+      if (d > MB) continue;
+      for (int h = 0; h < 2; ++h) {
+        if (!bp.half[h]) continue;
+        double wl;
+        if (d == MB || (h == 1 && TW == WW) || (h == 0 && BW == WW))
+          wl = WW;
+        else if (d == 0)
+          wl = h == 0 ? BW : TW;
+        else
+          wl = part.halfReady[0][h] ? ConicY(part.half[0][h], d) : NoHit;
+        if (wl != NoHit) keep(wl);
+      }
       continue;
     }
-    if (part.count == 0) continue;
-    if (part.symmetric) {
-      // Probes are mirrored onto the frame's side: the part's whole width.
-      spans.emplace_back(part.box[BoxMinBL], part.box[BoxMaxBL]);
+    const Strip* own = strips_.data() + part.first;
+    const double c = own[0].seg.foreEnd.x;
+    if (part.symmetric && value == c) {
+      keep(own[0].seg.foreEnd.y);
+      keep(own[part.count - 1].seg.aftEnd.y);
       continue;
     }
-    for (size_t k = 0; k < part.count; ++k) {
-      const Strip& st = strips_[part.first + k];
-      if (st.maxWL < lo || st.minWL > hi) continue;
-      spans.emplace_back(st.minBL, st.maxBL);
+    if (part.symmetric && ((value > c && !part.starboard) || (value < c && !part.port))) continue;
+    const SectionBox& box = part.box;
+    if (value < box[BoxMinBL] || value > box[BoxMaxBL]) continue;
+    const double v = part.symmetric && value < c ? 2 * c - value : value;
+    const Point2 p1{v, box[BoxBottomWL]}, p2{v, box[BoxTopWL]};
+    for (size_t k = 0; k < bp.count; ++k) {
+      const Strip& st = *strips[bp.first + k];
+      if (v < st.minBL || v > st.maxBL) continue;
+      if (st.chord) {
+        const Point2& f = st.seg.foreEnd;
+        const Point2& e = st.seg.aftEnd;
+        if (f.x == e.x) {
+          if (v == f.x) {
+            keep(f.y);
+            keep(e.y);
+          }
+        } else if (Between(v, f.x, e.x)) {
+          keep(Interp(f.x, f.y, e.x, e.y, v));
+        }
+        continue;
+      }
+      if (!st.ready[1]) continue;
+      const Point2& pivot = st.seg.foreEnd;
+      Point2 hits[2];
+      const int n = ConicLineCross(st.cc[1], Turned(p1, pivot, qc, qs), Turned(p2, pivot, qc, qs), hits);
+      for (int i = 0; i < n; ++i) {
+        const Point2 hit = Turned(hits[i], pivot, bc, bs);
+        if (hit.x == NoHit || hit.y == NoHit) continue;
+        keep(hit.y);
+      }
     }
   }
+}
+
+void SectionProbe::BandReach(double lo, double hi, std::vector<std::pair<double, double>>& spans) {
+  PrepareBand(lo, hi);
+  spans = bandReach_;
 }
 
 double SectionProbe::Crossing(double value, int code, const CrossingQuery& query) {

@@ -64,7 +64,8 @@ double SelectCrossing(std::span<const double> values, double value, int code, co
 // for buttline probes), and every part's and strip's BL/WL extent is kept so
 // that a probe line that cannot reach one passes it by. Gives the crossings
 // CollectCrossings gives, in the same order and to the last bit. The frames
-// must not change while it is in use.
+// and station values are read when it is made; a probe made before they
+// change does not see the change.
 class SectionProbe {
  public:
   explicit SectionProbe(const SectionParts& parts);
@@ -77,7 +78,7 @@ class SectionProbe {
   // passed by.
   int CollectWithin(double value, double lo, double hi, std::vector<double>& out);
   // The BL spans outside which CollectWithin(value, lo, hi) finds nothing.
-  void BandReach(double lo, double hi, std::vector<std::pair<double, double>>& spans) const;
+  void BandReach(double lo, double hi, std::vector<std::pair<double, double>>& spans);
 
  private:
   struct Strip {
@@ -89,7 +90,8 @@ class SectionProbe {
   };
   struct Part {
     int index = 0;
-    bool frame = false;  // crossed through its frame
+    bool frame = false;   // crossed through its frame
+    bool bottom = false;  // a Bottom part crossed through its station values
     bool starboard = false, port = false, symmetric = false;
     int slots = 2;
     size_t first = 0, count = 0;  // its strips
@@ -99,18 +101,42 @@ class SectionProbe {
     // probes); [.][0] the lower half, [.][1] the upper.
     bool halfReady[2][2] = {{false, false}, {false, false}};
     ConicCoeffs half[2][2];
+    // Its values (BW, WW, TW, MB, POS) when it has all seven; `reached`
+    // when it has a section to cross (values[0] not NoHit).
+    bool valued = false, reached = false;
+    double BW = 0, WW = 0, TW = 0, MB = 0, POS = 0;
+    // The WL span of each half, widened for rounding (BottomCrossings'
+    // band test), and of the whole section and its BL span (BandReach).
+    double halfLo[2] = {0, 0}, halfHi[2] = {0, 0};
+    double reachLo = 0, reachHi = 0, spanLo = 0, spanHi = 0;
   };
-  void BottomCrossings(const Part& part, double value, int code, std::vector<double>& out,
-                       double bandLo = -HUGE_VAL, double bandHi = HUGE_VAL) const;
-  // Strips whose extent across the probe (WL for a buttline probe, BL for
-  // a waterline probe) misses [bandLo, bandHi] are passed by.
-  void PartCrossings(const Part& part, double value, int code, std::vector<double>& out,
-                     double bandLo = -HUGE_VAL, double bandHi = HUGE_VAL);
+  // The band of the last CollectWithin or BandReach: each part that can
+  // give a crossing in it, with its strips (or Bottom halves) whose WL
+  // extent meets it, and BandReach's spans.
+  struct BandPart {
+    const Part* part = nullptr;
+    bool half[2] = {false, false};
+    size_t first = 0, count = 0;  // into bandStrips_
+  };
+  void PrepareBand(double lo, double hi);
+  // Collect for a waterline probe (code 9), appending to `out`.
+  int CollectAtWL(double wl, std::vector<double>& out);
+  // The crossings of the buttline `value` through the given parts and
+  // their strips, appended to `out`; `within`: only those in [lo, hi].
+  void AtBL(const std::vector<BandPart>& parts, const std::vector<const Strip*>& strips, double value,
+            double lo, double hi, bool within, std::vector<double>& out) const;
 
-  const SectionParts& parts_;
   std::vector<Part> list_;
   std::vector<Strip> strips_;
-  std::vector<double> found_, work_, half_;
+  std::vector<double> found_, half_;
+  // Every part that can be crossed, with all its strips.
+  std::vector<BandPart> all_;
+  std::vector<const Strip*> allStrips_;
+  bool bandReady_ = false;
+  double bandLo_ = 0, bandHi_ = 0;
+  std::vector<BandPart> band_;
+  std::vector<const Strip*> bandStrips_;
+  std::vector<std::pair<double, double>> bandReach_;
 };
 
 }  // namespace vx

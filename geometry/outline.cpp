@@ -45,6 +45,30 @@ double SetCentre(const SectionParts& parts) {
   return part.lines[line].segments.front().foreEnd.y;
 }
 
+// A step k' >= k up to which the buttlines from + k dir .. from + k' dir
+// (at step k the buttline bl, in no reach) all fall short of every reach
+// ahead of bl and so lie in no reach; -1 when no reach lies ahead.
+int StepsBeforeReach(double from, double dir, int k, double bl,
+                     const std::vector<std::pair<double, double>>& reach) {
+  bool any = false;
+  double next = 0;
+  for (const auto& r : reach) {
+    if (dir > 0 ? r.first > bl : r.second < bl) {
+      const double edge = dir > 0 ? r.first : r.second;
+      if (!any || (dir > 0 ? edge < next : edge > next)) next = edge;
+      any = true;
+    }
+  }
+  if (!any) return -1;
+  // One step short of the estimate, then checked with the buttline as the
+  // loop computes it.
+  const double estimate = std::floor((next - from) / dir) - 1;
+  if (!(estimate > k) || !(estimate < 1e9)) return k;
+  const int skip = static_cast<int>(estimate);
+  const double at = from + skip * dir;
+  return (dir > 0 ? at < next : at > next) ? skip : k;
+}
+
 }  // namespace
 
 void BottomFrameRing(std::span<const double> v, CSecFrame& frame) {
@@ -181,22 +205,32 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   }
   starboard.clear();
   port.clear();
-  auto store = [&](int s, const Point3& p) {
+  // Stores (fs, y, z) of the tracing axes; the point is written field by
+  // field, straight into the list.
+  auto store = [&](int s, double y, double z) {
     Side& side = sides[s];
     if (side.count >= capacity) return;
-    side.last = p;
+    side.last.y = y;
+    side.last.z = z;
     ++side.count;
-    Point3 out = p;
-    if (turned) RotatePtsYZ(std::span<const Point3>(&out, 1), std::span<Point3>(&out, 1), {0, 0}, -angle);
-    out.x = fs;
+    if (turned) {
+      Point3 out{fs, y, z};
+      RotatePtsYZ(std::span<const Point3>(&out, 1), std::span<Point3>(&out, 1), {0, 0}, -angle);
+      y = out.y;
+      z = out.z;
+    }
     if (side.holder) {
+      const Point3 out{fs, y, z};
       if (!WriteHoldRecords(side.holder, &out, 1)) side.failed = true;
     } else {
-      side.list->push_back(out);
+      Point3& out = side.list->emplace_back();
+      out.x = fs;
+      out.y = y;
+      out.z = z;
     }
   };
-  store(0, start);
-  store(1, start);
+  store(0, start.y, start.z);
+  store(1, start.y, start.z);
   std::vector<double> found;
   std::vector<std::pair<double, double>> reach;
   const double bottom = box[BoxBottomWL], top = box[BoxTopWL];
@@ -240,23 +274,30 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
         // Buttlines outside every part's and strip's reach into the band
         // find nothing and are not probed.
         probe.BandReach(lo, hi, reach);
-        for (int k = 1; std::abs(k * dir) < std::abs(gap); ++k) {
+        const double span = std::abs(gap);
+        for (int k = 1; std::abs(k * dir) < span; ++k) {
           const double bl = from + k * dir;
           if (std::none_of(reach.begin(), reach.end(),
-                           [bl](const std::pair<double, double>& r) { return bl >= r.first && bl <= r.second; }))
+                           [bl](const std::pair<double, double>& r) { return bl >= r.first && bl <= r.second; })) {
+            // The buttlines move one way as k grows, so a reach behind bl
+            // is never met again: skip the steps short of the nearest reach
+            // ahead (none ahead: the stretch has nothing more to find).
+            k = StepsBeforeReach(from, dir, k, bl, reach);
+            if (k < 0) break;
             continue;
+          }
           probe.CollectWithin(bl, lo, hi, found);
           double w = NoHit;
           for (double v : found)
             if (w == NoHit || (outwards ? v < w : v > w)) w = v;
           if (w == NoHit) continue;
-          store(s, {fs, bl, w});
-          if (mirrored && s == 0) store(1, {fs, 2 * c - bl, w});
+          store(s, bl, w);
+          if (mirrored && s == 0) store(1, 2 * c - bl, w);
         }
       }
       // A waterline that crosses nothing (a gap between parts) adds nothing.
       for (int s = 0; s < 2; ++s)
-        if (cand[s] != NoHit) store(s, {fs, cand[s], wl});
+        if (cand[s] != NoHit) store(s, cand[s], wl);
       if (wl == top) break;
     }
   }

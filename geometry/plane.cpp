@@ -19,11 +19,6 @@ double Sign(double v) { return v < 0.0 ? -1.0 : (v > 0.0 ? 1.0 : 0.0); }
 
 // ---- Scalars and angles -------------------------------------------------
 
-double Interp(double x1, double y1, double x2, double y2, double x) {
-  if (std::fabs(x1 - x2) < 1e-200) return (y1 + y2) * 0.5;
-  return y1 + (y2 - y1) * (x - x1) / (x2 - x1);
-}
-
 double MidVal(double a, double b) { return (a + b) * 0.5; }
 
 double Hypot(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
@@ -193,19 +188,6 @@ int LineSlopeIntercept(const Point2& a, const Point2& b, double& m, double& c) {
   m = (b.y - a.y) / (b.x - a.x);
   c = a.y - a.x * m;
   return 1;
-}
-
-int TurnTest(const Point2& a, const Point2& b, const Point2& c) {
-  if (a.x == b.x) {
-    if (std::fabs(c.x - a.x) < 1e-6) return 1;
-    if ((b.y > a.y && c.x < a.x) || (a.y > b.y && c.x > a.x)) return 2;
-    return 0;
-  }
-  const double yl = Interp(a.x, a.y, b.x, b.y, c.x);
-  if (std::fabs(c.y - yl) < 1e-6) return 1;
-  if (a.x < b.x && c.y > yl) return 2;
-  if (a.x > b.x && c.y < yl) return 2;
-  return 0;
 }
 
 int InsideConvex(std::span<const Point2> points, const Point2& p) {

@@ -13,6 +13,7 @@
 //    Degenerate input gives a failure code, never a NaN result.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -26,8 +27,12 @@ using PlaneBox = std::array<double, 4>;
 // ---- Scalars and angles -------------------------------------------------
 
 // Linear interpolation of y at x on the line (x1, y1)-(x2, y2); when x1 and
-// x2 are closer than 1e-200 the mean of y1 and y2.
-double Interp(double x1, double y1, double x2, double y2, double x);
+// x2 are closer than 1e-200 the mean of y1 and y2. Inline: the section probes
+// call it (through TurnTest) for every crossing they test.
+inline double Interp(double x1, double y1, double x2, double y2, double x) {
+  if (std::fabs(x1 - x2) < 1e-200) return (y1 + y2) * 0.5;
+  return y1 + (y2 - y1) * (x - x1) / (x2 - x1);
+}
 // True when x lies in the closed range between a and b, in either order.
 inline bool Between(double x, double a, double b) { return x >= std::min(a, b) && x <= std::max(a, b); }
 double MidVal(double a, double b);
@@ -82,7 +87,18 @@ int LinesCross(const Point2& a, const Point2& b, const Point2& c, const Point2& 
 int LineSlopeIntercept(const Point2& a, const Point2& b, double& m, double& c);
 // 2 when c lies left of the directed line a to b, 1 when on it (within
 // 1e-6 in y, or in x for a vertical line), 0 when right.
-int TurnTest(const Point2& a, const Point2& b, const Point2& c);
+inline int TurnTest(const Point2& a, const Point2& b, const Point2& c) {
+  if (a.x == b.x) {
+    if (std::fabs(c.x - a.x) < 1e-6) return 1;
+    if ((b.y > a.y && c.x < a.x) || (a.y > b.y && c.x > a.x)) return 2;
+    return 0;
+  }
+  const double yl = Interp(a.x, a.y, b.x, b.y, c.x);
+  if (std::fabs(c.y - yl) < 1e-6) return 1;
+  if (a.x < b.x && c.y > yl) return 2;
+  if (a.x > b.x && c.y < yl) return 2;
+  return 0;
+}
 // 1 when p is on no edge's right side (TurnTest not 0 for every edge
 // points[e]-points[e+1]), else 0.
 int InsideConvex(std::span<const Point2> points, const Point2& p);

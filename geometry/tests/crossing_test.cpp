@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geometry/crossing.h"
@@ -144,6 +146,29 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
         EXPECT_EQ(a, b);
       }
     EXPECT_GT(hits, 500);
+    // A buttline probe within a band of WL keeps, in order, the plain
+    // crossings inside the band; none is found outside the band's reach.
+    // Bands alternate from probe to probe so that none is kept stale.
+    const double bands[][2] = {{-3, 2.5}, {-12, -6}, {4, 11}, {-30, 30}, {9.5, 9.6}};
+    std::vector<std::pair<double, double>> reach;
+    int within = 0;
+    for (double v = -23.05; v <= 23.05; v += 0.0731)
+      for (const auto& band : bands) {
+        const double lo = band[0], hi = band[1];
+        CollectCrossings(p.parts, v, CrossAtBL, plain);
+        std::vector<double> expected;
+        for (double x : plain)
+          if (x >= lo && x <= hi) expected.push_back(x);
+        probe.CollectWithin(v, lo, hi, prepared);
+        ASSERT_EQ(prepared, expected) << v << " in " << lo << ".." << hi;
+        probe.BandReach(lo, hi, reach);
+        if (!expected.empty()) {
+          EXPECT_TRUE(std::any_of(reach.begin(), reach.end(), [v](const auto& r) { return v >= r.first && v <= r.second; }))
+              << v << " in " << lo << ".." << hi;
+        }
+        within += static_cast<int>(expected.size());
+      }
+    EXPECT_GT(within, 300);
   }
 }
 
