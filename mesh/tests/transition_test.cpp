@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <tuple>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "formats/tests/test_files.h"
 #include "geometry/tests/section_bodies.h"
 #include "mesh/commands.h"
+#include "model/keep_list.h"
 #include "model/dataset.h"
 #include "platform/strformat.h"
 
@@ -294,6 +297,44 @@ TEST_F(TransitionTest, AFailedSectionEndsTheSavedMeshWellFormedAtTheRowsBeforeIt
   records.option(OptionSlot::Patch) = 1;
   script.Message(MsgResult::Ok, "Unable to open");
   TransitionCommand(context);
+}
+
+// The end sections named by keep names, and the transition itself saved
+// as a kept output: the patch goes into the kept file under its own name
+// and the keep list learns its extension.
+TEST_F(TransitionTest, KeepNamesInAndAKeptOutputOut) {
+  KeepList keep;
+  const int fore = keep.Keep("forecs"), aft = keep.Keep("aftcs"), out = keep.Keep("mesh");
+  ASSERT_GE(fore, 0);
+  ASSERT_GE(aft, 0);
+  ASSERT_GE(out, 0);
+  std::string text;
+  for (const auto& [k, x, law] : {std::tuple{fore, 100.0, &Even}, std::tuple{aft, 200.0, &Bunched}}) {
+    text.clear();
+    for (const Point3& p : Half(x, 21, *law)) text += StrFormat("%16.10f%16.10f%16.10f\n", p.x, p.y, p.z);
+    test::WriteAll(keep[k].path, text);
+  }
+  DisplayList list;
+  list.replaying = 1;
+  RequestStations stations;
+  DirSettings dirs;
+  dirs.current.output = dir.path();
+  records.fileNames[1] = keep[out].path;
+  records.fileNames[7] = "forecs";
+  records.fileNames[8] = "AFTCS";
+  records.request(RequestSlot::Save) = 1;
+  records.option(OptionSlot::Patch) = 1;
+  records.option(OptionSlot::Kept) = 1;
+  CommandContext context{records, set, list, stations, dirs};
+  context.keepList = &keep;
+  context.label = "kept";
+  TransitionCommand(context);
+  EXPECT_EQ(keep[out].extension, "PCH");
+  std::vector<Patch> read;
+  ASSERT_EQ(ReadPatchFile(keep[out].path, read), 1);
+  EXPECT_EQ(read[0].name, "KEPT");
+  EXPECT_EQ(read[0].SectionCount(), 11);  // 10 bands
+  EXPECT_FALSE(std::filesystem::exists(keep[out].path + ".PCH"));
 }
 
 TEST(SectionPlane, AngleFromTheFirstAndMiddlePoints) {
