@@ -19,6 +19,7 @@
 #include "formats/tank_file.h"
 #include "formats/wi_file.h"
 #include "mesh/patch_list.h"
+#include "mesh/transition.h"
 #include "performance/perf_tables.h"
 #include "model/body.h"
 #include "model/dataset.h"
@@ -293,6 +294,19 @@ FeedResult FeedTank(std::string_view input) {
   });
 }
 
+FeedResult FeedSectionPoints(std::string_view input) {
+  const std::vector<std::string_view> parts = SplitParts(input, 2);
+  Put("FORE.CS", parts, 0);
+  Put("AFT.CS", parts, 1);
+  return Run([&] {
+    std::vector<Point3> fore, aft;
+    const int n = ReadSectionPoints(Dir() + "FORE.CS", fore);
+    if (n <= 0) return 0;
+    // The aft end is read as far as the fore end's count.
+    return ReadSectionPoints(Dir() + "AFT.CS", aft, n) == n ? n : 0;
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
@@ -304,6 +318,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "flap") return FeedFlap;
   if (reader == "patchlist") return FeedPatchList;
   if (reader == "tank") return FeedTank;
+  if (reader == "sectionpoints") return FeedSectionPoints;
   return nullptr;
 }
 

@@ -11,6 +11,7 @@
 //   wing:  IN.WI, then P.CWP (a break header "[P]"), then S.SD (section "S");
 //          N0012.SD, the substitute section, is always there.
 //   flap:  IN.FG, then F.WI (the flap's own wing, "Flap: F"), then S.SD.
+//   sectionpoints: FORE.CS, then AFT.CS.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +38,14 @@ FeedResult FeedPerf(std::string_view input);      // ReadPerFile, the performanc
 FeedResult FeedFlap(std::string_view input);      // ReadFG, then the flap section at each break
 FeedResult FeedPatchList(std::string_view input); // ReadPatchListNames, a patch list (.PAL)
 FeedResult FeedTank(std::string_view input);      // ReadTankHeader and ReadTankFile, the .TNK tank file
+FeedResult FeedSectionPoints(std::string_view input);  // ReadSectionPoints: FORE.CS, then AFT.CS read to its count
 
 // The scratch directory the inputs are written to (with a trailing '/').
 const std::string& ScratchDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
 // "wing", "section", "build", "settings", "patch", "perf", "flap",
-// "patchlist", "tank"); null for another name.
+// "patchlist", "tank", "sectionpoints"); null for another name.
 using Feed = FeedResult (*)(std::string_view);
 Feed FeedFor(std::string_view reader);
 

@@ -10,11 +10,13 @@ namespace vx {
 
 inline constexpr int ReconcileCommandId = 10265;
 inline constexpr int BridgeCommandId = 10300;
+inline constexpr int TransitionCommandId = 10071;
 
 void EditPatchCommand(CommandContext& context);   // Edit > Patch > Modify
 void CombineCommand(CommandContext& context);     // Edit > Patch > Combine
 void ReconcileCommand(CommandContext& context);   // Edit > Patch > Reconcile
 void BridgeCommand(CommandContext& context);      // Object > Wing mesh > Bridge between patches
+void TransitionCommand(CommandContext& context);  // Object > Body mesh > Transition
 
 // "Get from list file" of the panel-code input dialog: asks for a patch
 // list and appends its names, in capitals, to `listBox` (not cleared

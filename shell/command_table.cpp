@@ -85,7 +85,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10261, "Object > Wing root fillet", &WingRootFilletWithEditorCommand},
     {10089, "Object > Flap", &FlapCommand},
     {10070, "Object > Body mesh > Body segment", nullptr},
-    {10071, "Object > Body mesh > Transition", nullptr},
+    {10071, "Object > Body mesh > Transition", &TransitionCommand},
     {10072, "Object > Body mesh > Bounded region", nullptr},
     {10248, "Object > Body mesh > Surface grid from 4 edges", nullptr},
     {10073, "Object > Body mesh > Wing root", nullptr},

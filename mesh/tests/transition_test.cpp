@@ -1,0 +1,437 @@
+// Transition meshes on a circular cylinder of radius 10 along FS 0..300
+// (axis at BL 0, WL 0), whose sections are known in closed form: a point of
+// the starboard half at angle th from the bottom lies at BL R sin th,
+// WL -R cos th, and its arc-length fraction along the half is th / pi.
+#include "mesh/transition.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <tuple>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "display/display_list.h"
+#include "formats/patch_file.h"
+#include "formats/tests/patch_check.h"
+#include "formats/tests/test_files.h"
+#include "geometry/tests/section_bodies.h"
+#include "mesh/commands.h"
+#include "model/keep_list.h"
+#include "model/dataset.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+constexpr double R = 10.0;
+constexpr double Inc = 0.1;
+constexpr double Tol = 1e-4;
+constexpr double Pi = std::numbers::pi;
+
+// Point of the starboard half at fraction f (0 bottom, 1 top) at FS x.
+Point3 OnHalf(double x, double f) { return {x, R * std::sin(Pi * f), -R * std::cos(Pi * f)}; }
+
+// Its fraction, from its BL and WL.
+double FractionOf(const Point3& p) { return std::atan2(std::fabs(p.y), -p.z) / Pi; }
+
+class TransitionTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    set = testing::SetOf({testing::BottomBody(-R, 0, R, R, testing::CircleK, testing::CircleK, 0, 0, 300)});
+    records.c(ConstSlot::Increment) = Inc;
+    records.c(ConstSlot::Tolerance) = Tol;
+    records.c(ConstSlot::RangeFore) = 0;
+    records.c(ConstSlot::RangeAft) = 300;
+  }
+
+  void Write(const std::string& name, const std::vector<Point3>& pts, const std::string& tail = "") {
+    std::string text;
+    for (const Point3& p : pts) text += StrFormat("%16.10f%16.10f%16.10f\n", p.x, p.y, p.z);
+    test::WriteAll(dir / name, text + tail);
+  }
+
+  // An open starboard half of n points at FS x, the fraction of point i
+  // given by `law` (i / (n - 1) in, fraction out).
+  template <class Law>
+  std::vector<Point3> Half(double x, int n, Law law) {
+    std::vector<Point3> pts;
+    for (int i = 0; i < n; ++i) pts.push_back(OnHalf(x, law(i / double(n - 1))));
+    return pts;
+  }
+
+  TransitionRequest Request(int bands, int law = PanelSpacing::Equal) {
+    TransitionRequest q;
+    q.parts = PartsOf(set);
+    q.records = &records;
+    q.bands = bands;
+    q.law = law;
+    q.foreName = "FORE.CS";
+    q.aftName = "AFT.CS";
+    q.outputDir = dir.path();
+    return q;
+  }
+
+  DataSet set;
+  Records records;
+};
+
+double Even(double u) { return u; }
+double Bunched(double u) { return u * u; }
+
+TEST_F(TransitionTest, RowsBetweenNormalSectionsBlendTheEndsFractionsAndLieOnTheCylinder) {
+  Write("FORE.CS", Half(100, 21, Even));
+  Write("AFT.CS", Half(200, 21, Bunched));
+  TransitionRequest q = Request(4);
+  TransitionRows out;
+  ASSERT_EQ(MatchTransitionSections(q, out), 5);
+  EXPECT_EQ(out.failedRow, -1);
+  // Nodes lie on chords between section vertices on the circle. The
+  // sections step the increment along BL or WL, whichever changes faster,
+  // so a chord spans up to sqrt(2) increments: its sagitta is at most
+  // 2 Inc^2 / (8 R).
+  const double bound = Tol + 2 * Inc * Inc / (8 * R);
+  for (int k = 0; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    const double station = 100 + 25 * k;
+    ASSERT_EQ(out.rows[k].size(), 21u);
+    EXPECT_EQ(out.planes[k].aboutZ, 90.0);
+    const double t = k / 4.0;
+    for (int i = 0; i < 21; ++i) {
+      const Point3& p = out.rows[k][i];
+      const double u = i / 20.0;
+      EXPECT_DOUBLE_EQ(p.x, station);  // a normal section
+      EXPECT_NEAR(std::hypot(p.y, p.z), R, bound);
+      EXPECT_NEAR(FractionOf(p), Even(u) + (Bunched(u) - Even(u)) * t, 2e-5) << "point " << i;
+    }
+  }
+}
+
+TEST_F(TransitionTest, RowPlanesTurnFromAnObliqueForeSectionToANormalAftOne) {
+  // The fore section in the plane through (100, 0, 0) turned 60 degrees in
+  // plan: BL = tan 60 (FS - 100), so FS = 100 + BL / tan 60 on the cylinder.
+  const double tan60 = std::tan(Pi / 3);
+  std::vector<Point3> fore = Half(100, 21, Even);
+  for (Point3& p : fore) p.x = 100 + p.y / tan60;
+  Write("FORE.CS", fore);
+  Write("AFT.CS", Half(200, 21, Even));
+  TransitionRequest q = Request(4);
+  TransitionRows out;
+  ASSERT_EQ(MatchTransitionSections(q, out), 5);
+  EXPECT_EQ(out.failedRow, -1);
+  for (int k = 0; k <= 4; ++k) {
+    SCOPED_TRACE(k);
+    const double angle = 60 + 7.5 * k;
+    const double station = 100 + 25 * k;
+    EXPECT_NEAR(out.planes[k].aboutZ, angle, 1e-9);
+    EXPECT_DOUBLE_EQ(out.planes[k].origin.x, station);
+    ASSERT_EQ(out.rows[k].size(), 21u);
+    // Every node in the row's plane, on the starboard side of the cylinder.
+    for (const Point3& p : out.rows[k]) {
+      if (k == 4)
+        EXPECT_DOUBLE_EQ(p.x, station);
+      else
+        EXPECT_NEAR(p.y, std::tan(angle * Pi / 180) * (p.x - station), 1e-6 * R) << p.x << " " << p.y << " " << p.z;
+      EXPECT_GE(p.y, -Tol);
+      EXPECT_NEAR(std::hypot(p.y, p.z), R, 0.05);
+    }
+  }
+}
+
+TEST_F(TransitionTest, EndFilesMustYieldTheSameCount) {
+  struct Case {
+    int aftPoints;
+    std::string tail;  // text after the aft file's points
+    int result;
+    const char* message;
+  };
+  const Case cases[] = {
+      {21, "  1.0 2.0 3.0\n 4.0 5.0 6.0\n", 5, nullptr},  // only the fore file's count is read
+      {20, "", 0, "Section point count mismatch"},
+      {20, "garbage\n", 0, "Section point count mismatch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.aftPoints);
+    Write("FORE.CS", Half(100, 21, Even));
+    Write("AFT.CS", Half(200, c.aftPoints, Even), c.tail);
+    if (c.message) script.Message(MsgResult::Ok, c.message);
+    TransitionRequest q = Request(4);
+    TransitionRows out;
+    EXPECT_EQ(MatchTransitionSections(q, out), c.result);
+    if (c.result > 0) {
+      EXPECT_EQ(out.rows.back().size(), 21u);
+    }
+  }
+  script.Message(MsgResult::Ok, "NOWHERE.CS not found");
+  TransitionRequest q = Request(4);
+  q.aftName = "nowhere.cs";
+  TransitionRows out;
+  EXPECT_EQ(MatchTransitionSections(q, out), 0);
+}
+
+TEST_F(TransitionTest, CollapsedEndsBandsAndEqualStationsGiveNoMesh) {
+  const std::vector<Point3> point(21, Point3{100, 0, -R});
+  struct Case {
+    std::vector<Point3> fore, aft;
+    int bands;
+    int result;
+  };
+  const Case cases[] = {
+      {point, Half(200, 21, Even), 4, -1},
+      {Half(100, 21, Even), std::vector<Point3>(21, Point3{200, 0, R}), 4, -2},
+      {Half(100, 21, Even), Half(200, 21, Even), 0, 0},
+      {Half(100, 21, Even), Half(100, 21, Bunched), 4, 0},
+  };
+  for (const Case& c : cases) {
+    Write("FORE.CS", c.fore);
+    Write("AFT.CS", c.aft);
+    TransitionRequest q = Request(c.bands);
+    TransitionRows out;
+    EXPECT_EQ(MatchTransitionSections(q, out), c.result);
+  }
+}
+
+TEST_F(TransitionTest, FixedStepRowsFollowTheStepWithTheAftSectionLast) {
+  Write("FORE.CS", Half(100, 21, Even));
+  const std::vector<Point3> aft = Half(200, 21, Bunched);
+  Write("AFT.CS", aft);
+  TransitionRequest q = Request(2, PanelSpacing::FixedStep);
+  q.step = 30;
+  TransitionRows out;
+  ASSERT_EQ(MatchTransitionSections(q, out), 5);
+  EXPECT_EQ(out.stations, (std::vector<double>{100, 130, 160, 190, 200}));
+  ASSERT_EQ(out.rows.size(), 5u);
+  for (const auto& row : out.rows) EXPECT_EQ(row.size(), 21u);
+  EXPECT_EQ(out.rows.back().size(), aft.size());
+  EXPECT_NEAR(out.rows.back()[7].z, aft[7].z, 1e-9);
+}
+
+TEST_F(TransitionTest, ClosedSymmetricEndsAreCutToTheirPortHalves) {
+  // Closed sections of 41 points: up the starboard side from the bottom to
+  // the top (point 20), down the port side back to the bottom.
+  const auto closed = [](double x) {
+    std::vector<Point3> pts;
+    for (int i = 0; i <= 40; ++i) {
+      Point3 p = OnHalf(x, i <= 20 ? i / 20.0 : (40 - i) / 20.0);
+      if (i > 20) p.y = -p.y;
+      pts.push_back(p);
+    }
+    return pts;
+  };
+  const std::vector<Point3> fore = closed(100);
+  Write("FORE.CS", fore);
+  Write("AFT.CS", closed(200));
+  TransitionRequest q = Request(2);
+  q.port = true;
+  TransitionRows out;
+  ASSERT_EQ(MatchTransitionSections(q, out), 3);
+  for (const auto& row : out.rows) {
+    ASSERT_EQ(row.size(), 21u);  // 41 / 2 + 1
+    for (const Point3& p : row) EXPECT_LE(p.y, Tol);
+  }
+  // Bottom, then the port side upward, then the top.
+  const std::vector<Point3>& row0 = out.rows.front();
+  EXPECT_NEAR(row0[0].z, fore[0].z, 1e-9);
+  for (int i = 1; i < 20; ++i) EXPECT_NEAR(row0[i].y, fore[40 - i].y, 1e-9) << i;
+  EXPECT_NEAR(row0[20].z, fore[20].z, 1e-9);
+  // The middle row is the port half at FS 150, evenly spaced as both ends.
+  for (int i = 0; i < 21; ++i) EXPECT_NEAR(FractionOf(out.rows[1][i]), i / 20.0, 2e-5);
+}
+
+// A cylinder whose radius narrows to 1 at FS 150 (straight from 10 at FS
+// 100 and back to 10 at FS 200): with a surface offset of 2 its section
+// there collapses, and the transition stops at the rows before it.
+Body Waisted() {
+  const auto line = [](double v, double waist) {
+    Moldline m;
+    m.segments = {StraightSegment({0, v}, {100, v}), StraightSegment({100, v}, {150, waist}),
+                  StraightSegment({150, waist}, {200, v}), StraightSegment({200, v}, {300, v})};
+    return m;
+  };
+  Body b = testing::BottomBody(-R, 0, R, R, testing::CircleK, testing::CircleK, 0, 0, 300);
+  b.lines[0] = line(-R, -1);
+  b.lines[2] = line(R, 1);
+  b.lines[3] = line(R, 1);
+  return b;
+}
+
+TEST_F(TransitionTest, AFailedSectionEndsTheSavedMeshWellFormedAtTheRowsBeforeIt) {
+  set = testing::SetOf({Waisted()});
+  Write("FORE.CS", Half(100, 21, Even));
+  Write("AFT.CS", Half(200, 21, Even));
+  records.c(ConstSlot::SurfaceOffset) = 2;
+  {
+    TransitionRequest q = Request(10);
+    TransitionRows out;
+    script.Message(MsgResult::Ok, "collapses the section at FS 150");
+    ASSERT_EQ(MatchTransitionSections(q, out), 11);
+    EXPECT_EQ(out.failedRow, 5);
+    EXPECT_TRUE(out.rows[5].empty());
+    EXPECT_EQ(out.rows[6].size(), 21u);  // the rows after it are still built
+  }
+  // The command, replayed for Save output as a patch: the rows up to FS 140.
+  DisplayList list;
+  list.replaying = 1;
+  RequestStations stations;
+  DirSettings dirs;
+  dirs.current.output = dir.path();
+  records.fileNames[1] = "WAIST";
+  records.fileNames[7] = "FORE.CS";
+  records.fileNames[8] = "AFT.CS";
+  records.request(RequestSlot::Save) = 1;
+  records.option(OptionSlot::Patch) = 1;
+  CommandContext context{records, set, list, stations, dirs};
+  context.label = "waist";
+  script.Message(MsgResult::Ok, "collapses the section at FS 150");
+  script.Message(MsgResult::Ok, "No section at FS 150");
+  TransitionCommand(context);
+  EXPECT_TRUE(test::CheckPatchFile(dir / "WAIST.PCH", {{"WAIST", {21, 21, 21, 21, 21}}}));
+
+  // A file that cannot be made is reported, not passed over.
+  records.c(ConstSlot::SurfaceOffset) = 0;
+  records.fileNames[1] = dir / "missing/WAIST";
+  records.request(RequestSlot::Save) = 1;
+  records.option(OptionSlot::Patch) = 1;
+  script.Message(MsgResult::Ok, "Unable to open");
+  TransitionCommand(context);
+}
+
+// The end sections named by keep names, and the transition itself saved
+// as a kept output: the patch goes into the kept file under its own name
+// and the keep list learns its extension.
+TEST_F(TransitionTest, KeepNamesInAndAKeptOutputOut) {
+  KeepList keep;
+  const int fore = keep.Keep("forecs"), aft = keep.Keep("aftcs"), out = keep.Keep("mesh");
+  ASSERT_GE(fore, 0);
+  ASSERT_GE(aft, 0);
+  ASSERT_GE(out, 0);
+  std::string text;
+  for (const auto& [k, x, law] : {std::tuple{fore, 100.0, &Even}, std::tuple{aft, 200.0, &Bunched}}) {
+    text.clear();
+    for (const Point3& p : Half(x, 21, *law)) text += StrFormat("%16.10f%16.10f%16.10f\n", p.x, p.y, p.z);
+    test::WriteAll(keep[k].path, text);
+  }
+  DisplayList list;
+  list.replaying = 1;
+  RequestStations stations;
+  DirSettings dirs;
+  dirs.current.output = dir.path();
+  records.fileNames[1] = keep[out].path;
+  records.fileNames[7] = "forecs";
+  records.fileNames[8] = "AFTCS";
+  records.request(RequestSlot::Save) = 1;
+  records.option(OptionSlot::Patch) = 1;
+  records.option(OptionSlot::Kept) = 1;
+  CommandContext context{records, set, list, stations, dirs};
+  context.keepList = &keep;
+  context.label = "kept";
+  TransitionCommand(context);
+  EXPECT_EQ(keep[out].extension, "PCH");
+  std::vector<Patch> read;
+  ASSERT_EQ(ReadPatchFile(keep[out].path, read), 1);
+  EXPECT_EQ(read[0].name, "KEPT");
+  EXPECT_EQ(read[0].SectionCount(), 11);  // 10 bands
+  EXPECT_FALSE(std::filesystem::exists(keep[out].path + ".PCH"));
+}
+
+TEST(SectionPlane, AngleFromTheFirstAndMiddlePoints) {
+  struct Case {
+    std::vector<Point3> section;
+    double angle;
+  };
+  const double t60 = std::tan(Pi / 3);
+  const Case cases[] = {
+      {{{100, 0, -5}, {100, 5, 0}, {100, 0, 5}}, 90.0},
+      {{{100, 0, -5}, {100 + 5 / t60, 5, 0}, {100, 0, 5}}, 60.0},
+      {{{100, 0, -5}, {100 - 5 / t60, 5, 0}, {100, 0, 5}}, -60.0},
+  };
+  for (const Case& c : cases) {
+    const PlaneSpec p = SectionPlane(c.section, 100);
+    EXPECT_NEAR(p.aboutZ, c.angle, 1e-9);
+    EXPECT_EQ(p.aboutX, AngleNotGiven);
+    EXPECT_EQ(p.aboutY, 90.0);
+    EXPECT_EQ(p.origin.x, 100);
+    EXPECT_EQ(p.origin.y, 0);   // the first point's BL
+    EXPECT_EQ(p.origin.z, 0);   // the middle point's WL
+  }
+}
+
+TEST(TrimObliqueSection, SplitsTheCutAtTheCentreline) {
+  // A cut from BL -2 to BL 2: lower points at WL -1, upper at WL 1, the
+  // ends shared; the centreline at BL 0.
+  const std::vector<Point3> lower{{0, -2, 0}, {0, -1, -1}, {0, 0, -1}, {0, 1, -1}, {0, 2, 0}};
+  const std::vector<Point3> upper{{0, -2, 0}, {0, -1, 1}, {0, 0, 1}, {0, 1, 1}, {0, 2, 0}};
+  std::vector<Point3> starboard, port;
+  TrimObliqueSection(lower, upper, 5, 0, -1.5, 0, 1.5, starboard, port);
+  const auto yz = [](const std::vector<Point3>& pts) {
+    std::vector<std::pair<double, double>> v;
+    for (const Point3& p : pts) v.push_back({p.y, p.z});
+    return v;
+  };
+  using V = std::vector<std::pair<double, double>>;
+  EXPECT_EQ(yz(starboard), (V{{0, -1.5}, {1, -1}, {2, 0}, {1, 1}, {0, 1.5}}));
+  EXPECT_EQ(yz(port), (V{{0, -1.5}, {-1, -1}, {-2, 0}, {-1, 1}, {0, 1.5}}));
+  EXPECT_EQ(starboard.front().x, 5);
+  EXPECT_EQ(port.back().x, 5);
+}
+
+TEST_F(TransitionTest, SectionFileReaderIsBounded) {
+  std::vector<Point3> pts;
+  // Rows stop at the first that is not three finite numbers.
+  test::WriteAll(dir / "A.CS", "1 2 3\n4 5 6\nnan 1 2\n7 8 9\n");
+  EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts), 2);
+  EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts, 1), 1);
+  EXPECT_EQ(ReadSectionPoints(dir / "MISSING.CS", pts), -1);
+  std::string big;
+  big.reserve(static_cast<size_t>(MaxSectionFilePoints + 1) * 6);
+  for (int i = 0; i <= MaxSectionFilePoints; ++i) big += "1 2 3\n";
+  test::WriteAll(dir / "BIG.CS", big);
+  script.Message(MsgResult::Ok, "more than");
+  EXPECT_EQ(ReadSectionPoints(dir / "BIG.CS", pts), -2);
+  EXPECT_TRUE(pts.empty());
+  // A later file may be read as far as an earlier one's count.
+  EXPECT_EQ(ReadSectionPoints(dir / "BIG.CS", pts, 3), 3);
+}
+
+// The patch files the transition scenario writes (mesh/tests/scenarios/
+// transition.scn: 5-point halves at FS 100 and 200, 2 bands) read back as
+// a panel code reads them, with every node at its closed-form place: row k
+// at FS 100 + 50 k, point i at the fraction blended halfway from i / 4 to
+// (i / 4)^2 for k = 1.
+TEST(TransitionScenarioFiles, PassTheNamelistCheckAndLieAtTheirClosedForm) {
+  const std::string dir = std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/";
+  const test::PatchCounts counts{"TRANSITION", {5, 5, 5}};
+  EXPECT_TRUE(test::CheckPatchFile(dir + "transition.pch", {counts}));
+  EXPECT_TRUE(test::CheckPatchFile(dir + "transition19.pch", {counts}, PatchForms::FixedColumn, {10, 3}));
+  EXPECT_TRUE(test::CheckPatchFile(dir + "oneband.pch", {{"ONEBAND", {5, 5}}}));
+  EXPECT_TRUE(test::CheckPatchFile(dir + "fixed.pch", {{"FIXED", {5, 5, 5, 5, 5}}}));
+  EXPECT_TRUE(test::CheckPatchFile(dir + "port.pch", {{"PORT", {5, 5, 5}}}));
+  std::vector<Patch> read;
+  ASSERT_EQ(ReadPatchFile(dir + "transition.pch", read), 1);
+  ASSERT_EQ(read[0].SectionCount(), 3);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(read[0].sections[k].PointCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+      const double u = i / 4.0, f = u + (u * u - u) * k / 2.0;
+      const Point3 want = OnHalf(100 + 50 * k, f);
+      const Point3& got = read[0].sections[k].points[i];
+      EXPECT_NEAR(got.x, want.x, 5e-4);
+      EXPECT_NEAR(got.y, want.y, 1e-3) << k << " " << i;
+      EXPECT_NEAR(got.z, want.z, 1e-3) << k << " " << i;
+    }
+  }
+  // The port transition: every node on the port side of the circle.
+  read.clear();
+  ASSERT_EQ(ReadPatchFile(dir + "port.pch", read), 1);
+  for (const PatchSection& s : read[0].sections)
+    for (const Point3& p : s.points) {
+      EXPECT_LE(p.y, 5e-4);
+      EXPECT_NEAR(std::hypot(p.y, p.z), R, 1e-3);
+    }
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,287 @@
+// Object > Body mesh > Transition, the command: the dialog TRANSITMESH, the
+// choices kept between runs, and the run of MatchTransitionSections
+// (mesh/transition.h) on the object-command frame: the rows drawn as a mesh,
+// or written by a Save output replay as one patch.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "display/draw.h"
+#include "display/export/line_writers.h"
+#include "display/export/save_output.h"
+#include "display/export/section_writers.h"
+#include "display/line_displays.h"
+#include "display/object_command.h"
+#include "display/view.h"
+#include "formats/patch_file.h"
+#include "geometry/frames.h"
+#include "mesh/commands.h"
+#include "mesh/transition.h"
+#include "model/filenames.h"
+#include "platform/backend.h"
+#include "platform/dialog.h"
+#include "platform/file_dialogs.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+namespace Ctl {
+enum : int {
+  ForeBrowse = 101, Fore = 102, AftBrowse = 104, Aft = 105, Bands = 107, ForeCosine = 109, AftCosine = 110,
+  FullCosine = 111, Equal = 112, Fixed = 113, Step = 115, Starboard = 116, Port = 117,
+};
+}
+
+// The longest section name the dialog takes.
+constexpr size_t MaxSectionName = 127;
+
+// The choices of the dialog, kept for the run.
+struct TransitionSettings {
+  int law = PanelSpacing::Equal;
+  int bands = 10;
+  bool stepSet = false;
+  double step = 0.0;
+  int starboard = 1, port = 0;
+  std::string fore, aft;
+  std::string browseExt = "cs";  // the file dialogs start at the extension last chosen
+};
+
+TransitionSettings& Settings() {
+  static TransitionSettings s;
+  return s;
+}
+
+// What one run uses: the dialog's choices on a run from the menu, the
+// recorded object's on a replay.
+struct TransitionRun {
+  int law = PanelSpacing::Equal;
+  int bands = 10;
+  double step = 0.0;
+  bool port = false;
+
+  std::vector<double> Encode() const { return {double(law), double(bands), step, port ? 1.0 : 0.0}; }
+  void Decode(const std::vector<double>& v) {
+    if (v.size() < 4) return;
+    law = static_cast<int>(v[0]);
+    bands = static_cast<int>(v[1]);
+    step = v[2];
+    port = v[3] != 0.0;
+  }
+};
+
+class CTransitMeshDlg : public Dialog {
+ public:
+  CTransitMeshDlg(Window* owner, TransitionSettings* s, const KeepList* keep, int precision, bool* cancelled)
+      : Dialog("TRANSITMESH", owner), s_(s), keep_(keep), precision_(precision), cancelled_(cancelled) {}
+
+  bool OnInitDialog() override {
+    for (int id : {Ctl::Fore, Ctl::Aft}) {
+      ListReset(id);
+      if (keep_)
+        for (const KeptFile& k : keep_->entries()) ListAdd(id, k.keepName);
+    }
+    SetItemText(Ctl::Fore, s_->fore);
+    SetItemText(Ctl::Aft, s_->aft);
+    SetItemText(Ctl::Bands, StrFormat("%d", s_->bands));
+    SetItemText(Ctl::Step, StrFormat("%.*f", precision_, s_->step));
+    int law = Ctl::Equal;
+    switch (s_->law) {
+      case PanelSpacing::ForeCosine: law = Ctl::ForeCosine; break;
+      case PanelSpacing::AftCosine: law = Ctl::AftCosine; break;
+      case PanelSpacing::FullCosine: law = Ctl::FullCosine; break;
+      case PanelSpacing::FixedStep: law = Ctl::Fixed; break;
+      default: break;
+    }
+    CheckRadioButton(Ctl::ForeCosine, Ctl::Fixed, law);
+    SetCheck(Ctl::Starboard, s_->starboard);
+    SetCheck(Ctl::Port, s_->port);
+    return true;
+  }
+
+  void OnControl(int id, Notify code) override {
+    if (code == Notify::Click && (id == Ctl::ForeBrowse || id == Ctl::AftBrowse)) {
+      std::string path;
+      std::string ext = s_->browseExt;
+      if (GetFileName(&path,
+                      "Normal section files (*.cs)|*.cs|Oblique section files (*.ob)|*.ob|All files (*.*)|*.*||",
+                      &ext, 1) &&
+          !path.empty()) {
+        SetItemText(id == Ctl::ForeBrowse ? Ctl::Fore : Ctl::Aft, path);
+        s_->browseExt = ext;
+      }
+      return;
+    }
+    Dialog::OnControl(id, code);
+  }
+
+  void OnOK() override {
+    s_->law = PanelSpacing::Equal;
+    if (GetCheck(Ctl::ForeCosine)) s_->law = PanelSpacing::ForeCosine;
+    else if (GetCheck(Ctl::AftCosine)) s_->law = PanelSpacing::AftCosine;
+    else if (GetCheck(Ctl::FullCosine)) s_->law = PanelSpacing::FullCosine;
+    else if (GetCheck(Ctl::Fixed)) s_->law = PanelSpacing::FixedStep;
+    s_->starboard = GetCheck(Ctl::Starboard) ? 1 : 0;
+    s_->port = GetCheck(Ctl::Port) ? 1 : 0;
+    if (const std::string t = GetItemText(Ctl::Bands, 64); !t.empty()) s_->bands = TextToInt(t);
+    if (const std::string t = GetItemText(Ctl::Step, 64); !t.empty()) {
+      // A step of 0 or below never reaches the aft section.
+      const double v = TextToDouble(t);
+      if (v > 0.0 && std::isfinite(v))
+        s_->step = v;
+      else
+        ShowMessage(StrFormat("Step must be greater than 0. It stays %.*f.", precision_, s_->step));
+    }
+    if (const std::string t = GetItemText(Ctl::Fore, MaxSectionName + 1); !t.empty())
+      s_->fore = t.substr(0, MaxSectionName);
+    if (const std::string t = GetItemText(Ctl::Aft, MaxSectionName + 1); !t.empty())
+      s_->aft = t.substr(0, MaxSectionName);
+    *cancelled_ = false;
+    EndDialog(IDOK);
+  }
+
+  void OnCancel() override {
+    *cancelled_ = true;
+    EndDialog(IDCANCEL);
+  }
+
+ private:
+  TransitionSettings* s_;
+  const KeepList* keep_;
+  int precision_;
+  bool* cancelled_;
+};
+
+// A name as the dialog shows it: a kept file by its keep name, a file
+// without its directory.
+std::string Shown(const CommandContext& c, std::string name) {
+  if (c.keepList) c.keepList->PathToKeptName(name);
+  return FileNamePart(name);
+}
+
+// The band count of a run: at least 1 (the spacing laws need an interval),
+// at least 2 with equal intervals.
+int BandsOf(const TransitionRun& run) {
+  const int least = run.law == PanelSpacing::Equal ? 2 : 1;
+  return std::max(run.bands, least);
+}
+
+void Draw(CommandContext& c, std::vector<std::vector<Point3>> rows) {
+  Records& r = c.records;
+  DisplayDC display(r.option(OptionSlot::PrinterPage));
+  DeviceContext* dc = display.Get();
+  if (dc == nullptr) return;
+  if (View().refitNeeded) {
+    SectionParts parts = PartsOf(c.data);
+    FitView(c.data, r, ViewBox{}, 22, 0, 0, [&parts, &r](ViewBox& b) {
+      std::array<double, 4> box{};
+      const int ok = BodyViewBox(parts, r, View().viewMatrix, box);
+      b = {box[0], box[1], box[2], box[3]};
+      return ok;
+    });
+  }
+  const Pen old = dc->SelectPen(Pen{LineColorOf(c.lineColor), PenStyle::Solid, 1});
+  ShowMesh(*dc, rows);
+  dc->SelectPen(old);
+}
+
+void Save(CommandContext& c, const std::vector<std::vector<Point3>>& rows) {
+  Records& r = c.records;
+  // The rows make one panel-code patch; the point-line forms would need a
+  // mesh of their own.
+  if (SaveFormOf(r) != SaveForm::Patch) {
+    ShowMessage("Transition can be saved as Patch only");
+    return;
+  }
+  SaveFileRequest request;
+  request.form = SaveForm::Patch;
+  request.keptExtension = "PCH";
+  const std::string path = SaveOutputPath(r, SaveTargetOf(c), request);
+  const int n = static_cast<int>(rows.front().size());
+  const bool kept = r.option(OptionSlot::Kept) != 0;
+  // The writer gives the file the .PCH extension; a kept output stays in
+  // the file the keep list made, so it is written beside it and moved in.
+  const std::string written = SetExt(path, "PCH");
+  if (WriteTransitionMesh(rows, n, path, 1, c.label, g_patchForm, false, false, c.data.SymmetricSet,
+                          {r.fieldWidth, r.precision}) != 1)
+    return;
+  if (kept && written != path && std::rename(written.c_str(), path.c_str()) != 0)
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+}
+
+}  // namespace
+
+void TransitionCommand(CommandContext& c) {
+  Records& r = c.records;
+  TransitionSettings& s = Settings();
+  TransitionRun run{s.law, s.bands, s.step, s.port != 0};
+  TransitionRows result;
+  ObjectCommand cmd;
+  cmd.commandId = TransitionCommandId;
+  cmd.family = FamilyBody;
+  cmd.dialog = [&] {
+    if (!s.stepSet) {
+      s.step = r.c(ConstSlot::Step);
+      s.stepSet = true;
+    }
+    const std::string foreShown = s.fore = Shown(c, r.fileNames[7]);
+    const std::string aftShown = s.aft = Shown(c, r.fileNames[8]);
+    bool cancelled = true;
+    CTransitMeshDlg dlg(c.owner, &s, c.keepList, r.precision, &cancelled);
+    dlg.DoModal();
+    if (cancelled) return false;
+    // A name shown without its directory and left as it was keeps its
+    // directory, so that a section chosen elsewhere is found again.
+    if (s.fore != foreShown) r.SetFileName(7, s.fore);
+    if (s.aft != aftShown) r.SetFileName(8, s.aft);
+    run = {s.law, s.bands, s.step, s.port != 0 && s.starboard == 0};
+    return true;
+  };
+  cmd.settings = [&] { return run.Encode(); };
+  cmd.restore = [&](const std::vector<double>& recorded) { run.Decode(recorded); };
+  cmd.compute = [&] {
+    const int bands = BandsOf(run);
+    if (!c.list.replaying) r.ic(IntSlot::Count) = bands;
+    if (run.port) {
+      r.option(OptionSlot::PortOnly) = 1;
+      r.option(OptionSlot::StarboardOnly) = 0;
+    } else {
+      r.option(OptionSlot::StarboardOnly) = 1;
+    }
+    WaitCursor wait;
+    TransitionRequest request;
+    request.parts = PartsOf(c.data);
+    request.parts.precision = r.precision;
+    request.records = &r;
+    request.bands = bands;
+    request.law = run.law;
+    request.step = run.step;
+    request.port = run.port;
+    request.foreName = r.fileNames[7];
+    request.aftName = r.fileNames[8];
+    request.keepList = c.keepList;
+    request.outputDir = c.outputDir();
+    if (MatchTransitionSections(request, result) <= 0) return false;
+    // A failed section ends the mesh at the rows built before it.
+    if (result.failedRow >= 0) {
+      ShowMessage(StrFormat("No section at FS %.*f: the transition stops there", r.precision,
+                            result.stations[static_cast<size_t>(result.failedRow)]));
+      result.rows.resize(static_cast<size_t>(result.failedRow));
+      result.stations.resize(result.rows.size());
+      if (result.rows.size() < 2) return false;
+    }
+    c.stations.body = result.stations;
+    r.ic(IntSlot::BodyStations) = static_cast<int>(result.stations.size());
+    return true;
+  };
+  cmd.draw = [&] { Draw(c, result.rows); };
+  cmd.save = [&] { Save(c, result.rows); };
+  RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx
