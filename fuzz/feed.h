@@ -37,13 +37,14 @@ FeedResult FeedPerf(std::string_view input);      // ReadPerFile, the performanc
 FeedResult FeedFlap(std::string_view input);      // ReadFG, then the flap section at each break
 FeedResult FeedPatchList(std::string_view input); // ReadPatchListNames, a patch list (.PAL)
 FeedResult FeedTank(std::string_view input);      // ReadTankHeader and ReadTankFile, the .TNK tank file
+FeedResult FeedEdge(std::string_view input);      // ReadEdgeLine and the loop trimming, a bounded region's edge
 
 // The scratch directory the inputs are written to (with a trailing '/').
 const std::string& ScratchDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
 // "wing", "section", "build", "settings", "patch", "perf", "flap",
-// "patchlist", "tank"); null for another name.
+// "patchlist", "tank", "edge"); null for another name.
 using Feed = FeedResult (*)(std::string_view);
 Feed FeedFor(std::string_view reader);
 
