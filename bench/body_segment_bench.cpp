@@ -62,7 +62,7 @@ void BM_BodySegmentPatchFile(benchmark::State& state) {
     r.option(OptionSlot::Coords3D) = 1;
     r.fileNames[1] = "segment.pch";
     SectionParts parts = PartsOf(bench::Demo().set);
-    if (WriteSections(parts, stations, r, setup) != kPanels + 1) state.SkipWithError("WriteSections failed");
+    if (WriteSections(parts, stations, r, setup) != 2 * kPanels + 1) state.SkipWithError("WriteSections failed");
   }
   std::filesystem::remove(setup.target.outputDir + "segment.pch");
   state.SetItemsProcessed(state.iterations() * kMeshStations);

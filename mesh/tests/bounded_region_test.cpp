@@ -385,6 +385,24 @@ TEST_F(RegionCyl, ScriptMeshLimits) {
   }
 }
 
+// Fixed step spaces the first run by the step typed in its dialog, and a
+// replay by the same step, whatever was chosen since.
+TEST_F(RegionCyl, FixedStepReplaysAlike) {
+  Write("low.ml", OnCylinder(-45, Range(0, 100, 10)));
+  Write("up.ml", OnCylinder(45, Range(0, 100, 10)));
+  records.c(ConstSlot::Start) = 10, records.c(ConstSlot::Stop) = 45;
+  script.Dialog("BBOUNDED").Text(105, "low.ml").Text(102, "up.ml").Text(108, "2").Radio(116).Text(118, "15").Ok();
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  RememberedBoundedRegion().step = 4;
+  records.c(ConstSlot::Step) = 4;
+  Save("fixed", OptionSlot::Patch);
+  const std::vector<Patch> p = ReadPatches("fixed.pch");
+  ASSERT_EQ(p.size(), 1u);
+  std::vector<double> fs;
+  for (const PatchSection& s : p[0].sections) fs.push_back(s.points[0].x);
+  EXPECT_EQ(fs, (std::vector<double>{10, 25, 40, 45}));
+}
+
 // The dialog refuses a step of 0 or less and stays open; Cancel changes
 // nothing.
 TEST_F(RegionCyl, DialogRefusesStepsAndCancelKeeps) {
