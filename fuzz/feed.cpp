@@ -18,6 +18,7 @@
 #include "formats/settings.h"
 #include "formats/tank_file.h"
 #include "formats/wi_file.h"
+#include "mesh/bounded_region.h"
 #include "mesh/patch_list.h"
 #include "mesh/transition.h"
 #include "performance/perf_tables.h"
@@ -307,6 +308,23 @@ FeedResult FeedSectionPoints(std::string_view input) {
   });
 }
 
+FeedResult FeedEdge(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.INT", parts, 0);
+  return Run([&] {
+    std::vector<Point3> line;
+    const int n = ReadEdgeLine(Dir() + "IN.INT", line);
+    if (n > 0) {
+      for (const bool upper : {false, true}) {
+        std::vector<Point3> trimmed = line;
+        TrimIntersectionLoop(trimmed, upper, 1e-4);
+        if (trimmed.empty() || trimmed.size() > line.size()) std::abort();
+      }
+    }
+    return n > 0 ? n : 0;
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
@@ -319,6 +337,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "patchlist") return FeedPatchList;
   if (reader == "tank") return FeedTank;
   if (reader == "sectionpoints") return FeedSectionPoints;
+  if (reader == "edge") return FeedEdge;
   return nullptr;
 }
 

@@ -12,11 +12,24 @@ inline constexpr int ReconcileCommandId = 10265;
 inline constexpr int BridgeCommandId = 10300;
 inline constexpr int TransitionCommandId = 10071;
 
+struct BodySegmentChoices;
+struct BoundedRegionChoices;
+
 void EditPatchCommand(CommandContext& context);   // Edit > Patch > Modify
 void CombineCommand(CommandContext& context);     // Edit > Patch > Combine
 void ReconcileCommand(CommandContext& context);   // Edit > Patch > Reconcile
 void BridgeCommand(CommandContext& context);      // Object > Wing mesh > Bridge between patches
 void TransitionCommand(CommandContext& context);  // Object > Body mesh > Transition
+void BodySegmentCommand(CommandContext& context);  // Object > Body mesh > Body segment
+void BoundedRegionCommand(CommandContext& context);  // Object > Body mesh > Bounded region
+
+// The Body segment dialog on `choices` (false when cancelled), and the
+// choices the command remembers between runs.
+bool AskBodySegment(CommandContext& context, BodySegmentChoices& choices);
+BodySegmentChoices& RememberedBodySegment();
+// The same for Bounded region.
+bool AskBoundedRegion(CommandContext& context, BoundedRegionChoices& choices);
+BoundedRegionChoices& RememberedBoundedRegion();
 
 // "Get from list file" of the panel-code input dialog: asks for a patch
 // list and appends its names, in capitals, to `listBox` (not cleared

@@ -1,0 +1,170 @@
+// Object > Body mesh > Body segment, the command: the dialog BODSEGMESH (panel
+// count or strip list, bands, bunch, limits, step, increment, the panelling
+// mode, the band spacing and the side), the choices remembered between runs
+// and the run through the object-command frame (mesh/body_segment.h).
+#include <cmath>
+#include <string>
+
+#include "mesh/body_segment.h"
+#include "mesh/commands.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+constexpr std::size_t kPanelsField = 64;   // the strip list: 63 characters
+constexpr std::size_t kLimitField = 128;   // the limits: 127 characters
+constexpr std::size_t kNumberField = 128;
+
+// The dialog shows Bunch in units of this factor.
+constexpr double kBunchUnit = 0.3;
+
+namespace BodSegCtl {
+enum : int {
+  Panels = 105, Bands = 106, Bunch = 107, Fore = 108, Aft = 109, Automatic = 110, Strips = 111,
+  ForeCosine = 112, AftCosine = 113, FullCosine = 114, Equal = 115, FixedStep = 116, Step = 118,
+  Starboard = 120, Port = 121, Increment = 124, ResetLimits = 126,
+};
+}
+
+class CBodSegMeshDlg : public Dialog {
+ public:
+  explicit CBodSegMeshDlg(Window* owner = nullptr) : Dialog("BODSEGMESH", owner) {}
+  void SetUp(BodySegmentChoices* choices, Records* records, int* cancelled) {
+    choices_ = choices, records_ = records, cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnControl(int id, Notify code) override;
+
+ private:
+  BodySegmentChoices* choices_ = nullptr;
+  Records* records_ = nullptr;
+  int* cancelled_ = nullptr;
+};
+
+int RadioOfSpacing(int spacing) {
+  switch (spacing) {
+    case PanelSpacing::ForeCosine: return BodSegCtl::ForeCosine;
+    case PanelSpacing::AftCosine: return BodSegCtl::AftCosine;
+    case PanelSpacing::FullCosine: return BodSegCtl::FullCosine;
+    case PanelSpacing::FixedStep: return BodSegCtl::FixedStep;
+    default: return BodSegCtl::Equal;
+  }
+}
+
+bool CBodSegMeshDlg::OnInitDialog() {
+  const BodySegmentChoices& c = *choices_;
+  const Records& r = *records_;
+  const int p = r.precision;
+  SetItemText(BodSegCtl::Panels, c.mode == 1 ? c.stripList : StrFormat("%d", c.panels));
+  SetItemText(BodSegCtl::Bands, StrFormat("%d", c.bands));
+  SetItemText(BodSegCtl::Bunch, StrFormat("%.*f", p, r.c(ConstSlot::Bunch) / kBunchUnit));
+  SetItemText(BodSegCtl::Fore, c.fore == NoVal ? std::string() : StrFormat("%.*f", p, c.fore));
+  SetItemText(BodSegCtl::Aft, c.aft == NoVal ? std::string() : StrFormat("%.*f", p, c.aft));
+  SetItemText(BodSegCtl::Step, StrFormat("%.*f", p, c.step));
+  SetItemText(BodSegCtl::Increment, StrFormat("%.*f", p, c.increment));
+  CheckRadioButton(BodSegCtl::Automatic, BodSegCtl::Strips, c.mode == 1 ? BodSegCtl::Strips : BodSegCtl::Automatic);
+  CheckRadioButton(BodSegCtl::ForeCosine, BodSegCtl::FixedStep, RadioOfSpacing(c.spacing));
+  CheckRadioButton(BodSegCtl::Starboard, BodSegCtl::Port, c.side == 1 ? BodSegCtl::Starboard : BodSegCtl::Port);
+  return true;
+}
+
+void CBodSegMeshDlg::OnControl(int id, Notify code) {
+  if (id == BodSegCtl::ResetLimits && code == Notify::Click) {
+    const Records& r = *records_;
+    SetItemText(BodSegCtl::Fore, StrFormat("%.*f", r.precision, r.c(ConstSlot::Start)));
+    SetItemText(BodSegCtl::Aft, StrFormat("%.*f", r.precision, r.c(ConstSlot::Stop)));
+    return;
+  }
+  Dialog::OnControl(id, code);
+}
+
+void CBodSegMeshDlg::OnOK() {
+  Records& r = *records_;
+  // The dialog ends only on values the mesh can use: a step or increment of
+  // 0 or less would give no stations or no nodes, so it is refused as the
+  // Constants dialog refuses it, and the dialog stays open.
+  const auto positive = [&](int id, const char* name, double current, double& out) {
+    out = current;
+    const std::string t = GetItemText(id, kNumberField);
+    if (t.empty()) return true;
+    const double v = TextToDouble(t);
+    if (v > 0.0 && std::isfinite(v)) {
+      out = v;
+      return true;
+    }
+    ShowMessage(StrFormat("%s must be greater than 0. It stays %.*f.", name, r.precision, current));
+    SetItemText(id, StrFormat("%.*f", r.precision, current));
+    return false;
+  };
+  BodySegmentChoices c = *choices_;
+  double step = c.step, increment = c.increment;
+  const bool stepOk = positive(BodSegCtl::Step, "Step", c.step, step);
+  const bool incrementOk = positive(BodSegCtl::Increment, "Increment", c.increment, increment);
+  if (!stepOk || !incrementOk) return;
+  c.step = step, c.increment = increment;
+
+  c.mode = GetCheck(BodSegCtl::Strips) ? 1 : 0;
+  c.side = GetCheck(BodSegCtl::Starboard) ? 1 : 0;
+  if (GetCheck(BodSegCtl::ForeCosine)) c.spacing = PanelSpacing::ForeCosine;
+  else if (GetCheck(BodSegCtl::AftCosine)) c.spacing = PanelSpacing::AftCosine;
+  else if (GetCheck(BodSegCtl::FullCosine)) c.spacing = PanelSpacing::FullCosine;
+  else if (GetCheck(BodSegCtl::FixedStep)) c.spacing = PanelSpacing::FixedStep;
+  else c.spacing = PanelSpacing::EqualIntervals;
+
+  const std::string panels = GetItemText(BodSegCtl::Panels, kPanelsField);
+  if (c.mode == 1) {
+    c.stripList = panels;
+  } else if (!panels.empty()) {
+    c.panels = TextToInt(panels);
+    if (c.panels < 1) c.panels = 10;
+  }
+  const std::string bands = GetItemText(BodSegCtl::Bands, kNumberField);
+  if (!bands.empty()) c.bands = TextToInt(bands);
+  else if (c.bands < 1) c.bands = 10;
+  const std::string bunch = GetItemText(BodSegCtl::Bunch, kNumberField);
+  const std::string fore = GetItemText(BodSegCtl::Fore, kLimitField);
+  c.fore = fore.empty() ? NoVal : TextToDouble(fore);
+  const std::string aft = GetItemText(BodSegCtl::Aft, kLimitField);
+  c.aft = aft.empty() ? NoVal : TextToDouble(aft);
+
+  if (!bunch.empty()) r.c(ConstSlot::Bunch) = TextToDouble(bunch) * kBunchUnit;
+  *choices_ = c;
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+void CBodSegMeshDlg::OnCancel() {
+  *cancelled_ = 1;
+  EndDialog(IDCANCEL);
+}
+
+// What the command remembers between runs (not saved in vx.ini).
+BodySegmentChoices& Choices() {
+  static BodySegmentChoices choices;
+  return choices;
+}
+
+}  // namespace
+
+bool AskBodySegment(CommandContext& context, BodySegmentChoices& choices) {
+  int cancelled = 1;
+  CBodSegMeshDlg dlg(context.owner);
+  dlg.SetUp(&choices, &context.records, &cancelled);
+  dlg.DoModal();
+  return cancelled == 0;
+}
+
+BodySegmentChoices& RememberedBodySegment() { return Choices(); }
+
+void BodySegmentCommand(CommandContext& context) {
+  BodySegmentChoices& choices = Choices();
+  BodySegmentMesh(context, choices, [&] { return AskBodySegment(context, choices); });
+}
+
+}  // namespace vx
