@@ -24,5 +24,6 @@ void HydrostaticsCommand(CommandContext& context);         // Misc > Body info >
 void AreaDistRevolutionCommand(CommandContext& context);   // Misc > Body info > Area distribution > Body of revolution
 void AreaDistBelowWLCommand(CommandContext& context);      // Misc > Body info > Area distribution > Below waterline
 void WaterplaneCommand(CommandContext& context);          // Object > Waterplane
+void BodyBodyIntCommand(CommandContext& context);         // Object > Intersection > With second body
 
 }  // namespace vx

@@ -356,6 +356,15 @@ int PolyIntersectAt(std::span<const Point2> a, std::span<const Point2> b, double
       const int sub = std::min(1, max - found);
       const int got = PolyIntersectAt(wa, wb, tol, out.subspan(found, sub), depth + 1);
       if (got < 0) return got;
+      if (got == 0) {
+        // The local fits can pass a crossing that lies on a vertex (each
+        // ends on it and rounding puts their crossing just outside): keep
+        // the straight crossing, once for the two segments at the vertex.
+        bool seen = false;
+        for (int k = 0; k < found && !seen; ++k) seen = Dist2(out[k], cross) <= std::max(tol, 1e-12);
+        if (!seen) out[found++] = cross;
+        continue;
+      }
       found = std::min(max, found + got);
     }
   }

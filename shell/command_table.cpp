@@ -72,7 +72,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10143, "Object > Panelled normal", &PanelledNormalCommand},
     {10148, "Object > Contours", &ContoursCommand},
     {10060, "Object > Waterplane", &WaterplaneCommand},
-    {10149, "Object > Intersection > With second body", nullptr},
+    {10149, "Object > Intersection > With second body", &BodyBodyIntCommand},
     {10144, "Object > Intersection > With wing", &WingBodyIntCommand},
     {10262, "Object > Pattern", &PatternCommand},
     {10058, "Object > Radii", &RadiiCommand},

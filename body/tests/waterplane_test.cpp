@@ -208,5 +208,43 @@ TEST_F(WaterplaneCyl, CommandWritesBothSidesToTheWplFile) {
             "   10.0000  -10.0000    0.0000\n\n\n");
 }
 
+// One side: the .WPL of a three-point curve (WL 6 on radius 10: BL 8) at
+// width 10 and precision 4 is three 30-character rows, the curve's empty
+// line and the file's closing one.
+TEST_F(WaterplaneCyl, OneSideFileOfThreePoints) {
+  Records records;
+  records.fieldWidth = 10;
+  records.precision = 4;
+  DisplayList list;
+  RequestStations stations;
+  CommandContext context{records, set, list, stations, dirs};
+  context.resetRequest = [&] { ResetRequest(records, set.BodyCount > 0); };
+  Load(0, 10);
+  records.c(ConstSlot::RangeFore) = records.c(ConstSlot::Start) = 0;
+  records.c(ConstSlot::RangeAft) = records.c(ConstSlot::Stop) = 10;
+  records.c(ConstSlot::Step) = 5;
+  ResetRequest(records, true);
+  script.Dialog("WATRPLAN").Text(101, "6").Text(103, "0").Text(105, "0").Radio(107).Ok();
+  WaterplaneCommand(context);
+  ASSERT_EQ(list.count, 1);
+  list.replaying = 1;
+  RestoreObject(list.objects[0], records, stations);
+  records.request(RequestSlot::Screen) = 0;
+  records.request(RequestSlot::Save) = 1;
+  records.option(OptionSlot::Plain) = 1;
+  records.SetFileName(1, "SIDE");
+  WaterplaneCommand(context);
+  list.replaying = 0;
+  const std::string text = test::ReadAll(dir / "SIDE.WPL");
+  EXPECT_EQ(text,
+            "    0.0000    8.0000    6.0000\n"
+            "    5.0000    8.0000    6.0000\n"
+            "   10.0000    8.0000    6.0000\n\n\n");
+  size_t rows = 0;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos && end > at; at = end + 1, ++rows)
+    EXPECT_EQ(end - at, 30u);
+  EXPECT_EQ(rows, 3u);
+}
+
 }  // namespace
 }  // namespace vx

@@ -207,6 +207,22 @@ TEST(CurvePolyIntersect, RefinementFollowsTheCurve) {
   EXPECT_NEAR(out[0].x, 0.3, 1e-9);
 }
 
+// Two circles sampled as polylines, radius 10 about the origin by WL and
+// radius 4 about (12, 0) by BL, cross at BL 9.5, WL sqrt(100 - 90.25),
+// which is a vertex of the second list: the crossing is found once.
+TEST(CurvePolyIntersect, CrossingOnAVertex) {
+  std::vector<Point2> big, small;
+  for (int i = 0; i <= 100; ++i) big.push_back({std::sqrt(100 - 0.01 * i * i), 0.1 * i});
+  for (int i = 0; i <= 40; ++i) {
+    const double bl = 12 - 0.1 * i;
+    small.push_back({bl, std::sqrt(std::max(0.0, 16 - (bl - 12) * (bl - 12)))});
+  }
+  std::vector<Point2> out(4);
+  ASSERT_EQ(PolyIntersect(big, small, 1e-4, out), 1);
+  EXPECT_NEAR(out[0].x, 9.5, 1e-4);
+  EXPECT_NEAR(out[0].y, std::sqrt(100 - 90.25), 1e-4);
+}
+
 TEST(CurveBreakSection, BackIntoTheChordPlane) {
   // Incidence only: (x, z) turned about the axis point's (x, z) by -incidence.
   std::vector<Point3> sec{{2, 7, 1}};

@@ -1,0 +1,466 @@
+// The curves where a second body meets the loaded parts (see
+// body_body_int.h).
+#include "body/body_body_int.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "formats/lft_file.h"
+#include "geometry/conic.h"
+#include "geometry/csec.h"
+#include "geometry/curves.h"
+#include "geometry/plane.h"
+#include "geometry/seclist.h"
+#include "geometry/spacing.h"
+#include "geometry/station_file.h"
+#include "model/filenames.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+// Bottom-layout values: BW, WW, TW, MB, BK, TK, POS.
+enum : size_t { BW = 0, WW = 1, TW = 2, MB = 3, POS = 6 };
+
+// A bracket search that has not closed in this many steps has stalled.
+constexpr int MaxBracketSteps = 1000;
+
+std::string BaseName(const std::string& path) {
+  std::string name = FileNamePart(path);
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+// A closed range.
+struct Range {
+  double lo, hi;
+  bool Holds(double v) const { return v >= lo && v <= hi; }
+  bool Empty() const { return !(hi > lo); }
+};
+Range Overlap(Range a, Range b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+struct Box {
+  Range bl, wl;
+  bool Holds(const Point2& p) const { return bl.Holds(p.x) && wl.Holds(p.y); }
+};
+
+// The second body's quadrant c: its half (c 1, 2 starboard; 3, 4 port) and
+// band (c 1, 4 lower; 2, 3 upper).
+int SecondHalf(int c) { return c == 1 || c == 4 ? 0 : 1; }
+Range QuadrantBand(const StationValues& v, int half) {
+  return half == 0 ? Range{v[BW], v[WW]} : Range{v[WW], v[TW]};
+}
+
+// The overlap of the first body's side half and quadrant q with the
+// second body's quadrant c; false when empty.
+bool QuadrantOverlapBox(const StationValues& v1, const StationValues& v2, int q, int c, bool starboard,
+                        Box& box) {
+  const Range side1 = starboard ? Range{v1[POS], v1[POS] + v1[MB]} : Range{v1[POS] - v1[MB], v1[POS]};
+  const Range side2 = c <= 2 ? Range{v2[POS], v2[POS] + v2[MB]} : Range{v2[POS] - v2[MB], v2[POS]};
+  box.bl = Overlap(side1, side2);
+  box.wl = Overlap(QuadrantBand(v1, q - 1), QuadrantBand(v2, SecondHalf(c)));
+  return !box.bl.Empty() && !box.wl.Empty();
+}
+
+// Moves the points that enter or leave the box onto its edges, on the first
+// body: a point whose BL crossed into or out of the box's BL range (its WL
+// inside) goes to the BL edge it crossed, one whose WL crossed (its BL
+// inside) to the WL edge at or below which it lies. The in-box states are
+// those before any move. false when a moved point has no section there.
+bool SnapToBoxEdges(std::vector<Point2>& pts, const StationValues& v1, const Box& box, int q, bool starboard) {
+  if (pts.empty()) return true;
+  bool prevBl = box.bl.Holds(pts[0].x), prevWl = box.wl.Holds(pts[0].y);
+  for (size_t i = 1; i < pts.size(); ++i) {
+    Point2& p = pts[i];
+    const bool inBl = box.bl.Holds(p.x), inWl = box.wl.Holds(p.y);
+    const double before = pts[i - 1].x;
+    if (inBl != prevBl && inWl) {
+      // The edge between the previous BL and this one.
+      const double lo = std::min(before, p.x), hi = std::max(before, p.x);
+      double edge = starboard ? box.bl.hi : box.bl.lo;
+      if (!(edge >= lo && edge <= hi)) edge = starboard ? box.bl.lo : box.bl.hi;
+      const double wl = ConicHeightAt(v1, edge, q - 1);
+      if (wl == NoHit) return false;
+      p = {edge, wl};
+    } else if (inWl != prevWl && inBl) {
+      const double wl = p.y >= box.wl.hi ? box.wl.hi : box.wl.lo;
+      const double bl = ConicValueAt(v1, wl, starboard ? 2 : 3);
+      if (bl == NoHit) return false;
+      p = {bl, wl};
+    }
+    prevBl = inBl;
+    prevWl = inWl;
+  }
+  return true;
+}
+
+// The part of a polyline that can cross anything inside `box` (lo x, hi x,
+// lo y, hi y): from the first to the last segment that meets the box, with
+// the neighbours the crossing refinement fits its local splines through (3
+// points before a segment, 4 after it), so that the crossings found in it
+// are those of the whole line, in the same order. Empty when no segment
+// meets the box.
+std::span<const Point2> Window(std::span<const Point2> line, const double box[4]) {
+  size_t first = line.size(), last = 0;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    const Point2 &a = line[i], &b = line[i + 1];
+    if (std::max(a.x, b.x) < box[0] || std::min(a.x, b.x) > box[1] || std::max(a.y, b.y) < box[2] ||
+        std::min(a.y, b.y) > box[3])
+      continue;
+    first = std::min(first, i);
+    last = i + 1;
+  }
+  if (first >= line.size()) return {};
+  const size_t from = first > 3 ? first - 3 : 0;
+  const size_t to = std::min(line.size(), last + 5);
+  return line.subspan(from, to - from);
+}
+
+void BoxOf(std::span<const Point2> line, double margin, double box[4]) {
+  box[0] = box[2] = HUGE_VAL;
+  box[1] = box[3] = -HUGE_VAL;
+  for (const Point2& p : line) {
+    box[0] = std::min(box[0], p.x - margin);
+    box[1] = std::max(box[1], p.x + margin);
+    box[2] = std::min(box[2], p.y - margin);
+    box[3] = std::max(box[3], p.y + margin);
+  }
+}
+
+}  // namespace
+
+void BodyGroup::Add(const Body& part, int starboard, int port) {
+  parts.push_back(part);
+  values.emplace_back(static_cast<size_t>(part.lineCount()), NoVal);
+  CSecFrame frame;
+  frame.stripCount = FrameStripCount(part);
+  frame.segments.assign(static_cast<size_t>(frame.stripCount), Segment{});
+  frames.push_back(std::move(frame));
+  usesStarboard.push_back(starboard);
+  usesPort.push_back(port);
+}
+
+SectionParts BodyGroup::Parts(int symmetric, int precision) {
+  SectionParts p;
+  p.parts = parts;
+  p.values = values;
+  p.frames = frames;
+  p.usesStarboard = usesStarboard;
+  p.usesPort = usesPort;
+  p.symmetricSet = symmetric;
+  p.precision = precision;
+  return p;
+}
+
+BodyGroup LoadedPartsExcept(const DataSet& set, int skip) {
+  BodyGroup g;
+  for (int i = 0; i < std::min(set.BodyCount, MaxBodies); ++i)
+    if (i != skip) {
+      const size_t k = static_cast<size_t>(i);
+      g.Add(set.parts[k], set.PartUsesStarboard[k], set.PartUsesPort[k]);
+    }
+  g.symmetricSet = set.SymmetricSet;
+  return g;
+}
+
+int FindBodyName(std::span<const std::string> names, int count, const std::string& name) {
+  const std::string base = BaseName(name);
+  for (int i = 0; i < std::min(count, static_cast<int>(names.size())); ++i)
+    if (BaseName(names[static_cast<size_t>(i)]) == base) return i;
+  return -1;
+}
+
+std::vector<std::string> SecondBodyFiles(const std::string& name, const std::string& lftDir) {
+  std::vector<std::string> files;
+  const size_t plus = name.find('+');
+  for (std::string file : plus == std::string::npos
+                              ? std::vector<std::string>{name}
+                              : std::vector<std::string>{name.substr(0, plus), name.substr(plus + 1)}) {
+    file = SetExt(file, "LFT");
+    if (!HasPath(file)) file = lftDir + file;
+    files.push_back(file);
+  }
+  return files;
+}
+
+int ReadSecondBody(const std::string& name, const DirSettings& dirs, BodyGroup& out) {
+  out = BodyGroup{};
+  const std::vector<std::string> files = SecondBodyFiles(name, dirs.current.lft);
+  const bool pair = files.size() == 2;
+  for (size_t i = 0; i < files.size(); ++i) {
+    Body part;
+    if (ReadLft(files[i], part, dirs) != 1 ||
+        (part.kind != BodyKind::Bottom && part.kind != BodyKind::Strips)) {
+      out = BodyGroup{};
+      ShowMessage("Second body file missing or faulty");
+      return 0;
+    }
+    out.Add(part, !pair || i == 0, !pair || i == 1);
+  }
+  out.symmetricSet = !pair && out.parts[0].symmetric ? 1 : 0;
+  return out.count();
+}
+
+int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Records& r, bool port,
+                    std::vector<BodyCrossing>& out) {
+  out.clear();
+  // A station where either has no section is passed over (GetCSec would
+  // ask about it).
+  const auto reaches = [fs](std::span<const Body> parts) {
+    for (const Body& b : parts) {
+      double fore = 0, aft = 0;
+      if (LineEnds(b, fore, aft) && fs >= fore && fs <= aft) return true;
+    }
+    return false;
+  };
+  if (!reaches(first.parts) || !reaches(second.parts)) return 0;
+  CSecRequest request = RequestOf(r);
+  request.precision = r.precision;
+  CSec sec1;
+  if (GetCSec(first, fs, sec1, request, false) != 1) return 0;
+  std::vector<Point2> line1;
+  for (const Point3& p : port ? sec1.port : sec1.starboard) line1.push_back({p.y, p.z});
+  if (line1.empty()) return 0;
+
+  CSec sec2;
+  if (GetCSec(second.Parts(second.symmetricSet, r.precision), fs, sec2, request, false) != 1) return 0;
+  std::vector<Point2> line2;
+  for (const Point3& p : sec2.starboard) line2.push_back({p.y, p.z});
+  for (size_t i = sec2.port.size(); i-- > 1;) line2.push_back({sec2.port[i - 1].y, sec2.port[i - 1].z});
+  if (line2.empty()) return 0;
+
+  // Only the stretches of each line near the other can cross it; the
+  // crossings of the whole lines take time in the product of their lengths.
+  const double tol = r.c(ConstSlot::Tolerance);
+  double box1[4], box2[4];
+  BoxOf(line1, tol, box1);
+  BoxOf(line2, tol, box2);
+  const std::span<const Point2> near1 = Window(line1, box2), near2 = Window(line2, box1);
+  Point2 found[MaxBodyIntCrossings];
+  const int n = PolyIntersect(near1, near2, tol, found);
+  for (int m = 0; m < n; ++m) out.push_back({found[m], m});
+  return static_cast<int>(out.size());
+}
+
+int RefineCrossing(const std::function<double(double)>& f1, const std::function<double(double)>& f2, Point2 a,
+                   Point2 b, double tol, Point2& out) {
+  const double lo = std::min(a.x, b.x), hi = std::max(a.x, b.x);
+  const double gap = std::fabs(f2(a.x) - a.y);
+  // Each end on both curves.
+  Point2 a1 = a, b1 = b, a2{a.x, f2(a.x)}, b2{b.x, f2(b.x)};
+  for (int n = 0; n < 10; ++n) {
+    Point2 p;
+    if (!LinesCross(a1, b1, a2, b2, p)) return 0;
+    const double y1 = f1(p.x), y2 = f2(p.x);
+    if (y1 == NoHit || y2 == NoHit) return -1;
+    if (std::fabs(y2 - y1) < tol) {
+      out = {p.x, y1};
+      return 1;
+    }
+    if (std::fabs(y2 - y1) > gap || p.x < lo || p.x > hi) return -1;
+    if (std::fabs(p.x - a1.x) > std::fabs(p.x - b1.x)) {
+      a1 = {p.x, y1};
+      a2 = {p.x, y2};
+    } else {
+      b1 = {p.x, y1};
+      b2 = {p.x, y2};
+    }
+  }
+  return 0;
+}
+
+int BodyIntFrames(const Body& first, const Body& second, double fs, double increment, double tol,
+                  bool starboard, std::vector<BodyCrossing>& out) {
+  out.clear();
+  StationValues v1, v2;
+  const auto complete = [](const StationValues& v) {
+    return v.size() >= 7 && std::none_of(v.begin(), v.begin() + 7, [](double x) { return x == NoVal || x == NoHit; });
+  };
+  if (GetStationValues(first, fs, v1) == 0 || GetStationValues(second, fs, v2) == 0 || !complete(v1) ||
+      !complete(v2))
+    return 0;
+  if (!(increment > 0)) return 0;
+
+  // The first body's starboard half from the keel up, with room for every
+  // point of its girth at the increment (the girth is an estimate: a fifth
+  // more, as the sections take).
+  const double room = std::trunc(std::trunc(SectionGirth(v1) * 1.2 / increment) / 2) + 5;
+  if (!(room <= MaxSectionPoints)) return 0;
+  std::vector<Point3> sampled;
+  if (Xsec3(v1, increment, sampled, static_cast<int>(room), fs) <= 0) return 0;
+  std::vector<Point2> pts;
+  pts.reserve(sampled.size());
+  for (const Point3& p : sampled) pts.push_back({starboard ? p.y : 2 * v1[POS] - p.y, p.z});
+
+  // Lower quadrant: the points before the last one at or below the waist.
+  size_t k = 0;
+  while (k + 1 < pts.size() && pts[k + 1].y <= v1[WW] + tol) ++k;
+
+  for (int q = 1; q <= 2; ++q) {
+    const size_t from = q == 1 ? 0 : k, to = q == 1 ? k : pts.size();
+    const auto f1 = [&v1, q](double bl) { return ConicHeightAt(v1, bl, q - 1); };
+    bool quadrantEnds = false;
+    for (int c = 1; c <= 4 && !quadrantEnds; ++c) {
+      Box box;
+      if (!QuadrantOverlapBox(v1, v2, q, c, starboard, box)) continue;
+      if (!SnapToBoxEdges(pts, v1, box, q, starboard)) {
+        quadrantEnds = true;
+        break;
+      }
+      const int half2 = SecondHalf(c);
+      const Range band2 = QuadrantBand(v2, half2);
+      const auto f2 = [&v2, half2](double bl) { return ConicHeightAt(v2, bl, half2); };
+      int stored = 0;
+      bool started = false;
+      int prevSign = 0;
+      Point2 prev{};
+      for (size_t i = from; i < to && stored < 2; ++i) {
+        Point2 cur = pts[i];
+        if (!box.Holds(cur)) continue;
+        const double y2 = f2(cur.x);
+        if (y2 == NoHit || y2 < band2.lo - tol || y2 > band2.hi + tol) break;
+        const int s = Sign(y2 - cur.y);
+        bool crossing = false;
+        Point2 at{};
+        if (!started) {
+          started = true;  // the reference sign only
+        } else if (s == 0) {
+          crossing = prevSign != 0;
+          at = cur;
+        } else if (s != prevSign && prevSign != 0) {
+          crossing = true;
+          if (prev.x == cur.x) {
+            at = {cur.x, y2};
+          } else {
+            // The bracket search: refine, else step in tenths until the
+            // sign changes and refine that bracket.
+            Point2 a = prev, b = cur;
+            bool found = false;
+            for (int n = 0; n < MaxBracketSteps && !found; ++n) {
+              double dx = b.x - a.x;
+              if (std::fabs(dx) < tol) {
+                at = b;
+                found = true;
+                break;
+              }
+              if (RefineCrossing(f1, f2, a, b, tol, at) == 1) {
+                found = true;
+                break;
+              }
+              dx /= 10;
+              bool moved = false;
+              for (int step = 1; step <= 10; ++step) {
+                const double x = a.x + dx;
+                const double w1 = f1(x), w2 = f2(x);
+                if (w1 == NoHit || w2 == NoHit) break;
+                if (Sign(w2 - w1) == prevSign) {
+                  a = {x, w1};
+                  continue;
+                }
+                b = {x, w1};
+                moved = true;
+                break;
+              }
+              if (!moved) break;
+            }
+            crossing = found;
+          }
+        }
+        if (crossing) {
+          out.push_back({at, 100 * q + 10 * c + stored});
+          ++stored;
+          pts[i] = at;
+          cur = at;
+        }
+        prev = cur;
+        prevSign = s;
+      }
+    }
+  }
+  return static_cast<int>(out.size());
+}
+
+std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
+                                    const BodyIntStationRequest& request) {
+  std::vector<double> stations;
+  if (request.spacing == BodyIntSingle) return {r.c(ConstSlot::Fs)};
+  if (request.spacing == BodyIntMatchLine) {
+    ReadStations(request.matchLine, stations, request.outputDir, request.keepList);
+    if (stations.empty())
+      ShowMessage(StrFormat("No points read from %s", fs::UpperName(request.matchLine).c_str()));
+    return stations;
+  }
+  double fore = 0, aft = 0;
+  if (second.parts.empty() || !LineEnds(second.parts[0], fore, aft)) return stations;
+  const double start = std::max({fore, r.c(ConstSlot::RangeFore), r.c(ConstSlot::Start)});
+  const double end = std::min({aft, r.c(ConstSlot::RangeAft), r.c(ConstSlot::Stop)});
+  if (request.spacing == BodyIntFixedStep) {
+    const double step = std::fabs(r.c(ConstSlot::Step));
+    double first = 0;
+    if (!(step > 0) || !SnapDown(start - r.c(ConstSlot::Tolerance), step, first)) return stations;
+    first += step;
+    const double n = std::trunc((end - start) / step + 1);
+    for (int i = 0; i < n; ++i) {
+      const double fs = first + i * step;
+      if (fs > end) break;
+      stations.push_back(fs);
+    }
+    return stations;
+  }
+  if (request.points < 1) return stations;
+  stations.assign(static_cast<size_t>(request.points), 0.0);
+  stations[0] = start;
+  if (stations.size() > 1) stations[1] = end;
+  if (request.spacing == BodyIntEqual)
+    EqualSteps(stations);
+  else
+    BunchSpacing(stations, request.spacing, r.c(ConstSlot::Ccc));
+  return stations;
+}
+
+BodyIntCurves TraceBodyBody(BodyGroup& first, BodyGroup& second, std::span<const double> stations, Records& r,
+                            bool analytic, int setSymmetric, bool port) {
+  BodyIntCurves result;
+  std::vector<int> lastIds;  // of the last station the analytic method did
+  std::vector<BodyCrossing> crossings;
+  const double tol = r.c(ConstSlot::Tolerance);
+  for (const double fs : stations) {
+    bool fallback = false;
+    if (analytic &&
+        BodyIntFrames(first.parts[0], second.parts[0], fs, r.c(ConstSlot::Increment), tol, !port, crossings) > 0) {
+      lastIds.clear();
+      for (const BodyCrossing& x : crossings) lastIds.push_back(x.id);
+    } else {
+      fallback = analytic;
+      BodyIntSections(first.Parts(setSymmetric, r.precision), second, fs, r, port, crossings);
+    }
+    for (size_t m = 0; m < crossings.size(); ++m) {
+      BodyCrossing& x = crossings[m];
+      if (fallback) x.id = m < lastIds.size() ? lastIds[m] : UnmatchedCrossingId + static_cast<int>(m);
+      const auto it = std::find(result.ids.begin(), result.ids.end(), x.id);
+      if (it == result.ids.end()) {
+        if (static_cast<int>(result.curves.size()) >= MaxBodyIntCurves) {
+          Beep();
+          ShowMessage("INCREMENT too large");
+          result.tooMany = true;
+          return result;
+        }
+        result.ids.push_back(x.id);
+        result.curves.emplace_back();
+        result.curves.back().reserve(stations.size());
+        result.curves.back().push_back({fs, x.point.x, x.point.y});
+      } else {
+        result.curves[static_cast<size_t>(it - result.ids.begin())].push_back({fs, x.point.x, x.point.y});
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace vx

@@ -1,0 +1,457 @@
+// Object > Intersection > With second body: the stations, the name match,
+// the two crossing methods against the crossing of two circles, the curve
+// limit and the identities of fallback crossings, and the command with its
+// files, refusals and output.
+#include "body/body_body_int.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "body/commands.h"
+#include "display/display_list.h"
+#include "display/object_command.h"
+#include "formats/lft_file.h"
+#include "formats/tests/cyl.h"
+#include "formats/tests/test_files.h"
+#include "geometry/tests/section_bodies.h"
+#include "platform/printer.h"
+
+namespace vx {
+namespace {
+
+using namespace vx::testing;
+
+// A body of revolution in the Bottom layout: axis at BL d, WL wl, radius
+// r0 at `fore` to r1 at `aft` linearly, quadrants with the exact circle K.
+Body Pod(double d, double r0, double r1, double fore, double aft, double wl = 0) {
+  Body b = BottomBody(wl - r0, wl, wl + r0, r0, CircleK, CircleK, d, fore, aft);
+  b.lines[0].segments[0].aftEnd.y = wl - r1;
+  b.lines[2].segments[0].aftEnd.y = wl + r1;
+  b.lines[3].segments[0].aftEnd.y = r1;
+  return b;
+}
+
+// The same as the text of a body file (K to the last digit).
+std::string PodLft(double d, double r0, double r1, double fore, double aft) {
+  std::string s = "LOFT DATA SUMMARY\n\nFile name: POD\nLast revision: 12/12/26\n\n\n\n";
+  const auto line = [&](const char* title, double v0, double v1, int decimals) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "%s\n\nSegments: 1\n\n  Fore end     %.4f,%.*f\n   Aft end     %.4f,%.*f\n"
+                  "    Corner                   S\n Curvature                   S\n\n\n\n",
+                  title, fore, decimals, v0, aft, decimals, v1);
+    s += buf;
+  };
+  line("Bottom waterline", -r0, -r1, 4);
+  line("Waist waterline", 0.0, 0.0, 4);
+  line("Top waterline", r0, r1, 4);
+  line("Maximum buttline", r0, r1, 4);
+  line("Bottom K factor", test::CylK, test::CylK, 17);
+  line("Top K factor", test::CylK, test::CylK, 17);
+  line("Plane of Symmetry", d, d, 4);
+  return s;
+}
+
+BodyGroup GroupOf(const Body& b) {
+  BodyGroup g;
+  g.Add(b, 1, 1);
+  g.symmetricSet = b.symmetric ? 1 : 0;
+  return g;
+}
+
+Records RunRecords(double fore, double aft, double tol = 1e-4) {
+  Records r{UnitSystem::Metric};
+  r.c(ConstSlot::RangeFore) = r.c(ConstSlot::Start) = fore;
+  r.c(ConstSlot::RangeAft) = r.c(ConstSlot::Stop) = aft;
+  r.c(ConstSlot::Step) = 1.0;
+  r.c(ConstSlot::Increment) = 0.1;
+  r.c(ConstSlot::Tolerance) = tol;
+  r.c(ConstSlot::Ccc) = 1.0;
+  return r;
+}
+
+// Circles of radius R1 about BL 0 and R2 about BL d cross at
+// BL = (R1^2 - R2^2 + d^2) / (2d), WL = +/- sqrt(R1^2 - BL^2). Every
+// station gives one point of each curve: the upper one and the lower one.
+struct Circles {
+  double R1, d, r0, r1, fore, aft;
+  double R2(double fs) const { return r0 + (r1 - r0) * (fs - fore) / (aft - fore); }
+  void Expect(const BodyIntCurves& got, std::span<const double> stations, double tol) const {
+    ASSERT_EQ(got.curves.size(), 2u);
+    for (const std::vector<Point3>& curve : got.curves) {
+      ASSERT_EQ(curve.size(), stations.size());
+      const double side = curve[0].z > 0 ? 1 : -1;
+      for (size_t i = 0; i < curve.size(); ++i) {
+        const Point3& p = curve[i];
+        const double r2 = R2(stations[i]);
+        const double bl = (R1 * R1 - r2 * r2 + d * d) / (2 * d);
+        EXPECT_EQ(p.x, stations[i]);
+        EXPECT_NEAR(p.y, bl, tol) << "FS " << p.x;
+        EXPECT_NEAR(p.z, side * std::sqrt(R1 * R1 - bl * bl), tol) << "FS " << p.x;
+      }
+    }
+  }
+};
+
+TEST(BodyIntStations, KindsAndRange) {
+  const BodyGroup second = GroupOf(Pod(5, 1, 1, 2, 50));
+  const struct {
+    const char* name;
+    int spacing, points;
+    double start, stop, step;
+    std::vector<double> expected;
+  } cases[] = {
+      // Whole multiples of the step from the first above start - Tolerance.
+      {"fixed from 10.3", BodyIntFixedStep, 0, 10.3, 14, 1.0, {11, 12, 13, 14}},
+      {"fixed from 10", BodyIntFixedStep, 0, 10.0, 14, 1.0, {10, 11, 12, 13, 14}},
+      {"fixed negative step", BodyIntFixedStep, 0, 10.0, 14, -2.0, {10, 12, 14}},
+      // The second body's ends limit the range.
+      {"fixed within the pod", BodyIntFixedStep, 0, -5, 60, 10.0, {10, 20, 30, 40, 50}},
+      {"equal", BodyIntEqual, 5, 10, 14, 1.0, {10, 11, 12, 13, 14}},
+      {"one point", BodyIntEqual, 1, 10, 14, 1.0, {10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Records r = RunRecords(-100, 100);
+    r.c(ConstSlot::Start) = c.start;
+    r.c(ConstSlot::Stop) = c.stop;
+    r.c(ConstSlot::Step) = c.step;
+    BodyIntStationRequest request;
+    request.spacing = c.spacing;
+    request.points = c.points;
+    const std::vector<double> got = BodyIntStations(second, r, request);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-12) << i;
+  }
+  // The single station whatever the range; cosine bunching keeps the ends.
+  Records r = RunRecords(-100, 100);
+  r.c(ConstSlot::Fs) = 77.5;
+  BodyIntStationRequest single;
+  single.spacing = BodyIntSingle;
+  EXPECT_EQ(BodyIntStations(second, r, single), std::vector<double>{77.5});
+  BodyIntStationRequest cosine;
+  cosine.spacing = BodyIntFullCosine;
+  cosine.points = 7;
+  const std::vector<double> bunched = BodyIntStations(second, r, cosine);
+  ASSERT_EQ(bunched.size(), 7u);
+  EXPECT_DOUBLE_EQ(bunched.front(), 2);
+  EXPECT_DOUBLE_EQ(bunched.back(), 50);
+  EXPECT_LT(bunched[1] - bunched[0], bunched[3] - bunched[2]);
+}
+
+TEST(BodyIntNames, FileNameWithoutDirectoryExtensionOrCase) {
+  const std::vector<std::string> names = {"/data/FUSE.LFT", "/data/CANOPY.LFT", "/data/CANOPY2.LFT"};
+  EXPECT_EQ(FindBodyName(names, 3, "canopy"), 1);
+  EXPECT_EQ(FindBodyName(names, 3, "/elsewhere/Canopy.bak"), 1);
+  EXPECT_EQ(FindBodyName(names, 3, "CANOPY2.LFT"), 2);
+  EXPECT_EQ(FindBodyName(names, 3, "CANO"), -1);
+  EXPECT_EQ(FindBodyName(names, 1, "canopy"), -1);  // past the loaded count
+  EXPECT_EQ(SecondBodyFiles("top+/b/bot.x", "/lft/"), (std::vector<std::string>{"/lft/top.LFT", "/b/bot.LFT"}));
+}
+
+// Both methods against the circles, on either side; the analytic method also
+// on a large fuselage at a fine increment (its point room comes from the
+// girth, with no cap).
+TEST(BodyIntCurves, CrossingOfTwoCircles) {
+  const struct {
+    const char* name;
+    Circles circles;
+    bool analytic, port;
+    double increment;
+  } cases[] = {
+      {"sections", {10, 12, 4, 6, 0, 20}, false, false, 0.1},
+      {"sections port", {10, -12, 4, 6, 0, 20}, false, true, 0.1},
+      {"analytic", {10, 12, 4, 6, 0, 20}, true, false, 0.1},
+      {"analytic port", {10, -12, 4, 6, 0, 20}, true, true, 0.1},
+      {"analytic R1 50", {50, 52, 5, 8, 0, 20}, true, false, 0.1},
+      {"analytic coarse", {10, 11, 3, 5, 0, 20}, true, false, 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Circles& k = c.circles;
+    BodyGroup first = GroupOf(BottomBody(-k.R1, 0, k.R1, k.R1, CircleK, CircleK, 0, -10, 30));
+    BodyGroup second = GroupOf(Pod(k.d, k.r0, k.r1, k.fore, k.aft));
+    Records r = RunRecords(-10, 30);
+    r.c(ConstSlot::Increment) = c.increment;
+    const std::vector<double> stations = {0, 2.5, 5, 10, 17, 20};
+    const BodyIntCurves got = TraceBodyBody(first, second, stations, r, c.analytic, 1, c.port);
+    EXPECT_FALSE(got.tooMany);
+    k.Expect(got, stations, 2e-4);
+    if (c.analytic) {
+      // Upper: the first body's upper quadrant against the second body's
+      // inner upper quadrant; lower likewise.
+      const int inner = k.d > 0 ? 3 : 2, innerLow = k.d > 0 ? 4 : 1;
+      EXPECT_EQ(got.ids, (std::vector<int>{100 + 10 * innerLow, 200 + 10 * inner}));
+    } else {
+      EXPECT_EQ(got.ids, (std::vector<int>{0, 1}));
+    }
+  }
+}
+
+// Where the analytic method finds nothing the sections method stands in:
+// its m-th crossing takes the identity of the m-th crossing at the last
+// station the analytic method did, else 1000 + m. A pod low on the
+// circle's side (about BL 7.5, WL -6) shrinking to radius 1.5 at FS 20,
+// sampled coarsely: at FS 0 the analytic method finds one of
+// the two crossings, at FS 20 none. A station past the pod's end is passed
+// over.
+TEST(BodyIntCurves, FallbackCrossingIdentities) {
+  const Body circle = BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0);
+  const struct {
+    const char* name;
+    double r0, increment;
+    int analyticAt0;
+    std::vector<int> ids;
+    std::vector<size_t> points;
+  } cases[] = {
+      // The first crossing joins the analytic curve, the second has no
+      // counterpart.
+      {"one analytic crossing before", 4, 3.0, 1, {140, 1001}, {2, 1}},
+      // No analytic crossing at all (radius 1.5 throughout).
+      {"none before", 1.5, 5.0, 0, {1000, 1001}, {2, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Body pod = Pod(7.5, c.r0, 1.5, 0, 20, -6);
+    std::vector<BodyCrossing> found;
+    EXPECT_EQ(BodyIntFrames(circle, pod, 0, c.increment, 1e-4, true, found), c.analyticAt0);
+    EXPECT_EQ(BodyIntFrames(circle, pod, 20, c.increment, 1e-4, true, found), 0);
+    BodyGroup first = GroupOf(circle), second = GroupOf(pod);
+    Records r = RunRecords(-10, 30);
+    r.c(ConstSlot::Increment) = c.increment;
+    const std::vector<double> stations = {0, 20, 25};
+    const BodyIntCurves got = TraceBodyBody(first, second, stations, r, true, 1, false);
+    EXPECT_EQ(got.ids, c.ids);
+    ASSERT_EQ(got.curves.size(), c.points.size());
+    for (size_t i = 0; i < c.points.size(); ++i) EXPECT_EQ(got.curves[i].size(), c.points[i]) << i;
+  }
+}
+
+// A pod of radius 6 about BL 8 crosses the circle of radius 10 at its own
+// bottom and top points (8, -6) and (8, 6), the corners of the quadrant
+// boxes: each is the first point of its pair inside the box, which only
+// sets the reference side, so the analytic method reports neither.
+TEST(BodyIntCurves, CrossingOnTheFirstInBoxPointIsNotReported) {
+  std::vector<BodyCrossing> found;
+  EXPECT_EQ(BodyIntFrames(BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0), Pod(8, 6, 6, 0, 100), 50, 0.1, 1e-4,
+                          true, found),
+            0);
+}
+
+class BodyIntScripted : public Scripted {};
+
+// Twenty crossings at a station: nineteen curves, the bell and the message.
+// The second body's outline zigzags across the first body's circle.
+TEST_F(BodyIntScripted, TwentiethCurveIsRefused) {
+  std::vector<double> v;
+  const int strips = 24;
+  const double pi = std::acos(-1.0);
+  for (int s = 0; s <= strips; ++s) {
+    const double a = -pi / 2 + s * pi / strips;
+    const double radius = s % 2 ? 11 : 9;
+    v.push_back(radius * std::cos(a));
+    v.push_back(radius * std::sin(a));
+    if (s == strips) break;
+    const double mid = a + pi / strips / 2;
+    v.push_back(10 * std::cos(mid));
+    v.push_back(10 * std::sin(mid));
+    v.push_back(0.5);
+  }
+  v.front() = v[v.size() - 2] = 0;
+  BodyGroup first = GroupOf(BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0));
+  BodyGroup second = GroupOf(BodyOf(BodyKind::Strips, v, true));
+  Records r = RunRecords(0, 100);
+  script.Message(MsgResult::Ok, "INCREMENT too large");
+  ::testing::internal::CaptureStdout();
+  const std::vector<double> stations = {10, 20};
+  const BodyIntCurves got = TraceBodyBody(first, second, stations, r, false, 1, false);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\a");
+  EXPECT_TRUE(got.tooMany);
+  ASSERT_EQ(got.curves.size(), 19u);
+  for (int m = 0; m < 19; ++m) {
+    EXPECT_EQ(got.ids[static_cast<size_t>(m)], m);
+    ASSERT_EQ(got.curves[static_cast<size_t>(m)].size(), 1u);  // tracing ended at the first station
+    const Point3& p = got.curves[static_cast<size_t>(m)][0];
+    EXPECT_NEAR(std::hypot(p.y, p.z), 10, 1e-3);
+  }
+}
+
+// The command over files in a scratch directory: CYL (radius 10 about BL 0)
+// loaded, the pod POD (radius 5 about BL 12) as the second body.
+class BodyIntCommand : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.lft = dirs.current.output = dir.path();
+    dirs.permanent = dirs.current;
+    records.fieldWidth = 10;
+    records.precision = 4;
+    records.c(ConstSlot::Increment) = 0.1;
+    records.c(ConstSlot::Tolerance) = 1e-4;
+    context.resetRequest = [this] { ResetRequest(records, set.BodyCount > 0); };
+    context.listWindow = [this](const std::vector<std::string>& lines, const std::string& caption) {
+      listed.push_back(caption);
+      listed.insert(listed.end(), lines.begin(), lines.end());
+      return true;
+    };
+    test::WriteAll(dir / "CYL.LFT", test::CylLft(10, -10, 30));
+    test::WriteAll(dir / "POD.LFT", PodLft(12, 5, 5, 0, 20));
+  }
+  // Loads `file` into the next slot.
+  void Load(const std::string& file) {
+    const int slot = set.BodyCount;
+    ASSERT_EQ(ReadLft(dir / file, set.parts[static_cast<size_t>(slot)], dirs), 1);
+    set.bodyNames[static_cast<size_t>(slot)] = dir / file;
+    set.BodyCount = slot + 1;
+    SetSinglePart(set, slot);
+    PrepareWorkArrays(set, slot);
+    set.SymmetricSet = 1;
+    records.c(ConstSlot::RangeFore) = records.c(ConstSlot::Start) = -10;
+    records.c(ConstSlot::RangeAft) = records.c(ConstSlot::Stop) = 30;
+    ResetRequest(records, true);
+  }
+  // Runs the command at the single station 10 against `name`.
+  void RunAt10(const std::string& name) {
+    script.Dialog("BODYINT").Text(102, name).Radio(111).Text(116, "10").Ok();
+    BodyBodyIntCommand(context);
+  }
+  // Replays the last object into the output `mode`.
+  void Replay(int mode) {
+    list.replaying = 1;
+    list.replayed = &list.objects[static_cast<size_t>(list.count - 1)];
+    RestoreObject(*list.replayed, records, stations);
+    records.request(RequestSlot::Screen) = 0;
+    records.request(mode) = 1;
+    BodyBodyIntCommand(context);
+    list.replaying = 0;
+    list.replayed = nullptr;
+  }
+  // The two rows of the circles' crossing at FS 10, lower then upper.
+  static std::string Rows(double R1, double d, double R2) {
+    const double bl = (R1 * R1 - R2 * R2 + d * d) / (2 * d), wl = std::sqrt(R1 * R1 - bl * bl);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%10.4f%10.4f%10.4f\n\n%10.4f%10.4f%10.4f\n\n", 10.0, bl, -wl, 10.0, bl, wl);
+    return buf;
+  }
+
+  DirSettings dirs;
+  DataSet set;
+  Records records;
+  DisplayList list;
+  RequestStations stations;
+  std::vector<std::string> listed;
+  CommandContext context{records, set, list, stations, dirs};
+};
+
+TEST_F(BodyIntCommand, Refusals) {
+  script.Message(MsgResult::Ok, "No body in use");
+  BodyBodyIntCommand(context);
+  Load("CYL.LFT");
+  test::WriteAll(dir / "BAD.LFT", "nothing of a body\n");
+  test::WriteAll(dir / "STA.TXT", "no numbers\n");
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"cyl", "CYL may not intersect with itself"},
+      {"/elsewhere/Cyl.bak", "/elsewhere/CYL.BAK may not intersect with itself"},
+      {"NOPE", "NOPE.LFT not found"},
+      {"POD+NOPE", "NOPE.LFT not found"},
+      {"BAD", "Second body file missing or faulty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    script.Dialog("BODYINT").Text(102, c.name).Radio(111).Text(116, "10").Ok();
+    if (std::string(c.name) == "BAD") script.Message(MsgResult::Ok, "");  // the reader's own report
+    script.Message(MsgResult::Ok, c.message);
+    BodyBodyIntCommand(context);
+    EXPECT_EQ(list.count, 0);
+  }
+  script.Dialog("BODYINT").Text(102, "POD").Radio(108).Text(110, "sta.txt").Ok();
+  script.Message(MsgResult::Ok, "No points read from STA.TXT");
+  BodyBodyIntCommand(context);
+  EXPECT_EQ(list.count, 0);
+}
+
+// One station: the analytic curves (lower, then upper) of one point each,
+// drawn and recorded; the replay writes them to the .INT file, each with
+// its empty line, then the closing one; Print data prints what List shows;
+// a file that cannot be opened is reported.
+TEST_F(BodyIntCommand, SingleStationWrittenListedAndPrinted) {
+  Load("CYL.LFT");
+  RunAt10("POD");
+  ASSERT_EQ(list.count, 1);
+  EXPECT_EQ(list.objects[0].commandId, 10149);
+  EXPECT_EQ(list.objects[0].name, "POD");
+  EXPECT_EQ(list.objects[0].stations, std::vector<double>{10});
+
+  records.SetFileName(1, "JOIN");
+  records.option(OptionSlot::Plain) = 1;
+  Replay(RequestSlot::Save);
+  EXPECT_EQ(test::ReadAll(dir / "JOIN.INT"), Rows(10, 12, 5) + "\n");
+
+  Replay(RequestSlot::List);
+  const std::string rows = Rows(10, 12, 5);
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[0], "Intersection 1");
+  EXPECT_EQ(listed[1] + "\n\n", rows.substr(0, 32));
+  EXPECT_EQ(listed[2], "Intersection 2");
+
+  const std::string printer = PrinterDevice();
+  PrinterDevice() = dir / "print.txt";
+  Replay(RequestSlot::PrintData);
+  PrinterDevice() = printer;
+  EXPECT_EQ(test::ReadAll(dir / "print.txt"), "Intersection 1\n" + listed[1] + "\n\nIntersection 2\n" +
+                                                   listed[3] + "\n\n\f");
+
+  records.SetFileName(1, dir / "no/such/dir/JOIN");
+  script.Message(MsgResult::Ok, "Unable to open");
+  Replay(RequestSlot::Save);
+}
+
+// With the second body among the loaded parts, the curves are taken against
+// the other parts as they are in memory (CYL enlarged to radius 11, not
+// saved) and against the second body as its file holds it (the loaded copy
+// moved away); nothing is reloaded, the names stay as they were.
+TEST_F(BodyIntCommand, SecondBodyAmongSeveralPartsStaysInMemory) {
+  Load("CYL.LFT");
+  Load("POD.LFT");
+  set.primaryPath = dir / "CYL.LFT";
+  for (size_t k : {0u, 2u, 3u}) {
+    Segment& s = set.parts[0].lines[k].segments[0];
+    s.foreEnd.y = s.aftEnd.y = k == 0 ? -11 : 11;
+  }
+  set.parts[1].lines[6].segments[0].foreEnd.y = set.parts[1].lines[6].segments[0].aftEnd.y = 40;
+  const auto names = set.bodyNames;
+  RunAt10("pod");
+  ASSERT_EQ(listed.size(), 0u);
+  Replay(RequestSlot::List);
+  ASSERT_EQ(listed.size(), 4u);
+  const std::string rows = Rows(11, 12, 5);
+  EXPECT_EQ(listed[1] + "\n\n" + listed[3] + "\n\n", rows);
+  EXPECT_EQ(set.BodyCount, 2);
+  EXPECT_EQ(set.bodyNames, names);
+  EXPECT_EQ(set.primaryPath, dir / "CYL.LFT");
+  EXPECT_EQ(set.parts[0].lines[3].segments[0].foreEnd.y, 11);
+  EXPECT_EQ(set.parts[1].lines[6].segments[0].foreEnd.y, 40);
+}
+
+// Ten loaded parts (ten copies of CYL) and a second body besides: it has
+// records of its own, and the curves are those of CYL and the pod.
+TEST_F(BodyIntCommand, TenLoadedPartsAndASecondBody) {
+  for (int i = 0; i < MaxBodies; ++i) Load("CYL.LFT");
+  for (int i = 0; i < MaxBodies; ++i) set.bodyNames[static_cast<size_t>(i)] = dir / ("P" + std::to_string(i) + ".LFT");
+  RunAt10("POD");
+  Replay(RequestSlot::List);
+  ASSERT_EQ(listed.size(), 4u);
+  const std::string rows = Rows(10, 12, 5);
+  EXPECT_NEAR(std::stod(listed[1].substr(10, 10)), std::stod(rows.substr(10, 10)), 2e-4);
+  EXPECT_NEAR(std::fabs(std::stod(listed[1].substr(20, 10))), std::stod(rows.substr(54, 10)), 2e-4);
+  EXPECT_EQ(set.BodyCount, MaxBodies);
+}
+
+}  // namespace
+}  // namespace vx
