@@ -54,8 +54,11 @@ struct DemoFlap {
   }
 };
 
-void BM_BuildAndRedrawTrackFlap(benchmark::State& state) {
-  DemoFlap demo(110);
+// A track flap (its morph section built and drawn with its handles) and an
+// upper-surface hinge (hinge, lips and flap section built, flap and hinge
+// cross drawn).
+void BM_BuildAndRedraw(benchmark::State& state) {
+  DemoFlap demo(static_cast<int>(state.range(0)));
   if (!demo.flap) {
     state.SkipWithError("demo wing not readable");
     return;
@@ -65,7 +68,7 @@ void BM_BuildAndRedrawTrackFlap(benchmark::State& state) {
     demo.flap->RedrawFlap();
   }
 }
-BENCHMARK(BM_BuildAndRedrawTrackFlap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildAndRedraw)->Arg(110)->Arg(112)->Unit(benchmark::kMicrosecond);
 
 void BM_FloorWingSection(benchmark::State& state) {
   DemoFlap demo(110);

@@ -7,6 +7,7 @@
 #include "display/view.h"
 #include "flap/fg_file.h"
 #include "flap/flap_picture.h"
+#include "flap/flap_section.h"
 #include "flap/flap_window.h"
 #include "flap/sections_at.h"
 #include "formats/break_sections.h"
@@ -28,9 +29,6 @@ double BLToleranceOf(UnitSystem units) {
   }
   return 0.01;
 }
-
-// The hinged types' builders come with the section geometry.
-int BuildHingedFlap(FlapState&, double) { return 0; }
 
 }  // namespace
 
@@ -56,7 +54,16 @@ int CFlapWnd::CutBreakSection() {
 int CFlapWnd::BuildFlap(bool draw) {
   FlapBreak& b = s_.Breaks[static_cast<size_t>(s_.CurBreak)];
   if (b.FlapType != FlapTrack) {
-    const int built = BuildHingedFlap(s_, ctx_.records.c(ConstSlot::Tolerance));
+    const double tolerance = ctx_.records.c(ConstSlot::Tolerance);
+    const FlapPrompts prompts = PlatformFlapPrompts();
+    int built = 0;
+    switch (b.FlapType) {
+      case FlapUpperHinge:
+      case FlapLowerHinge: built = BuildSurfaceHingeFlap(s_, b.FlapType, tolerance, prompts); break;
+      case FlapOffcenterHinge: built = BuildInternalHingeFlap(s_, tolerance, prompts); break;
+      case FlapCenterlineHinge: built = BuildCenterlineHingeFlap(s_, tolerance, prompts); break;
+      default: break;
+    }
     if (built == 1) m_.FlapShown = 1;
     return built == 1 ? 1 : 0;
   }

@@ -6,8 +6,8 @@
 
 #include "display/draw.h"
 #include "display/view.h"
+#include "flap/flap_section.h"
 #include "geometry/airfoil.h"
-#include "geometry/cosspace.h"
 #include "geometry/curves.h"
 #include "geometry/pointlist.h"
 #include "geometry/seclist.h"
@@ -24,29 +24,6 @@ constexpr int kChordColour = 8;
 constexpr int kSparColour = 6;
 constexpr int kFlapXorColour = 13;
 constexpr int kCrossHalf = 21;
-
-// The 30 cosine fractions of the chord, 0 at the leading edge.
-const std::vector<double>& Fractions() {
-  static const std::vector<double> f = CosSpace(FlapSurfPts);
-  return f;
-}
-
-// The morph's thickness scaled by the straight factor line through (0, b)
-// and (a, 1) along the chord; a = 0 takes the slope 1000. A negative
-// product gives 0.
-void ScaleThickness(std::span<const double> f, std::span<const double> t, std::span<double> out, double a,
-                    double b) {
-  const double k = a == 0.0 ? 1000.0 : (1.0 - b) / a;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = std::max(0.0, (f[i] * k + b) * t[i]);
-}
-
-// A unit-chord section placed with its trailing edge at te, chord c, turned
-// clockwise by `angle` radians about te.
-void PlaceUnit(std::span<const Point2> unit, std::span<Point2> out, const Point2& te, double c, double angle) {
-  for (size_t i = 0; i < unit.size(); ++i) out[i] = {te.x - (1.0 - unit[i].x) * c, te.y + unit[i].y * c};
-  std::vector<Point2> placed(out.begin(), out.end());
-  RotatePts(placed, out, te, angle);
-}
 
 IPoint Plot(const Point2& p) { return {WorldToPlotX(p.x), WorldToPlotY(p.y)}; }
 
@@ -98,7 +75,7 @@ void DrawWing(const FlapState& s, DeviceContext& dc, int colour) {
 }
 
 int BuildMorphSection(FlapState& s) {
-  const std::vector<double>& f = Fractions();
+  const std::vector<double>& f = FlapFractions();
   const NacaWork& n = s.Naca;
   std::vector<MeanLinePoint> mean(f.size());
   if (NacaCamber(f, n.digits, n.camber, n.camberXC, mean) != 1) return 0;
@@ -106,20 +83,18 @@ int BuildMorphSection(FlapState& s) {
   NacaThickness(f, n.thickness, half);
   s.MorphHalfThick.assign(half.begin(), half.end());
   s.MorphHalfThickDist.assign(f.size(), 0.0);
-  ScaleThickness(f, half, s.MorphHalfThickDist, 1.0 - n.distortX, 5.0 - 5.0 * n.distortY);
+  DistortThickness(f, half, s.MorphHalfThickDist, {1.0 - n.distortX, 5.0 - 5.0 * n.distortY});
   std::vector<Point2> unit;
   if (NacaSurfaces(f, s.MorphHalfThickDist, mean, unit) != FlapSecPts) return 0;
   s.MorphUnit = unit;
   s.MorphSection.assign(FlapSecPts, Point2{});
-  PlaceUnit(s.MorphUnit, s.MorphSection, s.PlacePoint, s.FlapChord, s.MorphTurn);
+  PlaceUnitSection(s.MorphUnit, s.MorphSection, s.PlacePoint, s.FlapChord, s.MorphTurn);
   s.FlapSectionCopy = s.MorphSection;
   // The mean line at unit chord, then placed and turned with the section.
   s.MeanLineUnit.resize(f.size());
   s.MeanLine.resize(f.size());
-  for (size_t i = 0; i < f.size(); ++i) {
-    s.MeanLineUnit[i] = {f[i], mean[i].yc};
-    s.MeanLine[i] = {s.PlacePoint.x - (1.0 - f[i]) * s.FlapChord, s.PlacePoint.y + s.FlapChord * mean[i].yc};
-  }
+  for (size_t i = 0; i < f.size(); ++i) s.MeanLineUnit[i] = {f[i], mean[i].yc};
+  PlaceMorphCamberLine(s, f);
   std::vector<Point2> placed = s.MeanLine;
   RotatePts(placed, s.MeanLine, s.PlacePoint, s.MorphTurn);
   return 1;
@@ -140,7 +115,7 @@ void DrawMorphSection(FlapState& s, DeviceContext& dc) {
 void DrawGhostSection(FlapState& s, DeviceContext& dc) {
   if (!s.UseGhost || s.GhostWork.size() != static_cast<size_t>(FlapSecPts)) return;
   s.MorphSection.assign(FlapSecPts, Point2{});
-  PlaceUnit(s.GhostWork, s.MorphSection, s.PlacePoint, s.GhostScale, s.GhostTurn);
+  PlaceUnitSection(s.GhostWork, s.MorphSection, s.PlacePoint, s.GhostScale, s.GhostTurn);
   s.FlapSectionCopy = s.MorphSection;
   ShowLine(dc, s.MorphSection, kGhostColour, PenSolid, 1, 0);
   SetHandles(s);

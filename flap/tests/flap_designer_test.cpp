@@ -65,12 +65,14 @@ class FlapDesigner : public test::FileTest {
     return OpenFlapDesigner();
   }
   // File > New flap with the MAKEFLAP answer `answer` (the discard question
-  // answered OK).
-  void NewFlap(CFlapWnd& f, const std::function<void(DialogAnswer&)>& answer) {
+  // answered OK), then the messages `after` answered OK.
+  void NewFlap(CFlapWnd& f, const std::function<void(DialogAnswer&)>& answer,
+               const std::vector<std::string>& after = {}) {
     script.Message(MsgResult::Ok, "Discard current geometry without saving?");
     DialogAnswer& d = script.Dialog("MAKEFLAP");
     answer(d);
     d.Ok();
+    for (const std::string& m : after) script.Message(MsgResult::Ok, m);
     ASSERT_TRUE(f.UserCommand(FlapCmd::NewFlap));
     EXPECT_TRUE(script.Empty()) << script.Pending();
   }
@@ -135,8 +137,12 @@ TEST_F(FlapDesigner, NewFlapTakesTheTypeOfTheFirstCheckedButtonAndTheNoseValuesO
       EXPECT_NEAR(b.WingChord, chord, 1e-12);
       EXPECT_NEAR(b.HingeXC, 0.75, 1e-15);
       EXPECT_NEAR(b.Hinge.x, b.TrailingEdge.x - 0.25 * chord, 1e-12);
-      EXPECT_DOUBLE_EQ(b.UpperArc, c.type == FlapOffcenterHinge ? 25.0 : 35.0);
-      EXPECT_DOUBLE_EQ(b.LowerArc, 28.0);
+      // The outboard break is not built: it holds the arcs as given (the
+      // build of a surface hinge clears its hinge side's arc).
+      if (k == 1) {
+        EXPECT_DOUBLE_EQ(b.UpperArc, c.type == FlapOffcenterHinge ? 25.0 : 35.0);
+        EXPECT_DOUBLE_EQ(b.LowerArc, 28.0);
+      }
       EXPECT_DOUBLE_EQ(b.Offset, 0.07);
       EXPECT_DOUBLE_EQ(b.Bulge, 0.4);
     }
@@ -175,6 +181,62 @@ TEST_F(FlapDesigner, TrackFlapRedrawShowsTheNacaMorphPlacedAtTheTrailingEdge) {
   EXPECT_NE(after.find("xor"), std::string::npos);
   for (const char* letter : {"\"A\"", "\"M\"", "\"L\"", "\"T\"", "\"C\"", "\"D\""})
     EXPECT_NE(after.find(letter), std::string::npos) << letter;
+}
+
+// In metres the start value of the hinge distance (0.05) is more than half
+// the thickness of a 12 % section of 1.2 m chord at 80 % chord: the flap is
+// refused, not built with a hinge outside the wing.
+TEST_F(FlapDesigner, AMetricWingRefusesTheStartHingeDistanceOfASurfaceHinge) {
+  records.units = UnitSystem::Metric;
+  ASSERT_EQ(test::WriteAndRead({{10.0, 0.5, 0.5, 1.2, 0.0, 0.0, "N0012"}, {10.0, 3.0, 0.5, 1.2, 0.0, 0.0, "N0012"}},
+                               dir / "M.WI", dirs, data.wing),
+            2);
+  data.WingFileName = dir / "M.WI";
+  for (int radio : {RadioUpper, RadioLower}) {
+    SCOPED_TRACE(radio);
+    CFlapWnd* f = Open();
+    ASSERT_NE(f, nullptr);
+    NewFlap(*f, [&](DialogAnswer& d) { d.Radio(radio); }, {"Hingeline distance to surface too large"});
+    EXPECT_EQ(f->modes().FlapShown, 0);
+    EXPECT_EQ(Drawing(*f).find("xor"), std::string::npos);
+    for (const Point2& p : f->state().FlapSection) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+    f->FlapDone();
+  }
+}
+
+TEST_F(FlapDesigner, HingedFlapRedrawShowsTheHingeCrossAndTheShownFlapButNoMorph) {
+  CFlapWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  NewFlap(*f, [](DialogAnswer& d) { d.Radio(RadioUpper); });
+  FlapState& s = f->state();
+  // A flap section of three points, shown.
+  s.FlapSection = {{114.0, 5.5}, {111.0, 5.0}, {114.0, 4.5}};
+  for (int shown : {0, 1}) {
+    SCOPED_TRACE(shown);
+    f->modes().FlapShown = shown;
+    ASSERT_TRUE(f->UserCommand(FlapCmd::Redraw));
+    const DrawRecord& r = *f->Ui().Drawing();
+    const Point2 hinge = s.Breaks[0].Hinge;
+    const int hx = WorldToPlotX(hinge.x), hy = WorldToPlotY(hinge.y);
+    const std::vector<IPoint> flap = {{WorldToPlotX(114.0), WorldToPlotY(5.5)},
+                                      {WorldToPlotX(111.0), WorldToPlotY(5.0)},
+                                      {WorldToPlotX(114.0), WorldToPlotY(4.5)}};
+    int crossLines = 0, flapSolid = 0, flapXor = 0, dotted = 0, letters = 0;
+    for (const DrawOp& op : r) {
+      if (op.kind == DrawOp::Kind::Line && op.rop == Rop2::XorPen &&
+          (op.pts == std::vector<IPoint>{{hx - 21, hy}, {hx + 21, hy}} ||
+           op.pts == std::vector<IPoint>{{hx, hy - 21}, {hx, hy + 21}}))
+        ++crossLines;
+      if (op.kind == DrawOp::Kind::Polyline && op.pts == flap) ++(op.rop == Rop2::XorPen ? flapXor : flapSolid);
+      if (op.pen.style == PenStyle::Dot) ++dotted;
+      if (op.kind == DrawOp::Kind::Text && op.text.size() == 1) ++letters;
+    }
+    EXPECT_EQ(crossLines, 2);
+    EXPECT_EQ(flapSolid, shown);
+    EXPECT_EQ(flapXor, shown);
+    EXPECT_EQ(dotted, 0);
+    EXPECT_EQ(letters, 0);
+  }
 }
 
 TEST_F(FlapDesigner, EditParametersKeepsTheCamberPositionInItsFamilyAndTheHingeOnItsAxes) {
@@ -356,11 +418,12 @@ TEST_F(FlapDesigner, PrintScreenDrawsWhatRedrawDrawsOnTheWholePage) {
   EXPECT_EQ(f->Printing(), 0);
 }
 
-// A track flap's files as New flap makes them for this wing with the start
-// values (chord ratio 0.2): the .FG with `count` on its Breaks line, the
-// flap's own wing FLAPA.WI (unless `withWing` is false) and its sections.
-void WriteTrackFlap(const std::string& dir, int count, bool withWing) {
-  std::string fg = "Date: 12/13/26\n\nFlap type: 0\nWing: W.WI\nFlap: FLAPA\nTravel: \n";
+// A flap's files as New flap makes them for this wing with the start values
+// (chord ratio 0.2): the .FG of a flap of the type with `count` on its
+// Breaks line, the flap's own wing FLAPA.WI (unless `withWing` is false)
+// and its sections.
+void WriteTrackFlap(const std::string& dir, int count, bool withWing, int type = FlapTrack) {
+  std::string fg = StrFormat("Date: 12/13/26\n\nFlap type: %d\nWing: W.WI\nFlap: FLAPA\nTravel: \n", type);
   fg += StrFormat("Breaks: %d\n\n", count);
   const double bls[2] = {10.0, 60.0}, chords[2] = {20.0, 12.0};
   for (int k = 0; k < 2; ++k) {
@@ -426,6 +489,35 @@ TEST_F(FlapDesigner, OpenFgShowsTheInboardBreakAsNewFlapShowsIt) {
   // new flap's.
   const size_t pen = again.rfind("pen ", at);
   EXPECT_EQ(again.substr(0, pen) + again.substr(at + crosses.size()), redrawn);
+}
+
+TEST_F(FlapDesigner, OpenFgOfAHingedFlapBuildsAndShowsItsInboardBreakAsNewFlapDoes) {
+  CFlapWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  NewFlap(*f, [](DialogAnswer& d) { d.Text(100, "FLAPA").Radio(RadioUpper); });
+  const std::string made = Drawing(*f);
+  const std::vector<Point2> section = f->state().FlapSection;
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Redraw));
+  const std::string redrawn = Drawing(*f);
+
+  WriteTrackFlap(dir.path(), 2, true, FlapUpperHinge);
+  // Both end breaks of the flap made above are accepted and not saved.
+  script.Message(MsgResult::Ok, "Discard current geometry without saving?");
+  script.File(dir / "FLAPA.FG");
+  ASSERT_TRUE(f->UserCommand(FlapCmd::OpenFG));
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  const FlapState& s = f->state();
+  ASSERT_EQ(s.BreakCount, 2);
+  EXPECT_EQ(s.Breaks[0].FlapType, FlapUpperHinge);
+  EXPECT_EQ(f->modes().FlapShown, 1);
+  ASSERT_EQ(s.FlapSection.size(), section.size());
+  for (size_t i = 0; i < section.size(); ++i) {
+    EXPECT_NEAR(s.FlapSection[i].x, section[i].x, 1e-9) << i;
+    EXPECT_NEAR(s.FlapSection[i].y, section[i].y, 1e-9) << i;
+  }
+  EXPECT_EQ(Drawing(*f), made);
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Redraw));
+  EXPECT_EQ(Drawing(*f), redrawn);
 }
 
 TEST_F(FlapDesigner, OpenFgRefusesAFlapWithoutItsWingOrWithTooFewBreaksAndKeepsNoBuffers) {
