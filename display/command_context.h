@@ -9,6 +9,7 @@
 //
 // in its subsystem's folder, beside the computation it runs, and the command
 // table maps its id to that function.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -44,6 +45,9 @@ struct CommandContext {
   ListWindow listWindow{};
   // The window that owns the command's dialogs.
   Window* owner = nullptr;
+  // The printer's X and Y plot corrections of the settings (shared by the
+  // plot commands); null when the caller has none.
+  std::array<double, 2>* plotCorrection = nullptr;
 
   // Calls back into the main window; empty ones do nothing.
   std::function<void()> resetRequest{};           // ends the request

@@ -154,6 +154,26 @@ struct FlapState {
   int BuffersReady = 0;
   int TravelWorkReady = 0;
   int Drawn = 0;
+
+  // The break last shown and the bulge of the hinged break being edited.
+  int LastBreak = 0;
+  double BulgeWork = 0.0;
+  // Handles of the morph or ghost section (SetHandles).
+  Point2 NoseHandle, TeHandle, ThickHandle, CamberHandle, DistHandle;
+  // The view fitted to the current break (yMax, yMin, xMin, xMax) and its
+  // copy for Display > Reset.
+  std::array<double, 4> FitBox{}, ResetBox{};
+  // The distortion control square: centre x, y, half size, size, margin,
+  // lower-left corner x, y.
+  std::array<double, 7> DistBox{};
+  // Display > Plot's scale, kept between uses (above 1 taken as 1/scale).
+  double PlotScale = 1.0;
+  // Keyboard steps and the travel animation's settings.
+  double StraightStep = 0.0025;
+  double AngleStep = 1.0;  // degrees per key
+  double RollerRadius = 0.25;
+  double BLTolerance = 0.01;
+  int EraseWhileAnimating = 0;
 };
 
 // The morph defaults: NACA digits 4 and the values of NacaWork, no turn.

@@ -54,6 +54,13 @@ CFlapWnd::CFlapWnd(const CommandContext& context) : ctx_(context) {
   ctx_.owner = this;
   InitFlapState(s_, ctx_.data.wing, "");
   wingFileName_ = ctx_.data.WingFileName;
+  switch (ctx_.records.units) {
+    case UnitSystem::English: s_.RollerRadius = 0.25; break;
+    case UnitSystem::Metric: s_.RollerRadius = 0.006; break;
+    case UnitSystem::Millimetric: s_.RollerRadius = 6.0; break;
+  }
+  // Each new designer starts with the centerline hinge.
+  newFlapValues().type = FlapCenterlineHinge;
 }
 
 void CFlapWnd::Open(FrameWindow& owner) {
@@ -78,6 +85,18 @@ void CFlapWnd::Open(FrameWindow& owner) {
 
 void CFlapWnd::RegisterCommands() {
   SetCommand(FlapCmd::Done, [this] { FlapDone(); });
+  SetCommand(FlapCmd::NewFlap, [this] { OnNewFlap(); });
+  SetCommand(FlapCmd::OpenFG, [this] { OnOpenFG(); });
+  SetCommand(FlapCmd::EditParameters, [this] { OnEditParameters(); });
+  SetCommand(FlapCmd::Redraw, [this] { RedrawFlap(); });
+  SetCommand(FlapCmd::Clear, [this] { OnClear(); });
+  SetCommand(FlapCmd::PrintScreen, [this] { OnPrintScreen(); });
+  SetCommand(FlapCmd::Plot, [this] { OnPlot(); });
+  SetCommand(FlapCmd::Zoom, [this] { OnZoom(); });
+  SetCommand(FlapCmd::Mooz, [this] { OnMooz(); });
+  SetCommand(FlapCmd::Locate, [this] { OnLocate(); });
+  SetCommand(FlapCmd::Underlayer, [this] { OnUnderlayer(); });
+  SetCommand(FlapCmd::Reset, [this] { OnReset(); });
 }
 
 void CFlapWnd::ResetModes() {

@@ -3,12 +3,16 @@
 // wing, in which a flap is designed break by break. It keeps the designer's
 // state (FlapState), its menu, toolbar 220 with tips and a five-pane status
 // bar, and hands the view back to the main window with Done.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "display/command_context.h"
 #include "display/owned_frame.h"
+#include "display/plot_dialog.h"
 #include "flap/flap.h"
+#include "flap/flap_dialogs.h"
+#include "platform/dc.h"
 
 namespace vx {
 
@@ -65,13 +69,65 @@ class CFlapWnd : public OwnedFrame {
 
   void OnClose() override { FlapDone(); }
 
+  // Builds the current break's flap by its type. A track flap (type 0)
+  // takes its chord from the hinge station (FlapChord), is placed at the
+  // trailing edge and uses the morph section, which is drawn when `draw`
+  // is set; the hinged types build FlapSection with their hinge and lips.
+  // Returns 1 when built.
+  int BuildFlap(bool draw);
+  // Display > Redraw: the wing section, the flap while it is shown, the
+  // hinge cross of a hinged flap or the morph or ghost section of a track
+  // flap, the underlay, the axes and the plot frame; on the printer page
+  // while Print screen runs. Draws nothing but the cleared view while no
+  // flap is made or opened.
+  void RedrawFlap();
+
+  // File > New flap and File > Open .FG file: a flap made from the MAKEFLAP
+  // values, or read from a .FG file with its own wing; either shows its
+  // inboard break.
+  void OnNewFlap();
+  void OnOpenFG();
+  // Define flap > Edit parameters: FLAPARMS on the current break once the
+  // inboard break is accepted.
+  void OnEditParameters();
+  // The Display commands.
+  void OnClear();
+  void OnPrintScreen();
+  void OnPlot();
+  void OnZoom();
+  void OnMooz();
+  void OnLocate();
+  void OnUnderlayer();
+  void OnReset();
+
+  // 1 while Print screen draws on the printer page.
+  int Printing() const { return printing_; }
+  // The plot parameters and frame of Display > Plot.
+  const PlotState& plot() const { return plot_; }
+  // The values MAKEFLAP starts from; the chord ratio, type, hinge and nose
+  // values last between uses.
+  static NewFlapValues& newFlapValues();
+
  private:
   void RegisterCommands();
+  // Shows break 0 of a flap just made or opened: its wing section, the view
+  // fitted to it, the flap built (and for a hinged type its hinge cross and
+  // section drawn).
+  void ShowFirstBreak();
+  // The wing section at the current break's station into BreakSection,
+  // BreakSection3, the rib and the break's chord; 0 when it cannot be cut.
+  int CutBreakSection();
+  void ConfineCursor();
+  void SetBLTolerance();
 
   CommandContext ctx_;
   FlapState s_;
   FlapModes m_;
   std::string wingFileName_;
+  PlotState plot_;
+  std::unique_ptr<DeviceContext> printer_;
+  int printing_ = 0;
+  std::string lastFgPath_;
 };
 
 // The open designer, or null.

@@ -186,6 +186,7 @@ CommandContext CMainWnd::Context() {
   context.keepList = &keepList_;
   context.listWindow = ListerWindow(this);
   context.owner = this;
+  context.plotCorrection = &settings_.plotCorrection;
   context.resetRequest = [this] { ResetRequest(); };
   context.setDataSaved = [this](bool saved) { SetDataSaved(saved); };
   context.setPartSaved = [](int part, bool saved) { vx::SetPartSaved(part, saved ? 1 : 0); };

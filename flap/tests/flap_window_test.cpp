@@ -122,20 +122,24 @@ TEST_F(FlapWindowTest, BarsExistButHideWhenTheSettingsSaySo) {
   EXPECT_FALSE(ui.StatusShown());
 }
 
-TEST_F(FlapWindowTest, OnlyDoneIsLiveAndPanNeverIs) {
+TEST_F(FlapWindowTest, CommandsWithoutAHandlerAreDisabledAndPanNeverHasOne) {
   CFlapWnd* f = Open();
   ASSERT_NE(f, nullptr);
   FramePeer& ui = f->Ui();
-  EXPECT_TRUE(ui.IsMenuItemEnabled(FlapCmd::Done));
-  for (int id : {FlapCmd::Pan, FlapCmd::Zoom, FlapCmd::NewFlap, FlapCmd::OpenFG, FlapCmd::Save, FlapCmd::EditMaster}) {
+  for (int id : {FlapCmd::Done, FlapCmd::NewFlap, FlapCmd::OpenFG, FlapCmd::Redraw, FlapCmd::Clear,
+                 FlapCmd::PrintScreen, FlapCmd::Plot, FlapCmd::Zoom, FlapCmd::Mooz, FlapCmd::Locate,
+                 FlapCmd::Underlayer, FlapCmd::Reset, FlapCmd::EditParameters}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(ui.IsMenuItemEnabled(id));
+  }
+  for (int id : {FlapCmd::Pan, FlapCmd::Save, FlapCmd::EditMaster}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(ui.IsMenuItemEnabled(id));
     EXPECT_FALSE(f->UserCommand(id));
   }
-  for (int id : {FlapCmd::OpenFG, FlapCmd::NewFlap, FlapCmd::Zoom, FlapCmd::SaveTravel, FlapCmd::PrintScreen}) {
-    SCOPED_TRACE(id);
-    EXPECT_FALSE(ui.IsButtonEnabled(id));
-  }
+  for (int id : {FlapCmd::OpenFG, FlapCmd::NewFlap, FlapCmd::Zoom, FlapCmd::PrintScreen})
+    EXPECT_TRUE(ui.IsButtonEnabled(id)) << id;
+  for (int id : {FlapCmd::Save, FlapCmd::SaveTravel, FlapCmd::EditBreak}) EXPECT_FALSE(ui.IsButtonEnabled(id)) << id;
 }
 
 TEST_F(FlapWindowTest, ToolTipsCoverTheToolbarOnly) {

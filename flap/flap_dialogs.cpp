@@ -1,0 +1,223 @@
+#include "flap/flap_dialogs.h"
+
+#include <algorithm>
+
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+// Controls of MAKEFLAP.
+namespace MakeCtl {
+enum : int {
+  Name = 100, ChordRatio = 101, Inboard = 102, Outboard = 103, Track = 110, Offcenter = 111, Upper = 112,
+  Lower = 113, Centerline = 114, HingeDistance = 117, OppositeArc = 119, UpperArc = 122, LowerArc = 124,
+  Bulge = 126,
+};
+}
+
+// Controls of FLAPARMS.
+namespace ParmsCtl {
+enum : int {
+  Digits = 103, Camber = 105, CamberXC = 107, Thickness = 109, DistortX = 111, DistortY = 113, BL = 116,
+  HingeX = 118, HingeY = 120, UpperArc = 122, LowerArc = 124, Bulge = 126, Offset = 128, RollerRadius = 130,
+  AngleStep = 132, BLTolerance = 134, Erase = 136,
+};
+}
+
+// The radio button of each flap type.
+int RadioOfType(int type) {
+  switch (type) {
+    case FlapTrack: return MakeCtl::Track;
+    case FlapOffcenterHinge: return MakeCtl::Offcenter;
+    case FlapUpperHinge: return MakeCtl::Upper;
+    case FlapLowerHinge: return MakeCtl::Lower;
+    default: return MakeCtl::Centerline;
+  }
+}
+
+// Reads an edit into `value` unless it is empty; text that is not a number
+// reads as 0, as the C library's conversion gives it.
+void ReadNumber(const Dialog& d, int id, double& value, size_t maxCount = 256) {
+  const std::string t = d.GetItemText(id, maxCount);
+  if (!t.empty()) value = TextToDouble(t);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ MAKEFLAP
+
+void CMakeFlapDlg::SetUp(NewFlapValues* values, int precision, bool* cancelled) {
+  v_ = values;
+  precision_ = precision;
+  cancelled_ = cancelled;
+  *cancelled_ = true;
+}
+
+bool CMakeFlapDlg::OnInitDialog() {
+  const int p = precision_;
+  SetItemText(MakeCtl::Name, v_->name);
+  SetItemText(MakeCtl::ChordRatio, StrFormat("%.*f", p, v_->chordRatio));
+  SetItemText(MakeCtl::Inboard, StrFormat("%.*f", p, v_->inboard));
+  SetItemText(MakeCtl::Outboard, StrFormat("%.*f", p, v_->outboard));
+  SetItemText(MakeCtl::HingeDistance, StrFormat("%.*f", p, v_->hingeDistance));
+  SetItemText(MakeCtl::OppositeArc, StrFormat("%.*f", p, v_->oppositeArc));
+  SetItemText(MakeCtl::UpperArc, StrFormat("%.*f", p, v_->upperArc));
+  SetItemText(MakeCtl::LowerArc, StrFormat("%.*f", p, v_->lowerArc));
+  SetItemText(MakeCtl::Bulge, StrFormat("%.*f", p, v_->bulge));
+  CheckRadioButton(MakeCtl::Track, MakeCtl::Centerline, RadioOfType(v_->type));
+  return true;
+}
+
+void CMakeFlapDlg::OnOK() {
+  v_->name = GetItemText(MakeCtl::Name, 256);
+  ReadNumber(*this, MakeCtl::ChordRatio, v_->chordRatio);
+  ReadNumber(*this, MakeCtl::Inboard, v_->inboard);
+  ReadNumber(*this, MakeCtl::Outboard, v_->outboard);
+  // The first checked of the four buttons gives the type; none checked is
+  // the centerline hinge.
+  int type = FlapCenterlineHinge;
+  if (GetCheck(MakeCtl::Track))
+    type = FlapTrack;
+  else if (GetCheck(MakeCtl::Offcenter))
+    type = FlapOffcenterHinge;
+  else if (GetCheck(MakeCtl::Upper))
+    type = FlapUpperHinge;
+  else if (GetCheck(MakeCtl::Lower))
+    type = FlapLowerHinge;
+  v_->type = type;
+  ReadNumber(*this, MakeCtl::HingeDistance, v_->hingeDistance);
+  ReadNumber(*this, MakeCtl::OppositeArc, v_->oppositeArc);
+  ReadNumber(*this, MakeCtl::UpperArc, v_->upperArc);
+  ReadNumber(*this, MakeCtl::LowerArc, v_->lowerArc);
+  ReadNumber(*this, MakeCtl::Bulge, v_->bulge);
+  *cancelled_ = false;
+  EndDialog(IDOK);
+}
+
+void CMakeFlapDlg::OnCancel() {
+  *cancelled_ = true;
+  EndDialog(IDCANCEL);
+}
+
+// ------------------------------------------------------------------ FLAPARMS
+
+void CFlapParmsDlg::SetUp(FlapParmsValues* values, int precision, bool* cancelled) {
+  v_ = values;
+  precision_ = precision;
+  cancelled_ = cancelled;
+  *cancelled_ = true;
+}
+
+bool CFlapParmsDlg::OnInitDialog() {
+  const int p = precision_;
+  const auto real = [&](int id, double value) { SetItemText(id, StrFormat("%.*f", p, value)); };
+  SetItemText(ParmsCtl::Digits, StrFormat("%d", v_->nacaDigits));
+  real(ParmsCtl::Camber, v_->camber);
+  real(ParmsCtl::CamberXC, v_->camberXC);
+  real(ParmsCtl::Thickness, v_->thickness);
+  real(ParmsCtl::DistortX, v_->distortX);
+  real(ParmsCtl::DistortY, v_->distortY);
+  real(ParmsCtl::BL, v_->bl);
+  // "Hingeline X" is the hinge's x and "Hingeline Y" its y.
+  real(ParmsCtl::HingeX, v_->hinge.x);
+  real(ParmsCtl::HingeY, v_->hinge.y);
+  real(ParmsCtl::UpperArc, v_->upperArc);
+  real(ParmsCtl::LowerArc, v_->lowerArc);
+  real(ParmsCtl::Bulge, v_->bulge);
+  real(ParmsCtl::Offset, v_->offset);
+  real(ParmsCtl::RollerRadius, v_->rollerRadius);
+  real(ParmsCtl::AngleStep, v_->angleStep);
+  real(ParmsCtl::BLTolerance, v_->blTolerance);
+  SetCheck(ParmsCtl::Erase, v_->eraseWhileAnimating ? 1 : 0);
+  return true;
+}
+
+void CFlapParmsDlg::OnOK() {
+  // Each edit is read to at most 11 characters.
+  constexpr size_t kEdit = 12;
+  const std::string digits = GetItemText(ParmsCtl::Digits, kEdit);
+  if (!digits.empty()) v_->nacaDigits = static_cast<int>(TextToDouble(digits));
+  ReadNumber(*this, ParmsCtl::Camber, v_->camber, kEdit);
+  ReadNumber(*this, ParmsCtl::CamberXC, v_->camberXC, kEdit);
+  ReadNumber(*this, ParmsCtl::Thickness, v_->thickness, kEdit);
+  ReadNumber(*this, ParmsCtl::DistortX, v_->distortX, kEdit);
+  ReadNumber(*this, ParmsCtl::DistortY, v_->distortY, kEdit);
+  ReadNumber(*this, ParmsCtl::BL, v_->bl, kEdit);
+  ReadNumber(*this, ParmsCtl::HingeX, v_->hinge.x, kEdit);
+  ReadNumber(*this, ParmsCtl::HingeY, v_->hinge.y, kEdit);
+  ReadNumber(*this, ParmsCtl::UpperArc, v_->upperArc, kEdit);
+  ReadNumber(*this, ParmsCtl::LowerArc, v_->lowerArc, kEdit);
+  ReadNumber(*this, ParmsCtl::Bulge, v_->bulge, kEdit);
+  ReadNumber(*this, ParmsCtl::Offset, v_->offset, kEdit);
+  ReadNumber(*this, ParmsCtl::RollerRadius, v_->rollerRadius, kEdit);
+  ReadNumber(*this, ParmsCtl::AngleStep, v_->angleStep, kEdit);
+  ReadNumber(*this, ParmsCtl::BLTolerance, v_->blTolerance, kEdit);
+  v_->eraseWhileAnimating = GetCheck(ParmsCtl::Erase) ? 1 : 0;
+  *cancelled_ = false;
+  EndDialog(IDOK);
+}
+
+void CFlapParmsDlg::OnCancel() {
+  *cancelled_ = true;
+  EndDialog(IDCANCEL);
+}
+
+FlapParmsValues FlapParmsOf(const FlapState& s) {
+  const FlapBreak& b = s.Breaks[static_cast<size_t>(s.CurBreak)];
+  FlapParmsValues v;
+  v.nacaDigits = s.Naca.digits;
+  v.camber = s.Naca.camber;
+  v.camberXC = s.Naca.digits == 5 ? s.Naca.camberXC5 : s.Naca.camberXC4;
+  v.thickness = s.Naca.thickness;
+  v.distortX = s.Naca.distortX;
+  v.distortY = s.Naca.distortY;
+  v.bl = b.BL;
+  v.hinge = b.Hinge;
+  v.upperArc = b.UpperArc;
+  v.lowerArc = b.LowerArc;
+  v.bulge = b.Bulge;
+  v.offset = b.Offset;
+  v.rollerRadius = s.RollerRadius;
+  v.angleStep = s.AngleStep;
+  v.blTolerance = s.BLTolerance;
+  v.eraseWhileAnimating = s.EraseWhileAnimating;
+  return v;
+}
+
+void ApplyFlapParms(FlapState& s, const FlapParmsValues& v) {
+  FlapBreak& b = s.Breaks[static_cast<size_t>(s.CurBreak)];
+  NacaWork& n = s.Naca;
+  int changedTo = 0;
+  if ((v.nacaDigits == 4 || v.nacaDigits == 5) && v.nacaDigits != n.digits) {
+    n.digits = v.nacaDigits;
+    changedTo = v.nacaDigits;
+  }
+  n.camber = v.camber;
+  b.CamberXC = n.camberXC;
+  if (n.digits == 4) {
+    n.camberXC4 = std::clamp(v.camberXC, 0.1, 0.9);
+    n.camberXC = n.camberXC4;
+  } else {
+    n.camberXC5 = std::clamp(v.camberXC, 0.05, 0.25);
+    n.camberXC = n.camberXC5;
+  }
+  if (changedTo == 4) n.camber /= 10.0;
+  if (changedTo == 5) n.camber *= 10.0;
+  n.thickness = v.thickness;
+  n.distortX = v.distortX;
+  n.distortY = v.distortY;
+  b.BL = v.bl;
+  b.Hinge = v.hinge;
+  b.UpperArc = v.upperArc;
+  b.LowerArc = v.lowerArc;
+  b.Bulge = v.bulge;
+  b.Offset = v.offset;
+  s.RollerRadius = v.rollerRadius;
+  s.AngleStep = v.angleStep;
+  s.BLTolerance = v.blTolerance;
+  s.EraseWhileAnimating = v.eraseWhileAnimating;
+}
+
+}  // namespace vx
