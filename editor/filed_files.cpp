@@ -48,15 +48,21 @@ bool CarryFiledFiles(Body& body, const std::string& lftDir,
       const std::string name = FileNamePart(s.filedPath);
       const std::string target = dir + name;
       if (fs::Absolute(fs::DirPart(s.filedPath)) == fs::Absolute(dir)) continue;
-      auto known = copies.find(target);
-      if (known != copies.end()) {
-        known->second.segments.push_back(&s);
-        continue;
-      }
       const std::optional<std::string> text = ReadWhole(s.filedPath);
       if (!text) {
         tell(fs::UpperName(s.filedPath) + " not found");
         return false;
+      }
+      auto known = copies.find(target);
+      if (known != copies.end()) {
+        // Two different files of one name cannot both be read back from
+        // the one directory.
+        if (known->second.text != *text) {
+          tell("Two filed point files are named " + fs::UpperName(name));
+          return false;
+        }
+        known->second.segments.push_back(&s);
+        continue;
       }
       const std::string there = fs::Resolve(target);
       if (!there.empty()) {

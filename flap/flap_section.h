@@ -91,6 +91,7 @@ double NormalFoot(std::span<const Point2> section, const Point2& q, int surface,
 // The hinge y at station x that lies the distance d inside the surface
 // (0 upper, 1 lower), measured perpendicular to the surface's tangent at x.
 // On a level surface the point straight below (upper) or above (lower).
+// NoHit when the surface does not reach x.
 double HingeYAtOffset(std::span<const Point2> section, double x, double d, int surface);
 
 // Moves the hinge (kept at its x) to the height where it lies equally far
@@ -106,7 +107,11 @@ double FindCenterlineHinge(std::span<const Point2> section, int breakIndex, Poin
 // The builders of the current break (state.CurBreak) on state.BreakSection:
 // they place its hinge and lips, set its LipRadii, build FlapSection and copy
 // it to FlapSectionCopy. 1 when built (the caller then shows the flap,
-// FlapShown); 0 when not, FlapSection unchanged.
+// FlapShown); 0 when not, FlapSection unchanged. A lip whose foot is not
+// found stays as the break held it, its radius the distance to it.
+// The surface builder says "Hinge station out of range" for a hinge x the
+// surface does not reach, and "Hingeline distance to surface too large" for
+// an Offset that puts the hinge at or past the opposite surface.
 // The centerline builder shows "Centerline hinge is unusable in this wing"
 // when the wing cannot hold the hinge, and nothing on Cancel.
 int BuildCenterlineHingeFlap(FlapState& state, double tolerance, const FlapPrompts& prompts);

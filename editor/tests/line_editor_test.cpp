@@ -509,6 +509,22 @@ TEST_F(LineEditorTest, WingCopyToWritesTheListedLine) {
   EXPECT_EQ(w.lines[2].copyOf, 0);
 }
 
+TEST_F(LineEditorTest, FilletCopyToWritesTheListedLine) {
+  CommandContext c = Context();
+  script.File(test::DataFile("fillet.wrf"));
+  script.Dialog("PICKML").Select(PickList, 0).Ok();
+  EditFilletCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->state().mode, EditMode::Fillet);
+  Body& f = *e->state().body;
+  script.Dialog("PICKML").Select(PickList, 2).Ok();  // the third entry
+  ASSERT_TRUE(e->UserCommand(EditCmd::CopyTo));
+  ASSERT_EQ(f.lines[2].segments.size(), f.lines[0].segments.size());
+  EXPECT_EQ(f.lines[2].segments[0].aftEnd.y, f.lines[0].segments[0].aftEnd.y);
+  EXPECT_EQ(f.lines[2].copyOf, 0);
+}
+
 class StarLineTest : public LineEditorTest {
  protected:
   void SetUp() override {
@@ -845,6 +861,28 @@ TEST_F(SegmentToolsTest, NoToReplacingAnotherPointFileEndsTheSave) {
   EXPECT_TRUE(fs::Resolve(dir / "TUBE.LFT").empty());
   EXPECT_EQ(test::ReadAll(dir / "PTS.DAT"), "0 0\n1 5\n2 5\n3 0\n");
   EXPECT_FALSE(dataSaved);
+}
+
+TEST_F(SegmentToolsTest, TwoPointFilesOfOneNameEndTheSave) {
+  test::ScratchDir one, two;
+  data.bodyNames[0] = "tube";
+  ThreeSegments();
+  CLineEditWnd* e = OpenOnLine(0);
+  const struct {
+    const test::ScratchDir& from;
+    int rows;
+    double fs;
+  } picks[] = {{one, 4, 15}, {two, 5, 85}};
+  for (const auto& p : picks) {
+    ASSERT_TRUE(e->UserCommand(EditCmd::Filed));
+    script.File(PointFile(p.from / "PTS.DAT", p.rows));
+    Click(e, PixelAt(p.fs, -11));
+  }
+  ASSERT_TRUE(data.parts[0].lines[0].segments[0].IsFiled() && data.parts[0].lines[0].segments[2].IsFiled());
+  script.Message(MsgResult::Ok, "Two filed point files are named PTS.DAT");
+  ASSERT_TRUE(e->UserCommand(EditCmd::Save));
+  EXPECT_TRUE(fs::Resolve(dir / "TUBE.LFT").empty());
+  EXPECT_TRUE(fs::Resolve(dir / "PTS.DAT").empty());
 }
 
 TEST_F(SegmentToolsTest, AMirroredCopyOfAFiledSegmentReadsBackMirrored) {

@@ -277,6 +277,41 @@ TEST(FlapSection, InternalHingeLipsAreFeetAndTheNoseJoinsThem) {
   EXPECT_TRUE(AllFinite(out));
 }
 
+// Every type covers every point of the flap section on an ordinary wing,
+// the nose is the flap's foremost point and the surfaces run forward from
+// the trailing edge to it.
+TEST(FlapSection, EveryTypeCoversTheWholeFlap) {
+  const double c = 1.2;
+  const std::vector<Point2> wing = Naca0012(c);
+  for (int type : {FlapUpperHinge, FlapLowerHinge, FlapOffcenterHinge, FlapCenterlineHinge}) {
+    SCOPED_TRACE(StrFormat("type %d", type));
+    FlapState s = StateOn(wing);
+    FlapBreak& b = s.Breaks[1];
+    b.FlapType = type;
+    b.Hinge = {0.75 * c, 0.01 * c};
+    b.UpperArc = 40;
+    b.LowerArc = 40;
+    b.Bulge = 0.6;
+    b.Offset = 0.005 * c;
+    Script script;
+    const int built = type == FlapCenterlineHinge   ? BuildCenterlineHingeFlap(s, 1e-6, script.prompts())
+                      : type == FlapOffcenterHinge ? BuildInternalHingeFlap(s, 1e-6, script.prompts())
+                                                   : BuildSurfaceHingeFlap(s, type, 1e-6, script.prompts());
+    ASSERT_EQ(built, 1);
+    EXPECT_TRUE(script.shown.empty());
+    const std::vector<Point2>& out = s.FlapSection;
+    EXPECT_TRUE(AllFinite(out));
+    for (int i = 0; i < N; ++i) {
+      EXPECT_FALSE(out[static_cast<size_t>(i)].x == -7 && out[static_cast<size_t>(i)].y == -7) << i;
+      EXPECT_GE(out[static_cast<size_t>(i)].x, out[Half].x) << i;
+    }
+    for (int i = 1; i <= Half; ++i) {
+      EXPECT_LT(out[static_cast<size_t>(i)].x, out[static_cast<size_t>(i - 1)].x) << i;
+      EXPECT_LT(out[static_cast<size_t>(N - 1 - i)].x, out[static_cast<size_t>(N - i)].x) << i;
+    }
+  }
+}
+
 // The flap section and the lips stay as they were when the nose cannot be
 // built.
 TEST(FlapSection, RefusedNoseLeavesTheFlapSection) {
