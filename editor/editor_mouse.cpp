@@ -41,11 +41,35 @@ void CLineEditWnd::XorSegFrame(int seg) {
   ShowSegFrame(s, 5, 1, *dc);
 }
 
+void CLineEditWnd::XorZoomBox(IPoint corner) {
+  DisplayDC display(0);
+  DeviceContext* dc = display.Get();
+  if (!dc) return;
+  const IPoint a = PixelToPlot(s_.zoomStart), b = PixelToPlot(corner);
+  const Rop2 rop = dc->SetRop2(Rop2::XorPen);
+  const Pen pen = dc->SelectPen(Pen{LineColorOf(10), PenStyle::Dot, 1});
+  dc->MoveTo(a.x, a.y);
+  dc->LineTo(b.x, a.y);
+  dc->LineTo(b.x, b.y);
+  dc->LineTo(a.x, b.y);
+  dc->LineTo(a.x, a.y);
+  dc->SelectPen(pen);
+  dc->SetRop2(rop);
+}
+
 void CLineEditWnd::OnMouseMove(int keys, IPoint pt) {
   TrackMouse(keys, pt);
+  s_.zoomEnd = pt;
   if (View().statusShown) {
     const int d = ctx_.records.precision;
     Ui().SetStatusText(0, StrFormat("X %.*f   Y %.*f           ", d, s_.mouseX, d, s_.mouseY));
+  }
+  if (s_.zoomBoxActive) {
+    if (!s_.zoomBoxFresh) XorZoomBox(s_.zoomDrawn);  // drawn again: removed
+    s_.zoomBoxFresh = false;
+    XorZoomBox(pt);
+    s_.zoomDrawn = pt;
+    return;
   }
   if (!s_.toolFlags[Tool::PickSegment]) return;
   const Moldline* sel = DefinedSelection();
@@ -60,6 +84,12 @@ void CLineEditWnd::OnMouseMove(int keys, IPoint pt) {
 void CLineEditWnd::OnLButtonDown(int keys, IPoint pt) {
   s_.buttonDown = s_.leftDown = true;
   TrackMouse(keys, pt);
+  if (s_.toolFlags[Tool::ZoomArmed]) {
+    s_.toolFlags[Tool::ZoomArmed] = 0;
+    s_.zoomBoxActive = s_.zoomBoxFresh = true;
+    s_.zoomStart = s_.zoomEnd = s_.zoomDrawn = pt;
+    return;
+  }
   if (!s_.toolFlags[Tool::PickSegment]) return;
   s_.toolFlags[Tool::PickSegment] = 0;
   // The segment under the press itself, as the last move highlighted it.
@@ -77,6 +107,21 @@ void CLineEditWnd::OnLButtonUp(int keys, IPoint pt) {
   if (!s_.rightDown) s_.buttonDown = false;
   s_.leftDown = false;
   TrackMouse(keys, pt);
+  if (s_.zoomBoxActive) {
+    s_.zoomBoxActive = false;
+    if (!s_.zoomBoxFresh) XorZoomBox(s_.zoomDrawn);
+    s_.zoomEnd = pt;
+    // The rectangle's corners in the world make the new view and home view.
+    const IPoint a = PixelToPlot(s_.zoomStart), b = PixelToPlot(s_.zoomEnd);
+    const double x0 = PlotToWorldX(a.x), x1 = PlotToWorldX(b.x);
+    const double y0 = PlotToWorldY(a.y), y1 = PlotToWorldY(b.y);
+    // A click without a drag gives no box: the view stays.
+    if (x0 != x1 && y0 != y1) {
+      const ViewBox box{std::max(y0, y1), std::min(y0, y1), std::min(x0, x1), std::max(x0, x1)};
+      SetViewArea(box, 1.0, s_.kLine ? 1 : 0);
+      s_.homeView = box;
+    }
+  }
   // Every gesture ends here, a click or not: the tool is disarmed and the
   // line drawn as it now is.
   ctx_.SetDataSaved(false);
@@ -100,6 +145,11 @@ void CLineEditWnd::OnRButtonUp(int keys, IPoint pt) {
 
 void CLineEditWnd::OnChar(int ch) {
   if (ch != 27) return;
+  if (s_.zoomBoxActive) {
+    // The rectangle goes; the view stays as it was.
+    if (!s_.zoomBoxFresh) XorZoomBox(s_.zoomDrawn);
+    s_.zoomBoxActive = false;
+  }
   SetTool(0);
   RedrawEditor();
 }

@@ -161,6 +161,7 @@ void CLineEditWnd::RegisterCommands() {
   SetCommand(EditCmd::CopyTo, [this] { CopyLineTo(false); });
   SetCommand(EditCmd::UndoLast, [this] { UndoLast(); });
   RegisterSegmentCommands();
+  RegisterDisplayCommands();
   if (s_.mode == EditMode::Body) {
     SetCommand(EditCmd::CopyMirrored, [this] { CopyLineTo(true); });
     SetCommand(EditCmd::StarS, [this] { StarLine(); });
@@ -177,6 +178,7 @@ void CLineEditWnd::ResetOperation() {
   s_.toolFlags.fill(0);
   s_.dragFlags.fill(0);
   s_.movingFore = s_.movingAft = false;
+  s_.zoomBoxActive = false;
   s_.litSeg = -1;
   s_.firstMove = false;
   if (IsCreated()) Ui().ClipCursor(nullptr);
@@ -250,6 +252,9 @@ void CLineEditWnd::SelectLine() {
   s_.savedLineName = name;
   s_.kLine = false;
   s_.templatePts.clear();
+  // The radii and the section belong to the line they were shown over.
+  s_.showRadii = s_.showSection = 0;
+  s_.sectionPts.clear();
   const Moldline& sel = body.lines[static_cast<size_t>(line)];
   s_.undoLine = Moldline{};
   CopyLine(s_.undoLine, sel, false);
@@ -336,9 +341,10 @@ void CLineEditWnd::SelectLine() {
 }
 
 void CLineEditWnd::RedrawEditor() {
-  ClearView(0);
+  // While Print screen runs the picture goes to the page, not the window.
+  if (!s_.printing) ClearView(0);
   if (!s_.lineReady || s_.selLine < 0 || s_.selLine >= s_.body->lineCount()) return;
-  DisplayDC display(0);
+  DisplayDC display(s_.printing ? 1 : 0);
   DeviceContext* dc = display.Get();
   if (!dc) return;
   Body& body = *s_.body;
@@ -396,7 +402,8 @@ void CLineEditWnd::RedrawEditor() {
     ShowLineFrames(own, 0, 3, 1, *dc);
   }
   if (!s_.templatePts.empty()) ShowLine(*dc, s_.templatePts, 10, 0, 0, 0);
-  if (s_.mode == EditMode::Wing) ShowEditPlanform(*dc);
+  if (s_.mode == EditMode::Wing && s_.planformShown) ShowEditPlanform(*dc);
+  DrawOverlays(*dc);
   Ui().ClipCursor(nullptr);
   // The data set has been drawn from edited lines: Exit asks before quitting.
   ctx_.SetDataSaved(false);
@@ -413,7 +420,7 @@ void CLineEditWnd::ShowEditPlanform(DeviceContext& dc) {
   if (WingPlanform(*s_.body, fin, ctx_.records.c(ConstSlot::Step), outline, axis, box) == 0) return;
   const ViewBox planBox{box[0], box[1], box[2], box[3]};
   ZoomToBox(&planBox, 0, 1.3, 0);
-  SetupDC(dc, 1, 0);
+  SetupEditorDC(dc);
   auto flat = [&](const std::vector<Point3>& pts) {
     std::vector<Point2> out;
     out.reserve(pts.size());
@@ -426,7 +433,7 @@ void CLineEditWnd::ShowEditPlanform(DeviceContext& dc) {
   ShowLine(dc, flat(outline), 9, 0, 1, 0);
   ShowLine(dc, flat(axis), 15, 0, 1, 0);
   ZoomToBox(&s_.homeView, 0, 1.0, 1);
-  SetupDC(dc, 1, 0);
+  SetupEditorDC(dc);
 }
 
 void CLineEditWnd::EditDone() {
@@ -440,6 +447,9 @@ void CLineEditWnd::EditDone() {
   s_.sampleX0.clear();
   s_.hiddenLines.clear();
   s_.templatePts.clear();
+  s_.showRadii = s_.showSection = 0;
+  s_.sectionPts.clear();
+  s_.showUnderlay = false;
   s_.lineReady = false;
   Records& r = ctx_.records;
   // The main window's view as after its own view reset.

@@ -96,6 +96,19 @@ struct EditorState {
   bool selectedOnce = false;
   std::string savedLineName;  // the line-name buffer Done leaves behind
   std::string fileName;       // body, wing or fillet file the title names
+  // Display menu overlays, drawn over the line at their own scales.
+  int showRadii = 0;    // points of the radii plot shown; 0: off
+  int showSection = 0;  // points of the body section shown; 0: off
+  std::vector<Point2> sectionPts;  // the section's outline, (BL, WL)
+  ViewBox sectionBox{};
+  bool planformShown = true;       // wing mode: Planform on/off
+  std::string underlayFile;        // shown while showUnderlay
+  bool showUnderlay = false;
+  bool printing = false;           // Print screen's job is open
+  // Display > Zoom's rectangle: its corners as client pixels, the corner
+  // last drawn (from which it is erased), and whether it is on the screen.
+  bool zoomBoxActive = false, zoomBoxFresh = false;
+  IPoint zoomStart{}, zoomEnd{}, zoomDrawn{};
 };
 
 class CLineEditWnd : public OwnedFrame {
@@ -173,8 +186,30 @@ class CLineEditWnd : public OwnedFrame {
   void XorSegFrame(int seg);
   // The cursor's world point for a client pixel.
   void TrackMouse(int keys, IPoint pt);
+  // Draws the zoom rectangle from zoomStart to `corner` in XOR.
+  void XorZoomBox(IPoint corner);
   // The wing lines' planform at Step (wing mode).
   void ShowEditPlanform(DeviceContext& dc);
+  // Display menu.
+  void RegisterDisplayCommands();
+  void OnZoom();
+  void OnMooz();
+  void OnStretchY();
+  void OnReset();
+  void OnRadii();
+  void OnSection();
+  void OnUnderlayer();
+  void OnHideLines();
+  void OnPrintScreen();
+  // The overlays that are on, drawn over the line.
+  void DrawOverlays(DeviceContext& dc);
+  void ShowEditRadii(DeviceContext& dc);
+  // Computes the section of the loaded bodies at the current station into
+  // sectionPts and sectionBox; the point count, 0 when it cannot be made.
+  int ComputeEditSection();
+  // Maps a context for the editor's picture: the view's client area, or the
+  // printer page while Print screen runs.
+  void SetupEditorDC(DeviceContext& dc);
 
   CommandContext ctx_;
   EditorState s_;

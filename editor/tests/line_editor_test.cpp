@@ -946,5 +946,202 @@ TEST_F(SegmentToolsTest, TheDemoFuselagesTkFollowsBkThroughAnEditAndItsUndo) {
   EXPECT_EQ(b.lines[5].segments[0].k, 0.0);
   EXPECT_EQ(b.lines[5].copyOf, 4);
 }
+
+// ------------------------------------------------------- the Display menu
+
+// Polylines drawn in XOR with the pen of a pen-table colour.
+int XorPolylines(const std::string& drawing, int colour) {
+  const Rgb c = LineColorOf(colour);
+  const std::string pen = "pen " + std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+  std::istringstream in(drawing);
+  bool match = false, xorMode = false;
+  int count = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("pen ", 0) == 0) match = line.rfind(pen, 0) == 0;
+    if (line.rfind("rop ", 0) == 0) xorMode = line == "rop xor";
+    if (line.rfind("polyline", 0) == 0 && match && xorMode) ++count;
+  }
+  return count;
+}
+
+using DisplayMenuTest = SegmentToolsTest;
+
+TEST_F(DisplayMenuTest, MoozStretchYAndResetWorkOnTheViewAndTheHomeView) {
+  CLineEditWnd* e = OpenOnLine(0);
+  const ViewBox home = e->state().homeView, area = View().area.Box();
+  const double width = area[3] - area[2], height = area[0] - area[1];
+  ASSERT_TRUE(e->UserCommand(EditCmd::Mooz));
+  ASSERT_TRUE(e->UserCommand(EditCmd::Mooz));
+  ViewBox now = View().area.Box();
+  EXPECT_NEAR(now[3] - now[2], 4 * width, 1e-9 * width);
+  EXPECT_NEAR(now[0] - now[1], 4 * height, 1e-9 * height);
+  EXPECT_NEAR((now[3] + now[2]) / 2, (area[3] + area[2]) / 2, 1e-9 * width);
+  EXPECT_NEAR((now[0] + now[1]) / 2, (area[0] + area[1]) / 2, 1e-9 * height);
+  EXPECT_EQ(e->state().homeView, home);  // zooming out leaves the home view
+  // Stretch Y halves the zoomed-out height about its middle over the home
+  // view's x range.
+  ASSERT_TRUE(e->UserCommand(EditCmd::StretchY));
+  const ViewBox& stretched = e->state().homeView;
+  EXPECT_NEAR(stretched[0] - stretched[1], 2 * height, 1e-9 * height);
+  EXPECT_NEAR((stretched[0] + stretched[1]) / 2, (area[0] + area[1]) / 2, 1e-9 * height);
+  EXPECT_EQ(stretched[2], home[2]);
+  EXPECT_EQ(stretched[3], home[3]);
+  // Reset fits the line again.
+  ASSERT_TRUE(e->UserCommand(EditCmd::Reset));
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(e->state().homeView[i], home[i], 1e-9 * width);
+}
+
+TEST_F(DisplayMenuTest, RadiiOnAndOffTwiceLeavesThePictureAsItWas) {
+  CLineEditWnd* e = OpenOnLine(0);
+  const std::string before = DrawingText(*e->Ui().Drawing());
+  ASSERT_TRUE(e->UserCommand(EditCmd::Radii));
+  EXPECT_EQ(e->state().showRadii, static_cast<int>(e->state().sampleX.size()));
+  EXPECT_EQ(XorPolylines(DrawingText(*e->Ui().Drawing()), 9), 1);
+  // The plot stays over a redraw, and goes with the second switch.
+  e->RedrawEditor();
+  EXPECT_EQ(XorPolylines(DrawingText(*e->Ui().Drawing()), 9), 1);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Radii));
+  EXPECT_EQ(e->state().showRadii, 0);
+  EXPECT_EQ(DrawingText(*e->Ui().Drawing()), before);
+}
+
+TEST_F(DisplayMenuTest, SectionAsksForTheStationAndCancelLeavesItOff) {
+  CLineEditWnd* e = OpenOnLine(0);
+  const std::string before = DrawingText(*e->Ui().Drawing());
+  script.Dialog("GETDBL").Cancel();
+  ASSERT_TRUE(e->UserCommand(EditCmd::Section));
+  EXPECT_EQ(e->state().showSection, 0);
+  EXPECT_EQ(DrawingText(*e->Ui().Drawing()), before);
+  script.Dialog("GETDBL").Text(100, "50").Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::Section));
+  EXPECT_EQ(records.c(ConstSlot::Fs), 50.0);
+  EXPECT_GT(e->state().showSection, 2);
+  EXPECT_EQ(e->state().showSection, static_cast<int>(e->state().sectionPts.size()));
+  // The fixture's section: BW -10, TW 10, half-breadth 10 on WL 0.
+  const ViewBox& box = e->state().sectionBox;
+  EXPECT_NEAR(box[0], 10, 1e-6);
+  EXPECT_NEAR(box[1], -10, 1e-6);
+  EXPECT_NEAR(box[2], -10, 1e-6);
+  EXPECT_NEAR(box[3], 10, 1e-6);
+  EXPECT_EQ(XorPolylines(DrawingText(*e->Ui().Drawing()), 10), 1);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Section));
+  EXPECT_EQ(e->state().showSection, 0);
+  EXPECT_EQ(DrawingText(*e->Ui().Drawing()), before);
+}
+
+TEST_F(DisplayMenuTest, HideLinesHidesTheHighlightedLinesAndCancelShowsAll) {
+  CLineEditWnd* e = OpenOnLine(2);  // TW: BW, WW, MB, BK, TK, POS listed
+  const auto& hidden = e->state().hiddenLines;
+  script.Dialog("HIDEML").SelectMany(101, {0, 2}).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::HideLines));
+  EXPECT_EQ(hidden, (std::vector<int>{0, 3}));
+  script.Dialog("HIDEML").Click(102).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::HideLines));
+  EXPECT_EQ(hidden, (std::vector<int>{0, 1, 3, 4, 5, 6}));
+  script.Dialog("HIDEML").Click(102).Click(103).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::HideLines));
+  EXPECT_TRUE(hidden.empty());
+  script.Dialog("HIDEML").SelectMany(101, {1}).Ok();
+  ASSERT_TRUE(e->UserCommand(EditCmd::HideLines));
+  script.Dialog("HIDEML").Cancel();
+  ASSERT_TRUE(e->UserCommand(EditCmd::HideLines));
+  EXPECT_TRUE(hidden.empty());
+}
+
+TEST_F(DisplayMenuTest, PlanformOnOffSwitchesThePlanformInWingMode) {
+  data.wing.breaks.resize(2);
+  for (int i = 0; i < 2; ++i) {
+    WingBreak& b = data.wing.breaks[i];
+    b.axis = {100.0 + 10 * i, 60.0 * i, 5};
+    b.chord = 30 - 10 * i;
+    b.tc = 0.12;
+    b.sectionFile = "N0012";
+    b.ribAngles = {0, 999, 0};
+  }
+  data.WingFileName = "W";
+  script.Dialog("PICKML").Select(PickList, WingLine::Chord).Ok();
+  CommandContext c = Context();
+  EditWingLinesCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  const auto drawing = [e] { return DrawingText(*e->Ui().Drawing()); };
+  EXPECT_EQ(XorPolylines(drawing(), 15), 1);  // the axis
+  const Body before = e->state().wingLines;
+  ASSERT_TRUE(e->UserCommand(EditCmd::Section));
+  EXPECT_FALSE(e->state().planformShown);
+  EXPECT_EQ(XorPolylines(drawing(), 15), 0);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Section));
+  EXPECT_EQ(XorPolylines(drawing(), 15), 1);
+  EXPECT_EQ(e->state().wingLines.lines.size(), before.lines.size());
+  // The lines off the planform show none.
+  for (int line : {WingLine::Incidence, WingLine::Airfoil, WingLine::Thickness}) {
+    SCOPED_TRACE(line);
+    script.Dialog("PICKML").Select(PickList, line).Ok();
+    ASSERT_TRUE(e->UserCommand(EditCmd::SelectLine));
+    ASSERT_EQ(e->state().selLine, line);
+    EXPECT_EQ(XorPolylines(drawing(), 15), 0);
+  }
+}
+
+TEST_F(DisplayMenuTest, TheUnderlayDialogStartsInTheOutputDirectoryThenOnTheLastFile) {
+  CLineEditWnd* e = OpenOnLine(0);
+  const std::string file = dir / "UNDER.SCR";
+  test::WriteAll(file, "10 -5\n90 -5\n");
+  script.File(file);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Underlayer));
+  EXPECT_EQ(Headless().LastFileRequest().startDir + Headless().LastFileRequest().startName, dir.path() + "*.*");
+  EXPECT_TRUE(e->state().showUnderlay);
+  EXPECT_EQ(fs::UpperName(e->state().underlayFile), fs::UpperName(file));
+  script.FileCancel();
+  ASSERT_TRUE(e->UserCommand(EditCmd::Underlayer));
+  EXPECT_EQ(fs::UpperName(Headless().LastFileRequest().startDir + Headless().LastFileRequest().startName),
+            fs::UpperName(file));
+  EXPECT_TRUE(e->state().showUnderlay);  // Cancel keeps the underlay
+}
+
+TEST_F(DisplayMenuTest, PrintScreenPutsThePictureOnThePageOfTheJobScreen) {
+  CLineEditWnd* e = OpenOnLine(0);
+  const std::string window = DrawingText(*e->Ui().Drawing());
+  script.Print();
+  ASSERT_TRUE(e->UserCommand(EditCmd::PrintScreen));
+  const std::string page = DrawingText(*Headless().printRecord);
+  EXPECT_NE(page.find("startdoc \"Screen\""), std::string::npos);
+  EXPECT_NE(page.find("polyline"), std::string::npos);
+  EXPECT_EQ(DrawingText(*e->Ui().Drawing()), window);
+  // Cancel prints nothing.
+  Headless().printRecord->clear();
+  script.Print(false);
+  ASSERT_TRUE(e->UserCommand(EditCmd::PrintScreen));
+  EXPECT_EQ(DrawingText(*Headless().printRecord), "");
+}
+
+TEST_F(DisplayMenuTest, TheZoomRectangleSetsTheViewAndEscKeepsIt) {
+  CLineEditWnd* e = OpenOnLine(0);
+  const ViewBox area = View().area.Box();
+  ASSERT_TRUE(e->UserCommand(EditCmd::Zoom));
+  e->InputMouse(FrameWindow::kMove, 0, PixelAt(20, -5));
+  e->InputMouse(FrameWindow::kLDown, MK_LBUTTON, PixelAt(20, -5));
+  e->InputMouse(FrameWindow::kMove, MK_LBUTTON, PixelAt(60, -8));
+  EXPECT_TRUE(e->state().zoomBoxActive);
+  e->InputChar(27);
+  EXPECT_FALSE(e->state().zoomBoxActive);
+  e->InputMouse(FrameWindow::kLUp, 0, PixelAt(60, -8));
+  EXPECT_EQ(View().area.Box(), area);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Zoom));
+  const IPoint a = PixelAt(20, -5), b = PixelAt(60, -8);
+  const double tolX = 2 * View().area.worldPerPixelX, tolY = 2 * View().area.worldPerPixelY;
+  e->InputMouse(FrameWindow::kMove, 0, a);
+  e->InputMouse(FrameWindow::kLDown, MK_LBUTTON, a);
+  e->InputMouse(FrameWindow::kMove, MK_LBUTTON, b);
+  e->InputMouse(FrameWindow::kLUp, 0, b);
+  const ViewBox& home = e->state().homeView;
+  EXPECT_NEAR(home[0], -5, tolY);
+  EXPECT_NEAR(home[1], -8, tolY);
+  EXPECT_NEAR(home[2], 20, tolX);
+  EXPECT_NEAR(home[3], 60, tolX);
+  const ViewBox now = View().area.Box();
+  EXPECT_LE(now[2], home[2] + 1e-9);
+  EXPECT_GE(now[3], home[3] - 1e-9);
+}
 }  // namespace
 }  // namespace vx
