@@ -10,6 +10,8 @@
 #include <memory>
 #include <filesystem>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -306,6 +308,46 @@ TEST_F(FilletCommandTest, PrintScreenCurveTextAndScript) {
   const std::string te = StrFormat("%.4f,%.4f,%.4f\n", root[0].x, root[0].y, root[0].z);
   const std::string first = "3DPOLY\n" + te + te + te + te + te + "\n";
   EXPECT_EQ(scr.find(first), std::string("3DMESH\n59\n5\n").size()) << first;
+}
+
+// The fillet built after an edit of its control lines follows the edited
+// line. The fillet-edit scenario makes "Top wing width" straight in the
+// line editor (Corner > Remove), from 0.03 of the root chord at the leading
+// edge to 0 at the trailing edge, and saves the wing tangency line it then
+// builds on RECT (chord 100 from FS 0) through CYL (radius 10). Each point
+// W lies on the wing, offset outboard from its root point on the cylinder
+// (BL sqrt(R^2 - WL^2)) by the width at its chord fraction: on the upper
+// surface exactly 0.03 (1 - FS / 100) of the chord; on the lower surface
+// the untouched default, a conic from the same ends with its corner
+// (0.5, 0.05), which lies above that straight line inside the polygon of
+// its ends and corner.
+TEST(FilletEditScenario, TangencyLineFollowsTheEditedWidthLine) {
+  std::ifstream in(std::string(VX_SOURCE_DIR) + "/wing/tests/scenarios/fillet_edit.wtl");
+  ASSERT_TRUE(in);
+  const double R = 10, chord = 100;
+  std::string line;
+  std::vector<Point3> w;
+  while (std::getline(in, line) && !line.empty()) {
+    Point3 p;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%10lf%10lf%10lf", &p.x, &p.y, &p.z), 3) << line;
+    w.push_back(p);
+  }
+  ASSERT_EQ(w.size(), 59u);
+  for (size_t i = 0; i < w.size(); ++i) {
+    const Point3& p = w[i];
+    const double f = p.x / chord, width = p.y - std::sqrt(R * R - p.z * p.z);
+    const double straight = 0.03 * (1 - f) * chord;
+    if (i < 30) {
+      EXPECT_GE(p.z, 0) << i;
+      EXPECT_NEAR(width, straight, 3e-4) << i;
+    } else {
+      EXPECT_LE(p.z, 0) << i;
+      EXPECT_LE(width, std::min(0.03 + 0.04 * f, 0.1 * (1 - f)) * chord + 3e-4) << i;
+      if (f > 0.05 && f < 0.95) {
+        EXPECT_GT(width, straight + 0.1) << i;
+      }
+    }
+  }
 }
 
 }  // namespace

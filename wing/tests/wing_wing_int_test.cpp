@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -223,6 +225,44 @@ TEST_F(WingWingCommandTest, DialogRecordsAndReplays) {
   script.Message(MsgResult::Ok, "No wing data in use");
   Run();
   EXPECT_EQ(list.count, 2);
+}
+
+// The .INT file the wing/wing scenario expects (TAIL.WI through the fin at
+// 20 chordwise stations): 39 points, each on a tail section point's
+// spanwise line (WL on the tail's NACA 0012 contour, taken at 20 stations
+// from the section's 30, so within the same sampling tolerance scaled to
+// the tail's chord) and on one side of the fin ("Port"):
+// |BL| = c_f yt(FS / c_f) within the fin section's sampling and the
+// file's four decimals.
+TEST(WingWingScenario, ExpectedIntFileFollowsTheThicknessLaw) {
+  std::ifstream in(std::string(VX_SOURCE_DIR) + "/wing/tests/scenarios/wingwing.int");
+  ASSERT_TRUE(in);
+  std::string line;
+  std::vector<Point3> points;
+  while (std::getline(in, line) && !line.empty()) {
+    ASSERT_EQ(line.size(), 30u) << line;
+    Point3 p;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%10lf%10lf%10lf", &p.x, &p.y, &p.z), 3) << line;
+    points.push_back(p);
+  }
+  EXPECT_FALSE(std::getline(in, line)) << "one empty line ends the file";
+  ASSERT_EQ(points.size(), 39u);
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Point3& p = points[i];
+    const double u = (p.x - TailFs) / TailChord;
+    ASSERT_GE(u, -1e-6) << i;
+    ASSERT_LE(u, 1 + 1e-6) << i;
+    EXPECT_NEAR(std::fabs(p.z - TailWl), TailChord * test::Naca0012Half(std::max(u, 0.0)),
+                TailChord / FinChord * FinSampling(u * FinChord) + 1e-4)
+        << i;
+    EXPECT_GT(p.y * points[0].y, 0) << i;
+    EXPECT_NEAR(std::fabs(p.y), FinHalf(p.x), FinSampling(p.x) + 1e-4) << i;
+  }
+  // The first surface runs from the tail's trailing edge to its leading
+  // edge, the second back: the two halves meet at the nose.
+  EXPECT_NEAR(points[19].x, TailFs, 1e-4);
+  EXPECT_NEAR(points[0].x, TailFs + TailChord, 1e-4);
+  EXPECT_NEAR(points[38].x, TailFs + TailChord, 1e-4);
 }
 
 }  // namespace
