@@ -104,6 +104,9 @@ class SaveWriter {
 
   SaveForm form() const { return form_; }
   std::FILE* file() const { return f_; }
+  // Sends what follows to another stream (a scratch file whose text the
+  // caller places later).
+  void SetFile(std::FILE* f) { f_ = f; }
 
   // Rows and script rows.
   bool scriptRows;          // rows "%.*f,%.*f" whatever the form

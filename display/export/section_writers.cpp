@@ -230,6 +230,7 @@ class SectionFile {
         return false;
       }
     }
+    sink_ = out_.get();
     w_.emplace(form_, out_.get(), r_.fieldWidth, r_.precision);
     w_->params = params_.get();
     w_->meshRows = meshRows_;
@@ -264,6 +265,7 @@ class SectionFile {
 
   void WriteFileHead() {
     std::FILE* f = out_.get();
+    w_->SetFile(f);
     switch (form_) {
       case SaveForm::Patch: {
         std::string label = setup_.target.label.substr(0, 79);
@@ -274,7 +276,8 @@ class SectionFile {
         w_->Head(append_);
         if (mesh_) {
           w_->dxfKind = kDxfMesh;
-          w_->BeginLine();
+          headContinuation_ = w_->continuation;
+          if (!deferred_) w_->BeginLine();
         }
         break;
       case SaveForm::Iges:
@@ -285,9 +288,23 @@ class SectionFile {
         WriteCurveHead(f);
         break;
       default:
-        if (mesh_) WriteScriptMeshHead(meshRows_, meshColumns_, f);
+        if (mesh_ && !deferred_) WriteScriptMeshHead(meshRows_, meshColumns_, f);
         break;
     }
+    w_->SetFile(sink_);
+  }
+
+  // A mesh's rows go to a scratch file first, so that the head written at
+  // the end counts the rows the file holds, and a patch marks the station
+  // it ends on as its last, however many stations the loop completed. Any
+  // other output is written straight through.
+  void DeferMeshHead() {
+    if (!mesh_ || form_ == SaveForm::Iges || form_ == SaveForm::Curve) return;
+    rows_.reset(std::tmpfile());
+    if (!rows_) return;  // no scratch file: the head is written up front as before
+    deferred_ = true;
+    sink_ = rows_.get();
+    w_->SetFile(sink_);
   }
 
   // Janus: starboard fore of the middle, port aft of it. The row spacing
@@ -327,13 +344,18 @@ class SectionFile {
     const size_t count = order_.list.size();
     const bool backwards = form_ == SaveForm::Patch && r_.option(OptionSlot::PortOnly) != 0;
     for (size_t step = 0; step < count && !g_abortRequest; ++step) {
-      if (WriteStation(backwards ? count - 1 - step : step, step) && PumpMessages() == 0) g_abortRequest = 1;
+      const bool wrote = WriteStation(backwards ? count - 1 - step : step, step);
+      if (wrote) ++rowCount_;
+      // A mesh stops at a station without a section, as its drawing does:
+      // the rows before it stay a whole grid.
+      if (!wrote && mesh_) break;
+      if (wrote && PumpMessages() == 0) g_abortRequest = 1;
     }
   }
 
   void WriteJanusCentreLine() {
     if (!janus_ || !janusSeen_) return;
-    std::FILE* f = out_.get();
+    std::FILE* f = sink_;
     const int p = r_.precision;
     if (form_ == SaveForm::Dxf) {
       DxfPolyline(f, false);
@@ -355,12 +377,13 @@ class SectionFile {
   // The file's tail; false after "Unable to write".
   bool WriteFileTail() {
     std::FILE* f = out_.get();
+    if (deferred_) PlaceMeshRows();
     switch (form_) {
       case SaveForm::Patch:
         if (g_patchForm != PatchForms::FixedColumn) std::fputs("\n", f);
         break;
       case SaveForm::Dxf:
-        if (mesh_) DxfSeqend(f);
+        if (mesh_ && !(deferred_ && rowCount_ == 0)) DxfSeqend(f);
         DxfEnd(f);
         break;
       case SaveForm::Iges: {
@@ -385,6 +408,42 @@ class SectionFile {
   int written() const { return written_; }
 
  private:
+  // The deferred mesh head with the row count written, then the rows. A
+  // patch whose loop ended before its planned last station gets its last
+  // written station marked as the last. A mesh without a row gets no head.
+  void PlaceMeshRows() {
+    std::FILE* f = out_.get();
+    std::FILE* rows = rows_.get();
+    w_->SetFile(f);
+    sink_ = f;
+    const long end = std::ftell(rows);
+    std::rewind(rows);
+    if (form_ == SaveForm::Dxf) {
+      if (rowCount_ > 0) {
+        w_->continuation = headContinuation_;
+        w_->meshRows = rowCount_;
+        w_->BeginLine();
+      }
+    } else if (form_ != SaveForm::Patch) {
+      if (rowCount_ > 0) WriteScriptMeshHead(rowCount_, meshColumns_, f);
+    } else if (rowCount_ > 0 && !lastMarked_) {
+      CopyRows(rows, f, lastSectStart_);
+      PutSect1(f, 3, 0, 0, g_patchForm);
+      std::fseek(rows, lastSectEnd_, SEEK_SET);
+    }
+    CopyRows(rows, f, end - std::ftell(rows));
+  }
+
+  static void CopyRows(std::FILE* from, std::FILE* to, long bytes) {
+    char block[8192];
+    while (bytes > 0) {
+      const size_t n = std::fread(block, 1, std::min(sizeof block, static_cast<size_t>(bytes)), from);
+      if (n == 0) break;
+      std::fwrite(block, 1, n, to);
+      bytes -= static_cast<long>(n);
+    }
+  }
+
   // The section at station `i` (the `step`th written). False when the
   // station has no section.
   bool WriteStation(size_t i, size_t step) {
@@ -448,10 +507,13 @@ class SectionFile {
   }
 
   void WriteSectionHead(CSec& sec, bool last, size_t step) {
-    std::FILE* f = out_.get();
+    std::FILE* f = sink_;
     switch (form_) {
       case SaveForm::Patch:
+        lastSectStart_ = std::ftell(f);
         PutSect1(f, last ? 3 : 0, 0, 0, g_patchForm);
+        lastSectEnd_ = std::ftell(f);
+        lastMarked_ = last;
         break;
       case SaveForm::Script:
         if (!mesh_) w_->BeginLine();
@@ -474,7 +536,7 @@ class SectionFile {
 
   // The outline in memory: the starboard side out, the port side back.
   void WriteSectionSides(const CSec& sec) {
-    std::FILE* f = out_.get();
+    std::FILE* f = sink_;
     const std::vector<Point3>& stb = sec.starboard;
     const std::vector<Point3>& port = sec.port;
     const int stbCount = static_cast<int>(stb.size()), portCount = static_cast<int>(port.size());
@@ -508,7 +570,7 @@ class SectionFile {
   // The whole outline is in holder 1: the starboard side out, the port side
   // back without its top point. Returns the station's point count.
   int WriteHeldSection(const CSec& sec) {
-    std::FILE* f = out_.get();
+    std::FILE* f = sink_;
     int stationCount = 0;
     fs::File holder = fs::Open(HolderOneName(), "rb");
     if (holder) {
@@ -578,7 +640,7 @@ class SectionFile {
   }
 
   void WriteSectionEnd() {
-    std::FILE* f = out_.get();
+    std::FILE* f = sink_;
     switch (form_) {
       case SaveForm::Patch:
         PutBpnode(f, 3, 0, g_patchForm);
@@ -605,7 +667,7 @@ class SectionFile {
       return;
     StationValues values;
     if (GetStationValues(parts_.parts[0], fs, values) < 7) return;
-    std::FILE* f = out_.get();
+    std::FILE* f = sink_;
     const int p = r_.precision;
     const double bw = values[0], ww = values[1], tw = values[2], mb = values[3], pos = values[6] + offset_;
     const bool script = form_ == SaveForm::Script;
@@ -646,6 +708,13 @@ class SectionFile {
   bool append_ = false;
   fs::File out_;
   fs::File params_;
+  fs::File rows_;             // the mesh rows until the head is written
+  std::FILE* sink_ = nullptr;  // where the stations are written
+  bool deferred_ = false;
+  bool headContinuation_ = false;
+  int rowCount_ = 0;  // stations written
+  long lastSectStart_ = 0, lastSectEnd_ = 0;
+  bool lastMarked_ = false;
   std::optional<SaveWriter> w_;
   ReversedStations order_;
   bool projection_ = false;
@@ -672,6 +741,7 @@ int WriteSections(const SectionParts& parts, std::vector<double>& stations, Reco
   if (!file.MeshFitsScript() || !file.Open()) return 0;
   file.StationsForeToAft(stations);
   file.ChoosePlane();
+  file.DeferMeshHead();
   file.WriteFileHead();
   file.JanusSides();
   file.LayOutRow();

@@ -55,9 +55,12 @@ struct SectionWriteSetup {
 // Writes the section of `parts` at every station (the first
 // IntConstants[2] entries of `stations`) to the output file named in file
 // slot 1, which gains the format's extension when it has none. The station
-// list is back in its order on return. Returns the point count of the last
-// station written; 0 when nothing was written (a script mesh too large, a
-// file that cannot be opened, DXF appending that fails).
+// list is back in its order on return. A station without a section is left
+// out; a polygon mesh (and the patch of a mesh) stops there instead, and its
+// head counts only the rows written, so that the file stays a whole grid.
+// Returns the point count of the last station written; 0 when nothing was
+// written (a script mesh too large, a file that cannot be opened, DXF
+// appending that fails).
 int WriteSections(const SectionParts& parts, std::vector<double>& stations, Records& records,
                   const SectionWriteSetup& setup);
 

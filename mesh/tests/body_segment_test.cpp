@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "formats/tests/test_files.h"
 #include "geometry/frames.h"
 #include "mesh/commands.h"
+#include "display/draw.h"
 #include "platform/files.h"
+#include "platform/headless/recording_dc.h"
 
 namespace vx {
 namespace {
@@ -137,7 +140,10 @@ class SegmentCyl : public test::FileTest {
   }
   ObjectOutcome Run() {
     CommandContext c{records, set, list, stations, dirs};
-    c.resetRequest = [this] { ResetRequest(records, false); };
+    c.resetRequest = [this] {
+      ResetRequest(records, false);
+      records.option(OptionSlot::PrinterPage) = onPage ? 1 : 0;
+    };
     return BodySegmentMesh(c, choices, [&] { return AskBodySegment(c, choices); });
   }
   // Replays the last object into a Save output file of `form`.
@@ -155,6 +161,7 @@ class SegmentCyl : public test::FileTest {
   DisplayList list;
   RequestStations stations;
   BodySegmentChoices choices;
+  bool onPage = false;  // draw on the printer page
 };
 
 // Every node of every row lies on the cylinder, every row has panels + 1
@@ -263,6 +270,109 @@ TEST_F(SegmentCyl, PatchFilesOfBothForms) {
   EXPECT_TRUE(test::CheckPatchFile(fs::Resolve(dir / "S19.PCH"), {{"", {3, 3, 3}}}, PatchForms::FixedColumn,
                                    {10, 5}));
   g_patchForm = PatchForms::Namelist;
+}
+
+// CYL with its maximum buttline running from 10 at FS 0 to -15 at FS 100:
+// MB passes 0 at FS 40, so a section aft of it has a negative half-width and
+// fails. Four equal bands put the stations at 0, 25, 50, 75 and 100: the
+// third is the first without a section.
+class SegmentNarrowing : public SegmentCyl {
+ protected:
+  void SetUp() override {
+    SegmentCyl::SetUp();
+    std::string lft = test::CylLft(R, 0, 100);
+    const std::string mb = "Maximum buttline\n\nSegments: 1\n\n  Fore end     0.0000,10.0000\n   Aft end     100.0000,";
+    const size_t at = lft.find(mb);
+    ASSERT_NE(at, std::string::npos);
+    lft.replace(at + mb.size(), 7, "-15.0000");
+    test::WriteAll(dir / "NARROW.LFT", lft);
+    ASSERT_EQ(ReadLft(dir / "NARROW.LFT", set.parts[0], dirs), 1);
+    SetSinglePart(set, 0);
+    PrepareWorkArrays(set, 0);
+  }
+  void TearDown() override {
+    SetPrinterDC(nullptr);
+    SegmentCyl::TearDown();
+  }
+  // Four panels a side over FS 0 to 100 in four equal bands; a drawing on
+  // the page reports the failure.
+  void RunToTheFailure() {
+    script.Dialog("BODSEGMESH").Text(105, "4").Text(106, "4").Text(107, "0").Text(108, "0").Text(109, "100")
+        .Radio(115).Ok();
+    if (onPage) {
+      script.Message(MsgResult::Ok, "Failed in GetCSec(), FS50");
+      script.Message(MsgResult::Ok, "Aborted: section calculation failure");
+    }
+    Run();
+  }
+  static int CountOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+// The drawing stops at the failing station with its message: it draws
+// exactly what a mesh over the two stations before it (0 and 25) draws.
+TEST_F(SegmentNarrowing, DrawingStopsAtTheFailingStation) {
+  auto record = std::make_shared<DrawRecord>();
+  RecordingDC page{record, {1000, 1000}};
+  // Seen from aft the solid display draws fore to aft: 0, 25, then 50.
+  SetViewAngles(Views::Rear);
+  View().clientRect = {0, 0, 1000, 1000};
+  SetViewArea({20, -20, -20, 20}, 1.0, 1);
+  SetupDC(page, 1, 0);
+  SetPrinterDC(&page);
+  const auto lines = [&] {
+    View().refitNeeded = 0;
+    std::vector<std::vector<IPoint>> out;
+    for (const DrawOp& op : *record)
+      if (op.kind == DrawOp::Kind::Polyline || op.kind == DrawOp::Kind::Line) out.push_back(op.pts);
+    record->clear();
+    return out;
+  };
+
+  onPage = true;  // and kept so by every run's end
+  records.option(OptionSlot::PrinterPage) = 1;
+  script.Dialog("BODSEGMESH").Text(105, "4").Text(107, "0").Text(108, "0").Text(109, "25").Text(118, "25")
+      .Radio(116).Ok();
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  const auto twoStations = lines();
+  ASSERT_FALSE(twoStations.empty());
+
+  RunToTheFailure();
+  EXPECT_EQ(lines(), twoStations);
+}
+
+// A save replay of the mesh that fails at its third station finishes every
+// file on the two stations completed: the DXF polygon mesh and the script
+// mesh count 2 rows of 9 nodes, and the patch ends on the second station.
+TEST_F(SegmentNarrowing, SavesFinishOnTheStationsCompleted) {
+  RunToTheFailure();
+
+  script.Message(MsgResult::Ok, "FS50");
+  Save("seg", OptionSlot::Dxf);
+  const std::string dxf = fs::Resolve(dir / "SEG.DXF");
+  const std::string check = std::string("/usr/bin/python3 ") + VX_SOURCE_DIR +
+                            "/display/export/tests/check_dxf.py " + dxf + " mesh:2x9 > /dev/null";
+  EXPECT_EQ(std::system(check.c_str()), 0) << test::ReadAll(dxf);
+
+  script.Message(MsgResult::Ok, "FS50");
+  Save("seg", OptionSlot::Script);
+  const std::string scr = test::ReadAll(fs::Resolve(dir / "SEG.SCR"));
+  ASSERT_EQ(scr.rfind("3DMESH\n2\n9\n", 0), 0u) << scr;
+  EXPECT_EQ(CountOf(scr, "\n"), 3 + 2 * 9) << scr;
+
+  script.Message(MsgResult::Ok, "FS50");
+  Save("seg", OptionSlot::Patch);
+  std::vector<Patch> patches;
+  ASSERT_EQ(ReadPatchFile(dir / "SEG.PCH", patches), 1);
+  ASSERT_EQ(patches.size(), 1u);
+  EXPECT_EQ(patches[0].SectionCount(), 2);
+  EXPECT_TRUE(test::CheckPatchFile(fs::Resolve(dir / "SEG.PCH"), patches));
+  const std::string pch = test::ReadAll(fs::Resolve(dir / "SEG.PCH"));
+  EXPECT_EQ(CountOf(pch, "TNODS=3"), 1) << pch;
+  EXPECT_LT(pch.find("TNODS=0"), pch.find("TNODS=3"));
 }
 
 }  // namespace
