@@ -43,14 +43,39 @@ int AlignTangent(Moldline& line, int joint) {
   return 1;
 }
 
+namespace {
+
+// The segments either side of a joint (none fore of the first joint or aft
+// of the last); not valid for a joint outside the line.
+struct JointSegments {
+  bool valid = false, fore = false, aft = false;
+  Segment* left = nullptr;
+  Segment* right = nullptr;
+  bool BothHaveCorners() const { return (!left || HasCorner(*left)) && (!right || HasCorner(*right)); }
+};
+
+JointSegments SegmentsAtJoint(Moldline& line, int joint) {
+  JointSegments js;
+  const int n = line.count();
+  if (joint < 0 || joint > n || n == 0) return js;
+  js.valid = true;
+  js.fore = joint == 0;
+  js.aft = joint == n;
+  if (!js.fore) js.left = &line.segments[static_cast<size_t>(joint - 1)];
+  if (!js.aft) js.right = &line.segments[static_cast<size_t>(joint)];
+  return js;
+}
+
+}  // namespace
+
 EditOutcome SlideTangent(Moldline& line, int joint, const TangentRecord& t, double value) {
   EditOutcome out;
-  const int n = line.count();
-  if (joint < 0 || joint > n || n == 0) return out;
-  const bool fore = joint == 0, aft = joint == n;
-  Segment* left = fore ? nullptr : &line.segments[static_cast<size_t>(joint - 1)];
-  Segment* right = aft ? nullptr : &line.segments[static_cast<size_t>(joint)];
-  if ((left && !HasCorner(*left)) || (right && !HasCorner(*right))) {
+  const JointSegments js = SegmentsAtJoint(line, joint);
+  if (!js.valid) return out;
+  const bool fore = js.fore, aft = js.aft;
+  Segment* left = js.left;
+  Segment* right = js.right;
+  if (!js.BothHaveCorners()) {
     out.messages.push_back("Cannot slide this tangent");
     return out;
   }
@@ -78,12 +103,12 @@ EditOutcome SlideTangent(Moldline& line, int joint, const TangentRecord& t, doub
 
 EditOutcome PivotTangent(Moldline& line, int joint, const TangentRecord& t, Point2 mouse) {
   EditOutcome out;
-  const int n = line.count();
-  if (joint < 0 || joint > n || n == 0) return out;
-  const bool fore = joint == 0, aft = joint == n;
-  Segment* left = fore ? nullptr : &line.segments[static_cast<size_t>(joint - 1)];
-  Segment* right = aft ? nullptr : &line.segments[static_cast<size_t>(joint)];
-  if ((left && !HasCorner(*left)) || (right && !HasCorner(*right))) {
+  const JointSegments js = SegmentsAtJoint(line, joint);
+  if (!js.valid) return out;
+  const bool fore = js.fore, aft = js.aft;
+  Segment* left = js.left;
+  Segment* right = js.right;
+  if (!js.BothHaveCorners()) {
     out.messages.push_back("Cannot pivot this tangent");
     return out;
   }
