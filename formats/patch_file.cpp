@@ -315,10 +315,13 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
 // ---------------------------------------------------------------- whole files
 
 int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLastFile, int form, int irev,
-                   bool wingType, RowFormat format) {
+                   bool wingType, RowFormat format, bool reportOpenFailure) {
   if (patches.empty()) return 0;
   fs::ReplacingFile out(path);
-  if (!out.IsOpen()) return 0;
+  if (!out.IsOpen()) {
+    if (reportOpenFailure) ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    return 0;
+  }
   for (Patch& p : patches) UpperInPlace(p.name);
   WriteSet(out.Get(), patches, wingType, irev, 0, isLastFile, form, 0, format);
   return CommitReplacing(out, path);

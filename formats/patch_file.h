@@ -108,10 +108,11 @@ struct RowFormat {
 // section TNODS 0, 3 on a patch's last section, 5 on the last section of
 // the last patch when `isLastFile`; TNODE 3 after each section's rows; an
 // empty line after each patch. The patches' names are left in capitals.
-// Returns 1, or 0 without a message when there is no patch or the file
-// cannot be created.
+// Returns 1, or 0 when there is no patch or the file cannot be created:
+// silently, or with "Unable to open %s" when `reportOpenFailure` (callers
+// with a message of their own leave it off).
 int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLastFile, int form, int irev,
-                   bool wingType, RowFormat format);
+                   bool wingType, RowFormat format, bool reportOpenFailure = false);
 
 // WritePatchFile, each patch with its own IREV, IDPAT and IPATSYM (the
 // patch tools, which rewrite patches they read). Unlike WritePatchFile it

@@ -303,9 +303,7 @@ void DrawRows(CommandContext& c, std::vector<std::vector<Point3>> rows) {
 
 bool WritePatches(CommandContext& c, std::vector<Patch>& patches, const std::string& path) {
   Records& r = c.records;
-  if (WritePatchFile(path, patches, false, g_patchForm, 0, false, {r.fieldWidth, r.precision}) == 1) return true;
-  ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
-  return false;
+  return WritePatchFile(path, patches, false, g_patchForm, 0, false, {r.fieldWidth, r.precision}, true) == 1;
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
 
 // Writes patches as DXF polygon meshes (name.DXF) or as a patch file (the
 // name as it is, WritePatchFile). Returns 1; 0 when there is nothing to
-// write, the name is empty or the file cannot be written.
+// write, the name is empty or the file cannot be written ("Unable to open
+// %s" for either form, once).
 int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, int patchForm, int irev,
                  bool idpat, RowFormat format);
 
@@ -106,8 +107,9 @@ struct TransitionGrid {
 // last point (lower half) or its first point in front (upper half); each
 // run becomes a patch "ROOT LOWER|UPPER STARBOARD|PORT". The patches go to
 // `name` by WritePatches (DXF with option 38, else the patch form, IREV 0
-// on starboard and -1 on port).
-void WriteTransitionPatches(const std::string& name, const TransitionGrid& grid, const Records& records,
+// on starboard and -1 on port). Returns whether the file was written (false
+// also when the grid gives no patch).
+bool WriteTransitionPatches(const std::string& name, const TransitionGrid& grid, const Records& records,
                             int mode);
 
 }  // namespace vx

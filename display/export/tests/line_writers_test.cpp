@@ -485,10 +485,20 @@ TEST_F(LineWriters, TransitionPatchesCutIntoRuns) {
   counts = {2, 2, 3, 3};
   rows = GridRows(counts);
   TransitionGrid joined{rows, counts, 2, 2, 0, {false, false}, nullptr};
-  WriteTransitionPatches(name, joined, r_, '=');
+  EXPECT_TRUE(WriteTransitionPatches(name, joined, r_, '='));
   ASSERT_EQ(ReadPatchFile(name, back), 1);
   EXPECT_EQ(back[0].name, "ROOT TRANSITION FORE STARBOARD");
   EXPECT_EQ(Ys(back[0].sections[0]), (std::vector<double>{0, 1, 1, 2}));
+
+  // A piece that cannot be created says so, once, in either form.
+  const std::string missing = (dir_ / "none" / "ROOT.PCH").string();
+  for (bool dxf : {false, true}) {
+    r_.option(OptionSlot::Dxf) = dxf ? 1 : 0;
+    Script::Get().Message(MsgResult::Ok, "Unable to open");
+    EXPECT_FALSE(WriteTransitionPatches(missing, joined, r_, '='));
+    EXPECT_TRUE(Script::Get().Empty()) << Script::Get().Pending();
+  }
+  r_.option(OptionSlot::Dxf) = 0;
 }
 
 }  // namespace
