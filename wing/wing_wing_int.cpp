@@ -137,4 +137,16 @@ WingWingStatus WingWingInt(const Wing& current, const WingWingRequest& request, 
   return WingWingStatus::Done;
 }
 
+bool FirstSurfaceToPort(const Wing& fin) {
+  if (fin.breaks.empty()) return false;
+  const auto& pts = fin.breaks.front().points;
+  const size_t half = pts.size() / 2;
+  double first = 0, second = 0;
+  for (size_t i = 0; i < half; ++i) {
+    first += pts[i].y;
+    second += pts[pts.size() - 1 - i].y;
+  }
+  return first < second;
+}
+
 }  // namespace vx

@@ -44,4 +44,10 @@ struct WingWingRequest {
 WingWingStatus WingWingInt(const Wing& current, const WingWingRequest& request, const Records& records,
                            const DirSettings& dirs, std::vector<Point3>& curve);
 
+// Whether a fin's first surface (points 0 to 29 of its first break) lies on
+// the port side (smaller BL) of its second: a fin raised by a positive cant
+// turns its upper surface to port, one hanging down by a negative cant to
+// starboard. The dialog names its side radios by it.
+bool FirstSurfaceToPort(const Wing& fin);
+
 }  // namespace vx

@@ -33,8 +33,9 @@ enum : int {
 };
 }
 
-// The side codes: the OutputOptions slot the first radio ("Upper" or
-// "Port") sets, the second ("Lower" or "Starboard"), and the elbow mode.
+// The side codes: the OutputOptions slot the first radio ("Upper", or on a
+// fin the side of its second surface) sets, the second ("Lower", or the
+// side of the fin's first surface), and the elbow mode.
 inline constexpr int SideFirst = OptionSlot::PortOnly;       // 21
 inline constexpr int SideSecond = OptionSlot::StarboardOnly; // 20
 inline constexpr int SideElbow = ElbowOption;                // 72
@@ -54,8 +55,11 @@ WingWingSettings& Settings() {
 
 class CWingWingDlg : public Dialog {
  public:
-  CWingWingDlg(Window* owner, WingWingSettings* s, bool fin, const DirSettings& dirs, bool* cancelled)
-      : Dialog("WINGWING", owner), s_(s), fin_(fin), dirs_(dirs), cancelled_(cancelled) {}
+  // `fin`: the current wing's span axis is vertical; `firstToPort`: its
+  // first surface lies to port (FirstSurfaceToPort).
+  CWingWingDlg(Window* owner, WingWingSettings* s, bool fin, bool firstToPort, const DirSettings& dirs,
+               bool* cancelled)
+      : Dialog("WINGWING", owner), s_(s), fin_(fin), firstToPort_(firstToPort), dirs_(dirs), cancelled_(cancelled) {}
 
   bool OnInitDialog() override {
     SetItemText(Ctl::Name, s_->name);
@@ -64,8 +68,10 @@ class CWingWingDlg : public Dialog {
     SetRange(Ctl::QuadrantSpin, 1, 4);
     SetItemText(Ctl::Quadrant, StrFormat("%d", s_->quadrant));
     SetCheck(Ctl::IncludeRibs, s_->includeRibs ? 1 : 0);
-    SetItemText(Ctl::FirstSide, fin_ ? "Port" : "Upper");
-    SetItemText(Ctl::SecondSide, fin_ ? "Starboard" : "Lower");
+    // On a fin each radio names the side its surface lies on: the first
+    // radio selects the second surface.
+    SetItemText(Ctl::FirstSide, !fin_ ? "Upper" : firstToPort_ ? "Starboard" : "Port");
+    SetItemText(Ctl::SecondSide, !fin_ ? "Lower" : firstToPort_ ? "Port" : "Starboard");
     CheckRadioButton(Ctl::FirstSide, Ctl::Elbow,
                      s_->side == SideFirst ? Ctl::FirstSide : s_->side == SideSecond ? Ctl::SecondSide : Ctl::Elbow);
     Update(count);
@@ -144,6 +150,7 @@ class CWingWingDlg : public Dialog {
 
   WingWingSettings* s_;
   bool fin_;
+  bool firstToPort_;
   const DirSettings& dirs_;
   bool* cancelled_;
 };
@@ -175,7 +182,7 @@ void WingWingIntCommand(CommandContext& c) {
   cmd.refusal = "No wing data in use";
   cmd.dialog = [&] {
     bool cancelled = true;
-    CWingWingDlg dlg(c.owner, &s, c.data.wing.spanAxis != 0, c.dirs, &cancelled);
+    CWingWingDlg dlg(c.owner, &s, c.data.wing.spanAxis != 0, FirstSurfaceToPort(c.data.wing), c.dirs, &cancelled);
     dlg.DoModal();
     if (cancelled) return false;
     ApplySide(r, s.side);

@@ -75,9 +75,12 @@ class WingWingTest : public test::InfoWingTest {
 };
 
 // Every point lies on the spanwise line of its tail section point and on
-// the fin's surface: BL = +/- c_f yt((FS - FS_LE) / c_f). "Port" (the first
-// radio, [21]) is the fin's second surface, "Starboard" ([20]) its first;
-// they lie on opposite sides. With 20 points a surface the curve has 39.
+// the fin's surface: BL = +/- c_f yt((FS - FS_LE) / c_f). The first radio
+// ([21]) gives the fin's second surface, the second ([20]) its first; they
+// lie on opposite sides, the first surface to port (BL < 0) for this fin
+// raised by cant +90, to starboard for one hanging down by cant -90, and
+// the dialog names each radio by its side. With 20 points a surface the
+// curve has 39.
 TEST_F(WingWingTest, TailThroughFinFollowsTheThicknessLaw) {
   const std::vector<Point3> port = Curve(OptionSlot::PortOnly);
   const std::vector<Point3> starboard = Curve(OptionSlot::StarboardOnly);
@@ -91,7 +94,15 @@ TEST_F(WingWingTest, TailThroughFinFollowsTheThicknessLaw) {
       EXPECT_NEAR(std::fabs(p.y), FinHalf(p.x), FinSampling(p.x)) << i;
     }
     EXPECT_LT(port[i].y * starboard[i].y, 0) << i;
+    if (i > 0 && i < 58) {
+      EXPECT_LT(starboard[i].y, 0) << i;
+    }
   }
+  EXPECT_TRUE(FirstSurfaceToPort(fin));
+  const Wing hanging = test::ReadTestWing(dir.path(), "VENTRAL.WI",
+                                          {{{0, 0, 0}, FinChord, {}, 0, -90}, {{0, 0, -50}, FinChord, {}, 0, -90}},
+                                          "N0012", dirs, true);
+  EXPECT_FALSE(FirstSurfaceToPort(hanging));
   records.ic(IntSlot::StationCount) = 20;
   const std::vector<Point3> coarse = Curve(OptionSlot::PortOnly);
   ASSERT_EQ(coarse.size(), 39u);
@@ -188,8 +199,8 @@ class WingWingCommandTest : public WingWingTest {
 
 TEST_F(WingWingCommandTest, DialogRecordsAndReplays) {
   script.Dialog("WINGWING")
-      .ExpectText(109, "Port")
-      .ExpectText(110, "Starboard")
+      .ExpectText(109, "Starboard")
+      .ExpectText(110, "Port")
       .Text(101, "TAIL")
       .Radio(106)
       .Radio(109)
@@ -231,7 +242,8 @@ TEST_F(WingWingCommandTest, DialogRecordsAndReplays) {
 // 20 chordwise stations): 39 points, each on a tail section point's
 // spanwise line (WL on the tail's NACA 0012 contour, taken at 20 stations
 // from the section's 30, so within the same sampling tolerance scaled to
-// the tail's chord) and on one side of the fin ("Port"):
+// the tail's chord) and on the fin's starboard side (BL > 0, the first
+// radio):
 // |BL| = c_f yt(FS / c_f) within the fin section's sampling and the
 // file's four decimals.
 TEST(WingWingScenario, ExpectedIntFileFollowsTheThicknessLaw) {
@@ -255,7 +267,7 @@ TEST(WingWingScenario, ExpectedIntFileFollowsTheThicknessLaw) {
     EXPECT_NEAR(std::fabs(p.z - TailWl), TailChord * test::Naca0012Half(std::max(u, 0.0)),
                 TailChord / FinChord * FinSampling(u * FinChord) + 1e-4)
         << i;
-    EXPECT_GT(p.y * points[0].y, 0) << i;
+    EXPECT_GT(p.y, 0) << i;
     EXPECT_NEAR(std::fabs(p.y), FinHalf(p.x), FinSampling(p.x) + 1e-4) << i;
   }
   // The first surface runs from the tail's trailing edge to its leading
