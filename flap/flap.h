@@ -19,7 +19,7 @@ namespace vx {
 
 // Flap types, the same for every break of a flap.
 enum FlapType {
-  FlapTrack = 0,           // "External hinge or track": blended from a morph or ghost section
+  FlapTypeTrack = 0,       // "External hinge or track": blended from a morph or ghost section
   FlapUpperHinge = 1,      // "Upper-surface hinge"
   FlapLowerHinge = 2,      // "Lower-surface hinge"
   FlapOffcenterHinge = 3,  // "Offcenter internal hinge"

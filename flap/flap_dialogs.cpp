@@ -29,7 +29,7 @@ enum : int {
 // The radio button of each flap type.
 int RadioOfType(int type) {
   switch (type) {
-    case FlapTrack: return MakeCtl::Track;
+    case FlapTypeTrack: return MakeCtl::Track;
     case FlapOffcenterHinge: return MakeCtl::Offcenter;
     case FlapUpperHinge: return MakeCtl::Upper;
     case FlapLowerHinge: return MakeCtl::Lower;
@@ -79,7 +79,7 @@ void CMakeFlapDlg::OnOK() {
   // the centerline hinge.
   int type = FlapCenterlineHinge;
   if (GetCheck(MakeCtl::Track))
-    type = FlapTrack;
+    type = FlapTypeTrack;
   else if (GetCheck(MakeCtl::Offcenter))
     type = FlapOffcenterHinge;
   else if (GetCheck(MakeCtl::Upper))

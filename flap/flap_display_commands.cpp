@@ -34,7 +34,7 @@ void CFlapWnd::RedrawFlap() {
   DrawWing(s_, *dc, ctx_.lineColor);
   if (m_.FlapShown) DrawFlapSection(s_, *dc);
   const int type = s_.Breaks[static_cast<size_t>(s_.CurBreak)].FlapType;
-  if (type != FlapTrack) {
+  if (type != FlapTypeTrack) {
     DrawHingeCross(s_, *dc);
   } else if (s_.UseGhost) {
     DrawGhostSection(s_, *dc);

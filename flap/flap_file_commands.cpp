@@ -53,7 +53,7 @@ int CFlapWnd::CutBreakSection() {
 
 int CFlapWnd::BuildFlap(bool draw) {
   FlapBreak& b = s_.Breaks[static_cast<size_t>(s_.CurBreak)];
-  if (b.FlapType != FlapTrack) {
+  if (b.FlapType != FlapTypeTrack) {
     const double tolerance = ctx_.records.c(ConstSlot::Tolerance);
     const FlapPrompts prompts = PlatformFlapPrompts();
     int built = 0;
@@ -97,7 +97,7 @@ void CFlapWnd::ShowFirstBreak() {
     DrawWing(s_, *dc, ctx_.lineColor);
   }
   const int built = BuildFlap(false);
-  if (built && s_.Breaks[0].FlapType != FlapTrack && dc) {
+  if (built && s_.Breaks[0].FlapType != FlapTypeTrack && dc) {
     DrawHingeCross(s_, *dc);
     DrawFlapSection(s_, *dc);
   }
@@ -123,7 +123,7 @@ void CFlapWnd::OnNewFlap() {
   }
   s_.FlapName = v.name;
   s_.Breaks.assign(2, FlapBreak{});
-  for (FlapBreak& b : s_.Breaks) b.Accepted = v.type == FlapTrack ? 0 : 1;
+  for (FlapBreak& b : s_.Breaks) b.Accepted = v.type == FlapTypeTrack ? 0 : 1;
   s_.UpperBlendSet = s_.LowerBlendSet = 0;
   ResetModes();
   if (s_.TravelWorkReady) FreeTravelWork(s_);
@@ -154,7 +154,7 @@ void CFlapWnd::OnNewFlap() {
     b.Hinge.x = s_.TePoint.x - v.chordRatio * b.WingChord;
     b.HingeXC = 1.0 - v.chordRatio;
     if (v.type == FlapOffcenterHinge) b.Hinge.y = s_.TePoint.y;
-    if (v.type == FlapTrack) {
+    if (v.type == FlapTypeTrack) {
       b.NacaDigits = s_.Naca.digits;
       b.MorphCamber = s_.Naca.camber;
       b.Thickness = s_.Naca.thickness;
@@ -218,7 +218,7 @@ void CFlapWnd::OnOpenFG() {
   s_.CurBreak = 0;
   s_.LastBreak = 0;
   s_.UseGhost = 0;
-  if (s_.Breaks[0].FlapType == FlapTrack) s_.UseMorph = 1;
+  if (s_.Breaks[0].FlapType == FlapTypeTrack) s_.UseMorph = 1;
   s_.BasisColor = 6;
   SetBLTolerance();
   s_.LipRadii.assign(static_cast<size_t>(s_.BreakCount), {0.0, 0.0});

@@ -28,6 +28,10 @@ inline constexpr int MaxSectionPoints = 20000;
 inline constexpr long MaxTankFileBytes = 1L << 20;  // the whole file
 inline constexpr int MaxTankLineLength = 4096;      // characters of one line
 
+// Flap travel files (.FT).
+inline constexpr int MaxTravelSegments = 1000;    // settings of a track, the nested one aside
+inline constexpr int MaxFlapRollers = 1000;       // rollers of the master track
+
 // "<FILE>: <what>", the file named as the other messages of the readers
 // name it.
 std::string TooLargeMessage(const std::string& path, const std::string& what);

@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "flap/fg_file.h"
+#include "flap/flap_travel.h"
 #include "flap/sections_at.h"
 #include "formats/bld_file.h"
 #include "formats/break_sections.h"
@@ -325,6 +326,22 @@ FeedResult FeedEdge(std::string_view input) {
   });
 }
 
+FeedResult FeedTravel(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.FT", parts, 0);
+  return Run([&] {
+    fs::File f = fs::Open(Dir() + "IN.FT", "r");
+    if (!f) return 0;
+    FlapState state;
+    state.Breaks.resize(2);
+    FlapTravel travel;
+    const int n = ReadFT(f.get(), Dir() + "IN.FT", travel, state);
+    // What was read must write again, as the err.ft dump of a failed read does.
+    FtText(travel, FtHeader{});
+    return n;
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
@@ -338,6 +355,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "tank") return FeedTank;
   if (reader == "sectionpoints") return FeedSectionPoints;
   if (reader == "edge") return FeedEdge;
+  if (reader == "travel") return FeedTravel;
   return nullptr;
 }
 

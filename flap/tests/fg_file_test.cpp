@@ -33,7 +33,7 @@ std::vector<BreakSpec> FlapWingSpecs(int n) {
 FlapBreak SampleBreak(int i) {
   const double d = i;
   FlapBreak b;
-  b.FlapType = FlapTrack;
+  b.FlapType = FlapTypeTrack;
   b.BL = std::vector<double>{10.0, 30.0, 20.0}[static_cast<size_t>(i)];
   b.Hinge = {101.23456 + d, -0.5 - d};
   b.UpperArc = 35.5 + d;

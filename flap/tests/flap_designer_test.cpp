@@ -112,7 +112,7 @@ TEST_F(FlapDesigner, NewFlapTakesTheTypeOfTheFirstCheckedButtonAndTheNoseValuesO
     int radio;
     int type;
   };
-  const Case cases[] = {{RadioTrack, FlapTrack},           {RadioOffcenter, FlapOffcenterHinge},
+  const Case cases[] = {{RadioTrack, FlapTypeTrack},           {RadioOffcenter, FlapOffcenterHinge},
                         {RadioUpper, FlapUpperHinge},       {RadioLower, FlapLowerHinge},
                         {RadioCenterline, FlapCenterlineHinge}};
   CFlapWnd* f = Open();
@@ -132,7 +132,7 @@ TEST_F(FlapDesigner, NewFlapTakesTheTypeOfTheFirstCheckedButtonAndTheNoseValuesO
       const FlapBreak& b = s.Breaks[static_cast<size_t>(k)];
       const double chord = k == 0 ? 20.0 : 12.0;
       EXPECT_EQ(b.FlapType, c.type);
-      EXPECT_EQ(b.Accepted, c.type == FlapTrack ? 0 : 1);
+      EXPECT_EQ(b.Accepted, c.type == FlapTypeTrack ? 0 : 1);
       EXPECT_DOUBLE_EQ(b.BL, k == 0 ? 10.0 : 60.0);
       EXPECT_NEAR(b.WingChord, chord, 1e-12);
       EXPECT_NEAR(b.HingeXC, 0.75, 1e-15);
@@ -422,7 +422,7 @@ TEST_F(FlapDesigner, PrintScreenDrawsWhatRedrawDrawsOnTheWholePage) {
 // (chord ratio 0.2): the .FG of a flap of the type with `count` on its
 // Breaks line, the flap's own wing FLAPA.WI (unless `withWing` is false)
 // and its sections.
-void WriteTrackFlap(const std::string& dir, int count, bool withWing, int type = FlapTrack) {
+void WriteTrackFlap(const std::string& dir, int count, bool withWing, int type = FlapTypeTrack) {
   std::string fg = StrFormat("Date: 12/13/26\n\nFlap type: %d\nWing: W.WI\nFlap: FLAPA\nTravel: \n", type);
   fg += StrFormat("Breaks: %d\n\n", count);
   const double bls[2] = {10.0, 60.0}, chords[2] = {20.0, 12.0};

@@ -1,0 +1,295 @@
+#include "flap/flap_travel.h"
+
+#include <cmath>
+
+#include "flap/flap.h"
+#include "formats/limits.h"
+#include "formats/sense.h"
+#include "formats/text_lines.h"
+#include "model/filenames.h"
+#include "model/tokenizer.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+
+namespace vx {
+
+Point2 FlapTrack::Relative(const Point2& p) const {
+  if (MainChord == 0.0) return {};
+  return {(p.x - MainLE.x) / MainChord, (p.y - MainLE.y) / MainChord};
+}
+
+void FlapTrack::DeriveRelative() {
+  ActuatorPivotRel = Relative(ActuatorPivot);
+  RodEndRel = Relative(RodEnd);
+  UpperLipRel = Relative(UpperLip);
+  LowerLipRel = Relative(LowerLip);
+  for (TravelSegment& s : Segments) {
+    s.StartLERel = Relative(s.StartLE);
+    s.EndLERel = Relative(s.EndLE);
+    s.PivotRel = s.Straight ? Point2{} : Relative(s.Pivot);
+  }
+}
+
+namespace {
+
+// The incidence change below which a segment is a straight move (signed: a
+// segment whose incidence falls is straight too).
+constexpr double kStraightBelow = 0.001;
+constexpr double kDegPerRad = 57.29577951308;
+
+// A file name without directory and extension, upper case, as the header
+// shows it. Works on a copy: the caller's path stays whole.
+std::string HeaderName(const std::string& path) {
+  std::string name = FileNamePart(path);
+  if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  return ToUpper(name);
+}
+
+struct Writer {
+  int p;
+  std::string t;
+  std::string F(double v) const { return StrFormat("%.*f", p, v); }
+  std::string Pair(const Point2& v) const { return F(v.x) + "," + F(v.y); }
+  // "x,y  [rx,ry]  <ox,oy>": the point, its relative form, the offset form.
+  std::string Full(const Point2& v, const Point2& rel, double chord) const {
+    return Pair(v) + "  [" + Pair(rel) + "]  <" + Pair({rel.x * chord, rel.y * chord}) + ">";
+  }
+  void Line(const std::string& s) { t += s + "\n"; }
+};
+
+// The end of a step: its centre turned about its pivot by its arc (the
+// turn of RotatePts, clockwise for a positive angle), or moved.
+Point2 StepEnd(const RollerStep& s) {
+  if (s.Straight) return {s.Center.x + s.Move.x, s.Center.y + s.Move.y};
+  const double a = s.ArcAngle / kDegPerRad;
+  const double dx = s.Center.x - s.Pivot.x, dy = s.Center.y - s.Pivot.y;
+  return {s.Pivot.x + dx * std::cos(a) + dy * std::sin(a), s.Pivot.y + dy * std::cos(a) - dx * std::sin(a)};
+}
+
+void WriteTrack(Writer& w, const FlapTrack& k, bool master) {
+  const double c = k.MainChord;
+  w.Line(StrFormat("%s %s TRAVEL", master ? "INBOARD" : "OUTBOARD", master ? "(MASTER)" : "(SLAVE)"));
+  w.Line("BL " + w.F(k.TrackBL));
+  w.Line("  Main element l.e.: " + w.Pair(k.MainLE));
+  w.Line("  Main element chord: " + w.F(c));
+  w.Line("  Actuator pivot: " + w.Full(k.ActuatorPivot, k.ActuatorPivotRel, c));
+  w.Line("  Actuator rod end: " + w.Full(k.RodEnd, k.RodEndRel, c));
+  w.Line("  Lip setback: " + w.F(k.LipSetback));
+  w.Line("");
+  for (int i = 0; i < k.SegmentCount(); ++i) {
+    const TravelSegment& s = k.Segments[static_cast<size_t>(i)];
+    w.Line(StrFormat("Segment %d", i + 1));
+    w.Line("");
+    w.Line("  Starting incidence: " + w.F(s.StartIncidence));
+    w.Line("  Starting L.E.: " + w.Full(s.StartLE, s.StartLERel, c));
+    w.Line("  Ending incidence: " + w.F(s.EndIncidence));
+    w.Line("  Ending L.E.: " + w.Full(s.EndLE, s.EndLERel, c));
+    w.Line(s.Straight ? std::string("  Pivot: Straight") : "  Pivot: " + w.Full(s.Pivot, s.PivotRel, c));
+    w.Line("  Fraction of travel: " + w.F(s.TravelFraction));
+    w.Line("");
+  }
+}
+
+void WriteRoller(Writer& w, const FlapRoller& r, int number) {
+  const Point2 nested = r.Steps.empty() ? Point2{} : r.Steps.front().Center;
+  auto rel = [&](const Point2& p) {
+    return r.WingChord == 0.0 ? Point2{} : Point2{(p.x - r.WingLE.x) / r.WingChord, (p.y - r.WingLE.y) / r.WingChord};
+  };
+  auto offset = [&](const Point2& p) { return Point2{p.x - r.WingLE.x, p.y - r.WingLE.y}; };
+  auto moved = [&](const Point2& p) { return "{" + w.Pair({p.x - nested.x, p.y - nested.y}) + "}"; };
+  w.Line(StrFormat("ROLLER %d", number));
+  w.Line("BL: " + w.F(r.RollerBL));
+  w.Line("  Wing chord: " + w.F(r.WingChord));
+  w.Line("  Wing leading edge: " + w.Pair(r.WingLE));
+  w.Line("  Nested center: " + w.Pair(nested) + "  [" + w.Pair(rel(nested)) + "]  <" + w.Pair(offset(nested)) + ">");
+  w.Line("  Roller radius: " + w.F(r.Radius));
+  w.Line("");
+  for (int i = 0; i < r.StepCount(); ++i) {
+    const RollerStep& s = r.Steps[static_cast<size_t>(i)];
+    w.Line(StrFormat("  Roller center at beginning of segment %d: ", i + 1) + w.Pair(s.Center) + "  " +
+           moved(s.Center));
+    if (s.Straight) {
+      w.Line("    Straight: X = " + w.F(s.Move.x) + ", Y = " + w.F(s.Move.y));
+    } else {
+      const double dx = s.Center.x - s.Pivot.x, dy = s.Center.y - s.Pivot.y;
+      const double start = std::atan2(dy, dx) * kDegPerRad;
+      w.Line("    Pivot: " + w.Pair(s.Pivot) + "  [" + w.Pair(rel(s.Pivot)) + "]  <" + w.Pair(offset(s.Pivot)) +
+             "> " + moved(s.Pivot));
+      w.Line("    Arc: Angle = " + w.F(s.ArcAngle) + ", Start = " + w.F(start) + ", End = " +
+             w.F(start - s.ArcAngle) + ", Radius = " + w.F(std::hypot(dx, dy)));
+    }
+    w.Line("");
+  }
+  const Point2 end = r.Steps.empty() ? nested : StepEnd(r.Steps.back());
+  w.Line("  Roller center at end of last segment: " + w.Pair(end) + "  " + moved(end));
+  w.Line("");
+}
+
+}  // namespace
+
+std::string FtText(const FlapTravel& travel, const FtHeader& h) {
+  Writer w{h.decimals, {}};
+  w.Line("Wing: " + HeaderName(h.wingPath));
+  w.Line("Flap: " + HeaderName(h.flapPath));
+  w.Line(StrFormat("Filed: %d/%d/%02d", h.date.month, h.date.day, h.date.year));
+  w.Line("");
+  w.Line("");
+  w.Line(StrFormat("Travel segments: %d", travel[0].SegmentCount()));
+  w.Line("");
+  WriteTrack(w, travel[0], true);
+  WriteTrack(w, travel[1], false);
+  w.Line("");
+  w.Line(StrFormat("Rollers: %d", travel[0].RollerCount()));
+  w.Line("");
+  for (int j = 0; j < travel[0].RollerCount(); ++j) WriteRoller(w, travel[0].Rollers[static_cast<size_t>(j)], j + 1);
+  w.Line("");
+  w.Line("");
+  return w.t;
+}
+
+bool SaveFT(const std::string& path, const FlapTravel& travel, const FtHeader& header) {
+  if (fs::Exists(path)) FileCopy(path, SetExt(path, "BAK"));
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    return false;
+  }
+  const std::string text = FtText(travel, header);
+  std::fwrite(text.data(), 1, text.size(), out.Get());
+  return CommitReplacing(out, path) == 1;
+}
+
+namespace {
+
+// The reader's steps: each value read where it stands (labels are passed
+// as words), each skip up to and past the next ':'.
+class FtReader {
+ public:
+  FtReader(std::FILE* f, const std::string& path) : f_(f), path_(path), size_(FileSize(f)) {}
+
+  bool Skip() { return SkipToChar(f_, ':') == 1; }
+  bool Real(double& v) {
+    double x = 0.0;
+    if (ReadDouble(f_, x) != 1 || !WithinDataLimit(x)) return false;
+    v = x;
+    return true;
+  }
+  bool Pair(Point2& p) { return Real(p.x) && Real(p.y); }
+  bool Count(int& n) { return ReadInt(f_, n) == 1; }
+  std::string Name() {
+    std::string word;
+    ReadWord(f_, word, 9);
+    return word;
+  }
+  // Whether the next line's first non-blank character is an 'S'
+  // ("Straight"); nothing is consumed but blanks.
+  bool NextIsStraight() {
+    if (!SkipBlanks(f_)) return false;
+    const int c = GetTextChar(f_);
+    UngetTextChar(c, f_);
+    return c == 'S';
+  }
+  void SkipLine() { SkipLines(f_, 1); }
+  // A count that the file could not hold: more items than it has bytes, or
+  // past the limit.
+  bool TooLarge(long count, long limit, const char* what) {
+    if (count <= limit && count <= size_) return false;
+    ShowMessage(TooLargeMessage(path_, StrFormat("too many %s (%ld)", what, count)));
+    return true;
+  }
+  long size() const { return size_; }
+
+ private:
+  std::FILE* f_;
+  std::string path_;
+  long size_;
+};
+
+bool ReadSegment(FtReader& in, TravelSegment& s) {
+  if (!in.Skip() || !in.Real(s.StartIncidence)) return false;
+  if (!in.Skip() || !in.Pair(s.StartLE)) return false;
+  if (!in.Skip() || !in.Real(s.EndIncidence)) return false;
+  s.Straight = s.EndIncidence - s.StartIncidence < kStraightBelow ? 1 : 0;
+  if (!in.Skip() || !in.Pair(s.EndLE)) return false;
+  if (s.Straight) {
+    s.Pivot = s.PivotRel = Point2{};
+    if (!in.Skip()) return false;
+  } else if (!in.Skip() || !in.Pair(s.Pivot)) {
+    return false;
+  }
+  return in.Skip() && in.Real(s.TravelFraction);
+}
+
+// One roller; false where the file fails (what was read stays).
+bool ReadRoller(FtReader& in, FlapRoller& r) {
+  if (!in.Skip() || !in.Real(r.RollerBL)) return false;
+  if (!in.Skip() || !in.Real(r.WingChord)) return false;
+  if (!in.Skip() || !in.Pair(r.WingLE)) return false;
+  if (!in.Skip() || !in.Skip() || !in.Real(r.Radius)) return false;
+  for (RollerStep& s : r.Steps) {
+    if (!in.Skip() || !in.Pair(s.Center)) return false;
+    in.SkipLine();
+    s.Straight = in.NextIsStraight() ? 1 : 0;
+    if (s.Straight) {
+      if (!in.Skip() || !in.Pair(s.Move)) return false;
+      s.ArcAngle = 0.0;
+      s.Pivot = Point2{};
+    } else {
+      if (!in.Skip() || !in.Pair(s.Pivot)) return false;
+      if (!in.Skip() || !in.Real(s.ArcAngle)) return false;
+      s.Move = Point2{};
+    }
+  }
+  return in.Skip();
+}
+
+}  // namespace
+
+int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState& state) {
+  FtReader in(f, path);
+  FlapTrack& master = travel[0];
+  if (!in.Skip()) return 0;
+  master.WingName = in.Name();
+  travel[1].WingName = master.WingName;
+  if (!in.Skip()) return 0;
+  master.FlapName = in.Name();
+  travel[1].FlapName = master.FlapName;
+  master.Rollers.clear();
+  travel[1].Rollers.clear();
+  int segments = 0;
+  if (!in.Skip() || !in.Skip() || !in.Count(segments) || segments < 1) return 0;
+  if (in.TooLarge(segments, MaxTravelSegments, "travel segments")) return 0;
+
+  for (size_t t = 0; t < 2; ++t) {
+    FlapTrack& k = travel[t];
+    k.Segments.assign(static_cast<size_t>(segments), TravelSegment{});
+    if (!in.Real(k.TrackBL) || !in.Pair(k.MainLE) || !in.Real(k.MainChord)) return 0;
+    if (t < state.Breaks.size()) {
+      k.UpperLip = state.Breaks[t].UpperLip;
+      k.LowerLip = state.Breaks[t].LowerLip;
+    }
+    if (!in.Pair(k.ActuatorPivot)) return 0;
+    if (!in.Skip() || !in.Pair(k.RodEnd)) return 0;
+    k.DeriveRelative();
+    if (!in.Skip() || !in.Real(k.LipSetback)) return 0;
+    state.LipSetbacks[t] = k.LipSetback;
+    for (TravelSegment& s : k.Segments)
+      if (!ReadSegment(in, s)) return 0;
+    k.DeriveRelative();
+  }
+
+  int rollers = 0;
+  if (!in.Skip() || !in.Count(rollers) || rollers < 1) return 2;
+  // Every step of every roller takes a line or more of the file.
+  if (in.TooLarge(rollers, MaxFlapRollers, "rollers") ||
+      in.TooLarge(static_cast<long>(rollers) * segments, in.size(), "roller steps"))
+    return 2;
+  master.Rollers.assign(static_cast<size_t>(rollers), FlapRoller{});
+  for (FlapRoller& r : master.Rollers) r.Steps.assign(static_cast<size_t>(segments), RollerStep{});
+  for (FlapRoller& r : master.Rollers)
+    if (!ReadRoller(in, r)) break;
+  return 2;
+}
+
+}  // namespace vx

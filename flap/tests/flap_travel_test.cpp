@@ -1,0 +1,294 @@
+#include "flap/flap_travel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "flap/flap.h"
+#include "formats/tests/test_files.h"
+#include "platform/files.h"
+
+namespace vx {
+
+// Points compare exactly: every value here is written and read to four
+// decimals that hold it whole.
+static bool operator==(const Point2& a, const Point2& b) { return a.x == b.x && a.y == b.y; }
+
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+TravelSegment Segment(double i0, double i1, Point2 le0, Point2 le1, Point2 pivot, double fraction) {
+  TravelSegment s;
+  s.StartIncidence = i0;
+  s.EndIncidence = i1;
+  s.StartLE = le0;
+  s.EndLE = le1;
+  s.Straight = i1 - i0 < 0.001 ? 1 : 0;
+  s.Pivot = s.Straight ? Point2{} : pivot;
+  s.TravelFraction = fraction;
+  return s;
+}
+
+// Master: main leading edge (10, 2), chord 100; a straight segment of equal
+// incidences, then a 30-degree turn. Slave: leading edge (20, 4), chord 50;
+// a segment whose incidence falls (straight), then a turn. One roller:
+// a straight step, then a 30-degree turn about a pivot 10.5 below its
+// centre.
+FlapTravel SampleTravel() {
+  FlapTravel t;
+  FlapTrack& m = t[0];
+  m.WingName = "WINGNAME";
+  m.FlapName = "FLAPNAME";
+  m.TrackBL = 50;
+  m.MainLE = {10, 2};
+  m.MainChord = 100;
+  m.ActuatorPivot = {60, -5};
+  m.RodEnd = {85, -3};
+  m.LipSetback = 1.5;
+  m.Segments = {Segment(0, 0, {88, 1}, {90, 0}, {}, 0.25), Segment(0, 30, {90, 0}, {92, -4}, {90, -10}, 1)};
+  FlapTrack& s = t[1];
+  s.WingName = m.WingName;
+  s.FlapName = m.FlapName;
+  s.TrackBL = 150;
+  s.MainLE = {20, 4};
+  s.MainChord = 50;
+  s.ActuatorPivot = {45, -1};
+  s.RodEnd = {57, 0};
+  s.LipSetback = 1;
+  s.Segments = {Segment(1, 0.5, {56, 3}, {57, 2}, {}, 0.25), Segment(0.5, 30.5, {57, 2}, {58, 0}, {57, -4}, 1)};
+  FlapRoller r;
+  r.RollerBL = 100;
+  r.WingChord = 80;
+  r.WingLE = {15, 3};
+  r.Radius = 0.25;
+  r.Steps.resize(2);
+  r.Steps[0].Straight = 1;
+  r.Steps[0].Center = {75, -2};
+  r.Steps[0].Move = {0, -0.5};
+  r.Steps[1].Center = {75, -2.5};
+  r.Steps[1].Pivot = {75, -13};
+  r.Steps[1].ArcAngle = 30;
+  m.Rollers = {r};
+  m.DeriveRelative();
+  s.DeriveRelative();
+  return t;
+}
+
+// Relative values are (p - MainLE) / MainChord, offsets p - MainLE; the
+// roller's last centre is (75, -13) + 10.5 (cos 60, sin 60) =
+// (80.25, -3.9067), the centre turned clockwise by 30 degrees.
+const char* const kSampleText =
+    "Wing: WING1\n"
+    "Flap: FLAPA\n"
+    "Filed: 12/13/26\n"
+    "\n"
+    "\n"
+    "Travel segments: 2\n"
+    "\n"
+    "INBOARD (MASTER) TRAVEL\n"
+    "BL 50.0000\n"
+    "  Main element l.e.: 10.0000,2.0000\n"
+    "  Main element chord: 100.0000\n"
+    "  Actuator pivot: 60.0000,-5.0000  [0.5000,-0.0700]  <50.0000,-7.0000>\n"
+    "  Actuator rod end: 85.0000,-3.0000  [0.7500,-0.0500]  <75.0000,-5.0000>\n"
+    "  Lip setback: 1.5000\n"
+    "\n"
+    "Segment 1\n"
+    "\n"
+    "  Starting incidence: 0.0000\n"
+    "  Starting L.E.: 88.0000,1.0000  [0.7800,-0.0100]  <78.0000,-1.0000>\n"
+    "  Ending incidence: 0.0000\n"
+    "  Ending L.E.: 90.0000,0.0000  [0.8000,-0.0200]  <80.0000,-2.0000>\n"
+    "  Pivot: Straight\n"
+    "  Fraction of travel: 0.2500\n"
+    "\n"
+    "Segment 2\n"
+    "\n"
+    "  Starting incidence: 0.0000\n"
+    "  Starting L.E.: 90.0000,0.0000  [0.8000,-0.0200]  <80.0000,-2.0000>\n"
+    "  Ending incidence: 30.0000\n"
+    "  Ending L.E.: 92.0000,-4.0000  [0.8200,-0.0600]  <82.0000,-6.0000>\n"
+    "  Pivot: 90.0000,-10.0000  [0.8000,-0.1200]  <80.0000,-12.0000>\n"
+    "  Fraction of travel: 1.0000\n"
+    "\n"
+    "OUTBOARD (SLAVE) TRAVEL\n"
+    "BL 150.0000\n"
+    "  Main element l.e.: 20.0000,4.0000\n"
+    "  Main element chord: 50.0000\n"
+    "  Actuator pivot: 45.0000,-1.0000  [0.5000,-0.1000]  <25.0000,-5.0000>\n"
+    "  Actuator rod end: 57.0000,0.0000  [0.7400,-0.0800]  <37.0000,-4.0000>\n"
+    "  Lip setback: 1.0000\n"
+    "\n"
+    "Segment 1\n"
+    "\n"
+    "  Starting incidence: 1.0000\n"
+    "  Starting L.E.: 56.0000,3.0000  [0.7200,-0.0200]  <36.0000,-1.0000>\n"
+    "  Ending incidence: 0.5000\n"
+    "  Ending L.E.: 57.0000,2.0000  [0.7400,-0.0400]  <37.0000,-2.0000>\n"
+    "  Pivot: Straight\n"
+    "  Fraction of travel: 0.2500\n"
+    "\n"
+    "Segment 2\n"
+    "\n"
+    "  Starting incidence: 0.5000\n"
+    "  Starting L.E.: 57.0000,2.0000  [0.7400,-0.0400]  <37.0000,-2.0000>\n"
+    "  Ending incidence: 30.5000\n"
+    "  Ending L.E.: 58.0000,0.0000  [0.7600,-0.0800]  <38.0000,-4.0000>\n"
+    "  Pivot: 57.0000,-4.0000  [0.7400,-0.1600]  <37.0000,-8.0000>\n"
+    "  Fraction of travel: 1.0000\n"
+    "\n"
+    "\n"
+    "Rollers: 1\n"
+    "\n"
+    "ROLLER 1\n"
+    "BL: 100.0000\n"
+    "  Wing chord: 80.0000\n"
+    "  Wing leading edge: 15.0000,3.0000\n"
+    "  Nested center: 75.0000,-2.0000  [0.7500,-0.0625]  <60.0000,-5.0000>\n"
+    "  Roller radius: 0.2500\n"
+    "\n"
+    "  Roller center at beginning of segment 1: 75.0000,-2.0000  {0.0000,0.0000}\n"
+    "    Straight: X = 0.0000, Y = -0.5000\n"
+    "\n"
+    "  Roller center at beginning of segment 2: 75.0000,-2.5000  {0.0000,-0.5000}\n"
+    "    Pivot: 75.0000,-13.0000  [0.7500,-0.2000]  <60.0000,-16.0000> {0.0000,-11.0000}\n"
+    "    Arc: Angle = 30.0000, Start = 90.0000, End = 60.0000, Radius = 10.5000\n"
+    "\n"
+    "  Roller center at end of last segment: 80.2500,-3.9067  {5.2500,-1.9067}\n"
+    "\n"
+    "\n"
+    "\n";
+
+class FlapTravelTest : public test::FileTest {
+ protected:
+  int Read(const std::string& path, FlapTravel& travel) {
+    fs::File f = fs::Open(path, "r");
+    EXPECT_TRUE(f);
+    return f ? ReadFT(f.get(), path, travel, state) : -1;
+  }
+  FlapState state;
+  const FtHeader header{"/wings/WING1.WI", "flaps/flapa.fg", 4, {12, 13, 26}};
+};
+
+TEST_F(FlapTravelTest, WritesTheWholeFileAndKeepsTheOldOneAsBak) {
+  const std::string path = dir / "TRAVEL.FT";
+  WriteAll(path, "old travel\n");
+  ASSERT_TRUE(SaveFT(path, SampleTravel(), header));
+  EXPECT_EQ(ReadAll(path), kSampleText);
+  EXPECT_EQ(ReadAll(dir / "TRAVEL.BAK"), "old travel\n");
+  EXPECT_EQ(header.flapPath, "flaps/flapa.fg");
+
+  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none/X.FT"));
+  EXPECT_FALSE(SaveFT(dir / "none/X.FT", SampleTravel(), header));
+}
+
+TEST_F(FlapTravelTest, ReadsBackWhatWasWritten) {
+  state.Breaks.resize(2);
+  state.Breaks[0].UpperLip = {80, 5};
+  state.Breaks[0].LowerLip = {82, -3};
+  state.Breaks[1].UpperLip = {55, 4.5};
+  const std::string path = dir / "TRAVEL.FT";
+  const FlapTravel written = SampleTravel();
+  ASSERT_TRUE(SaveFT(path, written, {"WINGNAME.WI", "dir/flapname.fg", 4, {}}));
+  FlapTravel read;
+  ASSERT_EQ(Read(path, read), 2);
+  for (size_t t = 0; t < 2; ++t) {
+    const FlapTrack& a = written[t];
+    const FlapTrack& b = read[t];
+    EXPECT_EQ(b.WingName, "WINGNAME");
+    EXPECT_EQ(b.FlapName, "FLAPNAME");
+    EXPECT_EQ(b.TrackBL, a.TrackBL);
+    EXPECT_EQ(b.MainChord, a.MainChord);
+    EXPECT_EQ(b.MainLE, a.MainLE);
+    EXPECT_EQ(b.ActuatorPivot, a.ActuatorPivot);
+    EXPECT_EQ(b.RodEnd, a.RodEnd);
+    EXPECT_EQ(b.LipSetback, a.LipSetback);
+    EXPECT_EQ(state.LipSetbacks[t], a.LipSetback);
+    EXPECT_EQ(b.UpperLip, state.Breaks[t].UpperLip);
+    EXPECT_EQ(b.LowerLip, state.Breaks[t].LowerLip);
+    EXPECT_NEAR(b.RodEndRel.x, a.RodEndRel.x, 1e-12);
+    ASSERT_EQ(b.SegmentCount(), 2);
+    for (size_t k = 0; k < 2; ++k) {
+      const TravelSegment& x = a.Segments[k];
+      const TravelSegment& y = b.Segments[k];
+      EXPECT_EQ(y.Straight, x.Straight) << t << k;
+      EXPECT_EQ(y.StartIncidence, x.StartIncidence);
+      EXPECT_EQ(y.EndIncidence, x.EndIncidence);
+      EXPECT_EQ(y.StartLE, x.StartLE);
+      EXPECT_EQ(y.EndLE, x.EndLE);
+      EXPECT_EQ(y.Pivot, x.Pivot);
+      EXPECT_EQ(y.TravelFraction, x.TravelFraction);
+      EXPECT_NEAR(y.EndLERel.y, x.EndLERel.y, 1e-12);
+    }
+  }
+  // The falling incidence of the slave's first segment reads straight.
+  EXPECT_EQ(read[1].Segments[0].Straight, 1);
+  ASSERT_EQ(read[0].RollerCount(), 1);
+  EXPECT_EQ(read[1].RollerCount(), 0);
+  const FlapRoller& r = read[0].Rollers[0];
+  EXPECT_EQ(r.RollerBL, 100);
+  EXPECT_EQ(r.WingChord, 80);
+  EXPECT_EQ(r.WingLE, (Point2{15, 3}));
+  EXPECT_EQ(r.Radius, 0.25);
+  ASSERT_EQ(r.StepCount(), 2);
+  EXPECT_EQ(r.Steps[0].Straight, 1);
+  EXPECT_EQ(r.Steps[0].Move, (Point2{0, -0.5}));
+  EXPECT_EQ(r.Steps[1].Straight, 0);
+  EXPECT_EQ(r.Steps[1].Center, (Point2{75, -2.5}));
+  EXPECT_EQ(r.Steps[1].Pivot, (Point2{75, -13}));
+  EXPECT_EQ(r.Steps[1].ArcAngle, 30);
+}
+
+// The bracketed, angled and braced values are never read; a file cut
+// before its rollers, or with none, reads whole; a travel of no segments,
+// a missing value and a count the file could not hold do not.
+TEST_F(FlapTravelTest, ReadsByPosition) {
+  const std::string path = dir / "T.FT";
+  std::string text = kSampleText;
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+  replace("[0.5000,-0.0700]  <50.0000,-7.0000>", "[9.0,9.0]  <9.0,9.0>");
+  replace("{0.0000,-11.0000}", "{9.0,9.0}");
+  WriteAll(path, text);
+  FlapTravel travel;
+  ASSERT_EQ(Read(path, travel), 2);
+  EXPECT_EQ(travel[0].ActuatorPivot, (Point2{60, -5}));
+  EXPECT_NEAR(travel[0].ActuatorPivotRel.y, -0.07, 1e-12);
+  EXPECT_EQ(travel[0].Rollers.size(), 1u);
+
+  const std::string full = kSampleText;
+  struct Case {
+    std::string text;
+    int result;
+    size_t rollers;
+    std::string message;
+  };
+  const Case cases[] = {
+      {full.substr(0, full.find("Rollers:")), 2, 0, ""},
+      {full.substr(0, full.find("Rollers:")) + "Rollers: 0\n", 2, 0, ""},
+      {"Wing: W\nFlap: F\nFiled: 1/1/26\n\n\nTravel segments: 0\n", 0, 0, ""},
+      {full.substr(0, full.find("  Fraction of travel: 1.0000")), 0, 0, ""},
+      {"Wing: W\nFlap: F\nFiled: 1/1/26\n\n\nTravel segments: 5000\n", 0, 0, "too many travel segments"},
+      {full.substr(0, full.find("Rollers:")) + "Rollers: 900\n", 2, 0, "too many roller steps"},
+      {full.substr(0, full.find("  Roller radius")), 2, 1, ""},
+  };
+  for (const Case& c : cases) {
+    WriteAll(path, c.text);
+    if (!c.message.empty()) script.Message(MsgResult::Ok, c.message);
+    FlapTravel t = SampleTravel();
+    EXPECT_EQ(Read(path, t), c.result) << c.text;
+    if (c.result == 2) {
+      EXPECT_EQ(t[0].Rollers.size(), c.rollers) << c.text;
+    }
+    EXPECT_TRUE(script.Empty()) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace vx
