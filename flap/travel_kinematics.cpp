@@ -1,0 +1,261 @@
+#include "flap/travel_kinematics.h"
+
+#include <array>
+#include <cmath>
+
+#include "flap/nose_offsets.h"
+#include "geometry/curves.h"
+#include "geometry/plane.h"
+#include "geometry/pointlist.h"
+#include "platform/messages.h"
+
+namespace vx {
+
+namespace {
+
+constexpr double kDegPerRad = 57.29577951308;
+
+Point2 Minus(const Point2& a, const Point2& b) { return {a.x - b.x, a.y - b.y}; }
+Point2 Plus(const Point2& a, const Point2& b) { return {a.x + b.x, a.y + b.y}; }
+double Length(const Point2& v) { return std::hypot(v.x, v.y); }
+
+// p turned clockwise by `degrees` about c.
+Point2 Turned(const Point2& p, const Point2& c, double degrees) {
+  Point2 out = p;
+  RotatePts(std::span<const Point2>(&p, 1), std::span<Point2>(&out, 1), c, degrees / kDegPerRad);
+  return out;
+}
+
+}  // namespace
+
+bool IsStraightMove(double startIncidence, double endIncidence) {
+  return endIncidence - startIncidence < StraightIncidenceStep;
+}
+
+Point2 CarriedPoint(const Point2& p, const Point2& le0, double inc0, const Point2& le1, double inc1) {
+  if (inc1 == inc0) return Plus(p, Minus(le1, le0));
+  Point2 centre;
+  if (ArcCentre(le0, inc0 / kDegPerRad, le1, inc1 / kDegPerRad, centre) == 0.0) return Plus(p, Minus(le1, le0));
+  return Turned(p, centre, inc1 - inc0);
+}
+
+Point2 RodEndAtSetting(const FlapTrack& track, double incidence, const Point2& le) {
+  if (track.Segments.empty()) return track.RodEnd;
+  const TravelSegment& first = track.Segments.front();
+  const Point2 turned = Turned(track.RodEnd, first.StartLE, incidence - first.StartIncidence);
+  return Plus(turned, Minus(le, first.StartLE));
+}
+
+bool UpdateTrack(FlapTrack& track) {
+  std::vector<TravelSegment>& seg = track.Segments;
+  if (seg.empty()) return true;
+  const Point2 nestedLE = seg.front().StartLE;
+  const double nestedIncidence = seg.front().StartIncidence;
+  std::vector<double> lengths(seg.size());
+  for (size_t k = 0; k < seg.size(); ++k) {
+    TravelSegment& s = seg[k];
+    if (k > 0) s.StartLE = seg[k - 1].EndLE;
+    s.StartLERel = track.Relative(s.StartLE);
+    s.EndLERel = track.Relative(s.EndLE);
+    s.Straight = IsStraightMove(s.StartIncidence, s.EndIncidence) ? 1 : 0;
+    if (s.Straight) {
+      s.Pivot = s.PivotRel = Point2{};
+    } else {
+      Point2 centre;
+      if (ArcCentre(s.StartLE, s.StartIncidence / kDegPerRad, s.EndLE, s.EndIncidence / kDegPerRad, centre) != 0.0)
+        s.Pivot = centre;
+      s.PivotRel = track.Relative(s.Pivot);
+    }
+    s.RodEndAtEnd = CarriedPoint(track.RodEnd, nestedLE, nestedIncidence, s.EndLE, s.EndIncidence);
+    s.RodEndAtEndRel = track.Relative(s.RodEndAtEnd);
+    lengths[k] = Length(Minus(s.RodEndAtEnd, track.ActuatorPivot));
+  }
+  track.RodEndRel = track.Relative(track.RodEnd);
+  track.ActuatorPivotRel = track.Relative(track.ActuatorPivot);
+  track.UpperLipRel.x = track.Relative(track.UpperLip).x;
+  track.LowerLipRel.x = track.Relative(track.LowerLip).x;
+  track.ActuatorLength = Length(Minus(track.ActuatorPivot, track.RodEnd));
+  const double stroke = lengths.back() - track.ActuatorLength;
+  for (size_t k = 0; k + 1 < seg.size(); ++k)
+    seg[k].TravelFraction = stroke == 0.0 ? 0.0 : (lengths[k] - track.ActuatorLength) / stroke;
+  seg.back().TravelFraction = 1.0;
+  return stroke != 0.0;
+}
+
+bool CopyInboardToOutboard(FlapTravel& travel, const FlapSectionSource& sectionAt) {
+  const FlapTrack& m = travel[0];
+  FlapTrack& s = travel[1];
+  if (m.Segments.empty()) return false;
+  const size_t n = m.Segments.size(), last = n - 1;
+  if (s.Segments.size() != n) {
+    const TravelSegment end = s.Segments.empty() ? TravelSegment{} : s.Segments.back();
+    s.Segments.resize(n);
+    s.Segments[last] = end;
+  }
+  std::vector<Point2> ms, ss;
+  if (!sectionAt(m.TrackBL, ms) || !sectionAt(s.TrackBL, ss)) return false;
+
+  const double s0 = s.Segments[0].StartIncidence, m0 = m.Segments[0].StartIncidence;
+  for (size_t k = 0; k < n; ++k) {
+    TravelSegment& t = s.Segments[k];
+    t.EndIncidence = m.Segments[k].EndIncidence - m0 + s0;
+    t.TravelFraction = m.Segments[k].TravelFraction;
+    if (k > 0) t.StartIncidence = s.Segments[k - 1].EndIncidence;
+    t.Straight = m.Segments[k].Straight;
+  }
+  const double scale = m.MainChord == 0.0 ? 0.0 : s.MainChord / m.MainChord;
+  // The master's leading edge at setting k placed on the slave: relative to
+  // the upper lip, less the nose offset, scaled by the chords.
+  auto placed = [&](size_t k) {
+    const Point2 mn = NoseOffsets(ms, m.Segments[k].EndIncidence);
+    const Point2 sn = NoseOffsets(ss, s.Segments[k].EndIncidence);
+    const Point2 rel = Minus(Minus(m.Segments[k].EndLE, m.UpperLip), mn);
+    return Point2{rel.x * scale + sn.x + s.UpperLip.x, rel.y * scale + sn.y + s.UpperLip.y};
+  };
+
+  TravelSegment& full = s.Segments[last];
+  full.EndLE = placed(last);
+  const Point2 nestedLE = s.Segments[0].StartLE;
+  full.RodEndAtEnd = CarriedPoint(s.RodEnd, nestedLE, s0, full.EndLE, full.EndIncidence);
+  full.TravelFraction = 1.0;
+  const double retracted = Length(Minus(s.ActuatorPivot, s.RodEnd));
+  const double stroke = Length(Minus(s.ActuatorPivot, full.RodEndAtEnd)) - retracted;
+
+  for (size_t k = 0; k + 1 < n; ++k) {
+    TravelSegment& t = s.Segments[k];
+    const double length = retracted + stroke * t.TravelFraction;
+    const double y = placed(k).y;
+    const double turn = t.EndIncidence - s0;
+    const Point2 offset = turn == 0.0 ? Minus(s.RodEnd, nestedLE)
+                                      : Minus(Turned(s.RodEnd, nestedLE, turn), nestedLE);
+    const double rodY = y + offset.y;
+    std::array<Point2, 2> hits;
+    const Point2 a{s.ActuatorPivot.x - 1.0, rodY}, b{s.ActuatorPivot.x + 1.0, rodY};
+    if (!(length > 0.0) || LineCircleInt(a, b, s.ActuatorPivot, length, nullptr, hits) == 0) {
+      AskOkCancel("Geometry error in CopyInboardToOutboard()\nUnable to continue");
+      return false;
+    }
+    t.RodEndAtEnd = hits[0];  // the crossing aft of the pivot
+    t.EndLE = {hits[0].x - offset.x, y};
+    s.Segments[k + 1].StartLE = t.EndLE;
+  }
+  UpdateTrack(s);
+  return true;
+}
+
+int NearestSetting(const FlapTrack& track, const Point2& p) {
+  if (track.Segments.empty()) return 0;
+  int best = 0;
+  double bestDistance = Length(Minus(track.Segments.front().StartLE, p));
+  for (size_t k = 0; k < track.Segments.size(); ++k) {
+    const double d = Length(Minus(track.Segments[k].EndLE, p));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<int>(k) + 1;
+    }
+  }
+  return best;
+}
+
+bool AddSetting(FlapTrack& track, bool slave, const Point2& le, double incidence) {
+  if (slave) {
+    AskOkCancel("You cannot add a setting to the outboard track");
+    return false;
+  }
+  std::vector<TravelSegment>& seg = track.Segments;
+  if (seg.empty() || !(le.x > seg.front().StartLE.x)) {
+    ShowMessage("Invalid setting");
+    return false;
+  }
+  size_t at = seg.size();
+  for (size_t k = 0; k < seg.size(); ++k) {
+    if (seg[k].EndLE.x == le.x) {
+      ShowMessage("Error: this setting exactly coincides with another");
+      return false;
+    }
+    if (le.x >= std::min(seg[k].StartLE.x, seg[k].EndLE.x) && le.x <= std::max(seg[k].StartLE.x, seg[k].EndLE.x)) {
+      at = k;
+      break;
+    }
+  }
+  if (at == seg.size()) {
+    // Aft of every setting: a new last segment from the old last setting.
+    TravelSegment next;
+    next.StartLE = seg.back().EndLE;
+    next.StartIncidence = seg.back().EndIncidence;
+    next.EndLE = le;
+    next.EndIncidence = incidence;
+    seg.push_back(next);
+  } else {
+    TravelSegment second = seg[at];
+    second.StartLE = le;
+    second.StartIncidence = incidence;
+    seg[at].EndLE = le;
+    seg[at].EndIncidence = incidence;
+    seg[at].Straight = IsStraightMove(seg[at].StartIncidence, incidence) ? 1 : 0;
+    seg.insert(seg.begin() + static_cast<long>(at) + 1, second);
+  }
+  UpdateTrack(track);
+  return true;
+}
+
+bool ReplaceSetting(FlapTrack& track, int setting, const Point2& le, double incidence) {
+  std::vector<TravelSegment>& seg = track.Segments;
+  if (setting < 1 || setting > static_cast<int>(seg.size())) return false;
+  const size_t k = static_cast<size_t>(setting - 1);
+  seg[k].EndLE = le;
+  seg[k].EndIncidence = incidence;
+  if (k + 1 < seg.size()) {
+    seg[k + 1].StartLE = le;
+    seg[k + 1].StartIncidence = incidence;
+  }
+  seg[k].Straight = IsStraightMove(seg[k].StartIncidence, incidence) ? 1 : 0;
+  UpdateTrack(track);
+  return true;
+}
+
+bool DeleteSetting(FlapTrack& track, bool slave, int setting) {
+  if (slave) {
+    AskOkCancel("You cannot delete a setting from the outboard track");
+    return false;
+  }
+  std::vector<TravelSegment>& seg = track.Segments;
+  const int n = static_cast<int>(seg.size());
+  if (setting < 1 || setting > n || n < 2) return false;
+  const size_t s = static_cast<size_t>(setting);
+  if (setting < n) {
+    // Segment s - 1 runs on to the end of segment s, which goes.
+    seg[s - 1].EndLE = seg[s].EndLE;
+    seg[s - 1].EndIncidence = seg[s].EndIncidence;
+    seg.erase(seg.begin() + static_cast<long>(s));
+    seg[s - 1].Straight = IsStraightMove(seg[s - 1].StartIncidence, seg[s - 1].EndIncidence) ? 1 : 0;
+  } else {
+    seg.pop_back();
+  }
+  UpdateTrack(track);
+  return true;
+}
+
+int TrimToLips(std::vector<Point2>& section, double upperLipX, double lowerLipX) {
+  if (section.size() < 59) return static_cast<int>(section.size());
+  const std::span<const Point2> all(section);
+  const std::span<const Point2> upper = all.subspan(0, 29), lower = all.subspan(29, 29);
+  auto lip = [](std::span<const Point2> surface, const Point2& te, double x) {
+    if (x >= te.x) return te;
+    double y = te.y;
+    Curint(surface, x, y);
+    return Point2{x, y};
+  };
+  const Point2 up = lip(upper, section[0], upperLipX);
+  const Point2 low = lip(lower, section[58], lowerLipX);
+  std::vector<Point2> out{up};
+  for (size_t i = 0; i <= 29; ++i)
+    if (section[i].x < up.x) out.push_back(section[i]);
+  for (size_t i = 30; i < 59; ++i)
+    if (section[i].x < low.x) out.push_back(section[i]);
+  out.push_back(low);
+  section = std::move(out);
+  return static_cast<int>(section.size());
+}
+
+}  // namespace vx
