@@ -1,13 +1,19 @@
 #include "flap/travel_kinematics.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
 
 #include "flap/nose_offsets.h"
+#include "flap/sections_at.h"
+#include "formats/sd_file.h"
+#include "formats/text_lines.h"
+#include "model/filenames.h"
 #include "geometry/curves.h"
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "platform/messages.h"
+#include "wingshape/wingsec.h"
 
 namespace vx {
 
@@ -256,6 +262,123 @@ int TrimToLips(std::vector<Point2>& section, double upperLipX, double lowerLipX)
   out.push_back(low);
   section = std::move(out);
   return static_cast<int>(section.size());
+}
+
+int TrackSection(const Wing& wing, double bl, const DirSettings& dirs, TrackSectionResult& out) {
+  out = TrackSectionResult{};
+  SectionAt at;
+  if (WingSectionAt(wing, bl, dirs, at) < 59) return 0;
+  out.points = std::move(at.points);
+  out.le = out.points[29];
+  out.te = at.te;
+  out.incidence = at.rib.incidence;
+  out.chord = at.chord;
+  return 1;
+}
+
+int FlapLipsAt(const Wing& flapWing, double bl, const DirSettings& dirs, double& upper, double& lower) {
+  if (flapWing.breaks.size() < 2) return 0;
+  const int panel = FindPanel(flapWing, bl);
+  const bool vertical = flapWing.spanAxis != 0;
+  double station[2], up[2], low[2];
+  for (int i = 0; i < 2; ++i) {
+    const WingBreak& b = flapWing.breaks[static_cast<size_t>(panel + i)];
+    std::string name = dirs.current.sd + b.sectionFile.substr(0, b.sectionFile.find('.')) + ".SD";
+    Point2 u, l;
+    if (!ReadSdKeyed(name, nullptr, nullptr, nullptr, nullptr, nullptr, &u, &l)) return 0;
+    station[i] = vertical ? b.axis.z : b.axis.y;
+    WingBreak rib;
+    if (RibAt(flapWing, station[i], rib, false, true, dirs) <= 0) return 0;
+    up[i] = rib.chord * u.x + rib.leadingEdge.x;
+    low[i] = rib.chord * l.x + rib.leadingEdge.x;
+  }
+  WingBreak here;
+  if (RibAt(flapWing, bl, here, false, true, dirs) <= 0) return 0;
+  upper = std::min(Interp(station[0], up[0], station[1], up[1], bl), here.trailingEdge.x);
+  lower = std::min(Interp(station[0], low[0], station[1], low[1], bl), here.trailingEdge.x);
+  return 1;
+}
+
+void SetTrackLips(FlapTrack& track, const TrackSectionResult& section, double upperStation, double lowerStation) {
+  const std::span<const Point2> all(section.points);
+  auto at = [&](std::span<const Point2> surface, double x) {
+    double y = section.te.y;
+    if (std::fabs(x - section.te.x) >= 0.001) Curint(surface, x, y);
+    return Point2{x, y};
+  };
+  track.UpperLip = at(all.subspan(0, 29), std::min(upperStation - std::fabs(track.LipSetback), section.te.x));
+  track.LowerLip = at(all.subspan(29, 29), std::min(lowerStation, section.te.x));
+  track.UpperLipRel = track.Relative(track.UpperLip);
+  track.LowerLipRel = track.Relative(track.LowerLip);
+}
+
+void DefaultMasterSettings(FlapTrack& m) {
+  const TravelSegment nested = m.Segments.empty() ? TravelSegment{} : m.Segments.front();
+  m.Segments.assign(2, TravelSegment{});
+  const double c = m.MainChord;
+  TravelSegment& s0 = m.Segments[0];
+  TravelSegment& s1 = m.Segments[1];
+  s0.StartLE = nested.StartLE;
+  s0.StartIncidence = nested.StartIncidence;
+  s0.EndIncidence = 10;
+  s1.StartIncidence = 10;
+  s1.EndIncidence = 30;
+  s1.EndLE = {m.UpperLip.x - 0.005 * c, m.UpperLip.y - 0.015 * c};
+  s0.EndLE = {std::max(m.UpperLip.x - 0.03 * c, (s0.StartLE.x + s1.EndLE.x) / 2), m.UpperLip.y - 0.02 * c};
+  UpdateTrack(m);
+}
+
+int InitTravel(const TravelSetup& setup, FlapTravel& travel) {
+  auto baseName = [](const std::string& path) {
+    std::string name = FileNamePart(path);
+    return ToUpper(name.substr(0, name.find('.')));
+  };
+  // The slave first, then the master.
+  for (int t = 1; t >= 0; --t) {
+    FlapTrack& k = travel[static_cast<size_t>(t)];
+    k = FlapTrack{};
+    k.WingName = baseName(setup.wingPath);
+    k.FlapName = baseName(setup.flapPath);
+    k.TrackBL = setup.bls[static_cast<size_t>(t)];
+    k.LipSetback = setup.setbacks[static_cast<size_t>(t)];
+    TrackSectionResult section;
+    if (!setup.wing || !setup.flapWing || !TrackSection(*setup.wing, k.TrackBL, setup.dirs, section)) return 0;
+    k.MainLE = section.le;
+    k.WingIncidence = section.incidence;
+    k.MainChord = section.chord;
+    k.ActuatorPivot = k.MainLE;
+    k.ActuatorPivotRel = Point2{};
+    double upper = 0.0, lower = 0.0;
+    if (!FlapLipsAt(*setup.flapWing, k.TrackBL, setup.dirs, upper, lower)) return 0;
+    SetTrackLips(k, section, upper, lower);
+    FlapSectionAtResult flap;
+    if (!FlapSectionAt(*setup.flapWing, k.TrackBL, setup.dirs, Point2{}, flap)) return 0;
+    const Point3& nose3 = flap.points3[flap.points3.size() / 2];
+    TravelSegment first;
+    first.StartLE = {flap.nose.x, setup.flapWing->spanAxis == 0 ? nose3.z : nose3.y};
+    first.StartIncidence =
+        std::atan((first.StartLE.y - section.te.y) / (section.te.x - first.StartLE.x)) * kDegPerRad;
+    first.EndLE = first.StartLE;
+    first.EndIncidence = first.StartIncidence;
+    k.Segments.assign(2, TravelSegment{});
+    k.Segments[0] = first;
+    k.Segments[1].StartLE = first.StartLE;
+    k.Segments[1].StartIncidence = first.StartIncidence;
+    k.Segments[1].EndLE = first.StartLE;
+    k.Segments[1].EndIncidence = first.StartIncidence;
+    k.RodEnd = first.StartLE;
+    k.ActuatorLength = std::hypot(k.RodEnd.x - k.ActuatorPivot.x, k.RodEnd.y - k.ActuatorPivot.y);
+  }
+  DefaultMasterSettings(travel[0]);
+  const Wing& flapWing = *setup.flapWing;
+  const DirSettings dirs = setup.dirs;
+  CopyInboardToOutboard(travel, [&](double bl, std::vector<Point2>& section) {
+    FlapSectionAtResult flap;
+    if (!FlapSectionAt(flapWing, bl, dirs, Point2{}, flap)) return false;
+    section = flap.points;
+    return true;
+  });
+  return 1;
 }
 
 }  // namespace vx

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "flap/flap_travel.h"
+#include "formats/dirs.h"
 #include "model/points.h"
+#include "model/wing.h"
 
 namespace vx {
 
@@ -77,5 +79,54 @@ bool DeleteSetting(FlapTrack& track, bool slave, int setting);
 // lip at or aft of its surface's trailing-edge point is that point).
 // Returns the new point count.
 int TrimToLips(std::vector<Point2>& section, double upperLipX, double lowerLipX);
+
+// The wing's section at a track's buttline in its chord plane (59 points,
+// the leading edge point 29), its trailing-edge midpoint (points 0 and 58),
+// incidence and chord.
+struct TrackSectionResult {
+  std::vector<Point2> points;
+  Point2 le, te;
+  double incidence = 0.0;
+  double chord = 0.0;
+};
+// 0 when the section cannot be had (after its message).
+int TrackSection(const Wing& wing, double bl, const DirSettings& dirs, TrackSectionResult& out);
+
+// The upper and lower lip stations (x) at a buttline from the flap's own
+// wing: at each break of the panel holding it, the chord fractions its
+// section file keeps ("@ulx", "@llx") on that break's rib, interpolated in
+// the span station and limited to the rib's trailing edge there. 0 after
+// "%s not found" for a missing section file.
+int FlapLipsAt(const Wing& flapWing, double bl, const DirSettings& dirs, double& upper, double& lower);
+
+// The track's lip points on a wing section at its buttline: the upper lip
+// set back from its station by |LipSetback|, neither aft of the
+// trailing-edge midpoint; each y on its surface, or the midpoint's y for a
+// lip within 0.001 of it.
+void SetTrackLips(FlapTrack& track, const TrackSectionResult& section, double upperStation, double lowerStation);
+
+// The master's default settings from its nested flap (segment 0's start)
+// and its upper lip, c its main chord: to 10 degrees at (max(lip x - 0.03 c,
+// the mean of the nested and the last x), lip y - 0.02 c), then to 30
+// degrees at (lip x - 0.005 c, lip y - 0.015 c); then UpdateTrack.
+void DefaultMasterSettings(FlapTrack& master);
+
+// What the default travel is built from.
+struct TravelSetup {
+  const Wing* wing = nullptr;      // the current wing
+  const Wing* flapWing = nullptr;  // the flap's own wing
+  DirSettings dirs;
+  std::string wingPath, flapPath;  // their files, for the tracks' names
+  std::array<double, 2> bls{};       // master, slave
+  std::array<double, 2> setbacks{};  // their upper lip setbacks
+};
+
+// The default travel of a new flap: on both tracks the wing section, the
+// lips, the actuator pivot at the main leading edge and the nested flap
+// (rod end at its leading edge); on the master two segments, to 10 and
+// then 30 degrees, ending just under the upper lip; then the master's
+// derived values and the slave from it. 0 when a section or the lips
+// cannot be had.
+int InitTravel(const TravelSetup& setup, FlapTravel& travel);
 
 }  // namespace vx

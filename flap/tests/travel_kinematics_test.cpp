@@ -5,7 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "flap/tests/flap_wings.h"
 #include "formats/tests/naca.h"
+#include "formats/tests/test_files.h"
+#include "platform/strformat.h"
 #include "platform/tests/script_fixture.h"
 
 namespace vx {
@@ -183,6 +186,98 @@ TEST_F(TravelKinematicsTest, SlaveFollowsTheMaster) {
   ASSERT_TRUE(CopyInboardToOutboard(travel, sectionAt));
   EXPECT_EQ(s.SegmentCount(), 4);
   EXPECT_NEAR(s.Segments[3].EndIncidence, 41, 1e-12);
+}
+
+// Chord 100, upper lip (80, 5), nested leading edge (78, 0): 10 degrees at
+// (max(80 - 3, (78 + 79.5) / 2), 5 - 2) = (78.75, 3), then 30 degrees at
+// (80 - 0.5, 5 - 1.5) = (79.5, 3.5).
+TEST_F(TravelKinematicsTest, DefaultMasterSettings) {
+  FlapTrack m;
+  m.MainChord = 100;
+  m.UpperLip = {80, 5};
+  m.ActuatorPivot = {0, 0};
+  m.RodEnd = {78, 0};
+  m.Segments = {Seg(-4, -4, {78, 0}, {78, 0})};
+  DefaultMasterSettings(m);
+  ASSERT_EQ(m.SegmentCount(), 2);
+  EXPECT_EQ(m.Segments[0].StartIncidence, -4);
+  EXPECT_EQ(m.Segments[0].EndIncidence, 10);
+  EXPECT_EQ(m.Segments[1].StartIncidence, 10);
+  EXPECT_EQ(m.Segments[1].EndIncidence, 30);
+  EXPECT_NEAR(m.Segments[0].EndLE.x, 78.75, 1e-12);
+  EXPECT_NEAR(m.Segments[0].EndLE.y, 3.0, 1e-12);
+  EXPECT_NEAR(m.Segments[1].EndLE.x, 79.5, 1e-12);
+  EXPECT_NEAR(m.Segments[1].EndLE.y, 3.5, 1e-12);
+  EXPECT_EQ(m.Segments[1].StartLE.x, m.Segments[0].EndLE.x);
+  EXPECT_EQ(m.Segments[1].TravelFraction, 1.0);
+}
+
+// A wing of chord 100 from FS 0 (NACA 0012) and a flap wing of chord 30
+// from FS 70 whose section files put the upper lip at a third of the flap
+// chord (FS 80) and the lower at half (FS 85); tracks at BL 20 and 40 with
+// setback 1.
+class InitTravelTest : public test::FileTest {};
+
+TEST_F(InitTravelTest, BuildsTheDefaultTravelFromTheSections) {
+  const std::vector<Point2> unit = test::Naca4("0012", 30);
+  std::string coords;
+  for (const Point2& p : unit) coords += StrFormat("%.6f %.6f\n", p.x, p.y);
+  for (const char* name : {"N0012", "FLAPA__1", "FLAPA__2"})
+    test::WriteAll(dir / (std::string(name) + ".SD"),
+                   "@crd\n1.0\n@tcrat\n0.12\n@coords\n" + coords + "@ulx\n" + StrFormat("%.17g", 1.0 / 3) +
+                       "\n@llx\n0.5\n@end\n");
+  DirSettings dirs;
+  dirs.current.sd = dirs.permanent.sd = dir.path();
+  Wing wing, flapWing;
+  ASSERT_EQ(test::WriteAndRead({{25, 10, 0, 100, 0, 0, "N0012"}, {25, 50, 0, 100, 0, 0, "N0012"}},
+                               dir / "W.WI", dirs, wing), 2);
+  ASSERT_EQ(test::WriteAndRead({{77.5, 10, 0, 30, 0, 0, "FLAPA__1"}, {77.5, 50, 0, 30, 0, 0, "FLAPA__2"}},
+                               dir / "FLAPA.WI", dirs, flapWing), 2);
+  double upper = 0, lower = 0;
+  ASSERT_EQ(FlapLipsAt(flapWing, 20, dirs, upper, lower), 1);
+  EXPECT_NEAR(upper, 80, 1e-9);
+  EXPECT_NEAR(lower, 85, 1e-9);
+
+  TravelSetup setup{&wing, &flapWing, dirs, dir / "w.wi", "flapa.fg", {20, 40}, {1, 1}};
+  FlapTravel travel;
+  ASSERT_EQ(InitTravel(setup, travel), 1);
+  for (const FlapTrack& k : travel) {
+    EXPECT_EQ(k.WingName, "W");
+    EXPECT_EQ(k.FlapName, "FLAPA");
+    EXPECT_NEAR(k.MainChord, 100, 1e-9);
+    EXPECT_NEAR(k.MainLE.x, 0, 1e-9);
+    EXPECT_EQ(k.ActuatorPivot.x, k.MainLE.x);
+    // The upper lip one setback forward of its station, on the upper
+    // surface: 100 yt(0.79) within the section's sampling.
+    EXPECT_NEAR(k.UpperLip.x, 79, 1e-9);
+    EXPECT_NEAR(k.UpperLip.y, 100 * 0.6 * (0.2969 * std::sqrt(0.79) - 0.1260 * 0.79 - 0.3516 * 0.79 * 0.79 +
+                                           0.2843 * std::pow(0.79, 3) - 0.1015 * std::pow(0.79, 4)),
+                0.05);
+    EXPECT_NEAR(k.LowerLip.x, 85, 1e-9);
+    EXPECT_LT(k.LowerLip.y, 0);
+    ASSERT_EQ(k.SegmentCount(), 2);
+    // The nested flap: its nose at FS 70 on the chord line, the rod end there.
+    EXPECT_NEAR(k.Segments[0].StartLE.x, 70, 1e-9);
+    EXPECT_NEAR(k.Segments[0].StartLE.y, 0, 1e-9);
+    EXPECT_NEAR(k.Segments[0].StartIncidence, 0, 1e-9);
+    EXPECT_EQ(k.RodEnd.x, k.Segments[0].StartLE.x);
+    EXPECT_EQ(k.Segments[1].TravelFraction, 1.0);
+  }
+  const FlapTrack& m = travel[0];
+  EXPECT_NEAR(m.Segments[1].EndLE.x, 79 - 0.5, 1e-9);
+  EXPECT_NEAR(m.Segments[1].EndLE.y, m.UpperLip.y - 1.5, 1e-9);
+  EXPECT_NEAR(m.Segments[0].EndLE.x, 79 - 3, 1e-9);
+  // The slave's sections equal the master's, so it follows it exactly.
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_NEAR(travel[1].Segments[k].EndLE.x, m.Segments[k].EndLE.x, 1e-9) << k;
+    EXPECT_NEAR(travel[1].Segments[k].EndLE.y, m.Segments[k].EndLE.y, 1e-9) << k;
+    EXPECT_NEAR(travel[1].Segments[k].EndIncidence, m.Segments[k].EndIncidence, 1e-12) << k;
+  }
+
+  // A missing section file stops the travel.
+  flapWing.breaks[1].sectionFile = "NONE";
+  script.Message(MsgResult::Ok, "not found");
+  EXPECT_EQ(InitTravel(setup, travel), 0);
 }
 
 TEST_F(TravelKinematicsTest, TrimToLipsKeepsTheMainElementAheadOfTheLips) {
