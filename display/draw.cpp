@@ -27,27 +27,6 @@ PenStyle StyleOf(int penStyle) {
   }
 }
 
-// Selects a pen, brush and raster operation for one routine and puts the
-// previous ones back when it ends.
-class DcState {
- public:
-  explicit DcState(DeviceContext& dc)
-      : dc_(dc), pen_(dc.CurrentPen()), brush_(dc.CurrentBrush()), rop_(dc.CurrentRop()) {}
-  ~DcState() {
-    dc_.SelectPen(pen_);
-    dc_.SelectBrush(brush_);
-    dc_.SetRop2(rop_);
-  }
-  DcState(const DcState&) = delete;
-  DcState& operator=(const DcState&) = delete;
-
- private:
-  DeviceContext& dc_;
-  Pen pen_;
-  Brush brush_;
-  Rop2 rop_;
-};
-
 IPoint ToPlot(double x, double y) { return {WorldToPlotX(x), WorldToPlotY(y)}; }
 
 bool Outside(double x, double y) {
