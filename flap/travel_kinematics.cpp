@@ -25,14 +25,13 @@ Point2 Minus(const Point2& a, const Point2& b) { return {a.x - b.x, a.y - b.y}; 
 Point2 Plus(const Point2& a, const Point2& b) { return {a.x + b.x, a.y + b.y}; }
 double Length(const Point2& v) { return std::hypot(v.x, v.y); }
 
-// p turned clockwise by `degrees` about c.
-Point2 Turned(const Point2& p, const Point2& c, double degrees) {
+}  // namespace
+
+Point2 TurnedAbout(const Point2& p, const Point2& c, double degrees) {
   Point2 out = p;
   RotatePts(std::span<const Point2>(&p, 1), std::span<Point2>(&out, 1), c, degrees / kDegPerRad);
   return out;
 }
-
-}  // namespace
 
 bool IsStraightMove(double startIncidence, double endIncidence) {
   return endIncidence - startIncidence < StraightIncidenceStep;
@@ -42,13 +41,13 @@ Point2 CarriedPoint(const Point2& p, const Point2& le0, double inc0, const Point
   if (inc1 == inc0) return Plus(p, Minus(le1, le0));
   Point2 centre;
   if (ArcCentre(le0, inc0 / kDegPerRad, le1, inc1 / kDegPerRad, centre) == 0.0) return Plus(p, Minus(le1, le0));
-  return Turned(p, centre, inc1 - inc0);
+  return TurnedAbout(p, centre, inc1 - inc0);
 }
 
 Point2 RodEndAtSetting(const FlapTrack& track, double incidence, const Point2& le) {
   if (track.Segments.empty()) return track.RodEnd;
   const TravelSegment& first = track.Segments.front();
-  const Point2 turned = Turned(track.RodEnd, first.StartLE, incidence - first.StartIncidence);
+  const Point2 turned = TurnedAbout(track.RodEnd, first.StartLE, incidence - first.StartIncidence);
   return Plus(turned, Minus(le, first.StartLE));
 }
 
@@ -133,7 +132,7 @@ bool CopyInboardToOutboard(FlapTravel& travel, const FlapSectionSource& sectionA
     const double y = placed(k).y;
     const double turn = t.EndIncidence - s0;
     const Point2 offset = turn == 0.0 ? Minus(s.RodEnd, nestedLE)
-                                      : Minus(Turned(s.RodEnd, nestedLE, turn), nestedLE);
+                                      : Minus(TurnedAbout(s.RodEnd, nestedLE, turn), nestedLE);
     const double rodY = y + offset.y;
     std::array<Point2, 2> hits;
     const Point2 a{s.ActuatorPivot.x - 1.0, rodY}, b{s.ActuatorPivot.x + 1.0, rodY};

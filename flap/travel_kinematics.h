@@ -22,6 +22,9 @@ namespace vx {
 inline constexpr double StraightIncidenceStep = 0.001;
 bool IsStraightMove(double startIncidence, double endIncidence);
 
+// p turned clockwise by `degrees` about c (RotatePts).
+Point2 TurnedAbout(const Point2& p, const Point2& c, double degrees);
+
 // Where a point fixed to the flap goes when the flap moves from leading
 // edge le0 at incidence inc0 to le1 at inc1: moved with the leading edge
 // when the incidences are equal, else turned by inc1 - inc0 about the

@@ -32,12 +32,6 @@ void Circle(DeviceContext& dc, const Point2& c, double r) {
   dc.Ellipse(std::min(lo.x, hi.x), std::min(lo.y, hi.y), std::max(lo.x, hi.x), std::max(lo.y, hi.y));
 }
 
-Point2 Turned(const Point2& p, const Point2& c, double degrees) {
-  Point2 out = p;
-  RotatePts(std::span<const Point2>(&p, 1), std::span<Point2>(&out, 1), c, degrees / kDegPerRad);
-  return out;
-}
-
 }  // namespace
 
 std::vector<Point2> ShiftRotatePts(std::span<const Point2> points, const Point2& offset, double angle) {
@@ -106,7 +100,7 @@ void DrawRollerPath(DeviceContext& dc, const FlapTrack& track, const Point2& nes
       }
     } else {
       const double turn = s.EndIncidence - s.StartIncidence;
-      next = Turned(centre, s.Pivot, turn);
+      next = TurnedAbout(centre, s.Pivot, turn);
       const double radius = std::hypot(centre.x - s.Pivot.x, centre.y - s.Pivot.y);
       for (const double e : {r, -r}) {
         Point2 from, to;

@@ -10,14 +10,6 @@ namespace vx {
 
 namespace {
 
-constexpr double kDegPerRad = 57.29577951308;
-
-Point2 Turned(const Point2& p, const Point2& c, double degrees) {
-  Point2 out = p;
-  RotatePts(std::span<const Point2>(&p, 1), std::span<Point2>(&out, 1), c, degrees / kDegPerRad);
-  return out;
-}
-
 Point2 Interp2(double x1, const Point2& p1, double x2, const Point2& p2, double x) {
   return {Interp(x1, p1.x, x2, p2.x, x), Interp(x1, p1.y, x2, p2.y, x)};
 }
@@ -56,7 +48,7 @@ void BuildViewTrack(const FlapTravel& travel, double bl, const TrackSectionResul
                                {ss.EndLE.x - ss.StartLE.x, ss.EndLE.y - ss.StartLE.y}, bl);
       v.EndLE = {at.x + d.x, at.y + d.y};
     } else {
-      v.EndLE = Turned(at, v.Pivot, v.EndIncidence - v.StartIncidence);
+      v.EndLE = TurnedAbout(at, v.Pivot, v.EndIncidence - v.StartIncidence);
     }
     v.StartLERel = view.Relative(v.StartLE);
     v.EndLERel = view.Relative(v.EndLE);
@@ -121,7 +113,7 @@ FlapRoller MakeRollerSteps(const FlapTrack& track, const Point2& nested, double 
       step.ArcAngle = s.EndIncidence - s.StartIncidence;
     }
     centre = s.Straight ? Point2{centre.x + step.Move.x, centre.y + step.Move.y}
-                        : Turned(centre, step.Pivot, step.ArcAngle);
+                        : TurnedAbout(centre, step.Pivot, step.ArcAngle);
   }
   return r;
 }
@@ -129,7 +121,7 @@ FlapRoller MakeRollerSteps(const FlapTrack& track, const Point2& nested, double 
 Point2 RollerEnd(const FlapRoller& roller) {
   if (roller.Steps.empty()) return {};
   const RollerStep& s = roller.Steps.back();
-  return s.Straight ? Point2{s.Center.x + s.Move.x, s.Center.y + s.Move.y} : Turned(s.Center, s.Pivot, s.ArcAngle);
+  return s.Straight ? Point2{s.Center.x + s.Move.x, s.Center.y + s.Move.y} : TurnedAbout(s.Center, s.Pivot, s.ArcAngle);
 }
 
 int NearestRoller(double bl, double tolerance, const Point2& p, const std::vector<FlapRoller>& rollers) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "flap/tests/flap_wings.h"
+#include "flap/tests/travel_fixtures.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/test_files.h"
 #include "platform/strformat.h"
@@ -14,24 +15,10 @@
 namespace vx {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// p turned clockwise by `degrees` about c, written out here.
-Point2 Clockwise(const Point2& p, const Point2& c, double degrees) {
-  const double a = degrees * kPi / 180, dx = p.x - c.x, dy = p.y - c.y;
-  return {c.x + dx * std::cos(a) + dy * std::sin(a), c.y + dy * std::cos(a) - dx * std::sin(a)};
-}
+using test::Clockwise;
+using test::Seg;
 
 double Dist(const Point2& a, const Point2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-TravelSegment Seg(double i0, double i1, Point2 le0, Point2 le1) {
-  TravelSegment s;
-  s.StartIncidence = i0;
-  s.EndIncidence = i1;
-  s.StartLE = le0;
-  s.EndLE = le1;
-  return s;
-}
 
 // A master of chord 100 from (0, 0): nested at (78, 0) and 2 degrees, a
 // straight move, then two turns aft and down; actuator from (60, -3) to

@@ -6,12 +6,15 @@
 #include <memory>
 
 #include "display/view.h"
+#include "flap/tests/travel_fixtures.h"
 #include "flap/travel_kinematics.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/recording_dc.h"
 
 namespace vx {
 namespace {
+
+using test::Seg;
 
 class TravelPictureTest : public ::testing::Test {
  protected:
@@ -33,15 +36,6 @@ class TravelPictureTest : public ::testing::Test {
   std::shared_ptr<DrawRecord> record = std::make_shared<DrawRecord>();
   RecordingDC dc{record, {1000, 1000}};
 };
-
-TravelSegment Seg(double i0, double i1, Point2 le0, Point2 le1) {
-  TravelSegment s;
-  s.StartIncidence = i0;
-  s.EndIncidence = i1;
-  s.StartLE = le0;
-  s.EndLE = le1;
-  return s;
-}
 
 // A straight move of 8 units along x, then a quarter turn: the roller at
 // its three centres, the band's two sides along the move, and the arcs of

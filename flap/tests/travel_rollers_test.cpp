@@ -5,26 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "flap/tests/travel_fixtures.h"
 #include "platform/tests/script_fixture.h"
 
 namespace vx {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-Point2 Clockwise(const Point2& p, const Point2& c, double degrees) {
-  const double a = degrees * kPi / 180, dx = p.x - c.x, dy = p.y - c.y;
-  return {c.x + dx * std::cos(a) + dy * std::sin(a), c.y + dy * std::cos(a) - dx * std::sin(a)};
-}
-
-TravelSegment Seg(double i0, double i1, Point2 le0, Point2 le1) {
-  TravelSegment s;
-  s.StartIncidence = i0;
-  s.EndIncidence = i1;
-  s.StartLE = le0;
-  s.EndLE = le1;
-  return s;
-}
+using test::Clockwise;
+using test::Seg;
 
 FlapTrack Track(double bl, std::vector<TravelSegment> segments) {
   FlapTrack t;
