@@ -37,4 +37,13 @@ BoundedRegionChoices& RememberedBoundedRegion();
 // not open file". Returns the number of names appended.
 int GetPatchList(std::vector<std::string>& listBox);
 
+struct WingSegmentChoices;
+void WingSegmentCommand(CommandContext& context);  // Object > Wing mesh > Spanwise segment
+// The choices Spanwise segment remembers between runs.
+WingSegmentChoices& RememberedWingSegment();
+struct DeflectFlapChoices;
+void DeflectFlapCommand(CommandContext& context);  // Object > Wing mesh > Deflected plain flap
+// The choices Deflected plain flap remembers between runs.
+DeflectFlapChoices& RememberedDeflectFlap();
+
 }  // namespace vx

@@ -94,9 +94,9 @@ const std::array<MainCommand, 103> kCommands{{
     {10076, "Object > Body mesh > Prop disk", nullptr},
     {10077, "Object > Body mesh > Wing/body wake", nullptr},
     {10250, "Object > Body mesh > Straight grid between 2 lines", nullptr},
-    {10084, "Object > Wing mesh > Spanwise segment", nullptr},
+    {10084, "Object > Wing mesh > Spanwise segment", &WingSegmentCommand},
     {10085, "Object > Wing mesh > Bounded region", nullptr},
-    {10087, "Object > Wing mesh > Deflected plain flap", nullptr},
+    {10087, "Object > Wing mesh > Deflected plain flap", &DeflectFlapCommand},
     {10088, "Object > Wing mesh > Slotted flap", nullptr},
     {10300, "Object > Wing mesh > Bridge between patches", &BridgeCommand},
     // Action

@@ -63,14 +63,18 @@ PatchReadBack ReadPatchFileAsPanelCode(const std::string& path, int form, RowFor
     } else if (item == "NAME" && !read.patches.empty()) {
       read.patches.back().name = line.size() > 5 ? line.substr(5) : "";
     } else if (item == "SECT" && !read.patches.empty()) {
-      int tnods = 0;
-      in >> tnods;
+      int tnods = 0, tnps = 0, tints = 0;
+      in >> tnods >> tnps >> tints;
       read.patches.back().tnods.push_back(tnods);
+      read.patches.back().tnps.push_back(tnps);
+      read.patches.back().tints.push_back(tints);
       read.patches.back().rows.emplace_back();
     } else if (item == "PT" && !read.patches.empty() && !read.patches.back().rows.empty()) {
       Point3 p{};
       in >> p.x >> p.y >> p.z;
       read.patches.back().rows.back().push_back(p);
+    } else if (item == "PATCH2" && !read.patches.empty()) {
+      for (int v; in >> v;) read.patches.back().patch2.push_back(v);
     } else if (item == "NODE") {
     } else if (item == "LAST") {
       read.last = true;

@@ -19,6 +19,8 @@ struct ReadBackPatch {
   int ipatsym = -1;  // -1 in the card form, which has no IPATSYM
   std::string name;
   std::vector<int> tnods;                  // per section
+  std::vector<int> tnps, tints;            // per section
+  std::vector<int> patch2;                 // ITYP, TNODS, TNPS, TINTS of a patch made by the panel code
   std::vector<std::vector<Point3>> rows;   // per section, in file order
 };
 

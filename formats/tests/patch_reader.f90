@@ -8,7 +8,9 @@
 ! Output, one item a line:
 !   PATCH irev idpat kass ipatsym   (ipatsym -1 in the card form)
 !   NAME text
-!   SECT tnods
+!   SECT tnods tnps tints
+!   PATCH2 ityp tnods tnps tints    (a patch of the panel code's own making,
+!                                   which has no sections: the skeleton's tip)
 !   PT x y z
 !   NODE tnode
 !   LAST                            (after a section with TNODS 5)
@@ -21,12 +23,13 @@ program patch_reader
   character(len=40) :: rowfmt
   integer :: form, width, decimals, u, ios, npatch
   integer :: irev, idpat, make, kcomp, kass, ipatsym, ipatcop
-  integer :: inmode, tnods, tnps, tints, tnode, tnpc, tintc
+  integer :: inmode, tnods, tnps, tints, tnode, tnpc, tintc, ityp, skip
   real(8) :: stx, sty, stz, scale, alf, theta, x, y, z
   logical :: last
   namelist /patch1/ irev, idpat, make, kcomp, kass, ipatsym, ipatcop
   namelist /sect1/ stx, sty, stz, scale, alf, theta, inmode, tnods, tnps, tints
   namelist /bpnode/ tnode, tnpc, tintc
+  namelist /patch2/ ityp, tnods, tnps, tints
 
   if (command_argument_count() < 2) call fail('usage: patch_reader FILE FORM [WIDTH DECIMALS]')
   call get_command_argument(1, path)
@@ -77,13 +80,31 @@ program patch_reader
     write (*, '(A,4(1X,I0))') 'PATCH', irev, idpat, kass, ipatsym
     write (*, '(A)') 'NAME '//trim(name)
 
+    ! A patch record of its own kind instead of sections: the panel code
+    ! makes the patch (the tip of a skeleton wing).
+    read (u, '(A)', iostat=ios) line
+    if (ios /= 0) call fail('file ends before a section of the patch')
+    backspace (u)
+    if ((form == 2 .and. line(1:8) == ' &PATCH2') .or. &
+        (form == 19 .and. len_trim(line) > 0 .and. len_trim(line) <= 20)) then
+      ityp = -999; tnods = -999; tnps = -999; tints = -999
+      if (form == 2) then
+        read (u, nml=patch2, iostat=ios, iomsg=msg)
+      else
+        read (u, '(I3,I2,3I5)', iostat=ios, iomsg=msg) skip, ityp, tnods, tnps, tints
+      end if
+      if (ios /= 0) call fail('patch2 record: '//trim(msg))
+      write (*, '(A,4(1X,I0))') 'PATCH2', ityp, tnods, tnps, tints
+      cycle patches
+    end if
+
     sections: do
       read (u, '(A)', iostat=ios) line
       if (ios /= 0) call fail('file ends before a section of the patch')
       if (form == 2) then
         if (line(1:7) /= ' &SECT1') call fail('expected &SECT1, found: '//trim(line))
         backspace (u)
-        inmode = -999; tnods = -999
+        inmode = -999; tnods = -999; tnps = 0; tints = 0
         read (u, nml=sect1, iostat=ios, iomsg=msg)
         if (ios /= 0) call fail('&SECT1: '//trim(msg))
       else
@@ -91,7 +112,7 @@ program patch_reader
         if (ios /= 0) call fail('section card: '//trim(msg)//': '//trim(line))
       end if
       if (inmode /= 4) call fail('section not of INMODE 4')
-      write (*, '(A,1X,I0)') 'SECT', tnods
+      write (*, '(A,3(1X,I0))') 'SECT', tnods, tnps, tints
 
       rows: do
         read (u, '(A)', iostat=ios) line
@@ -122,7 +143,8 @@ program patch_reader
       end do rows
 
       if (tnods == 3 .or. tnods == 5) exit sections
-      if (tnods /= 0) call fail('TNODS neither 0, 3 nor 5')
+      ! TNODS 2: a skeleton section, the panel code fills the panels before it.
+      if (tnods /= 0 .and. tnods /= 2) call fail('TNODS neither 0, 2, 3 nor 5')
     end do sections
     if (tnods == 5) then
       last = .true.

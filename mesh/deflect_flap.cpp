@@ -1,0 +1,396 @@
+#include "mesh/deflect_flap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/draw.h"
+#include "display/export/save_output.h"
+#include "display/line_displays.h"
+#include "display/listing.h"
+#include "display/view.h"
+#include "formats/patch_file.h"
+#include "formats/text_lines.h"
+#include "geometry/cosspace.h"
+#include "geometry/curves.h"
+#include "geometry/frames.h"
+#include "geometry/nodes.h"
+#include "geometry/plane.h"
+#include "geometry/pointlist.h"
+#include "geometry/space.h"
+#include "geometry/transform.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+#include "wing/ribs.h"
+#include "wing/wing_body_int.h"
+#include "wingshape/wing_lines.h"
+#include "wingshape/wingcut.h"
+
+namespace vx {
+namespace {
+
+constexpr double kDegreesPerRadian = 57.29577951308;
+// The output option that marks a stabilizer mesh from its root to its tip.
+constexpr int kStabilizerOption = 95;
+
+double TrailingEdgeX(const std::vector<Point3>& s) { return (s.front().x + s.back().x) / 2; }
+
+// The hinge x of a section at chord fraction `fraction`.
+double HingeX(const std::vector<Point3>& s, double fraction) {
+  const double le = s[s.size() / 2].x;
+  return le + (TrailingEdgeX(s) - le) * fraction;
+}
+
+// The wing's section at a span coordinate in the plane of the rib there.
+int WingSectionAt(const Wing& wing, const DirSettings& dirs, double span, std::vector<Point3>& out) {
+  Records request;
+  request.objectFlags.fill(0);
+  request.outputOptions.fill(0);
+  request.option(RibOption::DefaultRib) = 1;
+  request.c(wing.spanAxis != 0 ? ConstSlot::QueryBl : ConstSlot::QueryWl) = span;
+  RibRequest rq{request.objectFlags, request.outputOptions, request.constants, request.intConstants, false};
+  PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
+  RibPlaneList planes;
+  const int n = RibSecAt(wing, rq, span, plane, planes, out, BreakPointCount, false, dirs);
+  if (n > 0) out.resize(static_cast<std::size_t>(n));
+  return n;
+}
+
+// The point on one surface at hinge x: `from` .. `to` (inclusive) run
+// monotonic in x. Returns the index of the point that is or becomes the
+// hinge point.
+int CutSurface(std::vector<Point3>& s, int from, int to, double h) {
+  for (int i = from; i <= to; ++i)
+    if (s[static_cast<std::size_t>(i)].x == h) return i;
+  for (int i = from; i < to; ++i) {
+    const Point3 a = s[static_cast<std::size_t>(i)], b = s[static_cast<std::size_t>(i + 1)];
+    if ((a.x - h) * (b.x - h) >= 0.0) continue;
+    Point3 p;
+    const std::span<const Point3> run(s.data() + from, static_cast<std::size_t>(to - from + 1));
+    if (Interp3(run, h, p) == 0) {
+      const double t = (h - a.x) / (b.x - a.x);
+      p = {h, a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+    }
+    const int replaced = Dist3(p, a) <= Dist3(p, b) ? i : i + 1;
+    s[static_cast<std::size_t>(replaced)] = p;
+    return replaced;
+  }
+  // A hinge beyond the surface's ends: the end nearest to it in x.
+  const double first = s[static_cast<std::size_t>(from)].x, last = s[static_cast<std::size_t>(to)].x;
+  return std::fabs(h - first) <= std::fabs(h - last) ? from : to;
+}
+
+}  // namespace
+
+bool ResampleSection(std::vector<Point3>& section, int g) {
+  const int n = static_cast<int>(section.size());
+  if (n == g) return true;
+  std::vector<Point3> out;
+  if (n >= 3) {
+    const double le = section[static_cast<std::size_t>(n / 2)].x;
+    const double chord = TrailingEdgeX(section) - le;
+    const std::vector<double> stations = CosSpace(g / 2 + 1, le, chord);
+    if (chord > 0.0 && Newabsc3(section, stations, out) == g) {
+      section = std::move(out);
+      return true;
+    }
+  }
+  ShowMessage("Failed to create new station list");
+  return false;
+}
+
+bool EdgeSection(const Wing& wing, const DirSettings& dirs, const std::string& name, double span, int g,
+                 std::vector<Point3>& section) {
+  section.clear();
+  if (!name.empty()) {
+    fs::File f = fs::Open(name, "r");
+    if (!f) {
+      ShowMessage(StrFormat("%s not found", ToUpper(name).c_str()));
+      return false;
+    }
+    for (Point3 p; std::fscanf(f.get(), "%lf%lf%lf", &p.x, &p.y, &p.z) == 3;) section.push_back(p);
+  } else if (WingSectionAt(wing, dirs, span, section) <= 0) {
+    return false;
+  }
+  return ResampleSection(section, g);
+}
+
+void LimitsFromEdges(const std::vector<Point3> (&edge)[2], int spanAxis, double (&limit)[2]) {
+  for (int e = 0; e < 2; ++e) limit[e] = SpanCoordinate(edge[e].front(), spanAxis);
+  const bool outward = limit[1] >= limit[0];
+  for (int e = 0; e < 2; ++e) {
+    // The inboard edge's extreme towards the outboard edge, and back.
+    const bool largest = (e == 0) == outward;
+    for (const Point3& p : edge[e]) {
+      const double s = SpanCoordinate(p, spanAxis);
+      limit[e] = largest ? std::max(limit[e], s) : std::min(limit[e], s);
+    }
+  }
+}
+
+void HingeCut(std::vector<Point3>& s, double h, int& upper, int& lower) {
+  const int g = static_cast<int>(s.size());
+  const int le = g / 2;
+  upper = CutSurface(s, 0, le, h);
+  lower = CutSurface(s, le, g - 1, h);
+}
+
+int DeflectFlapSections(const DeflectInput& in, std::vector<double>& stations,
+                        std::vector<std::vector<Point3>>& sections) {
+  const int g = DeflectSectionSize(in.panelsChordwise);
+  sections.clear();
+  stations = {in.limit[0], in.limit[1]};
+  StationSettings settings;
+  settings.intervals = in.panelsSpanwise;
+  settings.spanAxis = in.wing.spanAxis;
+  const int n = in.limit[0] != in.limit[1] ? DistributeStations(stations, settings, 3, 8) : 0;
+  if (n < 2) {
+    ShowMessage("The flap edges lie at one span station");
+    stations.clear();
+    return 0;
+  }
+
+  // Sections and hinge x; the hinge x/c runs linearly in span from edge to edge.
+  std::vector<double> hinge(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    std::vector<Point3> s;
+    double fraction = in.hinge[0];
+    if (k == 0) {
+      s = in.edge[0];
+    } else if (k == n - 1) {
+      s = in.edge[1];
+      fraction = in.hinge[1];
+    } else {
+      if (!EdgeSection(in.wing, in.dirs, "", stations[static_cast<std::size_t>(k)], g, s)) return 0;
+      const double t = (stations[static_cast<std::size_t>(k)] - stations.front()) / (stations.back() - stations.front());
+      fraction = in.hinge[0] + (in.hinge[1] - in.hinge[0]) * t;
+    }
+    if (static_cast<int>(s.size()) != g) {
+      ShowMessage("Failed to create new station list");
+      return 0;
+    }
+    hinge[static_cast<std::size_t>(k)] = HingeX(s, fraction);
+    sections.push_back(std::move(s));
+  }
+
+  const int first = in.align[0] ? 1 : 0, last = in.align[1] ? n - 2 : n - 1;
+  if (first > last) return n;
+  std::vector<int> upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n));
+  std::vector<Point3> point(static_cast<std::size_t>(n));
+  for (int k = first; k <= last; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    std::vector<Point3>& s = sections[i];
+    HingeCut(s, hinge[i], upper[i], lower[i]);
+    const Point3& a = s[static_cast<std::size_t>(upper[i])];
+    const Point3& b = s[static_cast<std::size_t>(lower[i])];
+    point[i] = {hinge[i], (a.y + b.y) / 2, (a.z + b.z) / 2};
+  }
+  // The hinge axis runs from the first deflected station to the last; one
+  // deflected station alone turns about the span direction.
+  Point3 axis{0, 0, 0};
+  double length = 0.0;
+  if (UnitVec3(point[static_cast<std::size_t>(first)], point[static_cast<std::size_t>(last)], axis, length) == 0) {
+    const double sign = stations.back() >= stations.front() ? 1.0 : -1.0;
+    axis = in.wing.spanAxis == 0 ? Point3{0, sign, 0} : Point3{0, 0, sign};
+  }
+  const Mat4 turn = RotAxis(axis, in.deflection / kDegreesPerRadian);
+  for (int k = first; k <= last; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    std::vector<Point3>& s = sections[i];
+    const auto turnRun = [&](std::size_t from, std::size_t count) {
+      if (count == 0) return;
+      const std::span<Point3> run(s.data() + from, count);
+      TranslatePts3(run, point[i], -1);
+      TransformPts(run, turn);
+      TranslatePts3(run, point[i], 1);
+    };
+    turnRun(0, static_cast<std::size_t>(upper[i]));
+    turnRun(static_cast<std::size_t>(lower[i] + 1), s.size() - static_cast<std::size_t>(lower[i] + 1));
+  }
+  return n;
+}
+
+void WriteDeflectedPatch(std::FILE* f, const std::vector<std::vector<Point3>>& sections, bool reverse,
+                         std::string label, int form, int width, int decimals) {
+  PutPatch1(f, 0, 1, 1, 0, label, form);
+  const std::size_t n = sections.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    std::vector<Point3> p = sections[reverse ? n - 1 - k : k];
+    ReversePts3(p);
+    const int g = static_cast<int>(p.size());
+    PutSect1(f, k + 1 == n ? 3 : 0, 0, 0, form);
+    PutPointRows(f, p.data(), nullptr, g / 2 + 1, width, decimals, form);
+    PutBpnode(f, 1, 0, form);
+    PutPointRows(f, p.data() + g / 2 + 1, nullptr, g - (g / 2 + 1), width, decimals, form);
+    PutBpnode(f, 3, 0, form);
+  }
+}
+
+std::vector<double> DeflectFlapSettings(const DeflectFlapChoices& c) {
+  return {c.hinge[0],
+          c.hinge[1],
+          c.deflection,
+          c.limit[0],
+          c.limit[1],
+          static_cast<double>(c.panelsChordwise),
+          static_cast<double>(c.panelsSpanwise),
+          c.stabilizer ? 1.0 : 0.0,
+          c.align[0] ? 1.0 : 0.0,
+          c.align[1] ? 1.0 : 0.0,
+          c.reverse ? 1.0 : 0.0,
+          c.edgeName[0].empty() ? 0.0 : 1.0,
+          c.edgeName[1].empty() ? 0.0 : 1.0};
+}
+
+bool RestoreDeflectFlap(const std::vector<double>& s, DeflectFlapChoices& c) {
+  if (s.size() < 13) return false;
+  c.hinge[0] = s[0], c.hinge[1] = s[1], c.deflection = s[2];
+  c.limit[0] = s[3], c.limit[1] = s[4];
+  c.panelsChordwise = static_cast<int>(s[5]);
+  c.panelsSpanwise = static_cast<int>(s[6]);
+  c.stabilizer = s[7] != 0;
+  c.align[0] = s[8] != 0, c.align[1] = s[9] != 0;
+  c.reverse = s[10] != 0;
+  // A recorded edge file is the one still stored under that edge.
+  if (s[11] == 0) c.edgeName[0].clear();
+  if (s[12] == 0) c.edgeName[1].clear();
+  return true;
+}
+
+namespace {
+
+// Writes points as "%f %f %f" rows and a blank line; false when the file
+// cannot be made.
+bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
+  fs::File f = fs::Open(path, "w");
+  if (!f) return false;
+  for (const Point3& p : points) std::fprintf(f.get(), "%f %f %f\n", p.x, p.y, p.z);
+  std::fputs("\n", f.get());
+  return std::ferror(f.get()) == 0;
+}
+
+// The stabilizer's edges: its tip section and its intersection with the
+// body, written as point files whose names become the edge names.
+bool StabilizerEdges(CommandContext& c, DeflectFlapChoices& run) {
+  if (c.data.BodyCount == 0) {
+    ShowMessage("No body data");
+    return false;
+  }
+  const Wing& wing = c.data.wing;
+  const std::string tip = c.outputDir() + "tip.tmp", root = c.outputDir() + "root.tmp";
+  const WingBreak& last = wing.breaks.back();
+  if (!WritePointFile(tip, std::vector<Point3>(last.points.begin(), last.points.end()))) {
+    ShowMessage(StrFormat("Failed to open %s", ToUpper(tip).c_str()));
+    return false;
+  }
+  WingBodyRequest request;
+  request.perSurface = run.panelsChordwise + 1;
+  std::vector<Point3> curve;
+  if (WingBodyInt(PartsOf(c.data), wing, c.records, c.dirs, request, &curve, {}) == 0) return false;
+  if (!WritePointFile(root, curve)) {
+    ShowMessage(StrFormat("Failed to open %s", ToUpper(root).c_str()));
+    return false;
+  }
+  run.edgeName[0] = root;
+  run.edgeName[1] = tip;
+  run.align[0] = true;
+  run.align[1] = false;
+  return true;
+}
+
+}  // namespace
+
+ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, std::function<bool()> dialog) {
+  Records& r = c.records;
+  const Wing& wing = c.data.wing;
+  DeflectFlapChoices run = choices;
+  std::vector<std::vector<Point3>> sections;
+
+  ObjectCommand cmd;
+  cmd.commandId = DeflectFlapCommandId;
+  cmd.family = FamilyWing;
+  if (dialog)
+    cmd.dialog = [&] {
+      if (!dialog()) return false;
+      run = choices;
+      return true;
+    };
+  cmd.restore = [&](const std::vector<double>& settings) {
+    if (!RestoreDeflectFlap(settings, run)) run = choices;
+  };
+  cmd.settings = [&] { return DeflectFlapSettings(run); };
+  cmd.compute = [&] {
+    for (double h : run.hinge)
+      if (!(h >= 0.0 && h <= 1.0)) {
+        ShowMessage("Invalid hingeline location");
+        return false;
+      }
+    if (run.stabilizer && !c.list.replaying) {
+      if (!StabilizerEdges(c, run)) return false;
+      for (int e = 0; e < 2; ++e) {
+        choices.edgeName[e] = run.edgeName[e];
+        choices.align[e] = run.align[e];
+      }
+    }
+    const int g = DeflectSectionSize(run.panelsChordwise);
+    DeflectInput in{wing, c.dirs, {}, {}, {}, 0.0, {}, run.panelsChordwise, run.panelsSpanwise};
+    for (int e = 0; e < 2; ++e)
+      if (!EdgeSection(wing, c.dirs, run.edgeName[e], run.limit[e], g, in.edge[e])) return false;
+    LimitsFromEdges(in.edge, wing.spanAxis, in.limit);
+    run.limit[0] = in.limit[0], run.limit[1] = in.limit[1];
+    for (int e = 0; e < 2; ++e) in.hinge[e] = run.hinge[e], in.align[e] = run.align[e];
+    // The hinge axis runs from the first station to the last: from an
+    // inboard limit beyond the outboard one it points inboard, and the
+    // deflection turns the other way round it.
+    in.deflection = in.limit[0] > in.limit[1] ? -run.deflection : run.deflection;
+
+    r.ic(IntSlot::Count) = run.panelsSpanwise;
+    r.ic(IntSlot::Rows) = r.ic(IntSlot::Panels) = run.panelsChordwise + 1;
+    r.ic(IntSlot::StationMode) = 0;
+    r.option(kStabilizerOption) = run.stabilizer ? 1 : 0;
+    r.option(RibOption::Descending) = run.reverse ? 1 : 0;
+    r.option(OptionSlot::Patch) = 1;
+    const int n = DeflectFlapSections(in, c.stations.wing, sections);
+    r.ic(IntSlot::WingStations) = n;
+    return n > 0;
+  };
+  cmd.draw = [&] {
+    DisplayDC display(r.option(OptionSlot::PrinterPage));
+    DeviceContext* dc = display.Get();
+    if (dc == nullptr) return;
+    if (View().refitNeeded) {
+      std::vector<Point3> outline, axis;
+      if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs) > 0 &&
+          TransformPts(outline, View().viewMatrix) != 0)
+        FitViewToPoints(outline);
+    }
+    SectionLinks links;
+    int index = 0;
+    for (std::vector<Point3> s : sections) {
+      ShowOutline3(*dc, s, 0, r.option(OptionSlot::MarkPoints), LineColorOf(5));
+      links.Draw(*dc, s, index++);
+    }
+  };
+  cmd.save = [&] {
+    SaveFileRequest request;
+    request.form = SaveForm::Patch;
+    request.extension = "PCH";
+    request.keptExtension = "PCH";
+    request.append = false;
+    SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
+    if (!out.file) {
+      ShowMessage(StrFormat("Failed to open %s", ToUpper(out.path).c_str()));
+      return;
+    }
+    WriteDeflectedPatch(out.file.get(), sections, run.reverse, c.label, g_patchForm, r.fieldWidth, r.precision);
+  };
+  cmd.list = [&] {
+    if (!c.listWindow) return;
+    int index = 0;
+    for (const std::vector<Point3>& s : sections)
+      if (ListPoints3(s, StrFormat("Section %d", ++index), r, c.listWindow) < 0) break;
+  };
+  return RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx

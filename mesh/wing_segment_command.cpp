@@ -1,0 +1,165 @@
+// Object > Wing mesh > Spanwise segment, the command: the dialog WSEGMESH
+// (panel counts, span limits or one panel, the spanwise and chordwise
+// spacing), the choices remembered between runs and the run through the
+// object-command frame (mesh/wing_segment.h).
+#include <algorithm>
+#include <string>
+
+#include "mesh/commands.h"
+#include "mesh/wing_segment.h"
+#include "platform/dialog.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+namespace SegCtl {
+enum : int {
+  Chordwise = 101, ChordwiseLabel = 201, Spanwise = 103, Inboard = 105, Outboard = 107, Reverse = 108,
+  MeshPanel = 125, PanelSpin = 126, Panel = 127,
+  InboardCosine = 110, OutboardCosine = 111, SpanFull = 112, SpanEqual = 113,
+  Fore = 115, Aft = 116, ChordFull = 117, ChordEqual = 118, FromSd = 123,
+  Reset = 121, Starboard = 129,
+};
+}
+
+class CWingSegMeshDlg : public Dialog {
+ public:
+  CWingSegMeshDlg(Window* owner, WingSegmentChoices* c, Records* r, const Wing* w, bool* cancelled)
+      : Dialog("WSEGMESH", owner), c_(c), r_(r), w_(w), cancelled_(cancelled) {}
+
+  bool OnInitDialog() override {
+    const WingSegmentChoices& c = *c_;
+    SetItemText(SegCtl::Chordwise, StrFormat("%d", c.panelsChordwise));
+    SetItemText(SegCtl::Spanwise, StrFormat("%d", c.panelsSpanwise));
+    ShowLimits(c.inboard, c.outboard);
+    SetCheck(SegCtl::Reverse, 0);
+    SetCheck(SegCtl::MeshPanel, c.meshPanel);
+    SetRange(SegCtl::PanelSpin, 1, std::max(1, w_->breakCount() - 1));
+    SetItemText(SegCtl::Panel, StrFormat("%d", c.panel));
+    const int span = c.spanwiseSpacing == SpanSpacing::InboardCosine    ? SegCtl::InboardCosine
+                     : c.spanwiseSpacing == SpanSpacing::OutboardCosine ? SegCtl::OutboardCosine
+                     : c.spanwiseSpacing == SpanSpacing::Equal          ? SegCtl::SpanEqual
+                                                                        : SegCtl::SpanFull;
+    CheckRadioButton(SegCtl::InboardCosine, SegCtl::SpanEqual, span);
+    const int chord = c.chordwiseSpacing == ChordSpacing::ForeCosine    ? SegCtl::Fore
+                      : c.chordwiseSpacing == ChordSpacing::AftCosine   ? SegCtl::Aft
+                      : c.chordwiseSpacing == ChordSpacing::Equal       ? SegCtl::ChordEqual
+                      : c.chordwiseSpacing == ChordSpacing::FromSection ? SegCtl::FromSd
+                                                                        : SegCtl::ChordFull;
+    for (int id : {SegCtl::Fore, SegCtl::Aft, SegCtl::ChordFull, SegCtl::ChordEqual, SegCtl::FromSd})
+      SetCheck(id, id == chord);
+    SetCheck(SegCtl::Starboard, c.starboard);
+    EnableItem(SegCtl::Starboard, w_->spanAxis != 0);
+    EnablePanel(c.meshPanel);
+    EnableChordwise();
+    return true;
+  }
+
+  void OnControl(int id, Notify code) override {
+    if (id == SegCtl::Reset && code == Notify::Click) {
+      ShowLimits(r_->c(ConstSlot::Start), r_->c(ConstSlot::Stop));
+      return;
+    }
+    if ((id == SegCtl::MeshPanel && code == Notify::Click) || (id == SegCtl::Panel && code == Notify::Change)) {
+      const bool on = GetCheck(SegCtl::MeshPanel) != 0;
+      EnablePanel(on);
+      if (on) PanelLimits();
+      else c_->meshPanel = false;
+      return;
+    }
+    if (code == Notify::Click &&
+        (id == SegCtl::Fore || id == SegCtl::Aft || id == SegCtl::ChordFull || id == SegCtl::ChordEqual ||
+         id == SegCtl::FromSd)) {
+      Dialog::OnControl(id, code);
+      EnableChordwise();
+      return;
+    }
+    Dialog::OnControl(id, code);
+  }
+
+  void OnOK() override {
+    WingSegmentChoices& c = *c_;
+    c.spanwiseSpacing = GetCheck(SegCtl::InboardCosine)    ? SpanSpacing::InboardCosine
+                        : GetCheck(SegCtl::OutboardCosine) ? SpanSpacing::OutboardCosine
+                        : GetCheck(SegCtl::SpanEqual)      ? SpanSpacing::Equal
+                                                           : SpanSpacing::FullCosine;
+    c.chordwiseSpacing = GetCheck(SegCtl::Fore)         ? ChordSpacing::ForeCosine
+                         : GetCheck(SegCtl::Aft)        ? ChordSpacing::AftCosine
+                         : GetCheck(SegCtl::ChordEqual) ? ChordSpacing::Equal
+                         : GetCheck(SegCtl::FromSd)     ? ChordSpacing::FromSection
+                                                        : ChordSpacing::FullCosine;
+    c.reverse = GetCheck(SegCtl::Reverse) != 0;
+    if (w_->spanAxis != 0) c.starboard = GetCheck(SegCtl::Starboard) != 0;
+    const std::string chord = GetItemText(SegCtl::Chordwise);
+    if (!chord.empty()) c.panelsChordwise = TextToInt(chord);
+    const std::string span = GetItemText(SegCtl::Spanwise);
+    if (!span.empty()) c.panelsSpanwise = TextToInt(span);
+    const std::string in = GetItemText(SegCtl::Inboard), out = GetItemText(SegCtl::Outboard);
+    c.inboard = in.empty() ? NoVal : TextToDouble(in);
+    c.outboard = out.empty() ? NoVal : TextToDouble(out);
+    c.meshPanel = GetCheck(SegCtl::MeshPanel) != 0;
+    if (c.meshPanel) c.panel = PanelNumber();
+    *cancelled_ = false;
+    EndDialog(IDOK);
+  }
+
+ private:
+  void ShowLimits(double inboard, double outboard) {
+    const auto show = [&](int id, double v) {
+      SetItemText(id, v == NoVal ? std::string() : StrFormat("%.*f", r_->precision, v));
+    };
+    show(SegCtl::Inboard, inboard);
+    show(SegCtl::Outboard, outboard);
+  }
+  void EnablePanel(bool on) {
+    EnableItem(SegCtl::PanelSpin, on);
+    EnableItem(SegCtl::Panel, on);
+    EnableItem(SegCtl::Reset, !on);
+  }
+  void EnableChordwise() {
+    const bool on = GetCheck(SegCtl::FromSd) == 0;
+    EnableItem(SegCtl::Chordwise, on);
+    EnableItem(SegCtl::ChordwiseLabel, on);
+  }
+  // The panel number as typed, held between 1 and the last panel.
+  int PanelNumber() {
+    const int last = std::max(1, w_->breakCount() - 1);
+    return std::clamp(TextToInt(GetItemText(SegCtl::Panel)), 1, last);
+  }
+  void PanelLimits() {
+    if (w_->breakCount() < 2) return;
+    const int n = PanelNumber();
+    ShowLimits(BreakSpan(*w_, n - 1), BreakSpan(*w_, n));
+  }
+
+  WingSegmentChoices* c_;
+  Records* r_;
+  const Wing* w_;
+  bool* cancelled_;
+};
+
+WingSegmentChoices& Choices() {
+  static WingSegmentChoices choices;
+  return choices;
+}
+
+}  // namespace
+
+WingSegmentChoices& RememberedWingSegment() { return Choices(); }
+
+void WingSegmentCommand(CommandContext& context) {
+  WingSegmentChoices& choices = Choices();
+  if (choices.panelsChordwise == 0) choices.panelsChordwise = context.records.ic(IntSlot::StationCount) - 1;
+  if (choices.inboard == NoVal && choices.outboard == NoVal && !context.data.wing.breaks.empty())
+    WingSpanExtent(context.data.wing, choices.inboard, choices.outboard);
+  WingSegmentMesh(context, choices, [&] {
+    bool cancelled = true;
+    CWingSegMeshDlg dlg(context.owner, &choices, &context.records, &context.data.wing, &cancelled);
+    dlg.DoModal();
+    return !cancelled;
+  });
+}
+
+}  // namespace vx
