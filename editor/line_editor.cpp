@@ -162,6 +162,7 @@ void CLineEditWnd::RegisterCommands() {
   SetCommand(EditCmd::UndoLast, [this] { UndoLast(); });
   RegisterSegmentCommands();
   RegisterDisplayCommands();
+  RegisterDragCommands();
   if (s_.mode == EditMode::Body) {
     SetCommand(EditCmd::CopyMirrored, [this] { CopyLineTo(true); });
     SetCommand(EditCmd::StarS, [this] { StarLine(); });
@@ -179,8 +180,9 @@ void CLineEditWnd::ResetOperation() {
   s_.dragFlags.fill(0);
   s_.movingFore = s_.movingAft = false;
   s_.zoomBoxActive = false;
-  s_.litSeg = -1;
+  s_.litSeg = s_.litJoint = -1;
   s_.firstMove = false;
+  s_.workDrawn = false;
   if (IsCreated()) Ui().ClipCursor(nullptr);
 }
 

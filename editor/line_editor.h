@@ -12,6 +12,7 @@
 #include "display/command_context.h"
 #include "display/owned_frame.h"
 #include "display/view.h"
+#include "editor/joint_drag.h"
 #include "editor/segment_ops.h"
 #include "model/body.h"
 #include "model/points.h"
@@ -48,6 +49,10 @@ enum : int {
   CornerDrag, CornerRemove, CornerAdd, LineDrag, Filed, Template, MoveEnd, CornerAlign, Count
 };
 }
+// The live drag under way, one flag each.
+namespace Drag {
+enum : int { Curvature, Joint, Corner, Line, Rock, Pivot, Slide, Count };
+}
 inline constexpr int DragFlagCount = 9;
 
 // The editing state of the open editor.
@@ -64,6 +69,21 @@ struct EditorState {
   std::array<int, DragFlagCount> dragFlags{};
   bool movingFore = false, movingAft = false;
   int litSeg = -1, litJoint = -1;
+  // The joint under the cursor while a joint pick is armed, and whether it
+  // is an end of the line.
+  int pickedJoint = -1;
+  bool atForeEnd = false, atAftEnd = false;
+  // A live drag: the selected line as at the press and as dragged now (both
+  // as drawn: MB with POS added), the segments the drag reshapes, whether
+  // the dragged segments are on the screen, and what the first move of a
+  // rock, pivot or slide recorded.
+  Moldline pressLine, workLine;
+  int workFirst = 0, workLast = -1;
+  bool workDrawn = false;
+  double dragK = 0.0, startK = 0.0;
+  TangentRecord slopes;
+  RockStart rock;
+  Point2 pivotRef{};
   bool firstMove = false;
   int fitFlags = 22;
   int viewCode = 13;  // the view of the last fit
@@ -183,9 +203,28 @@ class CLineEditWnd : public OwnedFrame {
   void LoadTemplate(int seg);
   bool AlignCornerDlg();
   // Draws the frame of segment `seg` of the selected line in XOR.
-  void XorSegFrame(int seg);
+  void XorSegFrame(int seg, int colour);
   // The cursor's world point for a client pixel.
   void TrackMouse(int keys, IPoint pt);
+  // Joint picks and live drags (editor_mouse.cpp).
+  void RegisterDragCommands();
+  void ArmJointPick(int id, int tool);
+  void XorJointTangent(int joint);
+  void JointPress(int tool, int joint);
+  // Starts a drag of segments first..last of the selected line.
+  void StartDrag(int drag, int first, int last, bool eraseFrames);
+  // Draws workLine's dragged segments (with the overlays that follow them)
+  // in XOR: once to show them, once more to take them away.
+  void XorWork();
+  void DragStep();
+  void FinishDrag(int drag);
+  // Writes workLine's dragged segments into the line when the line they
+  // make may be written; false (after a message) when refused.
+  bool WriteWork();
+  void FinishMoveEnd(bool fore);
+  // The MB offset: POS's value at x for a Bottom body's MB, else 0.
+  double MbOffset(double x) const;
+  Moldline WithMbOffset(const Moldline& line, double sign) const;
   // Draws the zoom rectangle from zoomStart to `corner` in XOR.
   void XorZoomBox(IPoint corner);
   // The wing lines' planform at Step (wing mode).

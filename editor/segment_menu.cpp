@@ -62,10 +62,8 @@ constexpr const char* FiledFilter =
 }  // namespace
 
 void CLineEditWnd::RegisterSegmentCommands() {
-  // Segment > Curvature and Corner > Drag arm live drags that this editor
-  // does not run yet: their items stay greyed.
   for (int id : {EditCmd::Split, EditCmd::Delete, EditCmd::Filed, EditCmd::Template, EditCmd::CornerAdd,
-                 EditCmd::CornerRemove, EditCmd::CornerAlign})
+                 EditCmd::CornerRemove, EditCmd::CornerAlign, EditCmd::Curvature, EditCmd::CornerDrag})
     SetCommand(id, [this, id] { SegmentCommand(id); });
 }
 
@@ -104,6 +102,8 @@ void CLineEditWnd::SegmentCommand(int id) {
       return actAtOnce(SplitSegment(*s_.body, s_.selLine, 0, ctx_.records));
     case EditCmd::Curvature:
       return ArmSegmentPick(id, Tool::Curvature);
+    case EditCmd::CornerDrag:
+      return ArmSegmentPick(id, Tool::CornerDrag);
     case EditCmd::Delete: {
       if (one) {
         ShowMessage("Only one segment in line");
@@ -197,8 +197,19 @@ void CLineEditWnd::SegmentPress(int tool, int seg) {
       if (valid) LoadTemplate(seg);
       RedrawEditor();
       return;
+    case Tool::Curvature:
+      if (valid) StartDrag(Drag::Curvature, seg, seg, false);
+      return;
+    case Tool::CornerDrag:
+      if (!valid) return;
+      if (sel->segments[static_cast<size_t>(seg)].straight || sel->segments[static_cast<size_t>(seg)].IsFiled()) {
+        ShowMessage("No corner to move");
+        ResetOperation();
+        return;
+      }
+      StartDrag(Drag::Corner, seg, seg, false);
+      return;
     default:
-      // The curvature and corner drags are not run by this editor.
       return;
   }
 }

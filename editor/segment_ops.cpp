@@ -19,9 +19,10 @@ double ValueOnLine(const Moldline& line, const Segment& s, double x) {
   return Interp(s.foreEnd.x, s.foreEnd.y, s.aftEnd.x, s.aftEnd.y, x);
 }
 
-// Points 1 to 5 between the left segment's fore end and the split, points
-// 6 to 10 between the split and the right segment's aft end, on the line as
-// it is before the split; the ends and the split point are not sampled.
+bool SamePoint(const Point2& a, const Point2& b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
 std::array<Point2, 10> SampleAroundSplit(const Moldline& line, Point2 split, const Segment& left,
                                          const Segment& right) {
   std::array<Point2, 10> out{};
@@ -33,10 +34,6 @@ std::array<Point2, 10> SampleAroundSplit(const Moldline& line, Point2 split, con
   }
   return out;
 }
-
-bool SamePoint(const Point2& a, const Point2& b) { return a.x == b.x && a.y == b.y; }
-
-}  // namespace
 
 int SegmentAtX(const Moldline& line, double x) {
   const auto& segs = line.segments;
@@ -56,16 +53,17 @@ int SampleEditSeg(const Segment& seg, double step, std::vector<Point2>& points) 
   points.clear();
   if (!(step > 0.0)) return 0;
   const double dx = seg.aftEnd.x - seg.foreEnd.x;
-  const double ratio = std::fabs(dx) / step;
+  const double ratio = dx / step;
   if (!std::isfinite(ratio) || ratio > 1e6) return 0;
-  const int count = std::max(static_cast<int>(std::floor(ratio + 0.5)) + 1, 2);
-  const double dir = dx < 0.0 ? -1.0 : 1.0;
+  // A segment dragged back past its fore end runs out at once: its aft end
+  // is its only point.
+  const int count = std::max(static_cast<int>(std::floor(std::fabs(ratio) + 0.5)) * (ratio < 0 ? -1 : 1) + 1, 2);
   ConicCoeffs coeffs;
   const bool conic = ConicSetup(seg, coeffs, 0) != nullptr;
   points.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    double x = seg.foreEnd.x + dir * i * step;
-    const bool past = dir * (x - seg.aftEnd.x) > 0.0;
+    double x = seg.foreEnd.x + i * step;
+    const bool past = x > seg.aftEnd.x;
     if (past) x = seg.aftEnd.x;
     double y = conic ? ConicY(coeffs, x) : NoHit;
     if (y == NoHit) y = Interp(seg.foreEnd.x, seg.foreEnd.y, seg.aftEnd.x, seg.aftEnd.y, x);

@@ -35,7 +35,8 @@ int SegmentAtX(const Moldline& line, double x);
 // aft end: m + 1 points (m = span / step rounded half away from zero; at
 // least 2), the first x that would pass the aft end replaced by it. With a
 // fractional part below one half the count runs out just short of the aft
-// end. Returns the number of points made.
+// end. A segment whose aft FS lies before its fore FS gives the single point
+// at its aft end. Returns the number of points made.
 int SampleEditSeg(const Segment& seg, double step, std::vector<Point2>& points);
 
 // The tangents at a new joint: the fore tangent's slope of the segment left
@@ -56,6 +57,13 @@ int TangentSlopes(const Body& body, int line, double x, TangentRecord& t, const 
 // tangent; a vertical end tangent takes the corner on the vertical through
 // its end. A corner whose two lines are parallel stays. Always 1.
 int CornersFromTangent(const TangentRecord& t, Point2 joint, Segment& left, Segment& right);
+
+// Ten points of the line for refitting K factors either side of a joint at
+// `split`: points 1 to 5 evenly between the left segment's fore end and the
+// joint, points 6 to 10 between the joint and the right segment's aft end;
+// the ends and the joint themselves are not sampled.
+std::array<Point2, 10> SampleAroundSplit(const Moldline& line, Point2 split, const Segment& left,
+                                         const Segment& right);
 
 // Splits segment `seg` of body line `line` in two at the point of the curve
 // that lies under its corner's share of the chord (the mid FS for a straight

@@ -19,6 +19,7 @@
 #include "formats/lft_file.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
+#include "geometry/moldline.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -671,14 +672,13 @@ TEST_F(SegmentToolsTest, OneToolIsArmedAtATimeAndTheClickEndsIt) {
   e->InputMouse(FrameWindow::kLUp, 0, PixelAt(85, -11));
   EXPECT_EQ(ArmedCount(e), 0);
   EXPECT_FALSE(AnyButtonPressed(e));
-  // Esc disarms too; Curvature and Corner > Drag stay greyed.
+  // Esc disarms too; every Segment, Corner and Tangent item is there.
   ASSERT_TRUE(e->UserCommand(EditCmd::Split));
   e->InputChar(27);
   EXPECT_EQ(ArmedCount(e), 0);
-  EXPECT_FALSE(e->Ui().IsMenuItemEnabled(EditCmd::Curvature));
-  EXPECT_FALSE(e->UserCommand(EditCmd::Curvature));
-  EXPECT_FALSE(e->Ui().IsMenuItemEnabled(EditCmd::CornerDrag));
-  EXPECT_TRUE(e->Ui().IsMenuItemEnabled(EditCmd::CornerAlign));
+  for (int id : {EditCmd::Curvature, EditCmd::CornerDrag, EditCmd::CornerAlign, EditCmd::TangentDrag, EditCmd::Rock,
+                 EditCmd::Pivot, EditCmd::Slide, EditCmd::TangentAlign, EditCmd::LineDrag})
+    EXPECT_TRUE(e->Ui().IsMenuItemEnabled(id)) << id;
 }
 
 TEST_F(SegmentToolsTest, FiledPointsNeedFourRowsAndCanBeUndone) {
@@ -1142,6 +1142,313 @@ TEST_F(DisplayMenuTest, TheZoomRectangleSetsTheViewAndEscKeepsIt) {
   const ViewBox now = View().area.Box();
   EXPECT_LE(now[2], home[2] + 1e-9);
   EXPECT_GE(now[3], home[3] - 1e-9);
+}
+
+// ------------------------------------------------------------ the live drags
+
+class DragTest : public SegmentToolsTest {
+ protected:
+  // BW as two conics meeting at FS 40 (the tangent there of slope 0.1 on
+  // both sides), or three meeting at 40 and 70.
+  void TwoConics() {
+    data.parts[0].lines[0].segments = {ConicSegment({0, -10}, {20, -14}, {40, -12}, 0.6),
+                                       ConicSegment({40, -12}, {60, -10}, {100, -10}, 0.6)};
+  }
+  void ThreeConics() {
+    data.parts[0].lines[0].segments = {ConicSegment({0, -10}, {20, -14}, {40, -12}, 0.6),
+                                       ConicSegment({40, -12}, {55, -10.5}, {70, -11}, 0.6),
+                                       ConicSegment({70, -11}, {85, -11.5}, {100, -10}, 0.6)};
+  }
+  // Press at one point, move to another and release.
+  static void Drag(CLineEditWnd* e, IPoint from, IPoint to) {
+    e->InputMouse(FrameWindow::kMove, 0, from);
+    e->InputMouse(FrameWindow::kLDown, MK_LBUTTON, from);
+    e->InputMouse(FrameWindow::kMove, MK_LBUTTON, to);
+    e->InputMouse(FrameWindow::kLUp, 0, to);
+  }
+  std::string Drawing(CLineEditWnd* e) { return DrawingText(*e->Ui().Drawing()); }
+  const Moldline& Bw() { return data.parts[0].lines[0]; }
+};
+
+TEST_F(DragTest, TangentDragFollowsTheMouseAndIsConfirmedCancelledOrRefused) {
+  TwoConics();
+  CLineEditWnd* e = OpenOnLine(0);
+  const Moldline before = Bw();
+  const std::string picture = Drawing(e);
+  // The pick lights the joint nearest the cursor.
+  ASSERT_TRUE(e->UserCommand(EditCmd::TangentDrag));
+  e->InputMouse(FrameWindow::kMove, 0, PixelAt(38, -12));
+  EXPECT_EQ(e->state().litJoint, 1);
+  e->InputMouse(FrameWindow::kLDown, MK_LBUTTON, PixelAt(38, -12));
+  EXPECT_TRUE(e->state().dragFlags[Drag::Joint]);
+  e->InputMouse(FrameWindow::kMove, MK_LBUTTON, PixelAt(50, -8));
+  EXPECT_EQ(Bw().segments[0].aftEnd.x, 40.0);  // only the working copy moves
+  // Cancel: nothing written, the picture as before.
+  script.Dialog("GETCOOR2").Cancel();
+  e->InputMouse(FrameWindow::kLUp, 0, PixelAt(50, -8));
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  EXPECT_EQ(Drawing(e), picture);
+  // OK writes the point the dialog gives into both segments.
+  ASSERT_TRUE(e->UserCommand(EditCmd::TangentDrag));
+  script.Dialog("GETCOOR2").Text(102, "45").Text(103, "-11").Ok();
+  Drag(e, PixelAt(40, -12), PixelAt(50, -8));
+  EXPECT_EQ(Bw().segments[0].aftEnd.x, 45.0);
+  EXPECT_EQ(Bw().segments[0].aftEnd.y, -11.0);
+  EXPECT_EQ(Bw().segments[1].foreEnd.x, 45.0);
+  EXPECT_EQ(Bw().segments[1].foreEnd.y, -11.0);
+  // Undo last gives the line before the drag back.
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  // A joint typed past its neighbour is refused, the line as it was.
+  ASSERT_TRUE(e->UserCommand(EditCmd::TangentDrag));
+  script.Dialog("GETCOOR2").Text(102, "120").Ok();
+  script.Message(MsgResult::Ok, "Joint cannot pass its neighbouring joint");
+  Drag(e, PixelAt(40, -12), PixelAt(50, -8));
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  // The fore end keeps its FS; its value follows the mouse.
+  ASSERT_TRUE(e->UserCommand(EditCmd::TangentDrag));
+  script.Dialog("GETCOOR2").ExpectText(102, "0.0000").Ok();
+  Drag(e, PixelAt(0, -10), PixelAt(6, -8));
+  EXPECT_EQ(Bw().segments[0].foreEnd.x, 0.0);
+  EXPECT_NEAR(Bw().segments[0].foreEnd.y, -8, 2 * View().area.worldPerPixelY);
+  EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(DragTest, CurvatureIsConfirmedInGetcurvAndAKOutsideZeroToOneIsRefused) {
+  TwoConics();
+  CLineEditWnd* e = OpenOnLine(0);
+  const std::string picture = Drawing(e);
+  const struct {
+    const char* typed;
+    bool ok;
+    const char* message;
+    double k;
+  } cases[] = {
+      {"1.5", true, "K factor 1.5 outside 0 to 1", 0.6},
+      {"-0.2", true, "K factor -0.2 outside 0 to 1", 0.6},
+      {"0.8", false, "", 0.6},  // Cancel puts the K factor back
+      {"0.8", true, "", 0.8},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(e->UserCommand(EditCmd::Curvature));
+    if (c.ok)
+      script.Dialog("GETCURV").Text(100, c.typed).Ok();
+    else
+      script.Dialog("GETCURV").Cancel();
+    if (*c.message) script.Message(MsgResult::Ok, c.message);
+    Drag(e, PixelAt(20, -12), PixelAt(20, -13));
+    EXPECT_EQ(Bw().segments[0].k, c.k);
+    EXPECT_EQ(Bw().segments[1].k, 0.6);
+    if (c.k == 0.6) {
+      EXPECT_EQ(Drawing(e), picture);
+    }
+  }
+  EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(DragTest, LineDragKeepsTheDragOnOkAndFollowsTheTypedShiftOrPoint) {
+  Body& b = data.parts[0];
+  b.lines[2].copyOf = -b.lineCount();  // TW: BW mirrored
+  CLineEditWnd* e = OpenOnLine(0);
+  const Moldline before = Bw();
+  const std::string picture = Drawing(e);
+  auto dragTo = [&](double value) {
+    ASSERT_TRUE(e->UserCommand(EditCmd::LineDrag));
+    Drag(e, PixelAt(50, -10), PixelAt(50, value));
+  };
+  // Esc during the drag: the line and its mirrored copy as before.
+  ASSERT_TRUE(e->UserCommand(EditCmd::LineDrag));
+  e->InputMouse(FrameWindow::kLDown, MK_LBUTTON, PixelAt(50, -10));
+  e->InputMouse(FrameWindow::kMove, MK_LBUTTON, PixelAt(50, -6));
+  e->InputChar(27);
+  e->InputMouse(FrameWindow::kLUp, 0, PixelAt(50, -6));
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  EXPECT_EQ(b.lines[2].segments[0].foreEnd.y, 10.0);
+  EXPECT_EQ(Drawing(e), picture);
+  // Cancel: as before.
+  script.Dialog("MOVELINE").Cancel();
+  dragTo(-6);
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  EXPECT_EQ(Drawing(e), picture);
+  // OK with nothing changed keeps the line where the mouse left it.
+  script.Dialog("MOVELINE").ExpectText(101, "0.0000").Ok();
+  dragTo(-6);
+  const double dragged = e->state().mouseY;
+  EXPECT_NEAR(dragged, -6, 2 * View().area.worldPerPixelY);
+  EXPECT_DOUBLE_EQ(Bw().segments[0].foreEnd.y, dragged);
+  EXPECT_DOUBLE_EQ(Bw().segments[0].aftEnd.y, dragged);
+  EXPECT_DOUBLE_EQ(b.lines[2].segments[0].foreEnd.y, -dragged);  // the mirrored copy follows
+  // Move line up/down: the typed shift on top of the drag.
+  script.Dialog("MOVELINE").Radio(108).Text(101, "2").Ok();
+  dragTo(-4);
+  EXPECT_DOUBLE_EQ(Bw().segments[0].foreEnd.y, e->state().mouseY + 2);
+  // Match given point: the line passes through (FS, New Y).
+  script.Dialog("MOVELINE").Text(106, "30").Text(107, "-3").Ok();
+  dragTo(-8);
+  double v = 0;
+  ASSERT_GE(LineAt(Bw(), 30, v), 0);
+  EXPECT_DOUBLE_EQ(v, -3.0);
+  EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(DragTest, RockRefusesEndsAndAnFsPastTheNeighbouringJoints) {
+  ThreeConics();
+  CLineEditWnd* e = OpenOnLine(0);
+  const Moldline before = Bw();
+  // An end of the line.
+  ASSERT_TRUE(e->UserCommand(EditCmd::Rock));
+  script.Message(MsgResult::Ok, "Cannot rock an end point");
+  Click(e, PixelAt(1, -10));
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  // "Set FS" within the FS range of the constants but past joint 2 at FS 70,
+  // then outside that range.
+  for (const char* fs : {"80", "-5"}) {
+    ASSERT_TRUE(e->UserCommand(EditCmd::Rock));
+    script.Dialog("GETDBL").Text(100, fs).Ok();
+    script.Message(MsgResult::Ok, "FS out of range");
+    Drag(e, PixelAt(40, -12), PixelAt(45, -12));
+    EXPECT_TRUE(SameSegments(Bw(), before)) << fs;
+  }
+  // Within: the joint takes the FS given.
+  ASSERT_TRUE(e->UserCommand(EditCmd::Rock));
+  script.Dialog("GETDBL").Text(100, "44").Ok();
+  Drag(e, PixelAt(40, -12), PixelAt(45, -12));
+  EXPECT_EQ(Bw().segments[0].aftEnd.x, 44.0);
+  EXPECT_EQ(Bw().segments[1].foreEnd.x, 44.0);
+  EXPECT_EQ(Bw().segments[0].aftEnd.y, Bw().segments[1].foreEnd.y);
+  // Pivot and slide next to a straight segment are refused.
+  data.parts[0].lines[0].segments[2] = StraightSegment({70, -11}, {100, -10});
+  for (int id : {EditCmd::Pivot, EditCmd::Slide, EditCmd::Rock}) {
+    ASSERT_TRUE(e->UserCommand(id));
+    if (id != EditCmd::Rock) script.Message(MsgResult::Ok, "Cannot pivot/slide/rock this tangent");
+    if (id == EditCmd::Rock) script.Message(MsgResult::Ok, "Cannot rock an end point");
+    Click(e, PixelAt(id == EditCmd::Rock ? 100 : 70, -11));
+  }
+  EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(DragTest, SlideConfirmationKeepsTheSlideOrFollowsTheTypedShiftOrPoint) {
+  TwoConics();
+  CLineEditWnd* e = OpenOnLine(0);
+  const Moldline before = Bw();
+  auto slide = [&](double value) {
+    ASSERT_TRUE(e->UserCommand(EditCmd::Slide));
+    Drag(e, PixelAt(40, -12), PixelAt(40, value));
+  };
+  // Cancel discards the slide.
+  script.Dialog("MOVELINE").Cancel();
+  slide(-13);
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  // OK unchanged: the joint where the mouse left it, the tangent there of
+  // slope 0.1 as before.
+  script.Dialog("MOVELINE").Ok();
+  slide(-13);
+  const double y = e->state().mouseY;
+  EXPECT_DOUBLE_EQ(Bw().segments[1].foreEnd.y, y);
+  EXPECT_DOUBLE_EQ(Bw().segments[0].aftEnd.y, y);
+  EXPECT_NEAR(JointTangentY(Bw(), 1, 50), y + 1, 2e-5);  // the slope as differenced along the line
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  // Move line up/down: the shift typed on top of the slide.
+  script.Dialog("MOVELINE").Radio(108).Text(101, "-0.5").Ok();
+  slide(-13);
+  EXPECT_NEAR(Bw().segments[1].foreEnd.y, e->state().mouseY - 0.5, 1e-9);
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  // Match given point: the tangent passes through it.
+  script.Dialog("MOVELINE").Text(106, "60").Text(107, "-13.5").Ok();
+  slide(-13);
+  EXPECT_NEAR(JointTangentY(Bw(), 1, 60), -13.5, 1e-9);
+  EXPECT_NEAR(Bw().segments[1].foreEnd.y, -15.5, 4e-5);
+  // A slide that takes a corner beyond its segment's ends is refused.
+  const Moldline slid = Bw();
+  script.Dialog("MOVELINE").Radio(108).Text(101, "4").Ok();
+  script.Message(MsgResult::Ok, "Corner point outside segment ends");
+  slide(-13);
+  EXPECT_TRUE(SameSegments(Bw(), slid));
+  EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(DragTest, PivotTurnsTheTangentToTheMouseOrToTheAngleTyped) {
+  TwoConics();
+  CLineEditWnd* e = OpenOnLine(0);
+  const Moldline before = Bw();
+  auto pivot = [&] {
+    ASSERT_TRUE(e->UserCommand(EditCmd::Pivot));
+    Drag(e, PixelAt(40, -12), PixelAt(50, -10));
+  };
+  script.Dialog("GETANGLE").Cancel();
+  pivot();
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  // OK as shown: the tangent points at the mouse; the joint and the K
+  // factors stay.
+  script.Dialog("GETANGLE").Ok();
+  pivot();
+  const double slope = (e->state().mouseY + 12) / (e->state().mouseX - 40);
+  EXPECT_NEAR((JointTangentY(Bw(), 1, 50) - JointTangentY(Bw(), 1, 40)) / 10, slope, 1e-9);
+  EXPECT_EQ(Bw().segments[1].foreEnd.y, -12.0);
+  EXPECT_EQ(Bw().segments[0].k, 0.6);
+  EXPECT_EQ(Bw().segments[1].k, 0.6);
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  // 45 degrees typed: slope 1 through (40, -12) meets the fore tangent
+  // y = -10 - 0.2 x at (35, -17) and the aft tangent y = -10 at (42, -10).
+  script.Dialog("GETANGLE").Text(100, "45").Ok();
+  pivot();
+  EXPECT_NEAR(Bw().segments[0].corner.x, 35, 1e-9);
+  EXPECT_NEAR(Bw().segments[0].corner.y, -17, 1e-9);
+  EXPECT_NEAR(Bw().segments[1].corner.x, 42, 1e-9);
+  EXPECT_NEAR(Bw().segments[1].corner.y, -10, 1e-9);
+  EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(DragTest, CornerDragIsHeldToItsSegmentAndATypedCornerOutsideIsRefused) {
+  TwoConics();
+  CLineEditWnd* e = OpenOnLine(0);
+  const Moldline before = Bw();
+  ASSERT_TRUE(e->UserCommand(EditCmd::CornerDrag));
+  script.Dialog("GETCOOR2").ExpectText(102, "40.0000").Ok();
+  Drag(e, PixelAt(20, -12), PixelAt(60, -15));  // beyond the aft end: held at FS 40
+  EXPECT_EQ(Bw().segments[0].corner.x, 40.0);
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  ASSERT_TRUE(e->UserCommand(EditCmd::CornerDrag));
+  script.Dialog("GETCOOR2").Text(102, "45").Ok();
+  script.Message(MsgResult::Ok, "Corner point outside segment ends");
+  Drag(e, PixelAt(20, -12), PixelAt(30, -15));
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  // A straight segment has no corner to move.
+  data.parts[0].lines[0].segments[1] = StraightSegment({40, -12}, {100, -10});
+  ASSERT_TRUE(e->UserCommand(EditCmd::CornerDrag));
+  script.Message(MsgResult::Ok, "No corner to move");
+  Click(e, PixelAt(70, -11));
+  EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(DragTest, MoveEndBringsEveryLineToTheNewEndAndIsRefusedPastAJoint) {
+  Body& b = data.parts[0];
+  b.lines[1].segments[0].foreEnd.y = -10;  // WW starts where BW does
+  CLineEditWnd* e = OpenOnLine(0);
+  // The warning is shown once a run.
+  script.Message(MsgResult::Ok, "Undo will not work for moved ends");
+  ASSERT_TRUE(e->UserCommand(EditCmd::MoveEnd));
+  if (!script.Empty()) script.Clear();
+  script.Dialog("GETCOOR2").Text(102, "-5").Text(103, "-9").Ok();
+  Drag(e, PixelAt(0, -10), PixelAt(-5, -9));
+  for (int i = 0; i < b.lineCount(); ++i) EXPECT_EQ(b.lines[i].segments[0].foreEnd.x, -5.0) << i;
+  EXPECT_EQ(b.lines[0].segments[0].foreEnd.y, -9.0);
+  EXPECT_EQ(b.lines[1].segments[0].foreEnd.y, -9.0);  // WW equalled BW's old value
+  EXPECT_EQ(b.lines[2].segments[0].foreEnd.y, 10.0);  // TW above: kept
+  EXPECT_EQ(b.lines[4].segments[0].foreEnd.y, 0.7);   // BK, a K line: kept
+  EXPECT_EQ(records.c(ConstSlot::RangeFore), -5.0);
+  EXPECT_EQ(records.c(ConstSlot::Start), -5.0);
+  EXPECT_EQ(e->state().sampleX.front().x, -5.0);
+  // An end moved past the next joint of any line is refused whole.
+  const Body moved = b;
+  ASSERT_TRUE(e->UserCommand(EditCmd::MoveEnd));
+  script.Dialog("GETCOOR2").Text(102, "150").Ok();
+  script.Message(MsgResult::Ok, "Joint cannot pass its neighbouring joint");
+  Drag(e, PixelAt(-5, -9), PixelAt(5, -9));
+  for (int i = 0; i < b.lineCount(); ++i) EXPECT_TRUE(SameSegments(b.lines[i], moved.lines[i])) << i;
+  EXPECT_EQ(records.c(ConstSlot::RangeFore), -5.0);
+  EXPECT_TRUE(script.Empty());
 }
 }  // namespace
 }  // namespace vx

@@ -90,6 +90,22 @@ TEST(SampleEditSeg, StepsToTheAftEndOrStopsShortOfIt) {
   EXPECT_EQ(SampleEditSeg(parabola, 0, pts), 0);
 }
 
+TEST(SampleEditSeg, AShortSegmentIsItsTwoEndsAndABackwardOneItsAftEnd) {
+  std::vector<Point2> pts;
+  // Shorter than half a step: the two ends.
+  ASSERT_EQ(SampleEditSeg(Conic({0, 0}, {2, 3}, {4, 1}, 0.6), 10, pts), 2);
+  EXPECT_NEAR(pts[0].x, 0, 1e-12);
+  EXPECT_NEAR(pts[0].y, 0, 1e-9);
+  EXPECT_NEAR(pts[1].x, 4, 1e-12);
+  EXPECT_NEAR(pts[1].y, 1, 1e-9);
+  // A joint dragged back past the other end: the single point at the aft end.
+  for (double step : {1.0, 10.0, 100.0}) {
+    ASSERT_EQ(SampleEditSeg(Conic({40, 0}, {30, 3}, {20, 1}, 0.6), step, pts), 1) << step;
+    EXPECT_NEAR(pts[0].x, 20, 1e-12);
+    EXPECT_NEAR(pts[0].y, 1, 1e-9);
+  }
+}
+
 TEST(AddCorner, PutsTheCornerAboveTheChordMiddle) {
   Moldline line{{Straight({0, 10}, {100, 10})}};
   EditOutcome o = AddCorner(line, 0, false);
