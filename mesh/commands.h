@@ -37,4 +37,11 @@ BoundedRegionChoices& RememberedBoundedRegion();
 // not open file". Returns the number of names appended.
 int GetPatchList(std::vector<std::string>& listBox);
 
+inline constexpr int PropDiskCommandId = 10076;
+inline constexpr int DiaphragmCommandId = 10075;
+inline constexpr int LineGridCommandId = 10250;
+void PropDiskCommand(CommandContext& context);   // Object > Body mesh > Prop disk
+void DiaphragmCommand(CommandContext& context);  // Object > Body mesh > Diaphragm
+void LineGridCommand(CommandContext& context);   // Object > Body mesh > Straight grid between 2 lines
+
 }  // namespace vx
