@@ -45,5 +45,11 @@ struct DeflectFlapChoices;
 void DeflectFlapCommand(CommandContext& context);  // Object > Wing mesh > Deflected plain flap
 // The choices Deflected plain flap remembers between runs.
 DeflectFlapChoices& RememberedDeflectFlap();
+inline constexpr int PropDiskCommandId = 10076;
+inline constexpr int DiaphragmCommandId = 10075;
+inline constexpr int LineGridCommandId = 10250;
+void PropDiskCommand(CommandContext& context);   // Object > Body mesh > Prop disk
+void DiaphragmCommand(CommandContext& context);  // Object > Body mesh > Diaphragm
+void LineGridCommand(CommandContext& context);   // Object > Body mesh > Straight grid between 2 lines
 
 }  // namespace vx

@@ -34,11 +34,12 @@ std::string Describe(const PatchReadBack& read) {
 
 }  // namespace
 
-PatchReadBack ReadPatchFileAsPanelCode(const std::string& path, int form, RowFormat rows) {
+PatchReadBack ReadPatchFileAsPanelCode(const std::string& path, int form, RowFormat rows, int wakeAfter) {
   PatchReadBack read;
   std::string command = Quoted(VX_PATCH_READER) + ' ' + Quoted(path) + ' ' + std::to_string(form);
   if (form == PatchForms::FixedColumn)
     command += ' ' + std::to_string(rows.width) + ' ' + std::to_string(rows.decimals);
+  if (form == PatchForms::FixedColumn && wakeAfter >= 0) command += ' ' + std::to_string(wakeAfter);
   command += " 2>&1";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
@@ -76,6 +77,8 @@ PatchReadBack ReadPatchFileAsPanelCode(const std::string& path, int form, RowFor
     } else if (item == "PATCH2" && !read.patches.empty()) {
       for (int v; in >> v;) read.patches.back().patch2.push_back(v);
     } else if (item == "NODE") {
+    } else if (item == "WAKE1" || item == "WNAME" || item == "WAKE2" || item == "WSECT") {
+      read.wake.push_back(line);
     } else if (item == "LAST") {
       read.last = true;
     } else if (item == "END") {

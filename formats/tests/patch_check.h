@@ -27,13 +27,17 @@ struct ReadBackPatch {
 struct PatchReadBack {
   std::vector<ReadBackPatch> patches;
   bool last = false;  // a section with TNODS 5 ended the reading
+  // The wake group of the card form, as the reader printed it: "WAKE1 ...",
+  // "WNAME ...", "WAKE2 ...", "WSECT ..." (see patch_reader.f90).
+  std::vector<std::string> wake;
   std::string error;  // empty when the whole file was read
 };
 
 // Runs the reader over `path` in `form` (PatchForms::Namelist or
-// FixedColumn; the card form's rows in fields of `rows`).
+// FixedColumn; the card form's rows in fields of `rows`). In the card form
+// with `wakeAfter` >= 0 a wake group follows that many patches.
 PatchReadBack ReadPatchFileAsPanelCode(const std::string& path, int form = PatchForms::Namelist,
-                                       RowFormat rows = {});
+                                       RowFormat rows = {}, int wakeAfter = -1);
 
 // Expected shape of one patch: its name line and the row count of each
 // section.

@@ -5,6 +5,9 @@
 !                                namelist input, rows list-directed
 !   patch_reader FILE 19 W D     the card form: every card read with the
 !                                FORMAT of its layout, rows in fields W.D
+!   patch_reader FILE 19 W D N   the same, and after N patches the wake
+!                                group: the wake header card, one wake-patch
+!                                card and one section card, then the end
 ! Output, one item a line:
 !   PATCH irev idpat kass ipatsym   (ipatsym -1 in the card form)
 !   NAME text
@@ -14,6 +17,10 @@
 !   PT x y z
 !   NODE tnode
 !   LAST                            (after a section with TNODS 5)
+!   WAKE1 idwak iflxw itrftz intrw  (the wake group of the card form)
+!   WNAME text
+!   WAKE2 the nine integers of the wake-patch card
+!   WSECT stx sty stz scale alf theta inmode tnods tnps tints
 !   END patch-count
 ! A file the reader cannot take ends the output with "ERROR what" and the
 ! exit status 1.
@@ -21,7 +28,9 @@ program patch_reader
   implicit none
   character(len=1024) :: path, arg, line, msg, name
   character(len=40) :: rowfmt
-  integer :: form, width, decimals, u, ios, npatch
+  integer :: form, width, decimals, u, ios, npatch, wakeafter
+  integer :: idwak, iflxw, itrftz, intrw, w2(9)
+  real(8) :: w2r
   integer :: irev, idpat, make, kcomp, kass, ipatsym, ipatcop
   integer :: inmode, tnods, tnps, tints, tnode, tnpc, tintc, ityp, skip
   real(8) :: stx, sty, stz, scale, alf, theta, x, y, z
@@ -48,6 +57,12 @@ program patch_reader
     if (ios /= 0) call fail('bad DECIMALS')
     write (rowfmt, '(A,I0,A,I0,A)') '(3F', width, '.', decimals, ')'
   end if
+  wakeafter = -1
+  if (form == 19 .and. command_argument_count() >= 5) then
+    call get_command_argument(5, arg)
+    read (arg, *, iostat=ios) wakeafter
+    if (ios /= 0) call fail('bad N')
+  end if
 
   open (newunit=u, file=trim(path), status='old', action='read', iostat=ios)
   if (ios /= 0) call fail('cannot open '//trim(path))
@@ -55,6 +70,10 @@ program patch_reader
   npatch = 0
   last = .false.
   patches: do
+    if (npatch == wakeafter) then
+      call read_wake()
+      exit patches
+    end if
     ! Blank lines stand between patches.
     do
       read (u, '(A)', iostat=ios) line
@@ -156,6 +175,30 @@ program patch_reader
   close (u)
 
 contains
+
+  subroutine read_wake()
+    read (u, '(A)', iostat=ios) line
+    if (ios /= 0) call fail('no wake header card')
+    read (line, '(4I5,A)', iostat=ios, iomsg=msg) idwak, iflxw, itrftz, intrw, name
+    if (ios /= 0) call fail('wake header card: '//trim(msg)//': '//trim(line))
+    write (*, '(A,4(1X,I0))') 'WAKE1', idwak, iflxw, itrftz, intrw
+    write (*, '(A)') 'WNAME '//trim(name)
+    read (u, '(A)', iostat=ios) line
+    if (ios /= 0) call fail('no wake-patch card')
+    read (line, '(9I5,F10.0)', iostat=ios, iomsg=msg) w2, w2r
+    if (ios /= 0) call fail('wake-patch card: '//trim(msg)//': '//trim(line))
+    write (*, '(A,9(1X,I0))') 'WAKE2', w2
+    read (u, '(A)', iostat=ios) line
+    if (ios /= 0) call fail('no wake section card')
+    read (line, '(6F10.4,4I5)', iostat=ios, iomsg=msg) stx, sty, stz, scale, alf, theta, inmode, tnods, tnps, tints
+    if (ios /= 0) call fail('wake section card: '//trim(msg)//': '//trim(line))
+    write (*, '(A,6(1X,ES24.16E3),4(1X,I0))') 'WSECT', stx, sty, stz, scale, alf, theta, inmode, tnods, tnps, tints
+    do
+      read (u, '(A)', iostat=ios) line
+      if (ios /= 0) exit
+      if (len_trim(line) > 0) call fail('text after the wake group: '//trim(line))
+    end do
+  end subroutine read_wake
 
   subroutine fail(what)
     character(len=*), intent(in) :: what

@@ -1,0 +1,221 @@
+// Object > Body mesh > Diaphragm, the command: the dialog DIAFRAM, the
+// choices kept between runs and the run on the object-command frame. The
+// disc (mesh/diaphragm.h) is drawn, or written by Save output as one patch
+// or one DXF polygon mesh; only a disc that was made is recorded.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "display/export/line_writers.h"
+#include "display/export/save_output.h"
+#include "display/object_command.h"
+#include "display/patch_display.h"
+#include "geometry/frames.h"
+#include "mesh/commands.h"
+#include "mesh/diaphragm.h"
+#include "mesh/prop_disk.h"
+#include "platform/dialog.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+// The request options of the run: the outline from the stored section, and
+// an inlet (else an outlet).
+constexpr int kInletOption = 76;
+constexpr int kStoredOption = 90;
+
+constexpr std::size_t kField = 255;
+constexpr std::size_t kKeepNameShown = 19;
+
+namespace Ctl {
+enum : int {
+  Inlet = 101, Outlet = 102, Fs = 104, Panels = 106, Rings = 108, UseStored = 110, Browse = 111, Stored = 112,
+  NoTriangles = 115, Core = 117,
+};
+}
+
+struct DiaphragmChoices {
+  int rings = 4;
+  int inlet = 1;
+  int useStored = 0;
+  std::string storedName;
+  int noTriangles = 0;
+  double core = 0.1;
+  std::string browseExt = "cs";
+};
+
+DiaphragmChoices& Choices() {
+  static DiaphragmChoices choices;
+  return choices;
+}
+
+class CDiaframDlg : public Dialog {
+ public:
+  CDiaframDlg(Window* owner, DiaphragmChoices* c, Records* r, const KeepList* keep, bool* cancelled)
+      : Dialog("DIAFRAM", owner), c_(c), r_(r), keep_(keep), cancelled_(cancelled) {}
+
+  bool OnInitDialog() override {
+    CheckRadioButton(Ctl::Inlet, Ctl::Outlet, c_->inlet ? Ctl::Inlet : Ctl::Outlet);
+    SetItemText(Ctl::Fs, StrFormat("%.*f", r_->precision, r_->c(ConstSlot::Fs)));
+    SetItemText(Ctl::Panels, StrFormat("%d", r_->ic(IntSlot::Panels)));
+    SetItemText(Ctl::Rings, StrFormat("%d", c_->rings));
+    SetCheck(Ctl::UseStored, c_->useStored);
+    // The box shows the stored name; the keep names are offered in its list
+    // only, so that an unchanged OK keeps the name.
+    ListReset(Ctl::Stored);
+    if (keep_ != nullptr)
+      for (const KeptFile& k : keep_->entries()) ListAdd(Ctl::Stored, k.keepName.substr(0, kKeepNameShown));
+    SetItemText(Ctl::Stored, c_->storedName);
+    SetCheck(Ctl::NoTriangles, c_->noTriangles);
+    SetItemText(Ctl::Core, StrFormat("%.2f", c_->core));
+    ext_ = c_->browseExt;
+    return true;
+  }
+
+  void OnControl(int id, Notify code) override {
+    if (code == Notify::Click && id == Ctl::Browse) {
+      std::string path;
+      if (GetFileName(&path,
+                      "Normal section files (*.cs)|*.cs|Oblique section files (*.ob)|*.ob|All files (*.*)|*.*||",
+                      &ext_, 1) &&
+          !path.empty())
+        SetItemText(Ctl::Stored, path);
+      return;
+    }
+    Dialog::OnControl(id, code);
+  }
+
+  void OnOK() override {
+    if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) r_->c(ConstSlot::Fs) = TextToDouble(t);
+    // Counts below 1 would leave the outline without a panel or the disc
+    // without a ring.
+    ReadCount(Ctl::Panels, "Panels", r_->ic(IntSlot::Panels));
+    ReadCount(Ctl::Rings, "Number of rings", c_->rings);
+    if (const std::string t = GetItemText(Ctl::Stored, kField); !t.empty()) c_->storedName = t;
+    if (const std::string t = GetItemText(Ctl::Core, kField); !t.empty()) c_->core = TextToDouble(t);
+    c_->useStored = GetCheck(Ctl::UseStored) ? 1 : 0;
+    c_->noTriangles = GetCheck(Ctl::NoTriangles) ? 1 : 0;
+    c_->inlet = GetCheck(Ctl::Inlet) ? 1 : 0;
+    c_->browseExt = ext_;
+    *cancelled_ = false;
+    EndDialog(IDOK);
+  }
+
+  void OnCancel() override {
+    c_->browseExt = ext_;
+    *cancelled_ = true;
+    EndDialog(IDCANCEL);
+  }
+
+ private:
+  void ReadCount(int id, const char* label, int& value) {
+    const std::string t = GetItemText(id, kField);
+    if (t.empty()) return;
+    const int v = TextToInt(t);
+    if (v >= 1) {
+      value = v;
+      return;
+    }
+    ShowMessage(StrFormat("%s must be at least 1. It stays %d.", label, value));
+  }
+
+  DiaphragmChoices* c_;
+  Records* r_;
+  const KeepList* keep_;
+  bool* cancelled_;
+  std::string ext_;
+};
+
+// What the disc is made of in one run: the dialog's choices, and on a
+// replay the recorded core.
+struct DiaphragmRun {
+  int noTriangles = 0;
+  double core = 0.1;
+  std::vector<double> Encode() const { return {double(noTriangles), core}; }
+  void Decode(const std::vector<double>& v) {
+    if (v.size() < 2) return;
+    noTriangles = v[0] != 0.0 ? 1 : 0;
+    core = v[1];
+  }
+};
+
+}  // namespace
+
+void DiaphragmCommand(CommandContext& c) {
+  Records& r = c.records;
+  DiaphragmChoices& choices = Choices();
+  DiaphragmRun run{choices.noTriangles, choices.core};
+  std::vector<Patch> disc(1);
+
+  ObjectCommand cmd;
+  cmd.commandId = DiaphragmCommandId;
+  cmd.family = FamilyBody;
+  cmd.recorded = false;
+  cmd.dialog = [&] {
+    r.option(kInletOption) = 0;
+    r.option(kStoredOption) = 0;
+    bool cancelled = true;
+    CDiaframDlg dlg(c.owner, &choices, &r, c.keepList, &cancelled);
+    dlg.DoModal();
+    if (cancelled) return false;
+    if (choices.useStored) {
+      r.option(kStoredOption) = 1;
+      r.SetFileName(2, choices.storedName);
+    }
+    if (choices.inlet) r.option(kInletOption) = 1;
+    r.ic(IntSlot::DiaphragmParam) = choices.rings;
+    run = {choices.noTriangles, choices.core};
+    return true;
+  };
+  cmd.restore = [&](const std::vector<double>& recorded) { run.Decode(recorded); };
+  cmd.compute = [&] {
+    // Only the patch forms hold the disc; nothing else is done for another.
+    const SaveForm form = SaveFormOf(r);
+    if (r.request(RequestSlot::Save) && form != SaveForm::Patch && form != SaveForm::Dxf) {
+      ShowMessage("Diaphragm may only be saved as a patch");
+      return false;
+    }
+    // The stored section's open or closed form serves this disc only; the
+    // body set keeps its own symmetry.
+    DiaphragmOutline outline;
+    if (r.option(kStoredOption)) {
+      if (!ReadStoredOutline(r.fileNames[2], c.keepList, c.outputDir(), outline)) return false;
+    } else {
+      SectionParts parts = PartsOf(c.data);
+      parts.precision = r.precision;
+      CSec sec;
+      const double fs = r.c(ConstSlot::Fs);
+      if (MeshModeSection(parts, r, fs, r.ic(IntSlot::Panels), sec) < 1 || sec.spilled) return false;
+      outline.starboard = std::move(sec.starboard);
+      outline.port = std::move(sec.port);
+      outline.symmetric = c.data.SymmetricSet != 0;
+      outline.fs = fs;
+    }
+    if (outline.starboard.empty()) return false;
+    const double core = run.noTriangles ? run.core : 0.0;
+    disc[0] = DiaphragmDisc(outline, r.ic(IntSlot::DiaphragmParam), core, r.c(ConstSlot::Ccc));
+    disc[0].name = c.label;
+    return true;
+  };
+  cmd.draw = [&] {
+    ShowPatches(disc, c.lineColor, c.lineColor, 1, r.option(OptionSlot::PrinterPage), 0);
+    if (RecordObject(c.list, DiaphragmCommandId, FamilyBody, r, {}))
+      c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = run.Encode();
+  };
+  cmd.save = [&] {
+    const bool dxf = SaveFormOf(r) == SaveForm::Dxf;
+    SaveFileRequest request;
+    request.form = dxf ? SaveForm::Dxf : SaveForm::Patch;
+    request.extension = dxf ? "dxf" : "pch";
+    request.keptExtension = dxf ? "DXF" : "PCH";
+    const std::string path = SaveOutputPath(r, SaveTargetOf(c), request);
+    WritePatches(disc, path, dxf, g_patchForm, r.option(kInletOption) ? -1 : 0, false, {r.fieldWidth, r.precision});
+  };
+  RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx

@@ -1,0 +1,144 @@
+// Object > Body mesh > Prop disk, the command: the dialog PROPDISK (FS,
+// Radius, Sectors, Radial panels, kept in the records) and the run on the
+// object-command frame. The disk is drawn on the screen and on Print screen
+// and written by a Save output in the patch form; List and Print data
+// replays pass over it.
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "display/draw.h"
+#include "display/export/save_output.h"
+#include "display/export/section_writers.h"
+#include "display/line_displays.h"
+#include "display/object_command.h"
+#include "display/view.h"
+#include "geometry/frames.h"
+#include "mesh/commands.h"
+#include "mesh/prop_disk.h"
+#include "platform/dialog.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+namespace Ctl {
+enum : int { Fs = 101, Radius = 106, Sectors = 107, Radial = 108 };
+}
+
+constexpr std::size_t kField = 255;
+
+class CPropDiskDlg : public Dialog {
+ public:
+  CPropDiskDlg(Window* owner, Records* r, bool* cancelled) : Dialog("PROPDISK", owner), r_(r), cancelled_(cancelled) {}
+
+  bool OnInitDialog() override {
+    SetItemText(Ctl::Fs, StrFormat("%.*f", r_->precision, r_->c(ConstSlot::Fs)));
+    SetItemText(Ctl::Radius, StrFormat("%.*f", r_->precision, r_->c(ConstSlot::PropDiskRadius)));
+    SetItemText(Ctl::Sectors, StrFormat("%d", r_->ic(IntSlot::Count)));
+    SetItemText(Ctl::Radial, StrFormat("%d", r_->ic(IntSlot::Panels)));
+    return true;
+  }
+
+  void OnOK() override {
+    if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) r_->c(ConstSlot::Fs) = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Radius, kField); !t.empty())
+      r_->c(ConstSlot::PropDiskRadius) = TextToDouble(t);
+    // A count below 1 would leave the disk without a sector or a panel.
+    ReadCount(Ctl::Sectors, "Sectors", r_->ic(IntSlot::Count));
+    ReadCount(Ctl::Radial, "Radial panels", r_->ic(IntSlot::Panels));
+    *cancelled_ = false;
+    EndDialog(IDOK);
+  }
+
+  void OnCancel() override {
+    *cancelled_ = true;
+    EndDialog(IDCANCEL);
+  }
+
+ private:
+  void ReadCount(int id, const char* label, int& value) {
+    const std::string t = GetItemText(id, kField);
+    if (t.empty()) return;
+    const int v = TextToInt(t);
+    if (v >= 1) {
+      value = v;
+      return;
+    }
+    ShowMessage(StrFormat("%s must be at least 1. It stays %d.", label, value));
+  }
+
+  Records* r_;
+  bool* cancelled_;
+};
+
+void Draw(CommandContext& c, PropDiskShape& disk) {
+  Records& r = c.records;
+  DisplayDC display(r.option(OptionSlot::PrinterPage));
+  DeviceContext* dc = display.Get();
+  if (dc == nullptr) return;
+  if (View().refitNeeded) {
+    SectionParts parts = PartsOf(c.data);
+    FitView(c.data, r, ViewBox{}, 22, 0, 0, [&parts, &r](ViewBox& b) {
+      std::array<double, 4> box{};
+      const int ok = BodyViewBox(parts, r, View().viewMatrix, box);
+      b = {box[0], box[1], box[2], box[3]};
+      return ok;
+    });
+  }
+  const Pen old = dc->SelectPen(Pen{LineColorOf(5), PenStyle::Solid, 1});
+  ShowMesh(*dc, disk.fore);
+  ShowMesh(*dc, disk.aft);
+  dc->SelectPen(old);
+}
+
+void Save(CommandContext& c, const PropDiskShape& disk) {
+  Records& r = c.records;
+  SaveFileRequest request;
+  request.form = SaveForm::Patch;
+  request.extension = "pch";
+  request.keptExtension = "PCH";
+  SaveFile file = OpenSaveOutput(r, SaveTargetOf(c), request);
+  if (!file.file) {
+    ShowMessage("Failed to open destination file");
+    return;
+  }
+  WritePropDisk(file.file.get(), disk, g_patchForm, {r.fieldWidth, r.precision});
+}
+
+}  // namespace
+
+void PropDiskCommand(CommandContext& c) {
+  Records& r = c.records;
+  PropDiskShape disk;
+  ObjectCommand cmd;
+  cmd.commandId = PropDiskCommandId;
+  cmd.family = FamilyBody;
+  cmd.dialog = [&] {
+    bool cancelled = true;
+    CPropDiskDlg dlg(c.owner, &r, &cancelled);
+    dlg.DoModal();
+    return !cancelled;
+  };
+  const auto build = [&] {
+    SectionParts parts = PartsOf(c.data);
+    parts.precision = r.precision;
+    return BuildPropDisk(parts, r, disk) == 1;
+  };
+  cmd.draw = [&] {
+    if (build()) Draw(c, disk);
+  };
+  cmd.save = [&] {
+    // Only the patch form holds the disk; nothing is computed for another.
+    if (SaveFormOf(r) != SaveForm::Patch) {
+      ShowMessage("Prop disk may only be saved as a patch");
+      return;
+    }
+    if (build()) Save(c, disk);
+  };
+  RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx
