@@ -93,15 +93,16 @@ Point3 ParseRow(const std::string& line) {
 }
 
 // `ownFlags`: each patch's own IREV, IDPAT and IPATSYM in place of the
-// given ones.
+// given ones; `ownIrev`: its own IREV only.
 void WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int irev, int ipatsym,
-              bool isLastFile, int form, int number, RowFormat format, bool ownFlags = false) {
+              bool isLastFile, int form, int number, RowFormat format, bool ownFlags = false,
+              bool ownIrev = false) {
   const int n = static_cast<int>(patches.size());
   for (int p = 0; p < n; ++p) {
     const Patch& patch = patches[static_cast<std::size_t>(p)];
     std::string name = number != 0 ? StrFormat("%s %%%%%d", patch.name.c_str(), number + p) : patch.name;
     if (ownFlags) PutPatch1(f, patch.irev, patch.idpat, 1, patch.ipatsym, name, form);
-    else PutPatch1(f, irev, wingType ? 1 : 2, 1, ipatsym, name, form);
+    else PutPatch1(f, ownIrev ? patch.irev : irev, wingType ? 1 : 2, 1, ipatsym, name, form);
     const int sections = patch.SectionCount();
     for (int s = 0; s < sections; ++s) {
       int tnods = 0;
@@ -342,7 +343,7 @@ int WritePatchFileOwnFlags(const std::string& path, std::span<Patch> patches, bo
 
 int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, int ipatsym, bool isLastFile,
                   int form, int number, RowFormat format) {
-  WriteSet(f, patches, wingType, 0, ipatsym, isLastFile, form, number, format);
+  WriteSet(f, patches, wingType, 0, ipatsym, isLastFile, form, number, format, false, true);
   return static_cast<int>(patches.size());
 }
 

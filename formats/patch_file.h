@@ -121,8 +121,9 @@ int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLas
 int WritePatchFileOwnFlags(const std::string& path, std::span<Patch> patches, bool isLastFile, int form,
                            RowFormat format);
 
-// The same patch text into an open stream with IREV 0 and the given
-// IPATSYM. With `number` not 0 each name line is "NAME %%<n>", n counting up
+// The same patch text into an open stream, each patch with the IREV it
+// was read with (a patch written reversed on purpose stays so) and the
+// given IPATSYM. With `number` not 0 each name line is "NAME %%<n>", n counting up
 // from `number`; the patches are not changed. Returns the patch count.
 int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, int ipatsym, bool isLastFile,
                   int form, int number, RowFormat format);

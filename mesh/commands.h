@@ -22,6 +22,8 @@ void BridgeCommand(CommandContext& context);      // Object > Wing mesh > Bridge
 void TransitionCommand(CommandContext& context);  // Object > Body mesh > Transition
 void BodySegmentCommand(CommandContext& context);  // Object > Body mesh > Body segment
 void BoundedRegionCommand(CommandContext& context);  // Object > Body mesh > Bounded region
+void AssembleCommand(CommandContext& context);       // Edit > Patch > Assemble
+void WingRegionCommand(CommandContext& context);     // Object > Wing mesh > Bounded region
 
 // The Body segment dialog on `choices` (false when cancelled), and the
 // choices the command remembers between runs.

@@ -39,7 +39,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10271, "Edit > Fillet", &EditFilletCommand},
     {10245, "Edit > Patch > Modify", &EditPatchCommand},
     {10246, "Edit > Patch > Combine", &CombineCommand},
-    {10247, "Edit > Patch > Assemble", nullptr},
+    {10247, "Edit > Patch > Assemble", &AssembleCommand},
     {10265, "Edit > Patch > Reconcile", &ReconcileCommand},
     // Display
     {10018, "Display > Clear", &W::OnClear},
@@ -95,7 +95,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10077, "Object > Body mesh > Wing/body wake", nullptr},
     {10250, "Object > Body mesh > Straight grid between 2 lines", &LineGridCommand},
     {10084, "Object > Wing mesh > Spanwise segment", &WingSegmentCommand},
-    {10085, "Object > Wing mesh > Bounded region", nullptr},
+    {10085, "Object > Wing mesh > Bounded region", &WingRegionCommand},
     {10087, "Object > Wing mesh > Deflected plain flap", &DeflectFlapCommand},
     {10088, "Object > Wing mesh > Slotted flap", nullptr},
     {10300, "Object > Wing mesh > Bridge between patches", &BridgeCommand},

@@ -1,0 +1,71 @@
+#pragma once
+// Wing bounded region mesh: the part of the wing between an inboard and an
+// outboard boundary, each a point list that goes once around a wing section
+// (an intersection curve .int, a rib .rib, or a keep name). The mesh's
+// sections stand at spanwise stations between the boundaries, all with the
+// same chordwise spacing: new fractions of the chord, or the fractions of
+// one boundary's own points ("Match inboard", "Match outboard").
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "display/command_context.h"
+#include "formats/dirs.h"
+#include "formats/patch_file.h"
+#include "model/keep_list.h"
+#include "model/points.h"
+#include "model/records.h"
+#include "model/wing.h"
+
+namespace vx {
+
+inline constexpr int WingRegionCommandId = 10085;
+
+// The file-name slots that carry the boundary names to a replay.
+inline constexpr int InboardEdgeSlot = 7;
+inline constexpr int OutboardEdgeSlot = 8;
+
+// Chordwise spacing taken from a boundary's own points.
+inline constexpr int MatchedSpacing = 5;
+
+// What one run of the mesh uses.
+struct WingRegionSetup {
+  int panelsChordwise = 10;
+  int panelsSpanwise = 10;
+  int spanSpacing = 0;   // 0 full, 1 inboard, 2 outboard cosine, 3 equal, 4 fixed step
+  int chordSpacing = 0;  // 0 full, 1 fore, 2 aft cosine, 3 equal, 5 matched
+  bool matchInboard = false, matchOutboard = false;  // with chordSpacing 5
+  bool reverseSections = false, reversePoints = false;
+  bool closeTrailingEdge = false;  // the first and last point of a section made one
+  double step = 1.0;               // fixed step of the stations
+  double ccc = 1.0;                // bunching factor
+  std::string inboardName, outboardName;
+  std::string outputDir;           // put before a name without a directory
+  const KeepList* keep = nullptr;
+};
+
+// The chordwise fractions (0 leading edge .. 1 trailing edge) of a
+// boundary's own points: `first` walks from the leading edge (where the FS
+// step first changes sign) to the first point, `second` from it to the last
+// point; `second` stays empty when both surfaces have the same count. A
+// surface of no FS length gives "Error in WRegion(): sublen[n] = 0.0" and
+// is divided by 1 instead.
+void MatchedFractions(const std::vector<Point3>& boundary, std::vector<double>& first, std::vector<double>& second);
+
+// The mesh as one patch, its sections stored with their points in reverse
+// order, one per spanwise station where a section could be made. Returns
+// the station count (at least 2), or 0 after a message.
+int WingRegionPatch(const Wing& wing, Records& records, const DirSettings& dirs, const WingRegionSetup& setup,
+                    Patch& patch);
+
+// The patch into a Save output stream: patch records of `form` (a wing
+// patch, IREV 0) or a DXF polygon mesh (`dxf`; `appending` continues the
+// drawing in the stream).
+void WriteWingRegion(std::FILE* f, const Patch& patch, bool dxf, bool appending, int form, RowFormat format);
+
+// The whole run on the request: the mesh, drawn or saved in the form of
+// Save output (patch, DXF, script mesh). Returns 1 when the mesh was
+// built, else 0 after its message.
+int WRegion(CommandContext& context, const WingRegionSetup& setup);
+
+}  // namespace vx

@@ -1,0 +1,279 @@
+// Object > Wing mesh > Bounded region, the command: the dialog WBOUMESH (the
+// panel counts, the two boundaries by keep name or file, the spacing laws,
+// the match and order choices), the choices remembered between runs and
+// the run through the object-command frame (mesh/wing_region.h).
+#include <string>
+#include <vector>
+
+#include "display/object_command.h"
+#include "mesh/commands.h"
+#include "mesh/wing_region.h"
+#include "model/filenames.h"
+#include "platform/dialog.h"
+#include "platform/file_dialogs.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+constexpr std::size_t kEdgeField = 128;  // an edge name: 127 characters
+constexpr std::size_t kNumberField = 64;
+constexpr std::size_t kKeepNameShown = 19;
+
+constexpr const char* kInboardFilter = "Intersection files (*.int)|*.int|Rib files (*.rib)|*.rib|All files (*.*)|*.*||";
+constexpr const char* kOutboardFilter = "Rib files (*.rib)|*.rib|Intersection files (*.int)|*.int|All files (*.*)|*.*||";
+
+namespace WBouCtl {
+enum : int {
+  ChordLabel = 100, Chordwise = 101, Spanwise = 103, InboardBrowse = 105, Inboard = 106, OutboardBrowse = 108,
+  Outboard = 109, ReverseSections = 110, ReversePoints = 111, Starboard = 112, SpanInboard = 114,
+  SpanOutboard = 115, SpanFull = 116, SpanEqual = 117, ChordFore = 119, ChordAft = 120, ChordFull = 121,
+  ChordEqual = 122, MatchInboard = 123, MatchOutboard = 124, UseStation = 125, MatchBoth = 126, Station = 151,
+};
+}
+
+// What the command remembers between runs.
+struct WingRegionChoices {
+  bool firstRun = true;
+  int spanSpacing = 0;
+  int chordSpacing = 0;
+  bool matchInboard = false, matchOutboard = false;
+  bool reverseSections = false, reversePoints = false, starboard = false;
+  int panelsChordwise = 10;
+  int panelsSpanwise = 10;
+  std::string inboardName, outboardName;
+};
+
+WingRegionChoices& Choices() {
+  static WingRegionChoices choices;
+  return choices;
+}
+
+class CWingBoundMeshDlg : public Dialog {
+ public:
+  explicit CWingBoundMeshDlg(Window* owner = nullptr) : Dialog("WBOUMESH", owner) {}
+  void SetUp(WingRegionChoices* choices, const KeepList* keep, bool vertical, int* cancelled) {
+    choices_ = choices, keep_ = keep, vertical_ = vertical, cancelled_ = cancelled;
+  }
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  void OnControl(int id, Notify code) override;
+
+ private:
+  // The name an edge field shows: a kept file's keep name, else the file
+  // name without its directory.
+  std::string Shown(const std::string& stored) const {
+    std::string name = stored;
+    if (keep_ != nullptr) keep_->PathToKeptName(name);
+    return StripDir(name);
+  }
+  void Browse(int field, const char* filter);
+
+  WingRegionChoices* choices_ = nullptr;
+  const KeepList* keep_ = nullptr;
+  bool vertical_ = false;
+  int* cancelled_ = nullptr;
+  std::string shownInboard_, shownOutboard_;
+};
+
+int SpanRadio(int spacing) {
+  switch (spacing) {
+    case 1: return WBouCtl::SpanInboard;
+    case 2: return WBouCtl::SpanOutboard;
+    case 3: return WBouCtl::SpanEqual;
+    default: return WBouCtl::SpanFull;
+  }
+}
+
+int ChordRadio(int spacing) {
+  switch (spacing) {
+    case 1: return WBouCtl::ChordFore;
+    case 2: return WBouCtl::ChordAft;
+    case 3: return WBouCtl::ChordEqual;
+    case 0: return WBouCtl::ChordFull;
+    default: return 0;
+  }
+}
+
+bool CWingBoundMeshDlg::OnInitDialog() {
+  const WingRegionChoices& c = *choices_;
+  SetItemText(WBouCtl::Chordwise, StrFormat("%d", c.panelsChordwise));
+  SetItemText(WBouCtl::Spanwise, StrFormat("%d", c.panelsSpanwise));
+  for (int id : {WBouCtl::Inboard, WBouCtl::Outboard}) {
+    if (keep_ != nullptr && keep_->count() > 0) {
+      ListReset(id);
+      for (const KeptFile& k : keep_->entries()) ListAdd(id, k.keepName.substr(0, kKeepNameShown));
+    }
+  }
+  shownInboard_ = Shown(c.inboardName);
+  shownOutboard_ = Shown(c.outboardName);
+  SetItemText(WBouCtl::Inboard, shownInboard_);
+  SetItemText(WBouCtl::Outboard, shownOutboard_);
+  SetCheck(WBouCtl::ReverseSections, c.reverseSections ? 1 : 0);
+  SetCheck(WBouCtl::ReversePoints, c.reversePoints ? 1 : 0);
+  SetCheck(WBouCtl::Starboard, c.starboard ? 1 : 0);
+  EnableItem(WBouCtl::Starboard, vertical_);
+  SetCheck(SpanRadio(c.spanSpacing), 1);
+  if (const int radio = ChordRadio(c.chordSpacing)) SetCheck(radio, 1);
+  SetCheck(WBouCtl::MatchInboard, c.matchInboard ? 1 : 0);
+  SetCheck(WBouCtl::MatchOutboard, c.matchOutboard ? 1 : 0);
+  // The mesh from a station to the body root and the adjustment band of
+  // Match both are not offered yet.
+  for (int id : {WBouCtl::UseStation, WBouCtl::Station, WBouCtl::MatchBoth}) EnableItem(id, false);
+  return true;
+}
+
+void CWingBoundMeshDlg::Browse(int field, const char* filter) {
+  std::string path;
+  std::string ext = field == WBouCtl::Inboard ? "int" : "rib";
+  if (GetFileName(&path, filter, &ext, 1)) SetItemText(field, path);
+}
+
+void CWingBoundMeshDlg::OnControl(int id, Notify code) {
+  if (code == Notify::Click) {
+    switch (id) {
+      case WBouCtl::InboardBrowse: Browse(WBouCtl::Inboard, kInboardFilter); return;
+      case WBouCtl::OutboardBrowse: Browse(WBouCtl::Outboard, kOutboardFilter); return;
+      case WBouCtl::MatchInboard:
+      case WBouCtl::MatchOutboard:
+        // One boundary is matched at a time.
+        if (GetCheck(id))
+          SetCheck(id == WBouCtl::MatchInboard ? WBouCtl::MatchOutboard : WBouCtl::MatchInboard, 0);
+        return;
+      default: break;
+    }
+  }
+  Dialog::OnControl(id, code);
+}
+
+void CWingBoundMeshDlg::OnOK() {
+  WingRegionChoices c = *choices_;
+  if (GetCheck(WBouCtl::ChordFore)) c.chordSpacing = 1;
+  else if (GetCheck(WBouCtl::ChordAft)) c.chordSpacing = 2;
+  else if (GetCheck(WBouCtl::ChordEqual)) c.chordSpacing = 3;
+  else if (GetCheck(WBouCtl::MatchInboard) || GetCheck(WBouCtl::MatchOutboard)) c.chordSpacing = MatchedSpacing;
+  else c.chordSpacing = 0;
+  if (GetCheck(WBouCtl::SpanInboard)) c.spanSpacing = 1;
+  else if (GetCheck(WBouCtl::SpanOutboard)) c.spanSpacing = 2;
+  else if (GetCheck(WBouCtl::SpanEqual)) c.spanSpacing = 3;
+  else c.spanSpacing = 0;
+  c.reverseSections = GetCheck(WBouCtl::ReverseSections) != 0;
+  c.reversePoints = GetCheck(WBouCtl::ReversePoints) != 0;
+  c.starboard = GetCheck(WBouCtl::Starboard) != 0;
+  c.matchInboard = GetCheck(WBouCtl::MatchInboard) != 0;
+  c.matchOutboard = GetCheck(WBouCtl::MatchOutboard) != 0;
+  const std::string chord = GetItemText(WBouCtl::Chordwise, kNumberField);
+  if (!chord.empty()) c.panelsChordwise = TextToInt(chord);
+  const std::string span = GetItemText(WBouCtl::Spanwise, kNumberField);
+  if (!span.empty()) c.panelsSpanwise = TextToInt(span);
+  // A field left as it was shown keeps the stored name, directory and all:
+  // the field shows the name shortened.
+  const std::string inboard = GetItemText(WBouCtl::Inboard, kEdgeField);
+  if (inboard != shownInboard_) c.inboardName = inboard;
+  const std::string outboard = GetItemText(WBouCtl::Outboard, kEdgeField);
+  if (outboard != shownOutboard_) c.outboardName = outboard;
+  *choices_ = c;
+  *cancelled_ = 0;
+  EndDialog(IDOK);
+}
+
+void CWingBoundMeshDlg::OnCancel() {
+  *cancelled_ = 1;
+  EndDialog(IDCANCEL);
+}
+
+std::vector<double> SettingsOf(const WingRegionSetup& s) {
+  return {static_cast<double>(s.panelsChordwise), static_cast<double>(s.panelsSpanwise),
+          static_cast<double>(s.spanSpacing),     static_cast<double>(s.chordSpacing),
+          s.matchInboard ? 1.0 : 0.0,             s.matchOutboard ? 1.0 : 0.0,
+          s.reverseSections ? 1.0 : 0.0,          s.reversePoints ? 1.0 : 0.0};
+}
+
+bool Restore(const std::vector<double>& v, WingRegionSetup& s) {
+  if (v.size() < 8) return false;
+  s.panelsChordwise = static_cast<int>(v[0]);
+  s.panelsSpanwise = static_cast<int>(v[1]);
+  s.spanSpacing = static_cast<int>(v[2]);
+  s.chordSpacing = static_cast<int>(v[3]);
+  s.matchInboard = v[4] != 0.0;
+  s.matchOutboard = v[5] != 0.0;
+  s.reverseSections = v[6] != 0.0;
+  s.reversePoints = v[7] != 0.0;
+  return true;
+}
+
+WingRegionSetup SetupOf(const WingRegionChoices& c, const Records& r) {
+  WingRegionSetup s;
+  s.panelsChordwise = c.panelsChordwise;
+  s.panelsSpanwise = c.panelsSpanwise;
+  s.spanSpacing = c.spanSpacing;
+  s.chordSpacing = c.chordSpacing;
+  s.matchInboard = c.chordSpacing == MatchedSpacing && c.matchInboard;
+  s.matchOutboard = c.chordSpacing == MatchedSpacing && !c.matchInboard && c.matchOutboard;
+  s.reverseSections = c.reverseSections;
+  s.reversePoints = c.reversePoints;
+  s.step = r.c(ConstSlot::Step);
+  s.ccc = r.c(ConstSlot::Ccc);
+  return s;
+}
+
+}  // namespace
+
+void WingRegionCommand(CommandContext& context) {
+  Records& r = context.records;
+  WingRegionChoices& choices = Choices();
+  const bool vertical = context.data.wing.spanAxis != 0;
+  if (choices.firstRun && !context.list.replaying) {
+    choices.panelsChordwise = r.ic(11) - 1;
+    choices.firstRun = false;
+  }
+  if (choices.chordSpacing != MatchedSpacing) choices.matchInboard = choices.matchOutboard = false;
+  if (!vertical) choices.starboard = false;
+
+  WingRegionSetup run = SetupOf(choices, r);
+  ObjectCommand cmd;
+  cmd.commandId = WingRegionCommandId;
+  cmd.family = FamilyWing;
+  cmd.dialog = [&] {
+    int cancelled = 1;
+    CWingBoundMeshDlg dlg(context.owner);
+    dlg.SetUp(&choices, context.keepList, vertical, &cancelled);
+    dlg.DoModal();
+    if (cancelled != 0) return false;
+    r.SetFileName(InboardEdgeSlot, choices.inboardName);
+    r.SetFileName(OutboardEdgeSlot, choices.outboardName);
+    run = SetupOf(choices, r);
+    return true;
+  };
+  cmd.restore = [&](const std::vector<double>& settings) {
+    if (!Restore(settings, run)) run = SetupOf(choices, r);
+  };
+  cmd.compute = [&] {
+    // The boundaries come through the file-name slots, on a replay too.
+    run.inboardName = r.fileNames[InboardEdgeSlot];
+    run.outboardName = r.fileNames[OutboardEdgeSlot];
+    r.ic(7) = run.panelsSpanwise;
+    r.ic(8) = run.panelsChordwise;
+    r.option(77) = run.reverseSections ? 1 : 0;
+    r.option(99) = run.reversePoints ? 1 : 0;
+    r.option(93) = run.matchOutboard ? 1 : 0;
+    r.option(94) = run.matchInboard ? 1 : 0;
+    r.option(11) = 1;
+    r.option(64) = 1;
+    r.objectFlags[49] = 1;
+    g_spacingKind = run.spanSpacing;
+    return true;
+  };
+  cmd.recorded = false;
+  cmd.draw = [&] {
+    if (WRegion(context, run) == 1 && RecordObject(context.list, WingRegionCommandId, FamilyWing, r, {}))
+      context.list.objects[static_cast<std::size_t>(context.list.count - 1)].settings = SettingsOf(run);
+  };
+  cmd.save = [&] { WRegion(context, run); };
+  RunObjectCommand(context, cmd);
+}
+
+}  // namespace vx
