@@ -37,4 +37,7 @@ BoundedRegionChoices& RememberedBoundedRegion();
 // not open file". Returns the number of names appended.
 int GetPatchList(std::vector<std::string>& listBox);
 
+inline constexpr int SlottedFlapCommandId = 10088;
+void SlottedFlapCommand(CommandContext& context);  // Object > Wing mesh > Slotted flap
+
 }  // namespace vx
