@@ -101,6 +101,7 @@ void CFlapWnd::RegisterCommands() {
 
 void CFlapWnd::ResetModes() {
   m_ = FlapModes{};
+  mouse_ = Mouse{};
   s_.UnderlayOn = 0;
   if (!IsCreated() || !Ui().IsOpen()) return;
   for (int id : ModeButtons) Ui().PressButton(id, false);

@@ -108,6 +108,50 @@ class CFlapWnd : public OwnedFrame {
   // values last between uses.
   static NewFlapValues& newFlapValues();
 
+  // ---- Mouse and keys (flap/flap_mouse.cpp) ----
+  // The state of a press, drag or readout in progress.
+  struct Mouse {
+    IPoint MousePixel{}, DragStart{}, DragLast{};
+    int MouseKeys = 0;
+    Point2 MouseWorld;
+    int LeftDown = 0, RightDown = 0, ButtonDown = 0, FirstMove = 0;
+    IPoint Anchor{};     // plot point a turning drag measures its angle about
+    double ShownAngle = 0.0;  // degrees, the "Ang" readout
+    int ZoomBoxDrag = 0, PanDrag = 0, HairlinesShown = 0, PlotFrameDrag = 0;
+    int FlapTurnDrag = 0, HingeDrag = 0, NoseDrag = 0;
+    int LocateDecimals = 4;
+    Point2 FrameAtPress;  // the plot frame's corner at the press
+    Point2 HingeAtPress;  // the hinge at the press of a hinge drag
+    double NoseXAtPress = 0.0;  // the nose x at the press of a nose drag
+  };
+  Mouse& mouse() { return mouse_; }
+  const Mouse& mouse() const { return mouse_; }
+  void OnMouseMove(int keys, IPoint pt) override;
+  void OnLButtonDown(int keys, IPoint pt) override;
+  void OnLButtonUp(int keys, IPoint pt) override;
+  void OnRButtonDown(int keys, IPoint pt) override;
+  void OnRButtonUp(int keys, IPoint pt) override;
+  void OnChar(int ch) override;
+  // 1 when the pixel point lies within 40 plot units of the world point.
+  static int NearHandle(IPoint pixel, const Point2& world);
+  // The basis section's mid height at x: the morph's mean line with
+  // UseMorph, else halfway between the upper and lower surfaces.
+  static double BasisMidY(const FlapState& state, double x);
+
+ private:
+  template <class Draw>
+  void OnClient(Draw draw);
+  void XorRubber(IPoint to, bool box);
+  void DragHinge();
+  void DragNose();
+  void ApplyDeflection();
+  void PlotPage();
+  void LeaveLocate();
+  Mouse mouse_;
+
+ public:
+  // ---- end of mouse and keys ----
+
  private:
   void RegisterCommands();
   // Shows break 0 of a flap just made or opened: its wing section, the view

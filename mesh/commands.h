@@ -53,5 +53,7 @@ inline constexpr int LineGridCommandId = 10250;
 void PropDiskCommand(CommandContext& context);   // Object > Body mesh > Prop disk
 void DiaphragmCommand(CommandContext& context);  // Object > Body mesh > Diaphragm
 void LineGridCommand(CommandContext& context);   // Object > Body mesh > Straight grid between 2 lines
+inline constexpr int SlottedFlapCommandId = 10088;
+void SlottedFlapCommand(CommandContext& context);  // Object > Wing mesh > Slotted flap
 
 }  // namespace vx

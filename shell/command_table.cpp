@@ -97,7 +97,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10084, "Object > Wing mesh > Spanwise segment", &WingSegmentCommand},
     {10085, "Object > Wing mesh > Bounded region", &WingRegionCommand},
     {10087, "Object > Wing mesh > Deflected plain flap", &DeflectFlapCommand},
-    {10088, "Object > Wing mesh > Slotted flap", nullptr},
+    {10088, "Object > Wing mesh > Slotted flap", &SlottedFlapCommand},
     {10300, "Object > Wing mesh > Bridge between patches", &BridgeCommand},
     // Action
     {10091, "Action > Save output", &W::OnSaveOutput},
