@@ -247,6 +247,34 @@ TEST_F(FlapBreakCommands, UseGhostThenUseMorphKeepsTheGhostAsPlacedAtUnitChord) 
   EXPECT_NE(drawing.find("\"M\""), std::string::npos);
 }
 
+// A track flap's inboard break blended from a ghost at the lips given,
+// accepted, and the outboard break started from it.
+TEST_F(FlapBreakCommands, ABlendedTrackBreakIsAcceptedAndTheOutboardBreakStartsFromIt) {
+  NewFlap(RadioTrack, "TRACK");
+  ASSERT_EQ(WriteSd(dir / "G1.sd", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 59);
+  script.Dialog("GETFNAM").Text(FnamEdit, "g1").Ok();
+  Command(FlapCmd::UseGhost);
+  // Lips at 70 % and 75 % of the 20-inch chord (leading edge at FS 95).
+  s().UpperBlend = {95.0 + 14.0, 5.5};
+  s().LowerBlend = {95.0 + 15.0, 4.5};
+  script.Message(MsgResult::Yes, "Use existing blend points?");
+  Command(FlapCmd::MarkBlend);
+  ASSERT_EQ(f->modes().BlendDone, 1);
+  EXPECT_EQ(f->modes().FlapShown, 1);
+  script.Message(MsgResult::Yes, kOutboard);
+  Command(FlapCmd::Accept);
+  EXPECT_EQ(s().Breaks[0].Accepted, 1);
+  EXPECT_EQ(s().Breaks[0].Basis, BasisGhost);
+  EXPECT_EQ(s().Breaks[0].SdName, "TRACK__1");
+  EXPECT_TRUE(fs::Exists(dir / "TRACK__1.sd"));
+  EXPECT_EQ(script.LastMessage(), kOutboard);
+  EXPECT_EQ(s().CurBreak, 1);
+  EXPECT_EQ(s().Breaks[1].Accepted, 0);
+  EXPECT_EQ(s().Breaks[1].SdName, "TRACK__1");
+  EXPECT_NEAR(s().FlapChord, 0.2 * 12.0, 1e-9);
+  EXPECT_NEAR(s().PlacePoint.x, 100.0 + 0.75 * 12.0, 1e-6);
+}
+
 TEST_F(FlapBreakCommands, SaveMorphWritesTheUnitMorphWithItsThicknessRatio) {
   NewFlap(RadioTrack, "TRACK");
   struct Case {
