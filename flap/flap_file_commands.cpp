@@ -1,24 +1,33 @@
-// The flap designer's File > New flap and File > Open .FG file, Define
-// flap > Edit parameters, and the flap-building step behind them: a new or
-// opened flap shows its inboard break.
+// The flap designer's File commands (New flap, Open .FG file, Save, Save
+// as, Save Morph, Delete this flap, Done), Define flap > Edit parameters,
+// and the flap-building step behind them: a new or opened flap shows its
+// inboard break.
 #include <algorithm>
 
 #include "display/draw.h"
 #include "display/view.h"
 #include "flap/fg_file.h"
+#include "flap/flap_breaks.h"
 #include "flap/flap_picture.h"
 #include "flap/flap_section.h"
 #include "flap/flap_window.h"
 #include "flap/sections_at.h"
 #include "formats/break_sections.h"
+#include "formats/sd_file.h"
+#include "formats/wi_file.h"
+#include "geometry/seclist.h"
 #include "model/filenames.h"
 #include "platform/backend.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 
 namespace vx {
 namespace {
 
 constexpr const char* kFgFilter = "Flap geometry files (*.fg)|*.fg||All files (*.*)|*.*||";
+constexpr const char* kFlapSaveFilter = "Flap files (*.fg)|*.fg|All files (*.*)|*.*||";
+constexpr const char* kSdFilter = "Section data files (*.sd)|*.sd|All files (*.*)|*.*||";
+constexpr const char* kDefineEnds = "Define both inboard and outboard\nbreaks before saving";
 
 // The BL tolerance of the travel by the length units.
 double BLToleranceOf(UnitSystem units) {
@@ -244,6 +253,116 @@ void CFlapWnd::OnEditParameters() {
   dlg.SetUp(&v, ctx_.records.precision, &cancelled);
   dlg.DoModal();
   if (!cancelled) ApplyFlapParms(s_, v);
+}
+
+bool CFlapWnd::EndBreaksAccepted() const {
+  return s_.BreakCount >= 2 && s_.Breaks.size() >= 2 && s_.Breaks[0].Accepted && s_.Breaks[1].Accepted;
+}
+
+int CFlapWnd::SaveFlapFiles(const std::string& name) {
+  const int spanAxis = ctx_.data.wing.spanAxis;
+  for (int i = 0; i < s_.BreakCount; ++i) {
+    s_.CurBreak = i;
+    if (!CutBreakSection()) continue;
+    BuildFlap(false);
+    SetFlapWingRecord(s_, i, s_.Rib, spanAxis);
+  }
+  Wing own = FlapWingInFileOrder(s_);
+  const std::string path = FlapWiPath(name, ctx_.dirs);
+  if (FileExists(path) && !AskOkCancel(StrFormat("%s exists. Overwrite?", fs::UpperName(path).c_str())))
+    return 0;
+  if (!WriteWi(own, path, ctx_.dirs)) return 0;
+  s_.Saved = 1;
+  return 1;
+}
+
+void CFlapWnd::SaveFlap() {
+  SaveFlapFiles(s_.FlapName);
+  const std::vector<double> stations = SectionStations();
+  MissingSections missing;
+  const FgContext fg{ctx_.dirs, ctx_.data.WingFileName, stations, &missing, nullptr};
+  SaveFG(s_, s_.FlapName, s_.TravelName, fg);
+}
+
+void CFlapWnd::OnSave() {
+  if (s_.BreakCount == 0) return;
+  if (s_.FlapName.empty()) {
+    AskOkCancel("No .FG file name: use File > Save as");
+    return;
+  }
+  if (!EndBreaksAccepted()) {
+    ShowMessage(kDefineEnds);
+    return;
+  }
+  SaveFlap();
+}
+
+void CFlapWnd::OnSaveAs() {
+  if (s_.BreakCount == 0) return;
+  if (!EndBreaksAccepted()) {
+    ShowMessage(kDefineEnds);
+    return;
+  }
+  FileDialogRequest req;
+  req.open = false;
+  req.filter = kFlapSaveFilter;
+  req.defExt = ".FG";
+  req.startDir = ctx_.dirs.current.wi;
+  req.startName = "*.fg";
+  std::vector<std::string> chosen;
+  if (!CurrentBackend().RunFileDialog(req, chosen) || chosen.empty()) return;
+  s_.FlapName = chosen.front();
+  if (!HasPath(s_.FlapName)) PrependDir(s_.FlapName, ctx_.dirs.current.wi);
+  SaveFlap();
+}
+
+void CFlapWnd::OnSaveMorph() {
+  if (s_.BreakCount == 0 || !s_.UseMorph ||
+      s_.Breaks[static_cast<size_t>(s_.CurBreak)].FlapType != FlapTypeTrack)
+    return;
+  FileDialogRequest req;
+  req.open = false;
+  req.filter = kSdFilter;
+  req.defExt = ".SD";
+  req.startDir = ctx_.dirs.current.sd;
+  req.startName = "*.sd";
+  std::vector<std::string> chosen;
+  if (!CurrentBackend().RunFileDialog(req, chosen) || chosen.empty()) return;
+  std::string path = chosen.front();
+  if (!HasPath(path)) PrependDir(path, ctx_.dirs.current.sd);
+  // The unit morph of the values now set, as the picture shows it.
+  BuildMorphSection(s_);
+  const std::vector<Point2> unit = MorphUnitSection(s_.MorphUnit);
+  if (unit.empty()) return;
+  int at = 0;
+  if (WriteSd(path, unit, 1.0, 0.0, MaxThickness(unit, at)) == 0)
+    ShowMessage(StrFormat("Failed to save section as %s", fs::UpperName(path).c_str()));
+}
+
+void CFlapWnd::OnDeleteFlap() {
+  if (s_.FlapName.empty()) return;
+  const std::vector<std::string> files = FlapFiles(s_, ctx_.dirs);
+  std::string text = "The following files will be deleted:\n\n";
+  for (const std::string& f : files) text += fs::UpperName(f) + "\n";
+  text += "\nContinue?";
+  if (!AskOkCancel(text)) return;
+  for (const std::string& f : files) fs::Remove(f);
+  s_.Breaks.resize(2);
+  s_.FlapWing.breaks.resize(2);
+  if (s_.LipRadii.size() > 2) s_.LipRadii.resize(2);
+  s_.BreakCount = 2;
+  s_.Breaks[0].Accepted = s_.Breaks[1].Accepted = 0;
+  if (s_.CurBreak > 1) s_.CurBreak = 0;
+  if (s_.LastBreak > 1) s_.LastBreak = 0;
+  ClearView(0);
+  ResetModes();
+}
+
+void CFlapWnd::OnDone() {
+  if (s_.BuffersReady && EndBreaksAccepted() && !s_.Saved &&
+      !AskOkCancel("Discard current geometry without saving?"))
+    return;
+  FlapDone();
 }
 
 }  // namespace vx

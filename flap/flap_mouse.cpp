@@ -105,7 +105,7 @@ void CFlapWnd::LeaveLocate() {
 
 void CFlapWnd::OnLButtonDown(int keys, IPoint pt) {
   // A hinged flap is worked on once its inboard break is accepted.
-  if (s_.BreakCount > 0 && s_.Breaks[0].FlapType != FlapTrack && !s_.Breaks[0].Accepted) return;
+  if (s_.BreakCount > 0 && s_.Breaks[0].FlapType != FlapTypeTrack && !s_.Breaks[0].Accepted) return;
   Mouse& u = mouse_;
   u.LeftDown = u.ButtonDown = 1;
   u.MousePixel = pt;
@@ -134,7 +134,7 @@ void CFlapWnd::OnLButtonDown(int keys, IPoint pt) {
   }
   if (s_.BreakCount < 1 || m_.BlendPickMode || m_.BlendEndPick || m_.RollerMode) return;
   FlapBreak& b = s_.Breaks[static_cast<size_t>(s_.CurBreak)];
-  if (b.FlapType == FlapTrack || s_.FlapSection.empty()) return;
+  if (b.FlapType == FlapTypeTrack || s_.FlapSection.empty()) return;
   const IPoint at = PixelToPlot(pt);
   const Point2& nose = s_.FlapSection[static_cast<size_t>(s_.LeIndex)];
   const double toHinge = PlotDistance(at, PlotOf(b.Hinge)), toNose = PlotDistance(at, PlotOf(nose));
@@ -275,7 +275,7 @@ void CFlapWnd::OnLButtonUp(int keys, IPoint pt) {
   u.LeftDown = 0;
   if (!u.RightDown) u.ButtonDown = 0;
   u.MouseKeys = keys;
-  if (s_.BreakCount > 0 && s_.Breaks[0].FlapType != FlapTrack && !s_.Breaks[0].Accepted) return;
+  if (s_.BreakCount > 0 && s_.Breaks[0].FlapType != FlapTypeTrack && !s_.Breaks[0].Accepted) return;
   if (u.ZoomBoxDrag) {
     if (!u.FirstMove) XorRubber(u.DragLast, true);
     u.ZoomBoxDrag = 0;

@@ -84,7 +84,7 @@ void CFlapWnd::Open(FrameWindow& owner) {
 }
 
 void CFlapWnd::RegisterCommands() {
-  SetCommand(FlapCmd::Done, [this] { FlapDone(); });
+  SetCommand(FlapCmd::Done, [this] { OnDone(); });
   SetCommand(FlapCmd::NewFlap, [this] { OnNewFlap(); });
   SetCommand(FlapCmd::OpenFG, [this] { OnOpenFG(); });
   SetCommand(FlapCmd::EditParameters, [this] { OnEditParameters(); });
@@ -97,6 +97,18 @@ void CFlapWnd::RegisterCommands() {
   SetCommand(FlapCmd::Locate, [this] { OnLocate(); });
   SetCommand(FlapCmd::Underlayer, [this] { OnUnderlayer(); });
   SetCommand(FlapCmd::Reset, [this] { OnReset(); });
+  // Break and file commands.
+  SetCommand(FlapCmd::EditBreak, [this] { OnEditBreak(); });
+  SetCommand(FlapCmd::MarkBlend, [this] { OnMarkBlend(); });
+  SetCommand(FlapCmd::Accept, [this] { OnAccept(); });
+  SetCommand(FlapCmd::DeleteBreak, [this] { OnDeleteBreak(); });
+  SetCommand(FlapCmd::UseMorph, [this] { OnUseMorph(); });
+  SetCommand(FlapCmd::UseGhost, [this] { OnUseGhost(); });
+  SetCommand(FlapCmd::CopyEnd, [this] { OnCopyEnd(); });
+  SetCommand(FlapCmd::Save, [this] { OnSave(); });
+  SetCommand(FlapCmd::SaveAs, [this] { OnSaveAs(); });
+  SetCommand(FlapCmd::SaveMorph, [this] { OnSaveMorph(); });
+  SetCommand(FlapCmd::DeleteFlap, [this] { OnDeleteFlap(); });
 }
 
 void CFlapWnd::ResetModes() {

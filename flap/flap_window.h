@@ -67,7 +67,8 @@ class CFlapWnd : public OwnedFrame {
   // asked.
   void FlapDone();
 
-  void OnClose() override { FlapDone(); }
+  // The close box is File > Done.
+  void OnClose() override { OnDone(); }
 
   // Builds the current break's flap by its type. A track flap (type 0)
   // takes its chord from the hinge station (FlapChord), is placed at the
@@ -99,6 +100,31 @@ class CFlapWnd : public OwnedFrame {
   void OnLocate();
   void OnUnderlayer();
   void OnReset();
+
+  // The Define flap commands (Edit a break, Mark blend points, Accept this
+  // break, Delete this break), Display > Use Morph and Use Ghost, the copy
+  // of the shown end break (12012), and the File commands Save, Save as,
+  // Save Morph, Delete this flap and Done. Done asks before it drops a flap
+  // whose end breaks are accepted and that was not saved.
+  void OnEditBreak();
+  void OnMarkBlend();
+  void OnAccept();
+  void OnDeleteBreak();
+  void OnUseMorph();
+  void OnUseGhost();
+  void OnCopyEnd();
+  void OnSave();
+  void OnSaveAs();
+  void OnSaveMorph();
+  void OnDeleteFlap();
+  void OnDone();
+  // Starts the outboard end break of a track flap from the accepted inboard
+  // one and shows its morph section.
+  void StartOutboardBreak();
+  // Builds every break's flap, fills the flap's own wing and writes its .WI
+  // file for the flap name; 1 when written, 0 when the user declined to
+  // overwrite it or it could not be written.
+  int SaveFlapFiles(const std::string& name);
 
   // 1 while Print screen draws on the printer page.
   int Printing() const { return printing_; }
@@ -163,6 +189,14 @@ class CFlapWnd : public OwnedFrame {
   int CutBreakSection();
   void ConfineCursor();
   void SetBLTolerance();
+  // Break commands: a hinged break shown with its hinge and flap; the wing
+  // and the flap section redrawn; the flap section cleared and redrawn.
+  void ShowHingedBreak();
+  void DrawShownBreak();
+  void ClearFlapSection();
+  bool EndBreaksAccepted() const;
+  // The flap's .WI and .FG files under FlapName.
+  void SaveFlap();
 
   CommandContext ctx_;
   FlapState s_;

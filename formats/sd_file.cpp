@@ -163,13 +163,15 @@ int CountSdPoints(const std::string& name) {
 }
 
 int WriteSd(const std::string& name, std::span<const Point2> points, double chord, double /*teGap*/,
-            double tc) {
+            double tc, const SdFlapKeys* flap) {
   const std::string path = WithSdExt(name, ".SD");
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) return 0;
   std::FILE* f = out.Get();
   std::fprintf(f, "@crd\n%f\n@tcrat\n%f\n@coords\n", chord, tc);
   for (const Point2& p : points) std::fprintf(f, "%10.6f%10.6f\n", p.x, p.y);
+  if (flap)
+    std::fprintf(f, "@hlx\n%f\n@hly\n%f\n@ulx\n%f\n@llx\n%f\n", flap->hlx, flap->hly, flap->ulx, flap->llx);
   std::fprintf(f, "@end\n");
   if (!CommitReplacing(out, path)) return 0;
   return static_cast<int>(points.size());

@@ -44,12 +44,20 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
 // integer of the plain form. 0 when the file cannot be opened.
 int CountSdPoints(const std::string& name);
 
-// Writes the keyword form (the trailing-edge gap is not written). A name
-// without '.' in its file-name part gets ".SD". An existing file is replaced
-// only once the new one is complete. Returns the number of points written,
-// 0 when the file cannot be created (no message).
+// The keys a flap section carries after its points: the flap chord and the
+// hinge height as fractions of the wing chord, and the x of the upper and
+// lower lips from the leading edge, also as fractions of the chord.
+struct SdFlapKeys {
+  double hlx = 0.0, hly = 0.0, ulx = 0.0, llx = 0.0;
+};
+
+// Writes the keyword form (the trailing-edge gap is not written); with
+// `flap`, the four flap keys (@hlx, @hly, @ulx, @llx) follow the points. A
+// name without '.' in its file-name part gets ".SD". An existing file is
+// replaced only once the new one is complete. Returns the number of points
+// written, 0 when the file cannot be created (no message).
 int WriteSd(const std::string& name, std::span<const Point2> points, double chord, double teGap,
-            double tc);
+            double tc, const SdFlapKeys* flap = nullptr);
 
 // The section file of a break: the current .SD directory, then the
 // permanent one, with the extension SD. "" when neither exists.
