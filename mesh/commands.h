@@ -11,6 +11,7 @@ namespace vx {
 inline constexpr int ReconcileCommandId = 10265;
 inline constexpr int BridgeCommandId = 10300;
 inline constexpr int TransitionCommandId = 10071;
+inline constexpr int RootMeshCommandId = 10073;
 
 struct BodySegmentChoices;
 struct BoundedRegionChoices;
@@ -22,6 +23,7 @@ void BridgeCommand(CommandContext& context);      // Object > Wing mesh > Bridge
 void TransitionCommand(CommandContext& context);  // Object > Body mesh > Transition
 void BodySegmentCommand(CommandContext& context);  // Object > Body mesh > Body segment
 void BoundedRegionCommand(CommandContext& context);  // Object > Body mesh > Bounded region
+void RootMeshCommand(CommandContext& context);  // Object > Body mesh > Wing root
 
 // The Body segment dialog on `choices` (false when cancelled), and the
 // choices the command remembers between runs.
