@@ -21,6 +21,7 @@
 #include "formats/wi_file.h"
 #include "mesh/bounded_region.h"
 #include "mesh/patch_list.h"
+#include "mesh/root_mesh.h"
 #include "mesh/transition.h"
 #include "performance/perf_tables.h"
 #include "model/body.h"
@@ -342,6 +343,23 @@ FeedResult FeedTravel(std::string_view input) {
   });
 }
 
+FeedResult FeedRootCurve(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("ROOT.INT", parts, 0);
+  return Run([&] {
+    Records records;
+    records.option(OptionSlot::StarboardOnly) = 1;
+    RootCurves curves;
+    const int n = ReadIntFile(Dir() + "ROOT.INT", curves, records);
+    if (n <= 0) return 0;
+    if (curves[0].le < 0 || curves[0].le >= n) std::abort();
+    if (!RespaceRootCurve(curves, records, 11)) return 0;
+    const RootCurve& c = curves[0];
+    if (c.le <= 0 || c.le >= c.count() - 1) std::abort();
+    return c.count();
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
@@ -356,6 +374,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "sectionpoints") return FeedSectionPoints;
   if (reader == "edge") return FeedEdge;
   if (reader == "travel") return FeedTravel;
+  if (reader == "rootcurve") return FeedRootCurve;
   return nullptr;
 }
 

@@ -11,6 +11,7 @@ namespace vx {
 inline constexpr int ReconcileCommandId = 10265;
 inline constexpr int BridgeCommandId = 10300;
 inline constexpr int TransitionCommandId = 10071;
+inline constexpr int RootMeshCommandId = 10073;
 
 struct BodySegmentChoices;
 struct BoundedRegionChoices;
@@ -24,6 +25,7 @@ void BodySegmentCommand(CommandContext& context);  // Object > Body mesh > Body 
 void BoundedRegionCommand(CommandContext& context);  // Object > Body mesh > Bounded region
 void AssembleCommand(CommandContext& context);       // Edit > Patch > Assemble
 void WingRegionCommand(CommandContext& context);     // Object > Wing mesh > Bounded region
+void RootMeshCommand(CommandContext& context);  // Object > Body mesh > Wing root
 
 // The Body segment dialog on `choices` (false when cancelled), and the
 // choices the command remembers between runs.

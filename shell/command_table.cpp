@@ -88,7 +88,7 @@ const std::array<MainCommand, 103> kCommands{{
     {10071, "Object > Body mesh > Transition", &TransitionCommand},
     {10072, "Object > Body mesh > Bounded region", &BoundedRegionCommand},
     {10248, "Object > Body mesh > Surface grid from 4 edges", nullptr},
-    {10073, "Object > Body mesh > Wing root", nullptr},
+    {10073, "Object > Body mesh > Wing root", &RootMeshCommand},
     {10074, "Object > Body mesh > Hull", &W::OnHull},
     {10075, "Object > Body mesh > Diaphragm", &DiaphragmCommand},
     {10076, "Object > Body mesh > Prop disk", &PropDiskCommand},

@@ -1,0 +1,332 @@
+// Object > Body mesh > Wing root (also the toolbar button "Body + wing root
+// mesh"): the dialog ROOTMESH and the choices it remembers, then the mesh of
+// the body around the wing root (mesh/wing_root.h), which draws, saves or
+// writes its joined file by itself.
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/export/save_output.h"
+#include "display/object_command.h"
+#include "display/patch_display.h"
+#include "geometry/frames.h"
+#include "mesh/commands.h"
+#include "mesh/wing_root.h"
+#include "model/filenames.h"
+#include "model/keep_list.h"
+#include "platform/backend.h"
+#include "platform/dialog.h"
+#include "platform/file_dialogs.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/prompts.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+namespace Ctl {
+enum : int {
+  WingBrowse = 100, WingFile = 101, WingPanels = 104, BodyPanels = 106, BelowLe = 108, BelowTe = 146,
+  ForeBrowse = 110, Fore = 111, ForeBands = 113, AftBrowse = 116, Aft = 117, AftBands = 118,
+  Straight = 119, Oblique = 120, FlowAround = 121, FlowThrough = 122, Starboard = 139, Port = 140,
+  SpacePerSd = 150, WingPanelsLabel = 151, Increment = 129, Step = 138, KeepLe = 141, LeName = 142,
+  KeepTe = 143, TeName = 144,
+};
+// The radios of the spacing kinds 0..4 (Full cosine, Fore cosine, Aft
+// cosine, Equal intervals, Fixed step) in the fore and the aft group.
+constexpr int ForeKinds[5] = {125, 123, 124, 126, 127};
+constexpr int AftKinds[5] = {132, 130, 131, 133, 134};
+}  // namespace Ctl
+
+constexpr size_t MaxKeepName = 63;
+
+// What Wing root remembers from one run to the next (not saved).
+struct RootMeshSettings {
+  std::string wingFile;
+  std::string foreName, aftName;
+  std::string leName, teName;
+  int foreKind = 0, aftKind = 1;
+  int oblique = 0, flowThrough = 1, starboard = 1, port = 0;
+  int keepLe = 0, keepTe = 0;
+  int foreIsName = 0, aftIsName = 0;
+  int spacePerSd = 0;
+  std::string foreExt = "cs", aftExt = "cs";  // the limit choosers' last extensions
+  std::string wingExt = "WI";
+};
+
+RootMeshSettings& Settings() {
+  static RootMeshSettings s;
+  return s;
+}
+
+// A limit box's text: a number when it starts like one, else a name.
+bool LooksNumeric(const std::string& t) {
+  const char c = t.front();
+  return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == 'E' || c == 'e';
+}
+
+class CRootMeshDlg : public Dialog {
+ public:
+  CRootMeshDlg(Window* owner, RootMeshSettings* s, Records* r, const KeepList* keep, bool* cancelled)
+      : Dialog("ROOTMESH", owner), s_(s), r_(r), keep_(keep), cancelled_(cancelled) {}
+
+  bool OnInitDialog() override {
+    Records& r = *r_;
+    const int p = r.precision;
+    SetItemText(Ctl::WingFile, s_->wingFile);
+    SetItemText(Ctl::WingPanels, StrFormat("%d", r.ic(IntSlot::Count)));
+    SetItemText(Ctl::BodyPanels, StrFormat("%d", r.ic(IntSlot::Panels)));
+    SetItemText(Ctl::BelowLe, StrFormat("%d", r.ic(IntSlot::RootPanelsLe)));
+    SetItemText(Ctl::BelowTe, StrFormat("%d", r.ic(IntSlot::RootPanelsTe)));
+    SetItemText(Ctl::ForeBands, StrFormat("%d", r.ic(IntSlot::RootBandsFore)));
+    SetItemText(Ctl::AftBands, StrFormat("%d", r.ic(IntSlot::RootBandsAft)));
+    SetItemText(Ctl::Increment, StrFormat("%.*f", p, r.c(ConstSlot::Increment)));
+    SetItemText(Ctl::Step, StrFormat("%.*f", p, r.c(ConstSlot::Step)));
+    // The limit boxes list the kept files but show the stored limits.
+    for (const int id : {Ctl::Fore, Ctl::Aft}) {
+      ListReset(id);
+      if (keep_)
+        for (const KeptFile& k : keep_->entries()) ListAdd(id, k.keepName.substr(0, 19));
+    }
+    SetItemText(Ctl::Fore, s_->foreIsName ? s_->foreName : StrFormat("%.*f", p, r.c(ConstSlot::RangeResetStart)));
+    SetItemText(Ctl::Aft, s_->aftIsName ? s_->aftName : StrFormat("%.*f", p, r.c(ConstSlot::RangeResetStop)));
+    CheckRadioButton(Ctl::Straight, Ctl::Oblique, s_->oblique ? Ctl::Oblique : Ctl::Straight);
+    CheckRadioButton(Ctl::FlowAround, Ctl::FlowThrough, s_->flowThrough ? Ctl::FlowThrough : Ctl::FlowAround);
+    SetCheck(Ctl::Starboard, s_->starboard);
+    SetCheck(Ctl::Port, s_->port);
+    SetCheck(Ctl::SpacePerSd, s_->spacePerSd);
+    CheckRadioButton(123, 127, Ctl::ForeKinds[KindIndex(s_->foreKind)]);
+    CheckRadioButton(130, 134, Ctl::AftKinds[KindIndex(s_->aftKind)]);
+    SetCheck(Ctl::KeepLe, s_->keepLe);
+    SetItemText(Ctl::LeName, s_->leName);
+    SetCheck(Ctl::KeepTe, s_->keepTe);
+    SetItemText(Ctl::TeName, s_->teName);
+    OnSpacePerSd();
+    return true;
+  }
+
+  void OnControl(int id, Notify code) override {
+    if (code == Notify::Click) {
+      switch (id) {
+        case Ctl::WingBrowse: OnWingFile(); return;
+        case Ctl::ForeBrowse: OnLimitFile(Ctl::Fore, s_->foreExt); return;
+        case Ctl::AftBrowse: OnLimitFile(Ctl::Aft, s_->aftExt); return;
+        case Ctl::Oblique:
+          if (GetCheck(Ctl::Oblique) && GetCheck(Ctl::FlowThrough))
+            CheckRadioButton(Ctl::FlowAround, Ctl::FlowThrough, Ctl::FlowAround);
+          break;
+        case Ctl::FlowThrough:
+          if (GetCheck(Ctl::FlowThrough) && GetCheck(Ctl::Oblique))
+            CheckRadioButton(Ctl::Straight, Ctl::Oblique, Ctl::Straight);
+          break;
+        case Ctl::SpacePerSd: OnSpacePerSd(); break;
+        default: break;
+      }
+    }
+    Dialog::OnControl(id, code);
+  }
+
+  void OnOK() override {
+    Records& r = *r_;
+    // The counts: each must lie in its range, or the run keeps none of them.
+    const auto count = [&](int id, int current, bool emptyIsZero) {
+      const std::string t = GetItemText(id, 64);
+      return t.empty() ? (emptyIsZero ? 0 : current) : TextToInt(t);
+    };
+    const int chord = count(Ctl::WingPanels, r.ic(IntSlot::Count), false);
+    const int girth = count(Ctl::BodyPanels, r.ic(IntSlot::Panels), false);
+    const int belowLe = count(Ctl::BelowLe, 0, true);
+    const int belowTe = count(Ctl::BelowTe, 0, true);
+    const int foreBands = count(Ctl::ForeBands, r.ic(IntSlot::RootBandsFore), false);
+    const int aftBands = count(Ctl::AftBands, r.ic(IntSlot::RootBandsAft), false);
+    std::string fault;
+    if (chord < 2) fault = "Wing panels chordwise must be at least 2";
+    else if (girth < 1) fault = "Body panels girthwise must be at least 1";
+    else if (belowLe < 0 || belowLe > girth) fault = StrFormat("Panels below the leading edge must lie between 0 and %d", girth);
+    else if (belowTe < 0 || belowTe > girth) fault = StrFormat("Panels below the trailing edge must lie between 0 and %d", girth);
+    else if (foreBands < 0 || aftBands < 0) fault = "Bands must not be negative";
+    if (!fault.empty()) {
+      ShowMessage(fault + "; the counts stay as they were.");
+    } else {
+      r.ic(IntSlot::Count) = chord;
+      r.ic(IntSlot::Panels) = girth;
+      r.ic(IntSlot::RootPanelsLe) = belowLe;
+      r.ic(IntSlot::RootPanelsTe) = belowTe;
+      r.ic(IntSlot::RootBandsFore) = foreBands;
+      r.ic(IntSlot::RootBandsAft) = aftBands;
+    }
+    if (const std::string t = GetItemText(Ctl::WingFile, 4096); !t.empty()) s_->wingFile = t;
+    ReadLimit(Ctl::Fore, ConstSlot::RangeResetStart, s_->foreName, s_->foreIsName);
+    ReadLimit(Ctl::Aft, ConstSlot::RangeResetStop, s_->aftName, s_->aftIsName);
+    s_->oblique = GetCheck(Ctl::Oblique) ? 1 : 0;
+    s_->flowThrough = GetCheck(Ctl::FlowThrough) ? 1 : 0;
+    s_->starboard = GetCheck(Ctl::Starboard) ? 1 : 0;
+    s_->port = GetCheck(Ctl::Port) ? 1 : 0;
+    s_->spacePerSd = GetCheck(Ctl::SpacePerSd) ? 1 : 0;
+    s_->foreKind = CheckedKind(Ctl::ForeKinds);
+    s_->aftKind = CheckedKind(Ctl::AftKinds);
+    if (const std::string t = GetItemText(Ctl::Increment, 64); !t.empty()) r.c(ConstSlot::Increment) = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Step, 64); !t.empty()) r.c(ConstSlot::Step) = TextToDouble(t);
+    s_->keepLe = GetCheck(Ctl::KeepLe) ? 1 : 0;
+    if (s_->keepLe) {
+      const std::string t = GetItemText(Ctl::LeName, MaxKeepName + 1);
+      s_->leName = t.empty() ? "le" : t;
+    }
+    s_->keepTe = GetCheck(Ctl::KeepTe) ? 1 : 0;
+    if (s_->keepTe) {
+      const std::string t = GetItemText(Ctl::TeName, MaxKeepName + 1);
+      s_->teName = t.empty() ? "te" : t;
+    }
+    *cancelled_ = false;
+    EndDialog(IDOK);
+  }
+
+  void OnCancel() override { EndDialog(IDCANCEL); }
+
+ private:
+  static int KindIndex(int kind) { return kind >= 0 && kind <= 4 ? kind : 0; }
+  int CheckedKind(const int (&radios)[5]) const {
+    for (const int kind : {1, 2, 0, 4})
+      if (GetCheck(radios[kind])) return kind;
+    return 3;
+  }
+
+  void ReadLimit(int id, int slot, std::string& name, int& isName) {
+    const std::string t = GetItemText(id, 256);
+    if (t.empty()) return;
+    if (LooksNumeric(t)) {
+      r_->c(slot) = TextToDouble(t);
+      name.clear();
+      isName = 0;
+    } else {
+      name = t;
+      r_->c(slot) = NoVal;
+      isName = 1;
+    }
+  }
+
+  void OnSpacePerSd() {
+    s_->spacePerSd = GetCheck(Ctl::SpacePerSd) ? 1 : 0;
+    EnableItem(Ctl::WingPanelsLabel, !s_->spacePerSd);
+    EnableItem(Ctl::WingPanels, !s_->spacePerSd);
+  }
+
+  void OnWingFile() {
+    std::string path;
+    if (GetFileName(&path,
+                    "Wing files (*.wi)|*.wi|Intersection files (*.int)|*.int|Body trim line files (*.btl)|*.btl|"
+                    "All files (*.*)|*.*||",
+                    &s_->wingExt, 1) &&
+        !path.empty())
+      s_->wingFile = fs::UpperName(path);
+    SetItemText(Ctl::WingFile, s_->wingFile);
+  }
+
+  void OnLimitFile(int box, std::string& ext) {
+    std::string path;
+    if (GetFileName(&path, "Normal section files (*.cs)|*.cs|Oblique section files (*.ob)|*.ob|All files (*.*)|*.*||",
+                    &ext, 1) &&
+        !path.empty())
+      SetItemText(box, fs::UpperName(path));
+  }
+
+  RootMeshSettings* s_;
+  Records* r_;
+  const KeepList* keep_;
+  bool* cancelled_;
+};
+
+}  // namespace
+
+void RootMeshCommand(CommandContext& c) {
+  Records& r = c.records;
+  RootMeshSettings& s = Settings();
+  ObjectCommand cmd;
+  cmd.commandId = RootMeshCommandId;
+  cmd.family = FamilyBody;
+  cmd.dialog = [&] {
+    s.wingFile = FileNamePart(c.data.WingFileName);
+    if (s.foreIsName && !s.foreName.empty()) r.SetFileName(7, s.foreName);
+    if (s.aftIsName && !s.aftName.empty()) r.SetFileName(8, s.aftName);
+    r.ic(IntSlot::Count) = r.ic(IntSlot::StationCount) - 1;
+    r.ic(IntSlot::RootPanelsTe) = 0;
+    r.ic(IntSlot::RootPanelsLe) = 0;
+    for (std::string* name : {&s.leName, &s.teName, &s.foreName, &s.aftName}) StripDir(*name);
+    bool cancelled = true;
+    CRootMeshDlg dlg(c.owner, &s, &r, c.keepList, &cancelled);
+    dlg.DoModal();
+    return !cancelled;
+  };
+  // The mesh draws, saves or writes its joined file itself: every output
+  // case is its compute step.
+  cmd.compute = [&] {
+    r.ic(IntSlot::RootSpacingFore) = s.foreKind;
+    r.ic(IntSlot::RootSpacingAft) = s.aftKind;
+    r.ic(IntSlot::StationCount) = r.ic(IntSlot::Count) + 1;
+    r.option(24) = s.oblique;
+    if (s.starboard) {
+      r.option(OptionSlot::StarboardOnly) = 1;
+      r.option(OptionSlot::PortOnly) = 0;
+      s.port = 0;
+    } else if (s.port) {
+      r.option(OptionSlot::PortOnly) = 1;
+      r.option(OptionSlot::StarboardOnly) = 0;
+      s.starboard = 0;
+    }
+    r.option(53) = s.flowThrough;
+    r.option(100) = s.keepLe;
+    r.option(101) = s.keepTe;
+    const auto limitSlot = [&](int slot, int isName, const std::string& name) {
+      if (isName) {
+        std::string path = name;
+        if (!HasPath(path)) PrependDir(path, c.outputDir());
+        r.SetFileName(slot, path);
+      } else {
+        // A numeric limit: a name left in the slot by an earlier run or by
+        // another mesh command must not take its place.
+        r.SetFileName(slot, "");
+      }
+    };
+    limitSlot(7, s.foreIsName, s.foreName);
+    limitSlot(8, s.aftIsName, s.aftName);
+    double& fore = r.c(ConstSlot::RangeResetStart);
+    double& aft = r.c(ConstSlot::RangeResetStop);
+    // Within the bodies' length; a limit given by name stands at their end.
+    fore = fore == NoVal ? r.c(ConstSlot::RangeFore) : std::max(fore, r.c(ConstSlot::RangeFore));
+    aft = aft == NoVal ? r.c(ConstSlot::RangeAft) : std::min(aft, r.c(ConstSlot::RangeAft));
+    const auto keepSlot = [&](int slot, const std::string& name) {
+      std::string path = name;
+      if (!HasPath(path)) PrependDir(path, c.outputDir());
+      r.SetFileName(slot, path);
+    };
+    if (s.keepLe) keepSlot(13, s.leName);
+    if (s.keepTe) keepSlot(14, s.teName);
+
+    WaitCursor wait;
+    WingRootRun run;
+    run.parts = PartsOf(c.data);
+    run.parts.precision = r.precision;
+    run.records = &r;
+    run.fileName = s.wingFile;
+    run.spacePerSd = s.spacePerSd != 0;
+    run.keepList = c.keepList;
+    run.dirs = c.dirs;
+    if (r.request(RequestSlot::Save)) {
+      SaveFileRequest request;
+      request.form = SaveForm::Patch;
+      request.extension = r.option(OptionSlot::Dxf) ? "dxf" : r.option(OptionSlot::Script) ? "scr" : "pch";
+      request.append = false;
+      run.joinedName = SaveOutputPath(r, SaveTargetOf(c), request);
+    }
+    run.show = [&r](const std::string& path) { ShowPatchFile(path, r.option(OptionSlot::PrinterPage)); };
+    Transita(run);
+    // The object is recorded whatever the mesh made of it.
+    return true;
+  };
+  cmd.draw = [] {};
+  RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx

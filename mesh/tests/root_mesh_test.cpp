@@ -1,0 +1,345 @@
+// The wing-root mesh on a circular cylinder of radius 10 along FS 0..300
+// (axis at BL 0, WL 0), pierced by an untapered NACA 0012 wing of chord 60
+// at WL 0 whose leading edge lies at FS 100. The wing/body intersection is
+// known in closed form: at chord fraction u the wing's half thickness is
+// t(u) = 5 * 0.12 * c * (0.2969 sqrt(u) - 0.1260 u - 0.3516 u^2 + 0.2843 u^3
+// - 0.1015 u^4), and the root point lies at (100 + c u, sqrt(R^2 - t^2), +-t).
+// A point of the starboard half of a section at angle th from the bottom lies
+// at BL R sin th, WL -R cos th.
+#include "mesh/root_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "formats/limits.h"
+#include "formats/tests/test_files.h"
+#include "geometry/tests/section_bodies.h"
+#include "model/dataset.h"
+#include "platform/files.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+constexpr double R = 10.0;
+constexpr double Chord = 60.0;
+constexpr double LeFs = 100.0;
+constexpr double Tol = 1e-4;
+constexpr double Pi = std::numbers::pi;
+
+double HalfThickness(double u) {
+  return 5 * 0.12 * Chord *
+         (0.2969 * std::sqrt(u) - 0.1260 * u - 0.3516 * u * u + 0.2843 * u * u * u - 0.1015 * u * u * u * u);
+}
+
+// The root point at chord fraction u on the upper (+1) or lower (-1) surface;
+// port mirrors the BL.
+Point3 RootPoint(double u, int surface, bool port = false) {
+  const double t = HalfThickness(u) * surface;
+  const double bl = std::sqrt(R * R - t * t);
+  return {LeFs + Chord * u, port ? -bl : bl, t};
+}
+
+// A root curve with `upper` points on the upper surface (trailing edge to
+// leading edge) and `lower` on the lower one (leading edge to trailing edge),
+// each at cosine chord fractions, the leading edge shared.
+RootCurve ClosedCurve(int upper, int lower, bool port = false) {
+  RootCurve c;
+  for (int i = upper - 1; i >= 0; --i) c.points.push_back(RootPoint(0.5 - 0.5 * std::cos(Pi * i / (upper - 1)), 1, port));
+  for (int i = 1; i < lower; ++i) c.points.push_back(RootPoint(0.5 - 0.5 * std::cos(Pi * i / (lower - 1)), -1, port));
+  c.le = upper - 1;
+  return c;
+}
+
+class RootMeshTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    set = testing::SetOf({testing::BottomBody(-R, 0, R, R, testing::CircleK, testing::CircleK, 0, 0, 300)});
+    records.c(ConstSlot::Increment) = 0.1;
+    records.c(ConstSlot::Tolerance) = Tol;
+    records.c(ConstSlot::Bunch) = 0;
+    records.c(ConstSlot::RangeFore) = 0;
+    records.c(ConstSlot::RangeAft) = 300;
+    records.ic(IntSlot::Panels) = 10;
+    records.option(OptionSlot::StarboardOnly) = 1;
+  }
+
+  void WriteCurve(const std::string& name, const std::vector<Point3>& pts, const std::string& tail = "") {
+    std::string text;
+    for (const Point3& p : pts) text += StrFormat("%18.12f%18.12f%18.12f\n", p.x, p.y, p.z);
+    test::WriteAll(dir / name, text + tail);
+  }
+
+  DataSet set;
+  Records records;
+};
+
+// ---- Reading the intersection file ---------------------------------------
+
+TEST_F(RootMeshTest, IntFileGivesEachRequestedSideItsCurveAndLeadingEdge) {
+  const RootCurve stb = ClosedCurve(7, 7), prt = ClosedCurve(7, 7, true);
+  // The port curve follows the starboard one after a line that is not a row.
+  WriteCurve("BOTH.INT", stb.points, "port\n");
+  std::string text = test::ReadAll(dir / "BOTH.INT");
+  for (const Point3& p : prt.points) text += StrFormat("%18.12f%18.12f%18.12f\n", p.x, p.y, p.z);
+  test::WriteAll(dir / "BOTH.INT", text);
+  records.option(OptionSlot::PortOnly) = 1;
+  RootCurves curves;
+  ASSERT_EQ(ReadIntFile(dir / "BOTH.INT", curves, records), 13);
+  for (int side = 0; side < 2; ++side) {
+    const RootCurve& want = side == 0 ? stb : prt;
+    const RootCurve& got = curves[static_cast<size_t>(side)];
+    ASSERT_EQ(got.count(), 13) << side;
+    EXPECT_EQ(got.le, 6);
+    for (int i = 0; i < 13; ++i) {
+      EXPECT_NEAR(got.points[static_cast<size_t>(i)].x, want.points[static_cast<size_t>(i)].x, 1e-11);
+      EXPECT_NEAR(got.points[static_cast<size_t>(i)].y, want.points[static_cast<size_t>(i)].y, 1e-11);
+    }
+  }
+}
+
+TEST_F(RootMeshTest, IntFileRefusals) {
+  WriteCurve("EMPTY.INT", {}, "no rows here\n");
+  WriteCurve("HUGE.INT", {{1, 2, 3}, {1e12, 0, 0}});
+  std::string many;
+  for (long i = 0; i <= MaxIntFilePoints; ++i) many += "1 2 3\n";
+  test::WriteAll(dir / "many.int", many);
+  const std::string d = dir.path();
+  struct Case {
+    const char* name;
+    bool oblique;
+    std::string message;
+  } cases[] = {
+      {"BOTH.INT", true, "Cannot use .INT file for two-sided mesh"},
+      {"nowhere.int", false, "Unable to open " + d + "NOWHERE.INT"},
+      {"EMPTY.INT", false, "No 3D points read from " + d + "EMPTY.INT"},
+      {"HUGE.INT", false, d + "HUGE.INT is defective: point 2"},
+      {"many.int", false, d + "MANY.INT: more than 100000 intersection points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    records.option(24) = c.oblique ? 1 : 0;
+    script.Message(MsgResult::Ok, c.message);
+    RootCurves curves;
+    EXPECT_EQ(ReadIntFile(dir / c.name, curves, records), 0);
+  }
+}
+
+// ---- Respacing the root curve --------------------------------------------
+
+// The abscissa of station s of m: full cosine from the leading edge to the
+// trailing edge.
+double CosineFs(int s, int m) { return LeFs + Chord * (0.5 - 0.5 * std::cos(Pi * s / (m - 1))); }
+
+TEST_F(RootMeshTest, SurfacesOfDifferentCountsAreResampledToTheStationCountEitherSide) {
+  // 12 upper and 9 lower points: the leading edge is foremost, yet the
+  // surfaces must be made equal before the grid pairs them.
+  WriteCurve("ROOT.INT", ClosedCurve(12, 9).points);
+  RootCurves curves;
+  ASSERT_EQ(ReadIntFile(dir / "ROOT.INT", curves, records), 20);
+  ASSERT_EQ(curves[0].le, 11);
+  constexpr int m = 11;
+  ASSERT_TRUE(RespaceRootCurve(curves, records, m));
+  const RootCurve& c = curves[0];
+  ASSERT_EQ(c.count(), 2 * m - 1);
+  ASSERT_EQ(c.le, m - 1);
+  for (int s = 0; s < m; ++s) {
+    SCOPED_TRACE(s);
+    const Point3& up = c.points[static_cast<size_t>(m - 1 - s)];
+    const Point3& lo = c.points[static_cast<size_t>(m - 1 + s)];
+    EXPECT_NEAR(up.x, CosineFs(s, m), 1e-9);
+    EXPECT_NEAR(lo.x, CosineFs(s, m), 1e-9);
+    // The spline through the points stays near the section between them
+    // (the nose, square-root shaped, is the worst: the sparse lower
+    // surface's first spans change the thickness by more than 1).
+    const double u = (up.x - LeFs) / Chord;
+    EXPECT_NEAR(up.z, HalfThickness(u), 0.15);
+    EXPECT_NEAR(lo.z, -HalfThickness(u), 0.15);
+  }
+  // Mid-chord is a station of both spacings on the lower surface: the
+  // spline passes through the point given there.
+  EXPECT_NEAR(c.points[static_cast<size_t>(m - 1 + 5)].z, -HalfThickness(0.5), 1e-6);
+  // Kept as they are, the same surfaces are refused by the grid.
+  RootCurves kept;
+  kept[0] = ClosedCurve(12, 9);
+  JunctionRows rows;
+  rows.Resize(12);
+  records.ic(IntSlot::RootPanelsLe) = 4;
+  records.ic(4) = 6;
+  script.Message(MsgResult::Ok, "surfaces have 12 and 9 points");
+  EXPECT_EQ(RootJunctionGrid(PartsOf(set), kept, 0, rows, records), 0);
+}
+
+TEST_F(RootMeshTest, ALeadingEdgeThatIsNotForemostMovesToTheForemostPoint) {
+  RootCurves curves;
+  curves[0] = ClosedCurve(9, 9);
+  curves[0].le = 9;  // one point aft of the true leading edge, on the lower surface
+  ASSERT_TRUE(RespaceRootCurve(curves, records, 9));
+  EXPECT_EQ(curves[0].le, 8);
+  EXPECT_NEAR(curves[0].points[8].x, LeFs, 1e-12);
+  EXPECT_NEAR(curves[0].points[1].x, CosineFs(7, 9), 1e-9);
+
+  // Equal surfaces with a foremost leading edge are left alone.
+  const RootCurve before = ClosedCurve(9, 9);
+  curves[0] = before;
+  ASSERT_TRUE(RespaceRootCurve(curves, records, 15));
+  EXPECT_EQ(curves[0].count(), 17);
+}
+
+TEST_F(RootMeshTest, ACurveOfOneSurfaceIsRefused) {
+  // Written for one surface only (leading edge first) or fore to aft.
+  for (const bool first : {true, false}) {
+    RootCurves curves;
+    for (int i = 0; i < 9; ++i) curves[0].points.push_back(RootPoint(i / 8.0, 1));
+    if (!first) std::reverse(curves[0].points.begin(), curves[0].points.end());
+    curves[0].le = first ? 0 : 8;
+    script.Message(MsgResult::Ok, "leading edge at an end");
+    EXPECT_FALSE(RespaceRootCurve(curves, records, 9));
+  }
+}
+
+// ---- Girth split --------------------------------------------------------
+
+TEST(RootMeshRows, NearestYZIndexKeepsAPanelBesideTheEndsUnlessOnThem) {
+  const std::vector<Point3> s{{5, 0, -10}, {5, 10, 0}, {5, 0, 10}};
+  struct Case {
+    Point3 p;
+    int want;
+  } cases[] = {
+      {{5, 0, -10}, 0},   // on the first point
+      {{5, 1, -9}, 1},    // nearest the first, moved inward
+      {{5, 9, 1}, 1},
+      {{5, 1, 9}, 1},     // nearest the last, moved inward
+      {{5, 0, 10}, 2},    // on the last point
+      {{5.001, 0, 10}, 2},  // apart in FS only: still on it
+  };
+  for (const Case& c : cases) EXPECT_EQ(NearestYZIndex(s, c.p), c.want) << c.p.y << " " << c.p.z;
+
+  // A section of 6 points split at point 2: the rows share it.
+  JunctionRows rows;
+  rows.Resize(3);
+  rows.counts = {3, 0, 0, 4, 0, 0};
+  std::vector<Point3> sec;
+  for (int i = 0; i < 6; ++i) sec.push_back({1, double(i), 0});
+  SplitSectionToRows(rows, 0, sec);
+  ASSERT_EQ(rows.rows[0].size(), 3u);
+  ASSERT_EQ(rows.rows[3].size(), 4u);
+  EXPECT_EQ(rows.rows[0].back().y, 2);
+  EXPECT_EQ(rows.rows[3].front().y, 2);
+  EXPECT_EQ(rows.rows[3].back().y, 5);
+}
+
+TEST_F(RootMeshTest, GirthCountsSplitTheSectionAtTheNodeNearestTheRoot) {
+  // With no bunching the ten panels of the half circle are equal arcs: node
+  // i at th = i pi / 10.
+  const auto at = [](double th) { return Point3{150, R * std::sin(th), -R * std::cos(th)}; };
+  struct Case {
+    double th;
+    int typed;
+    bool flowThrough;
+    int typedTe;
+    int below, above, belowTe, aboveTe;
+  } cases[] = {
+      {0.42 * Pi, 0, false, 0, 4, 6, 4, 6},
+      {0.46 * Pi, 0, false, 0, 5, 5, 5, 5},
+      {0.46 * Pi, 3, false, 0, 3, 7, 3, 7},    // typed below the leading edge
+      {0.0, 0, false, 0, 0, 10, 0, 10},        // on the keel: all above
+      {Pi, 0, false, 0, 10, 0, 10, 0},         // on the crown: all below
+      {0.33 * Pi, 0, true, 0, 3, 7, 3, 7},     // flow through: found at the trailing edge too
+      {0.33 * Pi, 0, true, 8, 3, 7, 8, 2},     // ... or typed there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.th);
+    records.ic(IntSlot::RootPanelsLe) = c.typed;
+    records.ic(IntSlot::RootPanelsTe) = c.typedTe;
+    records.option(53) = c.flowThrough ? 1 : 0;
+    ASSERT_EQ(SplitGirthCounts(PartsOf(set), at(c.th), at(c.th), records), 11);
+    EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), c.below);
+    EXPECT_EQ(records.ic(4), c.above);
+    EXPECT_EQ(records.ic(IntSlot::RootPanelsTe), c.belowTe);
+    EXPECT_EQ(records.ic(22), c.aboveTe);
+  }
+}
+
+// ---- Junction grid ------------------------------------------------------
+
+TEST_F(RootMeshTest, JunctionRowsEndAndStartOnTheRootPointsAndLieOnTheBody) {
+  for (const bool port : {false, true}) {
+    SCOPED_TRACE(port ? "port" : "starboard");
+    constexpr int m = 9;
+    RootCurves curves;
+    curves[port ? 1 : 0] = ClosedCurve(m, m, port);
+    const RootCurve& c = curves[port ? 1 : 0];
+    records.ic(IntSlot::RootPanelsLe) = 4;
+    records.ic(4) = 6;
+    JunctionRows rows;
+    rows.Resize(m);
+    ASSERT_EQ(RootJunctionGrid(PartsOf(set), curves, port ? 1 : 0, rows, records), 2 * m);
+    const int e = m - 1;
+    for (int j = 0; j <= e; ++j) {
+      SCOPED_TRACE(j);
+      const std::vector<Point3>& lower = rows.rows[static_cast<size_t>(j)];
+      const std::vector<Point3>& upper = rows.rows[static_cast<size_t>(m + j)];
+      ASSERT_EQ(lower.size(), 5u);
+      ASSERT_EQ(upper.size(), 7u);
+      EXPECT_EQ(rows.counts[static_cast<size_t>(j)], 5);
+      EXPECT_EQ(rows.counts[static_cast<size_t>(m + j)], 7);
+      // Exactly the root points they were built from.
+      const Point3& pl = c.points[static_cast<size_t>(e + j)];
+      const Point3& pu = c.points[static_cast<size_t>(e - j)];
+      EXPECT_EQ(lower.back().x, pl.x);
+      EXPECT_EQ(lower.back().y, pl.y);
+      EXPECT_EQ(lower.back().z, pl.z);
+      EXPECT_EQ(upper.front().x, pu.x);
+      EXPECT_EQ(upper.front().y, pu.y);
+      EXPECT_EQ(upper.front().z, pu.z);
+      // Every node on the cylinder at its root point's station, climbing
+      // from the keel (lower rows) or to the crown (upper rows) on its side.
+      double last = -1;
+      for (const Point3& p : lower) {
+        EXPECT_EQ(p.x, pl.x);
+        EXPECT_NEAR(std::hypot(p.y, p.z), R, Tol);
+        EXPECT_TRUE(port ? p.y <= Tol : p.y >= -Tol);
+        const double th = std::atan2(std::fabs(p.y), -p.z);
+        EXPECT_GT(th, last);
+        last = th;
+      }
+      EXPECT_NEAR(std::atan2(std::fabs(lower.front().y), -lower.front().z), 0, 1e-6);
+      last = -1;
+      for (const Point3& p : upper) {
+        EXPECT_EQ(p.x, pu.x);
+        EXPECT_NEAR(std::hypot(p.y, p.z), R, Tol);
+        const double th = std::atan2(std::fabs(p.y), -p.z);
+        EXPECT_GT(th, last);
+        last = th;
+      }
+      EXPECT_NEAR(std::atan2(std::fabs(upper.back().y), -upper.back().z), Pi, 1e-6);
+    }
+  }
+}
+
+TEST_F(RootMeshTest, AnUncomputedBodySectionFailsTheGrid) {
+  // The trailing edge lies aft of the body's end: its section is out of
+  // range, and the grid stops there instead of using an empty section.
+  RootCurves curves;
+  curves[0] = ClosedCurve(9, 9);
+  for (Point3& p : curves[0].points) p.x += 150;  // FS 250 .. 310
+  records.ic(IntSlot::RootPanelsLe) = 4;
+  records.ic(4) = 6;
+  JunctionRows rows;
+  rows.Resize(9);
+  script.Message(MsgResult::Ok, "Out of range");
+  // The first root point past FS 300 is lower point 6 of 8.
+  script.Message(MsgResult::Ok, StrFormat("No body section at the wing root point FS %.4f",
+                                          250 + Chord * (0.5 - 0.5 * std::cos(Pi * 6 / 8))));
+  EXPECT_EQ(RootJunctionGrid(PartsOf(set), curves, 0, rows, records), 0);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,345 @@
+// The whole wing-root mesh on the cylinder of radius 10 along FS 0..300 and
+// the closed-form root curve of mesh/tests/root_mesh_test.cpp (an untapered
+// NACA 0012 of chord 60 at WL 0, leading edge at FS 100), read from an
+// intersection file.
+#include "mesh/wing_root.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "display/command_context.h"
+#include "display/display_list.h"
+#include "formats/lft_file.h"
+#include "formats/patch_file.h"
+#include "formats/tests/cyl.h"
+#include "formats/tests/patch_check.h"
+#include "formats/tests/test_files.h"
+#include "geometry/plane.h"
+#include "geometry/tests/section_bodies.h"
+#include "mesh/commands.h"
+#include "model/dataset.h"
+#include "model/keep_list.h"
+#include "platform/files.h"
+#include "platform/strformat.h"
+
+namespace vx {
+namespace {
+
+constexpr double R = 10.0;
+constexpr double Chord = 60.0;
+constexpr double LeFs = 100.0;
+constexpr double Inc = 0.1;
+constexpr double Tol = 1e-4;
+constexpr double Pi = std::numbers::pi;
+
+double HalfThickness(double u) {
+  return 5 * 0.12 * Chord *
+         (0.2969 * std::sqrt(u) - 0.1260 * u - 0.3516 * u * u + 0.2843 * u * u * u - 0.1015 * u * u * u * u);
+}
+
+// Root curve rows: trailing edge over the upper surface to the leading edge
+// and back over the lower one, m points per surface at cosine fractions.
+std::string CurveRows(int m, bool port) {
+  std::string text;
+  for (int k = 0; k < 2 * m - 1; ++k) {
+    const int i = k < m ? m - 1 - k : k - (m - 1);
+    const double u = 0.5 - 0.5 * std::cos(Pi * i / (m - 1));
+    const double t = HalfThickness(u) * (k < m ? 1 : -1);
+    const double bl = std::sqrt(R * R - t * t);
+    text += StrFormat("%18.12f%18.12f%18.12f\n", LeFs + Chord * u, port ? -bl : bl, t);
+  }
+  return text;
+}
+
+// The names of the patches in a patch file, in order.
+std::vector<std::string> Names(const std::string& path) {
+  std::vector<Patch> patches;
+  ReadPatchFile(path, patches);
+  std::vector<std::string> names;
+  for (const Patch& p : patches) names.push_back(p.name);
+  return names;
+}
+
+class WingRootTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    set = testing::SetOf({testing::BottomBody(-R, 0, R, R, testing::CircleK, testing::CircleK, 0, 0, 300)});
+    Records& r = records;
+    r.c(ConstSlot::Increment) = Inc;
+    r.c(ConstSlot::Tolerance) = Tol;
+    r.c(ConstSlot::Bunch) = 0;
+    r.c(ConstSlot::Step) = 10;
+    r.c(ConstSlot::RangeFore) = 0;
+    r.c(ConstSlot::RangeAft) = 300;
+    r.c(ConstSlot::RangeResetStart) = 50;   // fore limit
+    r.c(ConstSlot::RangeResetStop) = 220;   // aft limit
+    r.ic(IntSlot::Panels) = 10;
+    r.ic(IntSlot::StationCount) = 9;
+    r.ic(IntSlot::RootBandsFore) = 3;
+    r.ic(IntSlot::RootBandsAft) = 4;
+    r.ic(IntSlot::RootPanelsLe) = 0;
+    r.ic(IntSlot::RootPanelsTe) = 0;
+    r.ic(IntSlot::RootSpacingFore) = 3;
+    r.ic(IntSlot::RootSpacingAft) = 3;
+    r.option(OptionSlot::StarboardOnly) = 1;
+    r.option(OptionSlot::Patch) = 1;
+    run.records = &records;
+    run.dirs.current.wi = run.dirs.current.output = run.dirs.current.sd = dir.path();
+    run.fileName = "root.int";
+  }
+
+  WingRootRun& Run() {
+    run.parts = PartsOf(set);
+    return run;
+  }
+
+  // The piece files left in the directory.
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("stb", 0) == 0 || name.rfind("prt", 0) == 0) left.push_back(name);
+    }
+    return left;
+  }
+
+  DataSet set;
+  Records records;
+  WingRootRun run;
+};
+
+TEST_F(WingRootTest, BothSidesJoinTheirPiecesInOrderAndShareNodesAtTheRoot) {
+  test::WriteAll(dir / "ROOT.INT", CurveRows(9, false) + "port\n" + CurveRows(9, true));
+  records.option(OptionSlot::PortOnly) = 1;
+  ASSERT_EQ(Transita(Run()), 1);
+  EXPECT_EQ(run.fileName, dir / "ROOT.INT");
+  const std::string joined = dir / "rootmesh.pch";
+  ASSERT_TRUE(fs::Exists(joined));
+  EXPECT_TRUE(Leftovers().empty());
+  const std::vector<std::string> want{
+      "ROOT TRANSITION FORE STARBOARD", "ROOT TRANSITION FORE PORT", "ROOT LOWER STARBOARD",
+      "ROOT UPPER STARBOARD",           "ROOT LOWER PORT",           "ROOT UPPER PORT",
+      "ROOT TRANSITION AFT STARBOARD",  "ROOT TRANSITION AFT PORT"};
+  EXPECT_EQ(Names(joined), want);
+
+  std::vector<Patch> patches;
+  ASSERT_EQ(ReadPatchFile(joined, patches), 8);
+  EXPECT_TRUE(test::CheckPatchFile(joined, patches));
+  // The root point at the leading edge lies at WL 0, half way round the
+  // ten equal arcs of the section: five panels below it, five above.
+  EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), 5);
+  EXPECT_EQ(records.ic(4), 5);
+  // Transition nodes lie on chords between section vertices, a chord of up
+  // to sqrt(2) increments (see the transition tests).
+  const double bound = Tol + 2 * Inc * Inc / (8 * R);
+  for (const Patch& p : patches) {
+    SCOPED_TRACE(p.name);
+    const bool port = p.name.find("PORT") != std::string::npos;
+    const bool transition = p.name.find("TRANSITION") != std::string::npos;
+    for (const PatchSection& s : p.sections)
+      for (const Point3& q : s.points) {
+        EXPECT_NEAR(std::hypot(q.y, q.z), R, transition ? bound : Tol);
+        EXPECT_TRUE(port ? q.y <= 1e-6 : q.y >= -1e-6) << q.y;
+      }
+  }
+  // The fore zones start at the fore limit and end on the junction's first
+  // section; the aft zones start on its last section and end at the limit.
+  for (int side = 0; side < 2; ++side) {
+    const Patch& fore = patches[static_cast<size_t>(side)];
+    const Patch& lower = patches[static_cast<size_t>(2 + 2 * side)];
+    const Patch& upper = patches[static_cast<size_t>(3 + 2 * side)];
+    const Patch& aft = patches[static_cast<size_t>(6 + side)];
+    ASSERT_EQ(fore.sections.size(), 4u);
+    ASSERT_EQ(aft.sections.size(), 5u);
+    for (const Point3& q : fore.sections.front().points) EXPECT_NEAR(q.x, 50, 1e-9);
+    for (const Point3& q : aft.sections.back().points) EXPECT_NEAR(q.x, 220, 1e-9);
+    const std::vector<Point3>& end = fore.sections.back().points;
+    ASSERT_EQ(end.size(), 11u);
+    const std::vector<Point3>& lo = lower.sections.front().points;
+    const std::vector<Point3>& up = upper.sections.front().points;
+    for (size_t i = 0; i < lo.size(); ++i) EXPECT_NEAR(Dist3(end[i], lo[i]), 0, 1e-4) << i;
+    for (size_t i = 0; i < up.size(); ++i) EXPECT_NEAR(Dist3(end[lo.size() - 1 + i], up[i]), 0, 1e-4) << i;
+    // The junction's first lower row ends on the leading-edge root point.
+    EXPECT_NEAR(lo.back().x, LeFs, 1e-4);
+    EXPECT_NEAR(lo.back().z, 0, 1e-4);
+  }
+}
+
+TEST_F(WingRootTest, FailuresWriteNothingAndLeaveNoPiece) {
+  test::WriteAll(dir / "ROOT.INT", CurveRows(9, false));
+  test::WriteAll(dir / "SHORT.CS", "50 0 -10\n50 10 0\n50 0 10\n");
+  struct Case {
+    const char* what;
+    std::string fileName;
+    double fore, aft;
+    const char* aftFile;
+    std::string message;
+    bool oblique = false;
+  } cases[] = {
+      // A name without an extension and without its .WI is an intersection file.
+      {"no wing", "nowing", 50, 220, "", "Unable to open " + dir.path() + "NOWING.WI"},
+      {"oblique .INT", "root.int", 50, 220, "", "Cannot use .INT file for two-sided mesh", true},
+      // A numeric limit left unset after the fore zone was written.
+      {"unset aft limit", "root.int", 50, NoVal, "", "No aft limit"},
+      {"short limit file", "root.int", 50, 220, "short.cs", "Wrong point count in " + dir.path() + "SHORT.CS"},
+      {"missing limit file", "root.int", 50, 220, "none.cs", dir.path() + "NONE.CS not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.fileName = c.fileName;
+    records.c(ConstSlot::RangeResetStart) = c.fore;
+    records.c(ConstSlot::RangeResetStop) = c.aft;
+    records.fileNames[8] = c.aftFile;
+    records.option(24) = c.oblique ? 1 : 0;
+    records.ic(IntSlot::RootBandsFore) = 3;
+    records.ic(IntSlot::RootBandsAft) = 4;
+    script.Message(MsgResult::Ok, c.message);
+    EXPECT_EQ(Transita(Run()), 0);
+    EXPECT_FALSE(fs::Exists(dir / "rootmesh.pch"));
+    EXPECT_TRUE(Leftovers().empty());
+  }
+}
+
+TEST_F(WingRootTest, EachSideTakesItsOwnLimitSection) {
+  // Port only, the fore limit from a file: its first f - 1 lines are passed
+  // over, then the port half at FS 60 follows, bottom to top.
+  std::string file;
+  for (int i = 0; i < 10; ++i) file += "0 0 0\n";
+  std::vector<Point3> half;
+  for (int i = 0; i <= 10; ++i) half.push_back({60, -R * std::sin(Pi * i / 10), -R * std::cos(Pi * i / 10)});
+  for (const Point3& p : half) file += StrFormat("%18.12f%18.12f%18.12f\n", p.x, p.y, p.z);
+  test::WriteAll(dir / "FORE.CS", file);
+  test::WriteAll(dir / "ROOT.INT", CurveRows(9, true));
+  records.option(OptionSlot::StarboardOnly) = 0;
+  records.option(OptionSlot::PortOnly) = 1;
+  records.fileNames[7] = "fore.cs";
+  ASSERT_EQ(Transita(Run()), 1);
+  std::vector<Patch> patches;
+  ASSERT_GE(ReadPatchFile(dir / "rootmesh.pch", patches), 1);
+  ASSERT_EQ(patches.front().name, "ROOT TRANSITION FORE PORT");
+  const std::vector<Point3>& first = patches.front().sections.front().points;
+  ASSERT_EQ(first.size(), half.size());
+  // As written at four decimals: within half a unit of the last in each
+  // coordinate.
+  for (size_t i = 0; i < half.size(); ++i) EXPECT_NEAR(Dist3(first[i], half[i]), 0, 0.5e-4 * std::sqrt(3.0)) << i;
+  // Its aft limit is a station: the port half of the body there.
+  for (const Point3& q : patches.back().sections.back().points) {
+    EXPECT_NEAR(q.x, 220, 1e-9);
+    EXPECT_LE(q.y, 1e-6);
+  }
+}
+
+
+// ---- The command ---------------------------------------------------------
+
+class WingRootCommandTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.lft = dirs.current.wi = dirs.current.output = dir.path();
+    dirs.permanent = dirs.current;
+    test::WriteAll(dir / "CYL.LFT", test::CylLft(R, 0, 300));
+    ASSERT_EQ(ReadLft(dir / "CYL.LFT", set.parts[0], dirs), 1);
+    set.BodyCount = 1;
+    SetSinglePart(set, 0);
+    PrepareWorkArrays(set, 0);
+    set.SymmetricSet = 1;
+    records.c(ConstSlot::RangeFore) = 0;
+    records.c(ConstSlot::RangeAft) = 300;
+    records.c(ConstSlot::RangeResetStart) = 50;
+    records.c(ConstSlot::RangeResetStop) = 220;
+    records.ic(IntSlot::StationCount) = 30;
+    records.ic(IntSlot::Panels) = 10;
+    records.ic(IntSlot::RootBandsFore) = 5;
+    records.ic(IntSlot::RootBandsAft) = 5;
+  }
+  void Run() {
+    CommandContext c{records, set, list, stations, dirs};
+    c.keepList = &keep;
+    c.resetRequest = [this] { ResetRequest(records, false); };
+    RootMeshCommand(c);
+  }
+  // The run after the dialog reads a wing file that is not there.
+  void ExpectNoWing() { script.Message(MsgResult::Ok, "Unable to open " + dir.path() + "NOWING.WI"); }
+
+  DirSettings dirs;
+  DataSet set;
+  Records records;
+  DisplayList list;
+  RequestStations stations;
+  KeepList keep;
+};
+
+TEST_F(WingRootCommandTest, CountsOutOfRangeAreRefusedAndKept) {
+  struct Case {
+    int id;
+    const char* text;
+  } cases[] = {{104, "1"}, {106, "0"}, {108, "-1"}, {108, "11"}, {146, "-1"}, {146, "11"}, {113, "-1"}, {118, "-2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    // The wing panels show the station count less one; the panels below
+    // the edges open at 0 every time.
+    script.Dialog("ROOTMESH").ExpectText(104, "29").ExpectText(108, "0").ExpectText(146, "0")
+        .Text(108, "3").Text(101, "nowing").Text(c.id, c.text).Ok();
+    script.Message(MsgResult::Ok, "the counts stay as they were");
+    ExpectNoWing();
+    Run();
+    EXPECT_EQ(records.ic(IntSlot::StationCount), 30);
+    EXPECT_EQ(records.ic(IntSlot::Panels), 10);
+    EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), 0);
+    EXPECT_EQ(records.ic(IntSlot::RootBandsFore), 5);
+    EXPECT_EQ(records.ic(IntSlot::RootBandsAft), 5);
+  }
+  // In range: 20 panels chordwise are 21 stations.
+  script.Dialog("ROOTMESH").Text(101, "nowing").Text(104, "20").Text(106, "12").Text(108, "12").Ok();
+  ExpectNoWing();
+  Run();
+  EXPECT_EQ(records.ic(IntSlot::StationCount), 21);
+  EXPECT_EQ(records.ic(IntSlot::Panels), 12);
+  EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), 12);
+}
+
+TEST_F(WingRootCommandTest, LimitBoxesShowTheStoredLimitsAndListTheKeptFiles) {
+  ASSERT_GE(keep.Keep("A"), 0);
+  ASSERT_GE(keep.Keep("B"), 0);
+  // A name left in slot 7 by another mesh command does not replace a
+  // numeric limit.
+  records.fileNames[7] = dir / "OTHER.CS";
+  script.Dialog("ROOTMESH").ExpectText(111, "50.0000").ExpectText(117, "220.0000").Text(101, "nowing").Ok();
+  ExpectNoWing();
+  Run();
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 50);
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 220);
+  EXPECT_TRUE(records.fileNames[7].empty());
+
+  // Limits outside the bodies move to their ends; an empty box keeps its
+  // limit; a name goes to its slot with the output directory, its station
+  // standing at the bodies' end.
+  records.c(ConstSlot::RangeFore) = 120;
+  script.Dialog("ROOTMESH").Text(101, "nowing").Text(111, "100").Text(117, "").Ok();
+  ExpectNoWing();
+  Run();
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 220);
+  script.Dialog("ROOTMESH").Text(101, "nowing").Text(111, "FORE").Text(117, "400").Ok();
+  ExpectNoWing();
+  Run();
+  EXPECT_EQ(records.fileNames[7], dir / "FORE");
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 300);
+  // The named limit shows as its name next time.
+  script.Dialog("ROOTMESH").ExpectText(111, "FORE").ExpectText(117, "300.0000").Text(101, "nowing").Text(111, "60").Ok();
+  ExpectNoWing();
+  Run();
+  EXPECT_TRUE(records.fileNames[7].empty());
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,396 @@
+// The wing-root mesh: root curves, junction, fore and aft transition zones,
+// each side's zones written to piece files and joined.
+#include "mesh/wing_root.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "display/export/line_writers.h"
+#include "formats/break_sections.h"
+#include "formats/point_rows.h"
+#include "formats/sd_file.h"
+#include "formats/wi_file.h"
+#include "geometry/transform.h"
+#include "geometry/csec.h"
+#include "geometry/curves.h"
+#include "geometry/plane.h"
+#include "mesh/transition.h"
+#include "model/filenames.h"
+#include "model/keep_list.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+#include "wing/wing_body_int.h"
+
+namespace vx {
+
+namespace {
+
+bool HasDir(const std::string& path) { return !fs::DirPart(path).empty(); }
+
+// The extension of the file-name part, without its dot; empty when none.
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = FileNamePart(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+// The piece files of the zones: fore, junction and aft of each side.
+enum Zone { Fore = 0, Mid = 1, Aft = 2 };
+std::string PieceName(int zone, int side) {
+  static const char* const names[3] = {"fore", "mid", "aft"};
+  return std::string(side == 0 ? "stb" : "prt") + names[zone] + ".pch";
+}
+
+// Removes the piece files written so far unless the run gets to the join.
+class Pieces {
+ public:
+  explicit Pieces(std::string dir) : dir_(std::move(dir)) {}
+  ~Pieces() {
+    for (const std::string& p : written_) fs::Remove(p);
+  }
+  Pieces(const Pieces&) = delete;
+  Pieces& operator=(const Pieces&) = delete;
+  std::string Path(int zone, int side) const { return dir_ + PieceName(zone, side); }
+  void Written(const std::string& path) { written_.push_back(path); }
+  bool Has(const std::string& path) const { return std::find(written_.begin(), written_.end(), path) != written_.end(); }
+  // Whether the copy into `out` went through; the pieces are removed either way.
+  bool JoinInto(std::FILE* out, const std::vector<std::string>& order) {
+    bool ok = true;
+    for (const std::string& path : order) {
+      if (!Has(path)) continue;
+      fs::File in = fs::Open(path, "rb");
+      if (!in) {
+        ok = false;
+        continue;
+      }
+      char buffer[8192];
+      for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;)
+        if (std::fwrite(buffer, 1, got, out) != got) ok = false;
+    }
+    return ok;
+  }
+
+ private:
+  std::string dir_;
+  std::vector<std::string> written_;
+};
+
+// The side's body section at fs, panelled into the girth points: false when
+// GetCSec fails (it has said why) or gives another count.
+bool PanelledSection(const SectionParts& parts, double fs, bool port, Records& r, std::vector<Point3>& out) {
+  const int saved7 = r.option(OptionSlot::PanelNodes), saved33 = r.option(OptionSlot::ForcedNodes);
+  r.option(OptionSlot::PanelNodes) = 1;
+  r.option(OptionSlot::ForcedNodes) = 0;
+  CSecRequest request = RequestOf(r, {}, true);
+  CSec sec;
+  const int got = GetCSec(parts, fs, sec, request, false);
+  r.option(OptionSlot::PanelNodes) = saved7;
+  r.option(OptionSlot::ForcedNodes) = saved33;
+  out = port ? sec.port : sec.starboard;
+  return got == 1 && !sec.spilled && !out.empty();
+}
+
+// The leading- and trailing-edge points of a side's curve, kept within the
+// body's length by one Increment.
+void EdgePoints(const RootCurve& c, double foreEnd, double aftEnd, double increment, Point3& le, Point3& te) {
+  const std::span<const Point3> firstHalf(c.points.data(), static_cast<size_t>(std::max(c.count() / 2, 1)));
+  le = c.points[static_cast<size_t>(c.le)];
+  if (le.x < foreEnd) {
+    Point3 at = le;
+    if (Interp3(firstHalf, foreEnd, at) != 1) at = {foreEnd, le.y, le.z};
+    le = at;
+    le.x = foreEnd + increment;
+  }
+  te = c.points.front();
+  if (te.x > aftEnd) {
+    Point3 at = te;
+    if (Interp3(firstHalf, aftEnd, at) != 1) at = {aftEnd, te.y, te.z};
+    te = at;
+    te.x = aftEnd - increment;
+  }
+}
+
+}  // namespace
+
+int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& curves) {
+  Records& r = *run.records;
+  Wing wing;
+  MissingSections missing;
+  if (ReadWi(path, wing, run.dirs, {}, missing) < 2) {
+    ShowMessage("Could not get wing data");
+    return 0;
+  }
+  WingBodyRequest request;
+  request.perSurface = r.ic(IntSlot::StationCount);
+  if (run.spacePerSd) {
+    std::string sd = SetExt(wing.breaks.front().sectionFile, "SD");
+    if (!HasDir(sd)) PrependDir(sd, run.dirs.current.sd);
+    request.sdCount = CountSdPoints(sd);
+    if (request.sdCount <= 0) {
+      ShowMessage("Could not get wing data");
+      return 0;
+    }
+  }
+  const bool oblique = r.option(24) != 0;
+  // The far side of the body is pierced for the port root of a wing whose
+  // first break lies to port of the body's reference buttline.
+  const Body& body = run.parts.parts[0];
+  const int refLine = body.kind == BodyKind::Bottom ? 6 : 0;
+  const double refBl = body.lines[static_cast<size_t>(std::min(refLine, body.lineCount() - 1))].segments.front().foreEnd.y;
+  int result = 0;
+  for (int s = 0; s < 2; ++s) {
+    if (!(s == 0 ? r.option(OptionSlot::StarboardOnly) || oblique : r.option(OptionSlot::PortOnly) || oblique))
+      continue;
+    const int saved21 = r.option(OptionSlot::PortOnly), saved98 = r.option(WingBodyOption::FarSide);
+    r.option(OptionSlot::PortOnly) = s;
+    r.option(WingBodyOption::FarSide) = s == 1 && wing.breaks.front().axis.y < refBl ? 1 : 0;
+    std::vector<Point3> out;
+    const int n = WingBodyInt(run.parts, wing, r, run.dirs, request, &out, {});
+    r.option(OptionSlot::PortOnly) = saved21;
+    r.option(WingBodyOption::FarSide) = saved98;
+    if (n <= 0 || out.size() < 3) return 0;
+    RootCurve& c = curves[static_cast<size_t>(s)];
+    c.points = std::move(out);
+    // One trailing-edge point closes both surfaces.
+    Point3& first = c.points.front();
+    const Point3& last = c.points.back();
+    first = {(first.x + last.x) / 2, (first.y + last.y) / 2, (first.z + last.z) / 2};
+    c.points.back() = first;
+    c.le = ExtremeIndex3('f', c.points, first);
+    result = c.count();
+  }
+  return result;
+}
+
+int Transita(WingRootRun& run) {
+  Records& r = *run.records;
+  r.option(OptionSlot::PanelNodes) = 0;
+  if (r.option(24)) r.option(53) = 0;
+  // Oblique sections need both sides' root curves.
+  const bool sides[2] = {r.option(OptionSlot::StarboardOnly) || r.option(24),
+                         r.option(OptionSlot::PortOnly) || r.option(24)};
+  if (!sides[0] && !sides[1]) return 0;
+  const std::string outputDir = run.dirs.current.output;
+
+  // The root curve file.
+  std::string name = fs::UpperName(run.fileName);
+  bool wing = false;
+  if (const std::string ext = ExtensionOf(name); !ext.empty()) {
+    wing = ext == "WI";
+    if (!HasDir(name)) PrependDir(name, wing ? run.dirs.current.wi : outputDir);
+  } else {
+    StripDir(name);
+    name = SetExt(name, "WI");
+    PrependDir(name, run.dirs.current.wi);
+    wing = fs::Exists(name);
+  }
+  run.fileName = name;
+  RootCurves curves;
+  if ((wing ? ReadWingRootCurve(run, name, curves) : ReadIntFile(name, curves, r)) == 0) return 0;
+  if (!run.spacePerSd && !RespaceRootCurve(curves, r, r.ic(IntSlot::StationCount))) return 0;
+  if (r.option(24) || r.option(53)) {
+    ShowMessage("This wing-root mesh is built for flow around with straight sections only");
+    return 0;
+  }
+  const RootCurve& lead = curves[sides[1] ? 1 : 0];
+  const int loPts = lead.loPts(), hiPts = lead.hiPts();
+
+  // Edge points of each side, within the first body's length.
+  const Body& body = run.parts.parts[0];
+  const double foreEnd = body.lines[0].segments.front().foreEnd.x;
+  const double aftEnd = body.lines[0].segments.back().aftEnd.x;
+  std::array<Point3, 2> le{}, te{};
+  for (int s = 0; s < 2; ++s)
+    if (sides[s]) {
+      if (curves[static_cast<size_t>(s)].count() < 3) return 0;
+      EdgePoints(curves[static_cast<size_t>(s)], foreEnd, aftEnd, r.c(ConstSlot::Increment), le[s], te[s]);
+    }
+  const int split = sides[0] ? 0 : 1;
+  const int f = SplitGirthCounts(run.parts, le[static_cast<size_t>(split)], te[static_cast<size_t>(split)], r);
+  if (f == 0) return 0;
+
+  JunctionRows rows;
+  rows.Resize(std::max({r.ic(IntSlot::RootBandsFore) + 1, r.ic(IntSlot::RootBandsAft) + 1, loPts, hiPts}));
+  const int h = rows.h;
+  const bool drawing = r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen);
+  const auto show = [&](const std::string& path) {
+    if (drawing && run.show) run.show(path);
+  };
+  Pieces pieces(outputDir);
+
+  // Junction of each side, and the body sections at its leading and
+  // trailing edges.
+  std::array<std::vector<Point3>, 4> edges;  // stb LE, stb TE, prt LE, prt TE
+  for (int s = 0; s < 2; ++s) {
+    if (!sides[s]) continue;
+    if (RootJunctionGrid(run.parts, curves, s, rows, r) == 0) return 0;
+    const int e = curves[static_cast<size_t>(s)].le;
+    // Leading edge: the lower and upper rows at the leading-edge point, which
+    // they share. Trailing edge: the lower row at the curve's last point and
+    // the upper row at its first without that point, f points in all.
+    std::vector<Point3>& lead = edges[static_cast<size_t>(2 * s)];
+    std::vector<Point3>& trail = edges[static_cast<size_t>(2 * s + 1)];
+    lead = rows.rows[0];
+    lead.insert(lead.end(), rows.rows[static_cast<size_t>(h)].begin() + 1, rows.rows[static_cast<size_t>(h)].end());
+    trail = rows.rows[static_cast<size_t>(e)];
+    const std::vector<Point3>& upTe = rows.rows[static_cast<size_t>(h + e)];
+    trail.insert(trail.end(), upTe.begin() + 1, upTe.end());
+    TransitionGrid grid;
+    grid.rows = rows.rows;
+    grid.counts = rows.counts;
+    grid.n = h;
+    grid.sectionCount = h;
+    grid.partCode = s;
+    const std::string piece = pieces.Path(Mid, s);
+    if (!WriteTransitionPatches(piece, grid, r, 0)) return 0;
+    pieces.Written(piece);
+    if (r.option(100) && !WritePointFile(r.fileNames[13], lead, r.fieldWidth, r.precision)) return 0;
+    if (r.option(101) && !WritePointFile(r.fileNames[14], trail, r.fieldWidth, r.precision)) return 0;
+    // A numeric limit at or inside the junction leaves no room for its zone.
+    const double foreLimit = r.c(ConstSlot::RangeResetStart), aftLimit = r.c(ConstSlot::RangeResetStop);
+    if (r.fileNames[7].empty() && foreLimit != NoVal && lead.front().x <= foreLimit)
+      r.ic(IntSlot::RootBandsFore) = 0;
+    if (r.fileNames[8].empty() && aftLimit != NoVal && trail.front().x >= aftLimit)
+      r.ic(IntSlot::RootBandsAft) = 0;
+    show(piece);
+  }
+
+  // Transition zones: starboard fore, port fore, starboard aft, port aft.
+  for (int k = 0; k < 4; ++k) {
+    const int s = k % 2;
+    const bool fore = k < 2;
+    if (!sides[s]) continue;
+    const int bands = r.ic(fore ? IntSlot::RootBandsFore : IntSlot::RootBandsAft);
+    if (bands < 1) continue;
+    const bool port = s == 1;
+    const int below = r.ic(fore ? IntSlot::RootPanelsLe : IntSlot::RootPanelsTe);
+    const int above = r.ic(fore ? 4 : 22);
+    for (int i = 0; i < h; ++i) {
+      rows.counts[static_cast<size_t>(i)] = below + 1;
+      rows.counts[static_cast<size_t>(h + i)] = above + 1;
+    }
+
+    // The limit section: a section file (a keep name allowed) or the body's
+    // section at the limit station, of the zone's own side.
+    std::vector<Point3> limit, degenerate;
+    const std::string& limitName = r.fileNames[fore ? 7 : 8];
+    if (!limitName.empty()) {
+      std::string path = limitName;
+      if (run.keepList)
+        if (const int kept = run.keepList->FindKept(path); kept >= 0)
+          path = run.keepList->entries()[static_cast<size_t>(kept)].path;
+      if (!HasDir(path)) PrependDir(path, outputDir);
+      // A file of both sides holds the starboard section and then the port
+      // one, the two sharing the keel point.
+      const int got = CountPointRows(path, limit, port ? f - 1 : 0, f);
+      if (got < 0) {
+        ShowMessage(StrFormat("%s not found", fs::UpperName(path).c_str()));
+        return 0;
+      }
+      if (got != f) {
+        ShowMessage(StrFormat("Wrong point count in %s", fs::UpperName(path).c_str()));
+        return 0;
+      }
+    } else {
+      double station = r.c(fore ? ConstSlot::RangeResetStart : ConstSlot::RangeResetStop);
+      if (station == NoVal) {
+        ShowMessage(StrFormat("No %s limit: give a station or a section file", fore ? "fore" : "aft"));
+        return 0;
+      }
+      if (!PanelledSection(run.parts, station, port, r, limit)) return 0;
+      const double tol = r.c(ConstSlot::Tolerance);
+      if (AllPt3Near(limit, tol)) {
+        // A pointed nose or tail: mesh from a section just inside it, then
+        // close the patch at the point itself.
+        degenerate = limit;
+        const double increment = r.c(ConstSlot::Increment);
+        station += (fore ? 1000.0 : -1000.0) * tol;
+        r.c(ConstSlot::Increment) = 10 * tol;
+        const bool ok = PanelledSection(run.parts, station, port, r, limit);
+        r.c(ConstSlot::Increment) = increment;
+        if (!ok) return 0;
+      }
+      if (static_cast<int>(limit.size()) != f) {
+        ShowMessage(StrFormat("Wrong point count in the section at FS %.*f", r.precision, station));
+        return 0;
+      }
+    }
+
+    TransitionRequest request;
+    request.parts = run.parts;
+    request.records = &r;
+    request.bands = bands;
+    request.law = r.ic(fore ? IntSlot::RootSpacingFore : IntSlot::RootSpacingAft);
+    request.step = r.c(ConstSlot::Step);
+    request.port = port;
+    request.endsGiven = true;
+    request.keepList = run.keepList;
+    request.outputDir = outputDir;
+    TransitionRows result;
+    result.rows.assign(static_cast<size_t>(bands + 1), {});
+    const std::vector<Point3>& edge = edges[static_cast<size_t>(2 * s + (fore ? 0 : 1))];
+    result.rows.front() = fore ? limit : edge;
+    result.rows.back() = fore ? edge : limit;
+    const int savedCount = r.ic(IntSlot::Count);
+    r.ic(IntSlot::Count) = bands;
+    const int made = MatchTransitionSections(request, result);
+    r.ic(IntSlot::Count) = savedCount;
+    if (made <= 0) {
+      r.ic(fore ? IntSlot::RootBandsFore : IntSlot::RootBandsAft) = 0;
+      continue;
+    }
+    if (result.failedRow >= 0) {
+      ShowMessage(StrFormat("No body section for row %d of the %s transition", result.failedRow + 1,
+                            fore ? "fore" : "aft"));
+      return 0;
+    }
+    if (!degenerate.empty()) {
+      std::vector<Point3>& end = fore ? result.rows.front() : result.rows.back();
+      end.assign(static_cast<size_t>(f), degenerate.front());
+    }
+    for (int j = 0; j < made && j < h; ++j) SplitSectionToRows(rows, j, result.rows[static_cast<size_t>(j)]);
+    TransitionGrid grid;
+    grid.rows = rows.rows;
+    grid.counts = rows.counts;
+    grid.n = h;
+    grid.sectionCount = made;
+    grid.partCode = (fore ? 0 : 2) + s;
+    const std::string piece = pieces.Path(fore ? Fore : Aft, s);
+    if (!WriteTransitionPatches(piece, grid, r, '=')) return 0;
+    pieces.Written(piece);
+    show(piece);
+  }
+
+  // The join.
+  std::string joined = run.joinedName;
+  if (joined.empty()) joined = "rootmesh.pch";
+  if (!HasDir(joined)) PrependDir(joined, outputDir);
+  {
+    fs::File out = fs::Open(joined, "wb");
+    if (!out) {
+      ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(joined).c_str()));
+      return 0;
+    }
+    std::vector<std::string> order;
+    for (int zone : {Fore, Mid, Aft})
+      for (int s = 0; s < 2; ++s) order.push_back(pieces.Path(zone, s));
+    if (!pieces.JoinInto(out.get(), order)) {
+      out.reset();
+      fs::Remove(joined);
+      ShowMessage(StrFormat("Unable to write %s", fs::UpperName(joined).c_str()));
+      return 0;
+    }
+  }
+  if (drawing) {
+    show(joined);
+    fs::Remove(joined);
+  }
+  r.ic(IntSlot::Count) = r.ic(IntSlot::StationCount) - 1;
+  return 1;
+}
+
+}  // namespace vx
