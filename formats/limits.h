@@ -28,6 +28,9 @@ inline constexpr int MaxSectionPoints = 20000;
 inline constexpr long MaxTankFileBytes = 1L << 20;  // the whole file
 inline constexpr int MaxTankLineLength = 4096;      // characters of one line
 
+// Separation-line files (.wsl) of the wing/body wake: one point a line.
+inline constexpr long MaxWslPoints = 100000;
+
 // "<FILE>: <what>", the file named as the other messages of the readers
 // name it.
 std::string TooLargeMessage(const std::string& path, const std::string& what);

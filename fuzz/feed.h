@@ -40,13 +40,15 @@ FeedResult FeedPatchList(std::string_view input); // ReadPatchListNames, a patch
 FeedResult FeedTank(std::string_view input);      // ReadTankHeader and ReadTankFile, the .TNK tank file
 FeedResult FeedSectionPoints(std::string_view input);  // ReadSectionPoints: FORE.CS, then AFT.CS read to its count
 FeedResult FeedEdge(std::string_view input);      // ReadEdgeLine and the loop trimming, a bounded region's edge
+FeedResult FeedWsl(std::string_view input);       // ReadWsl and WakeMesh, a wing/body wake's separation line
 
 // The scratch directory the inputs are written to (with a trailing '/').
 const std::string& ScratchDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
 // "wing", "section", "build", "settings", "patch", "perf", "flap",
-// "patchlist", "tank", "sectionpoints", "edge"); null for another name.
+// "patchlist", "tank", "sectionpoints", "edge", "wsl"); null for another
+// name.
 using Feed = FeedResult (*)(std::string_view);
 Feed FeedFor(std::string_view reader);
 

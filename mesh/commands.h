@@ -37,4 +37,17 @@ BoundedRegionChoices& RememberedBoundedRegion();
 // not open file". Returns the number of names appended.
 int GetPatchList(std::vector<std::string>& listBox);
 
+// Object > Body mesh > Surface grid from 4 edges, its dialog on `choices`
+// (false when cancelled) and the choices remembered between runs.
+struct SurfaceGridChoices;
+void SurfaceGridCommand(CommandContext& context);
+bool AskSurfaceGrid(CommandContext& context, SurfaceGridChoices& choices);
+SurfaceGridChoices& RememberedSurfaceGrid();
+// Object > Body mesh > Wing/body wake and Object > Wing mesh > Wing/body
+// wake (one command), its dialog and its remembered choices.
+struct WakeChoices;
+void WakeCommand(CommandContext& context);
+bool AskWake(CommandContext& context, WakeChoices& choices);
+WakeChoices& RememberedWake();
+
 }  // namespace vx
