@@ -31,8 +31,12 @@ inline constexpr int MaxTankLineLength = 4096;      // characters of one line
 // Flap travel files (.FT).
 inline constexpr int MaxTravelSegments = 1000;    // settings of a track, the nested one aside
 inline constexpr int MaxFlapRollers = 1000;       // rollers of the master track
+
 // Intersection files (.INT) read as the root curves of a wing-root mesh.
 inline constexpr long MaxIntFilePoints = 100000;
+
+// Separation-line files (.wsl) of the wing/body wake: one point a line.
+inline constexpr long MaxWslPoints = 100000;
 
 // "<FILE>: <what>", the file named as the other messages of the readers
 // name it.

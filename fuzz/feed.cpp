@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "mesh/patch_list.h"
 #include "mesh/root_mesh.h"
 #include "mesh/transition.h"
+#include "mesh/wake.h"
 #include "performance/perf_tables.h"
 #include "model/body.h"
 #include "model/dataset.h"
@@ -343,6 +345,29 @@ FeedResult FeedTravel(std::string_view input) {
   });
 }
 
+FeedResult FeedWsl(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.WSL", parts, 0);
+  return Run([&] {
+    std::vector<Point3> points;
+    const int n = ReadWsl(Dir() + "IN.WSL", points);
+    if (n <= 0) return 0;
+    // The wake of the line to 10 past its aft end, sampled 50 steps along.
+    double fore = points[0].x, aft = points[0].x;
+    for (const Point3& p : points) fore = std::min(fore, p.x), aft = std::max(aft, p.x);
+    WakeSetup setup;
+    setup.aftFs = aft + 10;
+    setup.downwash = 5;
+    setup.rows = 5;
+    setup.increment = (setup.aftFs - fore) / 50;
+    std::vector<std::vector<Point3>> rows;
+    if (WakeMesh(points, setup, rows, [](const std::string&) { return true; }) == 1)
+      for (const std::vector<Point3>& row : rows)
+        if (row.size() != points.size()) std::abort();
+    return n;
+  });
+}
+
 FeedResult FeedRootCurve(std::string_view input) {
   const std::vector<std::string_view> parts{input};
   Put("ROOT.INT", parts, 0);
@@ -375,6 +400,7 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "edge") return FeedEdge;
   if (reader == "travel") return FeedTravel;
   if (reader == "rootcurve") return FeedRootCurve;
+  if (reader == "wsl") return FeedWsl;
   return nullptr;
 }
 

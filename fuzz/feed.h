@@ -42,14 +42,15 @@ FeedResult FeedSectionPoints(std::string_view input);  // ReadSectionPoints: FOR
 FeedResult FeedEdge(std::string_view input);      // ReadEdgeLine and the loop trimming, a bounded region's edge
 FeedResult FeedTravel(std::string_view input);    // ReadFT, a flap travel (.FT), and its text written again
 FeedResult FeedRootCurve(std::string_view input); // ReadIntFile (starboard) and RespaceRootCurve, a wing-root curve
+FeedResult FeedWsl(std::string_view input);       // ReadWsl and WakeMesh, a wing/body wake's separation line
 
 // The scratch directory the inputs are written to (with a trailing '/').
 const std::string& ScratchDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
 // "wing", "section", "build", "settings", "patch", "perf", "flap",
-// "patchlist", "tank", "sectionpoints", "edge", "travel", "rootcurve"); null
-// for another name.
+// "patchlist", "tank", "sectionpoints", "edge", "travel", "rootcurve", "wsl");
+// null for another name.
 using Feed = FeedResult (*)(std::string_view);
 Feed FeedFor(std::string_view reader);
 

@@ -57,5 +57,17 @@ void DiaphragmCommand(CommandContext& context);  // Object > Body mesh > Diaphra
 void LineGridCommand(CommandContext& context);   // Object > Body mesh > Straight grid between 2 lines
 inline constexpr int SlottedFlapCommandId = 10088;
 void SlottedFlapCommand(CommandContext& context);  // Object > Wing mesh > Slotted flap
+// Object > Body mesh > Surface grid from 4 edges, its dialog on `choices`
+// (false when cancelled) and the choices remembered between runs.
+struct SurfaceGridChoices;
+void SurfaceGridCommand(CommandContext& context);
+bool AskSurfaceGrid(CommandContext& context, SurfaceGridChoices& choices);
+SurfaceGridChoices& RememberedSurfaceGrid();
+// Object > Body mesh > Wing/body wake and Object > Wing mesh > Wing/body
+// wake (one command), its dialog and its remembered choices.
+struct WakeChoices;
+void WakeCommand(CommandContext& context);
+bool AskWake(CommandContext& context, WakeChoices& choices);
+WakeChoices& RememberedWake();
 
 }  // namespace vx

@@ -34,9 +34,12 @@ std::string Describe(const PatchReadBack& read) {
 
 }  // namespace
 
-PatchReadBack ReadPatchFileAsPanelCode(const std::string& path, int form, RowFormat rows, int wakeAfter) {
+namespace {
+
+PatchReadBack RunReader(const std::string& path, int form, RowFormat rows, bool sectionsOnly, int wakeAfter) {
   PatchReadBack read;
-  std::string command = Quoted(VX_PATCH_READER) + ' ' + Quoted(path) + ' ' + std::to_string(form);
+  std::string command = Quoted(VX_PATCH_READER) + (sectionsOnly ? " -s " : " ") + Quoted(path) + ' ' +
+                        std::to_string(form);
   if (form == PatchForms::FixedColumn)
     command += ' ' + std::to_string(rows.width) + ' ' + std::to_string(rows.decimals);
   if (form == PatchForms::FixedColumn && wakeAfter >= 0) command += ' ' + std::to_string(wakeAfter);
@@ -57,7 +60,9 @@ PatchReadBack ReadPatchFileAsPanelCode(const std::string& path, int form, RowFor
     std::istringstream in(line);
     std::string item;
     in >> item;
-    if (item == "PATCH") {
+    if (item == "WAKE") {
+      read.patches.emplace_back();
+    } else if (item == "PATCH") {
       ReadBackPatch p;
       in >> p.irev >> p.idpat >> p.kass >> p.ipatsym;
       read.patches.push_back(p);
@@ -92,6 +97,49 @@ PatchReadBack ReadPatchFileAsPanelCode(const std::string& path, int form, RowFor
   if (read.error.empty() && (status != 0 || !ended))
     read.error = "the reader failed (" + command + "): " + output.substr(0, 400);
   return read;
+}
+
+}  // namespace
+
+PatchReadBack ReadPatchFileAsPanelCode(const std::string& path, int form, RowFormat rows, int wakeAfter) {
+  return RunReader(path, form, rows, false, wakeAfter);
+}
+
+PatchReadBack ReadWakeFileAsPanelCode(const std::string& path, int form, RowFormat rows) {
+  return RunReader(path, form, rows, true, -1);
+}
+
+::testing::AssertionResult CheckWakeFile(const std::string& path, std::span<const std::vector<Point3>> rows,
+                                         int form, RowFormat format) {
+  const PatchReadBack read = ReadWakeFileAsPanelCode(path, form, format);
+  if (!read.error.empty()) return ::testing::AssertionFailure() << path << ": " << read.error;
+  if (read.patches.size() != 1 || !read.last)
+    return ::testing::AssertionFailure() << path << " does not read as one run of sections ending on TNODS 5";
+  const ReadBackPatch& p = read.patches[0];
+  if (p.rows.size() != rows.size())
+    return ::testing::AssertionFailure() << path << " holds " << p.rows.size() << " sections, expected " << rows.size();
+  for (std::size_t s = 0; s < rows.size(); ++s) {
+    const int tnods = s + 1 == rows.size() ? 5 : 0;
+    if (p.tnods[s] != tnods)
+      return ::testing::AssertionFailure() << path << ": section " << s << " has TNODS " << p.tnods[s];
+    if (p.rows[s].size() != rows[s].size())
+      return ::testing::AssertionFailure() << path << ": section " << s << " holds " << p.rows[s].size()
+                                           << " rows, expected " << rows[s].size();
+  }
+  const double tolerance = 0.5 * std::pow(10.0, -format.decimals) * (1 + 1e-9);
+  for (std::size_t s = 0; s < rows.size(); ++s)
+    for (std::size_t i = 0; i < rows[s].size(); ++i) {
+      const Point3& want = rows[s][i];
+      const Point3& got = p.rows[s][i];
+      const double scale = std::max({1.0, std::fabs(want.x), std::fabs(want.y), std::fabs(want.z)});
+      if (std::fabs(got.x - want.x) > tolerance + 1e-15 * scale ||
+          std::fabs(got.y - want.y) > tolerance + 1e-15 * scale ||
+          std::fabs(got.z - want.z) > tolerance + 1e-15 * scale)
+        return ::testing::AssertionFailure() << path << ": section " << s << " row " << i << " reads (" << got.x
+                                             << ", " << got.y << ", " << got.z << "), written (" << want.x << ", "
+                                             << want.y << ", " << want.z << ")";
+    }
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult CheckPatchFile(const std::string& path, const std::vector<PatchCounts>& expected,

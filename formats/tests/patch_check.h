@@ -54,4 +54,15 @@ struct PatchCounts {
 ::testing::AssertionResult CheckPatchFile(const std::string& path, std::span<const Patch> expected,
                                           int form = PatchForms::Namelist, RowFormat rows = {});
 
+// Wake files (.WAK): section records only, with no &PATCH1 record or name
+// line, read as the panel code reads them up to the section with TNODS 5;
+// the sections come back as one patch without a name.
+PatchReadBack ReadWakeFileAsPanelCode(const std::string& path, int form = PatchForms::Namelist,
+                                      RowFormat rows = {});
+// The wake file reads through, ends on TNODS 5 and holds exactly these rows,
+// every value equal to the written one within half a unit of the last
+// decimal.
+::testing::AssertionResult CheckWakeFile(const std::string& path, std::span<const std::vector<Point3>> rows,
+                                         int form = PatchForms::Namelist, RowFormat format = {});
+
 }  // namespace vx::test

@@ -8,8 +8,12 @@
 !   patch_reader FILE 19 W D N   the same, and after N patches the wake
 !                                group: the wake header card, one wake-patch
 !                                card and one section card, then the end
+!   patch_reader -s FILE FORM .. section records only (a wake file): no
+!                                patch record or name line; the sections
+!                                are read as one patch up to TNODS 5
 ! Output, one item a line:
 !   PATCH irev idpat kass ipatsym   (ipatsym -1 in the card form)
+!   WAKE                            (in place of PATCH and NAME with -s)
 !   NAME text
 !   SECT tnods tnps tints
 !   PATCH2 ityp tnods tnps tints    (a patch of the panel code's own making,
@@ -28,38 +32,42 @@ program patch_reader
   implicit none
   character(len=1024) :: path, arg, line, msg, name
   character(len=40) :: rowfmt
-  integer :: form, width, decimals, u, ios, npatch, wakeafter
+  integer :: form, width, decimals, u, ios, npatch, wakeafter, base
   integer :: idwak, iflxw, itrftz, intrw, w2(9)
   real(8) :: w2r
   integer :: irev, idpat, make, kcomp, kass, ipatsym, ipatcop
   integer :: inmode, tnods, tnps, tints, tnode, tnpc, tintc, ityp, skip
   real(8) :: stx, sty, stz, scale, alf, theta, x, y, z
-  logical :: last
+  logical :: last, sectonly
   namelist /patch1/ irev, idpat, make, kcomp, kass, ipatsym, ipatcop
   namelist /sect1/ stx, sty, stz, scale, alf, theta, inmode, tnods, tnps, tints
   namelist /bpnode/ tnode, tnpc, tintc
   namelist /patch2/ ityp, tnods, tnps, tints
 
-  if (command_argument_count() < 2) call fail('usage: patch_reader FILE FORM [WIDTH DECIMALS]')
-  call get_command_argument(1, path)
-  call get_command_argument(2, arg)
+  call get_command_argument(1, arg)
+  sectonly = trim(arg) == '-s'
+  base = 0
+  if (sectonly) base = 1
+  if (command_argument_count() < 2 + base) call fail('usage: patch_reader [-s] FILE FORM [WIDTH DECIMALS]')
+  call get_command_argument(1 + base, path)
+  call get_command_argument(2 + base, arg)
   read (arg, *, iostat=ios) form
   if (ios /= 0 .or. (form /= 2 .and. form /= 19)) call fail('form must be 2 or 19')
   width = 10
   decimals = 4
   if (form == 19) then
-    if (command_argument_count() < 4) call fail('the card form needs WIDTH and DECIMALS')
-    call get_command_argument(3, arg)
+    if (command_argument_count() < 4 + base) call fail('the card form needs WIDTH and DECIMALS')
+    call get_command_argument(3 + base, arg)
     read (arg, *, iostat=ios) width
     if (ios /= 0) call fail('bad WIDTH')
-    call get_command_argument(4, arg)
+    call get_command_argument(4 + base, arg)
     read (arg, *, iostat=ios) decimals
     if (ios /= 0) call fail('bad DECIMALS')
     write (rowfmt, '(A,I0,A,I0,A)') '(3F', width, '.', decimals, ')'
   end if
   wakeafter = -1
-  if (form == 19 .and. command_argument_count() >= 5) then
-    call get_command_argument(5, arg)
+  if (form == 19 .and. command_argument_count() >= 5 + base) then
+    call get_command_argument(5 + base, arg)
     read (arg, *, iostat=ios) wakeafter
     if (ios /= 0) call fail('bad N')
   end if
@@ -81,7 +89,11 @@ program patch_reader
       if (len_trim(line) > 0) exit
     end do
     npatch = npatch + 1
-    if (form == 2) then
+    if (sectonly) then
+      ! The line read is the first section record.
+      backspace (u)
+      write (*, '(A)') 'WAKE'
+    else if (form == 2) then
       if (line(1:8) /= ' &PATCH1') call fail('expected &PATCH1, found: '//trim(line))
       backspace (u)
       irev = -999; idpat = -999; make = -999; kcomp = -999; kass = -999; ipatsym = -999; ipatcop = -999
@@ -96,8 +108,10 @@ program patch_reader
       if (ios /= 0) call fail('patch card: '//trim(msg)//': '//trim(line))
       ipatsym = -1
     end if
-    write (*, '(A,4(1X,I0))') 'PATCH', irev, idpat, kass, ipatsym
-    write (*, '(A)') 'NAME '//trim(name)
+    if (.not. sectonly) then
+      write (*, '(A,4(1X,I0))') 'PATCH', irev, idpat, kass, ipatsym
+      write (*, '(A)') 'NAME '//trim(name)
+    end if
 
     ! A patch record of its own kind instead of sections: the panel code
     ! makes the patch (the tip of a skeleton wing).
@@ -161,7 +175,8 @@ program patch_reader
         if (tnode /= 1) call fail('node record neither TNODE 1 nor 3')
       end do rows
 
-      if (tnods == 3 .or. tnods == 5) exit sections
+      if (tnods == 5 .or. (tnods == 3 .and. .not. sectonly)) exit sections
+      if (tnods == 3) call fail('a wake section with TNODS 3')
       ! TNODS 2: a skeleton section, the panel code fills the panels before it.
       if (tnods /= 0 .and. tnods /= 2) call fail('TNODS neither 0, 2, 3 nor 5')
     end do sections
@@ -170,6 +185,7 @@ program patch_reader
       write (*, '(A)') 'LAST'
       exit patches
     end if
+    if (sectonly) exit patches
   end do patches
   write (*, '(A,1X,I0)') 'END', npatch
   close (u)

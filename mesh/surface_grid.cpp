@@ -1,0 +1,204 @@
+#include "mesh/surface_grid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/export/save_output.h"
+#include "display/patch_display.h"
+#include "geometry/crossing.h"
+#include "geometry/plane.h"
+#include "mesh/bounded_region.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+
+namespace vx {
+
+int ReadGridEdges(const SurfaceGridChoices& names, const std::string& outputDir, const KeepList* keep,
+                  GridEdges& edges) {
+  edges = GridEdges{};
+  RegionSetup setup;
+  setup.outputDir = outputDir;
+  setup.keep = keep;
+  const std::pair<const std::string*, std::vector<Point3>*> order[] = {
+      {&names.right, &edges.right}, {&names.upper, &edges.upper}, {&names.left, &edges.left},
+      {&names.lower, &edges.lower}};
+  for (const auto& [name, line] : order) {
+    const std::string path = EdgePath(*name, setup);
+    const int n = ReadEdgeLine(path, *line);
+    if (n < 0) return 0;
+    if (n == 0) {
+      ShowMessage(StrFormat("No points read from %s", fs::UpperName(path).c_str()));
+      return 0;
+    }
+  }
+  return 1;
+}
+
+bool IsSideSurface(const GridEdges& e) {
+  const auto rise = [](const std::vector<Point3>& line, double Point3::*c) {
+    return std::fabs(line.back().*c - line.front().*c);
+  };
+  const double dWl = 0.5 * (rise(e.right, &Point3::z) + rise(e.left, &Point3::z));
+  const double dBl = 0.5 * (rise(e.right, &Point3::y) + rise(e.left, &Point3::y));
+  return dBl < dWl;
+}
+
+void OrientGridEdges(GridEdges& e, bool side, const GridSides& sides) {
+  // Turns `line` so that its coordinate c rises from its first point to its
+  // last (falls with `falling`).
+  const auto orient = [](std::vector<Point3>& line, double Point3::*c, bool falling) {
+    if (line.size() < 2) return;
+    const bool rising = line.back().*c > line.front().*c;
+    const bool level = line.back().*c == line.front().*c;
+    if (!level && rising == falling) std::reverse(line.begin(), line.end());
+  };
+  orient(e.upper, &Point3::x, false);
+  orient(e.lower, &Point3::x, false);
+  for (std::vector<Point3>* line : {&e.right, &e.left}) {
+    if (side) orient(*line, &Point3::z, sides.port);
+    else orient(*line, &Point3::y, !sides.lowerSurface);
+  }
+}
+
+namespace {
+
+// Every part's station values and frames at fs, for the crossings.
+void PrepareStation(const SectionParts& parts, double fs) {
+  for (int i = 0; i < parts.count(); ++i) {
+    const Body& part = parts.parts[static_cast<size_t>(i)];
+    StationValues& values = parts.values[static_cast<size_t>(i)];
+    // A part whose lines do not reach fs is left with values[0] NoHit and
+    // gives no crossing.
+    if (GetStationValues(part, fs, values) > 0)
+      Restring(values, part.lineCount(), part.kind, parts.frames[static_cast<size_t>(i)]);
+  }
+}
+
+}  // namespace
+
+int Grid4Edges(const SectionParts& parts, GridEdges e, const GridSides& sides, int precision, Patch& patch) {
+  patch.sections.clear();
+  if (e.right.size() != e.left.size() || e.upper.size() != e.lower.size()) {
+    ShowMessage("Point counts on opposite edges must be equal");
+    return 0;
+  }
+  if (e.right.empty() || e.upper.empty()) return 0;
+  const bool side = IsSideSurface(e);
+  OrientGridEdges(e, side, sides);
+
+  // q: WL in the side view, BL in the plan view.
+  const auto q = [side](const Point3& p) { return side ? p.z : p.y; };
+  const size_t nr = e.right.size(), nu = e.upper.size();
+  std::vector<PatchSection> sections(nu);
+  for (size_t j = 0; j < nu; ++j) {
+    const Point2 lo{e.lower[j].x, q(e.lower[j])}, up{e.upper[j].x, q(e.upper[j])};
+    std::vector<Point3>& points = sections[j].points;
+    for (size_t i = 0; i < nr; ++i) {
+      // The right-left line runs from the right point to the left point's
+      // own FS and q, so that the grid meets its left edge.
+      const Point2 a{e.right[i].x, q(e.right[i])}, b{e.left[i].x, q(e.left[i])};
+      Point2 at;
+      if (!LinesCross(lo, up, a, b, at)) {
+        ShowMessage(StrFormat("Edge lines do not cross at grid point %zu of section %zu", i + 1, j + 1));
+        return 0;
+      }
+      PrepareStation(parts, at.x);
+      CrossingQuery query;
+      query.mode = (side ? sides.port : sides.lowerSurface) ? 0 : 1;  // smallest, else largest
+      const double third = SectionCrossing(parts, at.y, side ? CrossAtWL : CrossAtBL, query);
+      if (third == NoHit) {
+        ShowMessage(StrFormat("No body section crossed at grid point %zu of section %zu: FS%.*f, %s%.*f", i + 1,
+                              j + 1, precision, at.x, side ? "WL" : "BL", precision, at.y));
+        return 0;
+      }
+      points.push_back(side ? Point3{at.x, third, at.y} : Point3{at.x, at.y, third});
+    }
+  }
+  patch.sections = std::move(sections);
+  return 1;
+}
+
+std::vector<double> SurfaceGridSettings(const SurfaceGridChoices& c) {
+  return {static_cast<double>(c.side), static_cast<double>(c.surface)};
+}
+
+bool RestoreSurfaceGrid(const std::vector<double>& s, SurfaceGridChoices& c) {
+  if (s.size() < 2) return false;
+  c.side = s[0] != 0 ? 1 : 0;
+  c.surface = s[1] != 0 ? 1 : 0;
+  return true;
+}
+
+namespace {
+
+// The grid of the run, drawn or saved as the request asks. 1 when it was
+// output, else 0 after its message.
+int SurfaceGridOutput(CommandContext& c, const SurfaceGridChoices& run) {
+  Records& r = c.records;
+  GridEdges edges;
+  if (!ReadGridEdges(run, c.outputDir(), c.keepList, edges)) return 0;
+  SectionParts parts = PartsOf(c.data);
+  parts.precision = r.precision;
+  std::vector<Patch> patches(1);
+  if (!Grid4Edges(parts, edges, {run.side != 0, run.surface != 0}, r.precision, patches[0])) return 0;
+  if (r.request(RequestSlot::Save) != 0) {
+    SaveFileRequest q;
+    q.form = SaveForm::Patch;
+    q.extension = "pch";
+    q.keptExtension = q.extension;
+    const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
+    patches[0].name = c.label;
+    // Always the namelist form, whatever form the other patch writers use.
+    return WritePatchFile(path, patches, false, PatchForms::Namelist, 0, false, {r.fieldWidth, r.precision},
+                          true);
+  }
+  ShowPatches(patches, c.lineColor, c.lineColor, 1, r.option(OptionSlot::PrinterPage), 0);
+  return 1;
+}
+
+}  // namespace
+
+ObjectOutcome SurfaceGrid4Edges(CommandContext& c, SurfaceGridChoices& choices, std::function<bool()> dialog) {
+  Records& r = c.records;
+  SurfaceGridChoices run = choices;
+  ObjectCommand cmd;
+  cmd.commandId = SurfaceGridCommandId;
+  cmd.family = FamilyBody;
+  if (dialog)
+    cmd.dialog = [&] {
+      if (!dialog()) return false;
+      r.SetFileName(GridEdgeSlot::Right, choices.right);
+      r.SetFileName(GridEdgeSlot::Upper, choices.upper);
+      r.SetFileName(GridEdgeSlot::Left, choices.left);
+      r.SetFileName(GridEdgeSlot::Lower, choices.lower);
+      run = choices;
+      return true;
+    };
+  cmd.restore = [&](const std::vector<double>& settings) {
+    if (!RestoreSurfaceGrid(settings, run)) run = choices;
+  };
+  cmd.compute = [&] {
+    // The edges come through the file-name slots, on a replay too.
+    run.right = r.fileNames[GridEdgeSlot::Right];
+    run.upper = r.fileNames[GridEdgeSlot::Upper];
+    run.left = r.fileNames[GridEdgeSlot::Left];
+    run.lower = r.fileNames[GridEdgeSlot::Lower];
+    r.option(OptionSlot::StarboardOnly) = run.side == 0 ? 1 : 0;
+    r.option(OptionSlot::PortOnly) = run.side != 0 ? 1 : 0;
+    r.option(OptionSlot::FirstSurface) = run.surface == 0 ? 1 : 0;
+    r.option(OptionSlot::SecondSurface) = run.surface != 0 ? 1 : 0;
+    return true;
+  };
+  // Only a grid that was made is recorded, so that a failed one is never
+  // replayed.
+  cmd.recorded = false;
+  cmd.draw = [&] {
+    if (SurfaceGridOutput(c, run) == 1 && RecordObject(c.list, SurfaceGridCommandId, FamilyBody, r, {}))
+      c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = SurfaceGridSettings(run);
+  };
+  cmd.save = [&] { SurfaceGridOutput(c, run); };
+  return RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx

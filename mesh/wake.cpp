@@ -1,0 +1,326 @@
+#include "mesh/wake.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/draw.h"
+#include "display/export/save_output.h"
+#include "display/view.h"
+#include "formats/limits.h"
+#include "formats/point_rows.h"
+#include "formats/sense.h"
+#include "geometry/conic.h"
+#include "geometry/plane.h"
+#include "geometry/spacing.h"
+#include "geometry/transform.h"
+#include "model/filenames.h"
+#include "model/tokenizer.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+
+namespace vx {
+
+int ReadWsl(const std::string& path, std::vector<Point3>& points) {
+  points.clear();
+  const std::string shown = fs::UpperName(path);
+  fs::File f = fs::Open(path, "r");
+  if (!f) {
+    AskOkCancel(StrFormat("%s not found", shown.c_str()));
+    return 0;
+  }
+  // One point a line: never more points than lines, and never more than
+  // the limit (one past it is read to tell a file over it).
+  const int lines = CountLines(f.get());
+  const int capacity = static_cast<int>(std::min<long>(lines, MaxWslPoints + 1));
+  const int n = ReadPointNumbers(f.get(), 3, capacity, points);
+  if (n > MaxWslPoints) {
+    ShowMessage(TooLargeMessage(path, StrFormat("more than %ld points", MaxWslPoints)));
+    points.clear();
+    return 0;
+  }
+  for (int i = 0; i < n; ++i) {
+    const Point3& p = points[static_cast<size_t>(i)];
+    if (!WithinDataLimit(p.x) || !WithinDataLimit(p.y) || !WithinDataLimit(p.z)) {
+      ShowMessage(StrFormat("%s is defective: point %d (%g, %g, %g) is not a number within +/-%g", shown.c_str(),
+                            i + 1, p.x, p.y, p.z, MaxDataValue));
+      points.clear();
+      return 0;
+    }
+  }
+  if (n < 5) {
+    AskOkCancel(StrFormat("Not enough points in %s", shown.c_str()));
+    points.clear();
+    return 0;
+  }
+  return n;
+}
+
+double PlanDirAngle(double dx, double dy) {
+  const double pi = std::acos(-1.0);
+  if (dx == 0 && dy == 0) return 0;
+  if (dx == 0) return dy <= 0 ? 4.71238898038469 : pi / 2;
+  if (dy == 0) return dx <= 0 ? pi : 0;
+  double a = std::atan(dy / dx);
+  if (dx < 0) a += pi;
+  else if (dy < 0) a += 2 * pi;
+  return a;
+}
+
+namespace {
+
+// Degrees per radian of the angles typed in the dialog.
+constexpr double kDegrees = 57.29577951308;
+// A trailing direction whose tangent is below this trails straight: its
+// corner would lie at infinity.
+constexpr double kFlatTangent = 1e-9;
+
+// Turns the points in plan view about the origin by -a.
+void Turn(std::vector<Point3>& points, double a) {
+  const double c = std::cos(a), s = std::sin(a);
+  for (Point3& p : points) {
+    const double x = p.x * c + p.y * s, y = p.y * c - p.x * s;
+    p.x = x, p.y = y;
+  }
+}
+
+// The point at arc length `at` along the polyline (its end beyond it).
+Point2 AtLength(const std::vector<Point2>& line, const std::vector<double>& lengths, double at) {
+  for (size_t k = 1; k < line.size(); ++k) {
+    if (lengths[k] >= at) {
+      const double span = lengths[k] - lengths[k - 1];
+      const double t = span > 0 ? (at - lengths[k - 1]) / span : 1.0;
+      return {line[k - 1].x + t * (line[k].x - line[k - 1].x), line[k - 1].y + t * (line[k].y - line[k - 1].y)};
+    }
+  }
+  return line.back();
+}
+
+}  // namespace
+
+int WakeMesh(const std::vector<Point3>& read, const WakeSetup& setup, std::vector<std::vector<Point3>>& rows,
+             const std::function<bool(const std::string&)>& ask) {
+  rows.clear();
+  const int n = static_cast<int>(read.size());
+  if (n < 3) {
+    ShowMessage("More separation line points needed");
+    return 0;
+  }
+  if (!(std::fabs(setup.downwash) < 90)) {
+    ShowMessage("Invalid downwash angle");
+    return 0;
+  }
+  const double A = setup.aftFs;
+  const int R = std::max(setup.rows, 2);
+  const size_t nn = static_cast<size_t>(n), last = nn - 1;
+
+  // Built with BL rising from P[0] to P[n-1] (falling on the port side).
+  std::vector<Point3> P = read;
+  const bool reversed = setup.port ? P.front().y < P.back().y : P.front().y > P.back().y;
+  if (reversed) std::reverse(P.begin(), P.end());
+
+  const double lo = std::min(P.front().y, P.back().y), hi = std::max(P.front().y, P.back().y);
+  for (const Point3& p : P)
+    if (p.y < lo || p.y > hi) {
+      ShowMessage(StrFormat("Invalid WSL point: %.4f", p.y));
+      return 0;
+    }
+  for (const Point3& p : P)
+    if (p.x > A) {
+      ShowMessage("Invalid wake trailing edge");
+      return 0;
+    }
+
+  const double yaw = setup.yaw / kDegrees;
+  if (setup.yaw != 0) Turn(P, -yaw);
+
+  bool monotonic = true;
+  for (size_t i = 1; i < nn && monotonic; ++i)
+    monotonic = setup.port ? P[i].y < P[i - 1].y : P[i].y > P[i - 1].y;
+  if (monotonic && !ask("No wake intrusion. Continue?")) return 0;
+
+  // The chord fractions of the points along the line.
+  std::vector<double> s(nn, 0.0);
+  for (size_t i = 1; i < nn; ++i) s[i] = s[i - 1] + Dist3(P[i - 1], P[i]);
+  const double total = s[last];
+  for (double& v : s) v = total > 0 ? v / total : 0.0;
+  s[last] = 1;
+
+  const double tanD = std::tan(setup.downwash / kDegrees);
+  const double bl0 = P.front().y, bl1 = P.back().y;
+  std::vector<std::vector<Point3>> grid(static_cast<size_t>(R), std::vector<Point3>(nn));
+  std::vector<Point3>& aft = grid.back();
+  for (size_t i = 0; i < nn; ++i)
+    aft[i] = {A, bl0 + std::pow(s[i], setup.squeeze) * (bl1 - bl0), P[i].z - tanD * (A - P[i].x)};
+  aft.front().y = bl0;
+  aft.back().y = bl1;
+
+  // The rows' fractions of the way aft, dense at the separation line.
+  std::vector<double> f(static_cast<size_t>(R), 0.0);
+  f[1] = 1;
+  if (!BunchSpacing(f, 1, setup.ccc)) {
+    f[0] = 0, f[1] = 1;
+    EqualSteps(f);
+  }
+  f.front() = 0, f.back() = 1;
+
+  grid.front() = P;
+  // The end columns run straight aft from P[0] and P[n-1].
+  for (int k = 1; k < R - 1; ++k)
+    for (const size_t i : {size_t{0}, last}) {
+      const double fs = P[i].x + f[static_cast<size_t>(k)] * (A - P[i].x);
+      grid[static_cast<size_t>(k)][i] = {fs, P[i].y, P[i].z - tanD * (fs - P[i].x)};
+    }
+
+  // The plan-view directions of the line and its turning point m, where
+  // the direction turns most the negative way; a line that never turns so
+  // turns at its last point.
+  std::vector<double> theta(nn, 0.0);
+  for (size_t i = 0; i + 1 < nn; ++i) theta[i] = PlanDirAngle(P[i + 1].x - P[i].x, P[i + 1].y - P[i].y);
+  theta[last] = theta[last - 1];
+  size_t m = last;
+  double most = 0;
+  for (size_t i = 1; i < nn; ++i)
+    if (theta[i] - theta[i - 1] < most) {
+      most = theta[i] - theta[i - 1];
+      m = i;
+    }
+  const double pi = std::acos(-1.0);
+  const double beta = NormAngle((theta[m - 1] + theta[m] - pi) / 2);
+  // Points beyond m trail towards B, where the bisector from P[m] meets the
+  // last row's BL; a bisector along FS never meets it, and they trail along
+  // it.
+  const bool flatBeta = std::fabs(std::tan(beta)) < kFlatTangent;
+  const Point2 B{flatBeta ? 0.0 : P[m].x + (aft.back().y - P[m].y) / std::tan(beta), P[last].y};
+
+  std::vector<Point2> curve;
+  std::vector<double> lengths;
+  for (size_t i = 1; i + 1 < nn; ++i) {
+    const double phi = i <= m || flatBeta ? beta : PlanDirAngle(B.x - P[i].x, B.y - P[i].y);
+    const Point2 fore{P[i].x, P[i].y}, end{A, aft[i].y};
+    const double tanPhi = std::tan(phi);
+    // A point trailing along FS, or with no BL to cover, trails straight:
+    // its corner would lie at infinity or be undefined.
+    Segment seg = std::fabs(tanPhi) < kFlatTangent || end.y == fore.y
+                      ? StraightSegment(fore, end)
+                      : ConicSegment(fore, {fore.x + std::fabs((end.y - fore.y) / tanPhi), end.y}, end, 0.707);
+    const double room = std::floor((A - P[i].x) * 1.1 / setup.increment);
+    const int max = room > 2 ? static_cast<int>(std::min(room, 1e6)) : 2;
+    if (SampleSeg(seg, curve, max, setup.increment) < 2) curve = {fore, end};
+    lengths.assign(curve.size(), 0.0);
+    for (size_t k = 1; k < curve.size(); ++k) lengths[k] = lengths[k - 1] + Dist2(curve[k - 1], curve[k]);
+    for (int k = 1; k < R - 1; ++k) {
+      const Point2 q = AtLength(curve, lengths, f[static_cast<size_t>(k)] * lengths.back());
+      grid[static_cast<size_t>(k)][i] = {q.x, q.y, P[i].z - tanD * (q.x - P[i].x)};
+    }
+  }
+
+  for (std::vector<Point3>& row : grid) {
+    if (setup.yaw != 0) Turn(row, yaw);
+    if (reversed) std::reverse(row.begin(), row.end());
+  }
+  // Row 0 is the line as read, not its turned-back image.
+  grid.front() = read;
+  rows = std::move(grid);
+  return 1;
+}
+
+void DrawWake(std::vector<std::vector<Point3>> rows, int printerPage) {
+  DisplayDC display(printerPage);
+  if (display.Get() == nullptr || rows.empty()) return;
+  DeviceContext& dc = *display.Get();
+  for (std::vector<Point3>& row : rows) {
+    TransformPts(row, View().viewMatrix);
+    ShowLine3(dc, row, 6, PenSolid, 0, 0);
+  }
+  for (size_t k = 1; k < rows.size(); ++k)
+    for (size_t i = 0; i < rows[k].size() && i < rows[k - 1].size(); ++i) {
+      const Point3 link[2] = {rows[k - 1][i], rows[k][i]};
+      ShowLine3(dc, link, 6, PenSolid, 0, 0);
+    }
+  ShowLine3(dc, rows.front(), 12, PenSolid, 0, 0);
+}
+
+bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3>>& rows, int form,
+                   RowFormat format) {
+  fs::File f = fs::Open(path, "w");
+  bool ok = static_cast<bool>(f);
+  if (ok) {
+    for (size_t k = 1; k < rows.size(); ++k) {
+      PutSect1(f.get(), k + 1 == rows.size() ? 5 : 0, 0, 0, form);
+      PutPointRows(f.get(), rows[k].data(), nullptr, static_cast<int>(rows[k].size()), format.width,
+                   format.decimals, form);
+      PutBpnode(f.get(), 3, 0, form);
+    }
+    if (form != PatchForms::FixedColumn) std::fputs("\n", f.get());
+    ok = std::fflush(f.get()) == 0 && !std::ferror(f.get());
+  }
+  if (!ok) ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+  return ok;
+}
+
+}  // namespace vx
+
+namespace vx {
+
+namespace {
+
+// The separation-line file a name stands for: with the extension WSL, in
+// the output directory when it names none.
+std::string WslPath(const std::string& name, const std::string& outputDir) {
+  std::string path = SetExt(name, "WSL");
+  if (!HasPath(path)) PrependDir(path, outputDir);
+  return path;
+}
+
+}  // namespace
+
+ObjectOutcome WingBodyWake(CommandContext& c, WakeChoices& choices, std::function<bool()> dialog) {
+  Records& r = c.records;
+  WakeChoices run = choices;
+  std::vector<std::vector<Point3>> rows;
+
+  ObjectCommand cmd;
+  cmd.commandId = WakeCommandId;
+  cmd.family = FamilyBody;
+  // Built from its own file: no body or wing needs to be loaded.
+  cmd.guarded = false;
+  if (dialog)
+    cmd.dialog = [&] {
+      if (!dialog() || choices.wsl.empty()) return false;
+      run = choices;
+      return true;
+    };
+  cmd.settings = [&] { return std::vector<double>{static_cast<double>(run.port)}; };
+  cmd.restore = [&](const std::vector<double>& settings) {
+    if (!settings.empty()) run.port = settings[0] != 0 ? 1 : 0;
+  };
+  cmd.compute = [&] {
+    if (run.wsl.empty()) return false;
+    std::vector<Point3> points;
+    if (ReadWsl(WslPath(run.wsl, c.outputDir()), points) == 0) return false;
+    WakeSetup setup;
+    setup.aftFs = r.c(ConstSlot::WakeAftFs);
+    setup.downwash = r.c(ConstSlot::WakeDownwash);
+    setup.squeeze = r.c(ConstSlot::WakeSqueeze);
+    setup.yaw = r.c(ConstSlot::WakeYaw);
+    setup.rows = r.ic(IntSlot::Rows);
+    setup.port = run.port != 0;
+    setup.increment = r.c(ConstSlot::Increment);
+    setup.ccc = r.c(ConstSlot::Ccc);
+    return WakeMesh(points, setup, rows, [](const std::string& text) { return AskOkCancel(text); }) == 1;
+  };
+  cmd.draw = [&] { DrawWake(rows, r.option(OptionSlot::PrinterPage)); };
+  cmd.save = [&] {
+    SaveFileRequest q;
+    q.form = SaveForm::Other;
+    q.extension = "wak";
+    q.keptExtension = q.extension;
+    q.append = false;
+    const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
+    WriteWakeFile(path, rows, g_patchForm, {r.fieldWidth, r.precision});
+  };
+  return RunObjectCommand(c, cmd);
+}
+
+}  // namespace vx
