@@ -7,8 +7,12 @@
 #include <memory>
 
 #include "bench/demo_fuselage.h"
+#include "display/draw.h"
 #include "display/view.h"
+#include "editor/joint_drag.h"
 #include "editor/line_editor.h"
+#include "editor/segment_ops.h"
+#include "platform/headless/recording_dc.h"
 #include "platform/script.h"
 
 using namespace vx;
@@ -103,6 +107,39 @@ void BM_DragTangentStep(benchmark::State& state) {
   SetViewWindow(nullptr);
 }
 BENCHMARK(BM_DragTangentStep)->Unit(benchmark::kMicrosecond);
+
+// The floor of a drag step: the two segments at the joint moved, sampled
+// and drawn twice in XOR (taken away and drawn again) on a recording
+// context, without the window around them.
+void BM_DragTangentStepFloor(benchmark::State& state) {
+  Moldline line;
+  for (int i = 0; i < 20; ++i) {
+    const double a = 15.0 * i, b = 15.0 * (i + 1);
+    const double ya = -12 + 2 * (i % 2), yb = -12 + 2 * ((i + 1) % 2);
+    line.segments.push_back(ConicSegment({a, ya}, {(a + b) / 2, -14.0}, {b, yb}, 0.6));
+  }
+  ResetViewState();
+  View().clientRect = {0, 0, 1000, 800};
+  SetViewArea({20, -40, -10, 310}, 1.0, 0);
+  auto record = std::make_shared<DrawRecord>();
+  RecordingDC dc(record, {1000, 800});
+  SetupDC(dc, 1, 0);
+  Moldline work = line;
+  const double joint = line.segments[10].foreEnd.x;
+  std::vector<Point2> pts;
+  int i = 0;
+  for (auto _ : state) {
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1)
+        DragTangentStep(work, line, 10, (++i % 2) ? Point2{joint + 1, -11} : Point2{joint - 1, -13}, false);
+      for (int k = 9; k <= 10; ++k)
+        if (SampleEditSeg(work.segments[static_cast<size_t>(k)], 1.0, pts) > 0) ShowLine(dc, pts, 13, 0, 1, 0);
+    }
+    if (i % 64 == 0) record->clear();
+  }
+  ResetViewState();
+}
+BENCHMARK(BM_DragTangentStepFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
