@@ -13,6 +13,7 @@
 #include "flap/commands.h"
 #include "flap/flap_window.h"
 #include "flap/tests/flap_wings.h"
+#include "flap/tests/flap_window_fixture.h"
 #include "formats/sd_file.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/test_files.h"
@@ -23,7 +24,6 @@
 namespace vx {
 namespace {
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
 enum { NameEdit = 100, RadioTrack = 110, RadioCenterline = 114, StationEdit = 102, FnamEdit = 101 };
 constexpr const char* kOutboard = "Define outboard break?";
 constexpr const char* kDiscard = "Discard current geometry without saving?";
@@ -42,36 +42,12 @@ std::vector<std::string> FgStations(const std::string& text) {
   return out;
 }
 
-class FlapBreakCommands : public test::FileTest {
+class FlapBreakCommands : public test::FlapWindowTest {
  protected:
   void SetUp() override {
-    FileTest::SetUp();
-    ResetViewState();
-    CFlapWnd::newFlapValues() = NewFlapValues{};
-    dirs.current = {dir.path(), dir.path(), dir.path(), dir.path()};
-    dirs.permanent = dirs.current;
-    dirs.permanent.sd = kDemoDir;
-    owner = std::make_unique<FrameWindow>();
-    owner->Create("VANTROSE", "IDR_LOFT");
-    static_cast<HeadlessFramePeer&>(owner->Ui()).SetClientSize({1200, 800});
-    SetViewWindow(owner.get());
-    ReadClientRect();
-    ASSERT_EQ(test::WriteAndRead({{100.0, 10.0, 5.0, 20.0, 0.0, 0.0, "NACA2412"},
-                                  {100.0, 60.0, 5.0, 12.0, 0.0, 0.0, "NACA2412"}},
-                                 dir / "W.WI", dirs, data.wing),
-              2);
-    data.WingFileName = dir / "W.WI";
-    CommandContext c{records, data, list, stations, dirs};
-    c.owner = owner.get();
-    FlapCommand(c);
-    f = OpenFlapDesigner();
+    FlapWindowTest::SetUp();
+    f = OpenDesigner();
     ASSERT_NE(f, nullptr);
-  }
-  void TearDown() override {
-    if (CFlapWnd* open = OpenFlapDesigner()) open->FlapDone();
-    SetViewWindow(nullptr);
-    owner.reset();
-    FileTest::TearDown();
   }
   // File > New flap of the type (radio button) and name given.
   void NewFlap(int radio, const std::string& name) {
@@ -86,12 +62,6 @@ class FlapBreakCommands : public test::FileTest {
   }
   FlapState& s() { return f->state(); }
 
-  std::unique_ptr<FrameWindow> owner;
-  Records records;
-  DataSet data;
-  DisplayList list;
-  RequestStations stations;
-  DirSettings dirs;
   CFlapWnd* f = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include "flap/commands.h"
 #include "flap/flap_window.h"
 #include "flap/tests/flap_wings.h"
+#include "flap/tests/flap_window_fixture.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -30,40 +31,9 @@ const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
 // MAKEFLAP's radio buttons and edits, FLAPARMS's edits.
 enum { RadioTrack = 110, RadioOffcenter = 111, RadioUpper = 112, RadioLower = 113, RadioCenterline = 114 };
 
-class FlapDesigner : public test::FileTest {
+class FlapDesigner : public test::FlapWindowTest {
  protected:
-  void SetUp() override {
-    FileTest::SetUp();
-    ResetViewState();
-    // MAKEFLAP's values last for the run: each test starts from the start
-    // values.
-    CFlapWnd::newFlapValues() = NewFlapValues{};
-    dirs.current = {dir.path(), dir.path(), dir.path(), dir.path()};
-    dirs.permanent = dirs.current;
-    dirs.permanent.sd = kDemoDir;
-    owner = std::make_unique<FrameWindow>();
-    owner->Create("VANTROSE", "IDR_LOFT");
-    static_cast<HeadlessFramePeer&>(owner->Ui()).SetClientSize({1200, 800});
-    SetViewWindow(owner.get());
-    ReadClientRect();
-    ASSERT_EQ(test::WriteAndRead({{100.0, 10.0, 5.0, 20.0, 0.0, 0.0, "NACA2412"},
-                                  {100.0, 60.0, 5.0, 12.0, 0.0, 0.0, "NACA2412"}},
-                                 dir / "W.WI", dirs, data.wing),
-              2);
-    data.WingFileName = dir / "W.WI";
-  }
-  void TearDown() override {
-    if (CFlapWnd* f = OpenFlapDesigner()) f->FlapDone();
-    SetViewWindow(nullptr);
-    owner.reset();
-    FileTest::TearDown();
-  }
-  CFlapWnd* Open() {
-    CommandContext c{records, data, list, stations, dirs};
-    c.owner = owner.get();
-    FlapCommand(c);
-    return OpenFlapDesigner();
-  }
+  CFlapWnd* Open() { return OpenDesigner(); }
   // File > New flap with the MAKEFLAP answer `answer` (the discard question
   // answered OK), then the messages `after` answered OK.
   void NewFlap(CFlapWnd& f, const std::function<void(DialogAnswer&)>& answer,
@@ -77,13 +47,6 @@ class FlapDesigner : public test::FileTest {
     EXPECT_TRUE(script.Empty()) << script.Pending();
   }
   static std::string Drawing(CFlapWnd& f) { return DrawingText(*f.Ui().Drawing()); }
-
-  std::unique_ptr<FrameWindow> owner;
-  Records records;
-  DataSet data;
-  DisplayList list;
-  RequestStations stations;
-  DirSettings dirs;
 };
 
 // The NACA four-digit section from its formulas at the 30 cosine stations,

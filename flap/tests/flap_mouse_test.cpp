@@ -13,6 +13,7 @@
 #include "flap/commands.h"
 #include "flap/flap_window.h"
 #include "flap/tests/flap_wings.h"
+#include "flap/tests/flap_window_fixture.h"
 #include "formats/tests/test_files.h"
 #include "geometry/pointlist.h"
 #include "platform/headless/headless_backend.h"
@@ -22,38 +23,13 @@ namespace {
 
 enum { RadioTrack = 110, RadioOffcenter = 111, RadioUpper = 112, RadioLower = 113 };
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
 
-class FlapMouse : public test::FileTest {
+class FlapMouse : public test::FlapWindowTest {
  protected:
   void SetUp() override {
-    FileTest::SetUp();
-    ResetViewState();
-    CFlapWnd::newFlapValues() = NewFlapValues{};
-    dirs.current = {dir.path(), dir.path(), dir.path(), dir.path()};
-    dirs.permanent = dirs.current;
-    dirs.permanent.sd = kDemoDir;
-    owner = std::make_unique<FrameWindow>();
-    owner->Create("VANTROSE", "IDR_LOFT");
-    static_cast<HeadlessFramePeer&>(owner->Ui()).SetClientSize({1200, 800});
-    SetViewWindow(owner.get());
-    ReadClientRect();
-    ASSERT_EQ(test::WriteAndRead({{100.0, 10.0, 5.0, 20.0, 0.0, 0.0, "NACA2412"},
-                                  {100.0, 60.0, 5.0, 12.0, 0.0, 0.0, "NACA2412"}},
-                                 dir / "W.WI", dirs, data.wing),
-              2);
-    data.WingFileName = dir / "W.WI";
-    CommandContext c{records, data, list, stations, dirs};
-    c.owner = owner.get();
-    FlapCommand(c);
-    f = OpenFlapDesigner();
+    FlapWindowTest::SetUp();
+    f = OpenDesigner();
     ASSERT_NE(f, nullptr);
-  }
-  void TearDown() override {
-    if (CFlapWnd* w = OpenFlapDesigner()) w->FlapDone();
-    SetViewWindow(nullptr);
-    owner.reset();
-    FileTest::TearDown();
   }
   void NewFlap(int radio) {
     script.Message(MsgResult::Ok, "Discard current geometry without saving?");
@@ -75,13 +51,7 @@ class FlapMouse : public test::FileTest {
   }
   FlapBreak& Current() { return f->state().Breaks[static_cast<size_t>(f->state().CurBreak)]; }
 
-  std::unique_ptr<FrameWindow> owner;
   CFlapWnd* f = nullptr;
-  Records records;
-  DataSet data;
-  DisplayList list;
-  RequestStations stations;
-  DirSettings dirs;
 };
 
 // A handle is within reach below 40 plot units, whichever way; the basis
