@@ -14,10 +14,15 @@
 #include "geometry/spacing.h"
 #include "mesh/bounded_region.h"
 #include "mesh/patch_ops.h"
+#include "mesh/skeleton_wing.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wingshape/wing_extents.h"
 #include "wingshape/wingcut.h"
+#include "geometry/frames.h"
+#include "wing/ribs.h"
+#include "wing/wing_body_int.h"
 
 namespace vx {
 namespace {
@@ -99,17 +104,104 @@ double SmallestFs(const std::vector<Point3>& points) {
 
 }  // namespace
 
-void MatchedFractions(const std::vector<Point3>& boundary, std::vector<double>& first, std::vector<double>& second) {
+void MatchedFractions(const std::vector<Point3>& boundary, std::vector<double>& first, std::vector<double>& second,
+                      bool walkForward) {
   const int n = static_cast<int>(boundary.size());
   const int le = LeadingEdgeIndex(boundary);
-  first = SurfaceFractions(boundary, le, 0);
+  first = walkForward ? SurfaceFractions(boundary, 0, le) : SurfaceFractions(boundary, le, 0);
   second.clear();
   if (2 * (le + 1) != n + 1) second = SurfaceFractions(boundary, le, n - 1);
 }
 
-int WingRegionPatch(const Wing& wing, Records& r, const DirSettings& dirs, const WingRegionSetup& setup,
-                    Patch& patch) {
+int WingSectionAtSpan(const Wing& wing, const DirSettings& dirs, double station, std::vector<Point3>& out) {
+  // A request of its own: the rib's own plane (a break's or a curved rib's
+  // own points) turned streamwise, the cut placed at the station.
+  Records request;
+  request.objectFlags.fill(0);
+  request.outputOptions.fill(0);
+  request.option(RibOption::DefaultRib) = 1;
+  request.option(11) = 1;
+  request.c(wing.spanAxis != 0 ? ConstSlot::QueryBl : ConstSlot::QueryWl) = station;
+  RibRequest rq{request.objectFlags, request.outputOptions, request.constants, request.intConstants, false};
+  PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
+  RibPlaneList planes;
+  const int got = RibSecAt(wing, rq, station, plane, planes, out, BreakPointCount, false, dirs);
+  if (got < 3) {
+    out.clear();
+    return 0;
+  }
+  out.resize(static_cast<std::size_t>(got));
+  return got;
+}
+
+bool StationBoundary(const Wing& wing, const DirSettings& dirs, double station, std::vector<Point3>& out) {
+  out.clear();
+  if (wing.breakCount() < 1) return false;
+  const WingBreak& last = wing.breaks.back();
+  const double lastSpan = SpanCoordinate(last.axis, wing.spanAxis);
+  // A fin that points down runs towards decreasing WL.
+  const bool beyond = wing.spanAxis < 0 ? station <= lastSpan : station >= lastSpan;
+  if (beyond) {
+    out.assign(last.points.begin(), last.points.end());
+    return !out.empty();
+  }
+  return WingSectionAtSpan(wing, dirs, station, out) > 0;
+}
+
+namespace {
+
+void CloseTrailingEdge(std::vector<Point3>& section) {
+  const Point3 a = section.front(), b = section.back();
+  section.front() = section.back() = Point3{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+}
+
+double MeanFs(const std::vector<Point3>& points) {
+  double sum = 0.0;
+  for (const Point3& p : points) sum += p.x;
+  return points.empty() ? 0.0 : sum / static_cast<double>(points.size());
+}
+
+// The band of Match both between a boundary's own points and the wing's
+// section at the patch's new end: the section is laid over the boundary in
+// FS while the two are brought to one count, so that points pair by their
+// place on the chord rather than by the sweep between them.
+Patch CountAdjustmentBand(std::vector<Point3> boundary, std::vector<Point3> section, bool inboardEnd,
+                          bool closeTrailingEdge) {
+  if (closeTrailingEdge) CloseTrailingEdge(boundary);
+  const double shift = MeanFs(boundary) - MeanFs(section);
+  for (Point3& p : section) p.x += shift;
+  MatchEdgePoints(boundary, section);
+  for (Point3& p : section) p.x -= shift;
+  std::reverse(boundary.begin(), boundary.end());
+  std::reverse(section.begin(), section.end());
+  Patch band;
+  band.name = "COUNT ADJUSTMENT";
+  if (inboardEnd) band.sections = {PatchSection{std::move(boundary)}, PatchSection{std::move(section)}};
+  else band.sections = {PatchSection{std::move(section)}, PatchSection{std::move(boundary)}};
+  return band;
+}
+
+// A vertical panel's starboard side: the surface whose points lie on the
+// side the first section's quarter and three-quarter points tell.
+void KeepStarboardSurface(Patch& patch, int spanAxis) {
+  if (patch.SectionCount() < 1) return;
+  const std::vector<Point3>& first = patch.sections.front().points;
+  const int n = static_cast<int>(first.size());
+  if (n < 3) return;
+  const double quarter = first[static_cast<std::size_t>(n / 4)].y;
+  const double threeQuarters = first[static_cast<std::size_t>(3 * n / 4)].y;
+  const bool secondHalf = spanAxis > 0 ? quarter >= threeQuarters : quarter > threeQuarters;
+  const int middle = n / 2;
+  if (secondHalf) TrimPatch(patch, 0, 0, middle, 0);
+  else TrimPatch(patch, 0, 0, 0, middle);
+}
+
+}  // namespace
+
+int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const WingRegionSetup& setup,
+                    Patch& patch, Patch* band) {
   patch.sections.clear();
+  if (band != nullptr) band->sections.clear();
   if (setup.inboardName.empty() || setup.outboardName.empty()) {
     ShowMessage("Error: boundary unspecified");
     return 0;
@@ -130,16 +222,23 @@ int WingRegionPatch(const Wing& wing, Records& r, const DirSettings& dirs, const
   double start = in.spanMin, end = out.spanMax;
   if (out.spanMax > in.spanMax) start = in.spanMax, end = out.spanMin;
 
-  // Equal spacing needs two panels at least.
+  const bool vertical = wing.spanAxis != 0;
+  const bool starboard = vertical && setup.starboard;
+  const bool matched = setup.chordSpacing == MatchedSpacing && (setup.matchInboard || setup.matchOutboard);
+  const bool both = matched && setup.matchBoth;
+
+  // Equal spacing needs two panels at least; so does Match both, whose
+  // adjusted end gives up one station to its band.
   int spanKind = setup.spanSpacing;
-  const int panelsSpanwise = spanKind == 3 ? std::max(setup.panelsSpanwise, 2) : std::max(setup.panelsSpanwise, 1);
+  const int panelsSpanwise =
+      spanKind == 3 || both ? std::max(setup.panelsSpanwise, 2) : std::max(setup.panelsSpanwise, 1);
   const int panelsChordwise =
       setup.chordSpacing == 3 ? std::max(setup.panelsChordwise, 2) : std::max(setup.panelsChordwise, 1);
   int count = panelsSpanwise + 1;
   if (spanKind == 4) {
     const double step = std::fabs(setup.step);
     count = step > 0.0 ? static_cast<int>(std::fabs(end - start) / step) + 1 : 2;
-    count = std::max(count, 2);
+    count = std::max(count, both ? 3 : 2);
     spanKind = 3;
   }
   std::vector<double> stations(static_cast<std::size_t>(count), 0.0);
@@ -149,12 +248,14 @@ int WingRegionPatch(const Wing& wing, Records& r, const DirSettings& dirs, const
   else if (spanKind == 3) EqualSteps(stations);
   else BunchSpacing(stations, spanKind, setup.ccc);
 
-  // The chordwise fractions, new or a boundary's own.
+  // The chordwise fractions, new or a boundary's own. The port side of a
+  // vertical panel walks its first surface from the first point forward.
   std::vector<double> first, second;
-  const bool matchIn = setup.chordSpacing == MatchedSpacing && setup.matchInboard;
-  const bool matchOut = setup.chordSpacing == MatchedSpacing && !matchIn && setup.matchOutboard;
-  if (matchIn || matchOut) {
-    MatchedFractions(matchIn ? inboard : outboard, first, second);
+  const bool matchIn = matched && setup.matchInboard;
+  const bool matchOut = matched && !matchIn;
+  const bool port = vertical && setup.starboard && wing.spanAxis < 0;
+  if (matched) {
+    MatchedFractions(matchIn ? inboard : outboard, first, second, port);
   } else {
     first.assign(static_cast<std::size_t>(panelsChordwise + 1), 0.0);
     first[1] = 1.0;
@@ -162,55 +263,148 @@ int WingRegionPatch(const Wing& wing, Records& r, const DirSettings& dirs, const
     else if (setup.chordSpacing == 3) EqualSteps(first);
     else BunchSpacing(first, setup.chordSpacing, setup.ccc);
   }
-  if (!matchIn) inboard = Resampled(inboard, SmallestFs(inboard), first, second);
-  if (!matchOut) outboard = Resampled(outboard, SmallestFs(outboard), first, second);
-  if (inboard.empty() || outboard.empty()) return 0;
+  const std::vector<Point3> outboardOwn = outboard;
+  if (!both) {
+    if (!matchIn) inboard = Resampled(inboard, SmallestFs(inboard), first, second);
+    if (!matchOut) outboard = Resampled(outboard, SmallestFs(outboard), first, second);
+    if (inboard.empty() || outboard.empty()) return 0;
+  }
+  // Match both: "Match inboard" takes its fractions from the inboard
+  // boundary and adjusts the outboard end, "Match outboard" the reverse.
+  const bool adjustInboard = both && matchOut, adjustOutboard = both && matchIn;
 
   // The sections: the boundaries at the ends, the wing's own in between.
-  RibRequest request{r.objectFlags, r.outputOptions, r.constants, r.intConstants, false};
-  RibPlaneList planes;
-  for (int i = 0; i < count; ++i) {
+  const std::size_t points = (matchIn ? inboard : outboard).size();
+  auto wingSection = [&](double station, std::vector<Point3>& section) {
+    std::vector<Point3> own;
+    if (WingSectionAtSpan(wing, dirs, station, own) == 0) return false;  // the station is left out
+    section = Resampled(own, own[own.size() / 2].x, first, second);
+    return section.size() == points;
+  };
+  std::vector<std::vector<Point3>> built;
+  for (int i = adjustInboard ? 1 : 0; i < (adjustOutboard ? count - 1 : count); ++i) {
+    if (setup.skeleton && i != 0 && i != count - 1) continue;
     std::vector<Point3> section;
     if (i == 0) {
       section = inboard;
-    } else if (i == count - 1) {
+    } else if (i == count - 1 && !setup.useStation) {
       section = outboard;
-    } else {
-      PlaneSpec cut;
-      std::vector<Point3> own;
-      const int got = RibSecAt(wing, request, stations[static_cast<std::size_t>(i)], cut, planes, own,
-                               BreakPointCount, false, dirs);
-      if (got < 3) continue;  // no section there: the station is left out
-      own.resize(static_cast<std::size_t>(got));
-      section = Resampled(own, own[own.size() / 2].x, first, second);
-      if (section.size() != inboard.size()) continue;
+    } else if (i == count - 1) {
+      // Use station: the outboard boundary is the wing's own section at
+      // the end station, taken like the sections between.
+      section = Resampled(outboardOwn, outboardOwn[outboardOwn.size() / 2].x, first, second);
+      if (section.size() != points) continue;
+    } else if (!wingSection(stations[static_cast<std::size_t>(i)], section)) {
+      continue;
     }
-    if (setup.closeTrailingEdge) {
-      const Point3 a = section.front(), b = section.back();
-      section.front() = section.back() = Point3{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
-    }
+    if (setup.closeTrailingEdge) CloseTrailingEdge(section);
+    built.push_back(std::move(section));
+  }
+  if (built.size() < 2) return 0;
+  if (both && band != nullptr)
+    *band = CountAdjustmentBand(adjustInboard ? inboard : outboard, adjustInboard ? built.front() : built.back(),
+                                adjustInboard, setup.closeTrailingEdge);
+  for (std::vector<Point3>& section : built) {
     std::reverse(section.begin(), section.end());
     patch.sections.push_back(PatchSection{std::move(section)});
   }
-  if (patch.SectionCount() < 2) return 0;
-  if (setup.reverseSections) ReverseSectionOrder(patch);
-  if (setup.reversePoints) ReversePointOrder(patch);
+  for (Patch* p : {&patch, band}) {
+    if (p == nullptr || p->sections.empty()) continue;
+    if (setup.reverseSections) ReverseSectionOrder(*p);
+    if (setup.reversePoints) ReversePointOrder(*p);
+    if (starboard) KeepStarboardSurface(*p, wing.spanAxis);
+  }
   return count;
 }
 
-void WriteWingRegion(std::FILE* f, const Patch& patch, bool dxf, bool appending, int form, RowFormat format) {
+void WriteWingRegion(std::FILE* f, std::span<const Patch> patches, bool dxf, bool appending, int form,
+                     RowFormat format) {
   if (!dxf) {
-    AppendPatches(f, std::span<const Patch>(&patch, 1), true, 0, false, form, 0, format);
+    AppendPatches(f, patches, true, 0, false, form, 0, format);
     return;
   }
   if (!appending) DxfBegin(f);
-  DxfPolyline(f, appending);
-  DxfPolyFlags(kDxfMesh, patch.SectionCount(), patch.sections.front().PointCount(), f);
-  for (const PatchSection& s : patch.sections)
-    for (const Point3& p : s.points) DxfVertex(p, kDxfMesh, format.decimals, f);
-  DxfSeqend(f);
+  bool continuation = appending;
+  for (const Patch& patch : patches) {
+    DxfPolyline(f, continuation);
+    continuation = false;
+    DxfPolyFlags(kDxfMesh, patch.SectionCount(), patch.sections.front().PointCount(), f);
+    for (const PatchSection& s : patch.sections)
+      for (const Point3& p : s.points) DxfVertex(p, kDxfMesh, format.decimals, f);
+    DxfSeqend(f);
+  }
   DxfEnd(f);
 }
+
+void WriteBareSection(std::FILE* f, const std::vector<Point3>& points, int stations, int spacing,
+                      int panelsChordwise, bool oneSurface, int form, RowFormat format) {
+  if (form == PatchForms::Namelist)
+    std::fprintf(f,
+                 " &SECT1 STX=0.0, STY=0.0, STZ=0.0, SCALE=1.0, ALF=0.0, THETA=0.0, INMODE=4,\n"
+                 "  TNODS=3, TNPS=%d, TINTS=%d, &END\n",
+                 stations, spacing);
+  else
+    std::fprintf(f, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%5d%5d%5d%5d\n", 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 4, 3,
+                 stations, spacing);
+  const int n = static_cast<int>(points.size());
+  if (oneSurface) {
+    PutPointRows(f, points.data(), nullptr, n, format.width, format.decimals, form);
+  } else {
+    const int m = n / 2 + 1;
+    PutPointRows(f, points.data(), nullptr, m, format.width, format.decimals, form);
+    PutBpnode(f, 1, panelsChordwise, form);
+    PutPointRows(f, points.data() + m, nullptr, n - m, format.width, format.decimals, form);
+  }
+  // The section is closed like every other, so that a reader finds its end.
+  PutBpnode(f, 3, 0, form);
+}
+
+namespace {
+
+// Points as "%f %f %f" rows and a blank line; false when the file cannot be
+// made.
+bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
+  fs::File f = fs::Open(path, "w");
+  if (!f) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    return false;
+  }
+  for (const Point3& p : points) std::fprintf(f.get(), "%f %f %f\n", p.x, p.y, p.z);
+  std::fputs("\n", f.get());
+  return std::ferror(f.get()) == 0;
+}
+
+// The wing/body intersection with `perSurface` points a surface, in the
+// order it runs (not reversed).
+bool RootCurve(CommandContext& c, int perSurface, std::vector<Point3>& curve) {
+  Records& r = c.records;
+  const int screen = r.request(RequestSlot::Screen), save = r.request(RequestSlot::Save);
+  const int dxf = r.option(OptionSlot::Dxf), reversed = r.option(WingBodyOption::Reversed);
+  r.option(WingBodyOption::FixedStep) = 0;
+  r.option(WingBodyOption::FarSide) = 0;
+  r.request(RequestSlot::Screen) = 0;
+  r.request(RequestSlot::Save) = 1;
+  r.option(OptionSlot::Dxf) = 0;
+  r.option(WingBodyOption::Reversed) = 0;
+  WingBodyRequest request;
+  request.perSurface = perSurface;
+  const int got = WingBodyInt(PartsOf(c.data), c.data.wing, r, c.dirs, request, &curve, {});
+  r.request(RequestSlot::Screen) = screen;
+  r.request(RequestSlot::Save) = save;
+  r.option(OptionSlot::Dxf) = dxf;
+  r.option(WingBodyOption::Reversed) = reversed;
+  return got > 0;
+}
+
+// Removes the run's temporary point files however the run ends.
+struct TempFiles {
+  std::vector<std::string> paths;
+  ~TempFiles() {
+    for (const std::string& p : paths) fs::Remove(p);
+  }
+};
+
+}  // namespace
 
 int WRegion(CommandContext& c, const WingRegionSetup& setup) {
   Records& r = c.records;
@@ -222,6 +416,26 @@ int WRegion(CommandContext& c, const WingRegionSetup& setup) {
   run.outputDir = c.outputDir();
   run.keep = c.keepList;
   run.closeTrailingEdge = r.option(OptionSlot::Patch) != 0;
+  const bool both = run.matchBoth && run.chordSpacing == MatchedSpacing && (run.matchInboard || run.matchOutboard);
+  run.skeleton = saving && !script && !both && r.option(OptionSlot::Skeleton) != 0;
+  TempFiles temp;
+
+  // Use station: the boundaries are made here and handed on as point files.
+  if (run.useStation) {
+    if (c.data.BodyCount == 0) {
+      ShowMessage("No body data");
+      return 0;
+    }
+    const std::string tip = run.outputDir + "tip.tmp", root = run.outputDir + "root.tmp";
+    temp.paths = {tip, root};
+    std::vector<Point3> section, curve;
+    if (!StationBoundary(wing, c.dirs, run.station, section) || !WritePointFile(tip, section)) return 0;
+    if (!RootCurve(c, run.panelsChordwise + 1, curve) || !WritePointFile(root, curve)) return 0;
+    run.inboardName = root;
+    run.outboardName = tip;
+    run.chordSpacing = run.chordSpacing == MatchedSpacing ? 0 : run.chordSpacing;
+    run.matchInboard = run.matchOutboard = run.matchBoth = false;
+  }
 
   // A script mesh is refused before anything is written.
   if (script) {
@@ -233,9 +447,14 @@ int WRegion(CommandContext& c, const WingRegionSetup& setup) {
     }
   }
 
-  Patch patch;
-  if (WingRegionPatch(wing, r, c.dirs, run, patch) == 0) return 0;
-  patch.name = saving && !c.label.empty() ? c.label : "WING PANEL";
+  Patch patch, band;
+  const int stationCount = WingRegionPatch(wing, r, c.dirs, run, patch, &band);
+  if (stationCount == 0) return 0;
+  const bool labelled = saving && !c.label.empty();
+  patch.name = labelled ? c.label : "WING PANEL";
+  if (!band.sections.empty() && labelled) band.name = c.label + " COUNT ADJUSTMENT";
+  std::vector<Patch> patches{patch};
+  if (!band.sections.empty()) patches.push_back(band);
   if (script && (patch.sections.front().PointCount() > kScriptPoints || patch.SectionCount() > kScriptStations)) {
     ShowMessage("Too many points for mesh script");
     return 0;
@@ -246,16 +465,49 @@ int WRegion(CommandContext& c, const WingRegionSetup& setup) {
       std::array<double, 6> box{};
       if (WingExtents(wing, r, c.data.BodyPresent != 0, &box) == 1) FitViewToBox(box);
     }
-    std::vector<Patch> shown{patch};
-    ShowPatches(shown, 5, 5, 1, r.option(OptionSlot::PrinterPage), 1);
+    ShowPatches(patches, 5, 5, 1, r.option(OptionSlot::PrinterPage), 1);
     return 1;
   }
 
-  // Saving: the patches go into the one stream Save output opens, so that
-  // with the append option they follow what the file held.
+  // The skeleton is made first, so that a skeleton that cannot be made
+  // leaves the output file as it was: the skeleton wing patch from the
+  // wing/body intersection as root, then the outboard end as a bare
+  // section.
+  fs::File skeleton;
+  if (run.skeleton) {
+    skeleton.reset(std::tmpfile());
+    if (!skeleton) {
+      ShowMessage("Failed to open destination file");
+      return 0;
+    }
+    const std::string root = run.outputDir + "root.tmp";
+    temp.paths.push_back(root);
+    std::vector<Point3> curve;
+    if (RootCurve(c, 30, curve)) WritePointFile(root, curve);
+    SkeletonRequest rq;
+    rq.rootFile = root;
+    rq.panelsSpanwise = run.panelsSpanwise;
+    rq.panelsChordwise = run.panelsChordwise;
+    rq.label = c.label;
+    rq.form = g_patchForm;
+    rq.width = r.fieldWidth;
+    rq.decimals = r.precision;
+    if (WriteSkeletonPatch(skeleton.get(), wing, rq) == 0) return 0;
+    const int spacing = run.spanSpacing == 4 ? 3 : run.spanSpacing;
+    const bool oneSurface = wing.spanAxis != 0 && run.starboard;
+    const std::vector<Point3>& outboardEnd =
+        (run.reverseSections ? patch.sections.front() : patch.sections.back()).points;
+    WriteBareSection(skeleton.get(), outboardEnd, stationCount, spacing, run.panelsChordwise, oneSurface,
+                     g_patchForm, {r.fieldWidth, r.precision});
+  }
+
+  // Saving: everything goes into the one stream Save output opens, so that
+  // with the append option it follows what the file held, and it stays
+  // open until the skeleton or script rows are written.
+  const bool dxf = !run.skeleton && form == SaveForm::Dxf;
   SaveFileRequest q;
-  q.form = script ? SaveForm::Script : (form == SaveForm::Dxf ? SaveForm::Dxf : SaveForm::Patch);
-  q.extension = form == SaveForm::Dxf ? "DXF" : "PCH";
+  q.form = script ? SaveForm::Script : (dxf ? SaveForm::Dxf : SaveForm::Patch);
+  q.extension = dxf ? "DXF" : "PCH";
   q.naming = SaveNaming::WhenNone;
   q.keptExtension = q.extension;
   SaveFile file = OpenSaveOutput(r, SaveTargetOf(c), q);
@@ -273,11 +525,13 @@ int WRegion(CommandContext& c, const WingRegionSetup& setup) {
     for (const PatchSection& s : patch.sections)
       WritePoints(nullptr, s.points.data(), s.PointCount(), 0, rows, f, nullptr);
     std::fputs("\n", f);
+  } else if (run.skeleton) {
+    std::rewind(skeleton.get());
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, skeleton.get())) > 0;) std::fwrite(buffer, 1, n, f);
   } else {
-    WriteWingRegion(f, patch, form == SaveForm::Dxf, file.append, g_patchForm, format);
+    WriteWingRegion(f, patches, dxf, file.append, g_patchForm, format);
   }
-  // The skeleton option (74) is not offered yet: its root.tmp, skeleton
-  // patch and bare outboard section record are still to come.
   if (std::fflush(f) != 0 || std::ferror(f)) {
     ShowMessage(StrFormat("Unable to write %s", fs::UpperName(file.path).c_str()));
     return 0;

@@ -31,6 +31,7 @@ enum : int {
   Outboard = 109, ReverseSections = 110, ReversePoints = 111, Starboard = 112, SpanInboard = 114,
   SpanOutboard = 115, SpanFull = 116, SpanEqual = 117, ChordFore = 119, ChordAft = 120, ChordFull = 121,
   ChordEqual = 122, MatchInboard = 123, MatchOutboard = 124, UseStation = 125, MatchBoth = 126, Station = 151,
+  InboardLabel = 104, OutboardLabel = 107,
 };
 }
 
@@ -39,12 +40,20 @@ struct WingRegionChoices {
   bool firstRun = true;
   int spanSpacing = 0;
   int chordSpacing = 0;
-  bool matchInboard = false, matchOutboard = false;
+  bool matchInboard = false, matchOutboard = false, matchBoth = false;
   bool reverseSections = false, reversePoints = false, starboard = false;
+  bool useStation = false;
   int panelsChordwise = 10;
   int panelsSpanwise = 10;
+  double station = 0.0;
   std::string inboardName, outboardName;
 };
+
+// The span coordinate of the wing's last break: the station Use station
+// starts from and falls back to.
+double LastBreakSpan(const Wing& wing) {
+  return wing.breakCount() > 0 ? SpanCoordinate(wing.breaks.back().axis, wing.spanAxis) : 0.0;
+}
 
 WingRegionChoices& Choices() {
   static WingRegionChoices choices;
@@ -54,8 +63,8 @@ WingRegionChoices& Choices() {
 class CWingBoundMeshDlg : public Dialog {
  public:
   explicit CWingBoundMeshDlg(Window* owner = nullptr) : Dialog("WBOUMESH", owner) {}
-  void SetUp(WingRegionChoices* choices, const KeepList* keep, bool vertical, int* cancelled) {
-    choices_ = choices, keep_ = keep, vertical_ = vertical, cancelled_ = cancelled;
+  void SetUp(WingRegionChoices* choices, const KeepList* keep, bool vertical, double lastSpan, int* cancelled) {
+    choices_ = choices, keep_ = keep, vertical_ = vertical, lastSpan_ = lastSpan, cancelled_ = cancelled;
   }
   bool OnInitDialog() override;
   void OnOK() override;
@@ -71,10 +80,14 @@ class CWingBoundMeshDlg : public Dialog {
     return StripDir(name);
   }
   void Browse(int field, const char* filter);
+  void ShowMatchBoth(bool both);
+  void ShowUseStation(bool use);
+  void EnableForUseStation(bool use);
 
   WingRegionChoices* choices_ = nullptr;
   const KeepList* keep_ = nullptr;
   bool vertical_ = false;
+  double lastSpan_ = 0.0;
   int* cancelled_ = nullptr;
   std::string shownInboard_, shownOutboard_;
 };
@@ -120,10 +133,51 @@ bool CWingBoundMeshDlg::OnInitDialog() {
   if (const int radio = ChordRadio(c.chordSpacing)) SetCheck(radio, 1);
   SetCheck(WBouCtl::MatchInboard, c.matchInboard ? 1 : 0);
   SetCheck(WBouCtl::MatchOutboard, c.matchOutboard ? 1 : 0);
-  // The mesh from a station to the body root and the adjustment band of
-  // Match both are not offered yet.
-  for (int id : {WBouCtl::UseStation, WBouCtl::Station, WBouCtl::MatchBoth}) EnableItem(id, false);
+  SetCheck(WBouCtl::MatchBoth, c.matchBoth ? 1 : 0);
+  SetCheck(WBouCtl::UseStation, c.useStation ? 1 : 0);
+  SetItemText(WBouCtl::Station, StrFormat("%.4f", c.station));
+  EnableForUseStation(c.useStation);
+  if (!c.useStation) ShowMatchBoth(c.matchBoth);
   return true;
+}
+
+// Match both adjusts one end to the other's points: the two match boxes
+// name the end that is adjusted, one of them always checked, and the
+// chordwise count and spacing come from the matched boundary.
+void CWingBoundMeshDlg::ShowMatchBoth(bool both) {
+  SetItemText(WBouCtl::MatchInboard, both ? "Adjust outboard" : "Match inboard");
+  SetItemText(WBouCtl::MatchOutboard, both ? "Adjust inboard" : "Match outboard");
+  if (both && !GetCheck(WBouCtl::MatchInboard) && !GetCheck(WBouCtl::MatchOutboard))
+    SetCheck(WBouCtl::MatchInboard, 1);
+  for (int id : {WBouCtl::ChordFore, WBouCtl::ChordAft, WBouCtl::ChordFull, WBouCtl::ChordEqual}) {
+    if (both) SetCheck(id, 0);
+    EnableItem(id, !both);
+  }
+  EnableItem(WBouCtl::ChordLabel, !both);
+  EnableItem(WBouCtl::Chordwise, !both);
+}
+
+// Use station meshes from the body root to the station: the edges and the
+// match boxes have no part in it.
+void CWingBoundMeshDlg::EnableForUseStation(bool use) {
+  for (int id : {WBouCtl::InboardBrowse, WBouCtl::OutboardBrowse, WBouCtl::Inboard, WBouCtl::Outboard,
+                 WBouCtl::InboardLabel, WBouCtl::OutboardLabel, WBouCtl::MatchInboard, WBouCtl::MatchOutboard,
+                 WBouCtl::MatchBoth})
+    EnableItem(id, !use);
+  EnableItem(WBouCtl::Station, use);
+}
+
+// Checked, Use station clears the match boxes and chooses full cosine
+// chordwise.
+void CWingBoundMeshDlg::ShowUseStation(bool use) {
+  EnableForUseStation(use);
+  if (!use) return;
+  const bool matched = GetCheck(WBouCtl::MatchInboard) || GetCheck(WBouCtl::MatchOutboard) ||
+                       GetCheck(WBouCtl::MatchBoth);
+  for (int id : {WBouCtl::MatchInboard, WBouCtl::MatchOutboard, WBouCtl::MatchBoth}) SetCheck(id, 0);
+  if (matched) ShowMatchBoth(false);
+  for (int id : {WBouCtl::ChordFore, WBouCtl::ChordAft, WBouCtl::ChordEqual}) SetCheck(id, 0);
+  SetCheck(WBouCtl::ChordFull, 1);
 }
 
 void CWingBoundMeshDlg::Browse(int field, const char* filter) {
@@ -143,8 +197,17 @@ void CWingBoundMeshDlg::OnControl(int id, Notify code) {
         if (GetCheck(id))
           SetCheck(id == WBouCtl::MatchInboard ? WBouCtl::MatchOutboard : WBouCtl::MatchInboard, 0);
         return;
+      case WBouCtl::MatchBoth: ShowMatchBoth(GetCheck(id) != 0); return;
+      case WBouCtl::UseStation:
+        ShowUseStation(GetCheck(id) != 0);
+        if (!GetCheck(id)) ShowMatchBoth(GetCheck(WBouCtl::MatchBoth) != 0);
+        return;
       default: break;
     }
+  }
+  if (code == Notify::Change && id == WBouCtl::Station && GetItemText(id, kNumberField).empty()) {
+    SetItemText(id, StrFormat("%.4f", lastSpan_));
+    return;
   }
   Dialog::OnControl(id, code);
 }
@@ -165,6 +228,10 @@ void CWingBoundMeshDlg::OnOK() {
   c.starboard = GetCheck(WBouCtl::Starboard) != 0;
   c.matchInboard = GetCheck(WBouCtl::MatchInboard) != 0;
   c.matchOutboard = GetCheck(WBouCtl::MatchOutboard) != 0;
+  c.matchBoth = GetCheck(WBouCtl::MatchBoth) != 0;
+  c.useStation = GetCheck(WBouCtl::UseStation) != 0;
+  const std::string station = GetItemText(WBouCtl::Station, kNumberField);
+  if (!station.empty()) c.station = TextToDouble(station);
   const std::string chord = GetItemText(WBouCtl::Chordwise, kNumberField);
   if (!chord.empty()) c.panelsChordwise = TextToInt(chord);
   const std::string span = GetItemText(WBouCtl::Spanwise, kNumberField);
@@ -189,7 +256,9 @@ std::vector<double> SettingsOf(const WingRegionSetup& s) {
   return {static_cast<double>(s.panelsChordwise), static_cast<double>(s.panelsSpanwise),
           static_cast<double>(s.spanSpacing),     static_cast<double>(s.chordSpacing),
           s.matchInboard ? 1.0 : 0.0,             s.matchOutboard ? 1.0 : 0.0,
-          s.reverseSections ? 1.0 : 0.0,          s.reversePoints ? 1.0 : 0.0};
+          s.reverseSections ? 1.0 : 0.0,          s.reversePoints ? 1.0 : 0.0,
+          s.matchBoth ? 1.0 : 0.0,                s.starboard ? 1.0 : 0.0,
+          s.useStation ? 1.0 : 0.0,               s.station};
 }
 
 bool Restore(const std::vector<double>& v, WingRegionSetup& s) {
@@ -202,6 +271,13 @@ bool Restore(const std::vector<double>& v, WingRegionSetup& s) {
   s.matchOutboard = v[5] != 0.0;
   s.reverseSections = v[6] != 0.0;
   s.reversePoints = v[7] != 0.0;
+  // Objects recorded before Match both and Use station carry 8 values.
+  if (v.size() >= 12) {
+    s.matchBoth = v[8] != 0.0;
+    s.starboard = v[9] != 0.0;
+    s.useStation = v[10] != 0.0;
+    s.station = v[11];
+  }
   return true;
 }
 
@@ -215,6 +291,10 @@ WingRegionSetup SetupOf(const WingRegionChoices& c, const Records& r) {
   s.matchOutboard = c.chordSpacing == MatchedSpacing && !c.matchInboard && c.matchOutboard;
   s.reverseSections = c.reverseSections;
   s.reversePoints = c.reversePoints;
+  s.matchBoth = c.chordSpacing == MatchedSpacing && c.matchBoth;
+  s.starboard = c.starboard;
+  s.useStation = c.useStation;
+  s.station = c.station;
   s.step = r.c(ConstSlot::Step);
   s.ccc = r.c(ConstSlot::Ccc);
   return s;
@@ -228,9 +308,10 @@ void WingRegionCommand(CommandContext& context) {
   const bool vertical = context.data.wing.spanAxis != 0;
   if (choices.firstRun && !context.list.replaying) {
     choices.panelsChordwise = r.ic(11) - 1;
+    choices.station = LastBreakSpan(context.data.wing);
     choices.firstRun = false;
   }
-  if (choices.chordSpacing != MatchedSpacing) choices.matchInboard = choices.matchOutboard = false;
+  if (choices.chordSpacing != MatchedSpacing) choices.matchInboard = choices.matchOutboard = choices.matchBoth = false;
   if (!vertical) choices.starboard = false;
 
   WingRegionSetup run = SetupOf(choices, r);
@@ -240,7 +321,7 @@ void WingRegionCommand(CommandContext& context) {
   cmd.dialog = [&] {
     int cancelled = 1;
     CWingBoundMeshDlg dlg(context.owner);
-    dlg.SetUp(&choices, context.keepList, vertical, &cancelled);
+    dlg.SetUp(&choices, context.keepList, vertical, LastBreakSpan(context.data.wing), &cancelled);
     dlg.DoModal();
     if (cancelled != 0) return false;
     r.SetFileName(InboardEdgeSlot, choices.inboardName);
@@ -261,6 +342,12 @@ void WingRegionCommand(CommandContext& context) {
     r.option(99) = run.reversePoints ? 1 : 0;
     r.option(93) = run.matchOutboard ? 1 : 0;
     r.option(94) = run.matchInboard ? 1 : 0;
+    r.option(104) = run.matchBoth ? 1 : 0;
+    r.option(95) = run.useStation ? 1 : 0;
+    if (run.starboard) r.option(20) = 1;
+    r.c(66) = run.station;
+    // The band of Match both has no place in a skeleton.
+    if (run.matchBoth) r.option(OptionSlot::Skeleton) = 0;
     r.option(11) = 1;
     r.option(64) = 1;
     r.objectFlags[49] = 1;
@@ -268,11 +355,21 @@ void WingRegionCommand(CommandContext& context) {
     return true;
   };
   cmd.recorded = false;
+  // Use station made its boundaries for the run only.
+  const auto forgetStationEdges = [&] {
+    if (!run.useStation) return;
+    r.fileNames[InboardEdgeSlot].clear();
+    r.fileNames[OutboardEdgeSlot].clear();
+  };
   cmd.draw = [&] {
     if (WRegion(context, run) == 1 && RecordObject(context.list, WingRegionCommandId, FamilyWing, r, {}))
       context.list.objects[static_cast<std::size_t>(context.list.count - 1)].settings = SettingsOf(run);
+    forgetStationEdges();
   };
-  cmd.save = [&] { WRegion(context, run); };
+  cmd.save = [&] {
+    WRegion(context, run);
+    forgetStationEdges();
+  };
   RunObjectCommand(context, cmd);
 }
 

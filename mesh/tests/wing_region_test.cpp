@@ -1,7 +1,9 @@
 // The wing bounded region mesh on the rectangular wing RECT (chord 20,
 // semispan 100, NACA 0012): every section stands at its station and follows
 // the airfoil's own formula; the spacing and match choices; the refusals;
-// Save output appended to and read back.
+// Save output appended to and read back; Match both's band; Use station and
+// the skeleton on RECT through a cylinder body of radius 10; the starboard
+// side of a fin.
 #include "mesh/wing_region.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +16,14 @@
 
 #include "display/display_list.h"
 #include "formats/break_sections.h"
+#include "formats/lft_file.h"
+#include "formats/tests/cyl.h"
+#include "geometry/frames.h"
 #include "formats/sd_file.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
+#include "formats/text_lines.h"
 #include "formats/wi_file.h"
 #include "mesh/commands.h"
 #include "platform/files.h"
@@ -157,6 +163,48 @@ TEST_F(WingRegion, MatchedToABoundary) {
   EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch), 5);
 }
 
+// A station at a break takes that break's own section, where it stands:
+// the tip (BL 100) between boundaries at BL 10 and 190.
+TEST_F(WingRegion, StationAtABreakIsThatBreak) {
+  WriteBoundary("OUT.RIB", 190);
+  WingRegionSetup s = Setup();
+  s.panelsSpanwise = 2;
+  Patch patch;
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch), 3);
+  ASSERT_EQ(patch.SectionCount(), 3);
+  for (const Point3& p : patch.sections[1].points) EXPECT_NEAR(p.y, 100.0, 1e-6);
+  EXPECT_NEAR(patch.sections[1].points[4].x, 0.0, 1e-6);
+  EXPECT_NEAR(patch.sections[1].points[0].x, Chord, 1e-6);
+}
+
+// A station where the wing has no section is left out, the others stay at
+// their stations: the demo wing's curved panel (BL 40 to 100) with its
+// section files gone has no rib at BL 60 or 85.
+TEST_F(WingRegion, StationWithoutASectionIsLeftOut) {
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  for (const char* f : {"DEMO.WI", "DEMO___1.CWP", "NACA2412.SD", "NACA2410.SD", "NACA0009.SD"})
+    std::filesystem::copy_file(demo + f, dir / f);
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "DEMO.WI", set.wing, dirs, SectionStations(), missing), 4);
+  std::vector<Point3> in, out;
+  ASSERT_GT(WingSectionAtSpan(set.wing, dirs, 10, in), 0);
+  ASSERT_GT(WingSectionAtSpan(set.wing, dirs, 110, out), 0);
+  for (auto [name, points] : {std::pair{"IN.INT", &in}, std::pair{"OUT.RIB", &out}}) {
+    std::string text;
+    for (const Point3& p : *points) text += StrRow(p.x, p.y, p.z);
+    test::WriteAll(dir / name, text);
+  }
+  for (const char* f : {"NACA2412.SD", "NACA2410.SD", "NACA0009.SD"}) std::filesystem::remove(dir / f);
+  Patch patch;
+  for (int i = 0; i < 2; ++i) script.Message(MsgResult::Ok, dir / "NACA2412.SD" + std::string(" not found"));
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, Setup(), patch), 5);
+  ASSERT_EQ(patch.SectionCount(), 3);
+  // The demo's ribs lean with its dihedral: their BL varies by up to 0.6.
+  const double kept[] = {10, 35, 110};
+  for (int i = 0; i < 3; ++i)
+    for (const Point3& p : patch.sections[i].points) EXPECT_NEAR(p.y, kept[i], 1.0) << i;
+}
+
 TEST_F(WingRegion, Refusals) {
   Patch patch;
   WingRegionSetup s = Setup();
@@ -237,6 +285,277 @@ TEST_F(WingRegion, UnchangedEdgeFieldKeepsItsPath) {
   run(script.Dialog("WBOUMESH").ExpectText(106, "ROOT.INT").ExpectText(109, "OUT.RIB"));
   EXPECT_TRUE(test::CheckPatchFile(dir / "KEPT.PCH", {{"WING PANEL", {9, 9, 9, 9, 9}}}));
   EXPECT_TRUE(script.Messages().empty());
+}
+
+// The first surface's fractions walk from the leading edge back to the
+// first point, or (port side of a vertical panel) from the first point
+// forward. Boundary FS 10 6 2 0 2 6 10: distances 4, 4, 2.
+TEST(WingRegionFractions, WalkDirection) {
+  std::vector<Point3> b;
+  for (double x : {10.0, 6.0, 2.0, 0.0, 2.0, 6.0, 10.0}) b.push_back({x, 50.0, 0.0});
+  struct Case {
+    bool forward;
+    std::vector<double> first;
+  };
+  for (const Case& c : {Case{false, {0.0, 0.2, 0.6, 1.0}}, Case{true, {0.0, 0.4, 0.8, 1.0}}}) {
+    std::vector<double> first, second;
+    MatchedFractions(b, first, second, c.forward);
+    ASSERT_EQ(first.size(), c.first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(first[i], c.first[i], 1e-12) << c.forward << i;
+    EXPECT_TRUE(second.empty());
+  }
+}
+
+// Match both: the matched boundary gives the fractions, the other end keeps
+// its own points in a two-section band joined to the patch's new end, both
+// brought to one count; the patch gives up that end's station.
+TEST_F(WingRegion, MatchBothBandsTheAdjustedEnd) {
+  WriteBoundary("IN.INT", 10, 16);   // 31 points
+  WriteBoundary("OUT.RIB", 90, 21);  // 41 points
+  struct Case {
+    bool matchInboard;  // adjusts the outboard end
+    std::vector<double> stations;
+    double bandBoundary, bandSection;
+    int boundaryPoints, points;
+  };
+  const Case cases[] = {{true, {10, 30, 50, 70}, 90, 70, 41, 31}, {false, {30, 50, 70, 90}, 10, 30, 31, 41}};
+  for (const Case& c : cases) {
+    WingRegionSetup s = Setup();
+    s.chordSpacing = MatchedSpacing;
+    s.matchBoth = true;
+    s.matchInboard = c.matchInboard;
+    s.matchOutboard = !c.matchInboard;
+    Patch patch, band;
+    ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch, &band), 5);
+    ASSERT_EQ(patch.SectionCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(patch.sections[i].points.front().y, c.stations[i], 1e-6) << c.matchInboard;
+      EXPECT_EQ(patch.sections[i].PointCount(), c.points) << c.matchInboard;
+    }
+    ASSERT_EQ(band.SectionCount(), 2);
+    EXPECT_EQ(band.name, "COUNT ADJUSTMENT");
+    // In span order: the boundary first at the inboard end.
+    const PatchSection& own = band.sections[c.matchInboard ? 1 : 0];
+    const PatchSection& cut = band.sections[c.matchInboard ? 0 : 1];
+    EXPECT_EQ(own.PointCount(), cut.PointCount());
+    EXPECT_GE(own.PointCount(), c.boundaryPoints);
+    for (const Point3& p : own.points) EXPECT_NEAR(p.y, c.bandBoundary, 1e-6);
+    for (const Point3& p : cut.points) EXPECT_NEAR(p.y, c.bandSection, 1e-6);
+    // The boundary keeps its own points, each at least once, in order.
+    const std::vector<Point2> naca = test::Naca4("0012", c.matchInboard ? 21 : 16);
+    std::size_t k = 0;
+    for (const Point3& p : own.points) {
+      // Stored reversed: the last of the file's points first.
+      const Point2& want = naca[naca.size() - 1 - k];
+      if (std::fabs(p.x - Chord * want.x) > 1e-4 || std::fabs(p.z - Chord * want.y) > 1e-4) {
+        ++k;
+        ASSERT_LT(k, naca.size());
+        EXPECT_NEAR(p.x, Chord * naca[naca.size() - 1 - k].x, 1e-4);
+        EXPECT_NEAR(p.z, Chord * naca[naca.size() - 1 - k].y, 1e-4);
+      }
+    }
+    EXPECT_EQ(k, naca.size() - 1);
+  }
+}
+
+// With a body: the root is where the wing meets it, the outboard end the
+// wing at the station, or the last break's own section at or beyond it.
+class WingRegionOnBody : public WingRegion {
+ protected:
+  void SetUp() override {
+    WingRegion::SetUp();
+    test::WriteAll(dir / "CYL.LFT", test::CylLft(10, -20, 120));
+    ASSERT_EQ(ReadLft(dir / "CYL.LFT", set.parts[0], dirs), 1);
+    set.BodyCount = 1;
+    SetSinglePart(set, 0);
+    PrepareWorkArrays(set, 0);
+    set.SymmetricSet = 1;
+    records.c(ConstSlot::RangeFore) = -20;
+    records.c(ConstSlot::RangeAft) = 120;
+    records.c(ConstSlot::Increment) = 1;
+  }
+  int Save(const std::string& name, WingRegionSetup s, bool skeleton = false) {
+    records.fileNames[1] = name;
+    records.request(RequestSlot::Save) = 1;
+    records.option(OptionSlot::Patch) = 1;
+    records.option(OptionSlot::Skeleton) = skeleton ? 1 : 0;
+    CommandContext context{records, set, list, stations, dirs};
+    context.label = "panel";
+    return WRegion(context, s);
+  }
+  DisplayList list;
+  RequestStations stations;
+};
+
+TEST_F(WingRegionOnBody, StationBoundaryIsTheLastBreakAtOrBeyondIt) {
+  const WingBreak& last = set.wing.breaks.back();
+  for (double station : {100.0, 120.0}) {
+    std::vector<Point3> out;
+    ASSERT_TRUE(StationBoundary(set.wing, dirs, station, out));
+    ASSERT_EQ(out.size(), last.points.size());
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].x, last.points[i].x);
+      EXPECT_EQ(out[i].y, last.points[i].y);
+      EXPECT_EQ(out[i].z, last.points[i].z);
+    }
+  }
+  std::vector<Point3> out;
+  ASSERT_TRUE(StationBoundary(set.wing, dirs, 50.0, out));
+  ASSERT_EQ(out.size(), static_cast<std::size_t>(BreakPointCount));
+  for (const Point3& p : out) EXPECT_NEAR(p.y, 50.0, 1e-9);
+}
+
+// Use station meshes from the cylinder (BL 10 at WL 0) to the station; a
+// station beyond the tip ends at the tip. The temporary boundaries go.
+TEST_F(WingRegionOnBody, UseStationMeshesFromTheBody) {
+  WingRegionSetup s = Setup();
+  s.useStation = true;
+  s.inboardName = s.outboardName = "";
+  DataSet none;
+  {
+    CommandContext context{records, none, list, stations, dirs};
+    script.Message(MsgResult::Ok, "No body data");
+    EXPECT_EQ(WRegion(context, s), 0);
+  }
+  struct Case {
+    double station, end;
+  };
+  for (const Case& c : {Case{50, 50}, Case{120, 100}}) {
+    s.station = c.station;
+    ASSERT_EQ(Save("USE", s), 1) << c.station;
+    ASSERT_TRUE(test::CheckPatchFile(dir / "USE.PCH", {{"PANEL", {9, 9, 9, 9, 9}}})) << c.station;
+    const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(dir / "USE.PCH");
+    const auto& rows = back.patches.at(0).rows;
+    // The root's largest BL is 10 at the leading edge, on the cylinder.
+    EXPECT_NEAR(rows.front()[4].y, 10.0, 0.01) << c.station;
+    for (const Point3& p : rows.back()) EXPECT_NEAR(p.y, c.end, 1e-3) << c.station;
+    EXPECT_FALSE(std::filesystem::exists(dir / "root.tmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "tip.tmp"));
+  }
+}
+
+// The skeleton: the skeleton wing patch with the body root, then the
+// outboard end as a bare section (TNODS 3, TNPS the station count, TINTS
+// the spanwise spacing) in the same file. Read back as the panel code would:
+// the patch group as written, the bare section under a patch record of its
+// own.
+TEST_F(WingRegionOnBody, SkeletonWithItsBareOutboardSection) {
+  for (int form : {PatchForms::Namelist, PatchForms::FixedColumn}) {
+    g_patchForm = form;
+    ASSERT_EQ(Save("SKEL", Setup(), true), 1) << form;
+    const std::string text = test::ReadAll(fs::Resolve(dir / "SKEL.PCH"));
+    const std::string tipEnd = form == PatchForms::Namelist ? "TINTS= 3, &END\n" : "TIP\n  0 1    3    3    3\n";
+    const std::size_t cut = text.find(tipEnd);
+    ASSERT_NE(cut, std::string::npos) << text;
+    test::WriteAll(dir / "GROUP.PCH", text.substr(0, cut + tipEnd.size()));
+    // The card form's name field keeps the blanks before the name.
+    const std::string tip = form == PatchForms::Namelist ? "TIP" : "  TIP";
+    EXPECT_TRUE(test::CheckPatchFile(dir / "GROUP.PCH", {{"PANEL", {59, 59}}, {tip, {}}}, form, {10, 4})) << form;
+    std::string head = form == PatchForms::Namelist
+                           ? " &PATCH1  IREV=0, IDPAT=1, MAKE=1, KCOMP=1, KASS=1, IPATSYM=0, IPATCOP=0, &END\nEND\n"
+                           : "  0 1    1    1    1  END\n";
+    test::WriteAll(dir / "BARE.PCH", head + text.substr(cut + tipEnd.size()));
+    const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(dir / "BARE.PCH", form, {10, 4});
+    ASSERT_TRUE(back.error.empty()) << back.error << text.substr(cut);
+    ASSERT_EQ(back.patches.size(), 1u);
+    EXPECT_EQ(back.patches[0].tnods, std::vector<int>{3});
+    EXPECT_EQ(back.patches[0].tnps, std::vector<int>{5});
+    // TINTS: equal spacing (3); the namelist reader takes it as written.
+    EXPECT_EQ(back.patches[0].tints, std::vector<int>{3});
+    ASSERT_EQ(back.patches[0].rows.size(), 1u);
+    ASSERT_EQ(back.patches[0].rows[0].size(), 9u);
+    for (const Point3& p : back.patches[0].rows[0]) EXPECT_NEAR(p.y, 90.0, 1e-3);
+  }
+  g_patchForm = PatchForms::Namelist;
+  EXPECT_FALSE(std::filesystem::exists(dir / "root.tmp"));
+}
+
+// Without a body the skeleton has no root: said so, and no file is made.
+TEST_F(WingRegion, SkeletonWithoutABodyWritesNothing) {
+  DisplayList list;
+  RequestStations stations;
+  CommandContext context{records, set, list, stations, dirs};
+  records.fileNames[1] = "NOSKEL";
+  records.request(RequestSlot::Save) = 1;
+  records.option(OptionSlot::Patch) = 1;
+  records.option(OptionSlot::Skeleton) = 1;
+  script.Message(MsgResult::Ok, "Can't find " + ToUpper(dir / "root.tmp"));
+  EXPECT_EQ(WRegion(context, Setup()), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "NOSKEL.PCH"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "root.tmp"));
+}
+
+// A fin: the starboard side keeps one surface of every section, the half
+// the first section's quarter and three-quarter BLs point to.
+TEST_F(WingRegion, StarboardSideOfAFinKeepsOneSurface) {
+  std::string fin = test::RectWiText(Chord, Semispan);
+  fin.replace(fin.find("Axis: 0.0000,100.0000,0.0000"), 28, "Axis: 0.0000,0.0000,100.0000");
+  for (size_t at; (at = fin.find("Cant: 0.0000")) != std::string::npos;) fin.replace(at, 12, "Cant: 90.000");
+  fin.replace(fin.find("Panel rib angles: 0.0000,999.0000,0.0000"), 40, "Panel rib angles: 90.0000,90.0000,999.0000");
+  test::WriteAll(dir / "FIN.WI", fin);
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "FIN.WI", set.wing, dirs, SectionStations(), missing), 2);
+  ASSERT_EQ(set.wing.spanAxis, 1);
+  // The fin's sections at WL 10 and 90: thickness along BL.
+  for (auto [name, wl] : {std::pair{"IN.INT", 10.0}, std::pair{"OUT.RIB", 90.0}}) {
+    std::string text;
+    for (const Point2& p : test::Naca4("0012", 21)) text += StrRow(Chord * p.x, -Chord * p.y, wl);
+    test::WriteAll(dir / name, text);
+  }
+  WingRegionSetup s = Setup();
+  Patch whole, side;
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, whole), 5);
+  s.starboard = true;
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, side), 5);
+  ASSERT_EQ(side.SectionCount(), 5);
+  // Stored reversed, the file's second surface (BL > 0) comes first: the BL
+  // at a quarter is above that at three quarters, so the second half stays.
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(side.sections[i].PointCount(), 5);
+    for (int k = 0; k < 5; ++k) {
+      const Point3& p = side.sections[i].points[k];
+      EXPECT_EQ(p.x, whole.sections[i].points[4 + k].x);
+      EXPECT_LE(p.y, 1e-9);
+      EXPECT_NEAR(p.z, 10.0 + 20.0 * i, 1e-6);
+    }
+  }
+}
+
+// The command records what it meshed with: Match both ([104]) and its
+// dialog's labels, the starboard box ([20]), Use station ([95]) and its
+// station (Constants [66]).
+TEST_F(WingRegionOnBody, CommandRecordsItsChoices) {
+  records.ic(11) = 5;
+  WriteBoundary("IN.INT", 10, 16);
+  script.Dialog("WBOUMESH")
+      .Text(101, "4").Text(103, "4").Text(106, "IN.INT").Text(109, "OUT.RIB")
+      .ExpectText(151, "100.0000")
+      .Check(126, true)
+      .Radio(117)
+      .Ok();
+  records.request(RequestSlot::Screen) = 1;
+  CommandContext context{records, set, list, stations, dirs};
+  WingRegionCommand(context);
+  EXPECT_EQ(records.option(104), 1);
+  EXPECT_EQ(records.option(94), 1);
+  EXPECT_EQ(records.option(95), 0);
+  EXPECT_TRUE(script.Messages().empty());
+  ASSERT_EQ(list.count, 1);
+
+  // Shown again, the match boxes name the end they adjust.
+  script.Dialog("WBOUMESH")
+      .ExpectText(123, "Adjust outboard")
+      .ExpectText(124, "Adjust inboard")
+      .Check(125, true)
+      .Text(151, "60")
+      .Ok();
+  WingRegionCommand(context);
+  EXPECT_EQ(records.option(95), 1);
+  EXPECT_EQ(records.option(104), 0);
+  EXPECT_EQ(records.c(66), 60.0);
+  EXPECT_TRUE(records.fileNames[InboardEdgeSlot].empty());
+  EXPECT_TRUE(script.Messages().empty());
+  ASSERT_EQ(list.count, 2);
 }
 
 }  // namespace
