@@ -132,6 +132,10 @@ void CFlapWnd::OnLButtonDown(int keys, IPoint pt) {
     LeaveLocate();
     return;
   }
+  if (s_.BreakCount > 0 && (m_.BlendPickMode || m_.BlendEndPick)) {
+    PickBlendPoint();
+    return;
+  }
   if (s_.BreakCount < 1 || m_.BlendPickMode || m_.BlendEndPick || m_.RollerMode) return;
   FlapBreak& b = s_.Breaks[static_cast<size_t>(s_.CurBreak)];
   if (b.FlapType == FlapTypeTrack || s_.FlapSection.empty()) return;
@@ -422,6 +426,12 @@ void CFlapWnd::OnChar(int ch) {
       return;
     }
     s_.UpperBlendSet = s_.LowerBlendSet = 0;
+    // The points are dropped, so the picking ends with them: a later click
+    // must not blend with an upper point Esc discarded.
+    if (m_.BlendPickMode || m_.BlendEndPick) {
+      m_.BlendPickMode = m_.BlendEndPick = 0;
+      RedrawFlap();
+    }
     return;
   }
   if (ch == kEnter) {

@@ -174,6 +174,11 @@ class CFlapWnd : public OwnedFrame {
   void PlotPage();
   void LeaveLocate();
   Mouse mouse_;
+  // Mark blend points (flap/blend_picks.cpp): a click places the upper,
+  // then the lower blend point on the wing section; the second blends the
+  // basis section into it and asks to accept the result.
+  void PickBlendPoint();
+  void BlendPicked();
 
  public:
   // ---- end of mouse and keys ----
