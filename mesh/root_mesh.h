@@ -23,6 +23,8 @@ namespace vx {
 struct RootCurve {
   std::vector<Point3> points;
   int le = 0;
+  // The wing's span axis: 0 along BL, +1 a fin along +WL, -1 along -WL.
+  int spanAxis = 0;
   int count() const { return static_cast<int>(points.size()); }
   int loPts() const { return le + 1; }               // first point .. leading edge
   int hiPts() const { return count() - le; }         // leading edge .. last point
@@ -63,6 +65,9 @@ struct JunctionRows {
   int h = 0;
   std::vector<std::vector<Point3>> rows;
   std::vector<int> counts;
+  // Flow through: the panelled body sections at the leading and trailing
+  // edges (f points each; a pointed end as its point repeated).
+  std::vector<Point3> leSection, teSection;
   void Resize(int halfRows) {
     h = halfRows;
     rows.assign(static_cast<size_t>(2 * h), {});
@@ -83,16 +88,32 @@ void SplitSectionToRows(JunctionRows& rows, int j, std::span<const Point3> secti
 // or 0 when the section fails.
 int SplitGirthCounts(const SectionParts& parts, const Point3& le, const Point3& te, Records& records);
 
-// The junction grid of one side (0 starboard, 1 port), flow around with
-// sections normal to FS: for each root point from the leading edge aft over
+// The junction grid of one side (0 starboard, 1 port). Flow around with
+// sections normal to FS (or, with OutputOptions [24], cut obliquely through
+// the two sides' root points of the same index, which needs both curves of
+// the same count): for each root point from the leading edge aft over
 // the lower surface, a lower row of IntConstants [3] + 1 points that ends on
 // the root point; over the upper surface, an upper row of [4] + 1 points that
 // starts on it. The body section at each root point is panelled with a
 // forced node at the root point. The rows are stored from row 0 and from
-// row h; `rows` must have h >= the points per surface. Returns the curve's
-// point count + 1, or 0: the curve does not overlap the body's FS range
-// (Constants [10], [11]), its surfaces differ in point count (message), or a
-// body section at a root point cannot be computed or panelled (message).
+// row h; `rows` must have h >= the points per surface.
+//
+// Flow through (OutputOptions [53]): the curve is clipped to the body's FS
+// range (a leading edge at or ahead of the first station drops the fore
+// zone, [9] = 0, and cuts the first lower and upper rows from the nose
+// section; a trailing edge at or behind the last one likewise drops the aft
+// zone, [10] = 0); the body sections at the root points are matched from
+// the leading-edge section to the trailing-edge one (MatchTransitionSections)
+// along each surface, and each lower row runs up the section to where it
+// meets the wing, ending on the root point, each upper row starts on it.
+// A fin along +WL with [4] = 0 has no port lower rows and no starboard upper
+// ones; along -WL with [3] = 0 the other way round. The edge sections are
+// left in rows.leSection and rows.teSection.
+//
+// Returns the curve's point count + 1, or 0: the curve does not overlap the
+// body's FS range (Constants [10], [11]), its surfaces differ in point count
+// (flow around; message), or a body section at a root point or an edge
+// cannot be computed or panelled (message).
 int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int side, JunctionRows& rows,
                      Records& records);
 

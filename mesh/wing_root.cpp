@@ -120,7 +120,7 @@ int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& cur
   Records& r = *run.records;
   Wing wing;
   MissingSections missing;
-  if (ReadWi(path, wing, run.dirs, {}, missing) < 2) {
+  if (ReadWi(path, wing, run.dirs, SectionStations(), missing) < 2) {
     ShowMessage("Could not get wing data");
     return 0;
   }
@@ -161,6 +161,7 @@ int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& cur
     first = {(first.x + last.x) / 2, (first.y + last.y) / 2, (first.z + last.z) / 2};
     c.points.back() = first;
     c.le = ExtremeIndex3('f', c.points, first);
+    c.spanAxis = wing.spanAxis;
     result = c.count();
   }
   return result;
@@ -192,10 +193,6 @@ int Transita(WingRootRun& run) {
   RootCurves curves;
   if ((wing ? ReadWingRootCurve(run, name, curves) : ReadIntFile(name, curves, r)) == 0) return 0;
   if (!run.spacePerSd && !RespaceRootCurve(curves, r, r.ic(IntSlot::StationCount))) return 0;
-  if (r.option(24) || r.option(53)) {
-    ShowMessage("This wing-root mesh is built for flow around with straight sections only");
-    return 0;
-  }
   const RootCurve& lead = curves[sides[1] ? 1 : 0];
   const int loPts = lead.loPts(), hiPts = lead.hiPts();
 
@@ -231,14 +228,20 @@ int Transita(WingRootRun& run) {
     const int e = curves[static_cast<size_t>(s)].le;
     // Leading edge: the lower and upper rows at the leading-edge point, which
     // they share. Trailing edge: the lower row at the curve's last point and
-    // the upper row at its first without that point, f points in all.
+    // the upper row at its first without that point, f points in all. Flow
+    // through leaves the edge sections whole beside its rows.
     std::vector<Point3>& lead = edges[static_cast<size_t>(2 * s)];
     std::vector<Point3>& trail = edges[static_cast<size_t>(2 * s + 1)];
-    lead = rows.rows[0];
-    lead.insert(lead.end(), rows.rows[static_cast<size_t>(h)].begin() + 1, rows.rows[static_cast<size_t>(h)].end());
-    trail = rows.rows[static_cast<size_t>(e)];
-    const std::vector<Point3>& upTe = rows.rows[static_cast<size_t>(h + e)];
-    trail.insert(trail.end(), upTe.begin() + 1, upTe.end());
+    if (r.option(53)) {
+      lead = rows.leSection;
+      trail = rows.teSection;
+    } else {
+      lead = rows.rows[0];
+      lead.insert(lead.end(), rows.rows[static_cast<size_t>(h)].begin() + 1, rows.rows[static_cast<size_t>(h)].end());
+      trail = rows.rows[static_cast<size_t>(e)];
+      const std::vector<Point3>& upTe = rows.rows[static_cast<size_t>(h + e)];
+      trail.insert(trail.end(), upTe.begin() + 1, upTe.end());
+    }
     TransitionGrid grid;
     grid.rows = rows.rows;
     grid.counts = rows.counts;

@@ -341,5 +341,201 @@ TEST_F(RootMeshTest, AnUncomputedBodySectionFailsTheGrid) {
   EXPECT_EQ(RootJunctionGrid(PartsOf(set), curves, 0, rows, records), 0);
 }
 
+// ---- Oblique sections and flow through -------------------------------------
+
+// Oblique sections: the port curve lies 20 forward of the starboard one, so
+// every cut runs in the vertical plane through the two root points of one
+// index, at 45 degrees in plan.
+TEST_F(RootMeshTest, ObliqueRowsLieInThePlaneThroughBothRootPoints) {
+  constexpr int m = 9;
+  RootCurves curves;
+  curves[0] = ClosedCurve(m, m);
+  curves[1] = ClosedCurve(m, m, true);
+  for (Point3& p : curves[1].points) p.x -= 20;
+  records.option(24) = 1;
+  records.ic(IntSlot::RootPanelsLe) = 4;
+  records.ic(4) = 6;
+  for (const int side : {0, 1}) {
+    SCOPED_TRACE(side);
+    JunctionRows rows;
+    rows.Resize(m);
+    ASSERT_EQ(RootJunctionGrid(PartsOf(set), curves, side, rows, records), 2 * m);
+    const int e = m - 1;
+    for (int j = 0; j <= e; ++j) {
+      const std::vector<Point3>& lower = rows.rows[static_cast<size_t>(j)];
+      const std::vector<Point3>& upper = rows.rows[static_cast<size_t>(m + j)];
+      ASSERT_EQ(lower.size(), 5u);
+      ASSERT_EQ(upper.size(), 7u);
+      const Point3& pl = curves[static_cast<size_t>(side)].points[static_cast<size_t>(e + j)];
+      const Point3& pu = curves[static_cast<size_t>(side)].points[static_cast<size_t>(e - j)];
+      EXPECT_TRUE(lower.back().x == pl.x && lower.back().y == pl.y && lower.back().z == pl.z) << j;
+      EXPECT_TRUE(upper.front().x == pu.x && upper.front().y == pu.y && upper.front().z == pu.z) << j;
+      // The plane through (FS, BL) of the two root points.
+      const Point3& sl = curves[0].points[static_cast<size_t>(e + j)];
+      const Point3& su = curves[0].points[static_cast<size_t>(e - j)];
+      for (const Point3& q : lower) {
+        EXPECT_NEAR(q.x - sl.x, (q.y - sl.y) * 20 / (sl.y - curves[1].points[static_cast<size_t>(e + j)].y), 1e-6);
+        EXPECT_NEAR(std::hypot(q.y, q.z), R, Tol);
+        EXPECT_TRUE(side == 1 ? q.y <= Tol : q.y >= -Tol);
+      }
+      for (const Point3& q : upper) {
+        EXPECT_NEAR(q.x - su.x, (q.y - su.y) * 20 / (su.y - curves[1].points[static_cast<size_t>(e - j)].y), 1e-6);
+        EXPECT_NEAR(std::hypot(q.y, q.z), R, Tol);
+      }
+      // From the keel up to the root, and from the root to the crown.
+      EXPECT_NEAR(lower.front().y, 0, 1e-6);
+      EXPECT_NEAR(lower.front().z, -R, 1e-6);
+      EXPECT_NEAR(upper.back().y, 0, 1e-6);
+      EXPECT_NEAR(upper.back().z, R, 1e-6);
+    }
+  }
+  // Curves of different counts cannot be paired.
+  curves[1] = ClosedCurve(7, 7, true);
+  JunctionRows rows;
+  rows.Resize(m);
+  script.Message(MsgResult::Ok, "The starboard and port root curves have 17 and 13 points: oblique sections "
+                                "need the same count on each side");
+  EXPECT_EQ(RootJunctionGrid(PartsOf(set), curves, 0, rows, records), 0);
+}
+
+class FlowThroughTest : public RootMeshTest {
+ protected:
+  void SetUp() override {
+    RootMeshTest::SetUp();
+    records.option(53) = 1;
+    records.ic(IntSlot::RootPanelsLe) = records.ic(4) = 5;
+    records.ic(IntSlot::RootPanelsTe) = records.ic(22) = 5;
+    records.ic(IntSlot::RootBandsFore) = records.ic(IntSlot::RootBandsAft) = 3;
+  }
+  // Every row's node on the cylinder, within the bound of the matched
+  // sections' chords (see the transition tests).
+  void ExpectOnCylinder(const JunctionRows& rows) {
+    const double bound = Tol + 2 * 0.1 * 0.1 / (8 * R);
+    for (const std::vector<Point3>& row : rows.rows)
+      for (const Point3& q : row) EXPECT_NEAR(std::hypot(q.y, q.z), R, bound) << q.x;
+  }
+};
+
+// Each lower row climbs its body section from the keel and ends exactly on
+// its root point; each upper row starts on it and climbs to the crown.
+TEST_F(FlowThroughTest, RowsEndAndStartOnTheRootPoints) {
+  constexpr int m = 9;
+  RootCurves curves;
+  curves[0] = ClosedCurve(m, m);
+  JunctionRows rows;
+  rows.Resize(m);
+  ASSERT_EQ(RootJunctionGrid(PartsOf(set), curves, 0, rows, records), 2 * m);
+  const RootCurve& c = curves[0];
+  for (int j = 0; j < m; ++j) {
+    SCOPED_TRACE(j);
+    const std::vector<Point3>& lower = rows.rows[static_cast<size_t>(j)];
+    const std::vector<Point3>& upper = rows.rows[static_cast<size_t>(m + j)];
+    ASSERT_GE(lower.size(), 2u);
+    ASSERT_GE(upper.size(), 2u);
+    const Point3& pl = c.points[static_cast<size_t>(m - 1 + j)];
+    const Point3& pu = c.points[static_cast<size_t>(m - 1 - j)];
+    EXPECT_TRUE(lower.back().x == pl.x && lower.back().y == pl.y && lower.back().z == pl.z);
+    EXPECT_TRUE(upper.front().x == pu.x && upper.front().y == pu.y && upper.front().z == pu.z);
+    EXPECT_NEAR(lower.front().z, -R, 1e-6);
+    EXPECT_NEAR(upper.back().z, R, 1e-6);
+    for (size_t i = 0; i + 1 < lower.size(); ++i) EXPECT_LT(lower[i].z, pl.z);
+    for (size_t i = 1; i < upper.size(); ++i) EXPECT_GT(upper[i].z, pu.z);
+    EXPECT_EQ(rows.counts[static_cast<size_t>(j)], static_cast<int>(lower.size()));
+  }
+  ExpectOnCylinder(rows);
+  // The edge sections: f nodes at the leading- and trailing-edge stations.
+  ASSERT_EQ(rows.leSection.size(), 11u);
+  ASSERT_EQ(rows.teSection.size(), 11u);
+  for (const Point3& q : rows.leSection) EXPECT_EQ(q.x, LeFs);
+  for (const Point3& q : rows.teSection) EXPECT_EQ(q.x, LeFs + Chord);
+  EXPECT_EQ(records.ic(IntSlot::RootBandsFore), 3);
+}
+
+// A leading edge at or ahead of the body's first station drops the fore
+// zone; the first lower row is cut from the nose section below the root
+// point's WL: at WL 0 on a section from WL -10 to 10, trunc(10 x 11 / 20) =
+// 5 of its 11 nodes, which the split at the root point (5 panels below, 5
+// above) places at 18 degree steps from the keel.
+TEST_F(FlowThroughTest, ALeadingEdgeAtOrAheadOfTheNoseDropsTheForeZone) {
+  constexpr int m = 9;
+  // The lower points lie at FS 100 + shift + 60 (0.5 - 0.5 cos(pi i / 8)):
+  // 10 ahead of the nose, points 1 and 2 (FS -7.71, -1.21) are cut off.
+  struct Case {
+    double shift;    // moves the curve in FS (leading edge at 100 + shift)
+    int firstPoint;  // the curve index of lower row 1's root point
+  } cases[] = {
+      {-100, m - 1 + 1},  // exactly at the first station: nothing is clipped
+      {-110, m - 1 + 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shift);
+    RootCurves curves;
+    curves[0] = ClosedCurve(m, m);
+    for (Point3& p : curves[0].points) p.x += c.shift;
+    records.ic(IntSlot::RootBandsFore) = 3;
+    JunctionRows rows;
+    rows.Resize(m);
+    ASSERT_EQ(RootJunctionGrid(PartsOf(set), curves, 0, rows, records), 2 * m);
+    EXPECT_EQ(records.ic(IntSlot::RootBandsFore), 0);
+    EXPECT_EQ(records.ic(IntSlot::RootBandsAft), 3);
+    const std::vector<Point3>& first = rows.rows[0];
+    ASSERT_EQ(first.size(), 5u);
+    for (size_t i = 0; i < first.size(); ++i) {
+      EXPECT_NEAR(first[i].x, 0, 1e-12);
+      EXPECT_NEAR(first[i].y, R * std::sin(Pi * static_cast<double>(i) / 10), 1e-3) << i;
+      EXPECT_NEAR(first[i].z, -R * std::cos(Pi * static_cast<double>(i) / 10), 1e-3) << i;
+    }
+    // The rest of the nose section starts the upper rows.
+    EXPECT_EQ(rows.rows[static_cast<size_t>(m)].size(), 6u);
+    const Point3& next = curves[0].points[static_cast<size_t>(c.firstPoint)];
+    const std::vector<Point3>& second = rows.rows[1];
+    ASSERT_FALSE(second.empty());
+    EXPECT_TRUE(second.back().x == next.x && second.back().z == next.z);
+    ExpectOnCylinder(rows);
+  }
+}
+
+// A fin along +WL with no panels above the root has no port lower rows and
+// no starboard upper rows.
+TEST_F(FlowThroughTest, AFinWithoutPanelsAboveSkipsRowsOfOneSide) {
+  constexpr int m = 9;
+  records.ic(4) = records.ic(22) = 0;
+  records.ic(IntSlot::RootPanelsLe) = records.ic(IntSlot::RootPanelsTe) = 10;
+  for (const int side : {0, 1}) {
+    SCOPED_TRACE(side);
+    RootCurves curves;
+    curves[static_cast<size_t>(side)] = ClosedCurve(m, m, side == 1);
+    curves[static_cast<size_t>(side)].spanAxis = 1;
+    records.option(OptionSlot::StarboardOnly) = side == 0;
+    records.option(OptionSlot::PortOnly) = side == 1;
+    JunctionRows rows;
+    rows.Resize(m);
+    ASSERT_EQ(RootJunctionGrid(PartsOf(set), curves, side, rows, records), 2 * m);
+    for (int j = 0; j < m; ++j) {
+      EXPECT_EQ(rows.counts[static_cast<size_t>(j)] == 0, side == 1) << j;
+      EXPECT_EQ(rows.counts[static_cast<size_t>(m + j)] == 0, side == 0) << j;
+    }
+  }
+}
+
+// Panels on both sides of the root but the root point on the section's end
+// point: the leading-edge section is spaced whole, 10 equal arcs from the
+// keel to the crown, not split into 5 panels below the crown and 5 of no
+// length above it.
+TEST_F(FlowThroughTest, ARootPointOnTheSectionEndSpacesTheSectionWhole) {
+  constexpr int m = 9;
+  RootCurves curves;
+  curves[0] = ClosedCurve(m, m);
+  curves[0].points[static_cast<size_t>(m - 1)] = {LeFs, 0, R};
+  JunctionRows rows;
+  rows.Resize(m);
+  ASSERT_EQ(RootJunctionGrid(PartsOf(set), curves, 0, rows, records), 2 * m);
+  ASSERT_EQ(rows.leSection.size(), 11u);
+  for (size_t i = 0; i < 11; ++i) {
+    EXPECT_NEAR(rows.leSection[i].y, R * std::sin(Pi * static_cast<double>(i) / 10), 1e-3) << i;
+    EXPECT_NEAR(rows.leSection[i].z, -R * std::cos(Pi * static_cast<double>(i) / 10), 1e-3) << i;
+  }
+}
+
 }  // namespace
 }  // namespace vx

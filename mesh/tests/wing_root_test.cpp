@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 #include <string>
@@ -22,6 +24,7 @@
 #include "geometry/plane.h"
 #include "geometry/tests/section_bodies.h"
 #include "mesh/commands.h"
+#include "mesh/tests/two_sided_wing.h"
 #include "model/dataset.h"
 #include "model/keep_list.h"
 #include "platform/files.h"
@@ -235,6 +238,179 @@ TEST_F(WingRootTest, EachSideTakesItsOwnLimitSection) {
   }
 }
 
+
+// Flow through, both sides, the curve reaching 10 ahead of the nose: the
+// leading-edge point moves to the nose FS + one Increment, where the upper
+// surface stands at WL 3.3 (109 degrees round from the keel), so the girth
+// splits at the node at 108 degrees: 6 panels below, 4 above. No fore zone.
+TEST_F(WingRootTest, FlowThroughFromAheadOfTheNose) {
+  std::string rows[2];
+  for (const bool port : {false, true}) {
+    std::string text = CurveRows(9, port);
+    // Shift every row 110 forward: leading edge at FS -10.
+    std::string shifted;
+    double x, y, z;
+    for (const char* p = text.c_str(); std::sscanf(p, "%lf%lf%lf", &x, &y, &z) == 3; p = std::strchr(p, '\n') + 1)
+      shifted += StrFormat("%18.12f%18.12f%18.12f\n", x - 110, y, z);
+    rows[port ? 1 : 0] = shifted;
+  }
+  test::WriteAll(dir / "ROOT.INT", rows[0] + "port\n" + rows[1]);
+  records.option(OptionSlot::PortOnly) = 1;
+  records.option(53) = 1;
+  records.c(ConstSlot::RangeResetStop) = 120;
+  ASSERT_EQ(Transita(Run()), 1);
+  EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), 6);
+  EXPECT_EQ(records.ic(4), 4);
+  EXPECT_EQ(records.ic(IntSlot::RootBandsFore), 0);
+  EXPECT_TRUE(Leftovers().empty());
+  const std::string joined = dir / "rootmesh.pch";
+  std::vector<Patch> patches;
+  ASSERT_GE(ReadPatchFile(joined, patches), 6);
+  EXPECT_TRUE(test::CheckPatchFile(joined, patches));
+  // Junction rows are body sections matched between the edge sections;
+  // their nodes lie on chords of up to sqrt(2) increments.
+  const double bound = Tol + 2 * Inc * Inc / (8 * R);
+  for (const Patch& p : patches) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(p.name.find("FORE"), std::string::npos);
+    for (const PatchSection& sec : p.sections)
+      for (const Point3& q : sec.points) EXPECT_NEAR(std::hypot(q.y, q.z), R, bound + 1e-4);
+  }
+  EXPECT_EQ(patches.back().name, "ROOT TRANSITION AFT PORT");
+}
+
+// ---- The demo fuselage ---------------------------------------------------
+
+class DemoRootTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], DirSettings{}), 1);
+    set.BodyCount = 1;
+    SetSinglePart(set, 0);
+    PrepareWorkArrays(set, 0);
+    set.SymmetricSet = set.parts[0].symmetric ? 1 : 0;
+    for (const char* f : {"DEMO.WI", "DEMO___1.CWP", "NACA2412.SD", "NACA2410.SD", "NACA0009.SD"})
+      std::filesystem::copy_file(demo + f, dir / f);
+    test::WriteAll(dir / "TWO.WI", test::TwoSidedWingText());
+    Records& r = records;
+    r.c(ConstSlot::Increment) = 0.5;
+    r.c(ConstSlot::Tolerance) = Tol;
+    r.c(ConstSlot::Bunch) = 0;
+    r.c(ConstSlot::Step) = 10;
+    r.c(ConstSlot::RangeFore) = 0;
+    r.c(ConstSlot::RangeAft) = 300;
+    r.c(ConstSlot::RangeResetStart) = 40;
+    r.c(ConstSlot::RangeResetStop) = 240;
+    r.ic(IntSlot::Panels) = 10;
+    r.ic(IntSlot::StationCount) = 9;
+    r.ic(IntSlot::RootBandsFore) = 3;
+    r.ic(IntSlot::RootBandsAft) = 3;
+    r.ic(IntSlot::RootSpacingFore) = 3;
+    r.ic(IntSlot::RootSpacingAft) = 3;
+    r.option(OptionSlot::Patch) = 1;
+    run.records = &records;
+    run.dirs.current.wi = run.dirs.current.output = run.dirs.current.sd = dir.path();
+  }
+  WingRootRun& Run() {
+    run.parts = PartsOf(set);
+    return run;
+  }
+  bool NothingWritten() const {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().extension() == ".pch") return false;
+    return true;
+  }
+  DataSet set;
+  Records records;
+  WingRootRun run;
+};
+
+// Oblique sections through the two-sided wing: both sides' root curves, one
+// joined file in the order stbfore, prtfore, stbmid, prtmid, stbaft,
+// prtaft, and every root row of one index cut in the vertical plane
+// through the two sides' root points.
+TEST_F(DemoRootTest, ObliqueSectionsMeshBothSidesOfTheTwoSidedWing) {
+  run.fileName = "two";
+  records.option(24) = 1;
+  records.option(OptionSlot::StarboardOnly) = 1;
+  ASSERT_EQ(Transita(Run()), 1);
+  const std::string joined = dir / "rootmesh.pch";
+  std::vector<Patch> patches;
+  ASSERT_EQ(ReadPatchFile(joined, patches), 8);
+  EXPECT_TRUE(test::CheckPatchFile(joined, patches));
+  const std::vector<std::string> want{
+      "ROOT TRANSITION FORE STARBOARD", "ROOT TRANSITION FORE PORT", "ROOT LOWER STARBOARD",
+      "ROOT UPPER STARBOARD",           "ROOT LOWER PORT",           "ROOT UPPER PORT",
+      "ROOT TRANSITION AFT STARBOARD",  "ROOT TRANSITION AFT PORT"};
+  std::vector<std::string> names;
+  for (const Patch& p : patches) names.push_back(p.name);
+  EXPECT_EQ(names, want);
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(e.path().filename().string().substr(0, 3), "stb");
+  for (const int half : {2, 3}) {
+    const Patch& stb = patches[static_cast<size_t>(half)];
+    const Patch& prt = patches[static_cast<size_t>(half + 2)];
+    ASSERT_EQ(stb.sections.size(), prt.sections.size());
+    for (size_t j = 0; j < stb.sections.size(); ++j) {
+      // The root point: last of a lower row, first of an upper one.
+      const Point3& a = half == 2 ? stb.sections[j].points.back() : stb.sections[j].points.front();
+      const Point3& b = half == 2 ? prt.sections[j].points.back() : prt.sections[j].points.front();
+      EXPECT_GT(a.y, 0);
+      EXPECT_LT(b.y, 0);
+      // The leading edge sweeps aft towards starboard: the cut there is oblique.
+      if (j == 0) EXPECT_GT(a.x, b.x + 1);
+      // Written at four decimals: the plane test carries their rounding
+      // over the cut's width.
+      for (const Patch* p : {&stb, &prt})
+        for (const Point3& q : p->sections[j].points)
+          EXPECT_NEAR((q.x - a.x) * (b.y - a.y) - (q.y - a.y) * (b.x - a.x), 0, 0.02) << j;
+    }
+  }
+}
+
+// The demo wing's first break lies on the reference buttline: its port
+// root cannot be had without oblique sections, which the two-sided wing
+// alone gives; a port-only, an oblique and a both-sides run stop.
+TEST_F(DemoRootTest, TheDemoWingNeedsObliqueModeOnThePortSide) {
+  struct Case {
+    const char* what;
+    int starboard, port, oblique;
+  } cases[] = {{"port only", 0, 1, 0}, {"oblique", 1, 0, 1}, {"both sides", 1, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run.fileName = "demo";
+    records.option(OptionSlot::StarboardOnly) = c.starboard;
+    records.option(OptionSlot::PortOnly) = c.port;
+    records.option(24) = c.oblique;
+    script.Message(MsgResult::Ok, "Use oblique mode");
+    EXPECT_EQ(Transita(Run()), 0);
+    EXPECT_TRUE(NothingWritten());
+  }
+}
+
+// A fore limit at the pointed nose: the section is taken 1000 x Tolerance
+// aft of it, and the fore patch starts with the nose point alone.
+TEST_F(DemoRootTest, AForeLimitAtAPointedNoseClosesOnTheNosePoint) {
+  run.fileName = "demo";
+  records.option(OptionSlot::StarboardOnly) = 1;
+  records.c(ConstSlot::RangeResetStart) = 0;
+  ASSERT_EQ(Transita(Run()), 1);
+  std::vector<Patch> patches;
+  ASSERT_GE(ReadPatchFile(dir / "rootmesh.pch", patches), 1);
+  const Patch& fore = patches.front();
+  ASSERT_EQ(fore.name, "ROOT TRANSITION FORE STARBOARD");
+  ASSERT_GE(fore.sections.size(), 2u);
+  for (const Point3& q : fore.sections.front().points) {
+    EXPECT_NEAR(q.x, 0, 1e-4);
+    EXPECT_NEAR(q.y, 0, 1e-4);
+    EXPECT_NEAR(q.z, 0, 1e-4);
+  }
+  // The next section is a true one, opened out from the nose.
+  const std::vector<Point3>& next = fore.sections[1].points;
+  EXPECT_GT(next.back().z - next.front().z, 1);
+}
 
 // ---- The command ---------------------------------------------------------
 
