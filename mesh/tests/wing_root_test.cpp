@@ -360,7 +360,9 @@ TEST_F(DemoRootTest, ObliqueSectionsMeshBothSidesOfTheTwoSidedWing) {
       EXPECT_GT(a.y, 0);
       EXPECT_LT(b.y, 0);
       // The leading edge sweeps aft towards starboard: the cut there is oblique.
-      if (j == 0) EXPECT_GT(a.x, b.x + 1);
+      if (j == 0) {
+        EXPECT_GT(a.x, b.x + 1);
+      }
       // Written at four decimals: the plane test carries their rounding
       // over the cut's width.
       for (const Patch* p : {&stb, &prt})
