@@ -23,6 +23,9 @@ namespace {
 constexpr int kPerSurface = 30;
 constexpr int kBands = 5;
 constexpr int kSections = 2 * (2 * kPerSurface + 2 * (kBands + 1));
+// An oblique row is cut from the node lines of seven normal sections: the
+// sections the junction rows stand on, with the zones' rows as before.
+constexpr int kCutSections = 7 * 2 * 2 * kPerSurface + 2 * 2 * (kBands + 1);
 
 std::string OutDir() {
   std::string dir = (std::filesystem::temp_directory_path() / "vx_bench_wing_root").string();
@@ -80,8 +83,9 @@ void BM_WingRootObliqueBothSides(benchmark::State& state) {
 }
 BENCHMARK(BM_WingRootObliqueBothSides)->Unit(benchmark::kMillisecond);
 
-// The floor: as many panelled sections over the same span, nothing else.
-void BM_WingRootSectionsOnly(benchmark::State& state) {
+// The floors: panelled sections over the same span, nothing else; as many
+// as the mesh has rows, and as many as its oblique cuts compute.
+void SectionsOnly(benchmark::State& state, int sections) {
   Records r;
   const std::string dir = OutDir();
   if (!Prepare(r, dir)) {
@@ -94,18 +98,21 @@ void BM_WingRootSectionsOnly(benchmark::State& state) {
   const double fore = r.c(ConstSlot::RangeResetStart), aft = r.c(ConstSlot::RangeResetStop);
   int64_t nodes = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kSections; ++i) {
+    for (int i = 0; i < sections; ++i) {
       CSec sec;
-      if (GetCSec(parts, fore + (aft - fore) * i / (kSections - 1), sec, request, false) < 1)
+      if (GetCSec(parts, fore + (aft - fore) * i / (sections - 1), sec, request, false) < 1)
         state.SkipWithError("GetCSec failed");
       nodes += static_cast<int64_t>(sec.starboard.size());
     }
   }
   benchmark::DoNotOptimize(nodes);
   std::filesystem::remove_all(dir);
-  state.SetItemsProcessed(state.iterations() * kSections);
+  state.SetItemsProcessed(state.iterations() * sections);
 }
+void BM_WingRootSectionsOnly(benchmark::State& state) { SectionsOnly(state, kSections); }
 BENCHMARK(BM_WingRootSectionsOnly)->Unit(benchmark::kMillisecond);
+void BM_WingRootCutSectionsOnly(benchmark::State& state) { SectionsOnly(state, kCutSections); }
+BENCHMARK(BM_WingRootCutSectionsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
