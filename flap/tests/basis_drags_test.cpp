@@ -1,8 +1,8 @@
 // The drags of a track flap's basis section on the headless backend, on a
 // two-break wing of NACA 2412 sections (chords 20 and 12 at BL 10 and 60):
 // slide and move translate the section, the two turns keep their centre
-// and turn it rigidly, the stretch changes the chord with the trailing
-// edge kept, thickness scales the thickness distribution with the handle
+// and turn it rigidly, the stretch changes the chord (the ghost's length)
+// with the trailing edge kept, thickness scales the thickness distribution with the handle
 // under the cursor (morph and ghost), camber and distortion with their
 // limits, the handle order, the restores when a value gives no section, and
 // the slide and turn of a flap shown at a travel setting.
@@ -173,6 +173,26 @@ TEST_F(BasisDrags, StretchKeepsTheTrailingEdgeAndRefusesNoChord) {
   EXPECT_TRUE(Same(s().MorphSection, kept));
   f->InputMouse(FrameWindow::kLUp, 0, Shift(Pixel(te), 30, 0));
   EXPECT_TRUE(Same(s().MorphSection, kept));
+}
+
+// The ghost stretched by its nose: every point's distance aft of the
+// trailing edge's x grows in the ratio of the new length to the old one,
+// the heights stay.
+TEST_F(BasisDrags, GhostStretchScalesItsLengthFromTheTrailingEdge) {
+  const Point2 te = s().TePoint;
+  SetViewArea(ViewBox{te.y + 8.0, te.y - 8.0, te.x - 26.0, te.x + 2.0}, 1.0, 0);
+  UseGhost0012();
+  const std::vector<Point2> section = s().MorphSection;
+  const Point2 place = s().PlacePoint, nose = section[29];
+  const IPoint from = Shift(Pixel(nose), -4, 0), to = Shift(from, -60, 5);
+  Drag({from, Shift(from, -30, 0), to});
+  const double length = place.x - nose.x;
+  const double k = (length + PixelToWorld(from).x - PixelToWorld(to).x) / length;
+  ASSERT_GT(k, 1.0);
+  for (size_t i = 0; i < section.size(); ++i) {
+    EXPECT_NEAR(place.x - s().MorphSection[i].x, (place.x - section[i].x) * k, 1e-9) << i;
+    EXPECT_NEAR(s().MorphSection[i].y, section[i].y, 1e-9) << i;
+  }
 }
 
 // The thickness handle (point 44, on the lower surface) dragged down
