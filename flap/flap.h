@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "flap/flap_travel.h"
 #include "model/points.h"
 #include "model/wing.h"
 
@@ -174,6 +175,14 @@ struct FlapState {
   double RollerRadius = 0.25;
   double BLTolerance = 0.01;
   int EraseWhileAnimating = 0;
+
+  // The travel setting the flap is shown at while ShowSetting is on: the
+  // track viewed, the flap's leading edge and incidence (degrees) there,
+  // and whether the actuator is drawn with it.
+  FlapTrack ViewTrack;
+  Point2 FlapLE;
+  double FlapIncidence = 0.0;
+  int ShowActuator = 0;
 };
 
 // The morph defaults: NACA digits 4 and the values of NacaWork, no turn.

@@ -2,7 +2,8 @@
 // box, the pan line, the locate hairlines, the drag of the plot frame, the
 // drags of a hinged flap (its deflection about the hinge, the hinge itself
 // on the end breaks, the nose bulge of an offcenter hinge), Esc, and Enter,
-// which applies the shown deflection or plots the page.
+// which applies the shown deflection or plots the page. The drags of a
+// track flap's basis section are in flap/basis_drags.cpp.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -138,6 +139,12 @@ void CFlapWnd::OnLButtonDown(int keys, IPoint pt) {
   }
   if (s_.BreakCount < 1 || m_.BlendPickMode || m_.BlendEndPick || m_.RollerMode) return;
   FlapBreak& b = s_.Breaks[static_cast<size_t>(s_.CurBreak)];
+  if (b.FlapType == FlapTypeTrack && PressBasisLeft(pt)) {
+    s_.Drawn = 0;
+    u.FirstMove = 1;
+    u.DragStart = u.DragLast = pt;
+    return;
+  }
   if (b.FlapType == FlapTypeTrack || s_.FlapSection.empty()) return;
   const IPoint at = PixelToPlot(pt);
   const Point2& nose = s_.FlapSection[static_cast<size_t>(s_.LeIndex)];
@@ -260,6 +267,8 @@ void CFlapWnd::OnMouseMove(int keys, IPoint pt) {
   } else if (u.NoseDrag) {
     DragNose();
     u.FirstMove = 0;
+  } else if (MoveBasis()) {
+    u.FirstMove = 0;
   }
   if (u.PlotFrameDrag) {
     PlotFrame& f = plot_.frame;
@@ -301,6 +310,7 @@ void CFlapWnd::OnLButtonUp(int keys, IPoint pt) {
       SetHingeHeightRatio(s_, PlatformFlapPrompts());
     u.HingeDrag = u.NoseDrag = 0;
   }
+  EndBasisDrags(false);
   u.PlotFrameDrag = 0;
   u.FirstMove = 0;
   s_.Drawn = 1;
@@ -314,6 +324,12 @@ void CFlapWnd::OnRButtonDown(int keys, IPoint pt) {
   u.MousePixel = pt;
   u.MouseKeys = keys;
   u.MouseWorld = PixelToWorld(pt);
+  if (PressBasisRight(pt)) {
+    u.FirstMove = 1;
+    u.DragStart = u.DragLast = pt;
+    s_.Drawn = 0;
+    return;
+  }
   const IRect& client = View().clientRect;
   if (pt.x >= client.left && pt.x < client.right && pt.y >= client.top && pt.y < client.bottom) {
     u.PanDrag = u.FirstMove = 1;
@@ -329,6 +345,7 @@ void CFlapWnd::OnRButtonUp(int keys, IPoint pt) {
   u.RightDown = 0;
   if (!u.LeftDown) u.ButtonDown = 0;
   u.MouseKeys = keys;
+  EndBasisDrags(true);
   if (u.PanDrag) {
     if (!u.FirstMove) XorRubber(u.DragLast, false);
     u.PanDrag = 0;

@@ -211,6 +211,35 @@ class CFlapWnd : public OwnedFrame {
   std::unique_ptr<DeviceContext> printer_;
   int printing_ = 0;
   std::string lastFgPath_;
+
+ public:
+  // ---- Drags of a track flap's basis section (flap/basis_drags.cpp) ----
+  // Left on the nose: slide (the nose right of the cursor: stretch); left
+  // on the trailing edge: turn about the nose; left on T, C, D: thickness,
+  // camber, distortion of the morph; right on the nose: turn about the
+  // trailing edge; right on the trailing edge: move.
+  struct BasisDrags {
+    int BasisSlideDrag = 0, BasisStretchDrag = 0, BasisTurnNoseDrag = 0, BasisTurnTeDrag = 0,
+        BasisMoveDrag = 0, ThicknessDrag = 0, CamberDrag = 0, DistortionDrag = 0;
+    Point2 GrabOffset;  // handle minus mouse at the press (mouse minus handle for a slide)
+    double ReferenceHeight = 0.0;  // the basis section's mid height under the press
+    double ThicknessAtPress = 0.0;  // the thickness under the handle at the press (length)
+    double MorphThicknessAtPress = 0.0;
+    Point2 TurnCentre;  // the nose a turn about the nose keeps
+    bool Any() const;
+  };
+  const BasisDrags& basisDrags() const { return basis_; }
+
+ private:
+  // A press on a handle of the shown basis section starts its drag: true
+  // when one was grabbed.
+  bool PressBasisLeft(IPoint pt);
+  bool PressBasisRight(IPoint pt);
+  // One move of the basis drag in progress; false when none is.
+  bool MoveBasis();
+  // The release of the left or right button ends its basis drags.
+  void EndBasisDrags(bool right);
+  BasisDrags basis_;
 };
 
 // The open designer, or null.
