@@ -120,7 +120,7 @@ int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& cur
   Records& r = *run.records;
   Wing wing;
   MissingSections missing;
-  if (ReadWi(path, wing, run.dirs, {}, missing) < 2) {
+  if (ReadWi(path, wing, run.dirs, SectionStations(), missing) < 2) {
     ShowMessage("Could not get wing data");
     return 0;
   }
