@@ -97,11 +97,11 @@ void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionPart
   r.ic(IntSlot::Panels) = nc;
   w.ran = true;
 
+  std::vector<Point3> curve;
   if (bodies) {
     r.option(WingBodyOption::FarSide) = 0;
     WingBodyRequest q;
     q.perSurface = nc;
-    std::vector<Point3> curve;
     w.meets = WingBodyInt(parts, wing, r, c.dirs, q, &curve, {}) > 0;
   }
 
@@ -133,15 +133,22 @@ void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionPart
     // The region runs from the wing/body intersection, with one point more
     // per surface than the chordwise panels, out to the last break's own
     // section.
+    // The curve that found the meeting is that boundary already unless it
+    // was re-spaced at a fixed step.
     std::vector<Point3> root;
-    WingBodyRequest q;
-    q.perSurface = r.ic(IntSlot::Rows) + 1;
-    const int saved37 = r.option(WingBodyOption::FixedStep), saved98 = r.option(WingBodyOption::FarSide);
-    r.option(WingBodyOption::FixedStep) = 0;
-    r.option(WingBodyOption::FarSide) = 0;
-    const bool haveRoot = WingBodyInt(parts, wing, r, c.dirs, q, &root, {}) > 0;
-    r.option(WingBodyOption::FixedStep) = saved37;
-    r.option(WingBodyOption::FarSide) = saved98;
+    bool haveRoot = true;
+    if (r.option(WingBodyOption::FixedStep) == 0 && r.ic(IntSlot::Rows) + 1 == nc) {
+      root = std::move(curve);
+    } else {
+      WingBodyRequest q;
+      q.perSurface = r.ic(IntSlot::Rows) + 1;
+      const int saved37 = r.option(WingBodyOption::FixedStep), saved98 = r.option(WingBodyOption::FarSide);
+      r.option(WingBodyOption::FixedStep) = 0;
+      r.option(WingBodyOption::FarSide) = 0;
+      haveRoot = WingBodyInt(parts, wing, r, c.dirs, q, &root, {}) > 0;
+      r.option(WingBodyOption::FixedStep) = saved37;
+      r.option(WingBodyOption::FarSide) = saved98;
+    }
     const std::vector<Point3> tip(last.points.begin(), last.points.end());
     const std::string rootPath = scratch / "ROOT.TMP", tipPath = scratch / "TIP.TMP";
     if (haveRoot && WriteBoundary(rootPath, root) && WriteBoundary(tipPath, tip)) {
