@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mesh/assemble.h"
+#include "mesh/auto_assemble.h"
 #include "mesh/commands.h"
 #include "mesh/patch_list.h"
 #include "model/filenames.h"
@@ -46,7 +47,7 @@ AssembleSettings& Settings() {
 class CAssembleDlg : public Dialog {
  public:
   explicit CAssembleDlg(Window* owner = nullptr) : Dialog("ASSEMBLE", owner) {}
-  void SetUp(AssembleSettings* settings, const CommandContext* context) { settings_ = settings, context_ = context; }
+  void SetUp(AssembleSettings* settings, CommandContext* context) { settings_ = settings, context_ = context; }
   bool OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
@@ -60,9 +61,10 @@ class CAssembleDlg : public Dialog {
   void CreateInputFile();
   void CreateListFile();
   void GetListFile();
+  void AutoAssembleFromData();
 
   AssembleSettings* settings_ = nullptr;
-  const CommandContext* context_ = nullptr;
+  CommandContext* context_ = nullptr;
   bool filling_ = false;  // the fields are being filled from the settings
 };
 
@@ -88,8 +90,6 @@ bool CAssembleDlg::OnInitDialog() {
   SetCheck(AssembleCtl::Wake, r.wakeForPatch1 ? 1 : 0);
   ListReset(AssembleCtl::List);
   for (const std::string& name : settings_->patchList) ListAdd(AssembleCtl::List, name);
-  // The one-step assembly from the loaded body and wing is not offered yet.
-  EnableItem(AssembleCtl::AutoAssemble, false);
   return true;
 }
 
@@ -164,6 +164,23 @@ void CAssembleDlg::GetListFile() {
   for (const std::string& name : names) ListAdd(AssembleCtl::List, name);
 }
 
+// The input file in one step from the loaded body and wing; the dialog then
+// closes as with Cancel.
+void CAssembleDlg::AutoAssembleFromData() {
+  if (context_->data.BodyCount <= 0 && context_->data.wing.breakCount() == 0) {
+    ShowMessage("No body or wing data");
+  } else {
+    std::string path = "*.in";
+    std::string ext = "IN";
+    if (GetFileName(&path, "Tirel input files (*.in)|*.in||", &ext, 0)) {
+      if (fs::NamePart(path).find('.') == std::string::npos) path += ".IN";
+      if (!HasPath(path)) PrependDir(path, context_->outputDir());
+      AutoAssemble(*context_, path, settings_->run);
+    }
+  }
+  OnCancel();
+}
+
 void CAssembleDlg::OnControl(int id, Notify code) {
   if (id == AssembleCtl::Cbar && code == Notify::Change) {
     // The time step follows the mean chord as it is typed.
@@ -181,6 +198,7 @@ void CAssembleDlg::OnControl(int id, Notify code) {
       case AssembleCtl::CreateInput: CreateInputFile(); return;
       case AssembleCtl::CreateList: CreateListFile(); return;
       case AssembleCtl::GetList: GetListFile(); return;
+      case AssembleCtl::AutoAssemble: AutoAssembleFromData(); return;
       default: break;
     }
   }

@@ -9,6 +9,7 @@
 #include "display/command_context.h"
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
+#include "mesh/tests/input_check.h"
 #include "mesh/commands.h"
 #include "platform/files.h"
 
@@ -24,55 +25,6 @@ Patch OnePatch(const std::string& name, int irev, std::vector<std::vector<Point3
   p.irev = irev;
   for (auto& r : rows) p.sections.push_back(PatchSection{std::move(r)});
   return p;
-}
-
-// The records around the patches as the panel code's namelist input reads
-// them: each group's values by group name (the wake-patch records in
-// order under "WAKE2"), the wake name under "WAKENAME".
-struct InputReadBack {
-  std::multimap<std::string, std::vector<double>> groups;
-  std::string wakeName;
-  std::string error;
-  std::vector<double> Group(const std::string& name) const {
-    auto it = groups.find(name);
-    return it == groups.end() ? std::vector<double>{} : it->second;
-  }
-};
-
-InputReadBack ReadInputRecords(const std::string& path) {
-  InputReadBack out;
-  const std::string command = std::string("'") + VX_INPUT_READER + "' '" + path + "'";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    out.error = "cannot run the reader";
-    return out;
-  }
-  char buffer[2048];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-    std::string line(buffer);
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    if (line.rfind("ERROR", 0) == 0) out.error = line;
-    else if (line.rfind("WAKENAME ", 0) == 0) out.wakeName = line.substr(9);
-    else {
-      std::istringstream in(line);
-      std::string group;
-      in >> group;
-      std::vector<double> values;
-      for (double v; in >> v;) values.push_back(v);
-      out.groups.emplace(group, values);
-    }
-  }
-  if (pclose(pipe) != 0 && out.error.empty()) out.error = "reader failed";
-  return out;
-}
-
-// The patch part of an input file (from the first patch record up to the
-// wake header) as a patch file of its own, for the patch reader.
-std::string PatchPart(const std::string& inPath, const std::string& outPath) {
-  const std::string text = ReadAll(inPath);
-  const std::size_t from = text.find(" &PATCH1"), to = text.find(" &WAKE1");
-  WriteAll(outPath, from == std::string::npos || to == std::string::npos ? "" : text.substr(from, to - from));
-  return outPath;
 }
 
 const char* kHeaderTop =

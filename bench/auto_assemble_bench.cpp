@@ -1,0 +1,147 @@
+// Edit > Patch > Assemble, "Auto assemble from current data files", on the
+// demo fuselage and wing at the start-up settings: the wing region mesh, the
+// wing-root mesh and the input file. Beside it the floor: the sections the
+// assembly is made of, computed alone: the fuselage's panelled (mesh mode)
+// sections at the FS of every body section written, and the wing's sections
+// (RibSecAt) at the span station of every wing section written.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/demo_fuselage.h"
+#include "display/display_list.h"
+#include "formats/break_sections.h"
+#include "formats/patch_file.h"
+#include "formats/wi_file.h"
+#include "geometry/csec.h"
+#include "mesh/auto_assemble.h"
+#include "platform/script.h"
+#include "wingshape/wing_extents.h"
+#include "wingshape/wingcut.h"
+
+using namespace vx;
+
+namespace {
+
+struct DemoAssembly {
+  DataSet set;
+  Records records;
+  DirSettings dirs;
+  std::string out;
+  std::vector<double> bodyStations, wingStations;
+  bool ok = false;
+
+  DemoAssembly() {
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    out = (std::filesystem::temp_directory_path() / "vx_bench_auto_assemble").string() + "/";
+    std::filesystem::create_directories(out);
+    dirs.current = {demo, demo, demo, out};
+    dirs.current.output = out;
+    dirs.permanent = dirs.current;
+    bench::DemoFuselage& f = bench::Demo();
+    if (f.stations.empty()) return;
+    set = f.set;
+    set.BodyPresent = 1;
+    MissingSections missing;
+    if (ReadWi(demo + "DEMO.WI", set.wing, dirs, SectionStations(), missing) < 2) return;
+    set.WingFileName = demo + "DEMO.WI";
+    Reset();
+    ok = true;
+  }
+  // The records as the start-up loader leaves them.
+  void Reset() {
+    SetStartDefaults(records, UnitSystem::English);
+    bench::DemoFuselage& f = bench::Demo();
+    records.c(ConstSlot::RangeFore) = records.c(ConstSlot::ModelFsMin) = records.c(ConstSlot::RangeResetStart) = f.fore;
+    records.c(ConstSlot::RangeAft) = records.c(ConstSlot::ModelFsMax) = records.c(ConstSlot::RangeResetStop) = f.aft;
+    WingExtents(set.wing, records, true, nullptr);
+  }
+  int Run() {
+    Reset();
+    DisplayList list;
+    RequestStations stations;
+    CommandContext context{records, set, list, stations, dirs};
+    Script::Get().Message(MsgResult::Ok, "Created ");  // the closing message
+    return AutoAssemble(context, out + "BENCH.IN", InputFileRun{});
+  }
+  // The stations of the sections written: FS of the body's, mean BL of the
+  // wing's (the first patch).
+  bool Stations() {
+    std::ifstream in(out + "BENCH.IN");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    const std::size_t from = s.find(" &PATCH1"), to = s.find(" &WAKE1");
+    if (from == std::string::npos || to == std::string::npos) return false;
+    std::ofstream(out + "PART.PCH") << s.substr(from, to - from);
+    std::vector<Patch> patches;
+    if (ReadPatchFile(out + "PART.PCH", patches) < 2) return false;
+    for (std::size_t i = 0; i < patches.size(); ++i)
+      for (const PatchSection& sec : patches[i].sections) {
+        if (sec.points.empty()) continue;
+        if (i > 0) {
+          bodyStations.push_back(sec.points.front().x);
+          continue;
+        }
+        double bl = 0;
+        for (const Point3& p : sec.points) bl += p.y;
+        wingStations.push_back(bl / static_cast<double>(sec.points.size()));
+      }
+    return true;
+  }
+  ~DemoAssembly() { std::filesystem::remove_all(out); }
+};
+
+void BM_AutoAssembleDemo(benchmark::State& state) {
+  DemoAssembly d;
+  if (!d.ok) {
+    state.SkipWithError("demo data not read");
+    return;
+  }
+  for (auto _ : state)
+    if (d.Run() != 5) state.SkipWithError("AutoAssemble failed");
+}
+BENCHMARK(BM_AutoAssembleDemo)->Unit(benchmark::kMillisecond);
+
+// The floor: the same body and wing sections, nothing else.
+void BM_AutoAssembleSectionsOnly(benchmark::State& state) {
+  DemoAssembly d;
+  if (!d.ok || d.Run() != 5 || !d.Stations()) {
+    state.SkipWithError("demo data not read");
+    return;
+  }
+  Records& r = d.records;
+  d.Reset();
+  r.ic(IntSlot::Panels) = r.ic(IntSlot::StationCount);
+  r.option(OptionSlot::PanelNodes) = 1;
+  r.option(OptionSlot::StarboardOnly) = 1;
+  r.option(64) = 1;
+  const SectionParts parts = PartsOf(d.set);
+  CSecRequest request = RequestOf(r, {}, true);
+  const RibRequest rib{r.objectFlags, r.outputOptions, r.constants, r.intConstants, false};
+  int64_t points = 0;
+  for (auto _ : state) {
+    for (double fs : d.bodyStations) {
+      CSec sec;
+      if (GetCSec(parts, fs, sec, request, false) < 1) state.SkipWithError("GetCSec failed");
+      points += static_cast<int64_t>(sec.starboard.size());
+    }
+    for (double bl : d.wingStations) {
+      PlaneSpec cut;
+      RibPlaneList planes;
+      std::vector<Point3> section;
+      points += RibSecAt(d.set.wing, rib, bl, cut, planes, section, BreakPointCount, false, d.dirs);
+    }
+  }
+  benchmark::DoNotOptimize(points);
+  state.counters["sections"] = static_cast<double>(d.bodyStations.size() + d.wingStations.size());
+}
+BENCHMARK(BM_AutoAssembleSectionsOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

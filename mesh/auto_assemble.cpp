@@ -1,0 +1,364 @@
+#include "mesh/auto_assemble.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "display/export/save_output.h"
+#include "display/export/section_writers.h"
+#include "formats/patch_file.h"
+#include "geometry/curves.h"
+#include "geometry/frames.h"
+#include "geometry/plane_spec.h"
+#include "mesh/wing_region.h"
+#include "mesh/wing_root.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+#include "platform/messages.h"
+#include "platform/strformat.h"
+#include "wing/ribs.h"
+#include "wing/wing_body_int.h"
+#include "wing/wing_geometry.h"
+
+namespace vx {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A directory of its own for the temporary patch and boundary files, removed
+// with everything in it, whatever extension the writers gave their files.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    const std::string unique = fs::UniqueTempFile("vxauto");
+    if (unique.empty()) return;
+    std::error_code ec;
+    stdfs::remove(unique, ec);
+    if (stdfs::create_directory(unique, ec)) path_ = unique + "/";
+  }
+  ~ScratchDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    stdfs::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  bool ok() const { return !path_.empty(); }
+  std::string operator/(const std::string& name) const { return path_ + name; }
+  // The file a writer made from `stem`, whatever its extension; empty when
+  // there is none.
+  std::string Written(const std::string& stem) const {
+    std::error_code ec;
+    for (const auto& e : stdfs::directory_iterator(path_, ec)) {
+      const std::string name = e.path().filename().string();
+      const std::string base = name.substr(0, name.find('.'));
+      if (fs::UpperName(base) == fs::UpperName(stem)) return e.path().string();
+    }
+    return {};
+  }
+
+ private:
+  std::string path_;
+};
+
+double SpanOf(const Point3& p, int spanAxis) { return SpanCoordinate(p, spanAxis); }
+
+// Boundary rows "%f %f %f" and a blank line, as the wing region mesh reads
+// them.
+bool WriteBoundary(const std::string& path, const std::vector<Point3>& points) {
+  fs::File f = fs::Open(path, "w");
+  if (!f) return false;
+  for (const Point3& p : points) std::fprintf(f.get(), "%f %f %f\n", p.x, p.y, p.z);
+  std::fputs("\n", f.get());
+  return true;
+}
+
+struct WingPart {
+  bool ran = false;
+  bool meets = false;          // the wing meets the body
+  bool geometry = false;       // the planform gave CBAR, SREF and the moment reference
+  double rootChord = 0.0;
+  double rootLeFs = 0.0, rootTeFs = 0.0;
+  double cbar = 0.0, sref = 0.0, sspan = 0.0;
+  Point3 momentRef{};
+};
+
+// The wing patches into `scratch`/WING; their file is added to `files` when
+// the writer reports success.
+void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionParts& parts, WingPart& w,
+                 std::vector<std::string>& files) {
+  Records& r = c.records;
+  const Wing& wing = c.data.wing;
+  const int axis = wing.spanAxis;
+  const bool bodies = c.data.BodyCount > 0;
+  const int nc = r.ic(IntSlot::StationCount);
+  r.ic(IntSlot::Panels) = nc;
+  w.ran = true;
+
+  std::vector<Point3> curve;
+  if (bodies) {
+    r.option(WingBodyOption::FarSide) = 0;
+    WingBodyRequest q;
+    q.perSurface = nc;
+    w.meets = WingBodyInt(parts, wing, r, c.dirs, q, &curve, {}) > 0;
+  }
+
+  const WingBreak& first = wing.breaks.front();
+  const WingBreak& last = wing.breaks.back();
+  w.rootChord = first.chord;
+  w.rootLeFs = first.leadingEdge.x;
+  w.rootTeFs = first.trailingEdge.x;
+  const double span = SpanOf(last.axis, axis) - SpanOf(first.axis, axis);
+  w.sspan = axis == 0 ? last.axis.y : span;
+
+  r.option(104) = 0;
+  g_spacingKind = 0;
+  r.ic(IntSlot::Rows) = nc - 1;
+  r.ic(IntSlot::Count) =
+      w.rootChord != 0.0 ? static_cast<int>(std::lround(nc * (span / w.rootChord) / 3.0)) : 0;
+  r.option(RibOption::Descending) = 0;
+  r.option(RibOption::Reverse) = 0;
+  r.option(95) = w.meets ? 1 : 0;
+  r.option(RibOption::DefaultRib) = 1;
+  r.objectFlags[49] = 1;
+  r.c(ConstSlot::RegionA) = SpanOf(last.axis, axis);
+  r.c(ConstSlot::RegionB) = 0.0;
+  r.SetFileName(1, scratch / "WING.PCH");
+  r.request(RequestSlot::Save) = 1;
+
+  bool written = false;
+  if (w.meets) {
+    // The region runs from the wing/body intersection, with one point more
+    // per surface than the chordwise panels, out to the last break's own
+    // section.
+    // The curve that found the meeting is that boundary already unless it
+    // was re-spaced at a fixed step.
+    std::vector<Point3> root;
+    bool haveRoot = true;
+    if (r.option(WingBodyOption::FixedStep) == 0 && r.ic(IntSlot::Rows) + 1 == nc) {
+      root = std::move(curve);
+    } else {
+      WingBodyRequest q;
+      q.perSurface = r.ic(IntSlot::Rows) + 1;
+      const int saved37 = r.option(WingBodyOption::FixedStep), saved98 = r.option(WingBodyOption::FarSide);
+      r.option(WingBodyOption::FixedStep) = 0;
+      r.option(WingBodyOption::FarSide) = 0;
+      haveRoot = WingBodyInt(parts, wing, r, c.dirs, q, &root, {}) > 0;
+      r.option(WingBodyOption::FixedStep) = saved37;
+      r.option(WingBodyOption::FarSide) = saved98;
+    }
+    const std::vector<Point3> tip(last.points.begin(), last.points.end());
+    const std::string rootPath = scratch / "ROOT.TMP", tipPath = scratch / "TIP.TMP";
+    if (haveRoot && WriteBoundary(rootPath, root) && WriteBoundary(tipPath, tip)) {
+      WingRegionSetup setup;
+      setup.panelsChordwise = r.ic(IntSlot::Rows);
+      setup.panelsSpanwise = r.ic(IntSlot::Count);
+      setup.spanSpacing = g_spacingKind;
+      setup.chordSpacing = 0;  // full cosine, as the spanwise spacing
+      setup.ccc = r.c(ConstSlot::Ccc);
+      setup.inboardName = rootPath;
+      setup.outboardName = tipPath;
+      written = WRegion(c, setup) == 1;
+    }
+  } else {
+    double start = axis == 0 ? r.c(ConstSlot::WingBlMin) : r.c(axis > 0 ? ConstSlot::WingWlMin : ConstSlot::WingWlMax);
+    double stop = axis == 0 ? r.c(ConstSlot::WingBlMax) : r.c(axis > 0 ? ConstSlot::WingWlMax : ConstSlot::WingWlMin);
+    const double root = SpanOf(first.axis, axis), tip = SpanOf(last.axis, axis);
+    if (axis < 0) {
+      start = std::min(start, root);
+      stop = std::max(stop, tip);
+    } else {
+      start = std::max(start, root);
+      stop = std::min(stop, tip);
+    }
+    std::vector<double> stations{start, stop};
+    StationSettings settings;
+    settings.intervals = r.ic(IntSlot::Count);
+    settings.bunch = r.c(ConstSlot::Ccc);
+    settings.spanAxis = axis;
+    const int n = DistributeStations(stations, settings, 0, 8);
+    r.ic(IntSlot::WingStations) = n;
+    c.stations.wing = stations;
+    r.option(OptionSlot::PolygonMesh) = 1;
+    r.option(OptionSlot::PanelNodes) = 1;
+    r.option(RibOption::DefaultRib) = 1;
+    r.objectFlags[24] = 1;
+    if (n > 0) {
+      PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
+      RibPlaneList planes;
+      RibInput input{wing, r, c.stations.wing, plane, planes, c.dirs};
+      input.spacingKind = 0;  // full cosine, as the spanwise spacing
+      std::string path;
+      SaveTarget target = SaveTargetOf(c);
+      target.keptExtension = nullptr;
+      written = WriteRibFile(input, target, path) == RibEnd::Done;
+    }
+  }
+  if (written)
+    if (const std::string path = scratch.Written("WING"); !path.empty()) files.push_back(path);
+
+  // The reference values of the run.
+  WingGeomValues values;
+  WingGeomSummary summary;
+  if (WingGeometry(wing, r.units, c.dirs, values, &summary) == 1) {
+    w.geometry = true;
+    w.cbar = summary.mac;
+    const double areaUnits = r.units == UnitSystem::English ? 144.0 : r.units == UnitSystem::Millimetric ? 1e6 : 1.0;
+    w.sref = summary.area * areaUnits;
+    const double s0 = SpanOf(first.axis, axis), s1 = SpanOf(last.axis, axis);
+    const double t = s1 != s0 ? (summary.centroidSpan - s0) / (s1 - s0) : 0.0;
+    w.momentRef = {summary.centroidFs, 0.0, first.axis.z + t * (last.axis.z - first.axis.z)};
+    r.centerOfGravity = w.momentRef;
+  }
+}
+
+// The WL of the first segments' corners of two lines of the first part (the
+// fore end where a segment is straight and has no corner).
+double CornerWl(const Body& body, int line) {
+  const Segment& s = body.lines[static_cast<std::size_t>(line)].segments.front();
+  return s.corner.y == NoVal ? s.foreEnd.y : s.corner.y;
+}
+
+// The body patches into `scratch`/BODY; the file always counts.
+void BodyPatches(CommandContext& c, const ScratchDir& scratch, SectionParts& parts, WingPart& w,
+                 std::vector<std::string>& files, WakePatchRecord& wake) {
+  Records& r = c.records;
+  const Body& body = c.data.parts[0];
+  const double length = body.lines.back().segments.back().aftEnd.x - body.lines.front().segments.front().foreEnd.x;
+  const double start = std::max(r.c(ConstSlot::ModelFsMin), r.c(ConstSlot::RangeFore));
+  const double end = std::min(r.c(ConstSlot::ModelFsMax), r.c(ConstSlot::RangeAft));
+  const std::string name = scratch / "BODY.PCH";
+  r.SetFileName(1, name);
+  r.option(OptionSlot::PanelNodes) = 1;
+  r.request(RequestSlot::Save) = 1;
+
+  if (w.meets) {
+    const int nc = r.ic(IntSlot::StationCount);
+    r.ic(IntSlot::RootBandsFore) = static_cast<int>(nc * (w.rootLeFs - start) * 0.8 / w.rootChord);
+    r.ic(IntSlot::RootBandsAft) = static_cast<int>(nc * (end - w.rootTeFs) * 0.6 / w.rootChord);
+    r.option(53) = AutoRootFlowThrough ? 1 : 0;
+    r.ic(IntSlot::RootPanelsLe) = 0;
+    // The zones end at the range the bands were counted for, not at limits
+    // that an earlier Wing root left behind.
+    const double savedFore = r.c(ConstSlot::RangeResetStart), savedAft = r.c(ConstSlot::RangeResetStop);
+    const std::string savedFore7 = r.fileNames[7], savedAft8 = r.fileNames[8];
+    r.c(ConstSlot::RangeResetStart) = start;
+    r.c(ConstSlot::RangeResetStop) = end;
+    r.fileNames[7].clear();
+    r.fileNames[8].clear();
+    WingRootRun run;
+    run.parts = parts;
+    run.records = &r;
+    run.fileName = c.data.WingFileName;
+    run.keepList = c.keepList;
+    run.dirs = c.dirs;
+    run.joinedName = name;
+    Transita(run);
+    r.c(ConstSlot::RangeResetStart) = savedFore;
+    r.c(ConstSlot::RangeResetStop) = savedAft;
+    r.fileNames[7] = savedFore7;
+    r.fileNames[8] = savedAft8;
+    wake.kwside = 4;
+    wake.kwline = r.ic(IntSlot::RootPanelsTe) + 1;
+    wake.kwpan1 = wake.kwpan2 = 0;
+  } else {
+    SectionBox box{};
+    SectionExtents(parts, start, end, box, 1.0);
+    const BodyPanelCounts counts = AutoBodyCounts(length, box);
+    r.ic(IntSlot::Panels) = counts.girth;
+    r.ic(IntSlot::Count) = counts.intervals;
+    std::vector<double> stations{start, end};
+    StationSettings settings;
+    settings.intervals = counts.intervals;
+    settings.bunch = r.c(ConstSlot::Ccc);
+    r.ic(IntSlot::BodyStations) = DistributeStations(stations, settings, 1, 3);
+    c.stations.body = stations;
+    SectionWriteSetup setup;
+    setup.target = SaveTargetOf(c);
+    setup.target.label = "BODY";
+    setup.target.keptExtension = nullptr;
+    setup.replaying = true;
+    if (r.ic(IntSlot::BodyStations) > 0) WriteSections(parts, c.stations.body, r, setup);
+  }
+  const std::string written = scratch.Written("BODY");
+  files.push_back(written.empty() ? name : written);
+
+  if (w.ran && w.geometry) {
+    const int other = body.kind == BodyKind::Bottom ? 2 : body.lineCount() - 1;
+    const int one = body.kind == BodyKind::Bottom ? 0 : 1;
+    w.momentRef.z = (CornerWl(body, one) + CornerWl(body, other)) / 2.0;
+    r.centerOfGravity.z = w.momentRef.z;
+  }
+}
+
+}  // namespace
+
+BodyPanelCounts AutoBodyCounts(double length, const std::array<double, 4>& box) {
+  const double d = 0.8 * ((box[BoxMaxBL] - box[BoxMinBL]) / 2.0 + (box[BoxTopWL] - box[BoxBottomWL]));
+  const double ratio = d == 0.0 ? 5.0 : length / d;
+  BodyPanelCounts counts;
+  counts.girth = static_cast<int>(std::lround(std::sqrt(AutoBodyPanels / (0.5 * ratio))));
+  if (counts.girth > 0) counts.intervals = static_cast<int>(std::lround(AutoBodyPanels / counts.girth));
+  return counts;
+}
+
+int AutoAssemble(CommandContext& c, const std::string& inputPath, const InputFileRun& stored) {
+  Records& r = c.records;
+  const bool bodies = c.data.BodyCount > 0;
+  const bool wing = c.data.wing.breakCount() > 0;
+  if (!bodies && !wing) {
+    ShowMessage("No body or wing data");
+    return 0;
+  }
+  ScratchDir scratch;
+  if (!scratch.ok()) {
+    ShowMessage("Unable to open a temporary file");
+    return 0;
+  }
+
+  // A patch request to a file, starboard side only, nothing drawn.
+  r.option(OptionSlot::Patch) = 1;
+  r.option(OptionSlot::StarboardOnly) = 1;
+  r.option(OptionSlot::MeshDisplay) = 1;
+  r.option(OptionSlot::PortOnly) = 0;
+  r.request(RequestSlot::Screen) = 0;
+  int count = 0;
+  {
+    WaitCursor waiting;
+    SectionParts parts = PartsOf(c.data);
+    parts.precision = r.precision;
+    std::vector<std::string> files;
+    WingPart w;
+    WakePatchRecord wake;
+    if (wing) WingPatches(c, scratch, parts, w, files);
+    if (bodies) BodyPatches(c, scratch, parts, w, files, wake);
+
+    InputFileRun run;
+    run.wakeForPatch1 = w.ran;
+    run.steps = w.ran ? 3 : 0;
+    run.speed = 1.0;
+    if (w.ran && w.geometry) {
+      run.cbar = w.cbar;
+      run.sref = w.sref;
+      run.momentRef = w.momentRef;
+    } else {
+      // Without a wing (or its planform) nothing gives the reference
+      // values: the dialog's stand.
+      run.cbar = stored.cbar;
+      run.sref = stored.sref;
+      run.momentRef = stored.momentRef;
+    }
+    run.sspan = w.ran ? w.sspan : stored.sspan;
+    run.timeStep = run.cbar;
+    const RowFormat format{r.fieldWidth, r.precision};
+    count = WriteInputFile(files, inputPath, run, w.meets ? &wake : nullptr, format);
+  }
+  if (count > 0)
+    ShowMessage(StrFormat("Created %s from %d patch%s", fs::UpperName(inputPath).c_str(), count, count > 1 ? "es" : ""));
+  ResetRequest(r, bodies);
+  return count;
+}
+
+}  // namespace vx

@@ -1,0 +1,318 @@
+// The one-step assembly of the panel-code input from the loaded data: the
+// body alone as one patch of about 2000 panels (a cylinder, whose section
+// box is known), the reference values without a wing, the refusal with
+// nothing loaded, and the wing-root limits it sets for its call only.
+#include "mesh/auto_assemble.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/display_list.h"
+#include "formats/break_sections.h"
+#include "formats/lft_file.h"
+#include "formats/sd_file.h"
+#include "formats/tests/naca.h"
+#include "formats/tests/patch_check.h"
+#include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
+#include "geometry/tests/section_bodies.h"
+#include "mesh/tests/input_check.h"
+#include "platform/files.h"
+#include "wing/tests/rect.h"
+#include "wing/wing_geometry.h"
+#include "wingshape/wing_extents.h"
+
+namespace vx {
+namespace {
+
+constexpr double R = 10.0;
+
+class AutoAssembleTest : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.sd = dirs.current.wi = dirs.current.output = dir.path();
+    dirs.permanent = dirs.current;
+    SetStartDefaults(records, UnitSystem::English);
+    Records& r = records;
+    r.c(ConstSlot::Increment) = 0.1;
+    r.c(ConstSlot::Tolerance) = 1e-4;
+    r.c(ConstSlot::Step) = 10;
+  }
+  // A cylinder of radius R along FS 0..length, loaded as the start-up
+  // loader leaves it: the FS range of the bodies and of the model.
+  void LoadCylinder(double length) {
+    set = testing::SetOf({testing::BottomBody(-R, 0, R, R, testing::CircleK, testing::CircleK, 0, 0, length)});
+    set.BodyPresent = 1;
+    Records& r = records;
+    r.c(ConstSlot::RangeFore) = r.c(ConstSlot::ModelFsMin) = r.c(ConstSlot::RangeResetStart) = 0;
+    r.c(ConstSlot::RangeAft) = r.c(ConstSlot::ModelFsMax) = r.c(ConstSlot::RangeResetStop) = length;
+  }
+  // The dialog's stored settings, none of them a default.
+  static InputFileRun Stored() {
+    InputFileRun run;
+    run.cbar = 45.5;
+    run.sref = 7000.0;
+    run.sspan = 120.25;
+    run.momentRef = {150.0, 0.5, -2.25};
+    return run;
+  }
+
+  DataSet set;
+  Records records;
+  DirSettings dirs;
+  DisplayList list;
+  RequestStations stations;
+  CommandContext context{records, set, list, stations, dirs};
+};
+
+// Girth panels and station intervals for about 2000 panels, from the length
+// over D = 0.8 x (half the BL range + the WL range) of the section box.
+TEST(AutoBodyCounts, FollowTheLengthOverTheSectionSize) {
+  struct Case {
+    double length;
+    std::array<double, 4> box;  // WL max, WL min, BL min, BL max
+    int girth, intervals;
+  };
+  const Case cases[] = {
+      // A cylinder's half-section box: D = 0.8 x (R/2 + 2R) = 2R, r = 10:
+      // sqrt(2000 / 5) = 20, 2000 / 20 = 100.
+      {200.0, {R, -R, 0.0, R}, 20, 100},
+      // Its full-section box: D = 0.8 x (R + 2R) = 2.4R.
+      {240.0, {R, -R, -R, R}, 20, 100},
+      // r = 40: sqrt(2000 / 20) = 10, 200 intervals.
+      {800.0, {R, -R, 0.0, R}, 10, 200},
+      // No size: r = 5, sqrt(800) = 28.28 -> 28, 2000 / 28 = 71.43 -> 71.
+      {100.0, {1.0, 1.0, 2.0, 2.0}, 28, 71},
+      // r = 4.5: sqrt(2000 / 2.25) = 29.81 -> 30, 2000 / 30 = 66.7 -> 67.
+      {90.0, {R, -R, 0.0, R}, 30, 67},
+  };
+  for (const Case& c : cases) {
+    const BodyPanelCounts n = AutoBodyCounts(c.length, c.box);
+    EXPECT_EQ(n.girth, c.girth) << c.length;
+    EXPECT_EQ(n.intervals, c.intervals) << c.length;
+  }
+}
+
+TEST_F(AutoAssembleTest, NothingLoadedWritesNothing) {
+  script.Message(MsgResult::Ok, "No body or wing data");
+  EXPECT_EQ(AutoAssemble(context, dir / "RUN.IN", Stored()), 0);
+  EXPECT_FALSE(fs::Exists(dir / "RUN.IN"));
+}
+
+// The cylinder whose length is 10 D, D being 1.2 diameters for its
+// full-section box, gets 20 girth panels and 100 station
+// intervals: one patch "BODY" of 101 sections of 21 nodes, every node on the
+// circle; without a wing the header carries the dialog's reference values,
+// no steps and no wake.
+TEST_F(AutoAssembleTest, BodyAloneIsOnePatchOfAboutTwoThousandPanels) {
+  LoadCylinder(24 * R);
+  records.option(OptionSlot::Script) = 1;  // left by an earlier request
+  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "CYL.IN") + " from 1 patch");
+  ASSERT_EQ(AutoAssemble(context, dir / "CYL.IN", Stored()), 1);
+  EXPECT_EQ(records.ic(IntSlot::Panels), 20);
+  EXPECT_EQ(records.ic(IntSlot::Count), 100);
+
+  const test::PatchReadBack body = test::ReadPatchFileAsPanelCode(PatchPart(dir / "CYL.IN", dir / "part.pch"));
+  ASSERT_EQ(body.error, "");
+  ASSERT_EQ(body.patches.size(), 1u);
+  const test::ReadBackPatch& p = body.patches[0];
+  EXPECT_EQ(p.name, "BODY %%1");
+  ASSERT_EQ(p.rows.size(), 101u);
+  EXPECT_TRUE(body.last);
+  double fore = 1e9, aft = -1e9;
+  for (const std::vector<Point3>& section : p.rows) {
+    ASSERT_EQ(section.size(), 21u);
+    for (const Point3& q : section) EXPECT_NEAR(std::hypot(q.y, q.z), R, 1e-3);
+    fore = std::min(fore, section.front().x);
+    aft = std::max(aft, section.front().x);
+  }
+  EXPECT_NEAR(fore, 0.0, 1e-3);
+  EXPECT_NEAR(aft, 24 * R, 1e-3);
+
+  const InputReadBack in = ReadInputRecords(dir / "CYL.IN");
+  ASSERT_EQ(in.error, "");
+  EXPECT_EQ(in.Group("BINP5"), (std::vector<double>{0, 45.5}));
+  EXPECT_EQ(in.Group("BINP9"), (std::vector<double>{45.5, 7000.0, 120.25, 150.0, 0.5, -2.25}));
+  EXPECT_EQ(in.Group("WAKE1"), (std::vector<double>{0, 0, 18, 1}));
+  EXPECT_EQ(in.wakeName, "     NO WAKE");
+  EXPECT_EQ(in.groups.count("WAKE2"), 1u);  // the trailer's only
+  EXPECT_EQ(in.Group("SECT1")[0], 910.0);   // 20 x 45.5
+
+  // The request is over, and nothing of it is left in the output directory.
+  EXPECT_EQ(records.option(OptionSlot::Patch), 0);
+  EXPECT_EQ(records.request(RequestSlot::Save), 0);
+  EXPECT_EQ(records.fileNames[1], "");
+}
+
+
+// RECT alone (chord 20, semispan 100): the rib patches between the span
+// limits, full-cosine stations, and the header from the planform: the mean
+// chord of a rectangle is its chord and its area both halves' 2 x 20 x 100.
+TEST_F(AutoAssembleTest, WingAloneWritesItsRibPatches) {
+  ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
+  test::WriteAll(dir / "RECT.WI", test::RectWiText(20.0, 100.0));
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "RECT.WI", set.wing, dirs, SectionStations(), missing), 2);
+  set.WingFileName = dir / "RECT.WI";
+  set.BodyPresent = 1;
+  WingExtents(set.wing, records, false, nullptr);
+  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "RECT.IN") + " from 1 patch");
+  ASSERT_EQ(AutoAssemble(context, dir / "RECT.IN", Stored()), 1);
+
+  // 30 chordwise stations over a span of 5 chords: round(30 x 5 / 3) = 50
+  // intervals, 51 ribs from BL 0 to 100 bunched at both ends.
+  const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(PatchPart(dir / "RECT.IN", dir / "part.pch"));
+  ASSERT_EQ(back.error, "");
+  ASSERT_EQ(back.patches.size(), 1u);
+  const std::vector<std::vector<Point3>>& ribs = back.patches[0].rows;
+  ASSERT_EQ(ribs.size(), 51u);
+  const double pi = std::acos(-1.0);
+  for (std::size_t i = 0; i < ribs.size(); ++i) {
+    const double bl = 50.0 - 50.0 * std::cos(pi * static_cast<double>(i) / 50.0);
+    for (const Point3& q : ribs[i]) EXPECT_NEAR(q.y, bl, 1e-3) << i;
+  }
+  EXPECT_EQ(back.patches[0].idpat, 1);
+
+  const InputReadBack in = ReadInputRecords(dir / "RECT.IN");
+  ASSERT_EQ(in.error, "");
+  EXPECT_EQ(in.Group("BINP5"), (std::vector<double>{3, 20.0}));
+  const std::vector<double> binp9 = in.Group("BINP9");
+  ASSERT_EQ(binp9.size(), 6u);
+  EXPECT_EQ(binp9[0], 20.0);
+  EXPECT_EQ(binp9[1], 4000.0);
+  EXPECT_EQ(binp9[2], 100.0);
+  EXPECT_EQ(binp9[4], 0.0);
+  EXPECT_EQ(binp9[5], 0.0);
+  EXPECT_EQ(in.wakeName, "     PATCH 1 WAKE");
+  EXPECT_EQ(in.groups.count("WAKE2"), 1u);  // no wake tied to a body
+}
+
+// The demo fuselage and wing: the wing meets the body, so the wing region
+// mesh and the wing-root mesh write the patches, and the input file reads
+// through as the panel code reads it, the wing's wake tied to the body.
+class AutoAssembleDemo : public AutoAssembleTest {
+ protected:
+  void LoadDemo() {
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    dirs.current.sd = dirs.current.wi = dirs.current.lft = demo;
+    dirs.permanent = dirs.current;
+    ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], dirs), 1);
+    set.BodyCount = 1;
+    SetSinglePart(set, 0);
+    set.SymmetricSet = set.parts[0].symmetric ? 1 : 0;
+    PrepareWorkArrays(set, 0);
+    set.BodyPresent = 1;
+    const std::vector<Segment>& bw = set.parts[0].lines[0].segments;
+    Records& r = records;
+    r.c(ConstSlot::RangeFore) = r.c(ConstSlot::ModelFsMin) = r.c(ConstSlot::RangeResetStart) = bw.front().foreEnd.x;
+    r.c(ConstSlot::RangeAft) = r.c(ConstSlot::ModelFsMax) = r.c(ConstSlot::RangeResetStop) = bw.back().aftEnd.x;
+    MissingSections missing;
+    ASSERT_GE(ReadWi(demo + "DEMO.WI", set.wing, dirs, SectionStations(), missing), 2);
+    set.WingFileName = demo + "DEMO.WI";
+    WingExtents(set.wing, records, true, nullptr);
+  }
+};
+
+// Also: the wing-root zones end at the FS range the bands were counted for
+// (the nose at FS 0, the tail at FS 300), whatever fore and aft limits an
+// earlier Wing root left in Constants [37]/[38] and file slots 7/8, and
+// those come back unchanged.
+TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
+  records.fileNames[7] = dir / "GONE.CS";  // a fore section file since removed
+  records.c(ConstSlot::RangeResetStart) = 120.0;  // inside the junction
+  records.c(ConstSlot::RangeResetStop) = 130.0;
+  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 5 patches");
+  ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 5);
+  EXPECT_EQ(records.fileNames[7], dir / "GONE.CS");
+  EXPECT_EQ(records.fileNames[8], "");
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120.0);
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 130.0);
+
+  // The patches as the panel code reads them: the wing's first, carrying
+  // the wake, then the body's junction and transitions.
+  const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(PatchPart(dir / "DEMO.IN", dir / "part.pch"));
+  ASSERT_EQ(back.error, "");
+  EXPECT_TRUE(back.last);
+  ASSERT_EQ(back.patches.size(), 5u);
+  const std::vector<std::string> names{"WING PANEL %%1", "ROOT TRANSITION FORE STARBOARD %%2",
+                                       "ROOT LOWER STARBOARD %%3", "ROOT UPPER STARBOARD %%4",
+                                       "ROOT TRANSITION AFT STARBOARD %%5"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(back.patches[i].name, names[i]);
+    EXPECT_EQ(back.patches[i].idpat, i == 0 ? 1 : 2) << i;
+    EXPECT_EQ(back.patches[i].irev, 0) << i;
+  }
+  // 30 chordwise stations: 29 panels a surface, 59 nodes a section; the
+  // span of 112 over the root chord of 60 gives round(30 x 112 / 60 / 3) =
+  // 19 spanwise intervals.
+  const test::ReadBackPatch& wingPatch = back.patches[0];
+  ASSERT_EQ(wingPatch.rows.size(), 20u);
+  for (const std::vector<Point3>& section : wingPatch.rows) EXPECT_EQ(section.size(), 59u);
+  // The outboard end is the last break's own section, its trailing edge
+  // closed at the mean of its two trailing-edge points.
+  const std::array<Point3, BreakPointCount>& tip = set.wing.breaks.back().points;
+  const Point3 te = wingPatch.rows.back().front();
+  EXPECT_NEAR(te.x, (tip.front().x + tip.back().x) / 2, 1e-3);
+  EXPECT_NEAR(te.y, (tip.front().y + tip.back().y) / 2, 1e-3);
+  EXPECT_NEAR(te.z, (tip.front().z + tip.back().z) / 2, 1e-3);
+  EXPECT_NEAR(back.patches[1].rows.front().front().x, 0.0, 1e-3);
+  EXPECT_NEAR(back.patches[4].rows.back().front().x, 300.0, 1e-3);
+
+  // The header from the wing: CBAR and the area of both halves in square
+  // inches, the semispan the last break's BL, the moment reference at the
+  // centroid of lift, at BL 0 and the mean of the fuselage's first corner
+  // WLs on lines 0 and 2; the same point becomes the C of G.
+  WingGeomValues values;
+  WingGeomSummary geometry;
+  ASSERT_EQ(WingGeometry(set.wing, UnitSystem::English, dirs, values, &geometry), 1);
+  const Body& body = set.parts[0];
+  const double wl = (body.lines[0].segments.front().corner.y + body.lines[2].segments.front().corner.y) / 2;
+  const InputReadBack in = ReadInputRecords(dir / "DEMO.IN");
+  ASSERT_EQ(in.error, "");
+  const std::vector<double> binp9 = in.Group("BINP9");
+  ASSERT_EQ(binp9.size(), 6u);
+  EXPECT_NEAR(binp9[0], geometry.mac, 0.005);
+  EXPECT_NEAR(binp9[1], 144.0 * geometry.area, 0.05);
+  EXPECT_EQ(binp9[2], 112.0);
+  EXPECT_NEAR(binp9[3], geometry.centroidFs, 0.005);
+  EXPECT_EQ(binp9[4], 0.0);
+  EXPECT_NEAR(binp9[5], wl, 0.005);
+  EXPECT_NEAR(records.centerOfGravity.x, geometry.centroidFs, 1e-9);
+  EXPECT_NEAR(records.centerOfGravity.z, wl, 1e-9);
+  EXPECT_EQ(in.Group("BINP5"), (std::vector<double>{3, std::round(geometry.mac * 10) / 10}));
+  EXPECT_EQ(in.Group("WAKE1"), (std::vector<double>{1, 0, 18, 1}));
+  EXPECT_EQ(in.wakeName, "     PATCH 1 WAKE");
+  // The wing's wake leaves the body one line above its panels below the
+  // wing at the trailing edge.
+  ASSERT_EQ(in.groups.count("WAKE2"), 2u);
+  const std::vector<double> wake = in.groups.find("WAKE2")->second;
+  ASSERT_EQ(wake.size(), 7u);
+  EXPECT_EQ(wake[0], 5);
+  EXPECT_EQ(wake[1], 4);
+  EXPECT_EQ(wake[2], records.ic(IntSlot::RootPanelsTe) + 1);
+}
+
+// The input file the demo scenario (tests/scenarios/auto_assemble.scn)
+// made of the whole demo set, fuselage and nacelle, reads through as the
+// panel code reads it.
+TEST_F(AutoAssembleTest, DemoScenarioInputReadsThrough) {
+  const std::string in = std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/auto_assemble.in";
+  const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(PatchPart(in, dir / "part.pch"));
+  ASSERT_EQ(back.error, "");
+  EXPECT_TRUE(back.last);
+  ASSERT_EQ(back.patches.size(), 5u);
+  EXPECT_EQ(back.patches[0].idpat, 1);
+  const InputReadBack records = ReadInputRecords(in);
+  ASSERT_EQ(records.error, "");
+  EXPECT_EQ(records.Group("WAKE1"), (std::vector<double>{1, 0, 18, 1}));
+  ASSERT_EQ(records.groups.count("WAKE2"), 2u);
+  EXPECT_EQ(records.groups.find("WAKE2")->second[0], 5);
+}
+
+}  // namespace
+}  // namespace vx
