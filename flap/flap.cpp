@@ -1,5 +1,7 @@
 #include "flap/flap.h"
 
+#include <utility>
+
 namespace vx {
 
 void FlapDefaults(FlapState& state) {
@@ -52,9 +54,23 @@ void FreeFlapBuffers(FlapState& state) {
 
 void FreeTravelWork(FlapState& state) {
   FreeWing(state.FlapWing);
+  // Swapped with empty records so that the memory goes, not only the size.
+  FlapTravel().swap(state.Travel);
+  FlapTrack none;
+  std::swap(state.ViewTrack, none);
+  std::vector<Point2>().swap(state.TrackFlapSection);
+  FreeRollers(state);
+  state.TravelDefined = 0;
+  state.TravelSaved = 0;
   state.TravelWorkReady = 0;
 }
 
-void FreeRollers(FlapState&) {}
+void FreeRollers(FlapState& state) {
+  std::vector<FlapRoller>().swap(state.WorkRollers);
+  state.WorkRollersHeld = 0;
+  state.RollersChanged = 0;
+}
+
+void TravelEdited(FlapState& state) { state.TravelSaved = 0; }
 
 }  // namespace vx

@@ -176,12 +176,28 @@ struct FlapState {
   double BLTolerance = 0.01;
   int EraseWhileAnimating = 0;
 
-  // The travel setting the flap is shown at while ShowSetting is on: the
-  // track viewed, the flap's leading edge and incidence (degrees) there,
-  // and whether the actuator is drawn with it.
+  // The flap's travel (flap/travel_commands.cpp): the two tracks, the track
+  // shown (a copy of the edited one, or the travel at a viewed buttline),
+  // the working rollers at ViewBL while in roller mode, and the current
+  // setting the Travel commands take.
+  FlapTravel Travel;
   FlapTrack ViewTrack;
+  int TravelDefined = 0;
+  int TravelSaved = 0;
+  int RollersChanged = 0;
+  double ViewBL = 0.0;
+  std::vector<FlapRoller> WorkRollers;
+  // Whether WorkRollers hold the master's rollers at WorkRollersBL, taken
+  // when a track or buttline was shown: only then are they stored back.
+  int WorkRollersHeld = 0;
+  double WorkRollersBL = 0.0;
+  Point2 RollerCentre;
   Point2 FlapLE;
   double FlapIncidence = 0.0;
+  // The flap's own section at the shown track's buttline, laid flat with
+  // its nose at the origin.
+  std::vector<Point2> TrackFlapSection;
+  // Whether the actuator is drawn with the flap at its setting.
   int ShowActuator = 0;
 };
 
@@ -200,10 +216,16 @@ void AllocFlapBuffers(FlapState& state);
 // Frees them and the flap's own wing (left empty); no break in use.
 void FreeFlapBuffers(FlapState& state);
 
-// The travel work of a flap (its tracks' point buffers and rollers). They
-// hold nothing yet: the travel is not built. FreeTravelWork releases the
-// flap's own wing as well and clears TravelWorkReady.
+// The travel work of a flap: FreeTravelWork drops the travel (both tracks
+// with their segments and rollers, the view track, the working rollers and
+// the travel flags), releases the flap's own wing as well and clears
+// TravelWorkReady.
 void FreeTravelWork(FlapState& state);
+// Releases the working rollers of roller mode.
 void FreeRollers(FlapState& state);
+// Every change of the travel (a setting added, replaced, deleted or dragged,
+// the actuator moved, rollers stored) goes through here: the travel is no
+// longer the one last saved.
+void TravelEdited(FlapState& state);
 
 }  // namespace vx

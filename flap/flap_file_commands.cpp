@@ -116,6 +116,7 @@ void CFlapWnd::ShowFirstBreak() {
 
 void CFlapWnd::OnNewFlap() {
   if (!s_.Saved && !AskOkCancel("Discard current geometry without saving?")) return;
+  if (!LeaveTravel()) return;
   ClearView(0);
   const Wing& wing = ctx_.data.wing;
   NewFlapValues& v = newFlapValues();
@@ -187,8 +188,9 @@ void CFlapWnd::OnOpenFG() {
     if (s_.Breaks.size() >= 2 && s_.Breaks[0].Accepted && s_.Breaks[1].Accepted && !s_.Saved &&
         !AskOkCancel("Discard current geometry without saving?"))
       return;
-    FreeFlapBuffers(s_);
   }
+  if (!LeaveTravel()) return;
+  if (s_.BuffersReady) FreeFlapBuffers(s_);
   if (s_.TravelWorkReady) FreeTravelWork(s_);
   s_.TravelNamed = 0;
 
@@ -362,6 +364,7 @@ void CFlapWnd::OnDone() {
   if (s_.BuffersReady && EndBreaksAccepted() && !s_.Saved &&
       !AskOkCancel("Discard current geometry without saving?"))
     return;
+  if (!LeaveTravel()) return;
   FlapDone();
 }
 

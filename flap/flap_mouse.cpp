@@ -431,6 +431,8 @@ void CFlapWnd::OnChar(int ch) {
       u.PlotFrameDrag = 0;
       View().plotMode = 0;
       RedrawFlap();
+    } else if (m_.RollerMode) {
+      LeaveRollerMode();
     } else if (m_.BlendDone) {
       ClearView(0);
       if (s_.CurBreak == 0) {

@@ -109,6 +109,7 @@ void CFlapWnd::RegisterCommands() {
   SetCommand(FlapCmd::SaveAs, [this] { OnSaveAs(); });
   SetCommand(FlapCmd::SaveMorph, [this] { OnSaveMorph(); });
   SetCommand(FlapCmd::DeleteFlap, [this] { OnDeleteFlap(); });
+  RegisterTravelCommands();
 }
 
 void CFlapWnd::ResetModes() {
@@ -117,6 +118,7 @@ void CFlapWnd::ResetModes() {
   s_.UnderlayOn = 0;
   if (!IsCreated() || !Ui().IsOpen()) return;
   for (int id : ModeButtons) Ui().PressButton(id, false);
+  TickTravelItems();
 }
 
 void CFlapWnd::PressModeButton(int id, bool on) {

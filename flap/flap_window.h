@@ -12,6 +12,7 @@
 #include "display/plot_dialog.h"
 #include "flap/flap.h"
 #include "flap/flap_dialogs.h"
+#include "flap/travel_kinematics.h"
 #include "platform/dc.h"
 
 namespace vx {
@@ -182,6 +183,53 @@ class CFlapWnd : public OwnedFrame {
 
  public:
   // ---- end of mouse and keys ----
+
+  // ---- Travel menu (flap/travel_commands.cpp) ----
+  // Edit inboard (master) and outboard (slave) travel, View BL, edit
+  // roller (roller mode on and off), Add this, Replace nearest and Delete
+  // nearest setting or roller, Save settings and tracks (true when the .FT
+  // file was written) and Open .FT file.
+  void OnEditMaster();
+  void OnEditSlave();
+  void OnViewRoller();
+  void OnAddSetting();
+  void OnReplaceSetting();
+  void OnDeleteSetting();
+  bool OnSaveTravel();
+  void OnOpenFT();
+  // Leaves roller mode (Esc or View BL): changed rollers may be saved first;
+  // the working rollers are freed.
+  void LeaveRollerMode();
+  // Whether an open travel may be dropped: asks "Leave flap kinematics
+  // without saving?" when a travel is defined and not saved since its last
+  // change; false when the user keeps it.
+  bool LeaveTravel();
+
+ private:
+  void RegisterTravelCommands();
+  void TickTravelItems();
+  // The flap's own wing read from its .WI file, for the sections and lips
+  // of the travel; false after a message.
+  bool LoadTravelWing();
+  TravelSetup TravelSetupNow() const;
+  FtHeader TravelHeader() const;
+  bool UpdateEditedTrack(FlapTrack& track);
+  void DeriveSlave();
+  FlapTrack& EditedTrack();
+  // After a setting edit: the slave derived again, the travel unsaved, the
+  // view track the edited one, the picture redrawn.
+  void TrackEdited();
+  // Shows track t (0 master, 1 slave) at its nested setting: its nested
+  // flap from the flap section there, the view fitted, the travel drawn,
+  // the working rollers and the status panes.
+  bool ShowTrack(int t);
+  void DrawShownTrack();
+  Wing travelWing_;
+  std::vector<Point2> trackMain_;  // the main element cut at the shown track's lips
+  int viewBLSet_ = 0;
+
+ public:
+  // ---- end of Travel menu ----
 
  private:
   void RegisterCommands();

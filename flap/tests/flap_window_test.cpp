@@ -129,19 +129,20 @@ TEST_F(FlapWindowTest, CommandsWithoutAHandlerAreDisabledAndPanNeverHasOne) {
   for (int id : {FlapCmd::Done, FlapCmd::NewFlap, FlapCmd::OpenFG, FlapCmd::Redraw, FlapCmd::Clear,
                  FlapCmd::PrintScreen, FlapCmd::Plot, FlapCmd::Zoom, FlapCmd::Mooz, FlapCmd::Locate,
                  FlapCmd::Underlayer, FlapCmd::Reset, FlapCmd::EditParameters, FlapCmd::Save,
-                 FlapCmd::EditBreak}) {
+                 FlapCmd::EditBreak, FlapCmd::SaveTravel, FlapCmd::EditMaster, FlapCmd::EditSlave,
+                 FlapCmd::ViewRoller, FlapCmd::AddSetting, FlapCmd::ReplaceSetting, FlapCmd::DeleteSetting,
+                 FlapCmd::OpenFT}) {
     SCOPED_TRACE(id);
     EXPECT_TRUE(ui.IsMenuItemEnabled(id));
   }
-  for (int id : {FlapCmd::Pan, FlapCmd::SaveTravel, FlapCmd::EditMaster}) {
+  for (int id : {FlapCmd::Pan}) {
     SCOPED_TRACE(id);
     EXPECT_FALSE(ui.IsMenuItemEnabled(id));
     EXPECT_FALSE(f->UserCommand(id));
   }
   for (int id : {FlapCmd::OpenFG, FlapCmd::NewFlap, FlapCmd::Zoom, FlapCmd::PrintScreen, FlapCmd::Save,
-                 FlapCmd::EditBreak})
+                 FlapCmd::EditBreak, FlapCmd::SaveTravel, FlapCmd::EditMaster, FlapCmd::OpenFT})
     EXPECT_TRUE(ui.IsButtonEnabled(id)) << id;
-  for (int id : {FlapCmd::SaveTravel, FlapCmd::EditMaster, FlapCmd::OpenFT}) EXPECT_FALSE(ui.IsButtonEnabled(id)) << id;
 }
 
 TEST_F(FlapWindowTest, ToolTipsCoverTheToolbarOnly) {
