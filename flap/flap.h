@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "flap/flap_travel.h"
 #include "model/points.h"
 #include "model/wing.h"
 
@@ -174,6 +175,20 @@ struct FlapState {
   double RollerRadius = 0.25;
   double BLTolerance = 0.01;
   int EraseWhileAnimating = 0;
+
+  // ---- The flap's travel as the designer shows and edits it ----
+  FlapTravel Travel;       // [0] the master track, [1] the slave
+  FlapTrack ViewTrack;     // the shown track: a copy of the edited one, or built at ViewBL
+  int TravelDefined = 0;   // a travel exists
+  int TravelSaved = 0;     // the travel was saved (or opened) and not edited since
+  int TravelShown = 0;     // the flap is shown on its travel: the keys + - E act
+  int ShowActuator = 0;    // the actuator is drawn with the flap at its setting
+  int RollersChanged = 0;
+  double ViewBL = 0.0;
+  std::vector<FlapRoller> WorkRollers;  // the master's rollers at ViewBL, in roller mode
+  Point2 RollerCentre;     // the nested roller centre the roller commands take
+  Point2 FlapLE;           // the current setting: the flap's leading edge ...
+  double FlapIncidence = 0.0;  // ... and its incidence, degrees
 };
 
 // The morph defaults: NACA digits 4 and the values of NacaWork, no turn.

@@ -132,9 +132,16 @@ void CFlapWnd::OnLButtonDown(int keys, IPoint pt) {
     LeaveLocate();
     return;
   }
-  if (s_.BreakCount < 1 || m_.BlendPickMode || m_.BlendEndPick || m_.RollerMode) return;
+  if (s_.BreakCount < 1 || m_.BlendPickMode || m_.BlendEndPick) return;
+  // Travel: a roller path in roller mode.
+  if (TravelLButtonDown(pt)) return;
   FlapBreak& b = s_.Breaks[static_cast<size_t>(s_.CurBreak)];
-  if (b.FlapType == FlapTypeTrack || s_.FlapSection.empty()) return;
+  if (b.FlapType == FlapTypeTrack) {
+    // Travel: the highlighted setting of the outboard track.
+    TravelSettingGrab(pt);
+    return;
+  }
+  if (s_.FlapSection.empty()) return;
   const IPoint at = PixelToPlot(pt);
   const Point2& nose = s_.FlapSection[static_cast<size_t>(s_.LeIndex)];
   const double toHinge = PlotDistance(at, PlotOf(b.Hinge)), toNose = PlotDistance(at, PlotOf(nose));
@@ -256,6 +263,9 @@ void CFlapWnd::OnMouseMove(int keys, IPoint pt) {
   } else if (u.NoseDrag) {
     DragNose();
     u.FirstMove = 0;
+  } else {
+    // Travel: roller, actuator and setting drags, the setting highlight.
+    TravelMouseMove(pt);
   }
   if (u.PlotFrameDrag) {
     PlotFrame& f = plot_.frame;
@@ -296,6 +306,8 @@ void CFlapWnd::OnLButtonUp(int keys, IPoint pt) {
     if (u.HingeDrag && s_.Breaks[static_cast<size_t>(s_.CurBreak)].FlapType == FlapOffcenterHinge)
       SetHingeHeightRatio(s_, PlatformFlapPrompts());
     u.HingeDrag = u.NoseDrag = 0;
+  } else {
+    TravelLButtonUp(pt);
   }
   u.PlotFrameDrag = 0;
   u.FirstMove = 0;
@@ -310,6 +322,8 @@ void CFlapWnd::OnRButtonDown(int keys, IPoint pt) {
   u.MousePixel = pt;
   u.MouseKeys = keys;
   u.MouseWorld = PixelToWorld(pt);
+  // Travel: the rod end at the nested setting, the actuator pivot.
+  if (TravelRButtonDown(pt)) return;
   const IRect& client = View().clientRect;
   if (pt.x >= client.left && pt.x < client.right && pt.y >= client.top && pt.y < client.bottom) {
     u.PanDrag = u.FirstMove = 1;
@@ -325,6 +339,8 @@ void CFlapWnd::OnRButtonUp(int keys, IPoint pt) {
   u.RightDown = 0;
   if (!u.LeftDown) u.ButtonDown = 0;
   u.MouseKeys = keys;
+  // Travel: a dragged pivot or rod end is confirmed or typed.
+  TravelRButtonUp();
   if (u.PanDrag) {
     if (!u.FirstMove) XorRubber(u.DragLast, false);
     u.PanDrag = 0;
@@ -383,6 +399,7 @@ void CFlapWnd::PlotPage() {
       View().plotMode = 1;
       DrawWing(s_, dc, ctx_.lineColor);
       if (m_.FlapShown) DrawFlapSection(s_, dc);
+      PlotTravel(dc);
       if (s_.TickSpacing > 0.0)
         PlotGridCrosses(Point2{f.x, f.y}, s_.TickSpacing, ctx_.records.plotArea.width, dc);
       View().plotMode = 0;
@@ -398,6 +415,8 @@ void CFlapWnd::PlotPage() {
 
 void CFlapWnd::OnChar(int ch) {
   Mouse& u = mouse_;
+  // Travel: + and - move the flap along the shown track, E toggles erasing.
+  if (TravelKey(ch)) return;
   if (ch == kEsc) {
     for (int id : {FlapCmd::Zoom, FlapCmd::Pan, FlapCmd::MarkBlend}) PressModeButton(id, false);
     if (u.ZoomBoxDrag) {
