@@ -19,6 +19,7 @@
 #include "flap/travel_kinematics.h"
 #include "flap/travel_rollers.h"
 #include "formats/tests/naca.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -424,6 +425,33 @@ TEST_F(TravelMouse, TravelPictureShowsPathSettingsAndActuator) {
   s.ShowSetting = 0;
   f->RedrawFlap();
   EXPECT_EQ(Count(OpsSince(0), DrawOp::Kind::Line, 9, Rop2::CopyPen), 0u);
+}
+
+// Enter with the plot frame shown puts the travel path (the flap at the
+// nested setting and at each segment's end) and every working roller
+// (colour 11) on the page; the path only while the flap is shown on its
+// travel.
+TEST_F(TravelMouse, EnterPlotsTheTravelPathAndTheRollers) {
+  FlapState& s = f->state();
+  f->modes().RollerMode = 1;
+  s.WorkRollers = {MakeRollerSteps(s.ViewTrack, {75, -2}, s.RollerRadius)};
+  script.Dialog("PLOT").Ok();
+  script.Print(true);
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Plot));
+  ASSERT_TRUE(script.Empty()) << script.Pending();
+  for (const int shown : {1, 0}) {
+    SCOPED_TRACE(shown);
+    s.ShowSetting = shown;
+    Headless().printRecord->clear();
+    f->InputChar(13);
+    const DrawRecord& page = *Headless().printRecord;
+    const size_t flaps = static_cast<size_t>(std::count_if(page.begin(), page.end(), [&](const DrawOp& op) {
+      return op.kind == DrawOp::Kind::Polyline && op.pen.color == LineColorOf(6) &&
+             op.pts.size() == s.MorphSection.size();
+    }));
+    EXPECT_EQ(flaps, shown ? 3u : 0u);
+    EXPECT_EQ(Count({page.begin(), page.end()}, DrawOp::Kind::Ellipse, 11, Rop2::XorPen), 3u);
+  }
 }
 
 }  // namespace
