@@ -197,8 +197,10 @@ struct FlapState {
   // The flap's own section at the shown track's buttline, laid flat with
   // its nose at the origin.
   std::vector<Point2> TrackFlapSection;
-  // Whether the actuator is drawn with the flap at its setting.
+  // Whether the actuator is drawn with the flap at its setting, and whether
+  // the flap is shown on its travel (the keys + - E act then).
   int ShowActuator = 0;
+  int TravelShown = 0;
 };
 
 // The morph defaults: NACA digits 4 and the values of NacaWork, no turn.

@@ -40,7 +40,11 @@ void CFlapWnd::RedrawFlap() {
     DrawGhostSection(s_, *dc);
   } else if (s_.UseMorph) {
     DrawMorphSection(s_, *dc);
+  } else {
+    DrawTravelPicture(*dc);
   }
+  // The working rollers of roller mode (a track flap's).
+  if (type == FlapTypeTrack) DrawWorkRollers(*dc);
   if (s_.UnderlayOn) ShowScript(s_.UnderlayName, ctx_.records, ctx_.lineColor);
   if (View().axesShown) DrawGrid(*dc, 1, 15, View().gridShown);
   if (m_.PlotFrameOn) DrawPlotFrame(plot_.frame, *dc);

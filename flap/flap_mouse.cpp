@@ -137,8 +137,13 @@ void CFlapWnd::OnLButtonDown(int keys, IPoint pt) {
     PickBlendPoint();
     return;
   }
-  if (s_.BreakCount < 1 || m_.BlendPickMode || m_.BlendEndPick || m_.RollerMode) return;
+  if (s_.BreakCount < 1 || m_.BlendPickMode || m_.BlendEndPick) return;
+  // Travel: a roller path in roller mode.
+  if (TravelLButtonDown(pt) || m_.RollerMode) return;
   FlapBreak& b = s_.Breaks[static_cast<size_t>(s_.CurBreak)];
+  // Travel: the highlighted setting of the outboard track, else the basis
+  // section's handles.
+  if (b.FlapType == FlapTypeTrack && TravelSettingGrab(pt)) return;
   if (b.FlapType == FlapTypeTrack && PressBasisLeft(pt)) {
     s_.Drawn = 0;
     u.FirstMove = 1;
@@ -269,6 +274,9 @@ void CFlapWnd::OnMouseMove(int keys, IPoint pt) {
     u.FirstMove = 0;
   } else if (MoveBasis()) {
     u.FirstMove = 0;
+  } else {
+    // Travel: roller, actuator and setting drags, the setting highlight.
+    TravelMouseMove(pt);
   }
   if (u.PlotFrameDrag) {
     PlotFrame& f = plot_.frame;
@@ -309,6 +317,8 @@ void CFlapWnd::OnLButtonUp(int keys, IPoint pt) {
     if (u.HingeDrag && s_.Breaks[static_cast<size_t>(s_.CurBreak)].FlapType == FlapOffcenterHinge)
       SetHingeHeightRatio(s_, PlatformFlapPrompts());
     u.HingeDrag = u.NoseDrag = 0;
+  } else {
+    TravelLButtonUp(pt);
   }
   EndBasisDrags(false);
   u.PlotFrameDrag = 0;
@@ -330,6 +340,8 @@ void CFlapWnd::OnRButtonDown(int keys, IPoint pt) {
     s_.Drawn = 0;
     return;
   }
+  // Travel: the rod end at the nested setting, the actuator pivot.
+  if (TravelRButtonDown(pt)) return;
   const IRect& client = View().clientRect;
   if (pt.x >= client.left && pt.x < client.right && pt.y >= client.top && pt.y < client.bottom) {
     u.PanDrag = u.FirstMove = 1;
@@ -346,6 +358,8 @@ void CFlapWnd::OnRButtonUp(int keys, IPoint pt) {
   if (!u.LeftDown) u.ButtonDown = 0;
   u.MouseKeys = keys;
   EndBasisDrags(true);
+  // Travel: a dragged pivot or rod end is confirmed or typed.
+  TravelRButtonUp();
   if (u.PanDrag) {
     if (!u.FirstMove) XorRubber(u.DragLast, false);
     u.PanDrag = 0;
@@ -404,6 +418,7 @@ void CFlapWnd::PlotPage() {
       View().plotMode = 1;
       DrawWing(s_, dc, ctx_.lineColor);
       if (m_.FlapShown) DrawFlapSection(s_, dc);
+      PlotTravel(dc);
       if (s_.TickSpacing > 0.0)
         PlotGridCrosses(Point2{f.x, f.y}, s_.TickSpacing, ctx_.records.plotArea.width, dc);
       View().plotMode = 0;
@@ -419,6 +434,8 @@ void CFlapWnd::PlotPage() {
 
 void CFlapWnd::OnChar(int ch) {
   Mouse& u = mouse_;
+  // Travel: + and - move the flap along the shown track, E toggles erasing.
+  if (TravelKey(ch)) return;
   if (ch == kEsc) {
     for (int id : {FlapCmd::Zoom, FlapCmd::Pan, FlapCmd::MarkBlend}) PressModeButton(id, false);
     if (u.ZoomBoxDrag) {

@@ -150,6 +150,17 @@ class CFlapWnd : public OwnedFrame {
     Point2 FrameAtPress;  // the plot frame's corner at the press
     Point2 HingeAtPress;  // the hinge at the press of a hinge drag
     double NoseXAtPress = 0.0;  // the nose x at the press of a nose drag
+    // Travel drags and the animation keys (flap/travel_mouse.cpp).
+    int RollerDrag = 0, PivotDrag = 0, RodEndDrag = 0, SettingDrag = 0;
+    int HoverSetting = 0;       // the highlighted setting of the view track (0: none)
+    Point2 ActuatorEnd;         // the dragged pivot or rod end where it is shown now
+    Point2 ActuatorAtPress;     // ... and where it was at the press
+    int AnimSegment = 0;        // the segment the keys have reached
+    double AnimIncidence = 0.0; // degrees
+    Point2 StraightOffset;      // from the segment's start, on a straight segment
+    Point2 StepVector;          // per key on a straight segment, times the main chord
+    int AnimDrawn = 0;          // the flap at the current setting was drawn by a key (XOR)
+    int CrossSegment = -1;      // the turning segment whose pivot carries the cross
   };
   Mouse& mouse() { return mouse_; }
   const Mouse& mouse() const { return mouse_; }
@@ -214,7 +225,8 @@ class CFlapWnd : public OwnedFrame {
   TravelSetup TravelSetupNow() const;
   FtHeader TravelHeader() const;
   bool UpdateEditedTrack(FlapTrack& track);
-  void DeriveSlave();
+  // The slave derived again from the master; false when it could not be.
+  bool DeriveSlave();
   FlapTrack& EditedTrack();
   // After a setting edit: the slave derived again, the travel unsaved, the
   // view track the edited one, the picture redrawn.
@@ -230,6 +242,32 @@ class CFlapWnd : public OwnedFrame {
 
  public:
   // ---- end of Travel menu ----
+
+  // ---- Travel drags, keys and picture (flap/travel_mouse.cpp) ----
+  // The keys' animation starts again at the view track's nested setting,
+  // where the current setting is put.
+  void StartTravelAnimation();
+  // The travel parts of the redraw (the travel picture while ShowSetting;
+  // the working rollers in roller mode) and of Enter's plot.
+  void DrawTravelPicture(DeviceContext& dc);
+  void DrawWorkRollers(DeviceContext& dc);
+  void PlotTravel(DeviceContext& dc);
+
+ private:
+  // Each returns true when it took the input.
+  bool TravelLButtonDown(IPoint pt);
+  bool TravelSettingGrab(IPoint pt);
+  bool TravelMouseMove(IPoint pt);
+  bool TravelLButtonUp(IPoint pt);
+  bool TravelRButtonDown(IPoint pt);
+  bool TravelRButtonUp();
+  bool TravelKey(int ch);
+  void StepAlongTravel(int direction);
+  void DragSetting(IPoint pt);
+  void HoverSettings();
+
+ public:
+  // ---- end of travel ----
 
  private:
   void RegisterCommands();

@@ -179,10 +179,12 @@ bool CFlapWnd::UpdateEditedTrack(FlapTrack& track) {
   return false;
 }
 
-void CFlapWnd::DeriveSlave() {
-  const Wing& own = travelWing_;
+bool CFlapWnd::DeriveSlave() {
+  // The flap's wing as read for the travel; a travel made without the menu
+  // (opened with the flap) has only the designer's own flap wing.
+  const Wing& own = travelWing_.breaks.empty() ? s_.FlapWing : travelWing_;
   const DirSettings dirs = ctx_.dirs;
-  CopyInboardToOutboard(s_.Travel, [&own, &dirs](double bl, std::vector<Point2>& section) {
+  return CopyInboardToOutboard(s_.Travel, [&own, &dirs](double bl, std::vector<Point2>& section) {
     FlapSectionAtResult flap;
     if (!FlapSectionAt(own, bl, dirs, Point2{}, flap)) return false;
     section = flap.points;
@@ -245,6 +247,11 @@ bool CFlapWnd::ShowTrack(int t) {
   View().viewCode = Views::Flat;
   View().previousViewCode = Views::Flat;
   s_.ViewTrack = k;
+  // The flap stands at the nested setting of the shown track, with its
+  // actuator; the keys + and - move it along the track from there.
+  s_.TravelShown = 1;
+  s_.ShowActuator = 1;
+  StartTravelAnimation();
   DrawShownTrack();
 
   s_.WorkRollers = RollersAtBL(s_.Travel[0], k.TrackBL, s_.BLTolerance);
