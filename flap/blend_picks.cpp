@@ -72,7 +72,7 @@ void CFlapWnd::PickBlendPoint() {
 // Both points are placed: the basis section blended into the wing section
 // becomes the flap section. A blend that fails leaves the flap section and
 // the picture as they were.
-void CFlapWnd::BlendPicked() {
+int CFlapWnd::BlendIntoFlapSection() {
   std::array<Point2, 2> blend{s_.UpperBlend, s_.LowerBlend};
   std::vector<Point2> out;
   const int blended = BlendAf(s_.MorphSection, s_.BreakSection, blend, FlapFractions(), out);
@@ -82,6 +82,11 @@ void CFlapWnd::BlendPicked() {
     s_.LowerBlend = blend[1];
   }
   m_.FlapShown = blended;
+  return blended;
+}
+
+void CFlapWnd::BlendPicked() {
+  const int blended = BlendIntoFlapSection();
   Delay(kBlendPause);
   if (!blended) {
     ShowMessage("Blending operation failed");

@@ -203,15 +203,7 @@ void CFlapWnd::OnMarkBlend() {
     s_.LowerBlendXC = 1.0 - (s_.PlacePoint.x - s_.LowerBlend.x) / s_.FlapChord;
     s_.UpperBlendSet = s_.LowerBlendSet = 1;
     m_.BlendPickMode = m_.BlendEndPick = 0;
-    std::array<Point2, 2> blend{s_.UpperBlend, s_.LowerBlend};
-    std::vector<Point2> out;
-    const int blended = BlendAf(s_.MorphSection, s_.BreakSection, blend, FlapFractions(), out);
-    if (blended) {
-      s_.FlapSection = out;
-      s_.UpperBlend = blend[0];
-      s_.LowerBlend = blend[1];
-    }
-    m_.FlapShown = blended;
+    const int blended = BlendIntoFlapSection();
     Delay(kBlendPause);
     ClearView(0);
     if (IsOpenFrame()) {

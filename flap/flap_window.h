@@ -191,6 +191,10 @@ class CFlapWnd : public OwnedFrame {
   // basis section into it and asks to accept the result.
   void PickBlendPoint();
   void BlendPicked();
+  // The morph or ghost section blended into the wing section at the two
+  // blend points: on success the flap section and the points it ended on;
+  // FlapShown says whether it blended.
+  int BlendIntoFlapSection();
 
  public:
   // ---- end of mouse and keys ----
