@@ -12,6 +12,7 @@
 #include "display/patch_display.h"
 #include "geometry/frames.h"
 #include "mesh/commands.h"
+#include "mesh/count_field.h"
 #include "mesh/diaphragm.h"
 #include "mesh/prop_disk.h"
 #include "platform/dialog.h"
@@ -93,8 +94,8 @@ class CDiaframDlg : public Dialog {
     if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) r_->c(ConstSlot::Fs) = TextToDouble(t);
     // Counts below 1 would leave the outline without a panel or the disc
     // without a ring.
-    ReadCount(Ctl::Panels, "Panels", r_->ic(IntSlot::Panels));
-    ReadCount(Ctl::Rings, "Number of rings", c_->rings);
+    ReadCountField(*this, Ctl::Panels, "Panels", r_->ic(IntSlot::Panels));
+    ReadCountField(*this, Ctl::Rings, "Number of rings", c_->rings);
     if (const std::string t = GetItemText(Ctl::Stored, kField); !t.empty()) c_->storedName = t;
     if (const std::string t = GetItemText(Ctl::Core, kField); !t.empty()) c_->core = TextToDouble(t);
     c_->useStored = GetCheck(Ctl::UseStored) ? 1 : 0;
@@ -112,17 +113,6 @@ class CDiaframDlg : public Dialog {
   }
 
  private:
-  void ReadCount(int id, const char* label, int& value) {
-    const std::string t = GetItemText(id, kField);
-    if (t.empty()) return;
-    const int v = TextToInt(t);
-    if (v >= 1) {
-      value = v;
-      return;
-    }
-    ShowMessage(StrFormat("%s must be at least 1. It stays %d.", label, value));
-  }
-
   DiaphragmChoices* c_;
   Records* r_;
   const KeepList* keep_;

@@ -15,6 +15,7 @@
 #include "display/view.h"
 #include "geometry/frames.h"
 #include "mesh/commands.h"
+#include "mesh/count_field.h"
 #include "mesh/prop_disk.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -47,8 +48,8 @@ class CPropDiskDlg : public Dialog {
     if (const std::string t = GetItemText(Ctl::Radius, kField); !t.empty())
       r_->c(ConstSlot::PropDiskRadius) = TextToDouble(t);
     // A count below 1 would leave the disk without a sector or a panel.
-    ReadCount(Ctl::Sectors, "Sectors", r_->ic(IntSlot::Count));
-    ReadCount(Ctl::Radial, "Radial panels", r_->ic(IntSlot::Panels));
+    ReadCountField(*this, Ctl::Sectors, "Sectors", r_->ic(IntSlot::Count));
+    ReadCountField(*this, Ctl::Radial, "Radial panels", r_->ic(IntSlot::Panels));
     *cancelled_ = false;
     EndDialog(IDOK);
   }
@@ -59,17 +60,6 @@ class CPropDiskDlg : public Dialog {
   }
 
  private:
-  void ReadCount(int id, const char* label, int& value) {
-    const std::string t = GetItemText(id, kField);
-    if (t.empty()) return;
-    const int v = TextToInt(t);
-    if (v >= 1) {
-      value = v;
-      return;
-    }
-    ShowMessage(StrFormat("%s must be at least 1. It stays %d.", label, value));
-  }
-
   Records* r_;
   bool* cancelled_;
 };
