@@ -70,6 +70,16 @@ bool SetupCurve(ConicCoeffs& cc, const Point2& A, const Point2& C, const Point2&
   return std::isfinite(cc.a) && std::isfinite(cc.b) && std::isfinite(cc.c) && std::isfinite(cc.d);
 }
 
+// The edges of the triangle origin, A, C taken counter-clockwise.
+void CrossingEdges(const Point2& A, const Point2& C, TurnEdge edges[3]) {
+  const Point2 O{0, 0};
+  const bool ccw = TurnTest(O, A, C) == 2;
+  const Point2 t1 = ccw ? A : C, t2 = ccw ? C : A;
+  edges[0] = TurnEdge(O, t1);
+  edges[1] = TurnEdge(t1, t2);
+  edges[2] = TurnEdge(t2, O);
+}
+
 }  // namespace
 
 ConicCoeffs* ConicSetup(const Segment& segment, ConicCoeffs& cc, int turned) {
@@ -289,10 +299,86 @@ bool InConicBox(const ConicCoeffs& cc, double u, double v) {
          v <= std::max({0.0, A.y, C.y});
 }
 
+ConicEdges ConicCrossingEdges(const ConicCoeffs& cc) {
+  ConicEdges e;
+  if (cc.kind != kConicRoot && cc.kind != kConicQuotient) return e;
+  CrossingEdges(cc.tangent, cc.chord, e.edges);
+  e.ready = true;
+  return e;
+}
+
+namespace {
+
+// The crossings of a curved conic (kinds 1 and 2) with the line v = s u + c0
+// of its working coordinates, as ConicLineCross gives them; `edges` the
+// triangle origin, tangent, chord.
+int CurveLineCross(const ConicCoeffs& cc, const TurnEdge edges[3], double s, double c0, Point2 out[2]) {
+  int n = 0;
+  auto keep = [&](const Point2& w) { out[n++] = Add(w, cc.origin); };
+  // A quadratic in u for flat lines; for steep ones (|s| > 1) in v, with
+  // u = t v + w, which keeps the coefficients well conditioned.
+  const bool steep = std::fabs(s) > 1;
+  const double t = steep ? 1 / s : 0, w = steep ? -c0 / s : 0;
+  double A2, B2, C2;
+  if (cc.kind == kConicRoot && !steep) {
+    // (s u + c0 - m(u))^2 = c u^2 + d u + e
+    const double p = s - cc.a, r = c0 - cc.b;
+    A2 = p * p - cc.c;
+    B2 = 2 * p * r - cc.d;
+    C2 = r * r - cc.e;
+  } else if (cc.kind == kConicRoot) {
+    // (v - m(t v + w))^2 = c (t v + w)^2 + d (t v + w) + e
+    const double p = 1 - cc.a * t, r = cc.a * w + cc.b;
+    A2 = p * p - cc.c * t * t;
+    B2 = -2 * p * r - 2 * cc.c * t * w - cc.d * t;
+    C2 = r * r - cc.c * w * w - cc.d * w - cc.e;
+  } else if (!steep) {
+    // (s u + c0)(b + a u) = c u^2 + d u
+    A2 = s * cc.a - cc.c;
+    B2 = s * cc.b + c0 * cc.a - cc.d;
+    C2 = c0 * cc.b;
+  } else {
+    // v (b + a (t v + w)) = c (t v + w)^2 + d (t v + w)
+    A2 = cc.a * t - cc.c * t * t;
+    B2 = cc.b + cc.a * w - 2 * cc.c * t * w - cc.d * t;
+    C2 = -cc.c * w * w - cc.d * w;
+  }
+  if (A2 == 0) return 0;
+  const double disc = B2 * B2 - 4 * A2 * C2;
+  if (disc < 0) return 0;
+  double roots[2];
+  int count = 0;
+  if (disc == 0) {
+    roots[count++] = -B2 / (2 * A2);
+  } else {
+    const double sq = std::sqrt(disc);
+    roots[count++] = (-B2 + sq) / (2 * A2);
+    roots[count++] = (-B2 - sq) / (2 * A2);
+  }
+  // Inside or on the triangle.
+  for (int i = 0; i < count; ++i) {
+    const Point2 pt = steep ? Point2{t * roots[i] + w, roots[i]} : Point2{roots[i], s * roots[i] + c0};
+    if (!edges[0].RightOf(pt) && !edges[1].RightOf(pt) && !edges[2].RightOf(pt)) keep(pt);
+  }
+  return n;
+}
+
+}  // namespace
+
 int ConicLineCross(const ConicCoeffs& cc, const Point2& p1, const Point2& p2, Point2 out[2]) {
+  static const ConicEdges none;
+  return ConicLineCross(cc, none, p1, p2, out);
+}
+
+int ConicLineCross(const ConicCoeffs& cc, const ConicEdges& ready, const Point2& p1, const Point2& p2,
+                   Point2 out[2]) {
   const Point2 q1 = Sub(p1, cc.origin), q2 = Sub(p2, cc.origin);
   if (q1.x == q2.x) return 0;
-  const double s = (q2.y - q1.y) / (q2.x - q1.x);
+  // A level line (every waterline probe) has slope 0 without a division;
+  // the sign of the zero is the division's.
+  const double rise = q2.y - q1.y, run = q2.x - q1.x;
+  const double s = rise == 0 && !std::isnan(run) ? (std::signbit(rise) != std::signbit(run) ? -0.0 : 0.0)
+                                                 : rise / run;
   const double c0 = q1.y - s * q1.x;
   const Point2& A = cc.tangent;
   const Point2& C = cc.chord;
@@ -323,54 +409,10 @@ int ConicLineCross(const ConicCoeffs& cc, const Point2& p1, const Point2& p2, Po
     }
     case kConicRoot:
     case kConicQuotient: {
-      // A quadratic in u for flat lines; for steep ones (|s| > 1) in v, with
-      // u = t v + w, which keeps the coefficients well conditioned.
-      const bool steep = std::fabs(s) > 1;
-      const double t = steep ? 1 / s : 0, w = steep ? -c0 / s : 0;
-      double A2, B2, C2;
-      if (cc.kind == kConicRoot && !steep) {
-        // (s u + c0 - m(u))^2 = c u^2 + d u + e
-        const double p = s - cc.a, r = c0 - cc.b;
-        A2 = p * p - cc.c;
-        B2 = 2 * p * r - cc.d;
-        C2 = r * r - cc.e;
-      } else if (cc.kind == kConicRoot) {
-        // (v - m(t v + w))^2 = c (t v + w)^2 + d (t v + w) + e
-        const double p = 1 - cc.a * t, r = cc.a * w + cc.b;
-        A2 = p * p - cc.c * t * t;
-        B2 = -2 * p * r - 2 * cc.c * t * w - cc.d * t;
-        C2 = r * r - cc.c * w * w - cc.d * w - cc.e;
-      } else if (!steep) {
-        // (s u + c0)(b + a u) = c u^2 + d u
-        A2 = s * cc.a - cc.c;
-        B2 = s * cc.b + c0 * cc.a - cc.d;
-        C2 = c0 * cc.b;
-      } else {
-        // v (b + a (t v + w)) = c (t v + w)^2 + d (t v + w)
-        A2 = cc.a * t - cc.c * t * t;
-        B2 = cc.b + cc.a * w - 2 * cc.c * t * w - cc.d * t;
-        C2 = -cc.c * w * w - cc.d * w;
-      }
-      if (A2 == 0) return 0;
-      const double disc = B2 * B2 - 4 * A2 * C2;
-      if (disc < 0) return 0;
-      double roots[2];
-      int count = 0;
-      if (disc == 0) {
-        roots[count++] = -B2 / (2 * A2);
-      } else {
-        const double sq = std::sqrt(disc);
-        roots[count++] = (-B2 + sq) / (2 * A2);
-        roots[count++] = (-B2 - sq) / (2 * A2);
-      }
-      // Inside or on the triangle origin, A, C taken counter-clockwise.
-      const bool ccw = TurnTest(O, A, C) == 2;
-      const Point2 t1 = ccw ? A : C, t2 = ccw ? C : A;
-      for (int i = 0; i < count; ++i) {
-        const Point2 pt = steep ? Point2{t * roots[i] + w, roots[i]} : Point2{roots[i], s * roots[i] + c0};
-        if (TurnTest(O, t1, pt) != 0 && TurnTest(t1, t2, pt) != 0 && TurnTest(t2, O, pt) != 0) keep(pt);
-      }
-      return n;
+      if (ready.ready) return CurveLineCross(cc, ready.edges, s, c0, out);
+      TurnEdge edges[3];
+      CrossingEdges(A, C, edges);
+      return CurveLineCross(cc, edges, s, c0, out);
     }
     default:
       return 0;

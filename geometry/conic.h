@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "geometry/plane.h"
 #include "model/points.h"
 #include "model/body.h"
 
@@ -22,6 +23,14 @@ struct ConicCoeffs {
   int kind = 0;    // 0 straight, 1 conic, 2 conic in quotient form, 3 chord, 4 corner polyline
   int branch = 0;  // kind 1: 0 centre + root, 1 centre - root
   int turned = 0;  // 1: the abscissa is y and the value x
+};
+
+// For many crossings of one conic: the triangle (0, 0), tangent, chord
+// taken counter-clockwise, whose edges tell which crossings belong to the
+// segment, made ready once.
+struct ConicEdges {
+  bool ready = false;
+  TurnEdge edges[3];
 };
 
 // Kinds of ConicCoeffs.
@@ -55,6 +64,11 @@ double ConicHeightAt(std::span<const double> values, double bl, int half);
 // Crossings (0, 1 or 2) of a prepared conic (not turned) with the line
 // through p1 and p2; written to `points` in plane coordinates.
 int ConicLineCross(const ConicCoeffs& coeffs, const Point2& p1, const Point2& p2, Point2 points[2]);
+// The same with the conic's edges made ready by ConicCrossingEdges (the
+// crossings are the same to the last bit).
+ConicEdges ConicCrossingEdges(const ConicCoeffs& coeffs);
+int ConicLineCross(const ConicCoeffs& coeffs, const ConicEdges& edges, const Point2& p1, const Point2& p2,
+                   Point2 points[2]);
 // Crossings of a conic segment with the line through p1 and p2, in plane
 // coordinates; 0 when the conic cannot be prepared. A vertical line has no
 // slope: with `turn` the segment and the line are turned a quarter about

@@ -281,12 +281,14 @@ SectionProbe::SectionProbe(const SectionParts& parts) {
         st.maxWL += margin;
         if (!st.chord) {
           st.ready[0] = ConicSetup(st.seg, st.cc[0], 0) != nullptr;
+          if (st.ready[0]) st.edges[0] = ConicCrossingEdges(st.cc[0]);
           const double c = std::cos(kQuarterTurn), s = std::sin(kQuarterTurn);
           Segment turned = st.seg;
           turned.foreEnd = Turned(st.seg.foreEnd, f, c, s);
           turned.corner = Turned(st.seg.corner, f, c, s);
           turned.aftEnd = Turned(st.seg.aftEnd, f, c, s);
           st.ready[1] = ConicSetup(turned, st.cc[1], 0) != nullptr;
+          if (st.ready[1]) st.edges[1] = ConicCrossingEdges(st.cc[1]);
         }
         strips_.push_back(st);
       }
@@ -306,12 +308,82 @@ SectionProbe::SectionProbe(const SectionParts& parts) {
   }
 }
 
+template <class Keep>
+void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<const Strip*>& strips,
+                        double value, Keep&& keep) const {
+  // Part by part, as BottomPartCrossings (with the halves' conics prepared)
+  // and StripsPartCrossings (with the strips' turned conics prepared) give
+  // them.
+  const double qc = std::cos(kQuarterTurn), qs = std::sin(kQuarterTurn);
+  const double bc = std::cos(-kQuarterTurn), bs = std::sin(-kQuarterTurn);
+  for (const BandPart& bp : parts) {
+    const Part& part = *bp.part;
+    if (!part.frame) {
+      const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
+      if (!((value <= POS && part.port) || (value >= POS && part.starboard))) continue;
+      const double d = std::fabs(value - POS);
+      if (d > MB) continue;
+      for (int h = 0; h < 2; ++h) {
+        if (!bp.half[h]) continue;
+        double wl;
+        if (d == MB || (h == 1 && TW == WW) || (h == 0 && BW == WW))
+          wl = WW;
+        else if (d == 0)
+          wl = h == 0 ? BW : TW;
+        else
+          wl = part.halfReady[0][h] ? ConicY(part.half[0][h], d) : NoHit;
+        if (wl != NoHit) keep(wl);
+      }
+      continue;
+    }
+    const Strip* own = strips_.data() + part.first;
+    const double c = own[0].seg.foreEnd.x;
+    if (part.symmetric && value == c) {
+      keep(own[0].seg.foreEnd.y);
+      keep(own[part.count - 1].seg.aftEnd.y);
+      continue;
+    }
+    if (part.symmetric && ((value > c && !part.starboard) || (value < c && !part.port))) continue;
+    const SectionBox& box = part.box;
+    if (value < box[BoxMinBL] || value > box[BoxMaxBL]) continue;
+    const double v = part.symmetric && value < c ? 2 * c - value : value;
+    const Point2 p1{v, box[BoxBottomWL]}, p2{v, box[BoxTopWL]};
+    for (size_t k = 0; k < bp.count; ++k) {
+      const Strip& st = *strips[bp.first + k];
+      if (v < st.minBL || v > st.maxBL) continue;
+      if (st.chord) {
+        const Point2& f = st.seg.foreEnd;
+        const Point2& e = st.seg.aftEnd;
+        if (f.x == e.x) {
+          if (v == f.x) {
+            keep(f.y);
+            keep(e.y);
+          }
+        } else if (Between(v, f.x, e.x)) {
+          keep(Interp(f.x, f.y, e.x, e.y, v));
+        }
+        continue;
+      }
+      if (!st.ready[1]) continue;
+      const Point2& pivot = st.seg.foreEnd;
+      Point2 hits[2];
+      const int n =
+          ConicLineCross(st.cc[1], st.edges[1], Turned(p1, pivot, qc, qs), Turned(p2, pivot, qc, qs), hits);
+      for (int i = 0; i < n; ++i) {
+        const Point2 hit = Turned(hits[i], pivot, bc, bs);
+        if (hit.x == NoHit || hit.y == NoHit) continue;
+        keep(hit.y);
+      }
+    }
+  }
+}
+
 int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
   out.clear();
   if (code == CrossAtWL) return CollectAtWL(value, out);
   // A buttline probe gives at most two crossings a strip (or a Bottom
   // part): never more than the part's slots.
-  AtBL(all_, allStrips_, value, -HUGE_VAL, HUGE_VAL, false, out);
+  AtBL(all_, allStrips_, value, [&out](double v) { out.push_back(v); });
   return static_cast<int>(out.size());
 }
 
@@ -363,7 +435,7 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
         }
         if (!st.ready[0]) continue;
         Point2 hits[2];
-        const int n = ConicLineCross(st.cc[0], p1, p2, hits);
+        const int n = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
         for (int i = 0; i < n; ++i)
           if (hits[i].x != NoHit && hits[i].y != NoHit) out.push_back(hits[i].x);
       }
@@ -426,84 +498,24 @@ void SectionProbe::PrepareBand(double lo, double hi) {
 int SectionProbe::CollectWithin(double value, double lo, double hi, std::vector<double>& out) {
   out.clear();
   PrepareBand(lo, hi);
-  AtBL(band_, bandStrips_, value, lo, hi, true, out);
+  AtBL(band_, bandStrips_, value, [&](double v) {
+    if (v >= lo && v <= hi) out.push_back(v);
+  });
   return static_cast<int>(out.size());
 }
 
-void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<const Strip*>& strips,
-                        double value, double lo, double hi, bool within, std::vector<double>& out) const {
-  // Part by part, as BottomPartCrossings (with the halves' conics prepared)
-  // and StripsPartCrossings (with the strips' turned conics prepared) give
-  // them; within the band only those inside it are kept.
-  auto keep = [&](double v) {
-    if (!within || (v >= lo && v <= hi)) out.push_back(v);
-  };
-  const double qc = std::cos(kQuarterTurn), qs = std::sin(kQuarterTurn);
-  const double bc = std::cos(-kQuarterTurn), bs = std::sin(-kQuarterTurn);
-  for (const BandPart& bp : parts) {
-    const Part& part = *bp.part;
-    if (!part.frame) {
-      const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
-      if (!((value <= POS && part.port) || (value >= POS && part.starboard))) continue;
-      const double d = std::fabs(value - POS);
-      if (d > MB) continue;
-      for (int h = 0; h < 2; ++h) {
-        if (!bp.half[h]) continue;
-        double wl;
-        if (d == MB || (h == 1 && TW == WW) || (h == 0 && BW == WW))
-          wl = WW;
-        else if (d == 0)
-          wl = h == 0 ? BW : TW;
-        else
-          wl = part.halfReady[0][h] ? ConicY(part.half[0][h], d) : NoHit;
-        if (wl != NoHit) keep(wl);
-      }
-      continue;
-    }
-    const Strip* own = strips_.data() + part.first;
-    const double c = own[0].seg.foreEnd.x;
-    if (part.symmetric && value == c) {
-      keep(own[0].seg.foreEnd.y);
-      keep(own[part.count - 1].seg.aftEnd.y);
-      continue;
-    }
-    if (part.symmetric && ((value > c && !part.starboard) || (value < c && !part.port))) continue;
-    const SectionBox& box = part.box;
-    if (value < box[BoxMinBL] || value > box[BoxMaxBL]) continue;
-    const double v = part.symmetric && value < c ? 2 * c - value : value;
-    const Point2 p1{v, box[BoxBottomWL]}, p2{v, box[BoxTopWL]};
-    for (size_t k = 0; k < bp.count; ++k) {
-      const Strip& st = *strips[bp.first + k];
-      if (v < st.minBL || v > st.maxBL) continue;
-      if (st.chord) {
-        const Point2& f = st.seg.foreEnd;
-        const Point2& e = st.seg.aftEnd;
-        if (f.x == e.x) {
-          if (v == f.x) {
-            keep(f.y);
-            keep(e.y);
-          }
-        } else if (Between(v, f.x, e.x)) {
-          keep(Interp(f.x, f.y, e.x, e.y, v));
-        }
-        continue;
-      }
-      if (!st.ready[1]) continue;
-      const Point2& pivot = st.seg.foreEnd;
-      Point2 hits[2];
-      const int n = ConicLineCross(st.cc[1], Turned(p1, pivot, qc, qs), Turned(p2, pivot, qc, qs), hits);
-      for (int i = 0; i < n; ++i) {
-        const Point2 hit = Turned(hits[i], pivot, bc, bs);
-        if (hit.x == NoHit || hit.y == NoHit) continue;
-        keep(hit.y);
-      }
-    }
-  }
+double SectionProbe::ExtremeWithin(double value, double lo, double hi, bool lowest) {
+  PrepareBand(lo, hi);
+  double w = NoHit;
+  AtBL(band_, bandStrips_, value, [&](double v) {
+    if (v >= lo && v <= hi && (w == NoHit || (lowest ? v < w : v > w))) w = v;
+  });
+  return w;
 }
 
-void SectionProbe::BandReach(double lo, double hi, std::vector<std::pair<double, double>>& spans) {
+const std::vector<std::pair<double, double>>& SectionProbe::BandReach(double lo, double hi) {
   PrepareBand(lo, hi);
-  spans = bandReach_;
+  return bandReach_;
 }
 
 double SectionProbe::Crossing(double value, int code, const CrossingQuery& query) {

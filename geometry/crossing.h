@@ -77,8 +77,12 @@ class SectionProbe {
   // order Collect gives them; strips whose WL extent misses the band are
   // passed by.
   int CollectWithin(double value, double lo, double hi, std::vector<double>& out);
-  // The BL spans outside which CollectWithin(value, lo, hi) finds nothing.
-  void BandReach(double lo, double hi, std::vector<std::pair<double, double>>& spans);
+  // The lowest (or highest) of CollectWithin(value, lo, hi)'s crossings, the
+  // first found where several are equal; NoHit when there is none.
+  double ExtremeWithin(double value, double lo, double hi, bool lowest);
+  // The BL spans outside which CollectWithin(value, lo, hi) finds nothing;
+  // kept until a probe within another band.
+  const std::vector<std::pair<double, double>>& BandReach(double lo, double hi);
 
  private:
   struct Strip {
@@ -87,6 +91,7 @@ class SectionProbe {
     bool chord = false;                 // crossed as the chord between its ends
     bool ready[2] = {false, false};     // conic prepared: [0] plain, [1] turned
     ConicCoeffs cc[2];
+    ConicEdges edges[2];
   };
   struct Part {
     int index = 0;
@@ -121,10 +126,11 @@ class SectionProbe {
   void PrepareBand(double lo, double hi);
   // Collect for a waterline probe (code 9), appending to `out`.
   int CollectAtWL(double wl, std::vector<double>& out);
-  // The crossings of the buttline `value` through the given parts and
-  // their strips, appended to `out`; `within`: only those in [lo, hi].
+  // Hands each crossing of the buttline `value` through the given parts and
+  // their strips to keep(wl), in Collect's order.
+  template <class Keep>
   void AtBL(const std::vector<BandPart>& parts, const std::vector<const Strip*>& strips, double value,
-            double lo, double hi, bool within, std::vector<double>& out) const;
+            Keep&& keep) const;
 
   std::vector<Part> list_;
   std::vector<Strip> strips_;

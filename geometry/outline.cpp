@@ -232,7 +232,6 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   store(0, start.y, start.z);
   store(1, start.y, start.z);
   std::vector<double> found;
-  std::vector<std::pair<double, double>> reach;
   const double bottom = box[BoxBottomWL], top = box[BoxTopWL];
   if (top != bottom) {
     for (int i = 1;; ++i) {
@@ -273,7 +272,7 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
         const double lo = std::min(prevWL, sides[s].last.z), hi = std::max(wl, sides[s].last.z) + inc;
         // Buttlines outside every part's and strip's reach into the band
         // find nothing and are not probed.
-        probe.BandReach(lo, hi, reach);
+        const std::vector<std::pair<double, double>>& reach = probe.BandReach(lo, hi);
         const double span = std::abs(gap);
         for (int k = 1; std::abs(k * dir) < span; ++k) {
           const double bl = from + k * dir;
@@ -286,10 +285,7 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
             if (k < 0) break;
             continue;
           }
-          probe.CollectWithin(bl, lo, hi, found);
-          double w = NoHit;
-          for (double v : found)
-            if (w == NoHit || (outwards ? v < w : v > w)) w = v;
+          const double w = probe.ExtremeWithin(bl, lo, hi, outwards);
           if (w == NoHit) continue;
           store(s, bl, w);
           if (mirrored && s == 0) store(1, 2 * c - bl, w);

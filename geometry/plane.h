@@ -99,6 +99,39 @@ inline int TurnTest(const Point2& a, const Point2& b, const Point2& c) {
   if (a.x > b.x && c.y < yl) return 2;
   return 0;
 }
+// The directed line a-b made ready for many "TurnTest(a, b, c) == 0"
+// questions (c right of the line, beyond its tolerance). The slope is
+// divided out once; only a point whose answer the rounding of that slope
+// could change is put to TurnTest itself, so the answer is always
+// TurnTest's.
+struct TurnEdge {
+  Point2 a, b;
+  double slope = 0;
+  bool sloped = false;  // false: every question goes to TurnTest
+  TurnEdge() = default;
+  TurnEdge(const Point2& from, const Point2& to) : a(from), b(to) {
+    if (a.x != b.x && !(std::fabs(a.x - b.x) < 1e-200)) {
+      slope = (b.y - a.y) / (b.x - a.x);
+      sloped = std::isfinite(slope);
+    }
+  }
+  bool RightOf(const Point2& c) const {
+    if (sloped) {
+      const double t = slope * (c.x - a.x);
+      const double d = c.y - (a.y + t);
+      // Far above any difference between this d and TurnTest's.
+      const double m = 1e-12 * (1 + std::fabs(a.y) + std::fabs(t) + std::fabs(c.y));
+      if (a.x < b.x) {
+        if (d < -1e-6 - m) return true;
+        if (d > -1e-6 + m) return false;
+      } else {
+        if (d > 1e-6 + m) return true;
+        if (d < 1e-6 - m) return false;
+      }
+    }
+    return TurnTest(a, b, c) == 0;
+  }
+};
 // 1 when p is on no edge's right side (TurnTest not 0 for every edge
 // points[e]-points[e+1]), else 0.
 int InsideConvex(std::span<const Point2> points, const Point2& p);

@@ -120,6 +120,26 @@ TEST(Conic, LineCrossings) {
   ConicSetup(ConicSegment({0, 0}, {1, 2}, {2, 0}, 1), cc, 0);
   ASSERT_EQ(ConicLineCross(cc, {-1, 1}, {3, 1}, out), 2);
   EXPECT_NEAR(out[0].x + out[1].x, 2, 1e-4);  // corner evaluated 1e-5 aft
+  // Coefficients made ready for many crossings give the same crossings,
+  // bit for bit, near the ends and tangents too.
+  for (const Segment& seg : {ConicSegment({-10, 10}, {-10, 0}, {0, 0}, 0.70710678118654757),
+                             ConicSegment({0, 0}, {1, 1}, {3, 0}, 0.3), ConicSegment({2, 5}, {4, 1}, {1, -2}, 0.85)}) {
+    ConicCoeffs plain;
+    ASSERT_TRUE(ConicSetup(seg, plain, 0));
+    const ConicEdges ready = ConicCrossingEdges(plain);
+    EXPECT_TRUE(ready.ready);
+    int hits = 0;
+    for (double y = -12; y <= 12; y += 0.037)
+      for (double slope : {0.0, 0.4, -3.0, 1e-9}) {
+        Point2 a[2], b[2];
+        const Point2 p1{-20, y}, p2{20, y + 40 * slope};
+        const int n = ConicLineCross(plain, p1, p2, a);
+        ASSERT_EQ(ConicLineCross(plain, ready, p1, p2, b), n) << y << " " << slope;
+        for (int i = 0; i < n; ++i) EXPECT_TRUE(a[i].x == b[i].x && a[i].y == b[i].y);
+        hits += n;
+      }
+    EXPECT_GT(hits, 20);
+  }
   // The chord.
   ConicSetup(ConicSegment({0, 0}, {1, 1}, {2, 0}, 0.5), cc, 0);
   ASSERT_EQ(ConicLineCross(cc, {1, -1}, {1.5, 1}, out), 1);

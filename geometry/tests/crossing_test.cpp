@@ -161,7 +161,12 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
           if (x >= lo && x <= hi) expected.push_back(x);
         probe.CollectWithin(v, lo, hi, prepared);
         ASSERT_EQ(prepared, expected) << v << " in " << lo << ".." << hi;
-        probe.BandReach(lo, hi, reach);
+        // The fill-in's pick: the lowest or highest of them.
+        const double lowest = expected.empty() ? NoHit : *std::min_element(expected.begin(), expected.end());
+        const double highest = expected.empty() ? NoHit : *std::max_element(expected.begin(), expected.end());
+        EXPECT_EQ(probe.ExtremeWithin(v, lo, hi, true), lowest) << v << " in " << lo << ".." << hi;
+        EXPECT_EQ(probe.ExtremeWithin(v, lo, hi, false), highest) << v << " in " << lo << ".." << hi;
+        reach = probe.BandReach(lo, hi);
         if (!expected.empty()) {
           EXPECT_TRUE(std::any_of(reach.begin(), reach.end(), [v](const auto& r) { return v >= r.first && v <= r.second; }))
               << v << " in " << lo << ".." << hi;

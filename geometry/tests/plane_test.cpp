@@ -124,6 +124,47 @@ TEST(PlaneTurn, TurnTestSidesAndTolerance) {
     EXPECT_EQ(TurnTest(c.a, c.b, c.c), c.expected) << c.c.x << "," << c.c.y;
 }
 
+// A prepared edge answers "right of the line" exactly as TurnTest does,
+// above all for points at the edge of its tolerance band, where the
+// rounding of the slope could tip the answer.
+TEST(PlaneTurn, PreparedEdgeAnswersAsTurnTest) {
+  const struct {
+    Point2 a, b;
+  } edges[] = {
+      {{0, 0}, {1, 0}},                   // level, rightward
+      {{3, 1}, {-2, 0.3}},                // leftward, falling
+      {{0.1, 0.2}, {0.7, 9.3}},           // steep
+      {{-40.5, -18}, {-22.25, -12.125}},  // section sized
+      {{1e5, 3e4}, {1e5 + 7, 3e4 - 2}},   // far out
+      {{2, 0}, {2, 5}},                   // vertical
+      {{2, 0}, {2 + 1e-250, 5}},          // closer than Interp's 1e-200
+      {{0, 0}, {1e-300, 1e300}},          // slope beyond range
+  };
+  int near = 0;
+  for (const auto& e : edges) {
+    const TurnEdge edge(e.a, e.b);
+    for (double f : {-3.0, -0.5, 0.0, 0.25, 1.0, 2.75}) {
+      const double x = e.a.x + f * (e.b.x - e.a.x);
+      const double y = Interp(e.a.x, e.a.y, e.b.x, e.b.y, x);
+      for (double band : {-1e-6, 1e-6, 0.0, -0.3, 0.3})
+        for (double step : {0.0, 1.0, -1.0, 2.0, -2.0, 1e-11, -1e-11, 1e-10, -1e-10}) {
+          // Points one or two roundings either side of the band's edge, and
+          // a little further off.
+          double c = y + band;
+          if (std::abs(step) >= 1)
+            for (int i = 0; i < std::abs(step); ++i) c = std::nextafter(c, step > 0 ? HUGE_VAL : -HUGE_VAL);
+          else
+            c += step * (1 + std::abs(y));
+          const Point2 p{x, c};
+          EXPECT_EQ(edge.RightOf(p), TurnTest(e.a, e.b, p) == 0)
+              << e.a.x << "," << e.a.y << " -> " << e.b.x << "," << e.b.y << " at " << p.x << "," << p.y;
+          near += band != 0 && std::abs(band) < 1e-3;
+        }
+    }
+  }
+  EXPECT_GT(near, 500);
+}
+
 TEST(PlaneTurn, InsideConvexAndBox) {
   const std::vector<Point2> tri{{0, 0}, {4, 0}, {0, 4}, {0, 0}};  // counter-clockwise
   EXPECT_EQ(InsideConvex(tri, {1, 1}), 1);
