@@ -58,7 +58,6 @@ void FreeTravelWork(FlapState& state) {
   FlapTravel().swap(state.Travel);
   FlapTrack none;
   std::swap(state.ViewTrack, none);
-  std::vector<Point2>().swap(state.TrackFlapSection);
   FreeRollers(state);
   state.TravelDefined = 0;
   state.TravelSaved = 0;

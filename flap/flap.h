@@ -95,7 +95,10 @@ struct FlapState {
   int CurBreak = 0;
 
   // Section work buffers (FlapSecPts points each), allocated by
-  // AllocFlapBuffers.
+  // AllocFlapBuffers. MorphSection is the basis section of a track flap
+  // placed at the break; while a travel is shown it holds the flap's own
+  // section at the shown buttline instead, laid flat with its nose at the
+  // origin, which the travel picture places at each setting.
   std::vector<Point2> MorphUnit, MorphSection, FlapSection, BreakSection, GhostSection, GhostWork,
       FlapSectionCopy;
   std::vector<double> MorphHalfThick;       // 59
@@ -194,9 +197,6 @@ struct FlapState {
   Point2 RollerCentre;
   Point2 FlapLE;
   double FlapIncidence = 0.0;
-  // The flap's own section at the shown track's buttline, laid flat with
-  // its nose at the origin.
-  std::vector<Point2> TrackFlapSection;
   // Whether the actuator is drawn with the flap at its setting, and whether
   // the flap is shown on its travel (the keys + - E act then).
   int ShowActuator = 0;

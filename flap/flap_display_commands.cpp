@@ -31,7 +31,7 @@ void CFlapWnd::RedrawFlap() {
     SetupDC(*client, 1, 0);
     dc = client.get();
   }
-  DrawWing(s_, *dc, ctx_.lineColor);
+  if (!DrawTrackMain(*dc)) DrawWing(s_, *dc, ctx_.lineColor);
   if (m_.FlapShown) DrawFlapSection(s_, *dc);
   const int type = s_.Breaks[static_cast<size_t>(s_.CurBreak)].FlapType;
   if (type != FlapTypeTrack) {

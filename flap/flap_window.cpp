@@ -116,6 +116,9 @@ void CFlapWnd::ResetModes() {
   m_ = FlapModes{};
   mouse_ = Mouse{};
   s_.UnderlayOn = 0;
+  // No track is shown any more: the keys leave the travel alone and the
+  // redraw draws the break.
+  s_.TravelShown = 0;
   if (!IsCreated() || !Ui().IsOpen()) return;
   for (int id : ModeButtons) Ui().PressButton(id, false);
   TickTravelItems();

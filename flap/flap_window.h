@@ -239,6 +239,8 @@ class CFlapWnd : public OwnedFrame {
   // flap from the flap section there, the view fitted, the travel drawn,
   // the working rollers and the status panes.
   bool ShowTrack(int t);
+  // The picture of the shown track: the redraw, and over a hinged flap's
+  // redraw (which has no travel) the travel picture.
   void DrawShownTrack();
   Wing travelWing_;
   std::vector<Point2> trackMain_;  // the main element cut at the shown track's lips
@@ -251,8 +253,15 @@ class CFlapWnd : public OwnedFrame {
   // The keys' animation starts again at the view track's nested setting,
   // where the current setting is put.
   void StartTravelAnimation();
-  // The travel parts of the redraw (the travel picture while ShowSetting;
-  // the working rollers in roller mode) and of Enter's plot.
+  // The travel parts of the redraw and of Enter's plot. The travel picture
+  // (the fixed-point marker at the upper lip, the travel path and the flap
+  // at its setting with the actuator when shown) is drawn while a track is
+  // shown on its travel (TravelPictureShown); the wing is then the main
+  // element at that track's buttline, cut at its lips (DrawTrackMain, false
+  // when the break's section is to be drawn instead). The working rollers
+  // are drawn in roller mode.
+  bool TravelPictureShown() const;
+  bool DrawTrackMain(DeviceContext& dc);
   void DrawTravelPicture(DeviceContext& dc);
   void DrawWorkRollers(DeviceContext& dc);
   void PlotTravel(DeviceContext& dc);

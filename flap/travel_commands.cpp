@@ -193,15 +193,12 @@ bool CFlapWnd::DeriveSlave() {
 }
 
 void CFlapWnd::DrawShownTrack() {
-  const FlapTrack& k = s_.ViewTrack;
-  if (k.Segments.empty()) return;
-  ClearView(0);
-  OnTravelDC(*this, [&](DeviceContext& dc) {
-    if (trackMain_.size() >= 2) ShowLine(dc, trackMain_, ctx_.lineColor, PenSolid, 0, 0);
-    FixedPointMarker(dc, k.UpperLip, k.MainChord);
-    DrawTravelPath(dc, s_.TrackFlapSection, k);
-    DrawFlapAtSetting(dc, s_.TrackFlapSection, k, s_.FlapLE, s_.FlapIncidence, true);
-  });
+  if (s_.ViewTrack.Segments.empty()) return;
+  RedrawFlap();
+  // A hinged flap's redraw shows its hinge, not the travel: the travel
+  // picture goes over it here.
+  if (s_.BreakCount < 1 || s_.Breaks[static_cast<size_t>(s_.CurBreak)].FlapType == FlapTypeTrack) return;
+  OnTravelDC(*this, [&](DeviceContext& dc) { DrawTravelPicture(dc); });
 }
 
 bool CFlapWnd::ShowTrack(int t) {
@@ -221,9 +218,7 @@ bool CFlapWnd::ShowTrack(int t) {
   k.Segments.front().StartLE = le;
   k.FlapChord = flap.trailingEdge.x - flap.nose.x;
   UpdateEditedTrack(k);
-  s_.FlapLE = le;
-  s_.FlapIncidence = incidence;
-  s_.TrackFlapSection = flap.points;
+  s_.MorphSection = flap.points;
   trackMain_ = wing.points;
   trackMain_.resize(static_cast<size_t>(TrimToLips(trackMain_, k.UpperLip.x, k.LowerLip.x)));
 
@@ -247,8 +242,10 @@ bool CFlapWnd::ShowTrack(int t) {
   View().viewCode = Views::Flat;
   View().previousViewCode = Views::Flat;
   s_.ViewTrack = k;
-  // The flap stands at the nested setting of the shown track, with its
-  // actuator; the keys + and - move it along the track from there.
+  // The picture is the travel's: the flap stands at the nested setting of
+  // the shown track, with its actuator; the keys + and - move it along the
+  // track from there.
+  s_.ShowSetting = 1;
   s_.TravelShown = 1;
   s_.ShowActuator = 1;
   StartTravelAnimation();
@@ -469,11 +466,20 @@ void CFlapWnd::OnViewRoller() {
   if (s_.ViewTrack.Segments.empty() || bl != s_.ViewTrack.TrackBL) {
     FlapTrack view;
     FlapSectionAtResult flap;
+    TrackSectionResult wing;
     if (!ViewTrackAt(TravelSetupNow(), s_.Travel, bl, view) ||
-        !FlapSectionAt(travelWing_, bl, ctx_.dirs, Point2{}, flap))
+        !FlapSectionAt(travelWing_, bl, ctx_.dirs, Point2{}, flap) ||
+        !TrackSection(ctx_.data.wing, bl, ctx_.dirs, wing))
       return;
     s_.ViewTrack = std::move(view);
-    s_.TrackFlapSection = flap.points;
+    s_.MorphSection = flap.points;
+    trackMain_ = wing.points;
+    trackMain_.resize(
+        static_cast<size_t>(TrimToLips(trackMain_, s_.ViewTrack.UpperLip.x, s_.ViewTrack.LowerLip.x)));
+    // The flap stands at the nested setting of the viewed buttline, which
+    // has no actuator of its own.
+    s_.ShowActuator = 0;
+    StartTravelAnimation();
     m_.EditingMaster = m_.EditingSlave = 0;
   }
   s_.ViewBL = bl;

@@ -91,12 +91,23 @@ void CFlapWnd::StartTravelAnimation() {
 
 // ---- Picture ----
 
+bool CFlapWnd::TravelPictureShown() const {
+  return s_.TravelShown && s_.ShowSetting && !s_.UseMorph && !s_.UseGhost && !s_.ViewTrack.Segments.empty();
+}
+
+bool CFlapWnd::DrawTrackMain(DeviceContext& dc) {
+  if (!TravelPictureShown() || trackMain_.size() < 2) return false;
+  DrawGrid(dc, 15, 15, View().gridShown);
+  ShowLine(dc, trackMain_, ctx_.lineColor, PenSolid, 0, 0);
+  return true;
+}
+
 void CFlapWnd::DrawTravelPicture(DeviceContext& dc) {
   // The picture is new: nothing of the animation is on it.
   mouse_.AnimDrawn = 0;
   mouse_.CrossSegment = -1;
+  if (!TravelPictureShown()) return;
   const FlapTrack& v = s_.ViewTrack;
-  if (!s_.ShowSetting || v.Segments.empty()) return;
   FixedPointMarker(dc, v.UpperLip, v.MainChord);
   DrawTravelPath(dc, s_.MorphSection, v);
   DrawFlapAtSetting(dc, s_.MorphSection, v, s_.FlapLE, s_.FlapIncidence, s_.ShowActuator != 0);
@@ -113,7 +124,7 @@ void CFlapWnd::PlotTravel(DeviceContext& dc) {
   const FlapTrack& v = s_.ViewTrack;
   if (v.Segments.empty()) return;
   // The path as the picture shows it: only while the flap is shown on it.
-  if (s_.ShowSetting) DrawTravelPath(dc, s_.MorphSection, v);
+  if (TravelPictureShown()) DrawTravelPath(dc, s_.MorphSection, v);
   for (const FlapRoller& r : s_.WorkRollers)
     if (!r.Steps.empty()) DrawRollerPath(dc, v, r.Steps.front().Center, s_.RollerRadius, kPlotRollerColour);
 }

@@ -5,10 +5,13 @@
 // before an unsaved travel is dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
+#include "display/draw.h"
+#include "display/view.h"
 #include "flap/flap_window.h"
 #include "flap/tests/flap_window_fixture.h"
 #include "flap/travel_rollers.h"
@@ -114,6 +117,55 @@ TEST_F(TravelCommands, FlapTravKeepsAClearedValue) {
   EXPECT_EQ(f->Ui().StatusText(1), "BL 10.0000");
 }
 
+// This hinged flap's redraw shows the break's hinge, not the travel: Edit
+// inboard draws the redrawn picture, whose wing is the main element at the
+// track's buttline cut at its lips, and then the travel picture once (its
+// actuator, drawn in XOR, stays on the screen). Edit a break shows the
+// break again: its redraw has the break's whole section and no travel.
+TEST_F(TravelCommands, EditInboardDrawsTheTravelOverTheRedrawOnce) {
+  DefineTravel();
+  const DrawRecord shown = *f->Ui().Drawing();
+  f->RedrawFlap();
+  const DrawRecord redrawn = *f->Ui().Drawing();
+  ASSERT_LT(redrawn.size(), shown.size());
+  EXPECT_EQ(DrawingText(DrawRecord(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(redrawn.size()))),
+            DrawingText(redrawn));
+  auto count = [](auto first, auto last, auto pred) { return static_cast<size_t>(std::count_if(first, last, pred)); };
+  const auto travel = shown.begin() + static_cast<std::ptrdiff_t>(redrawn.size());
+  const Rgb red = LineColorOf(6);
+  EXPECT_EQ(count(travel, shown.end(), [&](const DrawOp& op) {
+              return op.kind == DrawOp::Kind::Line && op.pen.style == PenStyle::Dash && op.rop == Rop2::XorPen;
+            }),
+            1u);
+  EXPECT_EQ(count(travel, shown.end(), [&](const DrawOp& op) {
+              return op.kind == DrawOp::Kind::Line && op.pen.style == PenStyle::Dot && op.pen.color == red;
+            }),
+            17u);
+  // The nested flap, the flap at each segment's end, the flap at its setting.
+  EXPECT_EQ(count(travel, shown.end(), [&](const DrawOp& op) {
+              return op.kind == DrawOp::Kind::Polyline && op.pen.color == red && op.pts.size() == FlapSecPts;
+            }),
+            4u);
+  // The wing: the main element from the master's upper lip.
+  const FlapTrack& m = s().Travel[0];
+  const IPoint lip{WorldToPlotX(m.UpperLip.x), WorldToPlotY(m.UpperLip.y)};
+  auto wing = std::find_if(redrawn.begin(), redrawn.end(), [](const DrawOp& op) { return op.kind == DrawOp::Kind::Polyline; });
+  ASSERT_NE(wing, redrawn.end());
+  EXPECT_EQ(wing->pts.front(), lip);
+
+  script.Dialog("SELECTBL").Text(StationEdit, "10").Ok();
+  Command(FlapCmd::EditBreak);
+  EXPECT_EQ(s().TravelShown, 0);
+  f->RedrawFlap();
+  const DrawRecord& brk = *f->Ui().Drawing();
+  wing = std::find_if(brk.begin(), brk.end(), [](const DrawOp& op) { return op.kind == DrawOp::Kind::Polyline; });
+  ASSERT_NE(wing, brk.end());
+  const Point2 te = s().BreakSection.front();
+  EXPECT_EQ(wing->pts.front(), (IPoint{WorldToPlotX(te.x), WorldToPlotY(te.y)}));
+  EXPECT_NE(wing->pts.front(), lip);
+  EXPECT_EQ(count(brk.begin(), brk.end(), [&](const DrawOp& op) { return op.pen.style == PenStyle::Dot; }), 0u);
+}
+
 TEST_F(TravelCommands, MenuTicksFollowTheTravelModes) {
   DefineTravel();
   EXPECT_TRUE(Ticked(FlapCmd::EditMaster));
@@ -197,13 +249,16 @@ TEST_F(TravelCommands, AnEditAfterASaveMakesLeavingAsk) {
     edit();
     EXPECT_EQ(s().TravelSaved, 0);
   }
+  // The shown track was drawn again, so the flap's own question comes first.
   for (int id : {FlapCmd::Done, FlapCmd::NewFlap, FlapCmd::OpenFG}) {
     SCOPED_TRACE(id);
+    script.Message(MsgResult::Ok, kDiscard);
     script.Message(MsgResult::Cancel, kLeave);
     Command(id);
     ASSERT_EQ(OpenFlapDesigner(), f);
     EXPECT_EQ(s().TravelDefined, 1);
   }
+  script.Message(MsgResult::Ok, kDiscard);
   script.Message(MsgResult::Ok, kLeave);
   Command(FlapCmd::Done);
   EXPECT_EQ(OpenFlapDesigner(), nullptr);
@@ -212,6 +267,8 @@ TEST_F(TravelCommands, AnEditAfterASaveMakesLeavingAsk) {
 TEST_F(TravelCommands, ASavedTravelIsDroppedWithoutAQuestion) {
   DefineTravel();
   SaveTravel();
+  // Only the flap's own question: the picture was drawn since its save.
+  script.Message(MsgResult::Ok, kDiscard);
   Command(FlapCmd::Done);
   EXPECT_EQ(OpenFlapDesigner(), nullptr);
 }
@@ -342,6 +399,7 @@ TEST_F(TravelCommands, StoredRollersSurviveASaveFromAnotherTrack) {
 TEST_F(TravelCommands, NewFlapDropsTheTravel) {
   DefineTravel();
   SaveTravel();
+  script.Message(MsgResult::Ok, kDiscard);
   script.Dialog("MAKEFLAP").Radio(114).Text(100, "FLAPB").Ok();
   Command(FlapCmd::NewFlap);
   EXPECT_EQ(s().TravelDefined, 0);
