@@ -103,14 +103,14 @@ void BM_AutoAssembleDemo(benchmark::State& state) {
     return;
   }
   for (auto _ : state)
-    if (d.Run() != 5) state.SkipWithError("AutoAssemble failed");
+    if (d.Run() != 15) state.SkipWithError("AutoAssemble failed");
 }
 BENCHMARK(BM_AutoAssembleDemo)->Unit(benchmark::kMillisecond);
 
 // The floor: the same body and wing sections, nothing else.
 void BM_AutoAssembleSectionsOnly(benchmark::State& state) {
   DemoAssembly d;
-  if (!d.ok || d.Run() != 5 || !d.Stations()) {
+  if (!d.ok || d.Run() != 15 || !d.Stations()) {
     state.SkipWithError("demo data not read");
     return;
   }

@@ -238,8 +238,12 @@ void BodyPatches(CommandContext& c, const ScratchDir& scratch, SectionParts& par
     const int nc = r.ic(IntSlot::StationCount);
     r.ic(IntSlot::RootBandsFore) = static_cast<int>(nc * (w.rootLeFs - start) * 0.8 / w.rootChord);
     r.ic(IntSlot::RootBandsAft) = static_cast<int>(nc * (end - w.rootTeFs) * 0.6 / w.rootChord);
-    r.option(53) = AutoRootFlowThrough ? 1 : 0;
+    r.option(53) = 1;  // flow through
+    // The body panels below the wing are found at both edges (0 =
+    // automatic): a count left at the trailing edge by an earlier Wing root
+    // belongs to another girth count and would misplace the wake line.
     r.ic(IntSlot::RootPanelsLe) = 0;
+    r.ic(IntSlot::RootPanelsTe) = 0;
     // The zones end at the range the bands were counted for, not at limits
     // that an earlier Wing root left behind.
     const double savedFore = r.c(ConstSlot::RangeResetStart), savedAft = r.c(ConstSlot::RangeResetStop);

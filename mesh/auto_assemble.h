@@ -11,10 +11,6 @@
 
 namespace vx {
 
-// The wing-root mesh meshes the junction flow-around (through the body
-// sections) here; flow through is not offered by it yet.
-inline constexpr bool AutoRootFlowThrough = false;
-
 // The body mesh without a wing aims at about this many panels.
 inline constexpr double AutoBodyPanels = 2000.0;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -217,33 +218,37 @@ class AutoAssembleDemo : public AutoAssembleTest {
   }
 };
 
-// Also: the wing-root zones end at the FS range the bands were counted for
-// (the nose at FS 0, the tail at FS 300), whatever fore and aft limits an
-// earlier Wing root left in Constants [37]/[38] and file slots 7/8, and
-// those come back unchanged.
+// The wing meets the body, so the wing region mesh writes the wing and the
+// wing-root mesh, flow through, the body: the fore transition, the junction
+// cut into runs of rows of one count (lower rows first, then upper), the aft
+// transition. Also: the wing-root zones end at the FS range the bands were
+// counted for (the nose at FS 0, the tail at FS 300), whatever fore and aft
+// limits an earlier Wing root left in Constants [37]/[38] and file slots
+// 7/8, and those come back unchanged.
 TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   ASSERT_NO_FATAL_FAILURE(LoadDemo());
   records.fileNames[7] = dir / "GONE.CS";  // a fore section file since removed
   records.c(ConstSlot::RangeResetStart) = 120.0;  // inside the junction
   records.c(ConstSlot::RangeResetStop) = 130.0;
-  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 5 patches");
-  ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 5);
+  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
+  ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 15);
   EXPECT_EQ(records.fileNames[7], dir / "GONE.CS");
   EXPECT_EQ(records.fileNames[8], "");
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120.0);
   EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 130.0);
 
   // The patches as the panel code reads them: the wing's first, carrying
-  // the wake, then the body's junction and transitions.
+  // the wake, then the body's.
   const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(PatchPart(dir / "DEMO.IN", dir / "part.pch"));
   ASSERT_EQ(back.error, "");
   EXPECT_TRUE(back.last);
-  ASSERT_EQ(back.patches.size(), 5u);
-  const std::vector<std::string> names{"WING PANEL %%1", "ROOT TRANSITION FORE STARBOARD %%2",
-                                       "ROOT LOWER STARBOARD %%3", "ROOT UPPER STARBOARD %%4",
-                                       "ROOT TRANSITION AFT STARBOARD %%5"};
-  for (std::size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(back.patches[i].name, names[i]);
+  ASSERT_EQ(back.patches.size(), 15u);
+  std::vector<std::string> names{"WING PANEL", "ROOT TRANSITION FORE STARBOARD"};
+  names.insert(names.end(), 4, "ROOT LOWER STARBOARD");
+  names.insert(names.end(), 8, "ROOT UPPER STARBOARD");
+  names.push_back("ROOT TRANSITION AFT STARBOARD");
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(back.patches[i].name, names[i] + " %%" + std::to_string(i + 1));
     EXPECT_EQ(back.patches[i].idpat, i == 0 ? 1 : 2) << i;
     EXPECT_EQ(back.patches[i].irev, 0) << i;
   }
@@ -252,7 +257,7 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   // 19 spanwise intervals.
   const test::ReadBackPatch& wingPatch = back.patches[0];
   ASSERT_EQ(wingPatch.rows.size(), 20u);
-  for (const std::vector<Point3>& section : wingPatch.rows) EXPECT_EQ(section.size(), 59u);
+  for (const std::vector<Point3>& section : wingPatch.rows) ASSERT_EQ(section.size(), 59u);
   // The outboard end is the last break's own section, its trailing edge
   // closed at the mean of its two trailing-edge points.
   const std::array<Point3, BreakPointCount>& tip = set.wing.breaks.back().points;
@@ -260,8 +265,81 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   EXPECT_NEAR(te.x, (tip.front().x + tip.back().x) / 2, 1e-3);
   EXPECT_NEAR(te.y, (tip.front().y + tip.back().y) / 2, 1e-3);
   EXPECT_NEAR(te.z, (tip.front().z + tip.back().z) / 2, 1e-3);
-  EXPECT_NEAR(back.patches[1].rows.front().front().x, 0.0, 1e-3);
-  EXPECT_NEAR(back.patches[4].rows.back().front().x, 300.0, 1e-3);
+
+  // 30 girth panels. The root chord runs from FS 85 to 145 over the body's
+  // FS 0 to 300: int(30 x 85 x 0.8 / 60) = 34 fore bands and
+  // int(30 x 155 x 0.6 / 60) = 46 aft bands, from the nose point to the
+  // tail point.
+  const std::size_t f = 31;
+  const test::ReadBackPatch& fore = back.patches[1];
+  const test::ReadBackPatch& aft = back.patches[14];
+  ASSERT_EQ(fore.rows.size(), 35u);
+  ASSERT_EQ(aft.rows.size(), 47u);
+  for (const test::ReadBackPatch* zone : {&fore, &aft})
+    for (const std::vector<Point3>& section : zone->rows) ASSERT_EQ(section.size(), f);
+  EXPECT_NEAR(fore.rows.front().front().x, 0.0, 1e-3);
+  EXPECT_NEAR(aft.rows.back().front().x, 300.0, 1e-3);
+
+  // The junction row by row: consecutive runs share the row where the count
+  // changes. A lower row runs up the body section and ends on the root
+  // point, below which all its points lie; an upper row starts on it, its
+  // points above. One row per root point on each surface (30).
+  const auto junctionRows = [&](std::size_t from, std::size_t to) {
+    std::vector<std::vector<Point3>> rows;
+    for (std::size_t i = from; i < to; ++i)
+      for (std::size_t k = i == from ? 0 : 1; k < back.patches[i].rows.size(); ++k)
+        rows.push_back(back.patches[i].rows[k]);
+    return rows;
+  };
+  const auto lower = junctionRows(2, 6), upper = junctionRows(6, 14);
+  ASSERT_EQ(lower.size(), 30u);
+  ASSERT_EQ(upper.size(), 30u);
+  // Points and rows as read back from the file.
+  const auto same = [](const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  const auto sameRow = [&](const std::vector<Point3>& a, const std::vector<Point3>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), same);
+  };
+  // A run's filled row repeats its end point (lower) or first point (upper).
+  const auto trimmed = [&](std::vector<Point3> row, bool lowerRow) {
+    if (lowerRow)
+      while (row.size() > 1 && same(row[row.size() - 2], row.back())) row.pop_back();
+    else
+      while (row.size() > 1 && same(row[1], row.front())) row.erase(row.begin());
+    return row;
+  };
+  for (std::size_t j = 0; j < 30; ++j) {
+    const std::vector<Point3> lo = trimmed(lower[j], true), up = trimmed(upper[j], false);
+    const Point3 &r = lo.back(), &u = up.front();
+    for (const Point3& q : lo) EXPECT_LE(q.z, r.z + 1e-3) << j;
+    for (const Point3& q : up) EXPECT_GE(q.z, u.z - 1e-3) << j;
+    if (j > 0) {
+      EXPECT_GT(r.x, trimmed(lower[j - 1], true).back().x) << j;
+      EXPECT_GT(u.x, trimmed(upper[j - 1], false).front().x) << j;
+    }
+  }
+  // At the edges the two rows make the whole body section that the
+  // transitions end on, split at the root point: at the leading edge with
+  // [3] + 1 and [4] + 1 points, at the trailing edge [21] + 1 and [22] + 1.
+  const int below = records.ic(IntSlot::RootPanelsTe);
+  EXPECT_EQ(lower.front().size(), static_cast<std::size_t>(records.ic(IntSlot::RootPanelsLe) + 1));
+  EXPECT_EQ(upper.front().size(), static_cast<std::size_t>(records.ic(4) + 1));
+  EXPECT_EQ(lower.back().size(), static_cast<std::size_t>(below + 1));
+  EXPECT_EQ(upper.back().size(), static_cast<std::size_t>(records.ic(22) + 1));
+  const auto joined = [](const std::vector<Point3>& lo, const std::vector<Point3>& up) {
+    std::vector<Point3> all = lo;
+    all.insert(all.end(), up.begin() + 1, up.end());
+    return all;
+  };
+  EXPECT_TRUE(sameRow(joined(lower.front(), upper.front()), fore.rows.back()));
+  EXPECT_TRUE(sameRow(joined(lower.back(), upper.back()), aft.rows.front()));
+  // The wing's root section starts and ends there: its leading edge is the
+  // leading-edge root point, its closed trailing edge the trailing-edge one,
+  // node [21] of the aft transition's first section.
+  const std::vector<Point3>& root = wingPatch.rows.front();
+  EXPECT_TRUE(same(root[29], lower.front().back()));
+  EXPECT_TRUE(same(root.front(), lower.back().back()));
+  ASSERT_GT(f, static_cast<std::size_t>(below));
+  EXPECT_TRUE(same(aft.rows.front()[static_cast<std::size_t>(below)], root.front()));
 
   // The header from the wing: CBAR and the area of both halves in square
   // inches, the semispan the last break's BL, the moment reference at the
@@ -287,14 +365,29 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   EXPECT_EQ(in.Group("BINP5"), (std::vector<double>{3, std::round(geometry.mac * 10) / 10}));
   EXPECT_EQ(in.Group("WAKE1"), (std::vector<double>{1, 0, 18, 1}));
   EXPECT_EQ(in.wakeName, "     PATCH 1 WAKE");
-  // The wing's wake leaves the body one line above its panels below the
-  // wing at the trailing edge.
+  // The wing's wake leaves the last patch, the aft transition, along its
+  // side 4 on the line of the trailing-edge root point.
   ASSERT_EQ(in.groups.count("WAKE2"), 2u);
   const std::vector<double> wake = in.groups.find("WAKE2")->second;
-  ASSERT_EQ(wake.size(), 7u);
-  EXPECT_EQ(wake[0], 5);
-  EXPECT_EQ(wake[1], 4);
-  EXPECT_EQ(wake[2], records.ic(IntSlot::RootPanelsTe) + 1);
+  EXPECT_EQ(wake, (std::vector<double>{15, 4, static_cast<double>(below + 1), 0, 0, 0, 1}));
+}
+
+// A count of body panels below the wing that an earlier Wing root left at
+// either edge, for another girth count, changes nothing: the counts are found
+// again, and the wake line stays on the trailing edge.
+TEST_F(AutoAssembleDemo, CountsLeftByAnEarlierWingRootAreFoundAgain) {
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
+  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "CLEAN.IN") + " from 15 patches");
+  ASSERT_EQ(AutoAssemble(context, dir / "CLEAN.IN", Stored()), 15);
+  const std::string clean = ReadAll(dir / "CLEAN.IN");
+  const int slots[] = {IntSlot::RootPanelsLe, IntSlot::RootPanelsTe};
+  for (const int slot : slots)
+    for (const int left : {5, 35}) {
+      records.ic(slot) = left;
+      script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "LEFT.IN") + " from 15 patches");
+      ASSERT_EQ(AutoAssemble(context, dir / "LEFT.IN", Stored()), 15) << slot << " " << left;
+      EXPECT_EQ(ReadAll(dir / "LEFT.IN"), clean) << slot << " " << left;
+    }
 }
 
 // The input file the demo scenario (tests/scenarios/auto_assemble.scn)
@@ -305,13 +398,16 @@ TEST_F(AutoAssembleTest, DemoScenarioInputReadsThrough) {
   const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(PatchPart(in, dir / "part.pch"));
   ASSERT_EQ(back.error, "");
   EXPECT_TRUE(back.last);
-  ASSERT_EQ(back.patches.size(), 5u);
+  // The wing, the fore transition, the junction (where the wing meets the
+  // nacelle's flat outboard side: one run of lower rows, five of upper
+  // rows) and the aft transition.
+  ASSERT_EQ(back.patches.size(), 9u);
   EXPECT_EQ(back.patches[0].idpat, 1);
   const InputReadBack records = ReadInputRecords(in);
   ASSERT_EQ(records.error, "");
   EXPECT_EQ(records.Group("WAKE1"), (std::vector<double>{1, 0, 18, 1}));
   ASSERT_EQ(records.groups.count("WAKE2"), 2u);
-  EXPECT_EQ(records.groups.find("WAKE2")->second[0], 5);
+  EXPECT_EQ(records.groups.find("WAKE2")->second[0], 9);
 }
 
 }  // namespace
