@@ -284,7 +284,7 @@ int FlapLipsAt(const Wing& flapWing, double bl, const DirSettings& dirs, double&
     const WingBreak& b = flapWing.breaks[static_cast<size_t>(panel + i)];
     std::string name = dirs.current.sd + b.sectionFile.substr(0, b.sectionFile.find('.')) + ".SD";
     Point2 u, l;
-    if (!ReadSdKeyed(name, nullptr, nullptr, nullptr, nullptr, nullptr, &u, &l)) return 0;
+    if (!ReadSdLips(name, u, l)) return 0;
     station[i] = vertical ? b.axis.z : b.axis.y;
     WingBreak rib;
     if (RibAt(flapWing, station[i], rib, false, true, dirs) <= 0) return 0;

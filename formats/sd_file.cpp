@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <unordered_map>
 
 #include "formats/text_lines.h"
 #include "model/filenames.h"
@@ -101,6 +102,41 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
   }
   if (count) *count = read;
   return result;
+}
+
+int ReadSdLips(const std::string& name, Point2& upper, Point2& lower) {
+  struct Lips {
+    fs::FileStamp stamp;
+    Point2 upper, lower;
+  };
+  // One entry per file name; the program's one thread reads it. A few
+  // section files are in use at a time: past kMaxFiles it starts afresh.
+  static std::unordered_map<std::string, Lips> known;
+  constexpr size_t kMaxFiles = 64;
+  std::string path = WithSdExt(name, ".SD");
+  fs::FileStamp stamp;
+  // Stamped before it is read: a change while reading shows at the next call.
+  const bool stamped = fs::StampOf(path, stamp);
+  if (stamped) {
+    const auto it = known.find(path);
+    if (it != known.end() && it->second.stamp == stamp) {
+      upper = it->second.upper;
+      lower = it->second.lower;
+      return 1;
+    }
+  }
+  Point2 u, l;
+  if (!ReadSdKeyed(path, nullptr, nullptr, nullptr, nullptr, nullptr, &u, &l)) {
+    known.erase(path);
+    return 0;
+  }
+  if (stamped) {
+    if (known.size() >= kMaxFiles) known.clear();
+    known[path] = Lips{std::move(stamp), u, l};
+  }
+  upper = u;
+  lower = l;
+  return 1;
 }
 
 int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, double* teGap,

@@ -39,6 +39,15 @@ int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, 
 int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2>* points,
                 int* count, Point2* hinge, Point2* upper, Point2* lower);
 
+// The upper and lower lip points a flap section file keeps ("@ulx", "@uly",
+// "@llx", "@lly"; (0, 0) for a key it lacks), as ReadSdKeyed reads them.
+// What a file gave is remembered and given again while the file's stamp
+// (fs::StampOf) is unchanged, so that a view rebuilt at every animation step
+// does not read the same files again; a changed, replaced or removed file is
+// read again. A name without '.' in its file-name part gets ".SD". Returns 1,
+// or 0 after ReadSdKeyed's message (a failure is not remembered).
+int ReadSdLips(const std::string& name, Point2& upper, Point2& lower);
+
 // Number of points a section file holds, to size a buffer: the coordinate
 // lines of the keyword form (remark lines among them counted), or the first
 // integer of the plain form. 0 when the file cannot be opened.

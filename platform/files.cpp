@@ -39,7 +39,38 @@ std::string WithSlash(std::string dir) {
 
 bool IsReadMode(const char* mode) { return mode[0] == 'r'; }
 
+std::uint64_t& Changes() {
+  static std::uint64_t count = 0;
+  return count;
+}
+
+// Called before a file is written, replaced, renamed or removed, so that a
+// stamp taken before the change differs from one taken after it.
+void NoteChange() { ++Changes(); }
+
 }  // namespace
+
+std::uint64_t ChangeCount() { return Changes(); }
+
+bool StampOf(const std::string& path, FileStamp& out) {
+  out = FileStamp{};
+  if (path.empty()) return false;
+  struct stat st;
+  // The name itself first (one call when it exists), as Resolve does.
+  std::string actual = path;
+  if (::stat(path.c_str(), &st) != 0) {
+    actual = Resolve(path);
+    if (actual.empty() || ::stat(actual.c_str(), &st) != 0) return false;
+  }
+  out.path = std::move(actual);
+  out.device = static_cast<std::uint64_t>(st.st_dev);
+  out.inode = static_cast<std::uint64_t>(st.st_ino);
+  out.size = static_cast<std::int64_t>(st.st_size);
+  out.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  out.changes = Changes();
+  return true;
+}
 
 bool IsDirSeparator(char c) { return c != '\0' && std::strchr(kDirSeparators, c) != nullptr; }
 
@@ -105,6 +136,7 @@ File Open(const std::string& path, const char* mode) {
     if (actual.empty()) return nullptr;
     return File(std::fopen(actual.c_str(), mode));
   }
+  NoteChange();
   // Writing over a file that exists under another case replaces it.
   return File(std::fopen(actual.empty() ? path.c_str() : actual.c_str(), mode));
 }
@@ -112,12 +144,14 @@ File Open(const std::string& path, const char* mode) {
 bool Remove(const std::string& path) {
   std::string actual = Resolve(path);
   if (actual.empty()) return true;
+  NoteChange();
   return std::remove(actual.c_str()) == 0;
 }
 
 bool Rename(const std::string& from, const std::string& to) {
   std::string src = Resolve(from);
   if (src.empty()) return false;
+  NoteChange();
   std::string dst = Resolve(to);
   return std::rename(src.c_str(), dst.empty() ? to.c_str() : dst.c_str()) == 0;
 }
@@ -296,6 +330,7 @@ bool CopyToNew(const std::string& from, const std::string& to) {
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string& target) {
+  NoteChange();  // a device target is written into from here on
   std::string resolved = Resolve(target);
   target_ = resolved.empty() ? target : resolved;
   struct stat st;
@@ -351,6 +386,7 @@ bool ReplacingFile::KeepOld(const std::string& keep) {
 
 ReplaceResult ReplacingFile::Commit(const std::string& backup) {
   if (!file_) return ReplaceResult::NotOpened;
+  NoteChange();
   const bool direct = temp_.empty();
   if (!Finish()) return ReplaceResult::NotWritten;  // the destructor removes the temporary file
   if (direct) return ReplaceResult::Replaced;

@@ -6,6 +6,7 @@
 // case-insensitive match in its directory. Temporary files get unique names in
 // a writable temporary directory, and a file that replaces another is written
 // beside it and renamed over it when complete.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,6 +45,25 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 File Open(const std::string& path, const char* mode);
+
+// What tells whether a file has changed without reading it: the name it
+// resolved to, where it lies on disk, its size, its modification and change
+// times, and ChangeCount() when the stamp was taken. Two equal stamps of one
+// name say that the file was not written, replaced or removed in between,
+// neither through this layer nor, as far as its times tell, from outside.
+struct FileStamp {
+  std::string path;
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, modified = 0, changed = 0;  // times in ns
+  std::uint64_t changes = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file a name resolves to (as Open resolves it); false when
+// there is none.
+bool StampOf(const std::string& path, FileStamp& out);
+// Raised by every file this layer opens for writing, replaces, renames or
+// removes.
+std::uint64_t ChangeCount();
 
 // Removes a file (resolving its name); true when it is gone.
 bool Remove(const std::string& path);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "flap/tests/flap_wings.h"
 #include "flap/tests/travel_fixtures.h"
+#include "flap/travel_rollers.h"
+#include "formats/sd_file.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/test_files.h"
 #include "platform/strformat.h"
@@ -265,6 +268,57 @@ TEST_F(InitTravelTest, BuildsTheDefaultTravelFromTheSections) {
   flapWing.breaks[1].sectionFile = "NONE";
   script.Message(MsgResult::Ok, "not found");
   EXPECT_EQ(InitTravel(setup, travel), 0);
+}
+
+// The view track takes its lips from the flap's section files at every
+// build: once they are rewritten (by the program or from outside), the next
+// build shows the new lips, never the ones read before.
+TEST_F(InitTravelTest, ViewTrackFollowsRewrittenSectionFiles) {
+  const std::vector<Point2> unit = test::Naca4("0012", 30);
+  auto writeAll = [&](double ulx) {
+    for (const char* name : {"N0012", "FLAPA__1", "FLAPA__2"}) {
+      const SdFlapKeys keys{0, 0, ulx, 0.5};
+      ASSERT_EQ(WriteSd(dir / (std::string(name) + ".SD"), unit, 1.0, 0.0, 0.12, &keys), 59);
+    }
+  };
+  writeAll(1.0 / 3);
+  DirSettings dirs;
+  dirs.current.sd = dirs.permanent.sd = dir.path();
+  Wing wing, flapWing;
+  ASSERT_EQ(test::WriteAndRead({{25, 10, 0, 100, 0, 0, "N0012"}, {25, 50, 0, 100, 0, 0, "N0012"}},
+                               dir / "W.WI", dirs, wing), 2);
+  ASSERT_EQ(test::WriteAndRead({{77.5, 10, 0, 30, 0, 0, "FLAPA__1"}, {77.5, 50, 0, 30, 0, 0, "FLAPA__2"}},
+                               dir / "FLAPA.WI", dirs, flapWing), 2);
+  TravelSetup setup{&wing, &flapWing, dirs, dir / "w.wi", "flapa.fg", {20, 40}, {1, 1}};
+  FlapTravel travel;
+  ASSERT_EQ(InitTravel(setup, travel), 1);
+  // The upper lip at its station (no setback at a viewed buttline): the
+  // flap's leading edge (FS 70) plus the key times its chord (30); the
+  // keys are written with six decimals.
+  struct Step {
+    const char* how;
+    std::function<void()> rewrite;
+    double upperLip;
+  };
+  const Step steps[] = {
+      {"as first written", [] {}, 70 + 30 * 0.333333},
+      {"rewritten by the program, same length", [&] { writeAll(0.4); }, 82},
+      // From outside: a key added at the end replaces the one before it.
+      {"rewritten from outside",
+       [&] {
+         for (const char* name : {"FLAPA__1", "FLAPA__2"})
+           test::WriteAll(dir / (std::string(name) + ".SD"), test::ReadAll(dir / "N0012.SD") + "@ulx\n0.45\n");
+       },
+       83.5},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.how);
+    step.rewrite();
+    FlapTrack view;
+    ASSERT_TRUE(ViewTrackAt(setup, travel, 30, view));
+    EXPECT_NEAR(view.UpperLip.x, step.upperLip, 1e-9);
+    EXPECT_NEAR(view.LowerLip.x, 85, 1e-9);
+  }
 }
 
 TEST_F(TravelKinematicsTest, TrimToLipsKeepsTheMainElementAheadOfTheLips) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
 #include "formats/tests/test_files.h"
+#include "platform/strformat.h"
 
 namespace vx {
 namespace {
@@ -86,6 +91,70 @@ TEST_F(SdFile, FlapPointsAndAbsentOutputs) {
   EXPECT_EQ(upper.y, 0.05);
   EXPECT_EQ(lower.x, 0.72);
   EXPECT_EQ(lower.y, -0.04);
+}
+
+// The lips are remembered between reads of an unchanged file; each way a
+// file can change between two reads must give what it holds now.
+TEST_F(SdFile, LipsFollowTheFileAsItChanges) {
+  const std::string path = dir / "FLAP.SD";
+  auto keyed = [](double ulx, double llx) {
+    return StrFormat("@crd\n1\n@coords\n1 0\n0 0\n1 0\n@ulx\n%.6f\n@uly\n0.05\n@llx\n%.6f\n@end\n", ulx, llx);
+  };
+  auto viaProgram = [&](double ulx, double llx) {
+    const std::vector<Point2> pts = {{1, 0}, {0, 0}, {1, 0}};
+    const SdFlapKeys keys{0.7, 0.01, ulx, llx};
+    ASSERT_EQ(WriteSd(path, pts, 1, 0, 0.1, &keys), 3);
+  };
+  struct Change {
+    const char* how;
+    std::function<void()> make;
+    double ulx, llx;
+  };
+  const Change changes[] = {
+      // Replaced by the program within the same clock tick: same length,
+      // and the freed inode may come back.
+      {"written by the program", [&] { viaProgram(0.412345, 0.723456); }, 0.412345, 0.723456},
+      {"written again by the program", [&] { viaProgram(0.312345, 0.623456); }, 0.312345, 0.623456},
+      {"rewritten in place, longer", [&] { WriteAll(path, keyed(0.25, 0.5) + "@rem x\n"); }, 0.25, 0.5},
+      {"rewritten in place, same length, later time",
+       [&] {
+         const auto was = std::filesystem::last_write_time(path);
+         WriteAll(path, keyed(0.35, 0.5) + "@rem y\n");
+         std::filesystem::last_write_time(path, was + std::chrono::seconds(2));
+       },
+       0.35, 0.5},
+      {"renamed over from outside",
+       [&] {
+         WriteAll(dir / "other", keyed(0.45, 0.55));
+         std::filesystem::rename(dir / "other", path);
+       },
+       0.45, 0.55},
+      {"keys dropped", [&] { WriteAll(path, "@crd\n1\n@end\n"); }, 0, 0},
+  };
+  WriteAll(path, keyed(0.65, 0.72));
+  Point2 upper, lower;
+  ASSERT_EQ(ReadSdLips(dir / "FLAP", upper, lower), 1);
+  EXPECT_EQ(upper.x, 0.65);
+  EXPECT_EQ(upper.y, 0.05);
+  EXPECT_EQ(lower.x, 0.72);
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.how);
+    ASSERT_EQ(ReadSdLips(path, upper, lower), 1);  // remembered before the change
+    c.make();
+    ASSERT_EQ(ReadSdLips(path, upper, lower), 1);
+    EXPECT_EQ(upper.x, c.ulx);
+    EXPECT_EQ(lower.x, c.llx);
+  }
+  // Removed: reported at every read, never served from memory.
+  std::filesystem::remove(path);
+  for (int i = 0; i < 2; ++i) {
+    script.Message(MsgResult::Ok, "FLAP.SD not found");
+    EXPECT_EQ(ReadSdLips(path, upper, lower), 0);
+  }
+  // A line that fails to read fails at every read.
+  WriteAll(path, "@ulx\n0.5\n@llx\nnone\n");
+  EXPECT_EQ(ReadSdLips(path, upper, lower), 0);
+  EXPECT_EQ(ReadSdLips(path, upper, lower), 0);
 }
 
 TEST_F(SdFile, PlainForm) {

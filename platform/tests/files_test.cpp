@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/file_faults.h"
@@ -107,6 +108,50 @@ TEST(Files, ReplacingFileKeepsTheOldFileUntilCommitted) {
   fs::ReplacingFile bad(dir + "no/such/dir/x.lft");
   EXPECT_FALSE(bad.IsOpen());
   EXPECT_EQ(bad.Commit(), fs::ReplaceResult::NotOpened);
+}
+
+// A stamp stays while nothing touches the file and changes with every way
+// the program changes it, even one that leaves the same text in place.
+TEST(Files, StampChangesWithEveryChangeMadeHere) {
+  const std::string dir = MakeTempDir();
+  const std::string path = dir + "flap.sd";
+  WriteText(path, "same");
+  fs::FileStamp was, now;
+  ASSERT_TRUE(fs::StampOf(dir + "FLAP.SD", was));  // resolved as Open resolves it
+  EXPECT_EQ(was.path, path);
+  ASSERT_TRUE(fs::StampOf(path, now));
+  EXPECT_EQ(now, was);
+  struct Change {
+    const char* how;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"opened for writing", [&] {
+         fs::File f = fs::Open(path, "w");
+         std::fputs("same", f.get());
+       }},
+      {"replaced", [&] {
+         fs::ReplacingFile f(path);
+         std::fputs("same", f.Get());
+         f.Commit();
+       }},
+      {"renamed over", [&] {
+         WriteText(dir + "other", "same");
+         fs::Rename(dir + "other", path);
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.how);
+    ASSERT_TRUE(fs::StampOf(path, was));
+    c.make();
+    EXPECT_EQ(ReadText(path), "same");
+    ASSERT_TRUE(fs::StampOf(path, now));
+    EXPECT_NE(now, was);
+  }
+  EXPECT_TRUE(fs::Remove(path));
+  EXPECT_FALSE(fs::StampOf(path, now));
+  EXPECT_EQ(now, fs::FileStamp{});
+  std::filesystem::remove_all(dir);
 }
 
 std::vector<std::string> Entries(const std::string& dir) {
