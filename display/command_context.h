@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "display/display_list.h"
 #include "display/list_window.h"
@@ -23,6 +24,7 @@
 namespace vx {
 
 class Window;
+struct Patch;
 
 struct CommandContext {
   Records& records;
@@ -54,6 +56,13 @@ struct CommandContext {
   std::function<void(bool saved)> setDataSaved{};  // the data set's saved flag
   std::function<void(int part, bool saved)> setPartSaved{};  // a loaded body part's saved flag
   std::function<void()> redraw{};                  // draws the display list again
+
+  // A caller that takes a mesh command's patches in memory (the
+  // auto-assembly, which would only read back the patch file it had the
+  // command write): when set, a command that would save its patches in the
+  // namelist patch form appends them here, as read back (AsReadBack),
+  // instead of writing the file.
+  std::vector<Patch>* patchSink = nullptr;
 
   // The current output directory ('/' at its end).
   const std::string& outputDir() const { return dirs.current.output; }

@@ -316,9 +316,9 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
 // ---------------------------------------------------------------- whole files
 
 int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLastFile, int form, int irev,
-                   bool wingType, RowFormat format, bool reportOpenFailure) {
+                   bool wingType, RowFormat format, bool reportOpenFailure, bool flushToDisk) {
   if (patches.empty()) return 0;
-  fs::ReplacingFile out(path);
+  fs::ReplacingFile out(path, flushToDisk);
   if (!out.IsOpen()) {
     if (reportOpenFailure) ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
     return 0;
@@ -345,6 +345,11 @@ int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, i
                   int form, int number, RowFormat format) {
   WriteSet(f, patches, wingType, 0, ipatsym, isLastFile, form, number, format, false, true);
   return static_cast<int>(patches.size());
+}
+
+void AsReadBack(Patch& patch) {
+  UpperInPlace(patch.name);
+  if (patch.name.size() > MaxPatchNameRead) patch.name.resize(MaxPatchNameRead);
 }
 
 void CopyPatch(const Patch& source, Patch& destination) {

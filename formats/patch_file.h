@@ -110,9 +110,15 @@ struct RowFormat {
 // empty line after each patch. The patches' names are left in capitals.
 // Returns 1, or 0 when there is no patch or the file cannot be created:
 // silently, or with "Unable to open %s" when `reportOpenFailure` (callers
-// with a message of their own leave it off).
+// with a message of their own leave it off). `flushToDisk` false: a
+// scratch file of one run, not flushed to disk (fs::ReplacingFile).
 int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLastFile, int form, int irev,
-                   bool wingType, RowFormat format, bool reportOpenFailure = false);
+                   bool wingType, RowFormat format, bool reportOpenFailure = false, bool flushToDisk = true);
+
+// A patch as reading back its namelist record would give it, for a caller
+// that takes patches in memory in place of a patch file it would write and
+// read: the name in capitals and cut to MaxPatchNameRead characters.
+void AsReadBack(Patch& patch);
 
 // WritePatchFile, each patch with its own IREV, IDPAT and IPATSYM (the
 // patch tools, which rewrite patches they read). Unlike WritePatchFile it

@@ -65,7 +65,14 @@ void WriteWake2(const WakePatchRecord& record, std::FILE* f) {
 
 int WriteInputFile(const std::vector<std::string>& names, const std::string& fileName, const InputFileRun& run,
                    WakePatchRecord* wake, RowFormat format) {
-  if (names.empty()) {
+  std::vector<PatchSource> sources(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) sources[i].path = names[i];
+  return WriteInputFile(sources, fileName, run, wake, format);
+}
+
+int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileName, const InputFileRun& run,
+                   WakePatchRecord* wake, RowFormat format) {
+  if (sources.empty()) {
     ShowMessage("No patches");
     return 0;
   }
@@ -78,10 +85,13 @@ int WriteInputFile(const std::vector<std::string>& names, const std::string& fil
   std::FILE* f = file.get();
   // Every file is read before any is written, so that TNODS 5 goes on the
   // last patch that is written even when the last files hold none.
-  std::vector<std::vector<Patch>> sets(names.size());
-  std::size_t lastWithPatches = names.size();
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (ReadPatchFile(names[i], sets[i]) > 0) lastWithPatches = i;
+  std::vector<std::vector<Patch>> sets(sources.size());
+  std::size_t lastWithPatches = sources.size();
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (sources[i].inMemory) sets[i] = std::move(sources[i].patches);
+    else ReadPatchFile(sources[i].path, sets[i]);
+    if (!sets[i].empty()) lastWithPatches = i;
+  }
 
   WriteHeader(f, run, format.decimals);
   int count = 0;

@@ -54,4 +54,16 @@ void WriteWake2(const WakePatchRecord& record, std::FILE* f);
 int WriteInputFile(const std::vector<std::string>& names, const std::string& fileName, const InputFileRun& run,
                    WakePatchRecord* wake, RowFormat format);
 
+// One entry of the list WriteInputFile assembles: a patch file, or the
+// patches a caller already holds (`inMemory`) that such a file would give
+// back when read.
+struct PatchSource {
+  std::string path;
+  bool inMemory = false;
+  std::vector<Patch> patches;
+};
+// WriteInputFile over such a list; the patches held are moved out.
+int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileName, const InputFileRun& run,
+                   WakePatchRecord* wake, RowFormat format);
+
 }  // namespace vx

@@ -1,8 +1,11 @@
 #include "mesh/auto_assemble.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "geometry/curves.h"
 #include "geometry/frames.h"
 #include "geometry/plane_spec.h"
+#include "mesh/bounded_region.h"
 #include "mesh/wing_region.h"
 #include "mesh/wing_root.h"
 #include "platform/backend.h"
@@ -27,31 +31,41 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-// A directory of its own for the temporary patch and boundary files, removed
-// with everything in it, whatever extension the writers gave their files.
+// A directory of its own for the temporary patch files of the writers that
+// can only write files, removed with everything in it, whatever extension
+// the writers gave their files. A placeholder file reserves its name; the
+// directory takes its place only when a writer needs it, so that a run
+// whose patches all stay in memory makes and removes no directory (which
+// can cost more than the rest of the run).
 class ScratchDir {
  public:
-  ScratchDir() {
-    const std::string unique = fs::UniqueTempFile("vxauto");
-    if (unique.empty()) return;
-    std::error_code ec;
-    stdfs::remove(unique, ec);
-    if (stdfs::create_directory(unique, ec)) path_ = unique + "/";
-  }
+  ScratchDir() : name_(fs::UniqueTempFile("vxauto")) {}
   ~ScratchDir() {
-    if (path_.empty()) return;
+    if (name_.empty()) return;
     std::error_code ec;
-    stdfs::remove_all(path_, ec);
+    if (made_) stdfs::remove_all(name_, ec);
+    else stdfs::remove(name_, ec);
   }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
-  bool ok() const { return !path_.empty(); }
-  std::string operator/(const std::string& name) const { return path_ + name; }
+  bool ok() const { return !name_.empty(); }
+  // Puts the directory in place of the placeholder; false (after a
+  // message) when it cannot be made.
+  bool Make() {
+    if (made_) return true;
+    std::error_code ec;
+    stdfs::remove(name_, ec);
+    made_ = stdfs::create_directory(name_, ec);
+    if (!made_) ShowMessage("Unable to open a temporary file");
+    return made_;
+  }
+  std::string operator/(const std::string& name) const { return name_ + "/" + name; }
   // The file a writer made from `stem`, whatever its extension; empty when
   // there is none.
   std::string Written(const std::string& stem) const {
+    if (!made_) return {};
     std::error_code ec;
-    for (const auto& e : stdfs::directory_iterator(path_, ec)) {
+    for (const auto& e : stdfs::directory_iterator(name_, ec)) {
       const std::string name = e.path().filename().string();
       const std::string base = name.substr(0, name.find('.'));
       if (fs::UpperName(base) == fs::UpperName(stem)) return e.path().string();
@@ -60,24 +74,51 @@ class ScratchDir {
   }
 
  private:
-  std::string path_;
+  std::string name_;
+  bool made_ = false;
 };
 
 double SpanOf(const Point3& p, int spanAxis) { return SpanCoordinate(p, spanAxis); }
 
-// Boundary rows "%f %f %f" and a blank line, as the wing region mesh reads
-// them.
-bool WriteBoundary(const std::string& path, const std::vector<Point3>& points) {
-  fs::File f = fs::Open(path, "w");
-  if (!f) return false;
-  for (const Point3& p : points) std::fprintf(f.get(), "%f %f %f\n", p.x, p.y, p.z);
-  std::fputs("\n", f.get());
-  return true;
+// A boundary as the wing region mesh reads it back from a point file of
+// rows "%f %f %f" and a blank line (ReadEdgeLine), without the file: the
+// mesh is made of the rounded points. `name` names it in the reader's
+// messages. False after such a message.
+bool BoundaryAsRead(const std::string& name, const std::vector<Point3>& points, std::vector<Point3>& out) {
+  std::string text;
+  for (const Point3& p : points) text += StrFormat("%f %f %f\n", p.x, p.y, p.z);
+  text += "\n";
+  const fs::File f(fmemopen(text.data(), text.size(), "r"));
+  if (!f) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(name).c_str()));
+    return false;
+  }
+  return ReadEdgeLine(f.get(), name, out) >= 0;
 }
+
+// What the wing/body intersection of a wing-root run is made from besides
+// the data: equal inputs give the same curve.
+struct IntersectionInputs {
+  std::array<int, 6> options{};
+  std::array<double, 5> constants{};
+  int perSurface = 0;
+  explicit IntersectionInputs(const Records& r)
+      : options{r.option(WingBodyOption::TowardPort), r.option(WingBodyOption::OneSurface),
+                r.option(OptionSlot::FirstSurface), r.option(OptionSlot::SecondSurface),
+                r.option(WingBodyOption::FarSide), r.option(WingBodyOption::Reversed)},
+        constants{r.c(ConstSlot::RangeFore), r.c(ConstSlot::RangeAft), r.c(ConstSlot::Tolerance),
+                  r.c(ConstSlot::Increment), r.c(ConstSlot::Fs)},
+        perSurface(r.ic(IntSlot::StationCount)) {}
+  bool operator==(const IntersectionInputs&) const = default;
+};
 
 struct WingPart {
   bool ran = false;
   bool meets = false;          // the wing meets the body
+  // The starboard intersection found with the wing's first request, and
+  // what it was made from, for the wing-root mesh to take.
+  std::vector<Point3> intersection;
+  std::optional<IntersectionInputs> intersectionInputs;
   bool geometry = false;       // the planform gave CBAR, SREF and the moment reference
   double rootChord = 0.0;
   double rootLeFs = 0.0, rootTeFs = 0.0;
@@ -85,10 +126,10 @@ struct WingPart {
   Point3 momentRef{};
 };
 
-// The wing patches into `scratch`/WING; their file is added to `files` when
-// the writer reports success.
-void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionParts& parts, WingPart& w,
-                 std::vector<std::string>& files) {
+// The wing patches, held in memory or written to `scratch`/WING; they are
+// added to `files` when the writer reports success.
+void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& parts, WingPart& w,
+                 std::vector<PatchSource>& files) {
   Records& r = c.records;
   const Wing& wing = c.data.wing;
   const int axis = wing.spanAxis;
@@ -102,7 +143,14 @@ void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionPart
     r.option(WingBodyOption::FarSide) = 0;
     WingBodyRequest q;
     q.perSurface = nc;
+    const IntersectionInputs inputs(r);
     w.meets = WingBodyInt(parts, wing, r, c.dirs, q, &curve, {}) > 0;
+    // The starboard side of a wing-root run with the same inputs finds the
+    // same curve.
+    if (w.meets && r.option(OptionSlot::PortOnly) == 0) {
+      w.intersection = curve;
+      w.intersectionInputs = inputs;
+    }
   }
 
   const WingBreak& first = wing.breaks.front();
@@ -129,6 +177,7 @@ void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionPart
   r.request(RequestSlot::Save) = 1;
 
   bool written = false;
+  std::vector<Patch> inMemory;  // the patches when the writer keeps them in memory
   if (w.meets) {
     // The region runs from the wing/body intersection, with one point more
     // per surface than the chordwise panels, out to the last break's own
@@ -151,7 +200,8 @@ void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionPart
     }
     const std::vector<Point3> tip(last.points.begin(), last.points.end());
     const std::string rootPath = scratch / "ROOT.TMP", tipPath = scratch / "TIP.TMP";
-    if (haveRoot && WriteBoundary(rootPath, root) && WriteBoundary(tipPath, tip)) {
+    std::vector<Point3> inboard, outboard;
+    if (haveRoot && BoundaryAsRead(rootPath, root, inboard) && BoundaryAsRead(tipPath, tip, outboard)) {
       WingRegionSetup setup;
       setup.panelsChordwise = r.ic(IntSlot::Rows);
       setup.panelsSpanwise = r.ic(IntSlot::Count);
@@ -160,7 +210,11 @@ void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionPart
       setup.ccc = r.c(ConstSlot::Ccc);
       setup.inboardName = rootPath;
       setup.outboardName = tipPath;
+      setup.inboardPoints = &inboard;
+      setup.outboardPoints = &outboard;
+      c.patchSink = &inMemory;
       written = WRegion(c, setup) == 1;
+      c.patchSink = nullptr;
     }
   } else {
     double start = axis == 0 ? r.c(ConstSlot::WingBlMin) : r.c(axis > 0 ? ConstSlot::WingWlMin : ConstSlot::WingWlMax);
@@ -185,7 +239,7 @@ void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionPart
     r.option(OptionSlot::PanelNodes) = 1;
     r.option(RibOption::DefaultRib) = 1;
     r.objectFlags[24] = 1;
-    if (n > 0) {
+    if (n > 0 && scratch.Make()) {
       PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
       RibPlaneList planes;
       RibInput input{wing, r, c.stations.wing, plane, planes, c.dirs};
@@ -196,8 +250,10 @@ void WingPatches(CommandContext& c, const ScratchDir& scratch, const SectionPart
       written = WriteRibFile(input, target, path) == RibEnd::Done;
     }
   }
-  if (written)
-    if (const std::string path = scratch.Written("WING"); !path.empty()) files.push_back(path);
+  if (written && !inMemory.empty())
+    files.push_back({scratch / "WING.PCH", true, std::move(inMemory)});
+  else if (written)
+    if (const std::string path = scratch.Written("WING"); !path.empty()) files.push_back({path, false, {}});
 
   // The reference values of the run.
   WingGeomValues values;
@@ -221,9 +277,10 @@ double CornerWl(const Body& body, int line) {
   return s.corner.y == NoVal ? s.foreEnd.y : s.corner.y;
 }
 
-// The body patches into `scratch`/BODY; the file always counts.
-void BodyPatches(CommandContext& c, const ScratchDir& scratch, SectionParts& parts, WingPart& w,
-                 std::vector<std::string>& files, WakePatchRecord& wake) {
+// The body patches, held in memory or written to `scratch`/BODY; they
+// always count.
+void BodyPatches(CommandContext& c, ScratchDir& scratch, SectionParts& parts, WingPart& w,
+                 std::vector<PatchSource>& files, WakePatchRecord& wake) {
   Records& r = c.records;
   const Body& body = c.data.parts[0];
   const double length = body.lines.back().segments.back().aftEnd.x - body.lines.front().segments.front().foreEnd.x;
@@ -233,6 +290,7 @@ void BodyPatches(CommandContext& c, const ScratchDir& scratch, SectionParts& par
   r.SetFileName(1, name);
   r.option(OptionSlot::PanelNodes) = 1;
   r.request(RequestSlot::Save) = 1;
+  std::vector<Patch> inMemory;  // the patches when the writer keeps them in memory
 
   if (w.meets) {
     const int nc = r.ic(IntSlot::StationCount);
@@ -259,6 +317,10 @@ void BodyPatches(CommandContext& c, const ScratchDir& scratch, SectionParts& par
     run.keepList = c.keepList;
     run.dirs = c.dirs;
     run.joinedName = name;
+    run.wing = &c.data.wing;
+    if (w.intersectionInputs && *w.intersectionInputs == IntersectionInputs(r))
+      run.starboardIntersection = &w.intersection;
+    run.joinedPatches = &inMemory;
     Transita(run);
     r.c(ConstSlot::RangeResetStart) = savedFore;
     r.c(ConstSlot::RangeResetStop) = savedAft;
@@ -284,10 +346,14 @@ void BodyPatches(CommandContext& c, const ScratchDir& scratch, SectionParts& par
     setup.target.label = "BODY";
     setup.target.keptExtension = nullptr;
     setup.replaying = true;
-    if (r.ic(IntSlot::BodyStations) > 0) WriteSections(parts, c.stations.body, r, setup);
+    if (r.ic(IntSlot::BodyStations) > 0 && scratch.Make()) WriteSections(parts, c.stations.body, r, setup);
   }
-  const std::string written = scratch.Written("BODY");
-  files.push_back(written.empty() ? name : written);
+  if (!inMemory.empty()) {
+    files.push_back({name, true, std::move(inMemory)});
+  } else {
+    const std::string written = scratch.Written("BODY");
+    files.push_back({written.empty() ? name : written, false, {}});
+  }
 
   if (w.ran && w.geometry) {
     const int other = body.kind == BodyKind::Bottom ? 2 : body.lineCount() - 1;
@@ -322,6 +388,15 @@ int AutoAssemble(CommandContext& c, const std::string& inputPath, const InputFil
     return 0;
   }
 
+  // The temporary patch files are read back, and the reader takes the
+  // namelist form only: they are written in it whatever form Save output
+  // has set for the user's patch files, which it keeps.
+  struct NamelistForm {
+    int saved = g_patchForm;
+    NamelistForm() { g_patchForm = PatchForms::Namelist; }
+    ~NamelistForm() { g_patchForm = saved; }
+  } namelist;
+
   // A patch request to a file, starboard side only, nothing drawn.
   r.option(OptionSlot::Patch) = 1;
   r.option(OptionSlot::StarboardOnly) = 1;
@@ -333,7 +408,7 @@ int AutoAssemble(CommandContext& c, const std::string& inputPath, const InputFil
     WaitCursor waiting;
     SectionParts parts = PartsOf(c.data);
     parts.precision = r.precision;
-    std::vector<std::string> files;
+    std::vector<PatchSource> files;
     WingPart w;
     WakePatchRecord wake;
     if (wing) WingPatches(c, scratch, parts, w, files);

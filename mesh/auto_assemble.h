@@ -2,8 +2,10 @@
 // The panel-code input in one step from the loaded data: the wing's patches
 // (the wing region mesh when the wing meets the body, else the rib patches
 // between the span limits), the body's patches (the wing-root mesh when the
-// wing meets it, else the cross-sections as one patch "BODY"), each into a
-// temporary patch file, assembled into an input file (mesh/assemble.h).
+// wing meets it, else the cross-sections as one patch "BODY"), assembled
+// into an input file (mesh/assemble.h). The wing region and wing-root
+// meshes hand their patches over in memory; the rib and section writers
+// write a temporary patch file that is read back.
 #include <string>
 
 #include "display/command_context.h"

@@ -31,10 +31,15 @@ int ReadEdgeLine(const std::string& path, std::vector<Point3>& line) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
     return -1;
   }
+  return ReadEdgeLine(f.get(), path, line);
+}
+
+int ReadEdgeLine(std::FILE* f, const std::string& path, std::vector<Point3>& line) {
+  line.clear();
   for (;;) {
     Point3 p;
-    if (!ReadDouble(f.get(), p.x)) break;
-    if (!ReadDouble(f.get(), p.y) || !ReadDouble(f.get(), p.z)) {
+    if (!ReadDouble(f, p.x)) break;
+    if (!ReadDouble(f, p.y) || !ReadDouble(f, p.z)) {
       ShowMessage(StrFormat("Fault in %s", fs::UpperName(path).c_str()));
       line.clear();
       return -1;

@@ -55,6 +55,8 @@ struct BoundedRegionChoices {
 // (nothing said); -1 after "Unable to open %s", "Fault in %s" (a point cut
 // short) or "<FILE>: more than N edge points" (past MaxEdgePoints).
 int ReadEdgeLine(const std::string& path, std::vector<Point3>& line);
+// The same from an open stream; `path` names it in the messages.
+int ReadEdgeLine(std::FILE* f, const std::string& path, std::vector<Point3>& line);
 
 // An intersection curve may be a closed loop around the body: when its FS
 // falls between its first two points and rises between its last two, it is

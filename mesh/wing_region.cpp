@@ -15,6 +15,7 @@
 #include "mesh/bounded_region.h"
 #include "mesh/patch_ops.h"
 #include "mesh/skeleton_wing.h"
+#include "model/filenames.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -210,8 +211,10 @@ int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const W
   names.outputDir = setup.outputDir;
   names.keep = setup.keep;
   std::vector<Point3> inboard, outboard;
-  if (ReadEdgeLine(EdgePath(setup.inboardName, names), inboard) < 0) return 0;
-  if (ReadEdgeLine(EdgePath(setup.outboardName, names), outboard) < 0) return 0;
+  if (setup.inboardPoints != nullptr) inboard = *setup.inboardPoints;
+  else if (ReadEdgeLine(EdgePath(setup.inboardName, names), inboard) < 0) return 0;
+  if (setup.outboardPoints != nullptr) outboard = *setup.outboardPoints;
+  else if (ReadEdgeLine(EdgePath(setup.outboardName, names), outboard) < 0) return 0;
   if (inboard.size() < 3 || outboard.size() < 3) {
     ShowMessage("Error: boundary unspecified");
     return 0;
@@ -409,15 +412,18 @@ struct TempFiles {
 int WRegion(CommandContext& c, const WingRegionSetup& setup) {
   Records& r = c.records;
   const Wing& wing = c.data.wing;
-  const bool saving = r.request(RequestSlot::Save) != 0;
-  const SaveForm form = SaveFormOf(r);
-  const bool script = saving && r.option(OptionSlot::Script) != 0;
+  // A caller that takes the patches in memory gets them whatever the Save
+  // output form asks for.
+  const bool inMemory = c.patchSink != nullptr;
+  const bool saving = inMemory || r.request(RequestSlot::Save) != 0;
+  const SaveForm form = inMemory ? SaveForm::Patch : SaveFormOf(r);
+  const bool script = saving && !inMemory && r.option(OptionSlot::Script) != 0;
   WingRegionSetup run = setup;
   run.outputDir = c.outputDir();
   run.keep = c.keepList;
   run.closeTrailingEdge = r.option(OptionSlot::Patch) != 0;
   const bool both = run.matchBoth && run.chordSpacing == MatchedSpacing && (run.matchInboard || run.matchOutboard);
-  run.skeleton = saving && !script && !both && r.option(OptionSlot::Skeleton) != 0;
+  run.skeleton = saving && !inMemory && !script && !both && r.option(OptionSlot::Skeleton) != 0;
   TempFiles temp;
 
   // Use station: the boundaries are made here and handed on as point files.
@@ -433,6 +439,7 @@ int WRegion(CommandContext& c, const WingRegionSetup& setup) {
     if (!RootCurve(c, run.panelsChordwise + 1, curve) || !WritePointFile(root, curve)) return 0;
     run.inboardName = root;
     run.outboardName = tip;
+    run.inboardPoints = run.outboardPoints = nullptr;
     run.chordSpacing = run.chordSpacing == MatchedSpacing ? 0 : run.chordSpacing;
     run.matchInboard = run.matchOutboard = run.matchBoth = false;
   }
@@ -510,6 +517,16 @@ int WRegion(CommandContext& c, const WingRegionSetup& setup) {
   q.extension = dxf ? "DXF" : "PCH";
   q.naming = SaveNaming::WhenNone;
   q.keptExtension = q.extension;
+  if (inMemory) {
+    // The request is settled as opening the file would settle it.
+    const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
+    if (q.append && !FileExists(path)) r.option(OptionSlot::Append) = 0;
+    for (Patch& p : patches) {
+      AsReadBack(p);
+      c.patchSink->push_back(std::move(p));
+    }
+    return 1;
+  }
   SaveFile file = OpenSaveOutput(r, SaveTargetOf(c), q);
   if (!file.file) {
     ShowMessage("Failed to open destination file");

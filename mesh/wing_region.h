@@ -52,6 +52,10 @@ struct WingRegionSetup {
   double step = 1.0;               // fixed step of the stations
   double ccc = 1.0;                // bunching factor
   std::string inboardName, outboardName;
+  // Boundaries the caller has read already (ReadEdgeLine), taken in place
+  // of the named files, whose names then only stand for them.
+  const std::vector<Point3>* inboardPoints = nullptr;
+  const std::vector<Point3>* outboardPoints = nullptr;
   std::string outputDir;           // put before a name without a directory
   const KeepList* keep = nullptr;
 };
@@ -101,8 +105,10 @@ void WriteBareSection(std::FILE* f, const std::vector<Point3>& points, int stati
                       int panelsChordwise, bool oneSurface, int form, RowFormat format);
 
 // The whole run on the request: the mesh, drawn or saved in the form of
-// Save output (patch, DXF, script mesh). Returns 1 when the mesh was
-// built, else 0 after its message.
+// Save output (patch, DXF, script mesh); with the context's patchSink set
+// the patches go there as read back (AsReadBack), whatever the form, and
+// nothing is drawn or written. Returns 1 when the mesh was built, else 0
+// after its message.
 int WRegion(CommandContext& context, const WingRegionSetup& setup);
 
 }  // namespace vx

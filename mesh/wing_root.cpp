@@ -118,12 +118,18 @@ void EdgePoints(const RootCurve& c, double foreEnd, double aftEnd, double increm
 
 int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& curves) {
   Records& r = *run.records;
-  Wing wing;
-  MissingSections missing;
-  if (ReadWi(path, wing, run.dirs, SectionStations(), missing) < 2) {
+  Wing fileWing;
+  if (run.wing == nullptr) {
+    MissingSections missing;
+    if (ReadWi(path, fileWing, run.dirs, SectionStations(), missing) < 2) {
+      ShowMessage("Could not get wing data");
+      return 0;
+    }
+  } else if (run.wing->breakCount() < 2) {
     ShowMessage("Could not get wing data");
     return 0;
   }
+  const Wing& wing = run.wing != nullptr ? *run.wing : fileWing;
   WingBodyRequest request;
   request.perSurface = r.ic(IntSlot::StationCount);
   if (run.spacePerSd) {
@@ -149,7 +155,13 @@ int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& cur
     r.option(OptionSlot::PortOnly) = s;
     r.option(WingBodyOption::FarSide) = s == 1 && wing.breaks.front().axis.y < refBl ? 1 : 0;
     std::vector<Point3> out;
-    const int n = WingBodyInt(run.parts, wing, r, run.dirs, request, &out, {});
+    int n = 0;
+    if (s == 0 && run.starboardIntersection != nullptr) {
+      out = *run.starboardIntersection;
+      n = static_cast<int>(out.size());
+    } else {
+      n = WingBodyInt(run.parts, wing, r, run.dirs, request, &out, {});
+    }
     r.option(OptionSlot::PortOnly) = saved21;
     r.option(WingBodyOption::FarSide) = saved98;
     if (n <= 0 || out.size() < 3) return 0;
@@ -213,11 +225,29 @@ int Transita(WingRootRun& run) {
   JunctionRows rows;
   rows.Resize(std::max({r.ic(IntSlot::RootBandsFore) + 1, r.ic(IntSlot::RootBandsAft) + 1, loPts, hiPts}));
   const int h = rows.h;
-  const bool drawing = r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen);
+  const bool drawing =
+      run.joinedPatches == nullptr && (r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen));
   const auto show = [&](const std::string& path) {
     if (drawing && run.show) run.show(path);
   };
   Pieces pieces(outputDir);
+  // Pieces kept in memory for the caller, in the order of Pieces::Path.
+  const bool inMemory = run.joinedPatches != nullptr;
+  std::array<std::vector<Patch>, 6> kept;
+  // Writes a zone's grid to its piece (a scratch file, removed after the
+  // join) or keeps its patches.
+  const auto writePiece = [&](int zone, int side, const TransitionGrid& grid, int mode) {
+    if (!inMemory) {
+      const std::string piece = pieces.Path(zone, side);
+      if (!WriteTransitionPatches(piece, grid, r, mode, false)) return false;
+      pieces.Written(piece);
+      return true;
+    }
+    std::vector<Patch>& patches = kept[static_cast<size_t>(2 * zone + side)];
+    patches = TransitionPatches(grid, mode);
+    for (Patch& p : patches) AsReadBack(p);
+    return !patches.empty();
+  };
 
   // Junction of each side, and the body sections at its leading and
   // trailing edges.
@@ -248,9 +278,7 @@ int Transita(WingRootRun& run) {
     grid.n = h;
     grid.sectionCount = h;
     grid.partCode = s;
-    const std::string piece = pieces.Path(Mid, s);
-    if (!WriteTransitionPatches(piece, grid, r, 0)) return 0;
-    pieces.Written(piece);
+    if (!writePiece(Mid, s, grid, 0)) return 0;
     if (r.option(100) && !WritePointFile(r.fileNames[13], lead, r.fieldWidth, r.precision)) return 0;
     if (r.option(101) && !WritePointFile(r.fileNames[14], trail, r.fieldWidth, r.precision)) return 0;
     // A numeric limit at or inside the junction leaves no room for its zone.
@@ -259,7 +287,7 @@ int Transita(WingRootRun& run) {
       r.ic(IntSlot::RootBandsFore) = 0;
     if (r.fileNames[8].empty() && aftLimit != NoVal && trail.front().x >= aftLimit)
       r.ic(IntSlot::RootBandsAft) = 0;
-    show(piece);
+    show(pieces.Path(Mid, s));
   }
 
   // Transition zones: starboard fore, port fore, starboard aft, port aft.
@@ -362,13 +390,18 @@ int Transita(WingRootRun& run) {
     grid.n = h;
     grid.sectionCount = made;
     grid.partCode = (fore ? 0 : 2) + s;
-    const std::string piece = pieces.Path(fore ? Fore : Aft, s);
-    if (!WriteTransitionPatches(piece, grid, r, '=')) return 0;
-    pieces.Written(piece);
-    show(piece);
+    if (!writePiece(fore ? Fore : Aft, s, grid, '=')) return 0;
+    show(pieces.Path(fore ? Fore : Aft, s));
   }
 
   // The join.
+  if (inMemory) {
+    run.joinedPatches->clear();
+    for (std::vector<Patch>& patches : kept)
+      for (Patch& p : patches) run.joinedPatches->push_back(std::move(p));
+    r.ic(IntSlot::Count) = r.ic(IntSlot::StationCount) - 1;
+    return 1;
+  }
   std::string joined = run.joinedName;
   if (joined.empty()) joined = "rootmesh.pch";
   if (!HasDir(joined)) PrependDir(joined, outputDir);

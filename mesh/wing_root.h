@@ -7,11 +7,14 @@
 // stbfore, prtfore, stbmid, prtmid, stbaft, prtaft, and removed.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "formats/dirs.h"
+#include "formats/patch_file.h"
 #include "geometry/frames.h"
 #include "mesh/root_mesh.h"
 #include "model/records.h"
+#include "model/wing.h"
 
 namespace vx {
 
@@ -32,9 +35,22 @@ struct WingRootRun {
   std::string joinedName;
   // Draws a written patch file in a drawing run (OutputRequest [2] or [10]).
   std::function<void(const std::string& path)> show;
+
+  // For a caller that meshes the wing it holds (the auto-assembly):
+  // `wing` replaces the wing the wing file gives, and
+  // `starboardIntersection`, when given, is the starboard wing/body
+  // intersection as WingBodyInt gives it for this run's settings, made
+  // already, so that it is not made again.
+  const Wing* wing = nullptr;
+  const std::vector<Point3>* starboardIntersection = nullptr;
+  // When given, the patches the joined file would hold go here, in join
+  // order and as read back (AsReadBack), whatever the output form; nothing
+  // is drawn and neither the pieces nor the joined file are written.
+  std::vector<Patch>* joinedPatches = nullptr;
 };
 
-// Builds the mesh. Reads IntConstants [3], [4], [7], [9], [10], [11], [16],
+// Builds the mesh. Pieces go to scratch files that are not flushed to
+// disk (they are removed after the join). Reads IntConstants [3], [4], [7], [9], [10], [11], [16],
 // [21], [22], [28], [29]; Constants [2], [6], [10], [11], [36], [37], [38];
 // OutputOptions [20], [21], [24], [49], [38], [45], [53], [100], [101];
 // OutputRequest [2], [6], [10]; file-name slots 1, 7, 8, 13, 14. Returns 1

@@ -329,7 +329,7 @@ bool CopyToNew(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& target) {
+ReplacingFile::ReplacingFile(const std::string& target, bool flushToDisk) : flushToDisk_(flushToDisk) {
   NoteChange();  // a device target is written into from here on
   std::string resolved = Resolve(target);
   target_ = resolved.empty() ? target : resolved;
@@ -369,7 +369,7 @@ bool ReplacingFile::Finish() {
   std::FILE* f = file_.release();
   bool ok = std::fflush(f) == 0 && !std::ferror(f);
   // A full disk may show only when the data reaches it.
-  ok = ok && !InjectedFault(FaultStep::Flush) && (temp_.empty() || ::fsync(fd_) == 0);
+  ok = ok && !InjectedFault(FaultStep::Flush) && (temp_.empty() || !flushToDisk_ || ::fsync(fd_) == 0);
   ok = std::fclose(f) == 0 && ok;
   fd_ = -1;
   return ok;

@@ -102,7 +102,10 @@ inline bool InPlace(ReplaceResult r) {
 // written through this class; nothing else renames or removes a target.
 class ReplacingFile {
  public:
-  explicit ReplacingFile(const std::string& target);
+  // `flushToDisk` false: a scratch file that lives only for one run and is
+  // removed after it (a crash loses nothing a user kept) is not flushed to
+  // disk before it takes the target's place; every other check stays.
+  explicit ReplacingFile(const std::string& target, bool flushToDisk = true);
   ~ReplacingFile();
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -127,6 +130,7 @@ class ReplacingFile {
 
   std::string target_, temp_;
   int fd_ = -1;
+  bool flushToDisk_ = true;
   File file_;
 };
 

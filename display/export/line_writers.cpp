@@ -490,9 +490,9 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
 }
 
 int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, int patchForm, int irev,
-                 bool idpat, RowFormat format) {
+                 bool idpat, RowFormat format, bool flushToDisk) {
   if (patches.empty() || name.empty()) return 0;
-  if (!dxf) return WritePatchFile(name, patches, false, patchForm, irev, idpat, format, true);
+  if (!dxf) return WritePatchFile(name, patches, false, patchForm, irev, idpat, format, true, flushToDisk);
   const std::string path = SetExt(name, "DXF");
   fs::File out = fs::Open(path, "w");
   if (!out) {
@@ -609,11 +609,10 @@ Patch RunPatch(const TransitionGrid& grid, const RowRun& run, bool upper, const 
 
 }  // namespace
 
-bool WriteTransitionPatches(const std::string& name, const TransitionGrid& grid, const Records& r,
-                            int mode) {
+std::vector<Patch> TransitionPatches(const TransitionGrid& grid, int mode) {
   const int n = grid.n;
-  if (grid.sectionCount == 0 || grid.rows.empty() || n <= 0) return false;
-  if (grid.rows.size() < static_cast<size_t>(2 * n) || grid.counts.size() < static_cast<size_t>(2 * n)) return false;
+  if (grid.sectionCount == 0 || grid.rows.empty() || n <= 0) return {};
+  if (grid.rows.size() < static_cast<size_t>(2 * n) || grid.counts.size() < static_cast<size_t>(2 * n)) return {};
   const bool transition = mode == '=';
   const bool starboard = grid.partCode % 2 == 0;
   const char* side = (transition ? starboard : grid.partCode == 0) ? "STARBOARD" : "PORT";
@@ -678,9 +677,16 @@ bool WriteTransitionPatches(const std::string& name, const TransitionGrid& grid,
       }
     }
   }
+  for (Patch& patch : patches) patch.irev = starboard ? 0 : -1;
+  return patches;
+}
+
+bool WriteTransitionPatches(const std::string& name, const TransitionGrid& grid, const Records& r, int mode,
+                            bool flushToDisk) {
+  std::vector<Patch> patches = TransitionPatches(grid, mode);
   if (patches.empty()) return false;
-  return WritePatches(patches, name, r.option(OptionSlot::Dxf) != 0, g_patchForm, starboard ? 0 : -1, false,
-                      RowFormat{r.fieldWidth, r.precision}) == 1;
+  return WritePatches(patches, name, r.option(OptionSlot::Dxf) != 0, g_patchForm, patches.front().irev, false,
+                      RowFormat{r.fieldWidth, r.precision}, flushToDisk) == 1;
 }
 
 }  // namespace vx

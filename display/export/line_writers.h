@@ -81,9 +81,10 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
 // Writes patches as DXF polygon meshes (name.DXF) or as a patch file (the
 // name as it is, WritePatchFile). Returns 1; 0 when there is nothing to
 // write, the name is empty or the file cannot be written ("Unable to open
-// %s" for either form, once).
+// %s" for either form, once). `flushToDisk` false: a scratch patch file of
+// one run, not flushed to disk (WritePatchFile).
 int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, int patchForm, int irev,
-                 bool idpat, RowFormat format);
+                 bool idpat, RowFormat format, bool flushToDisk = true);
 
 // The wing-root grids that WriteTransitionPatches cuts into patches: 2n
 // rows, rows 0..n-1 the lower half and n..2n-1 the upper half; row i holds
@@ -108,8 +109,14 @@ struct TransitionGrid {
 // run becomes a patch "ROOT LOWER|UPPER STARBOARD|PORT". The patches go to
 // `name` by WritePatches (DXF with option 38, else the patch form, IREV 0
 // on starboard and -1 on port). Returns whether the file was written (false
-// also when the grid gives no patch).
+// also when the grid gives no patch). `flushToDisk` false: a scratch file
+// (WritePatches).
 bool WriteTransitionPatches(const std::string& name, const TransitionGrid& grid, const Records& records,
-                            int mode);
+                            int mode, bool flushToDisk = true);
+
+// The patches WriteTransitionPatches writes, each with the IREV it is
+// written with (0 starboard, -1 port), the grid's boundary lines filled
+// alike; empty when the grid gives none.
+std::vector<Patch> TransitionPatches(const TransitionGrid& grid, int mode);
 
 }  // namespace vx

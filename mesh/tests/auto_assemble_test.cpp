@@ -23,6 +23,7 @@
 #include "mesh/tests/input_check.h"
 #include "platform/files.h"
 #include "wing/tests/rect.h"
+#include "wing/wing_body_int.h"
 #include "wing/wing_geometry.h"
 #include "wingshape/wing_extents.h"
 
@@ -149,6 +150,26 @@ TEST_F(AutoAssembleTest, BodyAloneIsOnePatchOfAboutTwoThousandPanels) {
   EXPECT_EQ(records.fileNames[1], "");
 }
 
+
+// The body's cross-sections go through a temporary patch file, which is
+// written in the namelist form that is read back even when the user's
+// patch files are set to the fixed-column form (which stays set).
+TEST_F(AutoAssembleTest, BodyAloneAssemblesInEitherPatchForm) {
+  LoadCylinder(24 * R);
+  const Records start = records;
+  const int form = g_patchForm;
+  std::string text[2];
+  for (const int f : {PatchForms::Namelist, PatchForms::FixedColumn}) {
+    records = start;
+    g_patchForm = f;
+    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "CYL.IN") + " from 1 patch");
+    EXPECT_EQ(AutoAssemble(context, dir / "CYL.IN", Stored()), 1);
+    EXPECT_EQ(g_patchForm, f);
+    text[f == PatchForms::Namelist ? 0 : 1] = test::ReadAll(dir / "CYL.IN");
+  }
+  g_patchForm = form;
+  EXPECT_EQ(text[1], text[0]);
+}
 
 // RECT alone (chord 20, semispan 100): the rib patches between the span
 // limits, full-cosine stations, and the header from the planform: the mean
@@ -388,6 +409,66 @@ TEST_F(AutoAssembleDemo, CountsLeftByAnEarlierWingRootAreFoundAgain) {
       ASSERT_EQ(AutoAssemble(context, dir / "LEFT.IN", Stored()), 15) << slot << " " << left;
       EXPECT_EQ(ReadAll(dir / "LEFT.IN"), clean) << slot << " " << left;
     }
+}
+
+// The body's wing-root mesh takes over the intersection the wing part found
+// only where it would find the same curve: with the curve reversed (option
+// 99, which the wing part clears after its first intersection) it finds its
+// own, and the body patches are those of a run without the option.
+TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasReversed) {
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
+  const Records start = records;
+  std::string body[2];
+  for (int reversed = 0; reversed < 2; ++reversed) {
+    records = start;
+    records.option(WingBodyOption::Reversed) = reversed;
+    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 5 patches");
+    ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 5);
+    const std::string text = test::ReadAll(dir / "DEMO.IN");
+    const std::size_t second = text.find(" &PATCH1", text.find(" &PATCH1") + 1);
+    ASSERT_NE(second, std::string::npos);
+    body[reversed] = text.substr(second);
+  }
+  EXPECT_EQ(body[1], body[0]);
+}
+
+// Save output settings an earlier request left behind (the fixed-column
+// patch form, a DXF, script-mesh or skeleton output, drawing on the
+// printer) do not reach the patches the assembly takes: the input file is
+// the one made without them, and the patch form stays as the user set it.
+TEST_F(AutoAssembleDemo, SaveOutputSettingsLeftBehindChangeNothing) {
+  ASSERT_NO_FATAL_FAILURE(LoadDemo());
+  const Records start = records;
+  const int form = g_patchForm;
+  const auto assemble = [&] {
+    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 5 patches");
+    EXPECT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 5);
+    return test::ReadAll(dir / "DEMO.IN");
+  };
+  const std::string plain = assemble();
+  struct Case {
+    const char* what;
+    int option;   // an OutputOptions entry set, or -1
+    int request;  // an OutputRequest entry set, or -1
+    int form;     // the patch form
+  };
+  const Case cases[] = {
+      {"fixed-column patch form", -1, -1, PatchForms::FixedColumn},
+      {"DXF output", OptionSlot::Dxf, -1, PatchForms::Namelist},
+      {"script mesh output", OptionSlot::Script, -1, PatchForms::Namelist},
+      {"skeleton output", OptionSlot::Skeleton, -1, PatchForms::Namelist},
+      {"drawing on the printer", -1, RequestSlot::PrintScreen, PatchForms::Namelist},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    records = start;
+    if (c.option >= 0) records.option(c.option) = 1;
+    if (c.request >= 0) records.request(c.request) = 1;
+    g_patchForm = c.form;
+    EXPECT_EQ(assemble(), plain);
+    EXPECT_EQ(g_patchForm, c.form);
+  }
+  g_patchForm = form;
 }
 
 // The input file the demo scenario (tests/scenarios/auto_assemble.scn)

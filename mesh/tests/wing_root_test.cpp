@@ -174,6 +174,42 @@ TEST_F(WingRootTest, BothSidesJoinTheirPiecesInOrderAndShareNodesAtTheRoot) {
   }
 }
 
+// A caller that takes the joined patches in memory gets what reading the
+// joined file would give, in join order and with each side's IREV (port
+// pieces are written reversed): written out again they are the joined file
+// byte for byte. No piece and no joined file is written for it.
+TEST_F(WingRootTest, PatchesTakenInMemoryAreTheJoinedFile) {
+  test::WriteAll(dir / "ROOT.INT", CurveRows(9, false) + "port\n" + CurveRows(9, true));
+  for (const bool both : {false, true}) {
+    SCOPED_TRACE(both ? "both sides" : "starboard");
+    records.option(OptionSlot::PortOnly) = both ? 1 : 0;
+    const Records start = records;
+    const std::string joined = dir / "rootmesh.pch";
+    ASSERT_EQ(Transita(Run()), 1);
+    const std::string fromFile = test::ReadAll(joined);
+    const Records afterFile = records;
+    ASSERT_TRUE(fs::Remove(joined));
+
+    records = start;
+    run.fileName = "root.int";
+    std::vector<Patch> kept;
+    run.joinedPatches = &kept;
+    ASSERT_EQ(Transita(Run()), 1);
+    run.joinedPatches = nullptr;
+    EXPECT_FALSE(fs::Exists(joined));
+    EXPECT_TRUE(Leftovers().empty());
+    EXPECT_EQ(records.intConstants, afterFile.intConstants);
+    ASSERT_EQ(kept.size(), both ? 8u : 4u);
+    EXPECT_EQ(kept.back().irev, both ? -1 : 0);
+    ASSERT_EQ(WritePatchFileOwnFlags(dir / "kept.pch", kept, false, PatchForms::Namelist,
+                                     {records.fieldWidth, records.precision}),
+              1);
+    EXPECT_EQ(test::ReadAll(dir / "kept.pch"), fromFile);
+    run.fileName = "root.int";
+    records = start;
+  }
+}
+
 TEST_F(WingRootTest, FailuresWriteNothingAndLeaveNoPiece) {
   test::WriteAll(dir / "ROOT.INT", CurveRows(9, false));
   test::WriteAll(dir / "SHORT.CS", "50 0 -10\n50 10 0\n50 0 10\n");

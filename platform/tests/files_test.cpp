@@ -173,6 +173,7 @@ TEST(Files, AFailingStepNeverLosesTheTargetOrItsBackup) {
     int n;
     size_t size;  // bytes of new text; past the stream's buffer it takes several writes
     fs::ReplaceResult result;
+    bool flushToDisk = true;  // false: a scratch file, not flushed to disk, checked alike
   };
   using R = fs::ReplaceResult;
   const Case cases[] = {
@@ -187,6 +188,9 @@ TEST(Files, AFailingStepNeverLosesTheTargetOrItsBackup) {
       {"rename over the target", true, Rename, 2, 3, R::NotReplaced},
       {"rename over the target, no backup", false, Rename, 1, 3, R::NotReplaced},
       {"rename to the backup", true, Rename, 3, 3, R::BackupNotKept},
+      {"scratch file, clean", false, None, 0, 3, R::Replaced, false},
+      {"scratch file, full disk half way", false, Write, 2, 100000, R::NotWritten, false},
+      {"scratch file, rename over the target", false, Rename, 1, 3, R::NotReplaced, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,7 +206,7 @@ TEST(Files, AFailingStepNeverLosesTheTargetOrItsBackup) {
       case Rename: fs::faults::FailRename(c.n); break;
     }
     {
-      fs::ReplacingFile f(dir + "BODY.LFT");
+      fs::ReplacingFile f(dir + "BODY.LFT", c.flushToDisk);
       ASSERT_TRUE(f.IsOpen());
       for (size_t at = 0; at < text.size(); at += 100) std::fputs(text.substr(at, 100).c_str(), f.Get());
       EXPECT_EQ(f.Commit(c.backup ? dir + "BODY.BAK" : ""), c.result);
