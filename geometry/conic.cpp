@@ -441,6 +441,65 @@ int SegmentLineCross(const Segment& seg, Point2 p1, Point2 p2, bool turn, const 
   return n;
 }
 
+ConicGraph ConicGraphOf(const Segment& seg, int axis) {
+  ConicGraph g;
+  const double K = seg.k;
+  if (!(K > 0 && K < 1) || K == 0.5) return g;
+  const Point2 F = seg.foreEnd, T = seg.corner, E = seg.aftEnd;
+  for (const Point2& p : {F, T, E})
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.x == NoVal || p.y == NoVal) return g;
+  // ConicSetup moves a corner lying exactly midway in x; a crossing solved
+  // in a quarter-turned frame would not see the same move, so such a
+  // segment is always solved.
+  if (E.x - T.x == T.x - F.x || E.y - T.y == T.y - F.y) return g;
+  auto along = [axis](const Point2& p) { return axis == 0 ? p.x : p.y; };
+  // The tangent turns from F-T to T-E (or the mirrored pair, for K below
+  // 0.5: the same legs swapped); along the axis the curve runs one way when
+  // neither leg runs back.
+  const double a0 = along(T) - along(F), a1 = along(E) - along(T);
+  const double span = along(E) - along(F);
+  if (span == 0 || a0 * span < 0 || a1 * span < 0) return g;
+  if (!ConicSetup(seg, g.cc, axis) || (g.cc.kind != kConicRoot && g.cc.kind != kConicQuotient)) return g;
+  // An end whose leg has (almost) nothing along the axis has its tangent
+  // across it: the stretch next to it is left to the solver.
+  const double m = std::fabs(span) * 1e-3;
+  const double lead0 = std::fabs(a0) < 1e-2 * std::fabs(span) ? m : 0;
+  const double lead1 = std::fabs(a1) < 1e-2 * std::fabs(span) ? m : 0;
+  if (span > 0) {
+    g.lo = along(F) + lead0;
+    g.hi = along(E) - lead1;
+  } else {
+    g.lo = along(E) + lead1;
+    g.hi = along(F) - lead0;
+  }
+  g.ready = g.lo <= g.hi;
+  return g;
+}
+
+bool ConicGraphAt(const ConicGraph& g, double at, double& value) {
+  if (!g.ready || !(at >= g.lo && at <= g.hi)) return false;
+  const ConicCoeffs& cc = g.cc;
+  const double u = at - cc.origin.x;
+  double v;
+  // As ConicY: the ends exactly, else by the kind's formula.
+  if (u == 0) {
+    v = 0;
+  } else if (u == cc.chord.x) {
+    v = cc.chord.y;
+  } else {
+    double root, centre, q;
+    if (!ConicRoots(cc, u, root, centre, q)) return false;
+    if (cc.kind == kConicRoot) {
+      v = cc.branch == 0 ? centre + root : centre - root;
+    } else {
+      if (centre == 0) return false;
+      v = q / centre;
+    }
+  }
+  value = cc.turned ? cc.origin.y - v : cc.origin.y + v;
+  return std::isfinite(value);
+}
+
 namespace {
 
 // The value at x of the segment's conic with another K factor; NoHit when it

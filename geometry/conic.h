@@ -75,6 +75,26 @@ int ConicLineCross(const ConicCoeffs& coeffs, const ConicEdges& edges, const Poi
 // `pivot` first and the crossings turned back.
 int SegmentLineCross(const Segment& segment, Point2 p1, Point2 p2, bool turn, const Point2& pivot,
                      Point2 points[2]);
+// A conic segment read as a graph over one plane axis. Where the segment
+// runs one way along that axis, the crossing of a line across the axis is
+// the curve's value at the line's abscissa, read straight off the conic
+// instead of solved for. Ends whose tangent lies across the axis (where the
+// value changes fastest and the curve's root vanishes) keep a short stretch
+// in which the graph is not used.
+struct ConicGraph {
+  bool ready = false;
+  ConicCoeffs cc;
+  double lo = 0, hi = 0;  // the abscissas at which it is used, bounds included
+};
+// axis 0: the segment's y (WL) at a given x (BL); axis 1: x at a given y.
+// Not ready for a straight, chord or corner segment, one that turns back
+// along the axis, or one that cannot be prepared.
+ConicGraph ConicGraphOf(const Segment& segment, int axis);
+// The value at the abscissa; false when the abscissa lies outside the
+// graph's stretch (or the curve has no value there): the crossing is then
+// to be solved for.
+bool ConicGraphAt(const ConicGraph& graph, double abscissa, double& value);
+
 // True when the working point lies in the box of the origin, the tangent
 // point and the chord end, bounds included.
 bool InConicBox(const ConicCoeffs& coeffs, double u, double v);

@@ -40,8 +40,14 @@ void ChordCrossings(const Segment& seg, double value, int code, std::vector<doub
   }
 }
 
-// A strip crossed as its conic with the query line p1-p2.
+// A strip crossed as its conic with the query line p1-p2: read off the
+// curve where the strip is a graph over the given axis, else solved.
 void ConicCrossings(const Segment& seg, Point2 p1, Point2 p2, int code, std::vector<double>& out) {
+  double at;
+  if (ConicGraphAt(ConicGraphOf(seg, code == CrossAtBL ? 0 : 1), code == CrossAtBL ? p1.x : p1.y, at)) {
+    out.push_back(at);
+    return;
+  }
   Point2 hits[2];
   // A BL query line is vertical: cross it turned a quarter about the fore end.
   const int n = SegmentLineCross(seg, p1, p2, code == CrossAtBL, seg.foreEnd, hits);
@@ -229,6 +235,7 @@ SectionProbe::SectionProbe(const SectionParts& parts) {
         Segment s;
         LoadSegFrame(v, 0, h, s);
         for (int w = 0; w < 2; ++w) part.halfReady[w][h] = ConicSetup(s, part.half[w][h], w) != nullptr;
+        part.halfByWL[h] = ConicGraphOf(s, 1);
       }
       part.valued = true;
       part.reached = !(v[0] == NoHit);
@@ -280,6 +287,8 @@ SectionProbe::SectionProbe(const SectionParts& parts) {
         st.minWL -= margin;
         st.maxWL += margin;
         if (!st.chord) {
+          st.graph[0] = ConicGraphOf(st.seg, 0);
+          st.graph[1] = ConicGraphOf(st.seg, 1);
           st.ready[0] = ConicSetup(st.seg, st.cc[0], 0) != nullptr;
           if (st.ready[0]) st.edges[0] = ConicCrossingEdges(st.cc[0]);
           const double c = std::cos(kQuarterTurn), s = std::sin(kQuarterTurn);
@@ -364,6 +373,11 @@ void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<co
         }
         continue;
       }
+      double at;
+      if (ConicGraphAt(st.graph[0], v, at)) {
+        keep(at);
+        continue;
+      }
       if (!st.ready[1]) continue;
       const Point2& pivot = st.seg.foreEnd;
       Point2 hits[2];
@@ -433,6 +447,11 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
           }
           continue;
         }
+        double at;
+        if (ConicGraphAt(st.graph[1], wl, at)) {
+          out.push_back(at);
+          continue;
+        }
         if (!st.ready[0]) continue;
         Point2 hits[2];
         const int n = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
@@ -459,6 +478,28 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
   return static_cast<int>(out.size());
 }
 
+bool SectionProbe::HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi) {
+  // The half runs from (0, its end WL) to (MB, WW) one way in both
+  // half-breadth and WL, so the band's WL bound it (clipped to the half)
+  // to a stretch of half-breadths. Where a bound falls next to the flat end
+  // (no graph value there) the stretch is taken to that end.
+  const ConicGraph& g = part.halfByWL[h];
+  const double edge = h == 0 ? part.BW : part.TW, WW = part.WW, MB = part.MB;
+  if (!g.ready || !(MB > 0) || edge == WW) return false;
+  const double w1 = std::max(lo, std::min(edge, WW)), w2 = std::min(hi, std::max(edge, WW));
+  if (!(w1 <= w2)) return false;
+  // The bound nearer the end WL gives the smaller half-breadth.
+  const bool upwards = WW > edge;
+  const double nearEnd = upwards ? w1 : w2, farEnd = upwards ? w2 : w1;
+  dlo = 0;
+  dhi = MB;
+  double d;
+  if (nearEnd != edge && ConicGraphAt(g, nearEnd, d)) dlo = d;
+  if (farEnd != WW && ConicGraphAt(g, farEnd, d)) dhi = d;
+  if (!(dlo <= dhi)) return false;
+  return true;
+}
+
 void SectionProbe::PrepareBand(double lo, double hi) {
   if (bandReady_ && lo == bandLo_ && hi == bandHi_) return;
   bandReady_ = true;
@@ -472,9 +513,24 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.part = &part;
     if (!part.frame) {
       if (!part.bottom || !part.valued || !part.reached) continue;
-      // Any crossing of the section's WL span, by the whole width.
-      if (!(part.reachHi < lo || part.reachLo > hi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
       for (int h = 0; h < 2; ++h) bp.half[h] = !(part.halfHi[h] < lo || part.halfLo[h] > hi);
+      if (!(part.reachHi < lo || part.reachLo > hi)) {
+        // Each half in the band reaches the half-breadths at which its WL
+        // lies in the band, on both sides of POS.
+        bool whole = false;
+        for (int h = 0; h < 2; ++h) {
+          double dlo = 0, dhi = 0;
+          if (!bp.half[h]) continue;
+          if (!HalfReach(part, h, lo, hi, dlo, dhi)) {
+            whole = true;
+            break;
+          }
+          const double m = 1e-7 * (1 + std::fabs(part.POS) + std::fabs(part.MB));
+          bandReach_.emplace_back(part.POS + dlo - m, part.POS + dhi + m);
+          bandReach_.emplace_back(part.POS - dhi - m, part.POS - dlo + m);
+        }
+        if (whole) bandReach_.emplace_back(part.spanLo, part.spanHi);
+      }
       if (bp.half[0] || bp.half[1]) band_.push_back(bp);
       continue;
     }
