@@ -4,6 +4,11 @@
 // difference is what drawing and bookkeeping cost over the geometry. The
 // same for the two-part demo set (fuselage and nacelle) at 1000 stations
 // along the nacelle.
+//
+// Each benchmark loads its own data set and settings and cuts one untimed
+// section first, so that what it measures does not depend on which
+// benchmarks ran before it (their data sets, view state or the heap they
+// left behind).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,7 +28,6 @@ using namespace vx;
 
 namespace {
 
-using bench::Demo;
 using bench::kStations;
 using Fuselage = bench::DemoFuselage;
 
@@ -45,12 +49,13 @@ struct TwoParts {
   }
 };
 
-TwoParts& Both() {
-  static TwoParts t;
-  return t;
-}
-
-void GetCSecOnly(benchmark::State& state, DataSet& set, const std::vector<double>& stations) {
+// GetCSec at every station into one section, as the body display cuts
+// them.
+template <class Demo>
+void GetCSecOnly(benchmark::State& state) {
+  Demo demo;
+  DataSet& set = demo.set;
+  const std::vector<double>& stations = demo.stations;
   if (stations.empty()) {
     state.SkipWithError("demo not read");
     return;
@@ -58,22 +63,31 @@ void GetCSecOnly(benchmark::State& state, DataSet& set, const std::vector<double
   Records records;
   CSecRequest request = RequestOf(records);
   SectionParts parts = PartsOf(set);
+  CSec sec;
+  if (GetCSec(parts, stations.front(), sec, request, false) != 1) {
+    state.SkipWithError("GetCSec failed");
+    return;
+  }
   int64_t points = 0;
   for (auto _ : state) {
     for (double fs : stations) {
-      CSec sec;
       GetCSec(parts, fs, sec, request, false);
       points += static_cast<int64_t>(sec.starboard.size() + sec.port.size());
     }
   }
   benchmark::DoNotOptimize(points);
   state.SetItemsProcessed(state.iterations() * kStations);
+  state.counters["points"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kAvgIterations);
 }
-void BM_GetCSecOnly(benchmark::State& state) { GetCSecOnly(state, Demo().set, Demo().stations); }
-void BM_GetCSecOnly_TwoParts(benchmark::State& state) { GetCSecOnly(state, Both().set, Both().stations); }
+void BM_GetCSecOnly(benchmark::State& state) { GetCSecOnly<Fuselage>(state); }
+void BM_GetCSecOnly_TwoParts(benchmark::State& state) { GetCSecOnly<TwoParts>(state); }
 BENCHMARK(BM_GetCSecOnly)->Unit(benchmark::kMillisecond);
 
-void NormalSectionsDrawing(benchmark::State& state, DataSet& set, const std::vector<double>& at) {
+template <class Demo>
+void NormalSectionsDrawing(benchmark::State& state) {
+  Demo demo;
+  DataSet& set = demo.set;
+  const std::vector<double>& at = demo.stations;
   if (at.empty()) {
     state.SkipWithError("demo not read");
     return;
@@ -91,7 +105,7 @@ void NormalSectionsDrawing(benchmark::State& state, DataSet& set, const std::vec
   RequestStations stations;
   DirSettings dirs;
   const UserSection user = DefaultUserSection;
-  for (auto _ : state) {
+  auto draw = [&] {
     record->clear();
     ClearDisplayList(list);
     View().refitNeeded = 1;
@@ -105,14 +119,14 @@ void NormalSectionsDrawing(benchmark::State& state, DataSet& set, const std::vec
       records.option(OptionSlot::PrinterPage) = 1;
       return true;
     });
-  }
+  };
+  draw();  // untimed: the first drawing
+  for (auto _ : state) draw();
   state.SetItemsProcessed(state.iterations() * kStations);
   SetPrinterDC(nullptr);
 }
-void BM_NormalSectionsDrawing(benchmark::State& state) { NormalSectionsDrawing(state, Demo().set, Demo().stations); }
-void BM_NormalSectionsDrawing_TwoParts(benchmark::State& state) {
-  NormalSectionsDrawing(state, Both().set, Both().stations);
-}
+void BM_NormalSectionsDrawing(benchmark::State& state) { NormalSectionsDrawing<Fuselage>(state); }
+void BM_NormalSectionsDrawing_TwoParts(benchmark::State& state) { NormalSectionsDrawing<TwoParts>(state); }
 BENCHMARK(BM_NormalSectionsDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetCSecOnly_TwoParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalSectionsDrawing_TwoParts)->Unit(benchmark::kMillisecond);

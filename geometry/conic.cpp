@@ -119,63 +119,6 @@ ConicCoeffs* ConicSetup(const Segment& segment, ConicCoeffs& cc, int turned) {
   return &cc;
 }
 
-bool ConicRoots(const ConicCoeffs& cc, double u, double& root, double& centre, double& q) {
-  q = cc.d * u + cc.c * u * u;
-  if (std::fabs(q + cc.e) < kTiny) {
-    root = 0;
-  } else if (q + cc.e < 0 && (cc.kind == kConicRoot || cc.kind == kConicQuotient)) {
-    return false;
-  } else {
-    root = std::sqrt(q + cc.e);
-  }
-  centre = cc.b + cc.a * u;
-  return true;
-}
-
-double ConicY(const ConicCoeffs& cc, double X) {
-  const double ou = cc.origin.x, ov = cc.origin.y;
-  const double u = X - ou;
-  const Point2& A = cc.tangent;
-  const Point2& C = cc.chord;
-  if (u == 0) return ov;
-  if (u == C.x) return cc.turned ? ov - C.y : ov + C.y;
-  if (!Between(u, 0, C.x)) return NoHit;
-  double v;
-  double root, centre, q;
-  switch (cc.kind) {
-    case kConicStraight:
-    case kConicChord:
-      v = u * C.y / C.x;
-      break;
-    case kConicRoot:
-      if (!ConicRoots(cc, u, root, centre, q)) return ov;
-      v = cc.branch == 0 ? centre + root : centre - root;
-      break;
-    case kConicQuotient:
-      if (!ConicRoots(cc, u, root, centre, q) || centre == 0) return ov;
-      v = q / centre;
-      break;
-    case kConicCorner: {
-      // The polyline origin - A - C, by the leg whose range holds u.
-      bool onAC = Between(u, A.x, C.x) && A.x != C.x;
-      bool onOA = Between(u, 0, A.x) && A.x != 0;
-      if (!cc.turned && onAC) {
-        v = Interp(A.x, A.y, C.x, C.y, u);
-      } else if (onOA) {
-        v = Interp(0, 0, A.x, A.y, u);
-      } else if (onAC) {
-        v = Interp(A.x, A.y, C.x, C.y, u);
-      } else {
-        return ov;
-      }
-      break;
-    }
-    default:
-      return ov;
-  }
-  return cc.turned ? ov - v : ov + v;
-}
-
 int SampleStraight(const Segment& s, std::vector<Point2>& points, int max, double step) {
   points.clear();
   if (!(step > 0) || max < 1) return 0;
@@ -474,30 +417,6 @@ ConicGraph ConicGraphOf(const Segment& seg, int axis) {
   }
   g.ready = g.lo <= g.hi;
   return g;
-}
-
-bool ConicGraphAt(const ConicGraph& g, double at, double& value) {
-  if (!g.ready || !(at >= g.lo && at <= g.hi)) return false;
-  const ConicCoeffs& cc = g.cc;
-  const double u = at - cc.origin.x;
-  double v;
-  // As ConicY: the ends exactly, else by the kind's formula.
-  if (u == 0) {
-    v = 0;
-  } else if (u == cc.chord.x) {
-    v = cc.chord.y;
-  } else {
-    double root, centre, q;
-    if (!ConicRoots(cc, u, root, centre, q)) return false;
-    if (cc.kind == kConicRoot) {
-      v = cc.branch == 0 ? centre + root : centre - root;
-    } else {
-      if (centre == 0) return false;
-      v = q / centre;
-    }
-  }
-  value = cc.turned ? cc.origin.y - v : cc.origin.y + v;
-  return std::isfinite(value);
 }
 
 namespace {

@@ -219,6 +219,14 @@ Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
 }  // namespace
 
 SectionProbe::SectionProbe(const SectionParts& parts) {
+  // Room for every part and strip at once: a strip carries its segment,
+  // which is not moved cheaply.
+  size_t strips = 0;
+  for (int i = 0; i < parts.count(); ++i)
+    if (parts.ThroughFrame(i)) strips += parts.frames[static_cast<size_t>(i)].segments.size();
+  list_.reserve(static_cast<size_t>(std::max(parts.count(), 0)));
+  strips_.reserve(strips);
+  allStrips_.reserve(strips);
   for (int i = 0; i < parts.count(); ++i) {
     if (!parts.HasSection(i)) continue;
     Part part;
@@ -235,7 +243,6 @@ SectionProbe::SectionProbe(const SectionParts& parts) {
         Segment s;
         LoadSegFrame(v, 0, h, s);
         for (int w = 0; w < 2; ++w) part.halfReady[w][h] = ConicSetup(s, part.half[w][h], w) != nullptr;
-        part.halfByWL[h] = ConicGraphOf(s, 1);
       }
       part.valued = true;
       part.reached = !(v[0] == NoHit);
@@ -478,30 +485,7 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
   return static_cast<int>(out.size());
 }
 
-bool SectionProbe::HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi) {
-  // The half runs from (0, its end WL) to (MB, WW) one way in both
-  // half-breadth and WL, so the band's WL bound it (clipped to the half)
-  // to a stretch of half-breadths. Where a bound falls next to the flat end
-  // (no graph value there) the stretch is taken to that end.
-  const ConicGraph& g = part.halfByWL[h];
-  const double edge = h == 0 ? part.BW : part.TW, WW = part.WW, MB = part.MB;
-  if (!g.ready || !(MB > 0) || edge == WW) return false;
-  const double w1 = std::max(lo, std::min(edge, WW)), w2 = std::min(hi, std::max(edge, WW));
-  if (!(w1 <= w2)) return false;
-  // The bound nearer the end WL gives the smaller half-breadth.
-  const bool upwards = WW > edge;
-  const double nearEnd = upwards ? w1 : w2, farEnd = upwards ? w2 : w1;
-  dlo = 0;
-  dhi = MB;
-  double d;
-  if (nearEnd != edge && ConicGraphAt(g, nearEnd, d)) dlo = d;
-  if (farEnd != WW && ConicGraphAt(g, farEnd, d)) dhi = d;
-  if (!(dlo <= dhi)) return false;
-  return true;
-}
-
 void SectionProbe::PrepareBand(double lo, double hi) {
-  if (bandReady_ && lo == bandLo_ && hi == bandHi_) return;
   bandReady_ = true;
   bandLo_ = lo;
   bandHi_ = hi;
@@ -513,24 +497,9 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.part = &part;
     if (!part.frame) {
       if (!part.bottom || !part.valued || !part.reached) continue;
+      // Any crossing of the section's WL span, by the whole width.
+      if (!(part.reachHi < lo || part.reachLo > hi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
       for (int h = 0; h < 2; ++h) bp.half[h] = !(part.halfHi[h] < lo || part.halfLo[h] > hi);
-      if (!(part.reachHi < lo || part.reachLo > hi)) {
-        // Each half in the band reaches the half-breadths at which its WL
-        // lies in the band, on both sides of POS.
-        bool whole = false;
-        for (int h = 0; h < 2; ++h) {
-          double dlo = 0, dhi = 0;
-          if (!bp.half[h]) continue;
-          if (!HalfReach(part, h, lo, hi, dlo, dhi)) {
-            whole = true;
-            break;
-          }
-          const double m = 1e-7 * (1 + std::fabs(part.POS) + std::fabs(part.MB));
-          bandReach_.emplace_back(part.POS + dlo - m, part.POS + dhi + m);
-          bandReach_.emplace_back(part.POS - dhi - m, part.POS - dlo + m);
-        }
-        if (whole) bandReach_.emplace_back(part.spanLo, part.spanHi);
-      }
       if (bp.half[0] || bp.half[1]) band_.push_back(bp);
       continue;
     }
@@ -553,7 +522,7 @@ void SectionProbe::PrepareBand(double lo, double hi) {
 
 int SectionProbe::CollectWithin(double value, double lo, double hi, std::vector<double>& out) {
   out.clear();
-  PrepareBand(lo, hi);
+  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
   AtBL(band_, bandStrips_, value, [&](double v) {
     if (v >= lo && v <= hi) out.push_back(v);
   });
@@ -561,7 +530,7 @@ int SectionProbe::CollectWithin(double value, double lo, double hi, std::vector<
 }
 
 double SectionProbe::ExtremeWithin(double value, double lo, double hi, bool lowest) {
-  PrepareBand(lo, hi);
+  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
   double w = NoHit;
   AtBL(band_, bandStrips_, value, [&](double v) {
     if (v >= lo && v <= hi && (w == NoHit || (lowest ? v < w : v > w))) w = v;
@@ -570,7 +539,7 @@ double SectionProbe::ExtremeWithin(double value, double lo, double hi, bool lowe
 }
 
 const std::vector<std::pair<double, double>>& SectionProbe::BandReach(double lo, double hi) {
-  PrepareBand(lo, hi);
+  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
   return bandReach_;
 }
 

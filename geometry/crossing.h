@@ -115,8 +115,6 @@ class SectionProbe {
     // The WL span of each half, widened for rounding (BottomCrossings'
     // band test), and of the whole section and its BL span (BandReach).
     double halfLo[2] = {0, 0}, halfHi[2] = {0, 0};
-    // Each half read as a graph of the half-breadth over WL (BandReach).
-    ConicGraph halfByWL[2];
     double reachLo = 0, reachHi = 0, spanLo = 0, spanHi = 0;
   };
   // The band of the last CollectWithin or BandReach: each part that can
@@ -127,11 +125,10 @@ class SectionProbe {
     bool half[2] = {false, false};
     size_t first = 0, count = 0;  // into bandStrips_
   };
+  // Makes the band [lo, hi] the current one (BandIs first: a probe within
+  // the current band, the common case, costs no call).
   void PrepareBand(double lo, double hi);
-  // The half-breadths within which the Bottom part's half h crosses
-  // buttlines at a WL in [lo, hi]; false when they cannot be bounded more
-  // tightly than the whole half.
-  static bool HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi);
+  bool BandIs(double lo, double hi) const { return bandReady_ && lo == bandLo_ && hi == bandHi_; }
   // Collect for a waterline probe (code 9), appending to `out`.
   int CollectAtWL(double wl, std::vector<double>& out);
   // Hands each crossing of the buttline `value` through the given parts and
