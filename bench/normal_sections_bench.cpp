@@ -5,11 +5,17 @@
 // same for the two-part demo set (fuselage and nacelle) at 1000 stations
 // along the nacelle.
 //
-// Each benchmark loads its own data set and settings and cuts one untimed
-// section first, so that what it measures does not depend on which
-// benchmarks ran before it (their data sets, view state or the heap they
-// left behind).
+// Each benchmark loads its own data set and settings, fixes the heap's
+// thresholds and cuts one untimed section (or drawing) first, so that what
+// it measures does not depend on which benchmarks ran before it (their
+// data sets, view state or the heap they left behind). The C library
+// otherwise moves its thresholds after large blocks are freed: before that
+// it gives freed memory back to the system at once, and a drawing's
+// recorded polylines (several MB) are faulted in again at every drawing.
 #include <benchmark/benchmark.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -49,10 +55,20 @@ struct TwoParts {
   }
 };
 
+// The heap as a long-running program has it: large blocks come from the
+// heap, and freed memory is kept for the next drawing.
+void FixHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
 // GetCSec at every station into one section, as the body display cuts
 // them.
 template <class Demo>
 void GetCSecOnly(benchmark::State& state) {
+  FixHeap();
   Demo demo;
   DataSet& set = demo.set;
   const std::vector<double>& stations = demo.stations;
@@ -85,6 +101,7 @@ BENCHMARK(BM_GetCSecOnly)->Unit(benchmark::kMillisecond);
 
 template <class Demo>
 void NormalSectionsDrawing(benchmark::State& state) {
+  FixHeap();
   Demo demo;
   DataSet& set = demo.set;
   const std::vector<double>& at = demo.stations;

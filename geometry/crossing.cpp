@@ -218,9 +218,17 @@ Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
 
 }  // namespace
 
-SectionProbe::SectionProbe(const SectionParts& parts) {
+void SectionProbe::Load(const SectionParts& parts) {
+  list_.clear();
+  strips_.clear();
+  all_.clear();
+  allStrips_.clear();
+  bandReady_ = false;
+  band_.clear();
+  bandStrips_.clear();
+  bandReach_.clear();
   // Room for every part and strip at once: a strip carries its segment,
-  // which is not moved cheaply.
+  // which is not moved cheaply, and the lists below point into them.
   size_t strips = 0;
   for (int i = 0; i < parts.count(); ++i)
     if (parts.ThroughFrame(i)) strips += parts.frames[static_cast<size_t>(i)].segments.size();

@@ -68,7 +68,12 @@ double SelectCrossing(std::span<const double> values, double value, int code, co
 // change does not see the change.
 class SectionProbe {
  public:
-  explicit SectionProbe(const SectionParts& parts);
+  SectionProbe() = default;
+  explicit SectionProbe(const SectionParts& parts) { Load(parts); }
+  // Makes the probe ready for these parts, as a new probe would be; the
+  // storage of the last section is kept, so that a caller cutting section
+  // after section with one probe does not allocate at every station.
+  void Load(const SectionParts& parts);
   // As CollectCrossings.
   int Collect(double value, int code, std::vector<double>& out);
   // As SectionCrossing.
