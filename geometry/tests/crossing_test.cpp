@@ -120,6 +120,9 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
       {"bottom and strips", {CircleBottom(10), StripsCircle(4, 4, 18)}, 0, false},
       {"bottom parts as turned rings", {CircleBottom(10), CircleBottom(4, 12, 3)}, 0, true},
   };
+  // One probe loaded with every case in turn, as the outline keeps its
+  // probe from station to station: nothing of the last case may remain.
+  SectionProbe reused;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Prepared p(c.bodies, 50, c.symmetricSet);
@@ -133,13 +136,26 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
       p.parts.ignoreSymmetry = true;
     }
     SectionProbe probe(p.parts);
-    std::vector<double> plain, prepared;
+    reused.Load(p.parts);
+    std::vector<double> plain, prepared, again;
+    // The band the previous case ended with (the last of `bands` below),
+    // asked first: it is made again for these parts.
+    for (double v = -9.7; v <= 9.7; v += 0.37) {
+      CollectCrossings(p.parts, v, CrossAtBL, plain);
+      std::vector<double> expected;
+      for (double x : plain)
+        if (x >= 9.5 && x <= 9.6) expected.push_back(x);
+      reused.CollectWithin(v, 9.5, 9.6, again);
+      EXPECT_EQ(again, expected) << v;
+    }
     int hits = 0;
     for (int code : {CrossAtBL, CrossAtWL})
       for (double v = -23.05; v <= 23.05; v += 0.0731) {
         const int n = CollectCrossings(p.parts, v, code, plain);
         ASSERT_EQ(probe.Collect(v, code, prepared), n) << code << " " << v;
         for (int i = 0; i < n; ++i) EXPECT_EQ(prepared[static_cast<size_t>(i)], plain[static_cast<size_t>(i)]);
+        ASSERT_EQ(reused.Collect(v, code, again), n) << code << " " << v;
+        EXPECT_EQ(again, prepared);
         hits += n;
         const CrossingQuery q = Mode(10, 1, 2, 0.3);
         const double a = SectionCrossing(p.parts, v, code, q), b = probe.Crossing(v, code, q);
