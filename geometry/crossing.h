@@ -64,8 +64,8 @@ double SelectCrossing(std::span<const double> values, double value, int code, co
 // for buttline probes), and every part's and strip's BL/WL extent is kept so
 // that a probe line that cannot reach one passes it by. Gives the crossings
 // CollectCrossings gives, in the same order and to the last bit. The frames
-// and station values are read when it is made; a probe made before they
-// change does not see the change.
+// and station values are read when it is made or loaded; a probe made
+// before they change does not see the change.
 class SectionProbe {
  public:
   SectionProbe() = default;
