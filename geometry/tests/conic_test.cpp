@@ -200,8 +200,12 @@ TEST(Conic, GraphValuesAreTheCrossings) {
     EXPECT_GE(read, 395);
     // The ends are the segment's own.
     double v;
-    if (ConicGraphAt(g, a, v)) EXPECT_EQ(v, c.axis == 0 ? c.seg.foreEnd.y : c.seg.foreEnd.x);
-    if (ConicGraphAt(g, b, v)) EXPECT_EQ(v, c.axis == 0 ? c.seg.aftEnd.y : c.seg.aftEnd.x);
+    if (ConicGraphAt(g, a, v)) {
+      EXPECT_EQ(v, c.axis == 0 ? c.seg.foreEnd.y : c.seg.foreEnd.x);
+    }
+    if (ConicGraphAt(g, b, v)) {
+      EXPECT_EQ(v, c.axis == 0 ? c.seg.aftEnd.y : c.seg.aftEnd.x);
+    }
     // Outside the segment nothing is read.
     EXPECT_FALSE(ConicGraphAt(g, a - (b - a) * 0.01, v));
     EXPECT_FALSE(ConicGraphAt(g, b + (b - a) * 0.01, v));
