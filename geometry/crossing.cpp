@@ -251,6 +251,7 @@ void SectionProbe::Load(const SectionParts& parts) {
         Segment s;
         LoadSegFrame(v, 0, h, s);
         for (int w = 0; w < 2; ++w) part.halfReady[w][h] = ConicSetup(s, part.half[w][h], w) != nullptr;
+        part.halfByWL[h] = ConicGraphOf(s, 1);
       }
       part.valued = true;
       part.reached = !(v[0] == NoHit);
@@ -505,27 +506,93 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.part = &part;
     if (!part.frame) {
       if (!part.bottom || !part.valued || !part.reached) continue;
-      // Any crossing of the section's WL span, by the whole width.
-      if (!(part.reachHi < lo || part.reachLo > hi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
       for (int h = 0; h < 2; ++h) bp.half[h] = !(part.halfHi[h] < lo || part.halfLo[h] > hi);
       if (bp.half[0] || bp.half[1]) band_.push_back(bp);
       continue;
     }
     if (part.count == 0) continue;
-    // Probes of a symmetric part are mirrored onto the frame's side: the
-    // part's whole width.
-    if (part.symmetric) bandReach_.emplace_back(part.box[BoxMinBL], part.box[BoxMaxBL]);
     bp.first = bandStrips_.size();
     for (size_t k = 0; k < part.count; ++k) {
       const Strip& st = strips_[part.first + k];
       if (st.maxWL < lo || st.minWL > hi) continue;
       bandStrips_.push_back(&st);
-      if (!part.symmetric) bandReach_.emplace_back(st.minBL, st.maxBL);
     }
     bp.count = bandStrips_.size() - bp.first;
     // A symmetric part gives its ends on its centreline whatever the band.
     if (bp.count > 0 || part.symmetric) band_.push_back(bp);
   }
+  FillReach(lo, hi, false);
+}
+
+void SectionProbe::FillReach(double lo, double hi, bool tight) {
+  bandReach_.clear();
+  reachTight_ = tight;
+  for (const Part& part : list_) {
+    if (!part.frame) {
+      if (!part.bottom || !part.valued || !part.reached) continue;
+      if (part.reachHi < lo || part.reachLo > hi) continue;
+      // Any crossing of the section's WL span, by the whole width; tight:
+      // each half in the band by the half-breadths at which its WL lies in
+      // the band, on both sides of POS.
+      bool whole = !tight;
+      const size_t first = bandReach_.size();
+      for (int h = 0; h < 2 && !whole; ++h) {
+        double dlo = 0, dhi = 0;
+        if (part.halfHi[h] < lo || part.halfLo[h] > hi) continue;
+        if (!HalfReach(part, h, lo, hi, dlo, dhi)) {
+          whole = true;
+          break;
+        }
+        const double m = 1e-7 * (1 + std::fabs(part.POS) + std::fabs(part.MB));
+        bandReach_.emplace_back(part.POS + dlo - m, part.POS + dhi + m);
+        bandReach_.emplace_back(part.POS - dhi - m, part.POS - dlo + m);
+      }
+      if (whole) {
+        bandReach_.resize(first);
+        bandReach_.emplace_back(part.spanLo, part.spanHi);
+      }
+      continue;
+    }
+    if (part.count == 0) continue;
+    // Probes of a symmetric part are mirrored onto the frame's side: the
+    // part's whole width.
+    if (part.symmetric) {
+      bandReach_.emplace_back(part.box[BoxMinBL], part.box[BoxMaxBL]);
+      continue;
+    }
+    for (size_t k = 0; k < part.count; ++k) {
+      const Strip& st = strips_[part.first + k];
+      if (st.maxWL < lo || st.minWL > hi) continue;
+      bandReach_.emplace_back(st.minBL, st.maxBL);
+    }
+  }
+}
+
+bool SectionProbe::HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi) {
+  // The half runs from (0, its end WL) to (MB, WW) one way in both
+  // half-breadth and WL, so the band's WL bound it (clipped to the half)
+  // to a stretch of half-breadths. Where a bound falls next to the flat end
+  // (no graph value there) the stretch is taken to that end.
+  const ConicGraph& g = part.halfByWL[h];
+  const double edge = h == 0 ? part.BW : part.TW, WW = part.WW, MB = part.MB;
+  if (!g.ready || !(MB > 0) || edge == WW) return false;
+  const double w1 = std::max(lo, std::min(edge, WW)), w2 = std::min(hi, std::max(edge, WW));
+  if (!(w1 <= w2)) return false;
+  // The bound nearer the end WL gives the smaller half-breadth.
+  const bool upwards = WW > edge;
+  const double nearEnd = upwards ? w1 : w2, farEnd = upwards ? w2 : w1;
+  dlo = 0;
+  dhi = MB;
+  double d;
+  if (nearEnd != edge && ConicGraphAt(g, nearEnd, d)) dlo = d;
+  if (farEnd != WW && ConicGraphAt(g, farEnd, d)) dhi = d;
+  return dlo <= dhi;
+}
+
+const std::vector<std::pair<double, double>>& SectionProbe::TightReach(double lo, double hi) {
+  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
+  if (!reachTight_) FillReach(lo, hi, true);
+  return bandReach_;
 }
 
 int SectionProbe::CollectWithin(double value, double lo, double hi, std::vector<double>& out) {

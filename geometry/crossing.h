@@ -88,6 +88,10 @@ class SectionProbe {
   // The BL spans outside which CollectWithin(value, lo, hi) finds nothing;
   // kept until a probe within another band.
   const std::vector<std::pair<double, double>>& BandReach(double lo, double hi);
+  // The same spans, each Bottom part's narrowed to the half-breadths at
+  // which its halves' WL lies in the band (worth its cost only once a probe
+  // of the band has found nothing); kept until a probe within another band.
+  const std::vector<std::pair<double, double>>& TightReach(double lo, double hi);
 
  private:
   struct Strip {
@@ -120,6 +124,8 @@ class SectionProbe {
     // The WL span of each half, widened for rounding (BottomCrossings'
     // band test), and of the whole section and its BL span (BandReach).
     double halfLo[2] = {0, 0}, halfHi[2] = {0, 0};
+    // Each half read as a graph of the half-breadth over WL (TightReach).
+    ConicGraph halfByWL[2];
     double reachLo = 0, reachHi = 0, spanLo = 0, spanHi = 0;
   };
   // The band of the last CollectWithin or BandReach: each part that can
@@ -134,6 +140,12 @@ class SectionProbe {
   // the current band, the common case, costs no call).
   void PrepareBand(double lo, double hi);
   bool BandIs(double lo, double hi) const { return bandReady_ && lo == bandLo_ && hi == bandHi_; }
+  // Makes bandReach_ for the band, the Bottom parts' spans tight or whole.
+  void FillReach(double lo, double hi, bool tight);
+  // The half-breadths within which the Bottom part's half h crosses
+  // buttlines at a WL in [lo, hi]; false when they cannot be bounded more
+  // tightly than the whole half.
+  static bool HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi);
   // Collect for a waterline probe (code 9), appending to `out`.
   int CollectAtWL(double wl, std::vector<double>& out);
   // Hands each crossing of the buttline `value` through the given parts and
@@ -148,7 +160,7 @@ class SectionProbe {
   // Every part that can be crossed, with all its strips.
   std::vector<BandPart> all_;
   std::vector<const Strip*> allStrips_;
-  bool bandReady_ = false;
+  bool bandReady_ = false, reachTight_ = false;
   double bandLo_ = 0, bandHi_ = 0;
   std::vector<BandPart> band_;
   std::vector<const Strip*> bandStrips_;

@@ -289,7 +289,12 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
             continue;
           }
           const double w = probe.ExtremeWithin(bl, lo, hi, outwards);
-          if (w == NoHit) continue;
+          if (w == NoHit) {
+            // Nothing here: narrow the reach, so that the steps on to the
+            // next part's crossings in the band are passed by unprobed.
+            probe.TightReach(lo, hi);
+            continue;
+          }
           store(s, bl, w);
           if (mirrored && s == 0) store(1, 2 * c - bl, w);
         }

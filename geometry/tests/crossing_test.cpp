@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -167,7 +168,7 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
     // Bands alternate from probe to probe so that none is kept stale.
     const double bands[][2] = {{-3, 2.5}, {-12, -6}, {4, 11}, {-30, 30}, {9.5, 9.6}};
     std::vector<std::pair<double, double>> reach;
-    int within = 0;
+    int within = 0, narrowed = 0;
     for (double v = -23.05; v <= 23.05; v += 0.0731)
       for (const auto& band : bands) {
         const double lo = band[0], hi = band[1];
@@ -187,9 +188,19 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
           EXPECT_TRUE(std::any_of(reach.begin(), reach.end(), [v](const auto& r) { return v >= r.first && v <= r.second; }))
               << v << " in " << lo << ".." << hi;
         }
+        // The narrowed reach too; and it narrows where a Bottom half
+        // crosses the band only near one side.
+        const auto& tight = probe.TightReach(lo, hi);
+        if (!expected.empty()) {
+          EXPECT_TRUE(std::any_of(tight.begin(), tight.end(), [v](const auto& r) { return v >= r.first && v <= r.second; }))
+              << v << " in " << lo << ".." << hi << " narrowed";
+        } else if (std::none_of(tight.begin(), tight.end(), [v](const auto& r) { return v >= r.first && v <= r.second; })) {
+          ++narrowed;
+        }
         within += static_cast<int>(expected.size());
       }
     EXPECT_GT(within, 300);
+    if (c.what == std::string("bottom and strips")) EXPECT_GT(narrowed, 50);
   }
 }
 
