@@ -200,7 +200,9 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
         within += static_cast<int>(expected.size());
       }
     EXPECT_GT(within, 300);
-    if (c.what == std::string("bottom and strips")) EXPECT_GT(narrowed, 50);
+    if (c.what == std::string("bottom and strips")) {
+      EXPECT_GT(narrowed, 50);
+    }
   }
 }
 
