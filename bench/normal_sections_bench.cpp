@@ -4,7 +4,18 @@
 // difference is what drawing and bookkeeping cost over the geometry. The
 // same for the two-part demo set (fuselage and nacelle) at 1000 stations
 // along the nacelle.
+//
+// Each benchmark loads its own data set and settings, fixes the heap's
+// thresholds and cuts one untimed section (or drawing) first, so that what
+// it measures does not depend on which benchmarks ran before it (their
+// data sets, view state or the heap they left behind). The C library
+// otherwise moves its thresholds after large blocks are freed: before that
+// it gives freed memory back to the system at once, and a drawing's
+// recorded polylines (several MB) are faulted in again at every drawing.
 #include <benchmark/benchmark.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -23,7 +34,6 @@ using namespace vx;
 
 namespace {
 
-using bench::Demo;
 using bench::kStations;
 using Fuselage = bench::DemoFuselage;
 
@@ -45,12 +55,23 @@ struct TwoParts {
   }
 };
 
-TwoParts& Both() {
-  static TwoParts t;
-  return t;
+// The heap as a long-running program has it: large blocks come from the
+// heap, and freed memory is kept for the next drawing.
+void FixHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
 }
 
-void GetCSecOnly(benchmark::State& state, DataSet& set, const std::vector<double>& stations) {
+// GetCSec at every station into one section, as the body display cuts
+// them.
+template <class Demo>
+void GetCSecOnly(benchmark::State& state) {
+  FixHeap();
+  Demo demo;
+  DataSet& set = demo.set;
+  const std::vector<double>& stations = demo.stations;
   if (stations.empty()) {
     state.SkipWithError("demo not read");
     return;
@@ -58,22 +79,32 @@ void GetCSecOnly(benchmark::State& state, DataSet& set, const std::vector<double
   Records records;
   CSecRequest request = RequestOf(records);
   SectionParts parts = PartsOf(set);
+  CSec sec;
+  if (GetCSec(parts, stations.front(), sec, request, false) != 1) {
+    state.SkipWithError("GetCSec failed");
+    return;
+  }
   int64_t points = 0;
   for (auto _ : state) {
     for (double fs : stations) {
-      CSec sec;
       GetCSec(parts, fs, sec, request, false);
       points += static_cast<int64_t>(sec.starboard.size() + sec.port.size());
     }
   }
   benchmark::DoNotOptimize(points);
   state.SetItemsProcessed(state.iterations() * kStations);
+  state.counters["points"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kAvgIterations);
 }
-void BM_GetCSecOnly(benchmark::State& state) { GetCSecOnly(state, Demo().set, Demo().stations); }
-void BM_GetCSecOnly_TwoParts(benchmark::State& state) { GetCSecOnly(state, Both().set, Both().stations); }
+void BM_GetCSecOnly(benchmark::State& state) { GetCSecOnly<Fuselage>(state); }
+void BM_GetCSecOnly_TwoParts(benchmark::State& state) { GetCSecOnly<TwoParts>(state); }
 BENCHMARK(BM_GetCSecOnly)->Unit(benchmark::kMillisecond);
 
-void NormalSectionsDrawing(benchmark::State& state, DataSet& set, const std::vector<double>& at) {
+template <class Demo>
+void NormalSectionsDrawing(benchmark::State& state) {
+  FixHeap();
+  Demo demo;
+  DataSet& set = demo.set;
+  const std::vector<double>& at = demo.stations;
   if (at.empty()) {
     state.SkipWithError("demo not read");
     return;
@@ -91,7 +122,7 @@ void NormalSectionsDrawing(benchmark::State& state, DataSet& set, const std::vec
   RequestStations stations;
   DirSettings dirs;
   const UserSection user = DefaultUserSection;
-  for (auto _ : state) {
+  auto draw = [&] {
     record->clear();
     ClearDisplayList(list);
     View().refitNeeded = 1;
@@ -105,14 +136,14 @@ void NormalSectionsDrawing(benchmark::State& state, DataSet& set, const std::vec
       records.option(OptionSlot::PrinterPage) = 1;
       return true;
     });
-  }
+  };
+  draw();  // untimed: the first drawing
+  for (auto _ : state) draw();
   state.SetItemsProcessed(state.iterations() * kStations);
   SetPrinterDC(nullptr);
 }
-void BM_NormalSectionsDrawing(benchmark::State& state) { NormalSectionsDrawing(state, Demo().set, Demo().stations); }
-void BM_NormalSectionsDrawing_TwoParts(benchmark::State& state) {
-  NormalSectionsDrawing(state, Both().set, Both().stations);
-}
+void BM_NormalSectionsDrawing(benchmark::State& state) { NormalSectionsDrawing<Fuselage>(state); }
+void BM_NormalSectionsDrawing_TwoParts(benchmark::State& state) { NormalSectionsDrawing<TwoParts>(state); }
 BENCHMARK(BM_NormalSectionsDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetCSecOnly_TwoParts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalSectionsDrawing_TwoParts)->Unit(benchmark::kMillisecond);

@@ -259,12 +259,14 @@ void ShowBody(BodyDisplayRequest& rq) {
   const bool links = (Opt(r, OptionSlot::LinksOnly) || Opt(r, OptionSlot::MeshDisplay)) &&
                      Opt(r, OptionSlot::PanelNodes) && count > 1;
 
-  // 8. The station loop.
+  // 8. The station loop. One section takes every station in turn: GetCSec
+  // clears it and keeps its lists' storage, so a large outline is not
+  // allocated and freed at every station.
   int cont = 1;
+  CSec sec;
   for (int i = 0; i < count && cont != 0 && !g_abortRequest; ++i) {
     const double fs = rq.stations[static_cast<size_t>(i)];
     HoldMode = 0;
-    CSec sec;
     const int got = GetCSec(parts, fs, sec, request, true);
     if (got < 1) {
       cont = 0;

@@ -119,63 +119,6 @@ ConicCoeffs* ConicSetup(const Segment& segment, ConicCoeffs& cc, int turned) {
   return &cc;
 }
 
-bool ConicRoots(const ConicCoeffs& cc, double u, double& root, double& centre, double& q) {
-  q = cc.d * u + cc.c * u * u;
-  if (std::fabs(q + cc.e) < kTiny) {
-    root = 0;
-  } else if (q + cc.e < 0 && (cc.kind == kConicRoot || cc.kind == kConicQuotient)) {
-    return false;
-  } else {
-    root = std::sqrt(q + cc.e);
-  }
-  centre = cc.b + cc.a * u;
-  return true;
-}
-
-double ConicY(const ConicCoeffs& cc, double X) {
-  const double ou = cc.origin.x, ov = cc.origin.y;
-  const double u = X - ou;
-  const Point2& A = cc.tangent;
-  const Point2& C = cc.chord;
-  if (u == 0) return ov;
-  if (u == C.x) return cc.turned ? ov - C.y : ov + C.y;
-  if (!Between(u, 0, C.x)) return NoHit;
-  double v;
-  double root, centre, q;
-  switch (cc.kind) {
-    case kConicStraight:
-    case kConicChord:
-      v = u * C.y / C.x;
-      break;
-    case kConicRoot:
-      if (!ConicRoots(cc, u, root, centre, q)) return ov;
-      v = cc.branch == 0 ? centre + root : centre - root;
-      break;
-    case kConicQuotient:
-      if (!ConicRoots(cc, u, root, centre, q) || centre == 0) return ov;
-      v = q / centre;
-      break;
-    case kConicCorner: {
-      // The polyline origin - A - C, by the leg whose range holds u.
-      bool onAC = Between(u, A.x, C.x) && A.x != C.x;
-      bool onOA = Between(u, 0, A.x) && A.x != 0;
-      if (!cc.turned && onAC) {
-        v = Interp(A.x, A.y, C.x, C.y, u);
-      } else if (onOA) {
-        v = Interp(0, 0, A.x, A.y, u);
-      } else if (onAC) {
-        v = Interp(A.x, A.y, C.x, C.y, u);
-      } else {
-        return ov;
-      }
-      break;
-    }
-    default:
-      return ov;
-  }
-  return cc.turned ? ov - v : ov + v;
-}
-
 int SampleStraight(const Segment& s, std::vector<Point2>& points, int max, double step) {
   points.clear();
   if (!(step > 0) || max < 1) return 0;
@@ -439,6 +382,41 @@ int SegmentLineCross(const Segment& seg, Point2 p1, Point2 p2, bool turn, const 
     RotatePts(hits, hits, pivot, -kQuarterTurn);
   }
   return n;
+}
+
+ConicGraph ConicGraphOf(const Segment& seg, int axis) {
+  ConicGraph g;
+  const double K = seg.k;
+  if (!(K > 0 && K < 1) || K == 0.5) return g;
+  const Point2 F = seg.foreEnd, T = seg.corner, E = seg.aftEnd;
+  for (const Point2& p : {F, T, E})
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.x == NoVal || p.y == NoVal) return g;
+  // ConicSetup moves a corner lying exactly midway in x; a crossing solved
+  // in a quarter-turned frame would not see the same move, so such a
+  // segment is always solved.
+  if (E.x - T.x == T.x - F.x || E.y - T.y == T.y - F.y) return g;
+  auto along = [axis](const Point2& p) { return axis == 0 ? p.x : p.y; };
+  // The tangent turns from F-T to T-E (or the mirrored pair, for K below
+  // 0.5: the same legs swapped); along the axis the curve runs one way when
+  // neither leg runs back.
+  const double a0 = along(T) - along(F), a1 = along(E) - along(T);
+  const double span = along(E) - along(F);
+  if (span == 0 || a0 * span < 0 || a1 * span < 0) return g;
+  if (!ConicSetup(seg, g.cc, axis) || (g.cc.kind != kConicRoot && g.cc.kind != kConicQuotient)) return g;
+  // An end whose leg has (almost) nothing along the axis has its tangent
+  // across it: the stretch next to it is left to the solver.
+  const double m = std::fabs(span) * 1e-3;
+  const double lead0 = std::fabs(a0) < 1e-2 * std::fabs(span) ? m : 0;
+  const double lead1 = std::fabs(a1) < 1e-2 * std::fabs(span) ? m : 0;
+  if (span > 0) {
+    g.lo = along(F) + lead0;
+    g.hi = along(E) - lead1;
+  } else {
+    g.lo = along(E) + lead1;
+    g.hi = along(F) - lead0;
+  }
+  g.ready = g.lo <= g.hi;
+  return g;
 }
 
 namespace {

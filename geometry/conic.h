@@ -5,6 +5,7 @@
 // given points. The curve runs from F to E, tangent to F-T and T-E, through
 // the shoulder S = (1 - K)(F + E) + (2K - 1)T: K = 0.5 the chord, 0.75 a
 // parabola, 1 the corner polyline, K < 0.5 the mirror bulge; K = 0 straight.
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -41,10 +42,10 @@ enum ConicKind { kConicStraight = 0, kConicRoot = 1, kConicQuotient = 2, kConicC
 // shoulder on the chord line, no real root at the shoulder).
 ConicCoeffs* ConicSetup(const Segment& segment, ConicCoeffs& coeffs, int turned);
 // The value at the abscissa (x, or y when turned); NoHit outside the span.
-double ConicY(const ConicCoeffs& coeffs, double abscissa);
+inline double ConicY(const ConicCoeffs& coeffs, double abscissa);
 // q = d u + c u^2, root = sqrt(q + e), centre = b + a u; false when there is
 // no real root.
-bool ConicRoots(const ConicCoeffs& coeffs, double u, double& root, double& centre, double& q);
+inline bool ConicRoots(const ConicCoeffs& coeffs, double u, double& root, double& centre, double& q);
 
 // Samples the segment into at most `max` points about `step` apart; returns
 // the count (0 for a step that is not positive).
@@ -75,6 +76,26 @@ int ConicLineCross(const ConicCoeffs& coeffs, const ConicEdges& edges, const Poi
 // `pivot` first and the crossings turned back.
 int SegmentLineCross(const Segment& segment, Point2 p1, Point2 p2, bool turn, const Point2& pivot,
                      Point2 points[2]);
+// A conic segment read as a graph over one plane axis. Where the segment
+// runs one way along that axis, the crossing of a line across the axis is
+// the curve's value at the line's abscissa, read straight off the conic
+// instead of solved for. Ends whose tangent lies across the axis (where the
+// value changes fastest and the curve's root vanishes) keep a short stretch
+// in which the graph is not used.
+struct ConicGraph {
+  bool ready = false;
+  ConicCoeffs cc;
+  double lo = 0, hi = 0;  // the abscissas at which it is used, bounds included
+};
+// axis 0: the segment's y (WL) at a given x (BL); axis 1: x at a given y.
+// Not ready for a straight, chord or corner segment, one that turns back
+// along the axis, or one that cannot be prepared.
+ConicGraph ConicGraphOf(const Segment& segment, int axis);
+// The value at the abscissa; false when the abscissa lies outside the
+// graph's stretch (or the curve has no value there): the crossing is then
+// to be solved for.
+inline bool ConicGraphAt(const ConicGraph& graph, double abscissa, double& value);
+
 // True when the working point lies in the box of the origin, the tangent
 // point and the chord end, bounds included.
 bool InConicBox(const ConicCoeffs& coeffs, double u, double v);
@@ -83,5 +104,89 @@ bool InConicBox(const ConicCoeffs& coeffs, double u, double v);
 double KThroughPoint(const Segment& segment, const Point2& point);
 // The K factor that best fits the points; 0 when no point carries weight.
 double FitKFactor(const Segment& segment, std::span<const Point2> points);
+
+// The evaluators are defined here so that the section probes, which call
+// them for every crossing, can have them inlined.
+
+inline bool ConicRoots(const ConicCoeffs& cc, double u, double& root, double& centre, double& q) {
+  q = cc.d * u + cc.c * u * u;
+  if (std::fabs(q + cc.e) < 1e-12) {
+    root = 0;
+  } else if (q + cc.e < 0 && (cc.kind == kConicRoot || cc.kind == kConicQuotient)) {
+    return false;
+  } else {
+    root = std::sqrt(q + cc.e);
+  }
+  centre = cc.b + cc.a * u;
+  return true;
+}
+
+inline double ConicY(const ConicCoeffs& cc, double X) {
+  const double ou = cc.origin.x, ov = cc.origin.y;
+  const double u = X - ou;
+  const Point2& A = cc.tangent;
+  const Point2& C = cc.chord;
+  if (u == 0) return ov;
+  if (u == C.x) return cc.turned ? ov - C.y : ov + C.y;
+  if (!Between(u, 0, C.x)) return NoHit;
+  double v;
+  double root, centre, q;
+  switch (cc.kind) {
+    case kConicStraight:
+    case kConicChord:
+      v = u * C.y / C.x;
+      break;
+    case kConicRoot:
+      if (!ConicRoots(cc, u, root, centre, q)) return ov;
+      v = cc.branch == 0 ? centre + root : centre - root;
+      break;
+    case kConicQuotient:
+      if (!ConicRoots(cc, u, root, centre, q) || centre == 0) return ov;
+      v = q / centre;
+      break;
+    case kConicCorner: {
+      // The polyline origin - A - C, by the leg whose range holds u.
+      bool onAC = Between(u, A.x, C.x) && A.x != C.x;
+      bool onOA = Between(u, 0, A.x) && A.x != 0;
+      if (!cc.turned && onAC) {
+        v = Interp(A.x, A.y, C.x, C.y, u);
+      } else if (onOA) {
+        v = Interp(0, 0, A.x, A.y, u);
+      } else if (onAC) {
+        v = Interp(A.x, A.y, C.x, C.y, u);
+      } else {
+        return ov;
+      }
+      break;
+    }
+    default:
+      return ov;
+  }
+  return cc.turned ? ov - v : ov + v;
+}
+
+inline bool ConicGraphAt(const ConicGraph& g, double at, double& value) {
+  if (!g.ready || !(at >= g.lo && at <= g.hi)) return false;
+  const ConicCoeffs& cc = g.cc;
+  const double u = at - cc.origin.x;
+  double v;
+  // As ConicY: the ends exactly, else by the kind's formula.
+  if (u == 0) {
+    v = 0;
+  } else if (u == cc.chord.x) {
+    v = cc.chord.y;
+  } else {
+    double root, centre, q;
+    if (!ConicRoots(cc, u, root, centre, q)) return false;
+    if (cc.kind == kConicRoot) {
+      v = cc.branch == 0 ? centre + root : centre - root;
+    } else {
+      if (centre == 0) return false;
+      v = q / centre;
+    }
+  }
+  value = cc.turned ? cc.origin.y - v : cc.origin.y + v;
+  return std::isfinite(value);
+}
 
 }  // namespace vx

@@ -40,8 +40,14 @@ void ChordCrossings(const Segment& seg, double value, int code, std::vector<doub
   }
 }
 
-// A strip crossed as its conic with the query line p1-p2.
+// A strip crossed as its conic with the query line p1-p2: read off the
+// curve where the strip is a graph over the given axis, else solved.
 void ConicCrossings(const Segment& seg, Point2 p1, Point2 p2, int code, std::vector<double>& out) {
+  double at;
+  if (ConicGraphAt(ConicGraphOf(seg, code == CrossAtBL ? 0 : 1), code == CrossAtBL ? p1.x : p1.y, at)) {
+    out.push_back(at);
+    return;
+  }
   Point2 hits[2];
   // A BL query line is vertical: cross it turned a quarter about the fore end.
   const int n = SegmentLineCross(seg, p1, p2, code == CrossAtBL, seg.foreEnd, hits);
@@ -212,7 +218,23 @@ Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
 
 }  // namespace
 
-SectionProbe::SectionProbe(const SectionParts& parts) {
+void SectionProbe::Load(const SectionParts& parts) {
+  list_.clear();
+  strips_.clear();
+  all_.clear();
+  allStrips_.clear();
+  bandReady_ = false;
+  band_.clear();
+  bandStrips_.clear();
+  bandReach_.clear();
+  // Room for every part and strip at once: a strip carries its segment,
+  // which is not moved cheaply, and the lists below point into them.
+  size_t strips = 0;
+  for (int i = 0; i < parts.count(); ++i)
+    if (parts.ThroughFrame(i)) strips += parts.frames[static_cast<size_t>(i)].segments.size();
+  list_.reserve(static_cast<size_t>(std::max(parts.count(), 0)));
+  strips_.reserve(strips);
+  allStrips_.reserve(strips);
   for (int i = 0; i < parts.count(); ++i) {
     if (!parts.HasSection(i)) continue;
     Part part;
@@ -229,6 +251,7 @@ SectionProbe::SectionProbe(const SectionParts& parts) {
         Segment s;
         LoadSegFrame(v, 0, h, s);
         for (int w = 0; w < 2; ++w) part.halfReady[w][h] = ConicSetup(s, part.half[w][h], w) != nullptr;
+        part.halfByWL[h] = ConicGraphOf(s, 1);
       }
       part.valued = true;
       part.reached = !(v[0] == NoHit);
@@ -280,6 +303,8 @@ SectionProbe::SectionProbe(const SectionParts& parts) {
         st.minWL -= margin;
         st.maxWL += margin;
         if (!st.chord) {
+          st.graph[0] = ConicGraphOf(st.seg, 0);
+          st.graph[1] = ConicGraphOf(st.seg, 1);
           st.ready[0] = ConicSetup(st.seg, st.cc[0], 0) != nullptr;
           if (st.ready[0]) st.edges[0] = ConicCrossingEdges(st.cc[0]);
           const double c = std::cos(kQuarterTurn), s = std::sin(kQuarterTurn);
@@ -364,6 +389,11 @@ void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<co
         }
         continue;
       }
+      double at;
+      if (ConicGraphAt(st.graph[0], v, at)) {
+        keep(at);
+        continue;
+      }
       if (!st.ready[1]) continue;
       const Point2& pivot = st.seg.foreEnd;
       Point2 hits[2];
@@ -433,6 +463,11 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
           }
           continue;
         }
+        double at;
+        if (ConicGraphAt(st.graph[1], wl, at)) {
+          out.push_back(at);
+          continue;
+        }
         if (!st.ready[0]) continue;
         Point2 hits[2];
         const int n = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
@@ -460,7 +495,6 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
 }
 
 void SectionProbe::PrepareBand(double lo, double hi) {
-  if (bandReady_ && lo == bandLo_ && hi == bandHi_) return;
   bandReady_ = true;
   bandLo_ = lo;
   bandHi_ = hi;
@@ -472,32 +506,98 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.part = &part;
     if (!part.frame) {
       if (!part.bottom || !part.valued || !part.reached) continue;
-      // Any crossing of the section's WL span, by the whole width.
-      if (!(part.reachHi < lo || part.reachLo > hi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
       for (int h = 0; h < 2; ++h) bp.half[h] = !(part.halfHi[h] < lo || part.halfLo[h] > hi);
       if (bp.half[0] || bp.half[1]) band_.push_back(bp);
       continue;
     }
     if (part.count == 0) continue;
-    // Probes of a symmetric part are mirrored onto the frame's side: the
-    // part's whole width.
-    if (part.symmetric) bandReach_.emplace_back(part.box[BoxMinBL], part.box[BoxMaxBL]);
     bp.first = bandStrips_.size();
     for (size_t k = 0; k < part.count; ++k) {
       const Strip& st = strips_[part.first + k];
       if (st.maxWL < lo || st.minWL > hi) continue;
       bandStrips_.push_back(&st);
-      if (!part.symmetric) bandReach_.emplace_back(st.minBL, st.maxBL);
     }
     bp.count = bandStrips_.size() - bp.first;
     // A symmetric part gives its ends on its centreline whatever the band.
     if (bp.count > 0 || part.symmetric) band_.push_back(bp);
   }
+  FillReach(lo, hi, false);
+}
+
+void SectionProbe::FillReach(double lo, double hi, bool tight) {
+  bandReach_.clear();
+  reachTight_ = tight;
+  for (const Part& part : list_) {
+    if (!part.frame) {
+      if (!part.bottom || !part.valued || !part.reached) continue;
+      if (part.reachHi < lo || part.reachLo > hi) continue;
+      // Any crossing of the section's WL span, by the whole width; tight:
+      // each half in the band by the half-breadths at which its WL lies in
+      // the band, on both sides of POS.
+      bool whole = !tight;
+      const size_t first = bandReach_.size();
+      for (int h = 0; h < 2 && !whole; ++h) {
+        double dlo = 0, dhi = 0;
+        if (part.halfHi[h] < lo || part.halfLo[h] > hi) continue;
+        if (!HalfReach(part, h, lo, hi, dlo, dhi)) {
+          whole = true;
+          break;
+        }
+        const double m = 1e-7 * (1 + std::fabs(part.POS) + std::fabs(part.MB));
+        bandReach_.emplace_back(part.POS + dlo - m, part.POS + dhi + m);
+        bandReach_.emplace_back(part.POS - dhi - m, part.POS - dlo + m);
+      }
+      if (whole) {
+        bandReach_.resize(first);
+        bandReach_.emplace_back(part.spanLo, part.spanHi);
+      }
+      continue;
+    }
+    if (part.count == 0) continue;
+    // Probes of a symmetric part are mirrored onto the frame's side: the
+    // part's whole width.
+    if (part.symmetric) {
+      bandReach_.emplace_back(part.box[BoxMinBL], part.box[BoxMaxBL]);
+      continue;
+    }
+    for (size_t k = 0; k < part.count; ++k) {
+      const Strip& st = strips_[part.first + k];
+      if (st.maxWL < lo || st.minWL > hi) continue;
+      bandReach_.emplace_back(st.minBL, st.maxBL);
+    }
+  }
+}
+
+bool SectionProbe::HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi) {
+  // The half runs from (0, its end WL) to (MB, WW) one way in both
+  // half-breadth and WL, so the band's WL bound it (clipped to the half)
+  // to a stretch of half-breadths. Where a bound falls next to the flat end
+  // (no graph value there) the stretch is taken to that end.
+  const ConicGraph& g = part.halfByWL[h];
+  const double edge = h == 0 ? part.BW : part.TW, WW = part.WW, MB = part.MB;
+  if (!g.ready || !(MB > 0) || edge == WW) return false;
+  const double w1 = std::max(lo, std::min(edge, WW)), w2 = std::min(hi, std::max(edge, WW));
+  if (!(w1 <= w2)) return false;
+  // The bound nearer the end WL gives the smaller half-breadth.
+  const bool upwards = WW > edge;
+  const double nearEnd = upwards ? w1 : w2, farEnd = upwards ? w2 : w1;
+  dlo = 0;
+  dhi = MB;
+  double d;
+  if (nearEnd != edge && ConicGraphAt(g, nearEnd, d)) dlo = d;
+  if (farEnd != WW && ConicGraphAt(g, farEnd, d)) dhi = d;
+  return dlo <= dhi;
+}
+
+const std::vector<std::pair<double, double>>& SectionProbe::TightReach(double lo, double hi) {
+  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
+  if (!reachTight_) FillReach(lo, hi, true);
+  return bandReach_;
 }
 
 int SectionProbe::CollectWithin(double value, double lo, double hi, std::vector<double>& out) {
   out.clear();
-  PrepareBand(lo, hi);
+  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
   AtBL(band_, bandStrips_, value, [&](double v) {
     if (v >= lo && v <= hi) out.push_back(v);
   });
@@ -505,7 +605,7 @@ int SectionProbe::CollectWithin(double value, double lo, double hi, std::vector<
 }
 
 double SectionProbe::ExtremeWithin(double value, double lo, double hi, bool lowest) {
-  PrepareBand(lo, hi);
+  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
   double w = NoHit;
   AtBL(band_, bandStrips_, value, [&](double v) {
     if (v >= lo && v <= hi && (w == NoHit || (lowest ? v < w : v > w))) w = v;
@@ -514,7 +614,7 @@ double SectionProbe::ExtremeWithin(double value, double lo, double hi, bool lowe
 }
 
 const std::vector<std::pair<double, double>>& SectionProbe::BandReach(double lo, double hi) {
-  PrepareBand(lo, hi);
+  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
   return bandReach_;
 }
 

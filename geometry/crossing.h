@@ -64,11 +64,16 @@ double SelectCrossing(std::span<const double> values, double value, int code, co
 // for buttline probes), and every part's and strip's BL/WL extent is kept so
 // that a probe line that cannot reach one passes it by. Gives the crossings
 // CollectCrossings gives, in the same order and to the last bit. The frames
-// and station values are read when it is made; a probe made before they
-// change does not see the change.
+// and station values are read when it is made or loaded; a probe made
+// before they change does not see the change.
 class SectionProbe {
  public:
-  explicit SectionProbe(const SectionParts& parts);
+  SectionProbe() = default;
+  explicit SectionProbe(const SectionParts& parts) { Load(parts); }
+  // Makes the probe ready for these parts, as a new probe would be; the
+  // storage of the last section is kept, so that a caller cutting section
+  // after section with one probe does not allocate at every station.
+  void Load(const SectionParts& parts);
   // As CollectCrossings.
   int Collect(double value, int code, std::vector<double>& out);
   // As SectionCrossing.
@@ -83,6 +88,10 @@ class SectionProbe {
   // The BL spans outside which CollectWithin(value, lo, hi) finds nothing;
   // kept until a probe within another band.
   const std::vector<std::pair<double, double>>& BandReach(double lo, double hi);
+  // The same spans, each Bottom part's narrowed to the half-breadths at
+  // which its halves' WL lies in the band (worth its cost only once a probe
+  // of the band has found nothing); kept until a probe within another band.
+  const std::vector<std::pair<double, double>>& TightReach(double lo, double hi);
 
  private:
   struct Strip {
@@ -92,6 +101,8 @@ class SectionProbe {
     bool ready[2] = {false, false};     // conic prepared: [0] plain, [1] turned
     ConicCoeffs cc[2];
     ConicEdges edges[2];
+    // Read as a graph: [0] WL at a BL (buttline probes), [1] BL at a WL.
+    ConicGraph graph[2];
   };
   struct Part {
     int index = 0;
@@ -113,6 +124,8 @@ class SectionProbe {
     // The WL span of each half, widened for rounding (BottomCrossings'
     // band test), and of the whole section and its BL span (BandReach).
     double halfLo[2] = {0, 0}, halfHi[2] = {0, 0};
+    // Each half read as a graph of the half-breadth over WL (TightReach).
+    ConicGraph halfByWL[2];
     double reachLo = 0, reachHi = 0, spanLo = 0, spanHi = 0;
   };
   // The band of the last CollectWithin or BandReach: each part that can
@@ -123,7 +136,16 @@ class SectionProbe {
     bool half[2] = {false, false};
     size_t first = 0, count = 0;  // into bandStrips_
   };
+  // Makes the band [lo, hi] the current one (BandIs first: a probe within
+  // the current band, the common case, costs no call).
   void PrepareBand(double lo, double hi);
+  bool BandIs(double lo, double hi) const { return bandReady_ && lo == bandLo_ && hi == bandHi_; }
+  // Makes bandReach_ for the band, the Bottom parts' spans tight or whole.
+  void FillReach(double lo, double hi, bool tight);
+  // The half-breadths within which the Bottom part's half h crosses
+  // buttlines at a WL in [lo, hi]; false when they cannot be bounded more
+  // tightly than the whole half.
+  static bool HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi);
   // Collect for a waterline probe (code 9), appending to `out`.
   int CollectAtWL(double wl, std::vector<double>& out);
   // Hands each crossing of the buttline `value` through the given parts and
@@ -138,7 +160,7 @@ class SectionProbe {
   // Every part that can be crossed, with all its strips.
   std::vector<BandPart> all_;
   std::vector<const Strip*> allStrips_;
-  bool bandReady_ = false;
+  bool bandReady_ = false, reachTight_ = false;
   double bandLo_ = 0, bandHi_ = 0;
   std::vector<BandPart> band_;
   std::vector<const Strip*> bandStrips_;

@@ -142,8 +142,12 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
       for (size_t i = 0; i < saved.size(); ++i) p.frames[i] = std::move(saved[i]);
     }
   } restore{parts, saved};
-  // Every probe of this section goes through the prepared strips.
-  SectionProbe probe(parts);
+  // Every probe of this section goes through the prepared strips. The
+  // probe and the crossings list are kept from section to section (their
+  // storage only): cutting many stations allocates nothing per station.
+  thread_local SectionProbe probe;
+  thread_local std::vector<double> found;
+  probe.Load(parts);
 
   if (turned) {
     double lo = 0, hi = 0;
@@ -231,7 +235,6 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   };
   store(0, start.y, start.z);
   store(1, start.y, start.z);
-  std::vector<double> found;
   const double bottom = box[BoxBottomWL], top = box[BoxTopWL];
   if (top != bottom) {
     for (int i = 1;; ++i) {
@@ -286,7 +289,12 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
             continue;
           }
           const double w = probe.ExtremeWithin(bl, lo, hi, outwards);
-          if (w == NoHit) continue;
+          if (w == NoHit) {
+            // Nothing here: narrow the reach, so that the steps on to the
+            // next part's crossings in the band are passed by unprobed.
+            probe.TightReach(lo, hi);
+            continue;
+          }
           store(s, bl, w);
           if (mirrored && s == 0) store(1, 2 * c - bl, w);
         }

@@ -146,6 +146,89 @@ TEST(Conic, LineCrossings) {
   EXPECT_NEAR(out[0].x, 1.25, 1e-12);
 }
 
+// A segment read as a graph over one axis gives, at an abscissa, the
+// crossing of the line across that axis: the circle's closed form where the
+// segment is a quarter circle, else the solved crossing. Segments that run
+// back along the axis are not read as graphs, nor is the stretch next to an
+// end whose tangent lies across the axis.
+TEST(Conic, GraphValuesAreTheCrossings) {
+  constexpr double K = 0.70710678118654757;
+  auto solved = [](const Segment& seg, int axis, double at) {
+    Point2 hits[2];
+    const Point2 p1 = axis == 0 ? Point2{at, -50} : Point2{-50, at};
+    const Point2 p2 = axis == 0 ? Point2{at, 50} : Point2{50, at};
+    const int n = SegmentLineCross(seg, p1, p2, axis == 0, seg.foreEnd, hits);
+    EXPECT_EQ(n, 1) << at;
+    return n < 1 ? NoHit : axis == 0 ? hits[0].y : hits[0].x;
+  };
+  const struct {
+    const char* what;
+    Segment seg;
+    int axis;
+    double (*exact)(double);  // nullptr: compared with the solved crossing
+  } cases[] = {
+      {"lower quarter, WL at BL", ConicSegment({0, -10}, {10, -10}, {10, 0}, K), 0,
+       [](double x) { return -std::sqrt(100 - x * x); }},
+      {"lower quarter, BL at WL", ConicSegment({0, -10}, {10, -10}, {10, 0}, K), 1,
+       [](double y) { return std::sqrt(100 - y * y); }},
+      {"upper quarter run backwards, WL at BL", ConicSegment({10, 0}, {10, 10}, {0, 10}, K), 0,
+       [](double x) { return std::sqrt(100 - x * x); }},
+      {"upper quarter run backwards, BL at WL", ConicSegment({10, 0}, {10, 10}, {0, 10}, K), 1,
+       [](double y) { return std::sqrt(100 - y * y); }},
+      {"offset quarter", ConicSegment({40, -18}, {50, -18}, {50, -8}, K), 1,
+       [](double y) { return 40 + std::sqrt(100 - (y + 8) * (y + 8)); }},
+      {"mirrored bulge", ConicSegment({0, 0}, {3, 1}, {4, 4}, 0.3), 0, nullptr},
+      {"mirrored bulge by WL", ConicSegment({0, 0}, {3, 1}, {4, 4}, 0.3), 1, nullptr},
+      {"full K", ConicSegment({2, 5}, {4, 1}, {5, -2}, 0.85), 0, nullptr},
+      {"full K by WL", ConicSegment({2, 5}, {4, 1}, {5, -2}, 0.85), 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ConicGraph g = ConicGraphOf(c.seg, c.axis);
+    ASSERT_TRUE(g.ready);
+    const double a = c.axis == 0 ? c.seg.foreEnd.x : c.seg.foreEnd.y;
+    const double b = c.axis == 0 ? c.seg.aftEnd.x : c.seg.aftEnd.y;
+    int read = 0;
+    for (int i = 0; i <= 400; ++i) {
+      const double at = a + (b - a) * i / 400;
+      double v;
+      if (!ConicGraphAt(g, at, v)) continue;
+      ++read;
+      const double expect = c.exact ? c.exact(at) : solved(c.seg, c.axis, at);
+      EXPECT_NEAR(v, expect, 1e-12 * (1 + std::fabs(expect))) << at;
+    }
+    EXPECT_GE(read, 395);
+    // The ends are the segment's own.
+    double v;
+    if (ConicGraphAt(g, a, v)) {
+      EXPECT_EQ(v, c.axis == 0 ? c.seg.foreEnd.y : c.seg.foreEnd.x);
+    }
+    if (ConicGraphAt(g, b, v)) {
+      EXPECT_EQ(v, c.axis == 0 ? c.seg.aftEnd.y : c.seg.aftEnd.x);
+    }
+    // Outside the segment nothing is read.
+    EXPECT_FALSE(ConicGraphAt(g, a - (b - a) * 0.01, v));
+    EXPECT_FALSE(ConicGraphAt(g, b + (b - a) * 0.01, v));
+  }
+  // Next to a tangent across the axis the crossing is left to the solver.
+  const ConicGraph quarter = ConicGraphOf(ConicSegment({0, -10}, {10, -10}, {10, 0}, K), 0);
+  double v;
+  EXPECT_FALSE(ConicGraphAt(quarter, 10 - 1e-4, v));
+  EXPECT_TRUE(ConicGraphAt(quarter, 0, v));
+  EXPECT_EQ(v, -10.0);
+  // Not graphs: running back along the axis, a corner midway (moved by the
+  // setup), a chord, a corner polyline, no K.
+  const struct {
+    Segment seg;
+    int axis;
+  } none[] = {
+      {ConicSegment({2, 5}, {4, 1}, {1, -2}, 0.85), 0}, {ConicSegment({0, 0}, {1, 1}, {2, 0}, 0.75), 1},
+      {ConicSegment({0, 0}, {1, 1}, {2, 0}, 0.75), 0},  {ConicSegment({0, 0}, {3, 1}, {4, 4}, 0.5), 0},
+      {ConicSegment({0, 0}, {3, 1}, {4, 4}, 1), 0},     {ConicSegment({0, 0}, {3, 1}, {4, 4}, 0), 1},
+  };
+  for (const auto& c : none) EXPECT_FALSE(ConicGraphOf(c.seg, c.axis).ready) << c.seg.k << " axis " << c.axis;
+}
+
 TEST(Conic, KFactorsThroughPoints) {
   const Segment s = ConicSegment({0, 0}, {1, 1}, {3, 0}, 0.75);
   const double y = Y(s, 1.5);

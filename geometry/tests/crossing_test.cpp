@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -120,6 +121,9 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
       {"bottom and strips", {CircleBottom(10), StripsCircle(4, 4, 18)}, 0, false},
       {"bottom parts as turned rings", {CircleBottom(10), CircleBottom(4, 12, 3)}, 0, true},
   };
+  // One probe loaded with every case in turn, as the outline keeps its
+  // probe from station to station: nothing of the last case may remain.
+  SectionProbe reused;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Prepared p(c.bodies, 50, c.symmetricSet);
@@ -133,13 +137,26 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
       p.parts.ignoreSymmetry = true;
     }
     SectionProbe probe(p.parts);
-    std::vector<double> plain, prepared;
+    reused.Load(p.parts);
+    std::vector<double> plain, prepared, again;
+    // The band the previous case ended with (the last of `bands` below),
+    // asked first: it is made again for these parts.
+    for (double v = -9.7; v <= 9.7; v += 0.37) {
+      CollectCrossings(p.parts, v, CrossAtBL, plain);
+      std::vector<double> expected;
+      for (double x : plain)
+        if (x >= 9.5 && x <= 9.6) expected.push_back(x);
+      reused.CollectWithin(v, 9.5, 9.6, again);
+      EXPECT_EQ(again, expected) << v;
+    }
     int hits = 0;
     for (int code : {CrossAtBL, CrossAtWL})
       for (double v = -23.05; v <= 23.05; v += 0.0731) {
         const int n = CollectCrossings(p.parts, v, code, plain);
         ASSERT_EQ(probe.Collect(v, code, prepared), n) << code << " " << v;
         for (int i = 0; i < n; ++i) EXPECT_EQ(prepared[static_cast<size_t>(i)], plain[static_cast<size_t>(i)]);
+        ASSERT_EQ(reused.Collect(v, code, again), n) << code << " " << v;
+        EXPECT_EQ(again, prepared);
         hits += n;
         const CrossingQuery q = Mode(10, 1, 2, 0.3);
         const double a = SectionCrossing(p.parts, v, code, q), b = probe.Crossing(v, code, q);
@@ -151,7 +168,7 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
     // Bands alternate from probe to probe so that none is kept stale.
     const double bands[][2] = {{-3, 2.5}, {-12, -6}, {4, 11}, {-30, 30}, {9.5, 9.6}};
     std::vector<std::pair<double, double>> reach;
-    int within = 0;
+    int within = 0, narrowed = 0;
     for (double v = -23.05; v <= 23.05; v += 0.0731)
       for (const auto& band : bands) {
         const double lo = band[0], hi = band[1];
@@ -171,9 +188,21 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
           EXPECT_TRUE(std::any_of(reach.begin(), reach.end(), [v](const auto& r) { return v >= r.first && v <= r.second; }))
               << v << " in " << lo << ".." << hi;
         }
+        // The narrowed reach too; and it narrows where a Bottom half
+        // crosses the band only near one side.
+        const auto& tight = probe.TightReach(lo, hi);
+        if (!expected.empty()) {
+          EXPECT_TRUE(std::any_of(tight.begin(), tight.end(), [v](const auto& r) { return v >= r.first && v <= r.second; }))
+              << v << " in " << lo << ".." << hi << " narrowed";
+        } else if (std::none_of(tight.begin(), tight.end(), [v](const auto& r) { return v >= r.first && v <= r.second; })) {
+          ++narrowed;
+        }
         within += static_cast<int>(expected.size());
       }
     EXPECT_GT(within, 300);
+    if (c.what == std::string("bottom and strips")) {
+      EXPECT_GT(narrowed, 50);
+    }
   }
 }
 
