@@ -417,11 +417,20 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
   return static_cast<int>(out.size());
 }
 
-int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
+template <class Keep>
+void SectionProbe::AtWL(double wl, Keep&& keep) {
   // Part by part, as BottomPartCrossings (with the halves' conics prepared)
-  // and StripsPartCrossings (with the strips' conics prepared) give them.
+  // and StripsPartCrossings (with the strips' conics prepared) give them;
+  // each part gives at most its slots, the first it finds.
   for (const Part& part : list_) {
-    const size_t start = out.size();
+    const int slots = part.slots;
+    int given = 0;
+    auto give = [&](double v) {
+      if (given < slots) {
+        ++given;
+        keep(v);
+      }
+    };
     if (!part.frame) {
       if (!part.bottom || !part.valued) continue;
       const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
@@ -439,14 +448,23 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
         bl = POS + o;
       }
       if (bl == NoHit) continue;
-      if (part.starboard) out.push_back(bl);
-      if (part.port) out.push_back(2.0 * POS - bl);
+      if (part.starboard) give(bl);
+      if (part.port) give(2.0 * POS - bl);
     } else {
       if (part.count == 0) continue;
       const SectionBox& box = part.box;
       if (wl < box[BoxBottomWL] || wl > box[BoxTopWL]) continue;
       const Point2 p1{box[BoxMinBL], wl}, p2{box[BoxMaxBL], wl};
       const Strip* strips = strips_.data() + part.first;
+      // A symmetric part's frame is the starboard half: its crossings are
+      // gathered first, then handed on with their mirrors.
+      if (part.symmetric) half_.clear();
+      auto found = [&](double v) {
+        if (part.symmetric)
+          half_.push_back(v);
+        else
+          give(v);
+      };
       for (size_t k = 0; k < part.count; ++k) {
         const Strip& st = strips[k];
         if (wl < st.minWL || wl > st.maxWL) continue;
@@ -455,43 +473,58 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
           const Point2& e = st.seg.aftEnd;
           if (f.y == e.y) {
             if (wl == f.y) {
-              out.push_back(f.x);
-              out.push_back(e.x);
+              found(f.x);
+              found(e.x);
             }
           } else if (Between(wl, f.y, e.y)) {
-            out.push_back(Interp(f.y, f.x, e.y, e.x, wl));
+            found(Interp(f.y, f.x, e.y, e.x, wl));
           }
           continue;
         }
         double at;
         if (ConicGraphAt(st.graph[1], wl, at)) {
-          out.push_back(at);
+          found(at);
           continue;
         }
         if (!st.ready[0]) continue;
         Point2 hits[2];
         const int n = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
         for (int i = 0; i < n; ++i)
-          if (hits[i].x != NoHit && hits[i].y != NoHit) out.push_back(hits[i].x);
+          if (hits[i].x != NoHit && hits[i].y != NoHit) found(hits[i].x);
       }
       if (part.symmetric) {
-        // The frame is the starboard half: its buttlines count for the
-        // starboard side, their mirrors for the port side; the centreline
-        // for either.
+        // Its buttlines count for the starboard side, their mirrors for the
+        // port side; the centreline for either.
         const double c = strips[0].seg.foreEnd.x;
-        half_.assign(out.begin() + static_cast<long>(start), out.end());
-        out.resize(start);
         for (double v : half_)
-          if (v == c ? (part.starboard || part.port) : part.starboard) out.push_back(v);
+          if (v == c ? (part.starboard || part.port) : part.starboard) give(v);
         if (part.port)
           for (double v : half_)
-            if (v != c) out.push_back(2 * c - v);
+            if (v != c) give(2 * c - v);
       }
     }
-    // Each part gives at most its slots.
-    if (out.size() - start > static_cast<size_t>(part.slots)) out.resize(start + static_cast<size_t>(part.slots));
   }
+}
+
+int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
+  AtWL(wl, [&out](double v) { out.push_back(v); });
   return static_cast<int>(out.size());
+}
+
+bool SectionProbe::OutermostAtWL(double wl, double& largest, double& smallest) {
+  // The first of equal crossings is kept, as a search of Collect's list
+  // from its front would keep it.
+  bool any = false;
+  AtWL(wl, [&](double v) {
+    if (!any) {
+      largest = smallest = v;
+      any = true;
+      return;
+    }
+    if (largest < v) largest = v;
+    if (v < smallest) smallest = v;
+  });
+  return any;
 }
 
 void SectionProbe::PrepareBand(double lo, double hi) {
@@ -501,6 +534,10 @@ void SectionProbe::PrepareBand(double lo, double hi) {
   band_.clear();
   bandStrips_.clear();
   bandReach_.clear();
+  // The reach is filled in the same pass, as FillReach(lo, hi, false)
+  // fills it: the whole width of each Bottom part and symmetric part, the
+  // BL span of each other strip in the band.
+  reachTight_ = false;
   for (const Part& part : list_) {
     BandPart bp;
     bp.part = &part;
@@ -508,20 +545,22 @@ void SectionProbe::PrepareBand(double lo, double hi) {
       if (!part.bottom || !part.valued || !part.reached) continue;
       for (int h = 0; h < 2; ++h) bp.half[h] = !(part.halfHi[h] < lo || part.halfLo[h] > hi);
       if (bp.half[0] || bp.half[1]) band_.push_back(bp);
+      if (!(part.reachHi < lo || part.reachLo > hi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
       continue;
     }
     if (part.count == 0) continue;
+    if (part.symmetric) bandReach_.emplace_back(part.box[BoxMinBL], part.box[BoxMaxBL]);
     bp.first = bandStrips_.size();
     for (size_t k = 0; k < part.count; ++k) {
       const Strip& st = strips_[part.first + k];
       if (st.maxWL < lo || st.minWL > hi) continue;
       bandStrips_.push_back(&st);
+      if (!part.symmetric) bandReach_.emplace_back(st.minBL, st.maxBL);
     }
     bp.count = bandStrips_.size() - bp.first;
     // A symmetric part gives its ends on its centreline whatever the band.
     if (bp.count > 0 || part.symmetric) band_.push_back(bp);
   }
-  FillReach(lo, hi, false);
 }
 
 void SectionProbe::FillReach(double lo, double hi, bool tight) {

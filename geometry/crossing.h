@@ -76,6 +76,10 @@ class SectionProbe {
   void Load(const SectionParts& parts);
   // As CollectCrossings.
   int Collect(double value, int code, std::vector<double>& out);
+  // The largest and the smallest of Collect(wl, CrossAtWL)'s crossings
+  // (the first found where several are equal), found without a list;
+  // false, both left alone, when there is none.
+  bool OutermostAtWL(double wl, double& largest, double& smallest);
   // As SectionCrossing.
   double Crossing(double value, int code, const CrossingQuery& query);
   // The crossings of the buttline `value` whose WL lies in [lo, hi], in the
@@ -148,6 +152,10 @@ class SectionProbe {
   static bool HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi);
   // Collect for a waterline probe (code 9), appending to `out`.
   int CollectAtWL(double wl, std::vector<double>& out);
+  // Hands each crossing of the waterline `wl` to keep(bl), in Collect's
+  // order.
+  template <class Keep>
+  void AtWL(double wl, Keep&& keep);
   // Hands each crossing of the buttline `value` through the given parts and
   // their strips to keep(wl), in Collect's order.
   template <class Keep>

@@ -143,10 +143,9 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
     }
   } restore{parts, saved};
   // Every probe of this section goes through the prepared strips. The
-  // probe and the crossings list are kept from section to section (their
-  // storage only): cutting many stations allocates nothing per station.
+  // probe is kept from section to section (its storage only): cutting many
+  // stations allocates nothing per station.
   thread_local SectionProbe probe;
-  thread_local std::vector<double> found;
   probe.Load(parts);
 
   if (turned) {
@@ -244,10 +243,7 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
       if (wl < top) {
         // The largest and the smallest crossing of one probe.
         cand[0] = cand[1] = NoHit;
-        if (probe.Collect(wl, CrossAtWL, found) > 0) {
-          cand[0] = *std::max_element(found.begin(), found.end());
-          cand[1] = *std::min_element(found.begin(), found.end());
-        }
+        probe.OutermostAtWL(wl, cand[0], cand[1]);
         if (mirrored && cand[0] != NoHit) cand[1] = 2 * c - cand[0];
       } else {
         wl = top;

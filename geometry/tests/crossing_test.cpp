@@ -157,6 +157,15 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
         for (int i = 0; i < n; ++i) EXPECT_EQ(prepared[static_cast<size_t>(i)], plain[static_cast<size_t>(i)]);
         ASSERT_EQ(reused.Collect(v, code, again), n) << code << " " << v;
         EXPECT_EQ(again, prepared);
+        if (code == CrossAtWL) {
+          // The waterline march keeps only the outermost crossings.
+          double largest = NoHit, smallest = NoHit;
+          ASSERT_EQ(reused.OutermostAtWL(v, largest, smallest), n > 0) << v;
+          if (n > 0) {
+            EXPECT_EQ(largest, *std::max_element(plain.begin(), plain.begin() + n)) << v;
+            EXPECT_EQ(smallest, *std::min_element(plain.begin(), plain.begin() + n)) << v;
+          }
+        }
         hits += n;
         const CrossingQuery q = Mode(10, 1, 2, 0.3);
         const double a = SectionCrossing(p.parts, v, code, q), b = probe.Crossing(v, code, q);
