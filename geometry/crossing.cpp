@@ -534,9 +534,9 @@ void SectionProbe::PrepareBand(double lo, double hi) {
   band_.clear();
   bandStrips_.clear();
   bandReach_.clear();
-  // The reach is filled in the same pass, as FillReach(lo, hi, false)
-  // fills it: the whole width of each Bottom part and symmetric part, the
-  // BL span of each other strip in the band.
+  // The loose reach is filled in the same pass: the whole width of each
+  // Bottom part and symmetric part, the BL span of each other strip in the
+  // band (FillTightReach narrows the Bottom parts when asked).
   reachTight_ = false;
   for (const Part& part : list_) {
     BandPart bp;
@@ -563,17 +563,17 @@ void SectionProbe::PrepareBand(double lo, double hi) {
   }
 }
 
-void SectionProbe::FillReach(double lo, double hi, bool tight) {
+void SectionProbe::FillTightReach(double lo, double hi) {
   bandReach_.clear();
-  reachTight_ = tight;
+  reachTight_ = true;
   for (const Part& part : list_) {
     if (!part.frame) {
       if (!part.bottom || !part.valued || !part.reached) continue;
       if (part.reachHi < lo || part.reachLo > hi) continue;
-      // Any crossing of the section's WL span, by the whole width; tight:
-      // each half in the band by the half-breadths at which its WL lies in
-      // the band, on both sides of POS.
-      bool whole = !tight;
+      // Each half in the band by the half-breadths at which its WL lies in
+      // the band, on both sides of POS; the whole width where a half cannot
+      // be read as a graph.
+      bool whole = false;
       const size_t first = bandReach_.size();
       for (int h = 0; h < 2 && !whole; ++h) {
         double dlo = 0, dhi = 0;
@@ -630,7 +630,7 @@ bool SectionProbe::HalfReach(const Part& part, int h, double lo, double hi, doub
 
 const std::vector<std::pair<double, double>>& SectionProbe::TightReach(double lo, double hi) {
   if (!BandIs(lo, hi)) PrepareBand(lo, hi);
-  if (!reachTight_) FillReach(lo, hi, true);
+  if (!reachTight_) FillTightReach(lo, hi);
   return bandReach_;
 }
 

@@ -144,8 +144,8 @@ class SectionProbe {
   // the current band, the common case, costs no call).
   void PrepareBand(double lo, double hi);
   bool BandIs(double lo, double hi) const { return bandReady_ && lo == bandLo_ && hi == bandHi_; }
-  // Makes bandReach_ for the band, the Bottom parts' spans tight or whole.
-  void FillReach(double lo, double hi, bool tight);
+  // Makes bandReach_ for the band with the Bottom parts narrowed.
+  void FillTightReach(double lo, double hi);
   // The half-breadths within which the Bottom part's half h crosses
   // buttlines at a WL in [lo, hi]; false when they cannot be bounded more
   // tightly than the whole half.

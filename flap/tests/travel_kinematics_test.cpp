@@ -206,7 +206,19 @@ TEST_F(TravelKinematicsTest, DefaultMasterSettings) {
 // from FS 70 whose section files put the upper lip at a third of the flap
 // chord (FS 80) and the lower at half (FS 85); tracks at BL 20 and 40 with
 // setback 1.
-class InitTravelTest : public test::FileTest {};
+class InitTravelTest : public test::FileTest {
+ protected:
+  // The wing (chord 100, sections N0012) and the flap's wing (chord 30 from
+  // FS 77.5, sections FLAPA__1/2), both from BL 10 to 50, written and read
+  // back with the section files in the test's directory.
+  void ReadWings(DirSettings& dirs, Wing& wing, Wing& flapWing) {
+    dirs.current.sd = dirs.permanent.sd = dir.path();
+    ASSERT_EQ(test::WriteAndRead({{25, 10, 0, 100, 0, 0, "N0012"}, {25, 50, 0, 100, 0, 0, "N0012"}},
+                                 dir / "W.WI", dirs, wing), 2);
+    ASSERT_EQ(test::WriteAndRead({{77.5, 10, 0, 30, 0, 0, "FLAPA__1"}, {77.5, 50, 0, 30, 0, 0, "FLAPA__2"}},
+                                 dir / "FLAPA.WI", dirs, flapWing), 2);
+  }
+};
 
 TEST_F(InitTravelTest, BuildsTheDefaultTravelFromTheSections) {
   const std::vector<Point2> unit = test::Naca4("0012", 30);
@@ -217,12 +229,8 @@ TEST_F(InitTravelTest, BuildsTheDefaultTravelFromTheSections) {
                    "@crd\n1.0\n@tcrat\n0.12\n@coords\n" + coords + "@ulx\n" + StrFormat("%.17g", 1.0 / 3) +
                        "\n@llx\n0.5\n@end\n");
   DirSettings dirs;
-  dirs.current.sd = dirs.permanent.sd = dir.path();
   Wing wing, flapWing;
-  ASSERT_EQ(test::WriteAndRead({{25, 10, 0, 100, 0, 0, "N0012"}, {25, 50, 0, 100, 0, 0, "N0012"}},
-                               dir / "W.WI", dirs, wing), 2);
-  ASSERT_EQ(test::WriteAndRead({{77.5, 10, 0, 30, 0, 0, "FLAPA__1"}, {77.5, 50, 0, 30, 0, 0, "FLAPA__2"}},
-                               dir / "FLAPA.WI", dirs, flapWing), 2);
+  ASSERT_NO_FATAL_FAILURE(ReadWings(dirs, wing, flapWing));
   double upper = 0, lower = 0;
   ASSERT_EQ(FlapLipsAt(flapWing, 20, dirs, upper, lower), 1);
   EXPECT_NEAR(upper, 80, 1e-9);
@@ -283,12 +291,8 @@ TEST_F(InitTravelTest, ViewTrackFollowsRewrittenSectionFiles) {
   };
   writeAll(1.0 / 3);
   DirSettings dirs;
-  dirs.current.sd = dirs.permanent.sd = dir.path();
   Wing wing, flapWing;
-  ASSERT_EQ(test::WriteAndRead({{25, 10, 0, 100, 0, 0, "N0012"}, {25, 50, 0, 100, 0, 0, "N0012"}},
-                               dir / "W.WI", dirs, wing), 2);
-  ASSERT_EQ(test::WriteAndRead({{77.5, 10, 0, 30, 0, 0, "FLAPA__1"}, {77.5, 50, 0, 30, 0, 0, "FLAPA__2"}},
-                               dir / "FLAPA.WI", dirs, flapWing), 2);
+  ASSERT_NO_FATAL_FAILURE(ReadWings(dirs, wing, flapWing));
   TravelSetup setup{&wing, &flapWing, dirs, dir / "w.wi", "flapa.fg", {20, 40}, {1, 1}};
   FlapTravel travel;
   ASSERT_EQ(InitTravel(setup, travel), 1);

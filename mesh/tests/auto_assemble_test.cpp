@@ -422,8 +422,8 @@ TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasRevers
   for (int reversed = 0; reversed < 2; ++reversed) {
     records = start;
     records.option(WingBodyOption::Reversed) = reversed;
-    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 5 patches");
-    ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 5);
+    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
+    ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 15);
     const std::string text = test::ReadAll(dir / "DEMO.IN");
     const std::size_t second = text.find(" &PATCH1", text.find(" &PATCH1") + 1);
     ASSERT_NE(second, std::string::npos);
@@ -441,8 +441,8 @@ TEST_F(AutoAssembleDemo, SaveOutputSettingsLeftBehindChangeNothing) {
   const Records start = records;
   const int form = g_patchForm;
   const auto assemble = [&] {
-    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 5 patches");
-    EXPECT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 5);
+    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
+    EXPECT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 15);
     return test::ReadAll(dir / "DEMO.IN");
   };
   const std::string plain = assemble();
