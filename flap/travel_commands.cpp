@@ -477,10 +477,13 @@ void CFlapWnd::OnViewRoller() {
     trackMain_.resize(
         static_cast<size_t>(TrimToLips(trackMain_, s_.ViewTrack.UpperLip.x, s_.ViewTrack.LowerLip.x)));
     // The flap stands at the nested setting of the viewed buttline, which
-    // has no actuator of its own.
+    // has no actuator of its own; the picture shows the travel there.
+    s_.ShowSetting = 1;
+    s_.TravelShown = 1;
     s_.ShowActuator = 0;
     StartTravelAnimation();
     m_.EditingMaster = m_.EditingSlave = 0;
+    DrawShownTrack();
   }
   s_.ViewBL = bl;
   m_.RollerMode = 1;
