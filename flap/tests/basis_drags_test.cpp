@@ -21,7 +21,7 @@
 namespace vx {
 namespace {
 
-enum { RadioTrack = 110, RadioUpper = 112, FnamEdit = 101 };
+enum { FnamEdit = 101 };
 constexpr double kPi = 3.14159265358979323846;
 
 bool Same(const std::vector<Point2>& a, const std::vector<Point2>& b) {
@@ -41,11 +41,8 @@ class BasisDrags : public test::FlapWindowTest {
  protected:
   void SetUp() override {
     FlapWindowTest::SetUp();
-    f = OpenDesigner();
+    f = OpenNewTrackFlap();
     ASSERT_NE(f, nullptr);
-    script.Message(MsgResult::Ok, "Discard current geometry without saving?");
-    script.Dialog("MAKEFLAP").Radio(RadioUpper).Radio(RadioTrack).Ok();
-    ASSERT_TRUE(f->UserCommand(FlapCmd::NewFlap));
     ASSERT_TRUE(f->UserCommand(FlapCmd::Redraw));
     ASSERT_TRUE(script.Empty()) << script.Pending();
     ASSERT_EQ(s().UseMorph, 1);

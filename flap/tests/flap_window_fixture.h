@@ -51,6 +51,17 @@ class FlapWindowTest : public FileTest {
     FlapCommand(c);
     return OpenFlapDesigner();
   }
+  // Opens the designer and makes a new upper-surface track flap in it
+  // (MAKEFLAP radios 112 and 110); null when the designer did not open.
+  CFlapWnd* OpenNewTrackFlap() {
+    CFlapWnd* f = OpenDesigner();
+    if (!f) return nullptr;
+    script.Message(MsgResult::Ok, "Discard current geometry without saving?");
+    script.Dialog("MAKEFLAP").Radio(112).Radio(110).Ok();
+    EXPECT_TRUE(f->UserCommand(FlapCmd::NewFlap));
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    return f;
+  }
 
   std::unique_ptr<FrameWindow> owner;
   Records records;

@@ -28,19 +28,14 @@ namespace {
 using test::Clockwise;
 using test::Seg;
 
-enum { RadioTrack = 110, RadioUpper = 112 };
-
 double Dist(const Point2& a, const Point2& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 class TravelMouse : public test::FlapWindowTest {
  protected:
   void SetUp() override {
     FlapWindowTest::SetUp();
-    f = OpenDesigner();
+    f = OpenNewTrackFlap();
     ASSERT_NE(f, nullptr);
-    script.Message(MsgResult::Ok, "Discard current geometry without saving?");
-    script.Dialog("MAKEFLAP").Radio(RadioUpper).Radio(RadioTrack).Ok();
-    ASSERT_TRUE(f->UserCommand(FlapCmd::NewFlap));
     ASSERT_TRUE(script.Empty()) << script.Pending();
 
     // The travel's own wing and flap wing, their sections in the scratch
