@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "formats/point_rows.h"
+#include "formats/sense.h"
 #include "model/filenames.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -86,10 +87,12 @@ bool LooksLikeRow(const std::string& line) {
 }
 
 // "%lf %lf %lf" from the start of the line; values it does not hold stay 0.
-Point3 ParseRow(const std::string& line) {
+// The count of values read.
+int ParseRow(const std::string& line, Point3& p) {
   double v[3] = {0.0, 0.0, 0.0};
-  std::sscanf(line.c_str(), "%lf %lf %lf", &v[0], &v[1], &v[2]);
-  return {v[0], v[1], v[2]};
+  const int got = std::sscanf(line.c_str(), "%lf %lf %lf", &v[0], &v[1], &v[2]);
+  p = {v[0], v[1], v[2]};
+  return got;
 }
 
 // `ownFlags`: each patch's own IREV, IDPAT and IPATSYM in place of the
@@ -302,8 +305,20 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
         ++rowsRead;  // counted for the check, not kept
         continue;
       }
+      // A row of "nan" or "inf" holds no digit but is a row all the same: it
+      // is refused for what it holds, as is a value no mesh can have.
+      Point3 p;
+      if (ParseRow(line, p) > 0 && !(WithinDataLimit(p.x) && WithinDataLimit(p.y) && WithinDataLimit(p.z))) {
+        const std::string message =
+            StrFormat("%s is defective: patch %d, section %d, row %d (%g, %g, %g) is not a number within +/-%g",
+                      shownName.c_str(), static_cast<int>(patches.size()), patch.SectionCount(), rowsRead + 1,
+                      p.x, p.y, p.z, MaxDataValue);
+        patches.clear();
+        ShowMessage(message);
+        return 0;
+      }
       if (!LooksLikeRow(line)) continue;
-      patch.sections.back().points.push_back(ParseRow(line));
+      patch.sections.back().points.push_back(p);
       ++rowsRead;
     }
   }

@@ -93,8 +93,10 @@ int ReadPatchLine(std::FILE* f, std::string& line);
 // "Unable to open %s" when the file cannot be opened; after "Section count
 // mismatch in %s" when a later section of a patch has more or fewer rows
 // than its first; after "Unexpected end of file in %s" when the file ends
-// inside a record or inside a section; silently when it holds no patch
-// record.
+// inside a record or inside a section; after "NAME is defective: patch P,
+// section S, row R (x, y, z) is not a number within +/-1e+09" when a row
+// holds a value that is not finite or lies beyond MaxDataValue
+// (formats/sense.h); silently when it holds no patch record.
 int ReadPatchFile(const std::string& path, std::vector<Patch>& patches);
 
 // The number format of point rows (the global field width and decimals).

@@ -5,10 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "formats/sense.h"
 #include "model/filenames.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -143,6 +145,13 @@ int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& col
                       : columns == 2 ? std::fscanf(f.get(), "%lf%lf", &v[0], &v[1])
                                      : std::fscanf(f.get(), "%lf", &v[0]);
       if (got != columns) break;
+      if (!WithinDataLimit(v[0]) || !WithinDataLimit(v[1]) || !WithinDataLimit(v[2])) {
+        ShowMessage(StrFormat("%s is defective: point %d (%g, %g, %g) is not a number within +/-%g",
+                              fs::UpperName(name).c_str(), static_cast<int>(points.size()) + 1, v[0], v[1],
+                              v[2], MaxDataValue));
+        points.clear();
+        return -1;
+      }
       points.push_back({v[0], v[1], v[2]});
     }
   }

@@ -46,7 +46,9 @@ void AppendField(std::string& row, const std::string& text, int width);
 // each gives all its numbers, at most one point per line of the file;
 // coordinates not read are 0, and with more than three columns no row is
 // read. Returns the number of points; 0 (points empty) when the file cannot
-// be opened or holds no point.
+// be opened or holds no point; -1 (points empty) after "NAME is defective:
+// point N (x, y, z) is not a number within +/-1e+09" when a coordinate read
+// is not finite or lies beyond MaxDataValue (formats/sense.h).
 int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& columns);
 
 // Skips `skip` lines, then reads rows of three numbers until a row does not

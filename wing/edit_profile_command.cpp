@@ -237,7 +237,8 @@ void Draw(CommandContext& c, std::span<const Point2> points, bool marks) {
 std::string Upper(const std::string& path) { return fs::UpperName(path); }
 
 // Reads the input. False after a message: the file cannot be opened, a
-// section file holds no points or a repeated point.
+// section file holds no points or a repeated point, a point file a value
+// that is not a number.
 bool ReadInput(CommandContext& c, const std::string& path, ProfileSection& s) {
   if (!FileExists(path)) {
     ShowMessage(Upper(path) + " not found");
@@ -260,7 +261,9 @@ bool ReadInput(CommandContext& c, const std::string& path, ProfileSection& s) {
   }
   std::vector<Point3> raw;
   int columns = 0;
-  if (ReadPointFile(path, raw, columns) > 4) {
+  const int read = ReadPointFile(path, raw, columns);
+  if (read < 0) return false;  // refused, with the reason shown
+  if (read > 4) {
     std::vector<Point2> shown;
     for (const Point3& p : raw) shown.push_back({p.x, columns == 3 ? p.z : p.y});
     Draw(c, shown, true);
@@ -279,7 +282,9 @@ void CreateFromPoints(CommandContext& c, const ProfileSettings& kept, RunValues&
   }
   std::vector<Point3> raw;
   int columns = 0;
-  if (ReadPointFile(kept.inputPath, raw, columns) == 0) {
+  const int read = ReadPointFile(kept.inputPath, raw, columns);
+  if (read < 0) return;  // refused, with the reason shown
+  if (read == 0) {
     ShowMessage("Failed to read input coordinates");
     return;
   }

@@ -121,8 +121,8 @@ TEST_F(PatchFile, WideNumbersKeepABlankAndReadBack) {
     const char* row;
   };
   const Case cases[] = {
-      {{1e12, -123456789.1234, 1.5}, "1000000000000.0000 -123456789.1234    1.5000\n"},
-      {{1.5, 1e12, 1e12}, "    1.5000 1000000000000.0000 1000000000000.0000\n"},
+      {{999999999.5, -123456789.1234, 1.5}, "999999999.5000 -123456789.1234    1.5000\n"},
+      {{1.5, -999999999.5, 999999999.5}, "    1.5000 -999999999.5000 999999999.5000\n"},
       {{-12345.6789, 12345.6789, -1234.5678}, "-12345.6789 12345.6789 -1234.5678\n"},  // 11, 10, 10 wide
       {{-123.4567, 0.0, 99999.9999}, " -123.4567    0.0000 99999.9999\n"},
   };
@@ -235,6 +235,13 @@ TEST_F(PatchFile, RefusedFiles) {
       {"longer later section", good + last + "1 2 3\n4 5 6\n7 8 9\n" + end, "Section count mismatch in IN.PCH"},
       {"cut inside a record", good + std::string(kSectHead) + "  TNODS=3, TNPS=0,", "Unexpected end of file in IN.PCH"},
       {"cut inside a section", good + last + "1 2 3\n4 5", "Unexpected end of file in IN.PCH"},
+      // Values that are no coordinates, whatever the row counts.
+      {"nan row", good + last + "1 2 3\nnan nan nan\n" + end,
+       "IN.PCH is defective: patch 1, section 2, row 2 (nan, nan, nan) is not a number within +/-1e+09"},
+      {"infinities", head + sect + "inf -inf 1e308\n" + end,
+       "IN.PCH is defective: patch 1, section 1, row 1 (inf, -inf, 1e+308) is not a number within +/-1e+09"},
+      {"beyond any aircraft", good + last + "1 2 3\n4 5 2e9\n" + end,
+       "IN.PCH is defective: patch 1, section 2, row 2 (4, 5, 2e+09) is not a number within +/-1e+09"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -52,6 +52,29 @@ TEST_F(PointRows, ReadPointFileFindsHeaderAndColumns) {
   EXPECT_TRUE(pts.empty());
 }
 
+// A coordinate that is no number, or one far beyond any aircraft, refuses
+// the whole file with the point and its values named; nothing is kept.
+TEST_F(PointRows, ReadPointFileRefusesValuesThatAreNoCoordinates) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"1 2\nnan nan\n3 4\n", "P.TXT is defective: point 2 (nan, nan, 0) is not a number within +/-1e+09"},
+      {"X Y Z\n1 2 3\n4 inf 6\n", "P.TXT is defective: point 2 (4, inf, 6) is not a number within +/-1e+09"},
+      {"1\n-inf\n", "P.TXT is defective: point 2 (-inf, 0, 0) is not a number within +/-1e+09"},
+      {"1 2 3\n1e308 0 0\n", "P.TXT is defective: point 2 (1e+308, 0, 0) is not a number within +/-1e+09"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteAll(dir / "p.txt", c.text);
+    script.Message(MsgResult::Ok, c.message);
+    std::vector<Point3> pts{{9, 9, 9}};
+    int columns = 0;
+    EXPECT_EQ(ReadPointFile(dir / "p.txt", pts, columns), -1);
+    EXPECT_TRUE(pts.empty());
+  }
+}
+
 TEST_F(PointRows, CountPointRowsSkipsLinesAndStops) {
   WriteAll(dir / "p.txt", "title\nsecond\n1 2 3\n4 5 6\n7 8 9\n10 11\n");
   std::vector<Point3> pts;
@@ -87,8 +110,7 @@ TEST_F(PointRows, WideNumbersKeepASeparator) {
       {{1, 2, 3}, 8, 2, "    1.00    2.00    3.00\n"},
       {{-1234.5678, -1234.5678, 1}, 10, 4, "-1234.5678 -1234.5678    1.0000\n"},
       {{123456.5, 2, -99999.25}, 6, 2, "123456.50  2.00 -99999.25\n"},
-      {{1e20, 1e20, 1e20}, 4, 0,
-       "100000000000000000000 100000000000000000000 100000000000000000000\n"},
+      {{999999999, -999999999, 999999999}, 4, 0, "999999999 -999999999 999999999\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
