@@ -167,7 +167,7 @@ class CTankBayDlg : public Dialog {
   }
 
   void OnOK() override {
-    TankBay& b = *bay_;
+    TankBay b = *bay_;
     // An empty edit keeps its value; a chord fraction typed as a
     // percentage is brought to 0..1 here, before it is compared or
     // interpolated.
@@ -182,6 +182,14 @@ class CTankBayDlg : public Dialog {
     read(BayCtl::ForeOut, fs_ ? b.foreFsOut : b.foreOut, !fs_);
     read(BayCtl::AftOut, fs_ ? b.aftFsOut : b.aftOut, !fs_);
     read(BayCtl::Skin, b.skin, false);
+    // A bay between ribs in the wrong order would hold nothing: the bay
+    // stays as it was and the dialog open.
+    if (!(b.outboard > b.inboard)) {
+      ShowMessage(StrFormat("Bay %d: the outboard rib (BL %s) must lie outboard of the inboard rib (BL %s)",
+                            index_ + 1, Fixed(precision_, b.outboard).c_str(), Fixed(precision_, b.inboard).c_str()));
+      return;
+    }
+    *bay_ = b;
     *cancelled_ = false;
     EndDialog(IDOK);
   }

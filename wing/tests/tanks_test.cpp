@@ -388,6 +388,41 @@ TEST_F(TanksTest, BayCountsAreClampedAndCancelEndsTheCommand) {
   EXPECT_EQ(resets, 0);
 }
 
+// Ribs typed in the wrong order, or at one station, are refused in the bay
+// dialog with both stations named; Cancel then computes nothing.
+TEST_F(TanksTest, ABayWhoseOutboardRibIsNotOutboardIsRefused) {
+  wing = Wedge();
+  records.c(ConstSlot::Increment) = 5;
+  script.Dialog("TANK").Ok();
+  script.Dialog("SEGMENT").Text(103, "0").Text(110, "50").Ok();
+  script.Dialog("TANKOUT").Click(1);
+  Run();
+  resets = 0;
+  shown.clear();
+  const struct {
+    const char* inboard;
+    const char* outboard;
+    const char* message;
+  } cases[] = {
+      {"50", "0", "Bay 1: the outboard rib (BL 0.0000) must lie outboard of the inboard rib (BL 50.0000)"},
+      {"20", "20", "Bay 1: the outboard rib (BL 20.0000) must lie outboard of the inboard rib (BL 20.0000)"},
+      {"10", "-5", "Bay 1: the outboard rib (BL -5.0000) must lie outboard of the inboard rib (BL 10.0000)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    script.Dialog("TANK").Ok();
+    script.Dialog("SEGMENT").Text(103, c.inboard).Text(110, c.outboard).Ok().Cancel();
+    script.Message(MsgResult::Ok, c.message);
+    Run();
+    EXPECT_EQ(resets, 0);
+    EXPECT_TRUE(ListLines().empty());
+  }
+  // The refused stations were not kept: the next run shows the whole wing.
+  script.Dialog("TANK").Ok();
+  script.Dialog("SEGMENT").ExpectText(103, "0.0000").ExpectText(110, "50.0000").Cancel();
+  Run();
+}
+
 TEST_F(TanksTest, AFinIsRefusedAndAWingIsNeeded) {
   wing = test::ReadTestWing(dir.path(), "FIN.WI", {{{0, 0, 0}, c, {}, 0, 90}, {{0, 0, L}, c, {}, 0, 90}}, "WEDGE",
                             dirs, true);
