@@ -2,6 +2,7 @@
 // kept between runs, and the run on the object-command frame. During the
 // run Start, Stop and Increment of the records are the spar's own (the
 // object records them so); they are put back afterwards.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "display/object_command.h"
 #include "display/print_report.h"
 #include "display/view.h"
+#include "geometry/airfoil.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
 #include "platform/dialog.h"
@@ -46,8 +48,8 @@ SparSettings& Settings() {
 
 class CSparDlg : public Dialog {
  public:
-  CSparDlg(Window* owner, SparSettings* s, int precision, bool* cancelled)
-      : Dialog("SPAR", owner), s_(s), precision_(precision), cancelled_(cancelled) {}
+  CSparDlg(Window* owner, SparSettings* s, bool vertical, int precision, bool* cancelled)
+      : Dialog("SPAR", owner), s_(s), vertical_(vertical), precision_(precision), cancelled_(cancelled) {}
   bool OnInitDialog() override {
     const auto show = [&](int id, double v) { SetItemText(id, StrFormat("%.*f", precision_, v)); };
     show(Ctl::Fs, s_->plane.origin.x);
@@ -62,25 +64,39 @@ class CSparDlg : public Dialog {
     return true;
   }
   void OnOK() override {
+    SparSettings s = *s_;
     const auto read = [&](int id, double& v, size_t field) {
       const std::string t = GetItemText(id, field);
       if (!t.empty()) v = TextToDouble(t);
     };
-    read(Ctl::Fs, s_->plane.origin.x, 128);
-    read(Ctl::Bl, s_->plane.origin.y, 128);
-    read(Ctl::Wl, s_->plane.origin.z, 128);
-    read(Ctl::Y, s_->plane.aboutY, 128);
-    read(Ctl::Z, s_->plane.aboutZ, 128);
-    read(Ctl::Start, s_->start, 256);
-    read(Ctl::Stop, s_->stop, 256);
-    read(Ctl::Incr, s_->incr, 256);
-    s_->trueView = GetCheck(Ctl::TrueView) != 0;
+    read(Ctl::Fs, s.plane.origin.x, 128);
+    read(Ctl::Bl, s.plane.origin.y, 128);
+    read(Ctl::Wl, s.plane.origin.z, 128);
+    read(Ctl::Y, s.plane.aboutY, 128);
+    read(Ctl::Z, s.plane.aboutZ, 128);
+    read(Ctl::Start, s.start, 256);
+    read(Ctl::Stop, s.stop, 256);
+    read(Ctl::Incr, s.incr, 256);
+    // The cant about the chord's cross axis (Z on a wing, Y on a fin; a 0
+    // of the other one is made 90 after the dialog) turns the web away
+    // from the chord: at 0 or 180 the plane holds the chord and cuts no
+    // spar. The dialog stays open and nothing is kept.
+    const double cant = vertical_ ? s.plane.aboutY : s.plane.aboutZ;
+    if (!(std::abs(std::sin(cant / DegPerRad)) > 1e-6)) {
+      ShowMessage(StrFormat("%s cant %.*f lays the spar plane along the chord: it must not be 0 or 180 "
+                            "(90 is square to the chord)",
+                            vertical_ ? "Y" : "Z", precision_, cant));
+      return;
+    }
+    s.trueView = GetCheck(Ctl::TrueView) != 0;
+    *s_ = s;
     *cancelled_ = false;
     EndDialog(IDOK);
   }
 
  private:
   SparSettings* s_;
+  bool vertical_;
   int precision_;
   bool* cancelled_;
 };
@@ -156,7 +172,7 @@ void SparCommand(CommandContext& c) {
       s.rangeSet = true;
     }
     bool cancelled = true;
-    CSparDlg dlg(c.owner, &s, r.precision, &cancelled);
+    CSparDlg dlg(c.owner, &s, vertical, r.precision, &cancelled);
     dlg.DoModal();
     if (cancelled) return false;
     // No X angle; a zero cant about the span's cross axis is a vertical web.

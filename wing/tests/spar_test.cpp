@@ -157,6 +157,27 @@ TEST_F(SparTest, OutputsOfTheRecordedWeb) {
 }
 
 // A range that misses the wing leaves no file.
+// A Z cant that lays the web along the chord (the dialog's first 0
+// included) is refused with the value named; the dialog stays open and
+// Cancel then records and keeps nothing.
+TEST_F(SparTest, AZCantAlongTheChordIsRefused) {
+  Dialog(0, L, false, 30);
+  Run();
+  ASSERT_EQ(list.count, 1);
+  for (const char* z : {"0", "180", "-180", "abc"}) {
+    SCOPED_TRACE(z);
+    script.Dialog("SPAR").Text(103, "99").Text(110, z).Ok().Cancel();
+    const std::string shown = z == std::string("abc") ? "0" : z;
+    script.Message(MsgResult::Ok, "Z cant " + StrFormat("%.*f", records.precision, std::stod(shown)) +
+                                      " lays the spar plane along the chord: it must not be 0 or 180 "
+                                      "(90 is square to the chord)");
+    Run();
+    EXPECT_EQ(list.count, 1);
+  }
+  script.Dialog("SPAR").ExpectText(103, StrFormat("%.*f", records.precision, 30.0)).ExpectText(110, StrFormat("%.*f", records.precision, 90.0)).Cancel();
+  Run();
+}
+
 TEST_F(SparTest, EmptySectionLeavesNoFile) {
   Dialog(200, 300, false);
   Run();
