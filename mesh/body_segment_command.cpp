@@ -7,6 +7,7 @@
 
 #include "mesh/body_segment.h"
 #include "mesh/commands.h"
+#include "mesh/typed_count.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
@@ -102,6 +103,7 @@ void CBodSegMeshDlg::OnOK() {
     SetItemText(id, StrFormat("%.*f", r.precision, current));
     return false;
   };
+  if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands")) return;
   BodySegmentChoices c = *choices_;
   double step = c.step, increment = c.increment;
   const bool stepOk = positive(BodSegCtl::Step, "Step", c.step, step);

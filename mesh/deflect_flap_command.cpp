@@ -7,6 +7,7 @@
 
 #include "mesh/commands.h"
 #include "mesh/deflect_flap.h"
+#include "mesh/typed_count.h"
 #include "model/tokenizer.h"
 #include "platform/dialog.h"
 #include "platform/prompts.h"
@@ -47,6 +48,9 @@ class CDeflectFlapDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (CountRefused(GetItemText(DeflectCtl::Chordwise), "Panels chordwise") ||
+        CountRefused(GetItemText(DeflectCtl::Spanwise), "Panels spanwise"))
+      return;
     DeflectFlapChoices& c = *c_;
     const auto read = [&](int id, double& v) {
       const std::string t = GetItemText(id);

@@ -19,6 +19,7 @@
 #include "geometry/frames.h"
 #include "mesh/commands.h"
 #include "mesh/transition.h"
+#include "mesh/typed_count.h"
 #include "model/filenames.h"
 #include "platform/backend.h"
 #include "platform/dialog.h"
@@ -121,6 +122,7 @@ class CTransitMeshDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (CountRefused(GetItemText(Ctl::Bands, 64), "Number of bands")) return;
     s_->law = PanelSpacing::Equal;
     if (GetCheck(Ctl::ForeCosine)) s_->law = PanelSpacing::ForeCosine;
     else if (GetCheck(Ctl::AftCosine)) s_->law = PanelSpacing::AftCosine;

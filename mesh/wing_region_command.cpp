@@ -7,6 +7,7 @@
 
 #include "display/object_command.h"
 #include "mesh/commands.h"
+#include "mesh/typed_count.h"
 #include "mesh/wing_region.h"
 #include "model/filenames.h"
 #include "platform/dialog.h"
@@ -213,6 +214,9 @@ void CWingBoundMeshDlg::OnControl(int id, Notify code) {
 }
 
 void CWingBoundMeshDlg::OnOK() {
+  if (CountRefused(GetItemText(WBouCtl::Chordwise, kNumberField), "Panels chordwise") ||
+      CountRefused(GetItemText(WBouCtl::Spanwise, kNumberField), "Panels spanwise"))
+    return;
   WingRegionChoices c = *choices_;
   if (GetCheck(WBouCtl::ChordFore)) c.chordSpacing = 1;
   else if (GetCheck(WBouCtl::ChordAft)) c.chordSpacing = 2;

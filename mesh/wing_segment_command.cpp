@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mesh/commands.h"
+#include "mesh/typed_count.h"
 #include "mesh/wing_segment.h"
 #include "platform/dialog.h"
 #include "platform/prompts.h"
@@ -80,6 +81,9 @@ class CWingSegMeshDlg : public Dialog {
   }
 
   void OnOK() override {
+    if ((GetCheck(SegCtl::FromSd) == 0 && CountRefused(GetItemText(SegCtl::Chordwise), "Panels chordwise")) ||
+        CountRefused(GetItemText(SegCtl::Spanwise), "Panels spanwise"))
+      return;
     WingSegmentChoices& c = *c_;
     c.spanwiseSpacing = GetCheck(SegCtl::InboardCosine)    ? SpanSpacing::InboardCosine
                         : GetCheck(SegCtl::OutboardCosine) ? SpanSpacing::OutboardCosine

@@ -213,6 +213,12 @@ TEST_F(SegmentCyl, DialogKeepsBunchUnitsAndRefusesSteps) {
     script.Message(MsgResult::Ok, "Increment must be greater than 0");
     Run();
     EXPECT_GT(choices.increment, 0);
+    // A band count below 1 is refused before anything is kept.
+    const BodySegmentChoices kept = choices;
+    script.Dialog("BODSEGMESH").Text(118, "7").Text(106, bad).Ok().Cancel();
+    script.Message(MsgResult::Ok, std::string("Bands must be at least 1: ") + bad + " was typed");
+    Run();
+    EXPECT_EQ(BodySegmentSettings(choices), BodySegmentSettings(kept));
   }
 }
 

@@ -321,4 +321,33 @@ TEST_F(DeflectFlapTest, StabilizerEdgesStayUntilANumberIsTyped) {
   EXPECT_EQ(list.count, 3);
 }
 
+// A panel count below 1 is refused with the field and the text typed
+// named; the dialog stays open, and Cancel keeps every setting.
+TEST_F(DeflectFlapTest, PanelCountsBelowOneAreRefused) {
+  // The settings as the dialog first shows them.
+  script.Dialog("DEFLECT").Cancel();
+  Run();
+  const DeflectFlapChoices before = RememberedDeflectFlap();
+  const struct {
+    int id;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {111, "0", "Panels chordwise must be at least 1: 0 was typed"},
+      {111, "-8", "Panels chordwise must be at least 1: -8 was typed"},
+      {113, "0", "Panels spanwise must be at least 1: 0 was typed"},
+      {113, "-2", "Panels spanwise must be at least 1: -2 was typed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    script.Dialog("DEFLECT").Text(103, "33").Text(c.id, c.typed).Ok().Cancel();
+    script.Message(MsgResult::Ok, c.message);
+    Run();
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(RememberedDeflectFlap().deflection, before.deflection);
+    EXPECT_EQ(RememberedDeflectFlap().panelsChordwise, before.panelsChordwise);
+    EXPECT_EQ(RememberedDeflectFlap().panelsSpanwise, before.panelsSpanwise);
+  }
+}
+
 }  // namespace

@@ -287,6 +287,36 @@ TEST_F(WingRegion, UnchangedEdgeFieldKeepsItsPath) {
   EXPECT_TRUE(script.Messages().empty());
 }
 
+// A panel count below 1 is refused with the field and the text typed
+// named; the dialog stays open, and Cancel keeps every setting.
+TEST_F(WingRegion, PanelCountsBelowOneAreRefused) {
+  DisplayList list;
+  RequestStations stations;
+  CommandContext context{records, set, list, stations, dirs};
+  script.Dialog("WBOUMESH").Text(101, "6").Text(103, "5").Text(106, "IN.INT").Text(109, "OUT.RIB").Ok();
+  WingRegionCommand(context);
+  const int objects = list.count;
+  const struct {
+    int id;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {101, "0", "Panels chordwise must be at least 1: 0 was typed"},
+      {101, "-8", "Panels chordwise must be at least 1: -8 was typed"},
+      {103, "0", "Panels spanwise must be at least 1: 0 was typed"},
+      {103, "-4", "Panels spanwise must be at least 1: -4 was typed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    script.Dialog("WBOUMESH").Radio(117).Text(c.id, c.typed).Ok().Cancel();
+    script.Message(MsgResult::Ok, c.message);
+    WingRegionCommand(context);
+    EXPECT_EQ(list.count, objects);
+  }
+  script.Dialog("WBOUMESH").ExpectText(101, "6").ExpectText(103, "5").Cancel();
+  WingRegionCommand(context);
+}
+
 // The first surface's fractions walk from the leading edge back to the
 // first point, or (port side of a vertical panel) from the first point
 // forward. Boundary FS 10 6 2 0 2 6 10: distances 4, 4, 2.

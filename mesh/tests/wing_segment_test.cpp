@@ -185,6 +185,35 @@ TEST_F(WingSegmentTest, LimitsAndMeshPanel) {
   EXPECT_EQ(RememberedWingSegment().panel, 1);
 }
 
+// A panel count below 1 is refused with the field and the text typed
+// named; the dialog stays open, and Cancel keeps every setting.
+TEST_F(WingSegmentTest, PanelCountsBelowOneAreRefused) {
+  Load({0, L});
+  Dialog("8", "4", "", "", 113);
+  Run();
+  const int objects = list.count;
+  const struct {
+    int id;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {101, "0", "Panels chordwise must be at least 1: 0 was typed"},
+      {101, "-8", "Panels chordwise must be at least 1: -8 was typed"},
+      {103, "0", "Panels spanwise must be at least 1: 0 was typed"},
+      {103, "-3", "Panels spanwise must be at least 1: -3 was typed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    script.Dialog("WSEGMESH").Radio(112).Text(c.id, c.typed).Ok().Cancel();
+    script.Message(MsgResult::Ok, c.message);
+    Run();
+    EXPECT_EQ(list.count, objects);
+    EXPECT_EQ(RememberedWingSegment().panelsChordwise, 8);
+    EXPECT_EQ(RememberedWingSegment().panelsSpanwise, 4);
+    EXPECT_EQ(RememberedWingSegment().spanwiseSpacing, SpanSpacing::Equal);
+  }
+}
+
 // The mesh as a patch file: every section at its station, its nodes at the
 // cosine chord fractions on the NACA 0012 surfaces, the two halves split at
 // the leading edge; read back as a panel code reads it.
