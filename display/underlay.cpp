@@ -102,7 +102,8 @@ bool HasScriptExtension(const std::string& path) {
 int Extent(const std::string& path, ViewBox& box, bool& found) {
   found = false;
   int columns = 0;
-  if (ScriptFormat(path, columns) < 0 || columns > 3) return 0;
+  // A file whose first line holds no number has no column to measure.
+  if (ScriptFormat(path, columns) < 0 || columns < 1 || columns > 3) return 0;
   fs::File f = fs::Open(path, "r");
   if (!f) return 0;
   std::string line;

@@ -36,8 +36,9 @@ int ScriptFormat(const std::string& path, int& columns);
 // The box (ViewArea order: yMax, yMin, xMin, xMax) of the file's points:
 // 3-column points turned by the view matrix, 2-column points as they are;
 // lines with another number count are passed over. Returns the column count
-// (2 or 3); 0 when the file is refused, cannot be opened or has more than 3
-// columns. A file without a usable line leaves the box untouched.
+// (2 or 3); 0 when the file is refused, cannot be opened, holds no number on
+// its first line or has more than 3 columns. A file without a usable line
+// leaves the box untouched.
 int ScriptExtent(const std::string& path, ViewBox& box);
 
 // Draws a script or point file in the view, in pen-table colour `colour`

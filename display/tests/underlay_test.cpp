@@ -180,6 +180,9 @@ TEST_F(UnderlayTest, APendingRefitFitsTheViewToTheFile) {
   EXPECT_EQ(box, (ViewBox{9, -5, -4, -1}));
   script.Message(MsgResult::Ok, "No file");
   EXPECT_EQ(ScriptExtent((dir / "none").string(), box), 0);
+  // A first line without a number gives no column: nothing is measured.
+  EXPECT_EQ(ScriptExtent(Write("w.dat", "DPOLY\n1,2,3\n\n"), box), 0);
+  EXPECT_EQ(box, (ViewBox{9, -5, -4, -1}));
 }
 
 TEST_F(UnderlayTest, PlottingLiftsThePenOutsideTheFrameAndAddsCrosses) {
