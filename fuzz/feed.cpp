@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <numbers>
 
+#include "display/draw.h"
+#include "display/underlay.h"
+#include "display/view.h"
+#include "geometry/transform.h"
 #include "flap/fg_file.h"
 #include "flap/flap_travel.h"
 #include "flap/sections_at.h"
@@ -16,13 +20,18 @@
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
 #include "formats/patch_file.h"
+#include "formats/point_rows.h"
 #include "formats/sd_file.h"
 #include "formats/settings.h"
 #include "formats/tank_file.h"
 #include "formats/wi_file.h"
+#include "geometry/station_file.h"
 #include "mesh/bounded_region.h"
+#include "mesh/deflect_flap.h"
 #include "mesh/patch_list.h"
 #include "mesh/root_mesh.h"
+#include "mesh/skeleton_wing.h"
+#include "mesh/slotted_flap.h"
 #include "mesh/transition.h"
 #include "mesh/wake.h"
 #include "performance/perf_tables.h"
@@ -33,7 +42,10 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/recording_dc.h"
 #include "platform/strformat.h"
+#include "shell/import_command.h"
+#include "wing/wing_wing_int.h"
 
 namespace vx::fuzz {
 
@@ -164,7 +176,10 @@ FeedResult FeedWing(std::string_view input) {
   return Run([&] {
     Wing wing;
     MissingSections missing;
-    return ReadWi("IN", wing, dirs, stations, missing);
+    const int n = ReadWi("IN", wing, dirs, stations, missing);
+    // As Object > Intersection > Wing-wing counts the second wing's panels.
+    CountWingBreaks("IN", dirs);
+    return n;
   });
 }
 
@@ -191,7 +206,11 @@ FeedResult FeedSection(std::string_view input) {
     brk.incidence = 2.0;
     brk.sectionFile = "IN";
     MissingSections missing;
-    return BreakSection(brk, dirs, stations, missing);
+    const int n = BreakSection(brk, dirs, stations, missing);
+    // As the slotted flap reads its lips from the flap's section file.
+    double upperLip = 0, lowerLip = 0;
+    ReadFlapLipsSD("IN", dirs, upperLip, lowerLip);
+    return n;
   });
 }
 
@@ -385,6 +404,85 @@ FeedResult FeedRootCurve(std::string_view input) {
   });
 }
 
+FeedResult FeedPoints(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.DAT", parts, 0);
+  const DirSettings dirs = ScratchDirs();
+  return Run([&] {
+    const std::string path = Dir() + "IN.DAT";
+    std::vector<Point3> points;
+    int columns = 0;
+    const int n = ReadPointFile(path, points, columns);
+    // The limit rows of a wing root, after a line of their own.
+    std::vector<Point3> rows;
+    CountPointRows(path, rows, 1, 200);
+    std::vector<double> stations;
+    ReadStations("IN.DAT", stations, Dir());
+    std::vector<Point3> root;
+    double rootSpan = 0;
+    for (const int axis : {0, 1, -1}) ReadSkeletonRoot(path, axis, root, rootSpan);
+    std::vector<Point3> section;
+    EdgeSection(Wing{}, dirs, path, 0.0, DeflectSectionSize(10), section);
+    return n > 0 ? n : 0;
+  });
+}
+
+FeedResult FeedUnderlay(std::string_view input) {
+  const std::vector<std::string_view> parts{input};
+  Put("IN.SCR", parts, 0);
+  return Run([&] {
+    const std::string path = Dir() + "IN.SCR";
+    // A 1000-pixel view over 125 units, drawn on a recording printer page.
+    ResetViewState();
+    View().clientRect = {0, 0, 1000, 1000};
+    SetViewArea({125, 0, 0, 125}, 1.0, 1);
+    MatIdentity(View().viewMatrix);
+    RecordingDC page(std::make_shared<DrawRecord>(), {1000, 1000});
+    SetupDC(page, 1, 0);
+    SetPrinterDC(&page);
+    Records records;
+    records.option(OptionSlot::PrinterPage) = 1;
+    int columns = 0;
+    const int kind = ScriptFormat(path, columns);
+    ViewBox box{};
+    ScriptExtent(path, box);
+    ShowScript(path, records, 1);
+    View().refitNeeded = 1;
+    ShowScript(path, records, 1);
+    if (kind >= 0) {
+      View().plotScaleX = View().plotScaleY = 100.0;
+      const PlotFrame frame{40.0, 40.0, 0.0, 0.0, 0.0, false};
+      PlotScriptFile(page, path, columns, 20.0, 0, frame, 16.0);
+    }
+    SetPrinterDC(nullptr);
+    ResetViewState();
+    return kind >= 0 ? 1 : 0;
+  });
+}
+
+FeedResult FeedPatchImport(std::string_view input) {
+  const auto parts = SplitParts(input, 3);
+  Put("IN.PAL", parts, 0);
+  Put("A.PCH", parts, 1);
+  Put("B.PCH", parts, 2);
+  return Run([&] {
+    std::vector<Patch> patches;
+    if (!ReadPatchList(Dir() + "IN.PAL", patches)) return 0;
+    // Edit > Patch > Combine of the files the input holds (and one that is
+    // missing): each one there is copied.
+    const std::string out = Dir() + "OUT.PCH";
+    const int present = static_cast<int>(parts.size()) - 1;
+    if (CombinePatchFiles({Dir() + "A.PCH", Dir() + "GONE.PCH", Dir() + "B.PCH"}, out) != present) std::abort();
+    // Byte for byte: the output is as long as the files copied.
+    std::size_t bytes = 0;
+    for (size_t i = 1; i < parts.size(); ++i) bytes += parts[i].size();
+    if (std::filesystem::file_size(out) != bytes) std::abort();
+    std::vector<Patch> combined;
+    ReadPatchFile(out, combined);
+    return static_cast<int>(patches.size());
+  });
+}
+
 Feed FeedFor(std::string_view reader) {
   if (reader == "body") return FeedBody;
   if (reader == "wing") return FeedWing;
@@ -401,6 +499,9 @@ Feed FeedFor(std::string_view reader) {
   if (reader == "travel") return FeedTravel;
   if (reader == "rootcurve") return FeedRootCurve;
   if (reader == "wsl") return FeedWsl;
+  if (reader == "points") return FeedPoints;
+  if (reader == "underlay") return FeedUnderlay;
+  if (reader == "patchimport") return FeedPatchImport;
   return nullptr;
 }
 

@@ -12,6 +12,7 @@
 //          N0012.SD, the substitute section, is always there.
 //   flap:  IN.FG, then F.WI (the flap's own wing, "Flap: F"), then S.SD.
 //   sectionpoints: FORE.CS, then AFT.CS.
+//   patchimport: IN.PAL (naming A and B), then A.PCH, then B.PCH.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,8 @@ struct FeedResult {
 std::vector<std::string_view> SplitParts(std::string_view input, size_t max);
 
 FeedResult FeedBody(std::string_view input);      // ReadLft
-FeedResult FeedWing(std::string_view input);      // ReadWi with its axis and section files
-FeedResult FeedSection(std::string_view input);   // CountSdPoints, ReadSd, ReadSdKeyed, BreakSection
+FeedResult FeedWing(std::string_view input);      // ReadWi with its axis and section files, CountWingBreaks
+FeedResult FeedSection(std::string_view input);   // CountSdPoints, ReadSd, ReadSdKeyed, BreakSection, ReadFlapLipsSD
 FeedResult FeedBuild(std::string_view input);     // ReadBld
 FeedResult FeedSettings(std::string_view input);  // ReadSettings and the start-up step after it
 FeedResult FeedPatch(std::string_view input);     // ReadPatchFile (namelist form)
@@ -43,13 +44,19 @@ FeedResult FeedEdge(std::string_view input);      // ReadEdgeLine and the loop t
 FeedResult FeedTravel(std::string_view input);    // ReadFT, a flap travel (.FT), and its text written again
 FeedResult FeedRootCurve(std::string_view input); // ReadIntFile (starboard) and RespaceRootCurve, a wing-root curve
 FeedResult FeedWsl(std::string_view input);       // ReadWsl and WakeMesh, a wing/body wake's separation line
+// One file of point rows read by each reader of such files: ReadPointFile,
+// CountPointRows, ReadStations, ReadSkeletonRoot and EdgeSection.
+FeedResult FeedPoints(std::string_view input);
+FeedResult FeedUnderlay(std::string_view input);  // ScriptFormat, ScriptExtent, ShowScript, PlotScriptFile
+FeedResult FeedPatchImport(std::string_view input);  // ReadPatchList, then CombinePatchFiles read back
 
 // The scratch directory the inputs are written to (with a trailing '/').
 const std::string& ScratchDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
 // "wing", "section", "build", "settings", "patch", "perf", "flap",
-// "patchlist", "tank", "sectionpoints", "edge", "travel", "rootcurve", "wsl");
+// "patchlist", "tank", "sectionpoints", "edge", "travel", "rootcurve", "wsl",
+// "points", "underlay", "patchimport");
 // null for another name.
 using Feed = FeedResult (*)(std::string_view);
 Feed FeedFor(std::string_view reader);
