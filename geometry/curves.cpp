@@ -401,7 +401,7 @@ int BreakSecTo2D(std::span<Point3> section, const Point3& axisPoint, double inci
 // ---- DistributeStations -----------------------------------------------------
 
 int DistributeStations(std::vector<double>& stations, const StationSettings& settings, int kind,
-                       int steppingMode) {
+                       int /*steppingMode*/) {
   if (stations.size() < 2) return 0;
   double first = stations[0], last = stations[1];
   double length = last - first;
@@ -422,28 +422,17 @@ int DistributeStations(std::vector<double>& stations, const StationSettings& set
       if (!(step > 0.0) || !std::isfinite(step)) return 0;
       const double q = std::fabs(length) / step;
       if (!(q < static_cast<double>(INT_MAX - 3))) return 0;
-      n = static_cast<int>(std::trunc(q)) + 2;
-      const bool untilReached = steppingMode == 8 || steppingMode == 9;
-      v.assign(static_cast<std::size_t>(untilReached ? n + 1 : n), 0.0);
-      v[0] = first;
-      if (untilReached) {
-        n = static_cast<int>(v.size());
-        for (int i = 1; i < static_cast<int>(v.size()); ++i) {
-          v[i] = v[i - 1] + dir * step;
-          if (dir * (v[i] - last) >= 0.0 || i + 1 == static_cast<int>(v.size())) {
-            v[i] = last;
-            n = i + 1;
-            break;
-          }
-        }
-      } else {
-        for (int i = 0; i + 1 < n; ++i) v[i] = first + dir * i * step;
-        v[n - 1] = last;
-        if (dir * (v[n - 2] - last) >= 0.0) {
-          v[n - 2] = last;
-          --n;
-        }
-      }
+      // A stepped station within a millionth of a step of the last station
+      // is the last station: rounding in the length or in the step (0.1, 1/3)
+      // must neither add a sliver interval nor repeat the last station.
+      constexpr double kReach = 1e-6;
+      const double whole = std::round(q);
+      const int steps = std::fabs(q - whole) <= kReach ? static_cast<int>(whole)
+                                                       : static_cast<int>(std::trunc(q)) + 1;
+      n = steps + 1;
+      v.assign(static_cast<std::size_t>(n), 0.0);
+      for (int i = 0; i + 1 < n; ++i) v[i] = first + dir * i * step;
+      v[n - 1] = last;
     } else {
       if (settings.intervals < 1 || settings.intervals == INT_MAX) return 0;
       n = settings.intervals + 1;

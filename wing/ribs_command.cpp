@@ -196,8 +196,13 @@ bool Request(CommandContext& c, RibSettings& s) {
     StationSettings settings;
     settings.step = step;
     settings.spanAxis = c.data.wing.spanAxis;
-    if (start == stop) stations = {start};
-    else if (DistributeStations(stations, settings, 4, 8) == 0) return false;
+    if (start == stop) {
+      stations = {start};
+    } else if (DistributeStations(stations, settings, 4, 8) == 0) {
+      // A zero step cannot reach the stop; say so rather than draw nothing.
+      if (!(step > 0.0)) ShowMessage("Invalid parameter: STEP must be greater than 0");
+      return false;
+    }
   }
   c.stations.wing = stations;
   r.ic(IntSlot::WingStations) = static_cast<int>(stations.size());

@@ -196,6 +196,7 @@ TEST_F(WingSegmentTest, MeshPatchOnTheSections) {
   const std::vector<int> rows(N + 1, 2 * (P + 1));
   ASSERT_TRUE(test::CheckPatchFile(dir / "SEG.PCH", {{"WING", rows}}));
   const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(dir / "SEG.PCH");
+  EXPECT_EQ(back.patches[0].idpat, 1);  // a wing patch
   const auto half = [](double x) {
     return 5 * 0.12 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
                        0.1015 * x * x * x * x);

@@ -247,6 +247,7 @@ TEST_F(RibsTest, SlicesAndTheirFiles) {
   ASSERT_EQ(back.patches[0].rows.size(), 6u);
   EXPECT_NEAR(back.patches[0].rows[0][0].y, L, 1e-4);  // descending
   EXPECT_NEAR(back.patches[0].rows[5][0].y, 0, 1e-4);
+  EXPECT_EQ(back.patches[0].idpat, 1);  // a wing patch
 
   // A DXF mesh of 20 points a surface: the head says 6 x 39.
   Slices(0, L, 10, 20);
@@ -265,6 +266,28 @@ TEST_F(RibsTest, SlicesAndTheirFiles) {
   size_t meshRows = 0;
   for (at = 0; (at = scr.find('\n', at)) != std::string::npos; ++at) ++meshRows;
   EXPECT_EQ(meshRows, 3u + 6u * 39u);
+}
+
+// Steps that binary cannot hold: 0 to 1 by 0.1 is eleven ribs, the last at
+// BL 1 once; 0 to 49.95 by 0.05 is 1000 ribs and asks nothing. Step 0 says
+// why nothing is made.
+TEST_F(RibsTest, SliceStepsReachTheStopOnce) {
+  Slices(0, 1, 0.1, 30);
+  Run();
+  ASSERT_EQ(list.count, 1);
+  ASSERT_EQ(stations.wing.size(), 11u);
+  for (size_t i = 0; i < 11; ++i) EXPECT_NEAR(stations.wing[i], 0.1 * static_cast<double>(i), 1e-12) << i;
+
+  Slices(0, 49.95, 0.05, 3);  // no question: a run would stop at an unexpected message box
+  Run();
+  ASSERT_EQ(list.count, 2);
+  EXPECT_EQ(stations.wing.size(), 1000u);
+  EXPECT_EQ(stations.wing.back(), 49.95);
+
+  Slices(0, 1, 0, 30);
+  script.Message(MsgResult::Ok, "Invalid parameter: STEP must be greater than 0");
+  Run();
+  EXPECT_EQ(list.count, 2);
 }
 
 // Refusals and failures name themselves and leave no half file: a mesh too
