@@ -23,7 +23,7 @@ struct DemoParts {
   std::vector<double> stations;
   bool ok = false;
   DemoParts() {
-    const std::string dir = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string dir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     Body f, n;
     if (!ReadLft(dir + "FUSELAGE.LFT", f, DirSettings{}) || !ReadLft(dir + "NACELLE.LFT", n, DirSettings{})) return;
     Load(both, {f, n}, 0);

@@ -42,7 +42,7 @@ struct TwoParts {
   DataSet set;
   std::vector<double> stations;
   TwoParts() {
-    const std::string dir = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string dir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     DirSettings dirs;
     if (!ReadLft(dir + "FUSELAGE.LFT", set.parts[0], dirs) || !ReadLft(dir + "NACELLE.LFT", set.parts[1], dirs)) return;
     set.BodyCount = 2;

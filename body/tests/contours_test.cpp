@@ -114,7 +114,7 @@ TEST_F(ContoursTest, RevolutionCutsFollowTheRadius) {
 // end (FS 60).
 TEST_F(ContoursTest, StripsPartStartsAtItsFirstStrip) {
   Body nacelle;
-  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/../../../demo/NACELLE.LFT", nacelle, DirSettings{}), 1);
+  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/../../../fixtures/pod_demo/NACELLE.LFT", nacelle, DirSettings{}), 1);
   ASSERT_EQ(nacelle.kind, BodyKind::Strips);
   Load(nacelle);
   set.SymmetricSet = 0;
