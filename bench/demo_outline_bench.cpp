@@ -1,4 +1,4 @@
-// Sections of the two-part demo set (fuselage and nacelle traced as one
+// Sections of the two-part pod set (fuselage and nacelle traced as one
 // outline) at 1000 stations along the nacelle, beside the floor: the same
 // stations cut through each part on its own.
 #include <benchmark/benchmark.h>

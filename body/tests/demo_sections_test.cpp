@@ -9,6 +9,7 @@
 
 #include "formats/dirs.h"
 #include "formats/lft_file.h"
+#include "formats/tests/demo_set.h"
 #include "geometry/csec.h"
 #include "geometry/oblique.h"
 #include "geometry/tests/outline_checks.h"
@@ -21,17 +22,7 @@ namespace {
 // the canopy on its back, two symmetric parts.
 class DemoOutline : public Scripted {
  protected:
-  void Load() {
-    const std::string demo = VX_CONTOURS_FIXTURES "/../../../demo/";
-    ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], DirSettings{}), 1);
-    ASSERT_EQ(ReadLft(demo + "CANOPY.LFT", set.parts[1], DirSettings{}), 1);
-    set.BodyCount = 2;
-    for (int i = 0; i < 2; ++i) {
-      SetSinglePart(set, i);
-      PrepareWorkArrays(set, i);
-    }
-    set.SymmetricSet = 1;
-  }
+  void Load() { ASSERT_TRUE(test::LoadDemoParts(set)); }
   std::vector<Point2> Ring(double fs, int first, int last) {
     return testing::SectionRing(set, fs, first, last, 0.1);  // the demo's Increment
   }

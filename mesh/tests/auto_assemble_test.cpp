@@ -16,6 +16,7 @@
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
 #include "formats/sd_file.h"
+#include "formats/tests/demo_set.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
@@ -482,14 +483,7 @@ TEST_F(AutoAssembleTest, TheDemoSetMeshesItsOuterSurface) {
   const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
   dirs.current.sd = dirs.current.wi = dirs.current.lft = demo;
   dirs.permanent = dirs.current;
-  ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], dirs), 1);
-  ASSERT_EQ(ReadLft(demo + "CANOPY.LFT", set.parts[1], dirs), 1);
-  set.BodyCount = 2;
-  for (int i = 0; i < 2; ++i) {
-    SetSinglePart(set, i);
-    PrepareWorkArrays(set, i);
-  }
-  set.SymmetricSet = 1;  // both parts are symmetric
+  ASSERT_TRUE(test::LoadDemoParts(set, dirs));
   set.BodyPresent = 1;
   Records& r = records;
   r.c(ConstSlot::RangeFore) = r.c(ConstSlot::ModelFsMin) = r.c(ConstSlot::RangeResetStart) = 0;
@@ -539,7 +533,7 @@ TEST_F(AutoAssembleTest, TheDemoSetMeshesItsOuterSurface) {
 }
 
 // The input file the demo scenario (tests/scenarios/auto_assemble.scn)
-// made of the whole demo set, fuselage and nacelle, reads through as the
+// made of the whole pod set, fuselage and nacelle, reads through as the
 // panel code reads it.
 TEST_F(AutoAssembleTest, DemoScenarioInputReadsThrough) {
   const std::string in = std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/auto_assemble.in";
