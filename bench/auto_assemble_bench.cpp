@@ -36,7 +36,7 @@ struct DemoAssembly {
   bool ok = false;
 
   DemoAssembly() {
-    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     out = (std::filesystem::temp_directory_path() / "vx_bench_auto_assemble").string() + "/";
     std::filesystem::create_directories(out);
     dirs.current = {demo, demo, demo, out};

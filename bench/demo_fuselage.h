@@ -18,7 +18,7 @@ struct DemoFuselage {
   std::vector<double> stations;  // empty when the file could not be read
   DemoFuselage() {
     DirSettings dirs;
-    if (!ReadLft(std::string(VX_SOURCE_DIR) + "/demo/FUSELAGE.LFT", set.parts[0], dirs)) return;
+    if (!ReadLft(std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/FUSELAGE.LFT", set.parts[0], dirs)) return;
     set.BodyCount = 1;
     SetSinglePart(set, 0);
     set.SymmetricSet = set.parts[0].symmetric ? 1 : 0;

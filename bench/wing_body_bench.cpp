@@ -22,7 +22,7 @@ struct DemoWing {
   vx::Records records;
   std::string tmp;
   DemoWing() {
-    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     tmp = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/";
     dirs.current = {demo, demo, demo, tmp};
     dirs.permanent = dirs.current;

@@ -934,7 +934,7 @@ TEST_F(StarLineTest, ARefusedStarSLeavesABodyThatReadsBack) {
 // the Undo of it.
 TEST_F(SegmentToolsTest, TheDemoFuselagesTkFollowsBkThroughAnEditAndItsUndo) {
   Body fuselage;
-  ASSERT_EQ(ReadLft(std::string(VX_SOURCE_DIR) + "/demo/FUSELAGE.LFT", fuselage, DirSettings{}), 1);
+  ASSERT_EQ(ReadLft(std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/FUSELAGE.LFT", fuselage, DirSettings{}), 1);
   ASSERT_EQ(fuselage.lines[5].copyOf, 4);
   data = SetOf({fuselage});
   data.bodyNames[0] = dir / "fuselage.lft";

@@ -16,7 +16,7 @@ using test::BreakSpec;
 using test::ReadAll;
 using test::WriteAll;
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 const std::string kFixtures = std::string(VX_SOURCE_DIR) + "/flap/tests/data/";
 const FileDate kDate{12, 13, 26};
 

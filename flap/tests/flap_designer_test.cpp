@@ -26,7 +26,7 @@ using test::BreakSpec;
 using test::ReadAll;
 using test::WriteAll;
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 // MAKEFLAP's radio buttons and edits, FLAPARMS's edits.
 enum { RadioTrack = 110, RadioOffcenter = 111, RadioUpper = 112, RadioLower = 113, RadioCenterline = 114 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
 #include "formats/sd_file.h"
+#include "formats/tests/demo_set.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
+#include "geometry/tests/outline_checks.h"
 #include "geometry/tests/section_bodies.h"
 #include "mesh/tests/input_check.h"
 #include "platform/files.h"
@@ -219,7 +222,7 @@ TEST_F(AutoAssembleTest, WingAloneWritesItsRibPatches) {
 class AutoAssembleDemo : public AutoAssembleTest {
  protected:
   void LoadDemo() {
-    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     dirs.current.sd = dirs.current.wi = dirs.current.lft = demo;
     dirs.permanent = dirs.current;
     ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], dirs), 1);
@@ -471,8 +474,66 @@ TEST_F(AutoAssembleDemo, SaveOutputSettingsLeftBehindChangeNothing) {
   g_patchForm = form;
 }
 
+// The demo set of demo/ as it starts: the fuselage, the canopy on its back
+// and the wing. Its input file reads through as the panel code reads it, and
+// every node of the body patches lies on the section of the fuselage or of
+// the canopy at its station and inside neither: the mesh is the outer
+// surface of the two parts, the canopy's top among it.
+TEST_F(AutoAssembleTest, TheDemoSetMeshesItsOuterSurface) {
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  dirs.current.sd = dirs.current.wi = dirs.current.lft = demo;
+  dirs.permanent = dirs.current;
+  ASSERT_TRUE(test::LoadDemoParts(set, dirs));
+  set.BodyPresent = 1;
+  Records& r = records;
+  r.c(ConstSlot::RangeFore) = r.c(ConstSlot::ModelFsMin) = r.c(ConstSlot::RangeResetStart) = 0;
+  r.c(ConstSlot::RangeAft) = r.c(ConstSlot::ModelFsMax) = r.c(ConstSlot::RangeResetStop) = 300;
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(demo + "DEMO.WI", set.wing, dirs, SectionStations(), missing), 4);
+  set.WingFileName = demo + "DEMO.WI";
+  WingExtents(set.wing, records, true, nullptr);
+
+  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from ");
+  const int count = AutoAssemble(context, dir / "DEMO.IN", Stored());
+  ASSERT_GT(count, 2);
+  const InputReadBack in = ReadInputRecords(dir / "DEMO.IN");
+  ASSERT_EQ(in.error, "");
+  EXPECT_EQ(in.Group("BINP9").size(), 6u);
+  EXPECT_EQ(in.groups.count("WAKE2"), 2u);  // the wing's wake, tied to the body
+  const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(PatchPart(dir / "DEMO.IN", dir / "part.pch"));
+  ASSERT_EQ(back.error, "");
+  EXPECT_TRUE(back.last);
+  ASSERT_EQ(back.patches.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(back.patches[0].idpat, 1);  // the wing
+
+  constexpr double kTol = 0.05;  // half the Increment the sections are traced at
+  std::map<long long, std::vector<std::vector<Point2>>> rings;  // the parts' own sections by station
+  int nodes = 0, strays = 0, buried = 0;
+  double top = -1e9;
+  for (std::size_t i = 1; i < back.patches.size(); ++i)
+    for (const std::vector<Point3>& row : back.patches[i].rows)
+      for (const Point3& p : row) {
+        auto& own = rings[std::llround(p.x * 1000)];
+        if (own.empty())
+          for (int part = 0; part < 2; ++part)
+            if (std::vector<Point2> ring = testing::SectionRing(set, p.x, part, part, 0.1); !ring.empty())
+              own.push_back(std::move(ring));
+        // The nose and tail points of the fuselage have no section around them.
+        if (own.empty()) continue;
+        const testing::RingsDistance d = testing::DistanceToRings({p.y, p.z}, own, kTol);
+        ++nodes;
+        if (d.nearest > kTol) ++strays;
+        if (d.buried) ++buried;
+        top = std::max(top, p.z);
+      }
+  EXPECT_GT(nodes, 1000);
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(buried, 0);
+  EXPECT_GT(top, 19.9);  // the canopy's top, WL 20; the fuselage's is 14
+}
+
 // The input file the demo scenario (tests/scenarios/auto_assemble.scn)
-// made of the whole demo set, fuselage and nacelle, reads through as the
+// made of the whole pod set, fuselage and nacelle, reads through as the
 // panel code reads it.
 TEST_F(AutoAssembleTest, DemoScenarioInputReadsThrough) {
   const std::string in = std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/auto_assemble.in";

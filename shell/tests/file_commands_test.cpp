@@ -19,7 +19,7 @@ using test::WriteAll;
 namespace {
 
 const std::string kDataDir = std::string(VX_SOURCE_DIR) + "/shell/tests/scenarios/file_data/";
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 class FileCommands : public test::FileTest {
  protected:

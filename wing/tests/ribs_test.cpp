@@ -306,7 +306,7 @@ TEST_F(RibsTest, RefusedAndFailedRunsLeaveNoFile) {
 // panel, which has no planar section there) ends the run: a new file is
 // removed, a file appended to is finished with its tail.
 TEST_F(RibsTest, FailedRibRemovesOrFinishesTheFile) {
-  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
   for (const char* f : {"DEMO.WI", "DEMO___1.CWP", "NACA2412.SD", "NACA2410.SD", "NACA0009.SD"})
     std::filesystem::copy_file(demo + f, dir / f);
   MissingSections missing;
