@@ -1502,7 +1502,7 @@ class SavedBodyTest : public DragTest {
  protected:
   void SetUp() override {
     DragTest::SetUp();
-    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", fuselage, DirSettings{}), 1);
     ASSERT_EQ(ReadLft(demo + "NACELLE.LFT", nacelle, DirSettings{}), 1);
     Body b = fuselage;
