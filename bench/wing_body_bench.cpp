@@ -19,13 +19,14 @@
 #include "formats/wi_file.h"
 #include "geometry/csec.h"
 #include "wing/const_fraction.h"
+#include "wingshape/wingsec.h"
 #include "wing/fillet.h"
 #include "wing/wing_body_int.h"
 
 namespace {
 
 // The demo's body parts: the fuselage alone (0) or with the nacelle (1).
-const vx::DataSet* BodiesOf(int which) {
+vx::DataSet* BodiesOf(int which) {
   if (which == 0) return vx::bench::Demo().stations.empty() ? nullptr : &vx::bench::Demo().set;
   return vx::bench::Bodies().ok ? &vx::bench::Bodies().set : nullptr;
 }
@@ -55,7 +56,7 @@ struct DemoWing {
 
 void BM_WithWingToInt(benchmark::State& state) {
   DemoWing d;
-  const vx::DataSet* set = BodiesOf(static_cast<int>(state.range(0)));
+  vx::DataSet* set = BodiesOf(static_cast<int>(state.range(0)));
   if (d.wing.breakCount() == 0 || !set) {
     state.SkipWithError("demo data not read");
     return;
@@ -74,7 +75,7 @@ BENCHMARK(BM_WithWingToInt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WithWingFloor(benchmark::State& state) {
   DemoWing d;
-  const vx::DataSet* set = BodiesOf(static_cast<int>(state.range(0)));
+  vx::DataSet* set = BodiesOf(static_cast<int>(state.range(0)));
   if (d.wing.breakCount() < 2 || !set) {
     state.SkipWithError("demo data not read");
     return;
@@ -92,7 +93,7 @@ void BM_WithWingFloor(benchmark::State& state) {
   const double s0 = vx::SpanCoordinate(inner.axis, d.wing.spanAxis);
   const double s1 = box[vx::BoxMaxBL];
   const double inc = d.records.c(vx::ConstSlot::Increment);
-  const vx::CSecRequest request = vx::RequestOf(d.records, {}, true);
+  vx::CSecRequest request = vx::RequestOf(d.records, {}, true);
   for (auto _ : state) {
     int made = 0;
     for (double s = s0; s <= s1; s += inc) {
@@ -113,7 +114,7 @@ BENCHMARK(BM_WithWingFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FilletSections(benchmark::State& state) {
   DemoWing d;
-  const vx::DataSet* bodies = BodiesOf(static_cast<int>(state.range(0)));
+  vx::DataSet* bodies = BodiesOf(static_cast<int>(state.range(0)));
   if (d.wing.breakCount() == 0 || !bodies) {
     state.SkipWithError("demo data not read");
     return;
