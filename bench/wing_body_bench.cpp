@@ -126,7 +126,7 @@ void BM_FilletSections(benchmark::State& state) {
     benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_FilletSections)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilletSections)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

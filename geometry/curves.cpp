@@ -331,9 +331,17 @@ int PolyIntersectAt(std::span<const Point2> a, std::span<const Point2> b, double
   const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
   const int max = static_cast<int>(out.size());
   if (na < 2 || nb < 2 || max < 1) return 0;
+  // The box of all of b: a segment of a outside it meets no segment of b.
+  PlaneBox all = SegmentBox(b[0], b[1]);
+  for (int j = 1; j + 1 < nb; ++j) {
+    const PlaneBox bb = SegmentBox(b[j], b[j + 1]);
+    all = {std::max(all[0], bb[0]), std::min(all[1], bb[1]), std::min(all[2], bb[2]), std::max(all[3], bb[3])};
+  }
   int found = 0;
   for (int i = 0; i + 1 < na && found < max; ++i) {
     const PlaneBox ba = SegmentBox(a[i], a[i + 1]);
+    if (std::max(ba[2], all[2]) > std::min(ba[3], all[3]) || std::max(ba[1], all[1]) > std::min(ba[0], all[0]))
+      continue;
     for (int j = 0; j + 1 < nb && found < max; ++j) {
       const PlaneBox bb = SegmentBox(b[j], b[j + 1]);
       // Overlap of the two boxes, boundaries included.
