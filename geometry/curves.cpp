@@ -331,11 +331,33 @@ int PolyIntersectAt(std::span<const Point2> a, std::span<const Point2> b, double
   const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
   const int max = static_cast<int>(out.size());
   if (na < 2 || nb < 2 || max < 1) return 0;
+  // The boxes of b's segments, and of runs of kRun of them: a segment of a
+  // outside a run's box meets none of its segments.
+  constexpr int kRun = 8;
+  auto join = [](const PlaneBox& p, const PlaneBox& q) {
+    return PlaneBox{std::max(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2]), std::max(p[3], q[3])};
+  };
+  auto apart = [](const PlaneBox& p, const PlaneBox& q) {
+    return std::max(p[2], q[2]) > std::min(p[3], q[3]) || std::max(p[1], q[1]) > std::min(p[0], q[0]);
+  };
+  std::vector<PlaneBox> boxes(static_cast<std::size_t>(nb - 1));
+  std::vector<PlaneBox> runs(static_cast<std::size_t>((nb - 2) / kRun + 1));
+  for (int j = 0; j + 1 < nb; ++j) {
+    boxes[j] = SegmentBox(b[j], b[j + 1]);
+    runs[j / kRun] = j % kRun == 0 ? boxes[j] : join(runs[j / kRun], boxes[j]);
+  }
+  PlaneBox all = runs[0];
+  for (const PlaneBox& run : runs) all = join(all, run);
   int found = 0;
   for (int i = 0; i + 1 < na && found < max; ++i) {
     const PlaneBox ba = SegmentBox(a[i], a[i + 1]);
+    if (apart(ba, all)) continue;
     for (int j = 0; j + 1 < nb && found < max; ++j) {
-      const PlaneBox bb = SegmentBox(b[j], b[j + 1]);
+      if (j % kRun == 0 && apart(ba, runs[j / kRun])) {
+        j += kRun - 1;
+        continue;
+      }
+      const PlaneBox& bb = boxes[j];
       // Overlap of the two boxes, boundaries included.
       const PlaneBox ov{std::min(ba[0], bb[0]), std::max(ba[1], bb[1]), std::max(ba[2], bb[2]),
                         std::min(ba[3], bb[3])};

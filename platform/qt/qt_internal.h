@@ -30,6 +30,8 @@ QFont DialogFont();
 struct Surface {
   QImage image;
   QPointer<QWidget> widget;
+  // The device area drawn since the widget was last painted from the store.
+  QRect drawn;
   // A new white store of the given size.
   void Reset(QSize size);
   void Changed(const QRect& deviceRect);
