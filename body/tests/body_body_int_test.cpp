@@ -252,8 +252,8 @@ TEST(BodyIntCurves, CrossingOnTheFirstInBoxPointIsNotReported) {
 // far end of the scan's bracket.
 TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
   Body across, upright;
-  ASSERT_EQ(ReadLft(VX_BODY_FIXTURES "/HCYL.LFT", across, DirSettings{}), 1);
-  ASSERT_EQ(ReadLft(VX_BODY_FIXTURES "/VCYL.LFT", upright, DirSettings{}), 1);
+  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/HCYL.LFT", across, DirSettings{}), 1);
+  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/VCYL.LFT", upright, DirSettings{}), 1);
   BodyGroup first = GroupOf(across), second = GroupOf(upright);
   Records r = RunRecords(0, 100);
   r.c(ConstSlot::Step) = 0.5;
