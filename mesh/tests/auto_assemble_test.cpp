@@ -437,7 +437,8 @@ TEST_F(AutoAssembleDemo, CountsLeftByAnEarlierWingRootAreFoundAgain) {
 // The body's wing-root mesh takes over the intersection the wing part found
 // only where it would find the same curve: with the curve reversed (option
 // 99, which the wing part clears after its first intersection) it finds its
-// own, and the body patches are those of a run without the option.
+// own, and the body patches are those of a run without the option; the
+// wing's root nodes are body nodes either way.
 TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasReversed) {
   ASSERT_NO_FATAL_FAILURE(LoadDemo());
   const Records start = records;
@@ -448,6 +449,7 @@ TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasRevers
     script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
     ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 15);
     const std::string text = test::ReadAll(dir / "DEMO.IN");
+    ExpectRootNodesOnBodyRows(test::ReadPatchFileAsPanelCode(PatchPart(dir / "DEMO.IN", dir / "part.pch")));
     const std::size_t second = text.find(" &PATCH1", text.find(" &PATCH1") + 1);
     ASSERT_NE(second, std::string::npos);
     body[reversed] = text.substr(second);
