@@ -216,6 +216,27 @@ TEST_F(AutoAssembleTest, WingAloneWritesItsRibPatches) {
   EXPECT_EQ(in.groups.count("WAKE2"), 1u);  // no wake tied to a body
 }
 
+// The wing patch (the first) meets the body patches node for node at the
+// root: each node of its root section (its first) is the end of a body
+// row, so that the panel code finds no gap along the junction.
+void ExpectRootNodesOnBodyRows(const test::PatchReadBack& back) {
+  ASSERT_GT(back.patches.size(), 1u);
+  ASSERT_FALSE(back.patches[0].rows.empty());
+  std::vector<Point3> ends;
+  for (std::size_t i = 1; i < back.patches.size(); ++i)
+    for (const std::vector<Point3>& row : back.patches[i].rows) {
+      if (row.empty()) continue;
+      ends.push_back(row.front());
+      ends.push_back(row.back());
+    }
+  const std::vector<Point3>& root = back.patches[0].rows.front();
+  for (std::size_t k = 0; k < root.size(); ++k) {
+    double gap = HUGE_VAL;
+    for (const Point3& e : ends) gap = std::min(gap, std::hypot(root[k].x - e.x, root[k].y - e.y, root[k].z - e.z));
+    EXPECT_LE(gap, 1e-6) << "root node " << k << " of " << root.size();
+  }
+}
+
 // The demo fuselage and wing: the wing meets the body, so the wing region
 // mesh and the wing-root mesh write the patches, and the input file reads
 // through as the panel code reads it, the wing's wake tied to the body.
@@ -358,10 +379,12 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   EXPECT_TRUE(sameRow(joined(lower.back(), upper.back()), aft.rows.front()));
   // The wing's root section starts and ends there: its leading edge is the
   // leading-edge root point, its closed trailing edge the trailing-edge one,
-  // node [21] of the aft transition's first section.
+  // node [21] of the aft transition's first section; every node between is
+  // a node of a junction row as well.
   const std::vector<Point3>& root = wingPatch.rows.front();
   EXPECT_TRUE(same(root[29], lower.front().back()));
   EXPECT_TRUE(same(root.front(), lower.back().back()));
+  ExpectRootNodesOnBodyRows(back);
   ASSERT_GT(f, static_cast<std::size_t>(below));
   EXPECT_TRUE(same(aft.rows.front()[static_cast<std::size_t>(below)], root.front()));
 
@@ -417,7 +440,8 @@ TEST_F(AutoAssembleDemo, CountsLeftByAnEarlierWingRootAreFoundAgain) {
 // The body's wing-root mesh takes over the intersection the wing part found
 // only where it would find the same curve: with the curve reversed (option
 // 99, which the wing part clears after its first intersection) it finds its
-// own, and the body patches are those of a run without the option.
+// own, and the body patches are those of a run without the option; the
+// wing's root nodes are body nodes either way.
 TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasReversed) {
   ASSERT_NO_FATAL_FAILURE(LoadDemo());
   const Records start = records;
@@ -428,6 +452,7 @@ TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasRevers
     script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
     ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 15);
     const std::string text = test::ReadAll(dir / "DEMO.IN");
+    ExpectRootNodesOnBodyRows(test::ReadPatchFileAsPanelCode(PatchPart(dir / "DEMO.IN", dir / "part.pch")));
     const std::size_t second = text.find(" &PATCH1", text.find(" &PATCH1") + 1);
     ASSERT_NE(second, std::string::npos);
     body[reversed] = text.substr(second);
@@ -534,7 +559,8 @@ TEST_F(AutoAssembleTest, TheDemoSetMeshesItsOuterSurface) {
 
 // The input file the demo scenario (tests/scenarios/auto_assemble.scn)
 // made of the whole pod set, fuselage and nacelle, reads through as the
-// panel code reads it.
+// panel code reads it, and the wing's root nodes are nodes of the body
+// mesh there too.
 TEST_F(AutoAssembleTest, DemoScenarioInputReadsThrough) {
   const std::string in = std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/auto_assemble.in";
   const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(PatchPart(in, dir / "part.pch"));
@@ -545,6 +571,7 @@ TEST_F(AutoAssembleTest, DemoScenarioInputReadsThrough) {
   // rows) and the aft transition.
   ASSERT_EQ(back.patches.size(), 9u);
   EXPECT_EQ(back.patches[0].idpat, 1);
+  ExpectRootNodesOnBodyRows(back);
   const InputReadBack records = ReadInputRecords(in);
   ASSERT_EQ(records.error, "");
   EXPECT_EQ(records.Group("WAKE1"), (std::vector<double>{1, 0, 18, 1}));
