@@ -154,6 +154,18 @@ TEST_F(WingSegmentTest, StationsFollowTheSpacingLaw) {
   }
 }
 
+// A mesh without spanwise panels has no stations: refused, it leaves the
+// stored panel counts as they were.
+TEST_F(WingSegmentTest, RefusedMeshKeepsTheStoredCounts) {
+  records.ic(IntSlot::Count) = 10;
+  records.ic(IntSlot::Panels) = 12;
+  Dialog("8", "0", "0", std::to_string(L));
+  Run();
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(records.ic(IntSlot::Count), 10);
+  EXPECT_EQ(records.ic(IntSlot::Panels), 12);
+}
+
 // Limits: an empty field is the wing's extent, a limit outside the wing is
 // held at its end break; Mesh panel # takes a panel's breaks, and a stored
 // number beyond the last panel resets to panel 1 with the flag cleared.

@@ -36,14 +36,12 @@
 
 namespace vx::qt {
 
+int DluX(int x) { return (x * 6 + 2) / 4; }
+int DluY(int y) { return (y * 13 + 4) / 8; }
+
 namespace {
 
 using K = res::ControlKind;
-
-// Dialog units: base units of 6 x 13 pixels (x/4 and y/8 of a character
-// cell), rounded like the platform's conversion.
-int DluX(int x) { return (x * 6 + 2) / 4; }
-int DluY(int y) { return (y * 13 + 4) / 8; }
 
 // A static's '&' marks a mnemonic; "&&" is a literal '&'.
 QString LabelText(const std::string& text) {
@@ -358,10 +356,12 @@ void QtDialogPeer::Build(const res::DialogTemplate& t) {
     if (c.kind == K::Group) groups.push_back(w);
     QSize hint = w->sizeHint();
     if (c.w > 0 && c.h > 0) {
-      int h = DluY(c.h);
+      // Both edges converted, so that controls that meet in the template
+      // meet on the screen and do not overlap by a rounded pixel.
+      int h = DluY(c.y + c.h) - DluY(c.y);
       // A combo's template height is its dropped-down height.
       if (c.kind == K::Combo) h = hint.height();
-      w->setGeometry(DluX(c.x), DluY(c.y), DluX(c.w), h);
+      w->setGeometry(DluX(c.x), DluY(c.y), DluX(c.x + c.w) - DluX(c.x), h);
     } else if (c.x != 0 || c.y != 0) {
       w->setGeometry(QRect(QPoint(DluX(c.x), DluY(c.y)), hint));
     } else if (c.kind == K::Button) {

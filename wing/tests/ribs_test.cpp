@@ -290,6 +290,45 @@ TEST_F(RibsTest, SliceStepsReachTheStopOnce) {
   EXPECT_EQ(list.count, 2);
 }
 
+// A refused request leaves the stored counts and constants as they were:
+// too few chordwise points, a slice step of 0.
+// The next rib request then starts from the stored values again.
+TEST_F(RibsTest, RefusedRequestKeepsTheStoredSettings) {
+  struct Case {
+    double step;
+    int count;
+    const char* message;
+  };
+  const Case cases[] = {{10, 0, "Not enough chordwise stations (0)"},
+                        {10, 2, "Not enough chordwise stations (2)"},
+                        {0, 30, "Invalid parameter: STEP must be greater than 0"}};
+  for (const Case& k : cases) {
+    records.ic(IntSlot::StationCount) = 25;
+    records.ic(IntSlot::Panels) = 12;
+    records.c(ConstSlot::Step) = 4;
+    script.Dialog("RIB")
+        .Radio(124)
+        .Text(126, "0")
+        .Text(128, std::to_string(L))
+        .Text(130, std::to_string(k.step))
+        .Text(133, std::to_string(k.count))
+        .Check(135, false)
+        .Ok();
+    if (k.message) script.Message(MsgResult::Ok, k.message);
+    Run();
+    EXPECT_EQ(list.count, 0) << k.count;
+    EXPECT_EQ(records.ic(IntSlot::StationCount), 25) << k.count;
+    EXPECT_EQ(records.ic(IntSlot::Panels), 12) << k.count;
+    EXPECT_EQ(records.c(ConstSlot::Step), 4) << k.count;
+  }
+  // Accepted: the typed values are stored.
+  Slices(0, L, 10, 20);
+  Run();
+  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(records.ic(IntSlot::StationCount), 20);
+  EXPECT_EQ(records.c(ConstSlot::Step), 10);
+}
+
 // Refusals and failures name themselves and leave no half file: a mesh too
 // large, a rib that cannot be built.
 TEST_F(RibsTest, RefusedAndFailedRunsLeaveNoFile) {
