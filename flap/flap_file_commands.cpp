@@ -28,6 +28,7 @@ constexpr const char* kFgFilter = "Flap geometry files (*.fg)|*.fg||All files (*
 constexpr const char* kFlapSaveFilter = "Flap files (*.fg)|*.fg|All files (*.*)|*.*||";
 constexpr const char* kSdFilter = "Section data files (*.sd)|*.sd|All files (*.*)|*.*||";
 constexpr const char* kDefineEnds = "Define both inboard and outboard\nbreaks before saving";
+constexpr const char* kAcceptEnds = "Accept both inboard and outboard\nbreaks before saving";
 
 // The BL tolerance of the travel by the length units.
 double BLToleranceOf(UnitSystem units) {
@@ -261,6 +262,21 @@ bool CFlapWnd::EndBreaksAccepted() const {
   return s_.BreakCount >= 2 && s_.Breaks.size() >= 2 && s_.Breaks[0].Accepted && s_.Breaks[1].Accepted;
 }
 
+// The end breaks can be filed: accepted, and their section files written
+// (a hinged flap's breaks count as accepted from New flap on, but have no
+// section until Accept builds it). Says what is missing when they cannot.
+bool CFlapWnd::EndBreaksReadyToSave() const {
+  if (!EndBreaksAccepted()) {
+    ShowMessage(kDefineEnds);
+    return false;
+  }
+  if (s_.Breaks[0].SdName.empty() || s_.Breaks[1].SdName.empty()) {
+    ShowMessage(kAcceptEnds);
+    return false;
+  }
+  return true;
+}
+
 int CFlapWnd::SaveFlapFiles(const std::string& name) {
   const int spanAxis = ctx_.data.wing.spanAxis;
   for (int i = 0; i < s_.BreakCount; ++i) {
@@ -292,19 +308,13 @@ void CFlapWnd::OnSave() {
     AskOkCancel("No .FG file name: use File > Save as");
     return;
   }
-  if (!EndBreaksAccepted()) {
-    ShowMessage(kDefineEnds);
-    return;
-  }
+  if (!EndBreaksReadyToSave()) return;
   SaveFlap();
 }
 
 void CFlapWnd::OnSaveAs() {
   if (s_.BreakCount == 0) return;
-  if (!EndBreaksAccepted()) {
-    ShowMessage(kDefineEnds);
-    return;
-  }
+  if (!EndBreaksReadyToSave()) return;
   FileDialogRequest req;
   req.open = false;
   req.filter = kFlapSaveFilter;
