@@ -520,5 +520,58 @@ TEST_F(FlapDesigner, OpenFgRefusesAFlapWithoutItsWingOrWithTooFewBreaksAndKeepsN
   }
 }
 
+// A designer opened with a build file's travel name takes it as its
+// travel file name.
+TEST_F(FlapDesigner, TheBuildFilesTravelNameIsTheDesignersTravelName) {
+  SetBuildTravelName("flapb.ft");
+  CFlapWnd* f = Open();
+  SetBuildTravelName("");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->state().TravelName, "flapb.ft");
+  EXPECT_EQ(f->state().TravelNamed, 1);
+  f->FlapDone();
+  f = Open();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->state().TravelName, "");
+  EXPECT_EQ(f->state().TravelNamed, 0);
+}
+
+// Done on a designer with nothing in it asks nothing, also after the
+// picture was drawn and cleared.
+TEST_F(FlapDesigner, DoneOnAnEmptyDesignerAsksNothing) {
+  CFlapWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  for (int id : {FlapCmd::Redraw, FlapCmd::Clear, FlapCmd::Reset}) ASSERT_TRUE(f->UserCommand(id));
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Done));
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_EQ(OpenFlapDesigner(), nullptr);
+}
+
+// A hinged flap right after New flap has its end breaks but no sections:
+// Save and Save as refuse until Accept has built and written them, and
+// write nothing.
+TEST_F(FlapDesigner, AHingedFlapIsSavedOnlyOnceItsEndBreaksAreAccepted) {
+  CFlapWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  NewFlap(*f, [](DialogAnswer& d) { d.Radio(RadioCenterline).Text(100, "FLAPH"); });
+  for (int id : {FlapCmd::Save, FlapCmd::SaveAs}) {
+    script.Message(MsgResult::Ok, "Accept both inboard and outboard\nbreaks before saving");
+    ASSERT_TRUE(f->UserCommand(id));
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+  EXPECT_EQ(f->state().Saved, 0);
+  for (const char* name : {"FLAPH.FG", "FLAPH.WI", "FLAPH__1.sd"}) EXPECT_FALSE(fs::Exists(dir / name)) << name;
+  script.Message(MsgResult::Yes, "Define outboard break?");
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Accept));
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Accept));
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Save));
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(f->state().Saved, 1);
+  EXPECT_FALSE(f->state().Breaks[0].SdName.empty());
+  EXPECT_FALSE(f->state().Breaks[1].SdName.empty());
+  for (const char* name : {"FLAPH.FG", "FLAPH.WI", "FLAPH__1.sd", "FLAPH__2.sd"})
+    EXPECT_TRUE(fs::Exists(dir / name)) << name;
+}
+
 }  // namespace
 }  // namespace vx

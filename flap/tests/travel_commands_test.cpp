@@ -180,6 +180,37 @@ TEST_F(TravelCommands, EditInboardDrawsTheTravelOverTheRedrawOnce) {
   EXPECT_EQ(count(brk.begin(), brk.end(), [&](const DrawOp& op) { return op.pen.style == PenStyle::Dot; }), 0u);
 }
 
+// The travel view: from the flap's nested leading edge to as far aft of
+// the main element's trailing edge as that is from the nose, down as far
+// below the main element's leading edge, up to the wing's upper surface
+// over the nose; widened 1.1 times, the box kept for Reset.
+TEST_F(TravelCommands, TheViewIsFittedToTheTravel) {
+  DefineTravel();
+  const FlapTrack& m = s().Travel[0];
+  const Point2 nose = m.Segments[0].StartLE;
+  const double te = m.MainLE.x + m.MainChord, d = te - nose.x;
+  ASSERT_NEAR(te, 115.0, 1e-9);  // the fixture wing's trailing edge at BL 10
+  const ViewBox& box = s().FitBox;
+  EXPECT_DOUBLE_EQ(box[1], m.MainLE.y - d);
+  EXPECT_DOUBLE_EQ(box[2], nose.x);
+  EXPECT_DOUBLE_EQ(box[3], te + d);
+  // The top: a point of the wing's upper surface next to the nose station.
+  SectionAt wing;
+  ASSERT_GT(WingSectionAt(data.wing, 10.0, dirs, wing), 0);
+  size_t k = 0;
+  while (k + 1 < 30 && wing.points[k + 1].x >= nose.x) ++k;
+  EXPECT_TRUE(box[0] == wing.points[k].y || box[0] == wing.points[k + 1].y) << box[0];
+  EXPECT_EQ(s().ResetBox, box);
+  const ViewArea& a = View().area;
+  const double w = a.xMax - a.xMin, h = a.yMax - a.yMin;
+  const double bw = box[3] - box[2], bh = box[0] - box[1];
+  EXPECT_GE(w, 1.1 * bw - 1e-9);
+  EXPECT_GE(h, 1.1 * bh - 1e-9);
+  EXPECT_TRUE(std::abs(w - 1.1 * bw) < 1e-9 || std::abs(h - 1.1 * bh) < 1e-9);
+  EXPECT_NEAR((a.xMin + a.xMax) / 2, (box[2] + box[3]) / 2, 1e-9);
+  EXPECT_NEAR((a.yMin + a.yMax) / 2, (box[0] + box[1]) / 2, 1e-9);
+}
+
 TEST_F(TravelCommands, MenuTicksFollowTheTravelModes) {
   DefineTravel();
   EXPECT_TRUE(Ticked(FlapCmd::EditMaster));
