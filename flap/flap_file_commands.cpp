@@ -255,7 +255,15 @@ void CFlapWnd::OnEditParameters() {
   CFlapParmsDlg dlg(this);
   dlg.SetUp(&v, ctx_.records.precision, &cancelled);
   dlg.DoModal();
-  if (!cancelled) ApplyFlapParms(s_, v);
+  if (cancelled) return;
+  // Values that would collapse or balloon the morph are refused whole: the
+  // flap keeps its last good values.
+  const std::string fault = FlapParmsFault(s_, v);
+  if (!fault.empty()) {
+    ShowMessage(fault);
+    return;
+  }
+  ApplyFlapParms(s_, v);
 }
 
 bool CFlapWnd::EndBreaksAccepted() const {
