@@ -96,7 +96,9 @@ TEST(ListsOnQt, EveryColumnOfTheWidestTablesCanBeScrolledTo) {
     dialog.DoModal();
     EXPECT_EQ(shown, static_cast<int>(lines.size()));
     // The cruise table's last line is wider than the list: it scrolls.
-    if (lines.front() == "CRUISE") EXPECT_GT(widest, viewport);
+    if (lines.front() == "CRUISE") {
+      EXPECT_GT(widest, viewport);
+    }
     std::string all;
     for (const std::string& c : cut) all += "\n  " + c;
     EXPECT_TRUE(cut.empty()) << all;
