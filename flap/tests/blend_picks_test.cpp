@@ -52,7 +52,9 @@ void ExpectSimpleInsideWing(const std::vector<Point2>& flap) {
     const Point2& low = flap[29 + k];
     EXPECT_GT(up.x, flap[30 - k].x);
     EXPECT_GT(low.x, flap[28 + k].x);
-    if (k < 29) EXPECT_NEAR(up.x, low.x, 1e-9);  // the trailing edge has its corners
+    if (k < 29) {
+      EXPECT_NEAR(up.x, low.x, 1e-9);  // the trailing edge has its corners
+    }
     EXPECT_GE(up.y, low.y);
     for (const Point2& p : {up, low}) {
       EXPECT_LE(p.y, WingUpper(p.x) + kSurfaceTol);

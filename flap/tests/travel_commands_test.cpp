@@ -578,7 +578,9 @@ TEST_F(TravelOnIncidence, TheNestedFlapIsTheDesignedFlap) {
     for (size_t i = 0; i < placed.size(); ++i) {
       EXPECT_NEAR(placed[i].x, designed.points[i].x, 1e-9) << i;
       EXPECT_NEAR(placed[i].y, designed.points[i].y, 1e-9) << i;
-      if (t == 0) EXPECT_LT(DistanceTo(built, placed[i]), 0.005) << i;
+      if (t == 0) {
+        EXPECT_LT(DistanceTo(built, placed[i]), 0.005) << i;
+      }
     }
   }
   EXPECT_EQ(f->Ui().StatusText(4), StrFormat("Ang %.2f", s().Travel[0].Segments[0].StartIncidence));
