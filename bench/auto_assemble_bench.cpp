@@ -1,5 +1,5 @@
 // Edit > Patch > Assemble, "Auto assemble from current data files", on the
-// demo fuselage and wing at the start-up settings: the wing region mesh, the
+// demo fuselage (argument 0) or fuselage and nacelle (1) with the wing at the start-up settings: the wing region mesh, the
 // wing-root mesh and the input file. Beside it the floor: the sections the
 // assembly is made of, computed alone: the fuselage's panelled (mesh mode)
 // sections at the FS of every body section written, and the wing's sections
@@ -35,16 +35,18 @@ struct DemoAssembly {
   std::vector<double> bodyStations, wingStations;
   bool ok = false;
 
-  DemoAssembly() {
-    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  // The fuselage alone (0) or the whole pod demo (1: the fuselage and
+  // nacelle, whose outline puts the root in the wing's curved panel).
+  explicit DemoAssembly(int which) {
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     out = (std::filesystem::temp_directory_path() / "vx_bench_auto_assemble").string() + "/";
     std::filesystem::create_directories(out);
     dirs.current = {demo, demo, demo, out};
     dirs.current.output = out;
     dirs.permanent = dirs.current;
     bench::DemoFuselage& f = bench::Demo();
-    if (f.stations.empty()) return;
-    set = f.set;
+    if (f.stations.empty() || (which == 1 && !bench::Bodies().ok)) return;
+    set = which == 0 ? f.set : bench::Bodies().set;
     set.BodyPresent = 1;
     MissingSections missing;
     if (ReadWi(demo + "DEMO.WI", set.wing, dirs, SectionStations(), missing) < 2) return;
@@ -97,7 +99,7 @@ struct DemoAssembly {
 };
 
 void BM_AutoAssembleDemo(benchmark::State& state) {
-  DemoAssembly d;
+  DemoAssembly d(static_cast<int>(state.range(0)));
   if (!d.ok) {
     state.SkipWithError("demo data not read");
     return;
@@ -113,11 +115,11 @@ void BM_AutoAssembleDemo(benchmark::State& state) {
     if (d.Run() != patches) state.SkipWithError("AutoAssemble failed");
   state.counters["patches"] = patches;
 }
-BENCHMARK(BM_AutoAssembleDemo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoAssembleDemo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floor: the same body and wing sections, nothing else.
 void BM_AutoAssembleSectionsOnly(benchmark::State& state) {
-  DemoAssembly d;
+  DemoAssembly d(static_cast<int>(state.range(0)));
   if (!d.ok || d.Run() < 2 || !d.Stations()) {
     state.SkipWithError("demo data not read");
     return;
@@ -148,7 +150,7 @@ void BM_AutoAssembleSectionsOnly(benchmark::State& state) {
   benchmark::DoNotOptimize(points);
   state.counters["sections"] = static_cast<double>(d.bodyStations.size() + d.wingStations.size());
 }
-BENCHMARK(BM_AutoAssembleSectionsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoAssembleSectionsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

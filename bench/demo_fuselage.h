@@ -18,7 +18,7 @@ struct DemoFuselage {
   std::vector<double> stations;  // empty when the file could not be read
   DemoFuselage() {
     DirSettings dirs;
-    if (!ReadLft(std::string(VX_SOURCE_DIR) + "/demo/FUSELAGE.LFT", set.parts[0], dirs)) return;
+    if (!ReadLft(std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/FUSELAGE.LFT", set.parts[0], dirs)) return;
     set.BodyCount = 1;
     SetSinglePart(set, 0);
     set.SymmetricSet = set.parts[0].symmetric ? 1 : 0;
@@ -33,6 +33,30 @@ struct DemoFuselage {
 inline DemoFuselage& Demo() {
   static DemoFuselage f;
   return f;
+}
+
+// The pod demo's body parts as its build file loads them: the fuselage and
+// the nacelle, traced as one outline.
+struct DemoBodies {
+  DataSet set;
+  bool ok = false;
+  DemoBodies() {
+    const std::string dir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
+    DirSettings dirs;
+    if (!ReadLft(dir + "FUSELAGE.LFT", set.parts[0], dirs) || !ReadLft(dir + "NACELLE.LFT", set.parts[1], dirs)) return;
+    set.BodyCount = 2;
+    for (int i = 0; i < 2; ++i) {
+      SetSinglePart(set, i);
+      PrepareWorkArrays(set, i);
+    }
+    set.SymmetricSet = 0;
+    ok = true;
+  }
+};
+
+inline DemoBodies& Bodies() {
+  static DemoBodies b;
+  return b;
 }
 
 }  // namespace vx::bench

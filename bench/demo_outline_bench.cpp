@@ -1,4 +1,4 @@
-// Sections of the two-part demo set (fuselage and nacelle traced as one
+// Sections of the two-part pod set (fuselage and nacelle traced as one
 // outline) at 1000 stations along the nacelle, beside the floor: the same
 // stations cut through each part on its own.
 #include <benchmark/benchmark.h>
@@ -23,7 +23,7 @@ struct DemoParts {
   std::vector<double> stations;
   bool ok = false;
   DemoParts() {
-    const std::string dir = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string dir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     Body f, n;
     if (!ReadLft(dir + "FUSELAGE.LFT", f, DirSettings{}) || !ReadLft(dir + "NACELLE.LFT", n, DirSettings{})) return;
     Load(both, {f, n}, 0);

@@ -30,7 +30,7 @@ struct DemoFlap {
   CFlapWnd* flap = nullptr;
 
   explicit DemoFlap(int radio) {
-    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     dirs.current = {demo, demo, demo, demo};
     dirs.permanent = dirs.current;
     MissingSections missing;

@@ -2,7 +2,7 @@
 // a recording context, through the whole command (object frame, body
 // display, display list), beside GetCSec alone at the same stations: the
 // difference is what drawing and bookkeeping cost over the geometry. The
-// same for the two-part demo set (fuselage and nacelle) at 1000 stations
+// same for the two-part pod set (fuselage and nacelle) at 1000 stations
 // along the nacelle.
 //
 // Each benchmark loads its own data set and settings, fixes the heap's
@@ -37,12 +37,12 @@ namespace {
 using bench::kStations;
 using Fuselage = bench::DemoFuselage;
 
-// The demo's fuselage and nacelle, with 1000 stations inside the nacelle's ends.
+// The pod set's fuselage and nacelle, with 1000 stations inside the nacelle's ends.
 struct TwoParts {
   DataSet set;
   std::vector<double> stations;
   TwoParts() {
-    const std::string dir = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string dir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     DirSettings dirs;
     if (!ReadLft(dir + "FUSELAGE.LFT", set.parts[0], dirs) || !ReadLft(dir + "NACELLE.LFT", set.parts[1], dirs)) return;
     set.BodyCount = 2;

@@ -30,7 +30,7 @@ struct DemoWing {
   DirSettings dirs;
   std::vector<double> stations;
   DemoWing() {
-    const std::string dir = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string dir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     dirs.current.sd = dirs.current.wi = dir;
     dirs.permanent = dirs.current;
     dirs.current.output = dirs.permanent.output = "/tmp/";

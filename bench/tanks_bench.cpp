@@ -20,7 +20,7 @@ struct DemoWing {
   DirSettings dirs;
   bool ok = false;
   DemoWing() {
-    const std::string dir = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string dir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     dirs.current.sd = dirs.current.wi = dirs.current.lft = dir;
     dirs.permanent = dirs.current;
     MissingSections missing;

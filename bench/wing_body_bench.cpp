@@ -1,8 +1,14 @@
 // The wing/body junction of the demo set: With wing at the dialog's
 // defaults (the whole curve into an .INT file) and the fillet construction
-// with the default control lines.
+// with the default control lines, on the fuselage alone (argument 0) and on
+// the whole demo (1: the fuselage and its nacelle, whose outline puts the
+// root in the wing's curved panel). Beside them the floor: the ribs the
+// junction stands on (one each Increment across the root panel, as the
+// constant-fraction lines sample it) and the body's sections at the FS of
+// every curve point, each computed once.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -11,10 +17,19 @@
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
 #include "formats/wi_file.h"
+#include "geometry/csec.h"
+#include "wing/const_fraction.h"
+#include "wingshape/wingsec.h"
 #include "wing/fillet.h"
 #include "wing/wing_body_int.h"
 
 namespace {
+
+// The demo's body parts: the fuselage alone (0) or with the nacelle (1).
+vx::DataSet* BodiesOf(int which) {
+  if (which == 0) return vx::bench::Demo().stations.empty() ? nullptr : &vx::bench::Demo().set;
+  return vx::bench::Bodies().ok ? &vx::bench::Bodies().set : nullptr;
+}
 
 struct DemoWing {
   vx::DirSettings dirs;
@@ -22,7 +37,7 @@ struct DemoWing {
   vx::Records records;
   std::string tmp;
   DemoWing() {
-    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     tmp = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/";
     dirs.current = {demo, demo, demo, tmp};
     dirs.permanent = dirs.current;
@@ -41,8 +56,8 @@ struct DemoWing {
 
 void BM_WithWingToInt(benchmark::State& state) {
   DemoWing d;
-  auto& f = vx::bench::Demo();
-  if (d.wing.breakCount() == 0 || f.stations.empty()) {
+  vx::DataSet* set = BodiesOf(static_cast<int>(state.range(0)));
+  if (d.wing.breakCount() == 0 || !set) {
     state.SkipWithError("demo data not read");
     return;
   }
@@ -51,27 +66,67 @@ void BM_WithWingToInt(benchmark::State& state) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     vx::IntersectionTarget target;
     target.file = out;
-    const int n = vx::WingBodyInt(vx::PartsOf(f.set), d.wing, d.records, d.dirs, {}, nullptr, target);
+    const int n = vx::WingBodyInt(vx::PartsOf(*set), d.wing, d.records, d.dirs, {}, nullptr, target);
     std::fclose(out);
     benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_WithWingToInt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WithWingToInt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_FilletSections(benchmark::State& state) {
+void BM_WithWingFloor(benchmark::State& state) {
   DemoWing d;
-  auto& f = vx::bench::Demo();
-  if (d.wing.breakCount() == 0 || f.stations.empty()) {
+  vx::DataSet* set = BodiesOf(static_cast<int>(state.range(0)));
+  if (d.wing.breakCount() < 2 || !set) {
     state.SkipWithError("demo data not read");
     return;
   }
+  const vx::SectionParts parts = vx::PartsOf(*set);
+  std::vector<vx::Point3> curve;
+  if (vx::WingBodyInt(parts, d.wing, d.records, d.dirs, {}, &curve, {}) <= 0) {
+    state.SkipWithError("no junction");
+    return;
+  }
+  // The root panel's span range, as the intersection finds it.
+  vx::SectionBox box{};
+  vx::SectionExtents(parts, d.records.c(vx::ConstSlot::RangeFore), d.records.c(vx::ConstSlot::RangeAft), box, 1.0);
+  const vx::WingBreak& inner = d.wing.breaks[static_cast<size_t>(vx::FindPanel(d.wing, box[vx::BoxMaxBL]))];
+  const double s0 = vx::SpanCoordinate(inner.axis, d.wing.spanAxis);
+  const double s1 = box[vx::BoxMaxBL];
+  const double inc = d.records.c(vx::ConstSlot::Increment);
+  vx::CSecRequest request = vx::RequestOf(d.records, {}, true);
+  for (auto _ : state) {
+    int made = 0;
+    for (double s = s0; s <= s1; s += inc) {
+      vx::WingBreak rib;
+      made += vx::RibWithSection(d.wing, s, rib, d.dirs);
+    }
+    for (const vx::Point3& p : curve) {
+      if (vx::IsBreakMarker(p)) continue;
+      vx::CSec sec;
+      made += vx::GetCSec(parts, p.x, sec, request, false);
+    }
+    benchmark::DoNotOptimize(made);
+  }
+  state.counters["ribs"] = std::floor((s1 - s0) / inc) + 1;
+  state.counters["sections"] = static_cast<double>(curve.size());
+}
+BENCHMARK(BM_WithWingFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_FilletSections(benchmark::State& state) {
+  DemoWing d;
+  vx::DataSet* bodies = BodiesOf(static_cast<int>(state.range(0)));
+  if (d.wing.breakCount() == 0 || !bodies) {
+    state.SkipWithError("demo data not read");
+    return;
+  }
+  vx::DataSet set = *bodies;
   for (auto _ : state) {
     std::vector<std::vector<vx::Point3>> sections;
-    const int n = vx::FilletSections(f.set, d.wing, d.records, d.dirs, d.tmp + "BENCH.WRF", sections);
+    const int n = vx::FilletSections(set, d.wing, d.records, d.dirs, d.tmp + "BENCH.WRF", sections);
     benchmark::DoNotOptimize(n);
   }
 }
-BENCHMARK(BM_FilletSections)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilletSections)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -31,7 +31,7 @@ struct DemoRegion {
   std::vector<double> stations;
   bool ok = false;
   DemoRegion() {
-    const std::string dir = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string dir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     dirs.current.sd = dirs.current.wi = dir;
     dirs.permanent = dirs.current;
     dirs.current.output = dirs.permanent.output = "/tmp/";

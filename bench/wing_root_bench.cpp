@@ -39,7 +39,7 @@ bool Prepare(Records& r, const std::string& dir) {
   bench::DemoFuselage& demo = bench::Demo();
   if (demo.stations.empty()) return false;
   std::error_code ec;
-  std::filesystem::copy_file(std::string(VX_SOURCE_DIR) + "/demo/NACA2412.SD", dir + "NACA2412.SD",
+  std::filesystem::copy_file(std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/NACA2412.SD", dir + "NACA2412.SD",
                              std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) return false;
   std::ofstream(dir + "TWO.WI") << test::TwoSidedWingText();

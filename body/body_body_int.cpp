@@ -355,8 +355,13 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
               }
               dx /= 10;
               bool moved = false;
+              // The tenth step lands on the bracket's far end itself: where
+              // the second outline turns across the first there (a side of
+              // a box-shaped section at the box edge) the change of sign is
+              // found nowhere short of it.
+              const double x0 = a.x;
               for (int step = 1; step <= 10; ++step) {
-                const double x = a.x + dx;
+                const double x = step == 10 ? b.x : x0 + step * dx;
                 const double w1 = f1(x), w2 = f2(x);
                 if (w1 == NoHit || w2 == NoHit) break;
                 if (Sign(w2 - w1) == prevSign) {

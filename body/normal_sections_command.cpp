@@ -172,12 +172,21 @@ void NormalSectionsCommand(CommandContext& context) {
     choices.stationText = StrFormat("%.*f", r.precision, r.c(ConstSlot::Fs));
     r.option(OptionSlot::ShowFrames) = choices.showFrames;
     int cancelled = 1;
+    // The dialog stores Step and Count as typed; stations that cannot be
+    // derived from them refuse the request and put them back.
+    const double step = r.c(ConstSlot::Step);
+    const int count = r.ic(IntSlot::Count);
     CNormalSecDlg dlg(context.owner);
     dlg.SetUp(&r, &choices.stationText, &choices.mode, &cancelled);
     dlg.DoModal();
     if (cancelled) return false;
     choices.showFrames = r.option(OptionSlot::ShowFrames);
     SetNormalStations(choices.mode, choices.stationText, r, context.stations.body, context.data.wing.spanAxis);
+    if (r.ic(IntSlot::BodyStations) == 0 &&
+        (choices.mode == SectionMode::Slices || choices.mode == SectionMode::Janus)) {
+      r.c(ConstSlot::Step) = step;
+      r.ic(IntSlot::Count) = count;
+    }
     if (choices.mode == SectionMode::UserDefined) AskUserSection(context.owner, choices.userSection, r.precision);
     SetSectionLayoutOptions(r);
     return true;

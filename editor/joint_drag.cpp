@@ -172,7 +172,11 @@ std::string EditedLineFault(const Moldline& line, int first, int last, int direc
   for (int i = first; i <= last; ++i) {
     const Segment& s = line.segments[static_cast<size_t>(i)];
     if (d != 0 && Sign(s.aftEnd.x - s.foreEnd.x) == -d) return "Joint cannot pass its neighbouring joint";
-    if (!HasCorner(s)) continue;
+    if (!HasCorner(s)) {
+      // A K factor without a corner is written as an undefined corner.
+      if (!s.IsFiled() && s.k != 0.0) return "Unable: straight segment";
+      continue;
+    }
     const double lo = std::fmin(s.foreEnd.x, s.aftEnd.x), hi = std::fmax(s.foreEnd.x, s.aftEnd.x);
     if (!(s.corner.x >= lo && s.corner.x <= hi)) return "Corner point outside segment ends";
   }

@@ -85,7 +85,8 @@ void RockStep(Moldline& work, const Moldline& line, const Body& body, int lineIn
 // line may be written, else the refusal to show.
 // Segments `first` to `last` run the way the line ran before the edit
 // (`direction`, from LineDirection: a joint never passes its neighbour) and
-// their corners lie within their FS ranges.
+// their corners lie within their FS ranges; a segment without a corner
+// has no K factor.
 std::string EditedLineFault(const Moldline& line, int first, int last, int direction);
 // +1 when the line runs towards larger FS, -1 towards smaller, 0 when its
 // ends coincide or it has none.

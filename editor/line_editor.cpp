@@ -476,7 +476,12 @@ void CLineEditWnd::PropagateCopies(int line, bool markOwn) {
     if (source == OwnSegments) continue;
     const bool mirrorOfZero = source == -n && line == 0;
     if (std::abs(source) != line && !mirrorOfZero) continue;
-    CopyLineDeep(body.lines[static_cast<size_t>(i)], body.lines[static_cast<size_t>(line)], source < 0);
+    // As the body reader makes a copy: a mirrored one negates every value,
+    // the ends of filed segments with their points, and reads the files
+    // mirrored.
+    Moldline& copy = body.lines[static_cast<size_t>(i)];
+    CloneLine(copy, body.lines[static_cast<size_t>(line)]);
+    if (source < 0) MirrorSegments(copy.segments);
     PropagateCopies(i, false);
   }
 }

@@ -59,17 +59,10 @@ void CLineEditWnd::CopyLineTo(bool mirrored) {
   s_.copyUndo = true;
   s_.copyTarget = target;
 
-  CopyLineDeep(dst, *sel, mirrored);
-  if (mirrored) {
-    // The filed points are negated with the line's values, so the ends of a
-    // filed segment go with them and the file names them as mirrored.
-    for (Segment& s : dst.segments) {
-      if (!s.IsFiled()) continue;
-      if (s.foreEnd.y != NoVal) s.foreEnd.y = -s.foreEnd.y;
-      if (s.aftEnd.y != NoVal) s.aftEnd.y = -s.aftEnd.y;
-      s.filedMirrored = !s.filedMirrored;
-    }
-  }
+  // A mirrored copy negates every value: the ends of a filed segment go with
+  // its points, and the file names them as mirrored.
+  CloneLine(dst, *sel);
+  if (mirrored) MirrorSegments(dst.segments);
   ctx_.SetDataSaved(false);
   if (s_.mode == EditMode::Body) ctx_.SetPartSaved(0, false);
   // A lower line copies into a higher one as a recorded copy, which later

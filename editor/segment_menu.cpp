@@ -197,9 +197,23 @@ void CLineEditWnd::SegmentPress(int tool, int seg) {
       if (valid) LoadTemplate(seg);
       RedrawEditor();
       return;
-    case Tool::Curvature:
-      if (valid) StartDrag(Drag::Curvature, seg, seg, false);
+    case Tool::Curvature: {
+      if (!valid) return;
+      // A K factor shapes a conic between its ends and corner: a segment
+      // without a corner has none to shape, and a K factor written for it
+      // would leave a body that cannot be read back.
+      const Segment& s = sel->segments[static_cast<size_t>(seg)];
+      const char* refusal = s.IsFiled() ? "Unable: segment consists of filed points"
+                            : s.straight ? "Unable: straight segment"
+                                         : nullptr;
+      if (refusal) {
+        ShowMessage(refusal);
+        ResetOperation();
+        return;
+      }
+      StartDrag(Drag::Curvature, seg, seg, false);
       return;
+    }
     case Tool::CornerDrag:
       if (!valid) return;
       if (sel->segments[static_cast<size_t>(seg)].straight || sel->segments[static_cast<size_t>(seg)].IsFiled()) {
@@ -228,13 +242,33 @@ bool CLineEditWnd::ReadSegmentPoints(int seg) {
   std::string path, ext;
   if (!GetFileName(&path, FiledFilter, &ext, 1)) return false;
   const Segment kept = sel->segments[static_cast<size_t>(seg)];
-  const bool waterline = s_.mode == EditMode::Body && IsWLLine(*s_.body, s_.selLine);
+  // The column the body reader takes for this line when the file is read
+  // back (in every mode: a fillet's top lines are waterlines to it).
+  const bool waterline = IsWLLine(*s_.body, s_.selLine);
   if (ReadFiledPoints(path, *s_.body, s_.selLine, seg, waterline, false) == 0) {
     // The reader empties the list it refused: the segment is put back whole.
     sel->segments[static_cast<size_t>(seg)] = kept;
     return false;
   }
+  // The last point becomes the joint with the next segment. Filed points
+  // there start at that joint as they were fitted to it: moving it would
+  // leave them apart from their segment's end in memory, and refitted to it
+  // when the body is read back.
+  if (seg + 1 < sel->count()) {
+    const Segment& next = sel->segments[static_cast<size_t>(seg) + 1];
+    const Point2 last = sel->segments[static_cast<size_t>(seg)].filedPoints.back();
+    if (next.IsFiled() && (last.x != next.foreEnd.x || last.y != next.foreEnd.y)) {
+      sel->segments[static_cast<size_t>(seg)] = kept;
+      ShowMessage("Unable: next segment consists of filed points");
+      return false;
+    }
+  }
   Segment& s = sel->segments[static_cast<size_t>(seg)];
+  // A filed segment has no corner or K factor of its own: the body file
+  // gives it none, and a K factor kept here would be written in its column
+  // and read back as the next conic's.
+  s.straight = s.linear = true;
+  s.k = 0.0;
   s.filedMirrored = false;
   s.filedPath = path;
   s.aftEnd = s.filedPoints.back();

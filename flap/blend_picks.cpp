@@ -10,6 +10,7 @@
 
 #include "display/draw.h"
 #include "display/view.h"
+#include "flap/flap_breaks.h"
 #include "flap/flap_picture.h"
 #include "flap/flap_section.h"
 #include "flap/flap_window.h"
@@ -70,26 +71,35 @@ void CFlapWnd::PickBlendPoint() {
 }
 
 // Both points are placed: the basis section blended into the wing section
-// becomes the flap section. A blend that fails leaves the flap section and
-// the picture as they were.
+// becomes the flap section. A blend that fails, or whose contour crosses
+// itself or leaves the wing section (a basis surface beyond the wing's
+// other surface), leaves the flap section and the picture as they were.
+// 1 when blended, 0 when the blend failed, -1 when its contour was refused
+// (after saying so).
 int CFlapWnd::BlendIntoFlapSection() {
   std::array<Point2, 2> blend{s_.UpperBlend, s_.LowerBlend};
   std::vector<Point2> out;
-  const int blended = BlendAf(s_.MorphSection, s_.BreakSection, blend, FlapFractions(), out);
-  if (blended) {
+  int blended = BlendAf(s_.MorphSection, s_.BreakSection, blend, FlapFractions(), out);
+  if (blended && !FlapContourInsideWing(out, s_.BreakSection)) {
+    ShowMessage(
+        "The blended section crosses itself or leaves the wing section:\n"
+        "change the basis section and mark the blend points again");
+    blended = -1;
+  }
+  if (blended > 0) {
     s_.FlapSection = out;
     s_.UpperBlend = blend[0];
     s_.LowerBlend = blend[1];
   }
-  m_.FlapShown = blended;
+  m_.FlapShown = blended > 0 ? 1 : 0;
   return blended;
 }
 
 void CFlapWnd::BlendPicked() {
   const int blended = BlendIntoFlapSection();
   Delay(kBlendPause);
-  if (!blended) {
-    ShowMessage("Blending operation failed");
+  if (blended <= 0) {
+    if (blended == 0) ShowMessage("Blending operation failed");
     PressModeButton(FlapCmd::MarkBlend, false);
     return;
   }

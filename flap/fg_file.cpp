@@ -1,6 +1,9 @@
 #include "flap/fg_file.h"
 
+#include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "formats/file_date.h"
 #include "formats/limits.h"
@@ -86,6 +89,22 @@ void ReadBreak(std::FILE* f, FlapBreak& b) {
   ReadDouble(f, b.TrailingEdge.y);
   if (SkipToChar(f, ':')) b.GhostSd = ReadLineName(f, FlapSectionNameLength);
   ReadInt(f, b.Basis);
+}
+
+// What makes a break read from a file unusable: a value that is not a
+// number, a hinge (or, for a track flap, the flap's forward end) not
+// strictly inside the chord. Empty when usable.
+std::string BreakFault(const FlapBreak& b) {
+  const double values[] = {b.BL,          b.Hinge.x,     b.Hinge.y,      b.UpperArc,     b.LowerArc,
+                           b.Bulge,       b.Offset,      b.HingeXC,      b.HingeYC,      b.HingeHeightRatio,
+                           b.UpperLip.x,  b.UpperLip.y,  b.LowerLip.x,   b.LowerLip.y,   b.WingChord,
+                           b.MorphCamber, b.CamberXC,    b.Distortion.x, b.Distortion.y, b.MorphAngle,
+                           b.GhostAngle,  b.TrailingEdge.x, b.TrailingEdge.y};
+  for (double v : values)
+    if (!std::isfinite(v)) return "a value is not a number";
+  if (!(b.HingeXC > 0.0 && b.HingeXC < 1.0))
+    return StrFormat("hinge x/c %g: must lie between 0 and 1", b.HingeXC);
+  return {};
 }
 
 std::string FgText(FlapState& state, const std::string& travelName, const FgContext& context) {
@@ -217,16 +236,26 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
                           fs::UpperName(state.FlapName).c_str(), wingBreaks));
     return 0;
   }
-  if (n != state.BreakCount || static_cast<int>(state.Breaks.size()) < n) {
-    state.Breaks.resize(static_cast<size_t>(n));
-    state.BreakCount = n;
+  if (type < FlapTypeTrack || type > FlapCenterlineHinge) {
+    ShowMessage(StrFormat("%s: flap type %d: must be 0 to 4", fg.c_str(), type));
+    return 0;
   }
+  // The breaks are read whole before the flap takes them: a break with a
+  // value the designer cannot use leaves the flap's breaks as they were.
+  std::vector<FlapBreak> read(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    FlapBreak& b = state.Breaks[static_cast<size_t>(i)];
+    FlapBreak& b = read[static_cast<size_t>(i)];
     b.FlapType = type;
     ReadBreak(f, b);
     b.Accepted = 1;
+    const std::string fault = BreakFault(b);
+    if (!fault.empty()) {
+      ShowMessage(StrFormat("%s: break %d: %s", fg.c_str(), i + 1, fault.c_str()));
+      return 0;
+    }
   }
+  state.Breaks = std::move(read);
+  state.BreakCount = n;
   state.UpperBlendSet = state.LowerBlendSet = 1;
   return n;
 }

@@ -213,7 +213,7 @@ void CFlapWnd::OnMarkBlend() {
       DrawFlapSection(s_, *dc);
       dc->Flush();
     }
-    if (blended) {
+    if (blended > 0) {
       const double c = s_.Breaks[static_cast<size_t>(s_.CurBreak)].WingChord;
       s_.UpperBlendXC = 1.0 - (s_.TePoint.x - s_.UpperBlend.x) / c;
       s_.LowerBlendXC = 1.0 - (s_.TePoint.x - s_.LowerBlend.x) / c;
@@ -252,6 +252,15 @@ void CFlapWnd::OnAccept() {
       (current.FlapType == FlapTypeTrack && !m_.BlendDone && !m_.FlapShown && !s_.ShowSetting)) {
     ShowMessage("No flap section to accept: edit the break first");
     return;
+  }
+  // A track flap's section that could not be built is refused here, where
+  // the user can still change it: the break stays unaccepted.
+  if (current.FlapType == FlapTypeTrack) {
+    const std::string fault = TrackBreakFault(s_);
+    if (!fault.empty()) {
+      ShowMessage(fault);
+      return;
+    }
   }
   const FlapPrompts prompts = PlatformFlapPrompts();
   // Declined at the overwrite question: the break stays as it was.

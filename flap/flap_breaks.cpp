@@ -270,6 +270,56 @@ int AcceptBreak(FlapState& state, const Wing& wing, const DirSettings& dirs,
   return saved;
 }
 
+namespace {
+
+// The sign of the turn from a to b to c.
+int Turn(const Point2& a, const Point2& b, const Point2& c) {
+  const double cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  return (cross > 0.0) - (cross < 0.0);
+}
+
+// Segments ab and cd cross at a point inside both.
+bool Cross(const Point2& a, const Point2& b, const Point2& c, const Point2& d) {
+  const int abc = Turn(a, b, c), abd = Turn(a, b, d), cda = Turn(c, d, a), cdb = Turn(c, d, b);
+  return abc * abd < 0 && cda * cdb < 0;
+}
+
+}  // namespace
+
+bool FlapContourInsideWing(std::span<const Point2> flap, std::span<const Point2> wing) {
+  const size_t n = flap.size(), w = wing.size();
+  if (n < 5 || w < 5) return false;
+  // The closed outline: each point to the next, the last back to the first.
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // the closing edge meets the first
+      if (Cross(flap[i], flap[i + 1], flap[j], flap[(j + 1) % n])) return false;
+    }
+  const size_t h = w / 2;
+  const std::span<const Point2> upper = wing.first(h + 1), lower = wing.subspan(h);
+  const Point2 te = MidPt(wing.front(), wing.back());
+  const double tol = 0.001 * std::fabs(te.x - wing[h].x);
+  const double xMin = wing[h].x, xMax = std::max(wing.front().x, wing.back().x);
+  for (const Point2& p : flap) {
+    if (p.x < xMin - tol || p.x > xMax + tol) return false;
+    const double x = std::clamp(p.x, xMin, xMax);
+    double yu = p.y, yl = p.y;
+    if (x <= upper.front().x && Curint(upper, x, yu) != 1) return false;
+    if (x <= lower.back().x && Curint(lower, x, yl) != 1) return false;
+    if (p.y > yu + tol || p.y < yl - tol) return false;
+  }
+  return true;
+}
+
+std::string TrackBreakFault(const FlapState& state) {
+  if (state.UpperBlend.x != 0.0 && state.LowerBlend.x != 0.0 && state.UpperBlend.x <= state.LowerBlend.x)
+    return "The upper lip must lie aft of the lower lip:\nmark the blend points again";
+  if (!FlapContourInsideWing(state.FlapSection, state.BreakSection))
+    return "The flap section crosses itself or leaves the wing section:\n"
+           "change the basis section and mark the blend points again";
+  return {};
+}
+
 bool FlapSectionBuilt(const FlapState& state) {
   const std::vector<Point2>& p = state.FlapSection;
   if (p.empty()) return false;

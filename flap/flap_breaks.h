@@ -79,6 +79,18 @@ int AcceptBreak(FlapState& state, const Wing& wing, const DirSettings& dirs,
 // True when FlapSection holds a built flap: its points are not all equal.
 bool FlapSectionBuilt(const FlapState& state);
 
+// Whether a track flap's contour (2m - 1 points from the upper trailing
+// edge over the nose to the lower trailing edge, closed by its trailing
+// edge) is a simple closed curve inside the wing's section (the same
+// layout): no two of its edges that do not share a point cross, and every
+// point lies between the wing's surfaces within 0.001 of the wing's chord
+// (the flap takes the wing's surfaces from a spline through its points).
+bool FlapContourInsideWing(std::span<const Point2> flap, std::span<const Point2> wing);
+// Why the current track flap break may not be accepted, empty when it may:
+// its lips in the wrong order (the upper lip must lie aft of the lower),
+// or a flap section that crosses itself or leaves the wing section.
+std::string TrackBreakFault(const FlapState& state);
+
 // Break `index`'s record of the flap's own wing from the wing's rib at its
 // station and the flap section built there: the thickness ratio is the
 // flap section's maximum thickness over the wing chord.

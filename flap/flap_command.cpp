@@ -7,6 +7,16 @@
 
 namespace vx {
 
+namespace {
+std::string& BuildTravel() {
+  static std::string name;
+  return name;
+}
+}  // namespace
+
+void SetBuildTravelName(const std::string& name) { BuildTravel() = name; }
+const std::string& BuildTravelName() { return BuildTravel(); }
+
 void FlapCommand(CommandContext& context) {
   if (context.data.wing.breakCount() < 2) {
     ShowMessage("No wing data loaded");

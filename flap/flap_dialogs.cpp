@@ -1,6 +1,7 @@
 #include "flap/flap_dialogs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/prompts.h"
 #include "platform/strformat.h"
@@ -186,15 +187,39 @@ FlapParmsValues FlapParmsOf(const FlapState& s) {
   return v;
 }
 
+namespace {
+
+// The camber the values give in their family: a camber left as the dialog
+// showed it follows a change of family (a tenth on going to four digits,
+// ten times on going to five); one typed anew is taken as typed. The
+// dialog shows 4 decimals at most, so a value within 1e-4 of the shown one
+// was left.
+double CamberAfter(const NacaWork& n, const FlapParmsValues& v) {
+  const bool typed = std::fabs(v.camber - n.camber) > 1e-4;
+  if (typed || v.nacaDigits == n.digits) return v.camber;
+  return v.nacaDigits == 4 ? n.camber / 10.0 : n.camber * 10.0;
+}
+
+}  // namespace
+
+std::string FlapParmsFault(const FlapState& s, const FlapParmsValues& v) {
+  if (v.nacaDigits != 4 && v.nacaDigits != 5)
+    return StrFormat("NACA digits %d: must be 4 or 5", v.nacaDigits);
+  if (!(v.thickness > 0.0 && v.thickness <= kMaxMorphThickness))
+    return StrFormat("Thickness %g: must be above 0 and at most %g", v.thickness, kMaxMorphThickness);
+  const double most = v.nacaDigits == 4 ? kMaxMorphCamber4 : kMaxMorphCamber5;
+  const double camber = CamberAfter(s.Naca, v);
+  if (!(camber >= 0.0 && camber <= most))
+    return StrFormat("Camber %g: must be from 0 to %g for %d digits", camber, most, v.nacaDigits);
+  return {};
+}
+
 void ApplyFlapParms(FlapState& s, const FlapParmsValues& v) {
   FlapBreak& b = s.Breaks[static_cast<size_t>(s.CurBreak)];
   NacaWork& n = s.Naca;
-  int changedTo = 0;
-  if ((v.nacaDigits == 4 || v.nacaDigits == 5) && v.nacaDigits != n.digits) {
-    n.digits = v.nacaDigits;
-    changedTo = v.nacaDigits;
-  }
-  n.camber = v.camber;
+  const double camber = CamberAfter(n, v);
+  if (v.nacaDigits == 4 || v.nacaDigits == 5) n.digits = v.nacaDigits;
+  n.camber = camber;
   b.CamberXC = n.camberXC;
   if (n.digits == 4) {
     n.camberXC4 = std::clamp(v.camberXC, 0.1, 0.9);
@@ -203,8 +228,6 @@ void ApplyFlapParms(FlapState& s, const FlapParmsValues& v) {
     n.camberXC5 = std::clamp(v.camberXC, 0.05, 0.25);
     n.camberXC = n.camberXC5;
   }
-  if (changedTo == 4) n.camber /= 10.0;
-  if (changedTo == 5) n.camber *= 10.0;
   n.thickness = v.thickness;
   n.distortX = v.distortX;
   n.distortY = v.distortY;

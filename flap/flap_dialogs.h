@@ -68,13 +68,23 @@ class CFlapParmsDlg : public Dialog {
 
 // The dialog's values for the current break of the flap.
 FlapParmsValues FlapParmsOf(const FlapState& state);
+// The morph values FLAPARMS may set: a thickness above 0 and at most 0.4
+// of the chord, a camber from 0 to 0.3 for four digits (0 to 3 for five).
+inline constexpr double kMaxMorphThickness = 0.4;
+inline constexpr double kMaxMorphCamber4 = 0.3;
+inline constexpr double kMaxMorphCamber5 = 3.0;
+// Why the values of an accepted FLAPARMS cannot be taken, naming the value
+// and what it must be (NACA digits 4 or 5, the thickness, the camber in its
+// family as ApplyFlapParms would store it); empty when they can.
+std::string FlapParmsFault(const FlapState& state, const FlapParmsValues& values);
 // Stores the values of an accepted FLAPARMS into the flap: a NACA family of
 // 4 or 5 other than the current one replaces it (any other value is
-// ignored) and converts the camber (divided by 10 on going to four digits,
-// multiplied by 10 on going to five); the break's CamberXC takes the camber
-// position in use before; the new position is kept within the family's
-// range (0.1..0.9 for four digits, 0.05..0.25 for five); the rest is stored
-// as given. Nothing is rebuilt.
+// ignored); a camber left as shown follows the change (divided by 10 on
+// going to four digits, multiplied by 10 on going to five), a camber typed
+// anew is taken as typed; the break's CamberXC takes the camber position
+// in use before; the new position is kept within the family's range
+// (0.1..0.9 for four digits, 0.05..0.25 for five); the rest is stored as
+// given. Nothing is rebuilt.
 void ApplyFlapParms(FlapState& state, const FlapParmsValues& values);
 
 }  // namespace vx

@@ -28,6 +28,7 @@ constexpr const char* kFgFilter = "Flap geometry files (*.fg)|*.fg||All files (*
 constexpr const char* kFlapSaveFilter = "Flap files (*.fg)|*.fg|All files (*.*)|*.*||";
 constexpr const char* kSdFilter = "Section data files (*.sd)|*.sd|All files (*.*)|*.*||";
 constexpr const char* kDefineEnds = "Define both inboard and outboard\nbreaks before saving";
+constexpr const char* kAcceptEnds = "Accept both inboard and outboard\nbreaks before saving";
 
 // The BL tolerance of the travel by the length units.
 double BLToleranceOf(UnitSystem units) {
@@ -129,6 +130,12 @@ void CFlapWnd::OnNewFlap() {
   dlg.DoModal();
   if (cancelled) {
     FlapDone();
+    return;
+  }
+  // Every flap type cuts its flap at a fraction of the chord from the
+  // trailing edge: a fraction outside the chord builds nothing.
+  if (!(v.chordRatio > 0.0 && v.chordRatio < 1.0)) {
+    ShowMessage(StrFormat("Flap chord ratio %g: must lie between 0 and 1", v.chordRatio));
     return;
   }
   s_.FlapName = v.name;
@@ -254,11 +261,34 @@ void CFlapWnd::OnEditParameters() {
   CFlapParmsDlg dlg(this);
   dlg.SetUp(&v, ctx_.records.precision, &cancelled);
   dlg.DoModal();
-  if (!cancelled) ApplyFlapParms(s_, v);
+  if (cancelled) return;
+  // Values that would collapse or balloon the morph are refused whole: the
+  // flap keeps its last good values.
+  const std::string fault = FlapParmsFault(s_, v);
+  if (!fault.empty()) {
+    ShowMessage(fault);
+    return;
+  }
+  ApplyFlapParms(s_, v);
 }
 
 bool CFlapWnd::EndBreaksAccepted() const {
   return s_.BreakCount >= 2 && s_.Breaks.size() >= 2 && s_.Breaks[0].Accepted && s_.Breaks[1].Accepted;
+}
+
+// The end breaks can be filed: accepted, and their section files written
+// (a hinged flap's breaks count as accepted from New flap on, but have no
+// section until Accept builds it). Says what is missing when they cannot.
+bool CFlapWnd::EndBreaksReadyToSave() const {
+  if (!EndBreaksAccepted()) {
+    ShowMessage(kDefineEnds);
+    return false;
+  }
+  if (s_.Breaks[0].SdName.empty() || s_.Breaks[1].SdName.empty()) {
+    ShowMessage(kAcceptEnds);
+    return false;
+  }
+  return true;
 }
 
 int CFlapWnd::SaveFlapFiles(const std::string& name) {
@@ -292,19 +322,13 @@ void CFlapWnd::OnSave() {
     AskOkCancel("No .FG file name: use File > Save as");
     return;
   }
-  if (!EndBreaksAccepted()) {
-    ShowMessage(kDefineEnds);
-    return;
-  }
+  if (!EndBreaksReadyToSave()) return;
   SaveFlap();
 }
 
 void CFlapWnd::OnSaveAs() {
   if (s_.BreakCount == 0) return;
-  if (!EndBreaksAccepted()) {
-    ShowMessage(kDefineEnds);
-    return;
-  }
+  if (!EndBreaksReadyToSave()) return;
   FileDialogRequest req;
   req.open = false;
   req.filter = kFlapSaveFilter;

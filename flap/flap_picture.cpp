@@ -49,6 +49,20 @@ void FitFlapView(FlapState& s) {
   View().previousViewCode = Views::Flat;
 }
 
+void FitTravelView(FlapState& s, const FlapTrack& track, std::span<const Point2> section) {
+  if (track.Segments.empty() || section.empty()) return;
+  const Point2 start = track.Segments.front().StartLE;
+  const double end = track.MainLE.x + track.MainChord;
+  const double d = end - start.x;
+  const size_t upperCount = std::min(section.size(), static_cast<size_t>(s.SecPts / 2 + 1));
+  const int k = std::max(0, FindXDesc(start.x, section.first(upperCount)));
+  s.FitBox = {section[static_cast<size_t>(k)].y, track.MainLE.y - d, start.x, end + d};
+  s.ResetBox = s.FitBox;
+  SetViewAreaUnzoomed(s.FitBox, 1.1, 0);
+  View().viewCode = Views::Flat;
+  View().previousViewCode = Views::Flat;
+}
+
 void DrawRearSpar(const WingBreak& rib, std::span<const Point2> section, int leIndex, DeviceContext& dc) {
   if (rib.spars.empty() || static_cast<int>(section.size()) < 2 * leIndex + 1 || leIndex < 8) return;
   // The rib's leading edge in its own chord plane lies axisChord of the

@@ -18,6 +18,12 @@ namespace vx {
 // the trailing edge to the trailing edge, widened 1.7 times; the box is
 // kept for Display > Reset; the view is the flat 2D view.
 void FitFlapView(FlapState& state);
+// Fits the view to a track's travel: from the flap's nested leading edge
+// to the main element's trailing edge and as far again aft, down as far
+// below the main element's leading edge, widened 1.1 times; `section` is
+// the wing's section at the track's buttline (59 points). The box is kept
+// for Display > Reset; the view is the flat 2D view.
+void FitTravelView(FlapState& state, const FlapTrack& track, std::span<const Point2> section);
 
 // The wing section (WingPts points of BreakSection) in colour `colour`, the
 // chord line dashed from the leading edge to TePoint, the rear spar, over

@@ -6,6 +6,7 @@
 
 #include "display/draw.h"
 #include "display/view.h"
+#include "flap/commands.h"
 #include "platform/files.h"
 #include "platform/resources.h"
 
@@ -52,7 +53,7 @@ CFlapWnd* OpenFlapDesigner() { return g_flap; }
 
 CFlapWnd::CFlapWnd(const CommandContext& context) : ctx_(context) {
   ctx_.owner = this;
-  InitFlapState(s_, ctx_.data.wing, "");
+  InitFlapState(s_, ctx_.data.wing, BuildTravelName());
   wingFileName_ = ctx_.data.WingFileName;
   switch (ctx_.records.units) {
     case UnitSystem::English: s_.RollerRadius = 0.25; break;

@@ -299,6 +299,7 @@ class CFlapWnd : public OwnedFrame {
   void DrawShownBreak();
   void ClearFlapSection();
   bool EndBreaksAccepted() const;
+  bool EndBreaksReadyToSave() const;
   // The flap's .WI and .FG files under FlapName.
   void SaveFlap();
 

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <memory>
 
 #include "display/draw.h"
 #include "display/pickers.h"
 #include "display/view.h"
 #include "flap/flap_breaks.h"
+#include "flap/flap_picture.h"
 #include "flap/flap_window.h"
 #include "flap/travel_kinematics.h"
 #include "flap/travel_picture.h"
@@ -208,12 +208,11 @@ bool CFlapWnd::ShowTrack(int t) {
   FlapSectionAtResult flap;
   if (!TrackSection(ctx_.data.wing, k.TrackBL, ctx_.dirs, wing)) return false;
   if (!FlapSectionAt(travelWing_, k.TrackBL, ctx_.dirs, Point2{}, flap)) return false;
-  // The nested flap: its nose in the wing's chord plane, its incidence the
-  // slope from there to the wing's trailing edge (as the default travel
+  // The nested flap is the designed flap: its nose and incidence in the
+  // chord plane as the flap section there has them (as the default travel
   // places it).
-  const Point3& nose3 = flap.points3[flap.points3.size() / 2];
-  const Point2 le{flap.nose.x, travelWing_.spanAxis == 0 ? nose3.z : nose3.y};
-  const double incidence = std::atan((le.y - wing.te.y) / (wing.te.x - le.x)) * kDegPerRad;
+  const Point2 le = flap.nose;
+  const double incidence = flap.incidence;
   k.Segments.front().StartIncidence = incidence;
   k.Segments.front().StartLE = le;
   k.FlapChord = flap.trailingEdge.x - flap.nose.x;
@@ -222,25 +221,7 @@ bool CFlapWnd::ShowTrack(int t) {
   trackMain_ = wing.points;
   trackMain_.resize(static_cast<size_t>(TrimToLips(trackMain_, k.UpperLip.x, k.LowerLip.x)));
 
-  // The view: the main element aft of its lips' forward one, down to the
-  // flap at full deflection, widened as a break's view is.
-  double xMin = std::min(k.UpperLip.x, k.LowerLip.x), xMax = wing.te.x;
-  double yMin = std::numeric_limits<double>::max(), yMax = -yMin;
-  for (const Point2& p : wing.points)
-    if (p.x >= xMin) yMin = std::min(yMin, p.y), yMax = std::max(yMax, p.y);
-  for (const TravelSegment& s : k.Segments) {
-    xMin = std::min(xMin, s.EndLE.x), yMin = std::min(yMin, s.EndLE.y);
-    const double inc = s.EndIncidence / kDegPerRad;
-    const Point2 te{s.EndLE.x + k.FlapChord * std::cos(inc), s.EndLE.y - k.FlapChord * std::sin(inc)};
-    xMax = std::max(xMax, te.x), yMin = std::min(yMin, te.y);
-  }
-  if (yMin > yMax) yMin = yMax = wing.te.y;
-  const ViewBox box = {yMax, yMin, xMin, xMax};
-  s_.FitBox = box;
-  s_.ResetBox = box;
-  SetViewAreaUnzoomed(box, 1.7, 0);
-  View().viewCode = Views::Flat;
-  View().previousViewCode = Views::Flat;
+  FitTravelView(s_, k, wing.points);
   s_.ViewTrack = k;
   // The picture is the travel's: the flap stands at the nested setting of
   // the shown track, with its actuator; the keys + and - move it along the

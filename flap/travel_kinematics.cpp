@@ -352,11 +352,12 @@ int InitTravel(const TravelSetup& setup, FlapTravel& travel) {
     SetTrackLips(k, section, upper, lower);
     FlapSectionAtResult flap;
     if (!FlapSectionAt(*setup.flapWing, k.TrackBL, setup.dirs, Point2{}, flap)) return 0;
-    const Point3& nose3 = flap.points3[flap.points3.size() / 2];
+    // The nested flap is the designed one: its nose and incidence in the
+    // chord plane as the flap section there has them, so that the laid-flat
+    // section placed there gives the section back.
     TravelSegment first;
-    first.StartLE = {flap.nose.x, setup.flapWing->spanAxis == 0 ? nose3.z : nose3.y};
-    first.StartIncidence =
-        std::atan((first.StartLE.y - section.te.y) / (section.te.x - first.StartLE.x)) * kDegPerRad;
+    first.StartLE = flap.nose;
+    first.StartIncidence = flap.incidence;
     first.EndLE = first.StartLE;
     first.EndIncidence = first.StartIncidence;
     k.Segments.assign(2, TravelSegment{});

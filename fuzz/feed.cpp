@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 
 #include "display/draw.h"
 #include "display/underlay.h"
@@ -35,6 +36,7 @@
 #include "mesh/transition.h"
 #include "mesh/wake.h"
 #include "performance/perf_tables.h"
+#include "platform/messages.h"
 #include "model/body.h"
 #include "model/dataset.h"
 #include "model/records.h"
@@ -267,14 +269,35 @@ FeedResult FeedPerf(std::string_view input) {
   const std::vector<std::string_view> parts{input};
   Put("IN.PER", parts, 0);
   return Run([&] {
-    // As Get saved data reads it: the parameters, then the model at a speed.
+    // As Get saved data reads it, then what the dialog's buttons compute
+    // from it: Vmax, Get Max L/D, Range / Endurance, Tabulate and Takeoff.
     const perf::PerReadResult r = perf::ReadPerFile(Dir() + "IN.PER");
-    if (!r.ok) return 0;
+    if (!r.ok) {
+      ShowMessage(r.message);
+      return 0;
+    }
     perf::Performance performance;
     performance.p = r.data.values;
     performance.f = r.data.flags;
     performance.SetAltitude(r.data.values[perf::Altitude]);
-    perf::PerfAtSpeed(performance, 150.0);
+    if (performance.f.calcSpanEff)
+      performance.p[perf::SpanEff] = perf::SpanEfficiency(performance.p[perf::FlatPlate],
+                                                           performance.p[perf::Wingspan], performance.p[perf::WingArea]);
+    const perf::VmaxResult vmax = perf::FindVmax(performance);
+    const perf::MaxLD best = perf::MaxLiftDrag(performance);
+    perf::BreguetRange(performance, best.found ? best.liftDrag : performance.p[perf::LiftDrag]);
+    perf::BreguetEndurance(performance);
+    if (const std::optional<double> vmin = perf::PerfTableVmin(std::nullopt, vmax.vmax))
+      perf::BuildPerfTable(performance, *vmin);
+    if (!performance.f.jet) {
+      perf::TakeoffSetup takeoff;
+      takeoff.p = performance.p;
+      takeoff.flatRated = performance.f.flatRated;
+      takeoff.constantSpeed = performance.f.constantSpeed;
+      takeoff.t.fGear = 1.5 * performance.p[perf::FlatPlate];
+      perf::OpenTakeoff(takeoff);
+      perf::BuildTakeoffTable(takeoff);
+    }
     return 1;
   });
 }

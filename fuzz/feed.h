@@ -35,7 +35,7 @@ FeedResult FeedSection(std::string_view input);   // CountSdPoints, ReadSd, Read
 FeedResult FeedBuild(std::string_view input);     // ReadBld
 FeedResult FeedSettings(std::string_view input);  // ReadSettings and the start-up step after it
 FeedResult FeedPatch(std::string_view input);     // ReadPatchFile (namelist form)
-FeedResult FeedPerf(std::string_view input);      // ReadPerFile, the performance data file
+FeedResult FeedPerf(std::string_view input);      // ReadPerFile, then the performance dialog's computations
 FeedResult FeedFlap(std::string_view input);      // ReadFG, then the flap section at each break
 FeedResult FeedPatchList(std::string_view input); // ReadPatchListNames, a patch list (.PAL)
 FeedResult FeedTank(std::string_view input);      // ReadTankHeader and ReadTankFile, the .TNK tank file

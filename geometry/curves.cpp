@@ -331,11 +331,33 @@ int PolyIntersectAt(std::span<const Point2> a, std::span<const Point2> b, double
   const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
   const int max = static_cast<int>(out.size());
   if (na < 2 || nb < 2 || max < 1) return 0;
+  // The boxes of b's segments, and of runs of kRun of them: a segment of a
+  // outside a run's box meets none of its segments.
+  constexpr int kRun = 8;
+  auto join = [](const PlaneBox& p, const PlaneBox& q) {
+    return PlaneBox{std::max(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2]), std::max(p[3], q[3])};
+  };
+  auto apart = [](const PlaneBox& p, const PlaneBox& q) {
+    return std::max(p[2], q[2]) > std::min(p[3], q[3]) || std::max(p[1], q[1]) > std::min(p[0], q[0]);
+  };
+  std::vector<PlaneBox> boxes(static_cast<std::size_t>(nb - 1));
+  std::vector<PlaneBox> runs(static_cast<std::size_t>((nb - 2) / kRun + 1));
+  for (int j = 0; j + 1 < nb; ++j) {
+    boxes[j] = SegmentBox(b[j], b[j + 1]);
+    runs[j / kRun] = j % kRun == 0 ? boxes[j] : join(runs[j / kRun], boxes[j]);
+  }
+  PlaneBox all = runs[0];
+  for (const PlaneBox& run : runs) all = join(all, run);
   int found = 0;
   for (int i = 0; i + 1 < na && found < max; ++i) {
     const PlaneBox ba = SegmentBox(a[i], a[i + 1]);
+    if (apart(ba, all)) continue;
     for (int j = 0; j + 1 < nb && found < max; ++j) {
-      const PlaneBox bb = SegmentBox(b[j], b[j + 1]);
+      if (j % kRun == 0 && apart(ba, runs[j / kRun])) {
+        j += kRun - 1;
+        continue;
+      }
+      const PlaneBox& bb = boxes[j];
       // Overlap of the two boxes, boundaries included.
       const PlaneBox ov{std::min(ba[0], bb[0]), std::max(ba[1], bb[1]), std::max(ba[2], bb[2]),
                         std::min(ba[3], bb[3])};
@@ -401,7 +423,7 @@ int BreakSecTo2D(std::span<Point3> section, const Point3& axisPoint, double inci
 // ---- DistributeStations -----------------------------------------------------
 
 int DistributeStations(std::vector<double>& stations, const StationSettings& settings, int kind,
-                       int steppingMode) {
+                       int /*steppingMode*/) {
   if (stations.size() < 2) return 0;
   double first = stations[0], last = stations[1];
   double length = last - first;
@@ -422,28 +444,17 @@ int DistributeStations(std::vector<double>& stations, const StationSettings& set
       if (!(step > 0.0) || !std::isfinite(step)) return 0;
       const double q = std::fabs(length) / step;
       if (!(q < static_cast<double>(INT_MAX - 3))) return 0;
-      n = static_cast<int>(std::trunc(q)) + 2;
-      const bool untilReached = steppingMode == 8 || steppingMode == 9;
-      v.assign(static_cast<std::size_t>(untilReached ? n + 1 : n), 0.0);
-      v[0] = first;
-      if (untilReached) {
-        n = static_cast<int>(v.size());
-        for (int i = 1; i < static_cast<int>(v.size()); ++i) {
-          v[i] = v[i - 1] + dir * step;
-          if (dir * (v[i] - last) >= 0.0 || i + 1 == static_cast<int>(v.size())) {
-            v[i] = last;
-            n = i + 1;
-            break;
-          }
-        }
-      } else {
-        for (int i = 0; i + 1 < n; ++i) v[i] = first + dir * i * step;
-        v[n - 1] = last;
-        if (dir * (v[n - 2] - last) >= 0.0) {
-          v[n - 2] = last;
-          --n;
-        }
-      }
+      // A stepped station within a millionth of a step of the last station
+      // is the last station: rounding in the length or in the step (0.1, 1/3)
+      // must neither add a sliver interval nor repeat the last station.
+      constexpr double kReach = 1e-6;
+      const double whole = std::round(q);
+      const int steps = std::fabs(q - whole) <= kReach ? static_cast<int>(whole)
+                                                       : static_cast<int>(std::trunc(q)) + 1;
+      n = steps + 1;
+      v.assign(static_cast<std::size_t>(n), 0.0);
+      for (int i = 0; i + 1 < n; ++i) v[i] = first + dir * i * step;
+      v[n - 1] = last;
     } else {
       if (settings.intervals < 1 || settings.intervals == INT_MAX) return 0;
       n = settings.intervals + 1;

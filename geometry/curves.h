@@ -62,9 +62,10 @@ struct StationSettings {
 // Fills a range of stations. On entry stations[0] is the first station and
 // stations[1] the last; on return the vector holds the whole distribution.
 //   kind 3: equal intervals; kind 4: the fixed step from the first station,
-//   the last interval shorter (stepping mode 8 or 9 steps until the last
-//   station is reached or passed); kinds 0, 1, 2: cosine bunching at both
-//   ends, the first or the last station.
+//   the last interval shorter; a stepped station within a millionth of a step
+//   of the last station is the last station, so a range that the step divides
+//   gives length / step + 1 stations (every stepping mode alike);
+//   kinds 0, 1, 2: cosine bunching at both ends, the first or the last station.
 // A descending range comes back descending. Returns the number of stations;
 // 0 (stations unchanged) for fewer than 2 entries, a kind 4 step that is not
 // positive, fewer than 1 interval, an unknown kind, a bunched range of zero

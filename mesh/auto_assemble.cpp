@@ -179,38 +179,26 @@ void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& par
   bool written = false;
   std::vector<Patch> inMemory;  // the patches when the writer keeps them in memory
   if (w.meets) {
-    // The region runs from the wing/body intersection, with one point more
-    // per surface than the chordwise panels, out to the last break's own
-    // section.
-    // The curve that found the meeting is that boundary already unless it
-    // was re-spaced at a fixed step.
-    std::vector<Point3> root;
-    bool haveRoot = true;
-    if (r.option(WingBodyOption::FixedStep) == 0 && r.ic(IntSlot::Rows) + 1 == nc) {
-      root = std::move(curve);
-    } else {
-      WingBodyRequest q;
-      q.perSurface = r.ic(IntSlot::Rows) + 1;
-      const int saved37 = r.option(WingBodyOption::FixedStep), saved98 = r.option(WingBodyOption::FarSide);
-      r.option(WingBodyOption::FixedStep) = 0;
-      r.option(WingBodyOption::FarSide) = 0;
-      haveRoot = WingBodyInt(parts, wing, r, c.dirs, q, &root, {}) > 0;
-      r.option(WingBodyOption::FixedStep) = saved37;
-      r.option(WingBodyOption::FarSide) = saved98;
-    }
+    // The region runs from the wing/body intersection out to the last
+    // break's own section. Its root section is that curve's own points,
+    // the curve the body's wing-root mesh ends its rows on (its trailing
+    // edge closed the same way), and the chordwise spacing follows them
+    // (Match inboard), so that every root node of the wing is a node of
+    // the body mesh.
     const std::vector<Point3> tip(last.points.begin(), last.points.end());
     const std::string rootPath = scratch / "ROOT.TMP", tipPath = scratch / "TIP.TMP";
-    std::vector<Point3> inboard, outboard;
-    if (haveRoot && BoundaryAsRead(rootPath, root, inboard) && BoundaryAsRead(tipPath, tip, outboard)) {
+    std::vector<Point3> outboard;
+    if (BoundaryAsRead(tipPath, tip, outboard)) {
       WingRegionSetup setup;
       setup.panelsChordwise = r.ic(IntSlot::Rows);
       setup.panelsSpanwise = r.ic(IntSlot::Count);
       setup.spanSpacing = g_spacingKind;
-      setup.chordSpacing = 0;  // full cosine, as the spanwise spacing
+      setup.chordSpacing = MatchedSpacing;
+      setup.matchInboard = true;
       setup.ccc = r.c(ConstSlot::Ccc);
       setup.inboardName = rootPath;
       setup.outboardName = tipPath;
-      setup.inboardPoints = &inboard;
+      setup.inboardPoints = &curve;
       setup.outboardPoints = &outboard;
       c.patchSink = &inMemory;
       written = WRegion(c, setup) == 1;

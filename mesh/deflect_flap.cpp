@@ -224,6 +224,7 @@ void WriteDeflectedPatch(std::FILE* f, const std::vector<std::vector<Point3>>& s
     PutPointRows(f, p.data() + g / 2 + 1, nullptr, g - (g / 2 + 1), width, decimals, form);
     PutBpnode(f, 3, 0, form);
   }
+  std::fputs("\n", f);  // the empty line after the patch, in either form
 }
 
 std::vector<double> DeflectFlapSettings(const DeflectFlapChoices& c) {
@@ -336,8 +337,10 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
     DeflectInput in{wing, c.dirs, {}, {}, {}, 0.0, {}, run.panelsChordwise, run.panelsSpanwise};
     for (int e = 0; e < 2; ++e)
       if (!EdgeSection(wing, c.dirs, run.edgeName[e], run.limit[e], g, in.edge[e])) return false;
+    // The stations run between the limits the edge sections reach; the
+    // recorded settings keep the typed limits, so that every replay cuts
+    // the edges where the first run did.
     LimitsFromEdges(in.edge, wing.spanAxis, in.limit);
-    run.limit[0] = in.limit[0], run.limit[1] = in.limit[1];
     for (int e = 0; e < 2; ++e) in.hinge[e] = run.hinge[e], in.align[e] = run.align[e];
     // The hinge axis runs from the first station to the last: from an
     // inboard limit beyond the outboard one it points inboard, and the

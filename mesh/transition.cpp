@@ -279,7 +279,7 @@ int MatchTransitionSections(TransitionRequest& req, TransitionRows& out) {
     StationSettings settings;
     settings.step = req.step;
     settings.intervals = req.bands;
-    settings.bunch = r.c(ConstSlot::Bunch);
+    settings.bunch = r.c(ConstSlot::Ccc);  // the stations' cosine factor, as the other meshes take it
     if (DistributeStations(stations, settings, req.law, 8) < 2) return 0;
     const double lo = std::min(r.c(ConstSlot::RangeFore), r.c(ConstSlot::RangeAft));
     const double hi = std::max(r.c(ConstSlot::RangeFore), r.c(ConstSlot::RangeAft));

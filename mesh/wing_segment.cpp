@@ -77,8 +77,6 @@ int SetWingSegment(const WingSegmentChoices& c, const Wing& wing, Records& r, st
   double inboard = 0.0, outboard = 0.0;
   SegmentLimits(c, wing, inboard, outboard);
 
-  r.ic(IntSlot::Count) = spanwise;
-  r.ic(IntSlot::Panels) = chordwise + 1;
   r.option(RibOption::Descending) = c.reverse ? 1 : 0;
   if (wing.spanAxis != 0) r.option(OptionSlot::StarboardOnly) = c.starboard ? 1 : 0;
   r.option(OptionSlot::MeshDisplay) = 1;
@@ -95,6 +93,11 @@ int SetWingSegment(const WingSegmentChoices& c, const Wing& wing, Records& r, st
   const int n = spanwise >= 1 ? DistributeStations(stations, settings, c.spanwiseSpacing, 8) : 0;
   if (n == 0) stations.clear();
   r.ic(IntSlot::WingStations) = n;
+  // The panel counts are stored only for a mesh that has its stations.
+  if (n > 0) {
+    r.ic(IntSlot::Count) = spanwise;
+    r.ic(IntSlot::Panels) = chordwise + 1;
+  }
   return n;
 }
 

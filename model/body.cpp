@@ -133,6 +133,10 @@ void MirrorSegments(std::vector<Segment>& segments) {
     NegateValue(s.foreEnd);
     NegateValue(s.aftEnd);
     for (Point2& p : s.filedPoints) NegateValue(p);
+    // The points were read from their file negated or not as the name's
+    // '-' says; the mirror reads them the other way, so that the file
+    // written for it gives the mirrored points back.
+    if (s.IsFiled()) s.filedMirrored = !s.filedMirrored;
   }
 }
 

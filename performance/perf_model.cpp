@@ -1,6 +1,9 @@
 #include "performance/perf_model.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
 
 namespace vx::perf {
 
@@ -153,16 +156,29 @@ MaxLD MaxLiftDrag(const Performance& perf) {
   const PerfParams& p = perf.p;
   const double v0 = 100.0 * std::sqrt((p[Weight] / p[WingArea]) / 25.57);
   double step = 10.0;
-  MaxLD best{PerfAtSpeed(perf, v0).liftDrag, v0};
+  MaxLD best;
+  best.speed = v0;
+  best.liftDrag = PerfAtSpeed(perf, v0).liftDrag;
+  best.evaluations = 1;
+  // The step halves only when the L/D falls, which a value that is not a
+  // number never does: such a search has no answer.
+  if (!std::isfinite(v0) || !std::isfinite(best.liftDrag)) return best;
   double previous = best.liftDrag;
   double v = v0 + step;
   while (std::fabs(step) > 0.5) {
+    if (best.evaluations >= kMaxLDEvaluations) return best;
     const double ld = PerfAtSpeed(perf, v).liftDrag;
+    ++best.evaluations;
+    if (!std::isfinite(v) || !std::isfinite(ld)) return best;
     if (ld < previous) step *= -0.5;
     previous = ld;
-    if (ld > best.liftDrag) best = {ld, v};
+    if (ld > best.liftDrag) {
+      best.liftDrag = ld;
+      best.speed = v;
+    }
     v += step;
   }
+  best.found = true;
   return best;
 }
 
@@ -177,7 +193,9 @@ std::optional<double> BreguetRange(const Performance& perf, double liftDrag) {
   // The polar's best L/D is flown at 3^(1/4) times the speed for minimum power.
   const double eta = PropEfficiencyAt(perf, std::pow(3.0, 0.25) * MinPowerSpeed(perf));
   const PerfParams& p = perf.p;
-  return 375.0 * liftDrag * eta * std::log(1.0 / (1.0 - p[FuelFraction])) / p[Sfc];
+  const double range = 375.0 * liftDrag * eta * std::log(1.0 / (1.0 - p[FuelFraction])) / p[Sfc];
+  if (!std::isfinite(range)) return std::nullopt;
+  return range;
 }
 
 std::optional<double> BreguetEndurance(const Performance& perf) {
@@ -185,9 +203,84 @@ std::optional<double> BreguetEndurance(const Performance& perf) {
   const PerfParams& p = perf.p;
   const double vmp = MinPowerSpeed(perf);
   const PerfPoint pt = PerfAtSpeed(perf, vmp);
-  return 37.9 * (pt.propEff / p[Sfc]) * (std::pow(pt.cl, 1.5) / pt.cd) *
-         std::sqrt(perf.sigma * p[WingArea] / p[Weight]) *
-         (std::sqrt(1.0 / (1.0 - p[FuelFraction])) - 1.0);
+  const double hours = 37.9 * (pt.propEff / p[Sfc]) * (std::pow(pt.cl, 1.5) / pt.cd) *
+                       std::sqrt(perf.sigma * p[WingArea] / p[Weight]) *
+                       (std::sqrt(1.0 / (1.0 - p[FuelFraction])) - 1.0);
+  if (!std::isfinite(hours)) return std::nullopt;
+  return hours;
+}
+
+namespace {
+
+constexpr double kNoEnd = std::numeric_limits<double>::infinity();
+
+// Positive: the model divides by the value or takes its root.
+constexpr RowRange Positive(const char* unit) { return {0, kNoEnd, false, false, unit}; }
+
+constexpr RowRange kRanges[RowCount] = {
+    {kMinAltitude, kMaxAltitude, true, true, "ft"},  // altitude: the standard atmosphere
+    Positive("lb"),                                  // weight
+    Positive("sq ft"),                               // wing area
+    Positive("ft"),                                  // wingspan
+    Positive("sq ft"),                               // equivalent flat plate
+    {0.01, 3.0, true, true, ""},                     // span efficiency
+    Positive(""),                                    // horsepower or rated thrust (unit by kind)
+    {kMinAltitude, kMaxAltitude, true, true, "ft"},  // critical altitude
+    {0.01, 1.0, true, true, ""},                     // prop efficiency
+    Positive("mph"),                                 // prop design speed
+    Positive("rpm"),                                 // RPM (the takeoff thrust divides by it)
+    // The sfc estimate turns negative at full power from 23 on.
+    {0, 23, false, false, ""},                       // compression ratio
+    Positive(""),                                    // sfc
+    {0, 1, true, false, ""},                         // fuel fraction: ln(1 / (1 - f))
+    Positive(""),                                    // L/D
+};
+
+const char* const kRowNames[RowCount] = {
+    "Altitude",  "Weight", "Wing area",         "Wingspan", "Equivalent flat plate",
+    "Span efficiency", "Horsepower", "Critical altitude", "Prop efficiency", "Prop design speed",
+    "RPM",       "Compression ratio", "SFC",   "Fuel fraction", "L/D"};
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+}  // namespace
+
+RowRange RangeOf(int row) { return kRanges[row]; }
+
+const char* RowName(int row, bool jet) {
+  if (row == Power && jet) return "Rated thrust";
+  return kRowNames[row];
+}
+
+std::string ParamRefusal(int row, double v, bool jet) {
+  // A jet does not use the propeller rows, but they are still numbers.
+  if (jet && row >= CriticalAlt && row <= CompRatio && std::isfinite(v)) return {};
+  const RowRange r = kRanges[row];
+  if (std::isfinite(v) && r.Holds(v)) return {};
+  std::string range;
+  if (r.hi == kNoEnd) {
+    range = (r.loIn ? "at least " : "above ") + Number(r.lo);
+  } else if (r.loIn && r.hiIn) {
+    range = "from " + Number(r.lo) + " to " + Number(r.hi);
+  } else {
+    range = (r.loIn ? "at least " : "above ") + Number(r.lo) + (r.hiIn ? " and at most " : " and below ") +
+            Number(r.hi);
+  }
+  const char* unit = row == Power ? (jet ? "lb" : "hp") : r.unit;
+  if (*unit) range += std::string(" ") + unit;
+  return std::string(RowName(row, jet)) + " must be " + range;
+}
+
+std::string ParamsRefusal(const PerfParams& p, bool jet) {
+  for (int row = 0; row < RowCount; ++row) {
+    std::string why = ParamRefusal(row, p[row], jet);
+    if (!why.empty()) return why;
+  }
+  return {};
 }
 
 PerfParams PropellerStart() {

@@ -13,6 +13,7 @@
 // computed prop efficiency or sfc lives in the returned point only.
 #include <array>
 #include <optional>
+#include <string>
 
 namespace vx::perf {
 
@@ -73,6 +74,9 @@ struct PerfPoint {
 // Highest altitude the model accepts (20 km geopotential): the stratosphere
 // law and the sfc altitude factor mean nothing above it.
 inline constexpr double kMaxAltitude = 65617.0;
+// Lowest altitude the model accepts: the standard atmosphere starts 2 km
+// below sea level.
+inline constexpr double kMinAltitude = -6562.0;
 // Start of the isothermal stratosphere (11 km geopotential).
 inline constexpr double kTropopause = 36089.0;
 
@@ -119,19 +123,47 @@ struct VmaxResult {
 VmaxResult FindVmax(const Performance& perf);
 
 struct MaxLD {
+  bool found = false;
   double liftDrag = 0;
   double speed = 0;
+  int evaluations = 0;
 };
 // The best lift-to-drag ratio and the speed it was found at, by a step
-// search from the speed of a lift coefficient near 1.
+// search from the speed of a lift coefficient near 1. Gives up (found
+// false) after kMaxLDEvaluations evaluations, or at a speed or L/D that is
+// not a finite number.
+inline constexpr int kMaxLDEvaluations = 1000;
 MaxLD MaxLiftDrag(const Performance& perf);
 
 // Speed for minimum power of the parabolic polar.
 double MinPowerSpeed(const Performance& perf);
 // Breguet range (miles) with the L/D given, and endurance (hours). Both are
-// the propeller forms: no value for a jet.
+// the propeller forms: no value for a jet, nor when the result is not a
+// finite number.
 std::optional<double> BreguetRange(const Performance& perf, double liftDrag);
 std::optional<double> BreguetEndurance(const Performance& perf);
+
+// The name of a row as its dialog label shows it (row 6 by the kind).
+const char* RowName(int row, bool jet);
+// Why a value of a row means nothing to the model ("Weight must be above 0
+// lb"), or empty when the model can use it: zero or less where the model
+// divides by the value or takes its root, an altitude outside the standard
+// atmosphere, an efficiency or fraction outside its range, and any value
+// that is not a finite number. The propeller rows 7 to 11 of a jet are not
+// used and take any finite value.
+std::string ParamRefusal(int row, double v, bool jet);
+// The acceptable values of a row: from lo to hi, each end in or out.
+struct RowRange {
+  double lo, hi;
+  bool loIn, hiIn;
+  const char* unit;  // "" for none
+  bool Holds(double v) const {
+    return (loIn ? v >= lo : v > lo) && (hiIn ? v <= hi : v < hi);
+  }
+};
+RowRange RangeOf(int row);
+// The refusal of the first refused row of a parameter set, or empty.
+std::string ParamsRefusal(const PerfParams& p, bool jet);
 
 // Start values of the two kinds.
 PerfParams PropellerStart();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/tokenizer.h"
+#include "platform/messages.h"
 
 namespace vx::perf {
 
@@ -145,18 +146,31 @@ std::string PerFileText(const PerData& d) {
   return text;
 }
 
-bool WritePerFile(const std::string& path, const PerData& d) {
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (!f) return false;
-  const std::string text = PerFileText(d);
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
+fs::ReplaceResult SaveTableFile(const std::string& path, const std::tm& when, const TableLines& lines) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) return fs::ReplaceResult::NotOpened;
+  // A failed write shows in the stream's error flag, which Commit checks.
+  WriteTable(out.Get(), when, lines, false);
+  return out.Commit();
 }
 
-std::string AltitudeRefusal(double h) {
-  if (h <= kMaxAltitude) return {};
-  return Format("Altitude above %.0f ft: the performance model ends at 20 km", kMaxAltitude);
+fs::ReplaceResult WritePerFile(const std::string& path, const PerData& d) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) return fs::ReplaceResult::NotOpened;
+  const std::string text = PerFileText(d);
+  std::fwrite(text.data(), 1, text.size(), out.Get());
+  return out.Commit();
+}
+
+bool SaveReported(fs::ReplaceResult result, const std::string& path) {
+  switch (result) {
+    case fs::ReplaceResult::Replaced:
+    case fs::ReplaceResult::BackupNotKept: return true;
+    case fs::ReplaceResult::NotOpened: ShowMessage("Unable to open " + path); break;
+    case fs::ReplaceResult::NotWritten: ShowMessage("Unable to write " + path); break;
+    case fs::ReplaceResult::NotReplaced: ShowMessage("Unable to replace " + path); break;
+  }
+  return false;
 }
 
 PerReadResult ReadPerStream(std::FILE* f) {
@@ -179,13 +193,13 @@ PerReadResult ReadPerStream(std::FILE* f) {
       r.message = "Unexpected end of .per file";
       return r;
     }
-    if (!std::isfinite(v)) {
-      r.message = "Invalid .per file";
-      return r;
-    }
   }
-  r.message = AltitudeRefusal(r.data.values[Altitude]);
-  r.ok = r.message.empty();
+  const std::string why = ParamsRefusal(r.data.values, r.data.flags.jet != 0);
+  if (!why.empty()) {
+    r.message = "Invalid .per file: " + why;
+    return r;
+  }
+  r.ok = true;
   return r;
 }
 

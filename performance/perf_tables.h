@@ -9,6 +9,7 @@
 
 #include "performance/perf_model.h"
 #include "performance/takeoff.h"
+#include "platform/files.h"
 
 namespace vx::perf {
 
@@ -35,6 +36,9 @@ std::string TableDateLine(const std::tm& when);
 // The date line, every line with its line end and, for a printer, a form
 // feed. False when a write failed.
 bool WriteTable(std::FILE* f, const std::tm& when, const TableLines& lines, bool formFeed);
+// A table saved as a file: written beside the target and put in its place
+// when complete, so that a failure leaves an existing file as it was.
+fs::ReplaceResult SaveTableFile(const std::string& path, const std::tm& when, const TableLines& lines);
 
 // The .per parameter file: the six flags and the 15 values, one a line.
 struct PerData {
@@ -43,8 +47,13 @@ struct PerData {
 };
 // The 21 lines of a .per file.
 std::string PerFileText(const PerData& d);
-// Writes the file; false when it cannot be created or written.
-bool WritePerFile(const std::string& path, const PerData& d);
+// Writes the file beside the target and puts it in place when complete; a
+// failure leaves an existing file as it was.
+fs::ReplaceResult WritePerFile(const std::string& path, const PerData& d);
+
+// Says which step of saving a file failed ("Unable to open %s", "Unable to
+// write %s", "Unable to replace %s"); true when the new file is in place.
+bool SaveReported(fs::ReplaceResult result, const std::string& path);
 
 struct PerReadResult {
   bool ok = false;
@@ -52,13 +61,10 @@ struct PerReadResult {
   PerData data;
 };
 // Reads a .per file; refuses a missing file ("File not found"), a file that
-// ends early, a flag other than 0 or 1, a value that is not finite and an
-// altitude the model cannot use.
+// ends early, a flag other than 0 or 1, and a value the model cannot use
+// (ParamRefusal, the row named).
 PerReadResult ReadPerFile(const std::string& path);
 // The same from an open stream.
 PerReadResult ReadPerStream(std::FILE* f);
-
-// The message of an altitude above the model's range, or empty.
-std::string AltitudeRefusal(double h);
 
 }  // namespace vx::perf

@@ -7,6 +7,8 @@
 // Edits notify a change also for text written by code, so every write of an
 // edit by the dialogs themselves is made with their guard on and the change
 // handlers do nothing then.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -19,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
@@ -113,13 +116,7 @@ class CPerfListDlg : public Dialog {
     std::string ext = takeoff_ ? "TO" : "PER";
     std::string path = outputDir_ + (takeoff_ ? "*.to" : "*.per");
     if (!GetFileName(&path, "Performance files (*.per;*.to)|*.per;*.to|All files (*.*)|*.*||", &ext, 0)) return;
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (!f) {
-      ShowMessage(StrFormat("Unable to open %s", path.c_str()));
-      return;
-    }
-    const bool written = WriteTable(f, TableTime(), lines_, false);
-    if (std::fclose(f) != 0 || !written) ShowMessage(StrFormat("Unable to write %s", path.c_str()));
+    SaveReported(SaveTableFile(path, TableTime(), lines_), path);
   }
   void Print() {
     PrinterStream printer;
@@ -283,6 +280,7 @@ class CPerformDlg : public Dialog {
   }
   bool OnInitDialog() override;
   void OnOK() override;
+  void OnCancel() override;
   void OnControl(int id, Notify code) override;
 
  private:
@@ -307,8 +305,10 @@ class CPerformDlg : public Dialog {
   void ShowBreguet();
   void ShowCalcStates();
   void SetKind(bool jet, bool keepEffAndSfc);
+  std::string Refusal(int row, double v) const;
+  bool ConfirmRows();
   void OnEdit(int row);
-  void OnTrack(int row);
+  void OnTrack(int row, Notify code);
   void OnCheck(int id);
   void Tabulate();
   void GetMaxLD();
@@ -324,6 +324,10 @@ class CPerformDlg : public Dialog {
   double vmax_ = 0;
   double breguetLD_ = 15;
   bool guard_ = false;
+  // Per row, the refusal of a typed value that is not taken but may still
+  // be on its way to an acceptable one ("0" of "0.5"); said when the user
+  // next acts.
+  std::array<std::string, RowCount> pending_;
 };
 
 void CPerformDlg::SetRowScale(int i, double v) {
@@ -444,17 +448,52 @@ bool CPerformDlg::OnInitDialog() {
 }
 
 void CPerformDlg::OnOK() {
+  if (!ConfirmRows()) return;
   const bool jet = GetCheck(Ctl::Jet) != 0;
   PerfParams& set = jet ? state_.jet : state_.propeller;
   for (int i = 0; i < RowCount; ++i) {
     const std::string text = GetItemText(Ctl::Edit0 + i);
-    if (!text.empty()) perf_.p[i] = TextToDouble(text);
+    if (!text.empty()) {
+      const double v = TextToDouble(text);
+      if (Refusal(i, v).empty()) perf_.p[i] = v;
+    }
     set[i] = perf_.p[i];
   }
   state_.isJet = jet;
   state_.flatRated = GetCheck(Ctl::FlatRated) != 0;
   state_.constantSpeed = GetCheck(Ctl::ConstantSpeed) != 0;
   EndDialog(IDOK);
+}
+
+// The values are dropped; the powerplant chosen with the radio buttons stays.
+void CPerformDlg::OnCancel() {
+  state_.isJet = perf_.f.jet;
+  state_.flatRated = perf_.f.flatRated;
+  state_.constantSpeed = perf_.f.constantSpeed;
+  EndDialog(IDCANCEL);
+}
+
+// Why a typed value of a row is not taken, or empty.
+std::string CPerformDlg::Refusal(int row, double v) const {
+  // The span efficiency computed from F, b and S does not read its text.
+  if (row == SpanEff && perf_.f.calcSpanEff) return {};
+  return ParamRefusal(row, v, perf_.f.jet != 0);
+}
+
+// Says the refusals still pending and shows the kept values in their rows;
+// false when there was one.
+bool CPerformDlg::ConfirmRows() {
+  bool clean = true;
+  for (int row = 0; row < RowCount; ++row) {
+    if (pending_[row].empty()) continue;
+    const std::string why = std::move(pending_[row]);
+    pending_[row].clear();
+    ShowMessage(why);
+    RefreshRow(row);
+    clean = false;
+  }
+  if (!clean) ShowCalcStates();
+  return clean;
 }
 
 void CPerformDlg::OnEdit(int row) {
@@ -473,16 +512,23 @@ void CPerformDlg::OnEdit(int row) {
     return;
   }
   const double v = TextToDouble(text);
-  if (row == Altitude && v > kMaxAltitude) {
-    ShowMessage(AltitudeRefusal(v));
+  pending_[row].clear();
+  if (std::string why = Refusal(row, v); !why.empty()) {
+    // The value is not taken. A text that typing on may still make
+    // acceptable ("0" of "0.5") is told when the user next acts; any other
+    // at once, and the row shows its value again.
+    const RowRange range = RangeOf(row);
+    if (text.find('-') == std::string::npos && v >= 0 && range.lo >= 0 && !(v > range.lo)) {
+      pending_[row] = std::move(why);
+    } else {
+      ShowMessage(why);
+      RefreshRow(row);
+    }
     return;
   }
   if (row == SpanEff) {
     if (perf_.f.calcSpanEff) p[SpanEff] = SpanEfficiency(p[FlatPlate], p[Wingspan], p[WingArea]);
-    else if (v >= 0.01 && v <= 3.0) p[SpanEff] = v;
-  } else if (row == PropEff) {
-    if (v < 0.01 || v > 1) return;
-    p[PropEff] = v;
+    else p[SpanEff] = v;
   } else {
     p[row] = v;
   }
@@ -514,9 +560,17 @@ void CPerformDlg::OnEdit(int row) {
   ShowBreguet();
 }
 
-void CPerformDlg::OnTrack(int row) {
+void CPerformDlg::OnTrack(int row, Notify code) {
   double v = TickToValue(row, GetPos(Ctl::Trackbar0 + row));
-  if (row == Altitude && v > kMaxAltitude) v = kMaxAltitude;
+  if (row == Altitude) v = std::clamp(v, kMinAltitude, kMaxAltitude);
+  if (!Refusal(row, v).empty()) {
+    // The end of a trackbar may reach a value the model cannot use (a
+    // weight of 0): the row keeps its value, and the thumb goes back to it
+    // when released.
+    if (code == Notify::ThumbPosition) SetPos(Ctl::Trackbar0 + row, ValueToTick(row, perf_.p[row]));
+    return;
+  }
+  pending_[row].clear();
   perf_.p[row] = v;
   WriteEdit(Ctl::Edit0 + row, StrFormat("%.*f", kDecimals[row], v));
   if (row == Altitude) perf_.SetAltitude(v);
@@ -532,8 +586,8 @@ void CPerformDlg::OnCheck(int id) {
     perf_.f.calcPropEff = on;
     if (!on) {
       const std::string text = GetItemText(Ctl::Edit0 + PropEff);
-      if (text.empty()) p[PropEff] = 0.85;
-      else p[PropEff] = TextToDouble(text);
+      const double typed = text.empty() ? 0.85 : TextToDouble(text);
+      p[PropEff] = Refusal(PropEff, typed).empty() ? typed : 0.85;
       RefreshRow(PropEff);
     } else {
       RefreshRow(PropSpeed);
@@ -543,15 +597,17 @@ void CPerformDlg::OnCheck(int id) {
     perf_.f.calcSpanEff = on;
     if (!on) {
       const std::string text = GetItemText(Ctl::Edit0 + SpanEff);
-      p[SpanEff] = text.empty() ? 0.8 : TextToDouble(text);
-      WriteEdit(Ctl::Edit0 + SpanEff, text.empty() ? "0.80" : text);
+      const double typed = text.empty() ? 0.8 : TextToDouble(text);
+      p[SpanEff] = Refusal(SpanEff, typed).empty() ? typed : 0.8;
+      WriteEdit(Ctl::Edit0 + SpanEff, text.empty() || p[SpanEff] != typed ? "0.80" : text);
     }
   } else {
     perf_.f.calcSfc = on;
     if (!on) {
       const std::string text = GetItemText(Ctl::Edit0 + Sfc);
-      if (text.empty()) p[Sfc] = perf_.f.jet ? 0.55 : 0.42;
-      else p[Sfc] = TextToDouble(text);
+      const double kindSfc = perf_.f.jet ? 0.55 : 0.42;
+      const double typed = text.empty() ? kindSfc : TextToDouble(text);
+      p[Sfc] = Refusal(Sfc, typed).empty() ? typed : kindSfc;
       RefreshRow(Sfc);
     } else {
       RefreshRow(CompRatio);
@@ -578,6 +634,12 @@ void CPerformDlg::Tabulate() {
 
 void CPerformDlg::GetMaxLD() {
   const MaxLD best = MaxLiftDrag(perf_);
+  if (!best.found) {
+    // The search did not settle: the L/D row keeps its value.
+    WriteEdit(Ctl::MaxLD, "NA");
+    WriteEdit(Ctl::LDSpeed, "NA");
+    return;
+  }
   perf_.p[LiftDrag] = best.liftDrag;
   RefreshRow(LiftDrag);
   breguetLD_ = best.liftDrag;
@@ -607,7 +669,7 @@ void CPerformDlg::SaveData() {
   PerData d;
   d.flags = perf_.f;
   d.values = perf_.p;
-  if (!WritePerFile(path, d)) ShowMessage(StrFormat("Unable to open %s", path.c_str()));
+  SaveReported(WritePerFile(path, d), path);
 }
 
 void CPerformDlg::GetData() {
@@ -642,10 +704,13 @@ void CPerformDlg::OnControl(int id, Notify code) {
   }
   if (id >= Ctl::Trackbar0 && id < Ctl::Trackbar0 + RowCount &&
       (code == Notify::ThumbTrack || code == Notify::ThumbPosition)) {
-    if (!guard_) OnTrack(id - Ctl::Trackbar0);
+    if (!guard_) OnTrack(id - Ctl::Trackbar0, code);
     return;
   }
   if (code != Notify::Click) return Dialog::OnControl(id, code);
+  // A refused value still in its edit is said before any other button acts,
+  // which then acts on the values kept. OK stays open after saying it.
+  if (id != IDCANCEL && id != IDOK) ConfirmRows();
   switch (id) {
     case Ctl::Propeller:
     case Ctl::Jet: SetKind(id == Ctl::Jet, false); return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "display/view.h"
+#include "flap/commands.h"
 #include "formats/bld_file.h"
 #include "formats/lft_file.h"
 #include "formats/save_files.h"
@@ -365,7 +366,12 @@ void CMainWnd::OnFileOpen() {
   const auto bodyNamesBefore = set.bodyNames;
   const auto wingNamesBefore = set.wingNames;
   const int wingCountBefore = set.WingNameCount;
-  if (!ReadBld(buildFile, set, units, settings_.dirs, records_.centerOfGravity, st.flaps)) return;
+  // The flap files are the ones this build file names (none when it names
+  // none); the flap designer takes the travel file name when it opens.
+  BldFlapFiles flaps;
+  if (!ReadBld(buildFile, set, units, settings_.dirs, records_.centerOfGravity, flaps)) return;
+  st.flaps = flaps;
+  SetBuildTravelName(flaps.travelGiven ? flaps.travel : std::string());
   const bool namesBodies = set.bodyNames != bodyNamesBefore;
   const bool namesWings = set.wingNames != wingNamesBefore || set.WingNameCount != wingCountBefore;
   if (units != records_.units) {

@@ -35,6 +35,10 @@ int NamedEntries(const auto& names) {
 
 CMainWnd::CMainWnd() {
   programDir_ = fs::ProgramDir();
+  // The program works in its own directory, wherever it was started from:
+  // a file name typed without a directory is found beside the program, where
+  // the data directories start and where the output commands write.
+  fs::SetCurrentDir(programDir_);
   iniPath_ = programDir_ + "vx.ini";
   Create("VANTROSE", MainMenuName);
   SetViewWindow(this);

@@ -36,9 +36,10 @@ inline constexpr const char* MainToolbarName = "200";
 
 class CMainWnd : public FrameWindow {
  public:
-  // Builds the records with their English defaults, reads vx.ini from the
-  // program's directory, loads the start-up data set, creates the frame with
-  // its menu and toolbar and sets the default view angles.
+  // Makes the program's directory the working directory, builds the
+  // records with their English defaults, reads vx.ini from there, loads the
+  // start-up data set, creates the frame with its menu and toolbar and sets
+  // the default view angles.
   CMainWnd();
   ~CMainWnd() override;
 

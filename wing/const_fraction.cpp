@@ -104,29 +104,46 @@ double FractionFS(const Wing& wing, double t, double station, const DirSettings&
   return rib.leadingEdge.x + Fraction(t) * (rib.trailingEdge.x - rib.leadingEdge.x);
 }
 
-FractionOutcome ConstFractionLine(const Wing& wing, double t, double s0, double s1, const SectionParts& parts,
-                                  Records& r, const DirSettings& dirs, Point3& out) {
-  double xa = FractionFS(wing, t, s0, dirs);
-  double xb = FractionFS(wing, t, s1, dirs);
+FractionLines::FractionLines(const Wing& wing, double s0, double s1, const SectionParts& parts, Records& records,
+                             const DirSettings& dirs)
+    : wing_(wing), s0_(s0), s1_(s1), parts_(parts), r_(records), dirs_(dirs) {}
+
+FractionOutcome FractionLines::Sample() {
+  const double span = std::fabs(s1_ - s0_);
+  const double inc = r_.c(ConstSlot::Increment);
+  const double whole = inc > 0 ? std::floor(span / inc) : 0.0;
+  if (!(whole + 1 >= 5)) return FractionOutcome::TooCoarse;
+  const int m = static_cast<int>(whole) + 1;
+  const double ds = (s0_ - s1_) / (m - 1);
+  ribs_.reserve(static_cast<size_t>(m));
+  for (int i = 0; i < m; ++i) {
+    const double s = i == m - 1 ? s0_ : s1_ + i * ds;
+    WingBreak rib;
+    const int made = RibWithSection(wing_, s, rib, dirs_);
+    if (made < 0) return FractionOutcome::NotFound;
+    if (made == 0) continue;  // only a warning: no point of the line here
+    ribs_.push_back(std::move(rib));
+  }
+  return FractionOutcome::Found;
+}
+
+FractionOutcome FractionLines::Line(double t, Point3& out) {
+  double xa = FractionFS(wing_, t, s0_, dirs_);
+  double xb = FractionFS(wing_, t, s1_, dirs_);
   if (xa == NoVal || xb == NoVal) return FractionOutcome::NotFound;
 
-  const double span = std::fabs(s1 - s0);
-  const double inc = r.c(ConstSlot::Increment);
-  const double whole = inc > 0 ? std::floor(span / inc) : 0.0;
-  if (!(whole + 1 >= 5)) {
+  if (!sampled_) {
+    sampled_ = true;
+    sampling_ = Sample();
+  }
+  if (sampling_ == FractionOutcome::TooCoarse) {
     ShowMessage("Increment too large for this procedure");
     return FractionOutcome::TooCoarse;
   }
-  const int m = static_cast<int>(whole) + 1;
-  const double ds = (s0 - s1) / (m - 1);
+  if (sampling_ == FractionOutcome::NotFound) return FractionOutcome::NotFound;
   std::vector<Point2> line;
-  line.reserve(static_cast<size_t>(m));
-  for (int i = 0; i < m; ++i) {
-    const double s = i == m - 1 ? s0 : s1 + i * ds;
-    WingBreak rib;
-    const int made = RibWithSection(wing, s, rib, dirs);
-    if (made < 0) return FractionOutcome::NotFound;
-    if (made == 0) continue;  // only a warning: no point of the line here
+  line.reserve(ribs_.size());
+  for (const WingBreak& rib : ribs_) {
     Point3 p;
     if (!RibFractionPoint(rib, t, p)) {
       ShowMessage("Failed to construct constant-fraction line");
@@ -136,8 +153,8 @@ FractionOutcome ConstFractionLine(const Wing& wing, double t, double s0, double 
   }
   if (line.size() < 2) return FractionOutcome::NotFound;
 
-  const double tol = r.c(ConstSlot::Tolerance);
-  Search search(wing, t, line, parts, r, dirs);
+  const double tol = r_.c(ConstSlot::Tolerance);
+  Search search(wing_, t, line, parts_, r_, dirs_);
   // Both ends must cross; an end that does not moves toward the other by a
   // tenth of their distance, at most ten tries in all.
   Crossing ca, cb;
@@ -184,6 +201,11 @@ FractionOutcome ConstFractionLine(const Wing& wing, double t, double s0, double 
     }
   }
   return FractionOutcome::NotFound;
+}
+
+FractionOutcome ConstFractionLine(const Wing& wing, double t, double s0, double s1, const SectionParts& parts,
+                                  Records& r, const DirSettings& dirs, Point3& out) {
+  return FractionLines(wing, s0, s1, parts, r, dirs).Line(t, out);
 }
 
 }  // namespace vx

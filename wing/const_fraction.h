@@ -7,6 +7,8 @@
 //
 // Chord parameter t: 0 (leading edge) to 1 (trailing edge) on the first
 // surface, 1 to 2 on the second; the chord fraction is t, or t - 1.
+#include <vector>
+
 #include "formats/dirs.h"
 #include "geometry/frames.h"
 #include "model/points.h"
@@ -37,5 +39,28 @@ enum class FractionOutcome { Found, NotFound, TooCoarse };
 // warning is left out of the line.
 FractionOutcome ConstFractionLine(const Wing& wing, double t, double s0, double s1, const SectionParts& parts,
                                   Records& records, const DirSettings& dirs, Point3& out);
+
+// The constant-fraction lines of one span range, s1 to s0, as
+// ConstFractionLine gives them. The ribs the lines are sampled on are the
+// same for every fraction: they are made once, when the first line is
+// asked for, and serve all the others.
+class FractionLines {
+ public:
+  FractionLines(const Wing& wing, double s0, double s1, const SectionParts& parts, Records& records,
+                const DirSettings& dirs);
+  FractionOutcome Line(double t, Point3& out);
+
+ private:
+  FractionOutcome Sample();
+
+  const Wing& wing_;
+  double s0_, s1_;
+  const SectionParts& parts_;
+  Records& r_;
+  const DirSettings& dirs_;
+  bool sampled_ = false;
+  FractionOutcome sampling_ = FractionOutcome::NotFound;
+  std::vector<WingBreak> ribs_;
+};
 
 }  // namespace vx

@@ -464,6 +464,12 @@ void EditProfileCommand(CommandContext& c) {
   }
   if (!ConfirmOutput(output)) return;
   const Written written = WriteResult(c, kept, run, option, input, result, output);
+  if (written == Written::Whole && option == ProfileChoice::Revolution && c.data.BodyCount == 0) {
+    // The new body becomes the current body name. A loaded part keeps
+    // its own: File > Save writes part 0 under that name, and would write
+    // the loaded body over the new file.
+    c.data.bodyNames[0] = fs::NamePart(output);
+  }
   if (written == Written::Whole)
     ShowMessage("Section saved as " + Upper(output));
   else if (written == Written::Failed)

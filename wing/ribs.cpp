@@ -298,7 +298,7 @@ class RibWriter {
   void Head() {
     switch (form_) {
       case RibForm::Patch:
-        PutPatch1(f_, 0, 2, 1, 0, patchName_, g_patchForm);
+        PutPatch1(f_, 0, 1, 1, 0, patchName_, g_patchForm);
         break;
       case RibForm::Dxf:
         if (!continuation_) DxfBegin(f_);

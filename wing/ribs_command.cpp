@@ -44,6 +44,9 @@ struct RibSettings {
   bool rangeSet = false;
   double start = 0.0, stop = 0.0;
   bool trueView = false, reverse = false, profile = false, filed = false;
+  // The step as typed; it goes into the constants only once the request is
+  // accepted.
+  double step = 0.0;
   PlaneSpec plane;  // derived from the anchor and cants by Request
 };
 
@@ -106,7 +109,7 @@ class CRibDlg : public Dialog {
     show(Ctl::Z, s_->cants[2]);
     show(Ctl::Start, s_->start);
     show(Ctl::Stop, s_->stop);
-    show(Ctl::Step, r_->c(ConstSlot::Step));
+    show(Ctl::Step, s_->step);
     show(Ctl::Offset, r_->c(ConstSlot::SurfaceOffset));
     SetItemText(Ctl::Count, StrFormat("%d", s_->count));
     SetCheck(Ctl::TrueView, s_->trueView);
@@ -138,7 +141,7 @@ class CRibDlg : public Dialog {
     read(Ctl::Z, s_->cants[2]);
     read(Ctl::Start, s_->start);
     read(Ctl::Stop, s_->stop);
-    read(Ctl::Step, r_->c(ConstSlot::Step));
+    read(Ctl::Step, s_->step);
     read(Ctl::Offset, r_->c(ConstSlot::SurfaceOffset));
     const std::string count = GetItemText(Ctl::Count, 256);
     if (!count.empty()) s_->count = TextToInt(count);
@@ -162,10 +165,17 @@ class CRibDlg : public Dialog {
   bool* cancelled_;
 };
 
-// Derives the request from the settings: options, plane and stations.
+// Derives the request from the settings: options, plane and stations. A
+// refused request leaves the constants as they were: the counts and the
+// step are checked before any of them is stored.
 bool Request(CommandContext& c, RibSettings& s) {
   Records& r = c.records;
   const bool vertical = c.data.wing.spanAxis != 0;
+  if (s.count < 3) {
+    ShowMessage(StrFormat("Not enough chordwise stations (%d)", s.count));
+    return false;
+  }
+  double step = s.step;  // as typed; slices step by its size
   if (s.trueView) r.option(OptionSlot::TrueCoords) = 1;
   if (s.reverse) r.option(RibOption::Reverse) = 1;
   if (s.profile) r.option(OptionSlot::NormalCoords) = 1;
@@ -180,8 +190,7 @@ bool Request(CommandContext& c, RibSettings& s) {
     stations = {station};
   } else {
     double start = s.start, stop = s.stop;
-    double step = std::fabs(r.c(ConstSlot::Step));
-    r.c(ConstSlot::Step) = step;
+    step = std::fabs(step);
     if (start > stop) {
       r.option(RibOption::Descending) = 1;
       std::swap(start, stop);
@@ -196,9 +205,15 @@ bool Request(CommandContext& c, RibSettings& s) {
     StationSettings settings;
     settings.step = step;
     settings.spanAxis = c.data.wing.spanAxis;
-    if (start == stop) stations = {start};
-    else if (DistributeStations(stations, settings, 4, 8) == 0) return false;
+    if (start == stop) {
+      stations = {start};
+    } else if (DistributeStations(stations, settings, 4, 8) == 0) {
+      // A zero step cannot reach the stop; say so rather than draw nothing.
+      if (!(step > 0.0)) ShowMessage("Invalid parameter: STEP must be greater than 0");
+      return false;
+    }
   }
+  r.c(ConstSlot::Step) = step;
   c.stations.wing = stations;
   r.ic(IntSlot::WingStations) = static_cast<int>(stations.size());
   r.ic(IntSlot::Panels) = r.ic(IntSlot::StationCount) = s.count;
@@ -250,6 +265,7 @@ void RibsCommand(CommandContext& c) {
       s.rangeSet = true;
     }
     s.count = r.ic(IntSlot::StationCount);
+    s.step = r.c(ConstSlot::Step);
     bool cancelled = true;
     CRibDlg dlg(c.owner, &s, &r, &cancelled);
     dlg.DoModal();

@@ -204,10 +204,11 @@ int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& r, const D
                                            : box[BoxMaxBL] + d;
     N = 2 * n - 1;
     curve.assign(static_cast<size_t>(N), BreakMarker());
+    FractionLines lines(wing, s0, s1, parts, r, dirs);
     for (int i = 0; i < N; ++i) {
       const double t = i < n ? c[static_cast<size_t>(n - 1 - i)] : 1.0 + c[static_cast<size_t>(i - n + 1)];
       Point3 p;
-      const FractionOutcome o = ConstFractionLine(wing, t, s0, s1, parts, r, dirs, p);
+      const FractionOutcome o = lines.Line(t, p);
       if (o == FractionOutcome::TooCoarse) return 0;
       if (o == FractionOutcome::Found) {
         curve[static_cast<size_t>(i)] = p;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "geometry/airfoil.h"
 #include "geometry/cosspace.h"
@@ -36,6 +37,15 @@ std::string Format(const char* format, int a, int b) {
   return text;
 }
 
+struct CachedSection {
+  fs::FileStamp stamp;
+  std::vector<Point2> points;
+};
+
+// Break sections read from their files, by path (and respacing); the
+// program's one thread reads it.
+std::unordered_map<std::string, CachedSection> breakSections;
+
 // The section of a break read from its file, with its point count; empty
 // after "%s not found" or "%s is defective".
 std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& dirs,
@@ -45,6 +55,16 @@ std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& di
     std::string base = brk.sectionFile.substr(0, brk.sectionFile.find('.'));
     ShowMessage(fs::UpperName(dirs.current.sd + base + ".SD") + " not found");
     return {};
+  }
+  // A section read before is given again while its file is unchanged: a
+  // junction or a fillet makes a hundred ribs and more between the same two
+  // breaks, each of which needs both their sections.
+  fs::FileStamp stamp;
+  const bool stamped = fs::StampOf(path, stamp);
+  const std::string key = respaceTo59 ? path + "\n59" : path;
+  if (stamped) {
+    const auto it = breakSections.find(key);
+    if (it != breakSections.end() && it->second.stamp == stamp) return it->second.points;
   }
   const int count = CountSdPoints(path);
   std::vector<Point2> section;
@@ -62,6 +82,12 @@ std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& di
   if (!ok) {
     ShowMessage(fs::UpperName(path) + " is defective");
     return {};
+  }
+  if (stamped) {
+    // A few sections are in use at a time: past the limit it starts afresh.
+    constexpr size_t kMaxSections = 64;
+    if (breakSections.size() >= kMaxSections) breakSections.clear();
+    breakSections[key] = {std::move(stamp), section};
   }
   return section;
 }

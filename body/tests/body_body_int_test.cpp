@@ -241,6 +241,47 @@ TEST(BodyIntCurves, CrossingOnTheFirstInBoxPointIsNotReported) {
             0);
 }
 
+// Two cylinders at right angles, read from their body files: CYL about the
+// FS axis (radius 10) and an upright one of radius 5.5 about FS 50.25 from
+// WL -15 to 15, whose Bottom sections are rectangles (K 1) of half-breadth
+// b = sqrt(5.5^2 - (FS - 50.25)^2). They meet on the starboard side at
+// BL b, WL +/- sqrt(100 - b^2): two curves, one below and one above the
+// waist, each with a point at every station, whether the stations come in
+// a fixed step or one at a time, at a fine and a coarse sampling. The
+// lower crossing lies where the upright side meets the box edge, at the
+// far end of the scan's bracket.
+TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
+  Body across, upright;
+  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/HCYL.LFT", across, DirSettings{}), 1);
+  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/VCYL.LFT", upright, DirSettings{}), 1);
+  BodyGroup first = GroupOf(across), second = GroupOf(upright);
+  Records r = RunRecords(0, 100);
+  r.c(ConstSlot::Step) = 0.5;
+  const std::vector<double> stepped = BodyIntStations(second, r, BodyIntStationRequest{});
+  ASSERT_EQ(stepped.size(), 22u);  // FS 45 to 55.5
+  const std::vector<double> single = {52};
+  for (const double increment : {0.1, 0.35}) {
+    for (const std::vector<double>* stations : {&stepped, &single}) {
+      SCOPED_TRACE(::testing::Message() << stations->size() << " stations, increment " << increment);
+      r.c(ConstSlot::Increment) = increment;
+      const BodyIntCurves got = TraceBodyBody(first, second, *stations, r, true, 1, false);
+      ASSERT_EQ(got.curves.size(), 2u);
+      for (const std::vector<Point3>& curve : got.curves) {
+        ASSERT_EQ(curve.size(), stations->size());
+        const double side = curve[0].z > 0 ? 1 : -1;
+        for (size_t i = 0; i < curve.size(); ++i) {
+          const Point3& p = curve[i];
+          const double b = std::sqrt(5.5 * 5.5 - (p.x - 50.25) * (p.x - 50.25));
+          EXPECT_EQ(p.x, (*stations)[i]);
+          EXPECT_NEAR(p.y, b, 1e-4) << "FS " << p.x;
+          EXPECT_NEAR(p.z, side * std::sqrt(100 - b * b), 1e-4) << "FS " << p.x;
+        }
+      }
+      EXPECT_LT(got.curves[0][0].z * got.curves[1][0].z, 0);  // one below, one above
+    }
+  }
+}
+
 class BodyIntScripted : public Scripted {};
 
 // Twenty crossings at a station: nineteen curves, the bell and the message.

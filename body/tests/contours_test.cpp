@@ -110,11 +110,11 @@ TEST_F(ContoursTest, RevolutionCutsFollowTheRadius) {
 }
 
 // A part that is not a Bottom part starts its contours at the lower end of
-// its first strip: the demo nacelle's M1 point, BL 40 and WL -8 at its fore
+// its first strip: the pod set's nacelle's M1 point, BL 40 and WL -8 at its fore
 // end (FS 60).
 TEST_F(ContoursTest, StripsPartStartsAtItsFirstStrip) {
   Body nacelle;
-  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/../../../demo/NACELLE.LFT", nacelle, DirSettings{}), 1);
+  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/../../../fixtures/pod_demo/NACELLE.LFT", nacelle, DirSettings{}), 1);
   ASSERT_EQ(nacelle.kind, BodyKind::Strips);
   Load(nacelle);
   set.SymmetricSet = 0;

@@ -1,13 +1,15 @@
-// The sections of the demo data set, fuselage and nacelle traced as one
-// outline, where the nacelle joins the fuselage.
+// The sections of the demo data set (fuselage and canopy) and of the pod set
+// kept for the tests (fuselage and nacelle), each traced as one outline.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "formats/dirs.h"
 #include "formats/lft_file.h"
+#include "formats/tests/demo_set.h"
 #include "geometry/csec.h"
 #include "geometry/oblique.h"
 #include "geometry/tests/outline_checks.h"
@@ -16,11 +18,78 @@
 namespace vx {
 namespace {
 
+// The demo set of demo/ as the start-up loader leaves it: the fuselage and
+// the canopy on its back, two symmetric parts.
+class DemoOutline : public Scripted {
+ protected:
+  void Load() { ASSERT_TRUE(test::LoadDemoParts(set)); }
+  std::vector<Point2> Ring(double fs, int first, int last) {
+    return testing::SectionRing(set, fs, first, last, 0.1);  // the demo's Increment
+  }
+  DataSet set;
+};
+
+// At the 20 stations of the README's first steps (FS 10 to 295 in steps of
+// 15) the outline of fuselage and canopy is a simple closed curve, every
+// point and every edge's middle lies on the section of one of the two parts
+// (a stroke across empty space would leave it), no point lies inside the
+// other part, and it reaches the extremes of both: the canopy stands out of
+// the fuselage at the six stations from FS 55 to 130.
+TEST_F(DemoOutline, IsTheOuterOutlineOfFuselageAndCanopy) {
+  ASSERT_NO_FATAL_FAILURE(Load());
+  constexpr double kTol = 0.05;  // half the Increment
+  int canopyShows = 0;
+  for (int i = 0; i < 20; ++i) {
+    const double fs = 10 + 15 * i;
+    SCOPED_TRACE(fs);
+    const std::vector<Point2> ring = Ring(fs, 0, 1);
+    ASSERT_GT(ring.size(), 100u);
+    EXPECT_EQ(testing::CrossingEdges(ring), 0);
+    std::vector<std::vector<Point2>> own;
+    for (int part = 0; part < 2; ++part)
+      if (std::vector<Point2> r = Ring(fs, part, part); !r.empty()) own.push_back(std::move(r));
+    ASSERT_FALSE(own.empty());
+    int strays = 0, buried = 0;
+    for (size_t k = 0; k < ring.size(); ++k) {
+      const Point2 p = ring[k], q = ring[(k + 1) % ring.size()];
+      const Point2 mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
+      for (const Point2 at : {p, mid}) {
+        const testing::RingsDistance d = testing::DistanceToRings(at, own, kTol);
+        if (d.nearest > kTol) ++strays;
+        if (d.buried) ++buried;
+      }
+    }
+    EXPECT_EQ(strays, 0);
+    EXPECT_EQ(buried, 0);
+    // The outline's extremes are those of the parts together.
+    auto extent = [](const std::vector<Point2>& r, auto pick) {
+      double lo = 1e9, hi = -1e9;
+      for (const Point2& p : r) lo = std::min(lo, pick(p)), hi = std::max(hi, pick(p));
+      return std::array<double, 2>{lo, hi};
+    };
+    const auto bl = [](Point2 p) { return p.x; };
+    const auto wl = [](Point2 p) { return p.y; };
+    double top = -1e9, bottom = 1e9, widest = 0;
+    for (const auto& r : own) {
+      top = std::max(top, extent(r, wl)[1]);
+      bottom = std::min(bottom, extent(r, wl)[0]);
+      widest = std::max(widest, extent(r, bl)[1]);
+    }
+    EXPECT_NEAR(extent(ring, wl)[1], top, kTol);
+    EXPECT_NEAR(extent(ring, wl)[0], bottom, kTol);
+    EXPECT_NEAR(extent(ring, bl)[1], widest, kTol);
+    EXPECT_NEAR(extent(ring, bl)[0], -widest, kTol);  // both parts are symmetric about BL 0
+    if (own.size() == 2 && extent(own[1], wl)[1] > extent(own[0], wl)[1] + kTol) ++canopyShows;
+  }
+  EXPECT_EQ(canopyShows, 6);
+  EXPECT_TRUE(script.Messages().empty()) << script.LastMessage();
+}
+
 class DemoSections : public Scripted {
  protected:
-  // The demo set: the fuselage and its nacelle, each a part of its own.
+  // The pod set: the fuselage and its nacelle, each a part of its own.
   void Load() {
-    const std::string demo = VX_CONTOURS_FIXTURES "/../../../demo/";
+    const std::string demo = VX_CONTOURS_FIXTURES "/../../../fixtures/pod_demo/";
     ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], DirSettings{}), 1);
     ASSERT_EQ(ReadLft(demo + "NACELLE.LFT", set.parts[1], DirSettings{}), 1);
     set.BodyCount = 2;

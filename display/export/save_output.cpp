@@ -1,5 +1,6 @@
 #include "display/export/save_output.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "display/export/curve_text.h"
@@ -48,6 +49,56 @@ std::string SaveOutputPath(Records& r, const SaveTarget& target, const SaveFileR
   return path;
 }
 
+namespace {
+
+// A Save output file written anew: its text goes to a file beside the
+// target, which takes the target's place when the stream is closed, however
+// the writer closes it; a failure then leaves an existing file as it was
+// and says which step failed. A failed write is kept in the replacing
+// file's error flag until then, so the writer is told once, at the close.
+struct ReplacingOutput {
+  fs::ReplacingFile file;
+  std::string path;
+  off64_t written = 0;
+  explicit ReplacingOutput(const std::string& target) : file(target), path(target) {}
+};
+
+ssize_t OutputWrite(void* cookie, const char* data, size_t size) {
+  auto* out = static_cast<ReplacingOutput*>(cookie);
+  std::fwrite(data, 1, size, out->file.Get());
+  out->written += static_cast<off64_t>(size);
+  return static_cast<ssize_t>(size);
+}
+
+// Only the position can be asked for (ftell): the text runs forward.
+int OutputSeek(void* cookie, off64_t* offset, int whence) {
+  auto* out = static_cast<ReplacingOutput*>(cookie);
+  if (!(*offset == 0 && whence == SEEK_CUR) && !(*offset == out->written && whence == SEEK_SET)) return -1;
+  *offset = out->written;
+  return 0;
+}
+
+int OutputClose(void* cookie) {
+  auto* out = static_cast<ReplacingOutput*>(cookie);
+  const int placed = CommitReplacing(out->file, out->path);
+  delete out;
+  return placed ? 0 : EOF;
+}
+
+fs::File OpenReplacingOutput(const std::string& path) {
+  auto* out = new ReplacingOutput(path);
+  if (!out->file.IsOpen()) {
+    delete out;
+    return nullptr;
+  }
+  const cookie_io_functions_t io{nullptr, &OutputWrite, &OutputSeek, &OutputClose};
+  std::FILE* f = ::fopencookie(out, "w", io);
+  if (!f) delete out;
+  return fs::File(f);
+}
+
+}  // namespace
+
 SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileRequest& q) {
   SaveFile out;
   out.path = path;
@@ -59,8 +110,10 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
     // The new entities join the existing drawing; its tail is cut off only
     // once the shortened copy is complete.
     out.file = DxfAppend(fs::File{}, path);
+  } else if (out.append) {
+    out.file = fs::Open(path, "a");
   } else {
-    out.file = fs::Open(path, out.append ? "a" : "w");
+    out.file = OpenReplacingOutput(path);
   }
   return out;
 }

@@ -78,7 +78,10 @@ std::string SaveOutputPath(Records& records, const SaveTarget& target, const Sav
 
 // Opens `path`: option 59 is cleared when no such file exists; with it the
 // file is opened for appending ("a", or through DxfAppend for DXF), else
-// written anew ("w").
+// written anew beside it, taking its place when the stream is closed
+// (fs::ReplacingFile): a failed write or rename leaves an existing file as
+// it was and is said at the close ("Unable to write %s", "Unable to replace
+// %s"), and fclose gives EOF.
 SaveFile OpenSaveOutput(Records& records, const std::string& path, const SaveFileRequest& request);
 
 // SaveOutputPath, then OpenSaveOutput.

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "body/body_dimensions_command.h"
@@ -931,7 +934,7 @@ TEST_F(StarLineTest, ARefusedStarSLeavesABodyThatReadsBack) {
 // the Undo of it.
 TEST_F(SegmentToolsTest, TheDemoFuselagesTkFollowsBkThroughAnEditAndItsUndo) {
   Body fuselage;
-  ASSERT_EQ(ReadLft(std::string(VX_SOURCE_DIR) + "/demo/FUSELAGE.LFT", fuselage, DirSettings{}), 1);
+  ASSERT_EQ(ReadLft(std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/FUSELAGE.LFT", fuselage, DirSettings{}), 1);
   ASSERT_EQ(fuselage.lines[5].copyOf, 4);
   data = SetOf({fuselage});
   data.bodyNames[0] = dir / "fuselage.lft";
@@ -1448,6 +1451,331 @@ TEST_F(DragTest, MoveEndBringsEveryLineToTheNewEndAndIsRefusedPastAJoint) {
   Drag(e, PixelAt(-5, -9), PixelAt(5, -9));
   for (int i = 0; i < b.lineCount(); ++i) EXPECT_TRUE(SameSegments(b.lines[i], moved.lines[i])) << i;
   EXPECT_EQ(records.c(ConstSlot::RangeFore), -5.0);
+  EXPECT_TRUE(script.Empty());
+}
+
+// ------------------------------------------------------ saved and read back
+
+// The lines read back from a saved body against the lines in memory, to the
+// 4 decimals of the file: copy references, segment counts, ends, the corner
+// and K factor of every conic, and the filed points (which the reader fits
+// again to the ends it reads).
+void ExpectSameLines(const Body& memory, const Body& back) {
+  ASSERT_EQ(back.lineCount(), memory.lineCount());
+  const double printed = 0.5e-4 + 1e-9, refitted = 2e-4;
+  auto near = [](Point2 a, Point2 b, double tol) {
+    return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+  };
+  auto text = [](Point2 p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; };
+  for (int k = 0; k < memory.lineCount(); ++k) {
+    const Moldline &m = memory.lines[k], &r = back.lines[k];
+    SCOPED_TRACE("line " + std::to_string(k));
+    EXPECT_EQ(r.copyOf, m.copyOf);
+    ASSERT_EQ(r.count(), m.count());
+    for (int i = 0; i < m.count(); ++i) {
+      SCOPED_TRACE("segment " + std::to_string(i));
+      const Segment &a = m.segments[i], &b = r.segments[i];
+      EXPECT_TRUE(near(a.foreEnd, b.foreEnd, printed)) << text(a.foreEnd) << " read " << text(b.foreEnd);
+      EXPECT_TRUE(near(a.aftEnd, b.aftEnd, printed)) << text(a.aftEnd) << " read " << text(b.aftEnd);
+      const bool conic = !a.IsFiled() && a.k != 0.0;
+      EXPECT_EQ(!b.straight, conic);
+      if (conic) {
+        EXPECT_FALSE(a.straight) << "a K factor on a segment without a corner";
+        EXPECT_TRUE(near(a.corner, b.corner, printed)) << text(a.corner) << " read " << text(b.corner);
+        EXPECT_NEAR(a.k, b.k, printed);
+      }
+      ASSERT_EQ(b.filedCount(), a.filedCount());
+      if (!a.IsFiled()) continue;
+      EXPECT_EQ(b.filedMirrored, a.filedMirrored);
+      EXPECT_EQ(fs::NamePart(b.filedPath), fs::NamePart(a.filedPath));
+      for (int j = 0; j < a.filedCount(); ++j)
+        EXPECT_TRUE(near(a.filedPoints[j], b.filedPoints[j], refitted))
+            << j << ": " << text(a.filedPoints[j]) << " read " << text(b.filedPoints[j]);
+    }
+  }
+}
+
+// The demo bodies and one made from the demo fuselage whose BW holds filed
+// points from FS 60 to 200 and whose TW is BW mirrored ("=-BW"), each as
+// the body reader gives it.
+class SavedBodyTest : public DragTest {
+ protected:
+  void SetUp() override {
+    DragTest::SetUp();
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
+    ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", fuselage, DirSettings{}), 1);
+    ASSERT_EQ(ReadLft(demo + "NACELLE.LFT", nacelle, DirSettings{}), 1);
+    Body b = fuselage;
+    test::WriteAll(dir / "PTS.DAT", "0 0\n30 1\n90 1.5\n140 0\n");
+    Segment& s = b.lines[0].segments[1];
+    ASSERT_EQ(ReadFiledPoints(dir / "PTS.DAT", b, 0, 1, true, false), 4);
+    s.filedPoints.back() = s.aftEnd;
+    ASSERT_EQ(MakeLineCopy(b, 2, 0, true), 1);
+    ASSERT_EQ(WriteLft(b, dir / "FILED.LFT"), 1);
+    ASSERT_EQ(ReadLft(dir / "FILED.LFT", filed, dirs), 1);
+    // Filed points for Segment > Filed points: three columns, of which the
+    // body reader takes the third for a waterline line.
+    test::WriteAll(dir / "PTS3.DAT", "0 0 0\n1 2 1\n2 3 1.5\n4 5 2\n");
+  }
+  // Opens the editor on line `line` of `body`, saved as CASE.LFT.
+  CLineEditWnd* Edit(const Body& body, int line) {
+    data = SetOf({body});
+    data.bodyNames[0] = "case";
+    data.perLine.assign(9, 0);
+    const Moldline& bw = body.lines[0];
+    records.c(ConstSlot::RangeFore) = records.c(ConstSlot::Start) = bw.segments.front().foreEnd.x;
+    records.c(ConstSlot::RangeAft) = records.c(ConstSlot::Stop) = bw.segments.back().aftEnd.x;
+    LastEdited(EditMode::Body) = {};
+    return OpenOnLine(line);
+  }
+  // Saves the edited body; "" when nothing was written.
+  std::string Save(CLineEditWnd* e) {
+    const std::string path = dir / "CASE.LFT";
+    if (!fs::Resolve(path).empty()) script.Message(MsgResult::Ok, "exists. Overwrite?");
+    e->UserCommand(EditCmd::Save);
+    const std::string written = fs::Resolve(path);
+    return written.empty() ? std::string() : test::ReadAll(written);
+  }
+  // The saved body read back against the body in memory.
+  void ExpectReadsBack() {
+    Body back;
+    ASSERT_EQ(ReadLft(dir / "CASE.LFT", back, dirs), 1);
+    ExpectSameLines(data.parts[0], back);
+  }
+  double ValueAt(int line, double fs) {
+    double v = 0;
+    LineAt(data.parts[0].lines[line], fs, v);
+    return v;
+  }
+
+  Body fuselage, nacelle, filed;
+};
+
+// The demo fuselage's BW is straight from FS 60 to 200: a K factor there has
+// no corner to shape and is refused, and the body saves and reads back.
+TEST_F(SavedBodyTest, CurvatureOnAStraightSegmentIsRefused) {
+  CLineEditWnd* e = Edit(fuselage, 0);
+  const Moldline before = Bw();
+  ASSERT_TRUE(e->UserCommand(EditCmd::Curvature));
+  script.Message(MsgResult::Ok, "Unable: straight segment");
+  Drag(e, PixelAt(130, -12), PixelAt(130, -14));
+  EXPECT_TRUE(SameSegments(Bw(), before));
+  EXPECT_EQ(e->state().toolFlags[Tool::Curvature], 0);
+  EXPECT_NE(Save(e), "");
+  ExpectReadsBack();
+  EXPECT_TRUE(script.Empty());
+}
+
+// TW mirrors BW, whose second segment is filed: an edit of BW carries the
+// mirror into TW, and an edit of TW itself keeps it; either way TW's points
+// read back where they are.
+TEST_F(SavedBodyTest, MirroredCopiesOfFiledPointsKeepTheMirror) {
+  ASSERT_EQ(filed.lines[2].copyOf, -filed.lineCount());
+  EXPECT_TRUE(filed.lines[2].segments[1].filedMirrored);  // as loaded
+  for (int line : {0, 2}) {
+    SCOPED_TRACE(line);
+    CLineEditWnd* e = Edit(filed, line);
+    const Body& b = data.parts[0];
+    ASSERT_TRUE(e->UserCommand(EditCmd::Split));
+    Click(e, PixelAt(250, ValueAt(line, 250)));  // the last segment, a conic
+    ASSERT_EQ(b.lines[line].count(), 4);
+    const Moldline& tw = b.lines[2];
+    EXPECT_EQ(tw.copyOf, line == 0 ? -b.lineCount() : OwnSegments);
+    ASSERT_EQ(tw.count(), 4);
+    const Segment& points = tw.segments[1];
+    EXPECT_TRUE(points.filedMirrored);
+    EXPECT_EQ(points.foreEnd.y, 12.0);
+    EXPECT_EQ(points.filedPoints[1].y, 11.0);  // 12 - (1 - 0)
+    EXPECT_EQ(points.aftEnd.y, tw.segments[2].foreEnd.y);
+    EXPECT_EQ(points.aftEnd.y, 12.0);
+    const std::string saved = Save(e);
+    EXPECT_NE(saved.find(line == 0 ? "=-BW" : "F -PTS.DAT"), std::string::npos);
+    ExpectReadsBack();
+    e->EditDone();
+    std::filesystem::remove(fs::Resolve(dir / "CASE.LFT"));
+  }
+  EXPECT_TRUE(script.Empty());
+}
+
+// Every operation of the editor on lines of every kind, on the demo bodies:
+// either it is refused (with a message, or it does nothing) and the body
+// saves as it did before, or the saved body reads back as the lines in
+// memory.
+TEST_F(SavedBodyTest, EveryOperationIsRefusedOrReadsBack) {
+  struct Kind {
+    const char* name;
+    const Body* body;
+    int line;
+    double segFs, jointFs;  // where the segment and joint tools act
+    int target;             // of Copy to and Copy mirrored to
+  };
+  const Kind kinds[] = {
+      {"conic", &fuselage, 0, 30, 300, 1},
+      {"straight", &fuselage, 0, 130, 200, 1},
+      {"filed", &filed, 0, 130, 200, 1},
+      {"copy", &fuselage, 5, 150, 0, 6},           // TK "=BK"
+      {"mirrored copy", &filed, 2, 30, 0, 3},      // TW "=-BW"
+      {"strip corner line", &nacelle, 2, 70, 180, 8},
+      {"lone strip corner line", &nacelle, 8, 120, 60, 13},
+  };
+  enum Gesture { None, ClickSeg, ClickJoint, DragSeg, DragJoint };
+  struct Op {
+    const char* name;
+    int command;
+    Gesture gesture;
+    std::function<void(const Kind&)> answer;  // the dialogs of an operation that goes through
+  };
+  auto none = [](const Kind&) {};
+  auto ok = [this](const char* name) { return [this, name](const Kind&) { script.Dialog(name).Ok(); }; };
+  auto target = [this](const Kind& k) { script.Dialog("PICKML").Select(PickList, k.target).Ok(); };
+  const Op ops[] = {
+      {"split", EditCmd::Split, ClickSeg, none},
+      {"delete", EditCmd::Delete, ClickSeg, none},
+      {"filed points", EditCmd::Filed, ClickSeg, [this](const Kind&) { script.File(dir / "PTS3.DAT"); }},
+      {"corner add", EditCmd::CornerAdd, ClickSeg, none},
+      {"corner remove", EditCmd::CornerRemove, ClickSeg, none},
+      {"corner align", EditCmd::CornerAlign, ClickSeg, ok("CORALIGN")},
+      {"corner drag", EditCmd::CornerDrag, DragSeg, ok("GETCOOR2")},
+      {"curvature", EditCmd::Curvature, DragSeg,
+       [this](const Kind&) { script.Dialog("GETCURV").Text(100, "0.6").Ok(); }},
+      {"joint drag", EditCmd::TangentDrag, DragJoint, ok("GETCOOR2")},
+      {"rock", EditCmd::Rock, DragJoint, ok("GETDBL")},
+      {"pivot", EditCmd::Pivot, DragJoint, ok("GETANGLE")},
+      {"slide", EditCmd::Slide, DragJoint, ok("MOVELINE")},
+      {"tangent align", EditCmd::TangentAlign, ClickJoint, none},
+      {"line drag", EditCmd::LineDrag, DragSeg, ok("MOVELINE")},
+      {"copy to", EditCmd::CopyTo, None, target},
+      {"copy mirrored to", EditCmd::CopyMirrored, None, target},
+      {"*/S", EditCmd::StarS, None, [this](const Kind&) { script.Dialog("PICKML").Cancel(); }},
+  };
+  // The refusals, by operation and kind of line: the message shown, or ""
+  // when the operation does nothing at all. Every other case goes through.
+  const char* invalid = "Operation invalid for this moldline";
+  const char* tangent = "Cannot pivot/slide/rock this tangent";
+  const char* straight = "Unable: straight segment";
+  const char* filedSeg = "Unable: segment consists of filed points";
+  const char* hasCorner = "This segment already has a corner";
+  const char* noCorner = "No corner to remove";
+  const char* noCornerToMove = "No corner to move";
+  const char* end = "Cannot rock an end point";
+  const char* oneSegment = "Only one segment in line";
+  struct Refusal {
+    Refusal(const char* text, bool after = false) : message(text), afterAnswer(after) {}
+    std::string message;  // "": nothing happens at all
+    bool afterAnswer;     // shown after the operation's dialogs
+  };
+  const std::map<std::pair<std::string, std::string>, Refusal> refusals = {
+      {{"corner add", "conic"}, hasCorner},
+      {{"rock", "conic"}, end},
+      {{"*/S", "conic"}, invalid},
+      {{"corner remove", "straight"}, noCorner},
+      {{"corner align", "straight"}, straight},
+      {{"corner drag", "straight"}, noCornerToMove},
+      {{"curvature", "straight"}, straight},
+      {{"pivot", "straight"}, tangent},
+      {{"slide", "straight"}, tangent},
+      {{"*/S", "straight"}, invalid},
+      {{"split", "filed"}, "Filed segment"},
+      {{"corner remove", "filed"}, noCorner},
+      {{"corner align", "filed"}, filedSeg},
+      {{"corner drag", "filed"}, noCornerToMove},
+      {{"curvature", "filed"}, filedSeg},
+      {{"joint drag", "filed"}, tangent},
+      {{"rock", "filed"}, tangent},
+      {{"pivot", "filed"}, tangent},
+      {{"slide", "filed"}, tangent},
+      {{"*/S", "filed"}, invalid},
+      {{"delete", "copy"}, oneSegment},
+      {{"corner remove", "copy"}, noCorner},
+      {{"corner align", "copy"}, ""},  // one segment: nothing to align with
+      {{"corner drag", "copy"}, noCornerToMove},
+      {{"curvature", "copy"}, straight},
+      {{"rock", "copy"}, end},
+      {{"pivot", "copy"}, tangent},
+      {{"slide", "copy"}, tangent},
+      {{"copy mirrored to", "copy"}, ""},  // a K factor line is not mirrored
+      {{"*/S", "copy"}, invalid},
+      {{"delete", "mirrored copy"}, "Unable to delete this segment"},
+      {{"filed points", "mirrored copy"}, {"Unable: next segment consists of filed points", true}},
+      {{"corner add", "mirrored copy"}, hasCorner},
+      {{"rock", "mirrored copy"}, end},
+      {{"slide", "mirrored copy"}, tangent},  // its fore tangent is vertical
+      {{"*/S", "mirrored copy"}, invalid},
+      {{"corner add", "strip corner line"}, hasCorner},
+      {{"rock", "strip corner line"}, end},
+      {{"pivot", "strip corner line"}, {"Corner point outside segment ends", true}},
+      {{"*/S", "strip corner line"}, "Cannot interpolate C1B: M2B is a copy of it"},
+      {{"delete", "lone strip corner line"}, oneSegment},
+      {{"corner remove", "lone strip corner line"}, noCorner},
+      {{"corner align", "lone strip corner line"}, ""},
+      {{"corner drag", "lone strip corner line"}, noCornerToMove},
+      {{"curvature", "lone strip corner line"}, straight},
+      {{"rock", "lone strip corner line"}, end},
+      {{"pivot", "lone strip corner line"}, tangent},
+      {{"slide", "lone strip corner line"}, tangent},
+  };
+  for (const Kind& k : kinds) {
+    for (const Op& op : ops) {
+      SCOPED_TRACE(std::string(op.name) + " on " + k.name);
+      for (const char* name : {"CASE.LFT", "CASE.BAK"})
+        if (const std::string p = fs::Resolve(dir / name); !p.empty()) std::filesystem::remove(p);
+      CLineEditWnd* e = Edit(*k.body, k.line);
+      ASSERT_NE(e, nullptr);
+      const std::string before = Save(e);
+      ASSERT_NE(before, "");
+      const auto refusal = refusals.find({op.name, k.name});
+      if (refusal == refusals.end() || refusal->second.afterAnswer) op.answer(k);
+      if (refusal != refusals.end() && !refusal->second.message.empty())
+        script.Message(MsgResult::Ok, refusal->second.message);
+      const IPoint seg = PixelAt(k.segFs, ValueAt(k.line, k.segFs));
+      const IPoint joint = PixelAt(k.jointFs, ValueAt(k.line, k.jointFs));
+      EXPECT_TRUE(e->UserCommand(op.command));
+      switch (op.gesture) {
+        case ClickSeg: Click(e, seg); break;
+        case ClickJoint: Click(e, joint); break;
+        case DragSeg: Drag(e, seg, {seg.x, seg.y - 6}); break;
+        case DragJoint: Drag(e, joint, {joint.x + 6, joint.y - 4}); break;
+        case None: break;
+      }
+      EXPECT_TRUE(script.Empty()) << "unused: " << script.Pending() << "; shown: " << script.LastMessage();
+      EXPECT_EQ(script.Failure(), "");
+      script.Clear();
+      script.ClearFailure();
+      const std::string after = Save(e);
+      if (refusal != refusals.end())
+        EXPECT_EQ(after, before);
+      else
+        ExpectReadsBack();
+      e->EditDone();
+    }
+  }
+}
+
+// Points from a three-column file take the column the body reader takes
+// when the file is read back: the third for a waterline line, in the fillet
+// editor as in the body editor.
+TEST_F(SavedBodyTest, FiledPointsTakeTheColumnTheReaderTakes) {
+  const std::string wrf = dir / "FILLET.WRF";
+  test::WriteAll(wrf, test::ReadAll(test::DataFile("fillet.wrf")));
+  CommandContext c = Context();
+  script.File(wrf);
+  script.Dialog("PICKML").Select(PickList, 0).Ok();  // Top wing width, a waterline line
+  EditFilletCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(e->UserCommand(EditCmd::Filed));
+  script.File(dir / "PTS3.DAT");
+  Click(e, PixelAt(125, 3));
+  const Body& f = *e->state().body;
+  const Segment& s = f.lines[0].segments[0];
+  ASSERT_EQ(s.filedCount(), 4);
+  // From the fore end (100, 2), scaled by 50 / 4: the third column's 1.
+  EXPECT_DOUBLE_EQ(s.filedPoints[1].y, 2 + 1 * 12.5);
+  script.Message(MsgResult::Ok, "exists. Overwrite?");
+  ASSERT_TRUE(e->UserCommand(EditCmd::Save));
+  Body back;
+  ASSERT_EQ(ReadLft(wrf, back, dirs), 1);
+  ExpectSameLines(f, back);
   EXPECT_TRUE(script.Empty());
 }
 }  // namespace

@@ -40,6 +40,29 @@ double WingLower(double x) { return Naca2412((x - kLe) / kChord, -1); }
 // their spline.
 constexpr double kSurfaceTol = 0.03;
 
+// The flap contour is a simple closed curve inside the wing: each surface
+// runs aft from the nose without turning back (x rising), the two surfaces
+// meet the same stations, the upper one never below the lower, and every
+// point lies between the wing's surfaces.
+void ExpectSimpleInsideWing(const std::vector<Point2>& flap) {
+  ASSERT_EQ(flap.size(), 59u);
+  for (size_t k = 1; k <= 29; ++k) {
+    SCOPED_TRACE(k);
+    const Point2& up = flap[29 - k];
+    const Point2& low = flap[29 + k];
+    EXPECT_GT(up.x, flap[30 - k].x);
+    EXPECT_GT(low.x, flap[28 + k].x);
+    if (k < 29) {
+      EXPECT_NEAR(up.x, low.x, 1e-9);  // the trailing edge has its corners
+    }
+    EXPECT_GE(up.y, low.y);
+    for (const Point2& p : {up, low}) {
+      EXPECT_LE(p.y, WingUpper(p.x) + kSurfaceTol);
+      EXPECT_GE(p.y, WingLower(p.x) - kSurfaceTol);
+    }
+  }
+}
+
 class BlendPicks : public test::FlapWindowTest {
  protected:
   void SetUp() override {
@@ -155,13 +178,24 @@ TEST_F(BlendPicks, PicksLandOnTheWingSurfacesAndNoDropsTheBlend) {
 // started with the blend fractions of the wing chord.
 TEST_F(BlendPicks, YesAcceptsTheBlendedBreak) {
   MarkUpper();
-  const IPoint low = Pixel(112.0, 4.0);
+  // The morph's upper surface meets the wing's from 111.6 on: the lower
+  // point goes forward of that, so that the lips leave a cove.
+  const IPoint low = Pixel(111.3, 4.0);
   script.Message(MsgResult::Yes, "Accept this section?");
   script.Message(MsgResult::Yes, "Define outboard break?");
   Click(low);
   ASSERT_TRUE(script.Empty()) << script.Pending();
+  // The outboard break shows its morph; the flap section is still the
+  // accepted inboard one.
+  const std::vector<Point2> accepted = s().FlapSection;
+  ASSERT_NEAR(accepted.front().x, kTe, 0.01);
   EXPECT_EQ(s().Breaks[0].Accepted, 1);
   EXPECT_TRUE(fs::Exists(dir / "TRACK__1.sd"));
+  EXPECT_GT(s().Breaks[0].UpperLip.x, s().Breaks[0].LowerLip.x);
+  {
+    SCOPED_TRACE("accepted inboard section");
+    ExpectSimpleInsideWing(accepted);
+  }
   EXPECT_EQ(f->modes().BlendDone, 0);
   EXPECT_FALSE(f->Ui().IsButtonPressed(FlapCmd::MarkBlend));
   // The outboard break (chord 12) starts with its flap chord and the
@@ -197,6 +231,52 @@ TEST_F(BlendPicks, AFailedBlendSaysSoAndThePictureStays) {
   EXPECT_FALSE(f->Ui().IsButtonPressed(FlapCmd::MarkBlend));
   const std::string after = Drawing();
   EXPECT_EQ(after.substr(0, shown.size()), shown);
+}
+
+// A strongly cambered morph on this thin section: its lower surface rises
+// above the wing's upper surface, where the blend would make the flap's
+// lower surface cross its upper one. The blend is refused with a message;
+// the flap section stays as it was and the break cannot be accepted.
+TEST_F(BlendPicks, ABlendThatCrossesItselfIsRefused) {
+  s().Naca.camber = 0.6;
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Redraw));
+  MarkUpper();
+  const std::vector<Point2> flap = s().FlapSection;
+  script.Message(MsgResult::Ok,
+                 "The blended section crosses itself or leaves the wing section:\n"
+                 "change the basis section and mark the blend points again");
+  Click(Pixel(112.0, 4.0));
+  ASSERT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(f->modes().FlapShown, 0);
+  EXPECT_EQ(f->modes().BlendDone, 0);
+  EXPECT_FALSE(f->Ui().IsButtonPressed(FlapCmd::MarkBlend));
+  ASSERT_EQ(s().FlapSection.size(), flap.size());
+  for (size_t i = 0; i < flap.size(); ++i) EXPECT_EQ(s().FlapSection[i].y, flap[i].y);
+  script.Message(MsgResult::Ok, "No flap section to accept: edit the break first");
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Accept));
+  ASSERT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(s().Breaks[0].Accepted, 0);
+  EXPECT_FALSE(fs::Exists(dir / "TRACK__1.sd"));
+}
+
+// Blend points picked the wrong way round on a thin morph that lies inside
+// the wing (the upper one forward of the lower) give a flap without a cove: Yes at "Accept this section?" is
+// refused with a message, the break stays unaccepted and no section file
+// is written.
+TEST_F(BlendPicks, LipsInTheWrongOrderAreRefusedAtAccept) {
+  s().Naca.thickness = 0.06;
+  s().Naca.camber = 0.02;
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Redraw));
+  ASSERT_TRUE(f->UserCommand(FlapCmd::MarkBlend));
+  Click(Pixel(112.0, 6.0));
+  script.Message(MsgResult::Yes, "Accept this section?");
+  script.Message(MsgResult::Ok, "The upper lip must lie aft of the lower lip:\nmark the blend points again");
+  Click(Pixel(113.5, 4.0));
+  ASSERT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_LT(s().UpperBlend.x, s().LowerBlend.x);
+  EXPECT_EQ(s().Breaks[0].Accepted, 0);
+  EXPECT_FALSE(fs::Exists(dir / "TRACK__1.sd"));
+  EXPECT_EQ(s().CurBreak, 0);
 }
 
 // Esc after the upper pick drops the point and ends the picking: the next

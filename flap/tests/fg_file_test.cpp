@@ -16,7 +16,7 @@ using test::BreakSpec;
 using test::ReadAll;
 using test::WriteAll;
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 const std::string kFixtures = std::string(VX_SOURCE_DIR) + "/flap/tests/data/";
 const FileDate kDate{12, 13, 26};
 
@@ -41,7 +41,7 @@ FlapBreak SampleBreak(int i) {
   b.Bulge = 0.3 + d;
   b.Surface = 1 + i;
   b.Offset = 0.125 + d;
-  b.HingeXC = 0.8 + d;
+  b.HingeXC = 0.8 + d / 20;
   b.HingeYC = 0.01 + d;
   b.HingeHeightRatio = 0.45 + d;
   b.UpperLip = {98.1 + d, 1.2 + d};
@@ -209,7 +209,10 @@ TEST_F(FgFile, UsesFlapAndWingNamesWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flap + " " + c.wingInFile);
-    WriteAll(dir / "F.FG", FgText(c.wingInFile, c.flap + ".FG", "", c.breaks, std::min(c.breaks, 3)));
+    std::string text = FgText(c.wingInFile, c.flap + ".FG", "", c.breaks, std::min(c.breaks, 3));
+    // A fourth break: the first one's block again.
+    if (c.breaks == 4) text += text.substr(text.find("Break 1"), text.find("Break 2") - text.find("Break 1"));
+    WriteAll(dir / "F.FG", text);
     FlapState s = Fresh();
     std::string travel;
     EXPECT_EQ(ReadFG(s, "F", travel, Context(c.currentWing)), c.breaks);
@@ -287,6 +290,43 @@ TEST_F(FgFile, RefusesBreakCountsTheFileOrTheFlapWingCannotHold) {
     EXPECT_EQ(s.BreakCount, 0);
     EXPECT_EQ(s.Breaks.size(), 2u);
   }
+}
+
+// A break value the designer cannot use refuses the file, naming the
+// break and the value; the flap keeps its breaks.
+TEST_F(FgFile, RefusesBreakValuesTheDesignerCannotUse) {
+  WriteFlapWing("FLAPA", 3);
+  const std::string path = dir / "FLAPA.FG";
+  const std::string upper = fs::UpperName(path);
+  struct Case {
+    std::string from, to, message;
+  };
+  const std::vector<Case> cases = {
+      {"Hinge x/c, y/c: 0.8500", "Hinge x/c, y/c: 1.5000", ": break 2: hinge x/c 1.5: must lie between 0 and 1"},
+      {"Hinge x/c, y/c: 0.8000", "Hinge x/c, y/c: 0.0000", ": break 1: hinge x/c 0: must lie between 0 and 1"},
+      {"Hinge x/c, y/c: 0.9000", "Hinge x/c, y/c: -0.2000", ": break 3: hinge x/c -0.2: must lie between 0 and 1"},
+      {"Flap type: 2", "Flap type: 7", ": flap type 7: must be 0 to 4"},
+  };
+  const std::string good = FgText("DEMO.WI", "FLAPA", "", 3, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = good;
+    const size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, c.from.size(), c.to);
+    WriteAll(path, text);
+    FlapState s = Fresh();
+    std::string travel;
+    script.Message(MsgResult::Ok, upper + c.message);
+    EXPECT_EQ(ReadFG(s, "FLAPA", travel, Context()), 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(s.BreakCount, 0);
+    EXPECT_EQ(s.Breaks.size(), 2u);
+  }
+  WriteAll(path, good);
+  FlapState s = Fresh();
+  std::string travel;
+  EXPECT_EQ(ReadFG(s, "FLAPA", travel, Context()), 3);
 }
 
 TEST_F(FgFile, SaysWhatIsMissing) {

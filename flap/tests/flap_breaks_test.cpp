@@ -20,7 +20,7 @@
 namespace vx {
 namespace {
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 // The questions and messages of one routine, answered from a list.
 struct Prompts {

@@ -26,7 +26,7 @@ using test::BreakSpec;
 using test::ReadAll;
 using test::WriteAll;
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 // MAKEFLAP's radio buttons and edits, FLAPARMS's edits.
 enum { RadioTrack = 110, RadioOffcenter = 111, RadioUpper = 112, RadioLower = 113, RadioCenterline = 114 };
@@ -202,21 +202,38 @@ TEST_F(FlapDesigner, HingedFlapRedrawShowsTheHingeCrossAndTheShownFlapButNoMorph
   }
 }
 
+// A camber left as shown follows a change of family; one typed anew is
+// taken as typed. Values that would collapse or balloon the morph (NACA
+// digits other than 4 or 5, a thickness not above 0 or above 0.4, a
+// camber outside its family's range) are refused whole with a message
+// naming the value: the flap keeps every value it had.
 TEST_F(FlapDesigner, EditParametersKeepsTheCamberPositionInItsFamilyAndTheHingeOnItsAxes) {
   struct Case {
     const char* digits;
     const char* camber;
     const char* xc;
+    const char* thickness;
     int wantDigits;
-    double wantCamber, wantXC;
+    double wantCamber, wantXC, wantThickness;
+    const char* message;  // "" none: the values are taken
   };
   const Case cases[] = {
-      {"4", "0.3", "0.95", 4, 0.3, 0.9},   {"4", "0.3", "0.02", 4, 0.3, 0.1},
-      {"5", "0.2", "0.3", 5, 2.0, 0.25},   {"5", "0.2", "0.01", 5, 2.0, 0.05},
-      {"6", "0.3", "0.5", 4, 0.3, 0.5},    {"", "", "", 4, 0.2, 0.4},
+      {"4", "0.3", "0.95", "", 4, 0.3, 0.9, 0.15, ""},
+      {"4", "0.3", "0.02", "", 4, 0.3, 0.1, 0.15, ""},
+      {"5", "", "0.3", "", 5, 2.0, 0.25, 0.15, ""},
+      {"5", "0.2", "0.01", "0.12", 5, 2.0, 0.05, 0.12, ""},
+      {"5", "0.3", "0.2", "", 5, 0.3, 0.2, 0.15, ""},
+      {"6", "0.3", "0.5", "", 4, 0.2, 0.4, 0.15, "NACA digits 6: must be 4 or 5"},
+      {"3", "", "", "", 4, 0.2, 0.4, 0.15, "NACA digits 3: must be 4 or 5"},
+      {"", "", "", "-0.12", 4, 0.2, 0.4, 0.15, "Thickness -0.12: must be above 0 and at most 0.4"},
+      {"", "", "", "0.99", 4, 0.2, 0.4, 0.15, "Thickness 0.99: must be above 0 and at most 0.4"},
+      {"", "", "", "5", 4, 0.2, 0.4, 0.15, "Thickness 5: must be above 0 and at most 0.4"},
+      {"", "5", "", "", 4, 0.2, 0.4, 0.15, "Camber 5: must be from 0 to 0.3 for 4 digits"},
+      {"5", "-1", "", "", 4, 0.2, 0.4, 0.15, "Camber -1: must be from 0 to 3 for 5 digits"},
+      {"", "", "", "", 4, 0.2, 0.4, 0.15, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.digits);
+    SCOPED_TRACE(std::string(c.digits) + " " + c.camber + " " + c.thickness);
     CFlapWnd* f = Open();
     ASSERT_NE(f, nullptr);
     NewFlap(*f, [](DialogAnswer& d) { d.Radio(RadioUpper); });
@@ -224,20 +241,23 @@ TEST_F(FlapDesigner, EditParametersKeepsTheCamberPositionInItsFamilyAndTheHingeO
     const Point2 hinge = s.Breaks[0].Hinge;
     DialogAnswer& d = script.Dialog("FLAPARMS");
     d.ExpectText(118, StrFormat("%.4f", hinge.x)).ExpectText(120, StrFormat("%.4f", hinge.y));
-    d.Text(103, c.digits).Text(105, c.camber).Text(107, c.xc).Text(109, "").Text(118, "110.5").Text(120, "5.25");
+    d.Text(103, c.digits).Text(105, c.camber).Text(107, c.xc).Text(109, c.thickness).Text(118, "110.5")
+        .Text(120, "5.25");
     d.Ok();
+    if (*c.message) script.Message(MsgResult::Ok, c.message);
     ASSERT_TRUE(f->UserCommand(FlapCmd::EditParameters));
     EXPECT_TRUE(script.Empty()) << script.Pending();
     EXPECT_EQ(s.Naca.digits, c.wantDigits);
     EXPECT_NEAR(s.Naca.camber, c.wantCamber, 1e-12);
     EXPECT_NEAR(s.Naca.camberXC, c.wantXC, 1e-12);
     EXPECT_NEAR(c.wantDigits == 4 ? s.Naca.camberXC4 : s.Naca.camberXC5, c.wantXC, 1e-12);
-    // The break keeps the position in use before the dialog.
-    EXPECT_DOUBLE_EQ(s.Breaks[0].CamberXC, 0.4);
+    // The break takes the position in use before the dialog (a refusal
+    // leaves it as it was).
+    EXPECT_DOUBLE_EQ(s.Breaks[0].CamberXC, *c.message ? 0.0 : 0.4);
     // An empty edit keeps its value.
-    EXPECT_DOUBLE_EQ(s.Naca.thickness, 0.15);
-    EXPECT_EQ(s.Breaks[0].Hinge.x, 110.5);
-    EXPECT_EQ(s.Breaks[0].Hinge.y, 5.25);
+    EXPECT_DOUBLE_EQ(s.Naca.thickness, c.wantThickness);
+    EXPECT_EQ(s.Breaks[0].Hinge.x, *c.message ? hinge.x : 110.5);
+    EXPECT_EQ(s.Breaks[0].Hinge.y, *c.message ? hinge.y : 5.25);
     f->FlapDone();
   }
 }
@@ -517,6 +537,75 @@ TEST_F(FlapDesigner, OpenFgRefusesAFlapWithoutItsWingOrWithTooFewBreaksAndKeepsN
     ASSERT_TRUE(f->UserCommand(FlapCmd::Redraw));
     EXPECT_EQ(f->Ui().Drawing()->size(), 1u);
     f->FlapDone();
+  }
+}
+
+// A designer opened with a build file's travel name takes it as its
+// travel file name.
+TEST_F(FlapDesigner, TheBuildFilesTravelNameIsTheDesignersTravelName) {
+  SetBuildTravelName("flapb.ft");
+  CFlapWnd* f = Open();
+  SetBuildTravelName("");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->state().TravelName, "flapb.ft");
+  EXPECT_EQ(f->state().TravelNamed, 1);
+  f->FlapDone();
+  f = Open();
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->state().TravelName, "");
+  EXPECT_EQ(f->state().TravelNamed, 0);
+}
+
+// Done on a designer with nothing in it asks nothing, also after the
+// picture was drawn and cleared.
+TEST_F(FlapDesigner, DoneOnAnEmptyDesignerAsksNothing) {
+  CFlapWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  for (int id : {FlapCmd::Redraw, FlapCmd::Clear, FlapCmd::Reset}) ASSERT_TRUE(f->UserCommand(id));
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Done));
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_EQ(OpenFlapDesigner(), nullptr);
+}
+
+// A hinged flap right after New flap has its end breaks but no sections:
+// Save and Save as refuse until Accept has built and written them, and
+// write nothing.
+TEST_F(FlapDesigner, AHingedFlapIsSavedOnlyOnceItsEndBreaksAreAccepted) {
+  CFlapWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  NewFlap(*f, [](DialogAnswer& d) { d.Radio(RadioCenterline).Text(100, "FLAPH"); });
+  for (int id : {FlapCmd::Save, FlapCmd::SaveAs}) {
+    script.Message(MsgResult::Ok, "Accept both inboard and outboard\nbreaks before saving");
+    ASSERT_TRUE(f->UserCommand(id));
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+  EXPECT_EQ(f->state().Saved, 0);
+  for (const char* name : {"FLAPH.FG", "FLAPH.WI", "FLAPH__1.sd"}) EXPECT_FALSE(fs::Exists(dir / name)) << name;
+  script.Message(MsgResult::Yes, "Define outboard break?");
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Accept));
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Accept));
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Save));
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(f->state().Saved, 1);
+  EXPECT_FALSE(f->state().Breaks[0].SdName.empty());
+  EXPECT_FALSE(f->state().Breaks[1].SdName.empty());
+  for (const char* name : {"FLAPH.FG", "FLAPH.WI", "FLAPH__1.sd", "FLAPH__2.sd"})
+    EXPECT_TRUE(fs::Exists(dir / name)) << name;
+}
+
+// A flap chord ratio outside the chord is refused for every flap type
+// before anything is built: the designer keeps what it had.
+TEST_F(FlapDesigner, NewFlapRefusesAChordRatioOutsideTheChord) {
+  CFlapWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  for (int type : {RadioTrack, RadioOffcenter, RadioUpper, RadioLower, RadioCenterline}) {
+    for (const char* ratio : {"0", "1", "1.5", "-0.2"}) {
+      SCOPED_TRACE(std::to_string(type) + " " + ratio);
+      NewFlap(*f, [&](DialogAnswer& d) { d.Radio(type).Text(101, ratio); },
+              {StrFormat("Flap chord ratio %g: must lie between 0 and 1", std::atof(ratio))});
+      EXPECT_EQ(f->state().BreakCount, 0);
+      EXPECT_EQ(f->state().BuffersReady, 0);
+    }
   }
 }
 

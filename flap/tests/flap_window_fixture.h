@@ -26,7 +26,7 @@ class FlapWindowTest : public FileTest {
     CFlapWnd::newFlapValues() = NewFlapValues{};
     dirs.current = {dir.path(), dir.path(), dir.path(), dir.path()};
     dirs.permanent = dirs.current;
-    dirs.permanent.sd = std::string(VX_SOURCE_DIR) + "/demo/";
+    dirs.permanent.sd = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     owner = std::make_unique<FrameWindow>();
     owner->Create("VANTROSE", "IDR_LOFT");
     static_cast<HeadlessFramePeer&>(owner->Ui()).SetClientSize({1200, 800});

@@ -12,7 +12,7 @@ namespace {
 
 using test::BreakSpec;
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 class SectionsAt : public test::FileTest {
  protected:

@@ -8,16 +8,22 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "display/draw.h"
 #include "display/view.h"
 #include "flap/flap_window.h"
+#include "flap/sections_at.h"
 #include "flap/tests/flap_window_fixture.h"
+#include "flap/tests/travel_fixtures.h"
 #include "flap/travel_rollers.h"
+#include "formats/break_sections.h"
 #include "formats/tests/test_files.h"
+#include "formats/wi_file.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/strformat.h"
 
 namespace vx {
 namespace {
@@ -32,6 +38,13 @@ class TravelCommands : public test::FlapWindowTest {
  protected:
   void SetUp() override {
     FlapWindowTest::SetUp();
+    if (incidences[0] != 0.0 || incidences[1] != 0.0) {
+      data.wing = Wing{};
+      ASSERT_EQ(test::WriteAndRead({{100.0, 10.0, 5.0, 20.0, incidences[0], 0.0, "NACA2412"},
+                                    {100.0, 60.0, 5.0, 12.0, incidences[1], 0.0, "NACA2412"}},
+                                   dir / "W.WI", dirs, data.wing),
+                2);
+    }
     f = OpenDesigner();
     ASSERT_NE(f, nullptr);
     script.Message(MsgResult::Ok, kDiscard);
@@ -81,6 +94,7 @@ class TravelCommands : public test::FlapWindowTest {
   }
 
   CFlapWnd* f = nullptr;
+  std::array<double, 2> incidences{0.0, 0.0};  // of the wing's two breaks
 };
 
 TEST_F(TravelCommands, FirstEditInboardCancelledLeavesNoTravel) {
@@ -164,6 +178,37 @@ TEST_F(TravelCommands, EditInboardDrawsTheTravelOverTheRedrawOnce) {
   EXPECT_EQ(wing->pts.front(), (IPoint{WorldToPlotX(te.x), WorldToPlotY(te.y)}));
   EXPECT_NE(wing->pts.front(), lip);
   EXPECT_EQ(count(brk.begin(), brk.end(), [&](const DrawOp& op) { return op.pen.style == PenStyle::Dot; }), 0u);
+}
+
+// The travel view: from the flap's nested leading edge to as far aft of
+// the main element's trailing edge as that is from the nose, down as far
+// below the main element's leading edge, up to the wing's upper surface
+// over the nose; widened 1.1 times, the box kept for Reset.
+TEST_F(TravelCommands, TheViewIsFittedToTheTravel) {
+  DefineTravel();
+  const FlapTrack& m = s().Travel[0];
+  const Point2 nose = m.Segments[0].StartLE;
+  const double te = m.MainLE.x + m.MainChord, d = te - nose.x;
+  ASSERT_NEAR(te, 115.0, 1e-9);  // the fixture wing's trailing edge at BL 10
+  const ViewBox& box = s().FitBox;
+  EXPECT_DOUBLE_EQ(box[1], m.MainLE.y - d);
+  EXPECT_DOUBLE_EQ(box[2], nose.x);
+  EXPECT_DOUBLE_EQ(box[3], te + d);
+  // The top: a point of the wing's upper surface next to the nose station.
+  SectionAt wing;
+  ASSERT_GT(WingSectionAt(data.wing, 10.0, dirs, wing), 0);
+  size_t k = 0;
+  while (k + 1 < 30 && wing.points[k + 1].x >= nose.x) ++k;
+  EXPECT_TRUE(box[0] == wing.points[k].y || box[0] == wing.points[k + 1].y) << box[0];
+  EXPECT_EQ(s().ResetBox, box);
+  const ViewArea& a = View().area;
+  const double w = a.xMax - a.xMin, h = a.yMax - a.yMin;
+  const double bw = box[3] - box[2], bh = box[0] - box[1];
+  EXPECT_GE(w, 1.1 * bw - 1e-9);
+  EXPECT_GE(h, 1.1 * bh - 1e-9);
+  EXPECT_TRUE(std::abs(w - 1.1 * bw) < 1e-9 || std::abs(h - 1.1 * bh) < 1e-9);
+  EXPECT_NEAR((a.xMin + a.xMax) / 2, (box[2] + box[3]) / 2, 1e-9);
+  EXPECT_NEAR((a.yMin + a.yMax) / 2, (box[0] + box[1]) / 2, 1e-9);
 }
 
 TEST_F(TravelCommands, MenuTicksFollowTheTravelModes) {
@@ -466,6 +511,140 @@ TEST_F(TravelCommands, ATravelFiledForAnotherWingWarnsAndIsKept) {
   EXPECT_NEAR(s().Travel[0].MainLE.y, mainLE.y, 1e-9);
   EXPECT_EQ(s().TravelSaved, 1);
   EXPECT_EQ(s().TravelName, dir / "OTHER.FT");
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// The same flap on a wing with 2 and 1 degrees of incidence: the travel's
+// chord plane is turned against the wing's axes.
+class TravelOnIncidence : public TravelCommands {
+ protected:
+  TravelOnIncidence() { incidences = {2.0, 1.0}; }
+  // The flap's own wing as saved.
+  Wing FlapWingRead() {
+    Wing own;
+    MissingSections missing;
+    EXPECT_GT(ReadWi(dir / "FLAPA.WI", own, dirs, SectionStations(), missing), 0);
+    return own;
+  }
+  // The distance from p to the outline `line` (its segments).
+  static double DistanceTo(const std::vector<Point2>& line, const Point2& p) {
+    double best = std::numeric_limits<double>::max();
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Point2 a = line[i], b = line[i + 1];
+      const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+      const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+      best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+    }
+    return best;
+  }
+  // The laid-flat flap section `flat` with its nose at `le`, turned by
+  // `incidence` (degrees, trailing edge down).
+  static std::vector<Point2> Placed(const std::vector<Point2>& flat, const Point2& le, double incidence) {
+    std::vector<Point2> out;
+    for (const Point2& q : flat) {
+      const Point2 t = test::Clockwise(q, Point2{}, incidence);
+      out.push_back({le.x + t.x, le.y + t.y});
+    }
+    return out;
+  }
+};
+
+// The nested flap of each track is the designed flap: the flap section at
+// the track's buttline laid flat and placed at the nested leading edge and
+// incidence gives the section in the chord plane back; at the master's
+// buttline (a flap break) that is the section the designer built there, to
+// the precision of its section file.
+TEST_F(TravelOnIncidence, TheNestedFlapIsTheDesignedFlap) {
+  script.Dialog("SELECTBL").Text(StationEdit, "10").Ok();
+  Command(FlapCmd::EditBreak);
+  const std::vector<Point2> built = s().FlapSection;
+  ASSERT_EQ(built.size(), FlapSecPts);
+  DefineTravel();
+  const Wing own = FlapWingRead();
+  for (int t : {0, 1}) {
+    SCOPED_TRACE(t);
+    const FlapTrack& k = s().Travel[static_cast<size_t>(t)];
+    SectionAt designed;
+    ASSERT_EQ(WingSectionAt(own, k.TrackBL, dirs, designed), static_cast<int>(FlapSecPts));
+    FlapSectionAtResult flat;
+    ASSERT_GT(FlapSectionAt(own, k.TrackBL, dirs, Point2{}, flat), 0);
+    const TravelSegment& nested = k.Segments.front();
+    const std::vector<Point2> placed = Placed(flat.points, nested.StartLE, nested.StartIncidence);
+    for (size_t i = 0; i < placed.size(); ++i) {
+      EXPECT_NEAR(placed[i].x, designed.points[i].x, 1e-9) << i;
+      EXPECT_NEAR(placed[i].y, designed.points[i].y, 1e-9) << i;
+      if (t == 0) {
+        EXPECT_LT(DistanceTo(built, placed[i]), 0.005) << i;
+      }
+    }
+  }
+  EXPECT_EQ(f->Ui().StatusText(4), StrFormat("Ang %.2f", s().Travel[0].Segments[0].StartIncidence));
+}
+
+// At every setting the flap drawn is the nested flap carried there by the
+// segments' turns about their pivots (a straight segment moves it along):
+// each flap outline of the travel picture is one of those.
+TEST_F(TravelOnIncidence, EachSettingIsTheNestedFlapTurnedAboutThePivots) {
+  DefineTravel();
+  const FlapTrack& m = s().Travel[0];
+  std::vector<Point2> flap = Placed(s().MorphSection, m.Segments[0].StartLE, m.Segments[0].StartIncidence);
+  std::vector<std::vector<Point2>> settings = {flap};
+  for (const TravelSegment& g : m.Segments) {
+    for (Point2& p : flap)
+      p = g.Straight ? Point2{p.x + g.EndLE.x - g.StartLE.x, p.y + g.EndLE.y - g.StartLE.y}
+                     : test::Clockwise(p, g.Pivot, g.EndIncidence - g.StartIncidence);
+    const std::vector<Point2> placed = Placed(s().MorphSection, g.EndLE, g.EndIncidence);
+    for (size_t i = 0; i < flap.size(); ++i) {
+      EXPECT_NEAR(placed[i].x, flap[i].x, 1e-9);
+      EXPECT_NEAR(placed[i].y, flap[i].y, 1e-9);
+    }
+    settings.push_back(flap);
+  }
+  // The picture's flap outlines, each within a plot unit of a setting.
+  const DrawRecord& shown = *f->Ui().Drawing();
+  const Rgb red = LineColorOf(6);
+  int outlines = 0;
+  for (const DrawOp& op : shown) {
+    if (op.kind != DrawOp::Kind::Polyline || op.pen.color != red || op.pts.size() != FlapSecPts) continue;
+    ++outlines;
+    const bool matches = std::any_of(settings.begin(), settings.end(), [&](const std::vector<Point2>& at) {
+      for (size_t i = 0; i < at.size(); ++i)
+        if (std::abs(op.pts[i].x - WorldToPlotX(at[i].x)) > 1 || std::abs(op.pts[i].y - WorldToPlotY(at[i].y)) > 1)
+          return false;
+      return true;
+    });
+    EXPECT_TRUE(matches) << "outline " << outlines;
+  }
+  EXPECT_EQ(outlines, static_cast<int>(settings.size()) + 1);
+}
+
+// View BL away and back at the master's buttline builds the view track
+// there again: it is the master's.
+TEST_F(TravelOnIncidence, ViewBLAtTheMastersButtlineGivesTheMaster) {
+  DefineTravel();
+  ViewBL(30);
+  Command(FlapCmd::ViewRoller);
+  ASSERT_EQ(m().RollerMode, 0);
+  ViewBL(10);
+  const FlapTrack& m = s().Travel[0];
+  const FlapTrack& v = s().ViewTrack;
+  ASSERT_EQ(v.Segments.size(), m.Segments.size());
+  EXPECT_DOUBLE_EQ(v.TrackBL, 10.0);
+  for (size_t k = 0; k < m.Segments.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(v.Segments[k].StartIncidence, m.Segments[k].StartIncidence, 1e-9);
+    EXPECT_NEAR(v.Segments[k].EndIncidence, m.Segments[k].EndIncidence, 1e-9);
+    EXPECT_NEAR(v.Segments[k].StartLE.x, m.Segments[k].StartLE.x, 1e-9);
+    EXPECT_NEAR(v.Segments[k].StartLE.y, m.Segments[k].StartLE.y, 1e-9);
+    EXPECT_NEAR(v.Segments[k].EndLE.x, m.Segments[k].EndLE.x, 1e-9);
+    EXPECT_NEAR(v.Segments[k].EndLE.y, m.Segments[k].EndLE.y, 1e-9);
+  }
+  EXPECT_EQ(f->Ui().StatusText(4), StrFormat("Ang %.2f", m.Segments[0].StartIncidence));
 }
 
 }  // namespace

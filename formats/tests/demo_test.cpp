@@ -1,6 +1,8 @@
-// The demo data set in demo/: generated here from the NACA formulas and the
-// data below through the writers, so that every file is exactly what the
-// writers write. VX_UPDATE_DEMO=1 writes the generated files into demo/.
+// The demo data set in demo/, and the older pod set in fixtures/pod_demo/
+// that many tests and scenarios are built on: generated here from the NACA
+// formulas and the data below through the writers, so that every file is
+// exactly what the writers write. VX_UPDATE_DEMO=1 writes the generated
+// files into both folders.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +26,7 @@ using test::WithoutDates;
 
 const FileDate kDemoDate{6, 1, 25};
 const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kPodDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 Moldline Line(std::vector<Segment> segments) {
   Moldline line;
@@ -84,6 +87,24 @@ Body Nacelle() {
   return b;
 }
 
+// A canopy on the fuselage's back, FS 50 to 150: it starts and ends as a
+// point at WL 10, inside the fuselage, and its lower half stays inside the
+// fuselage, so that fuselage and canopy make one outline at every station.
+Body Canopy() {
+  Body b;
+  b.kind = BodyKind::Bottom;
+  b.symmetric = true;
+  b.lines.resize(BottomLineCount);
+  b.lines[0] = Rounded(50, 70, 130, 150, 10, 6, 10, 140);   // BW
+  b.lines[1] = Line({StraightSegment({50, 10}, {150, 10})});  // WW
+  b.lines[2] = Rounded(50, 80, 110, 150, 10, 20, 10, 135);  // TW
+  b.lines[3] = Rounded(50, 75, 115, 150, 0, 8, 0, 135);     // MB
+  b.lines[4] = Line({StraightSegment({50, DefaultKValue}, {150, DefaultKValue})});  // BK
+  MakeLineCopy(b, 5, 4, false);                              // TK
+  b.lines[6] = Line({StraightSegment({50, 0}, {150, 0})});    // POS
+  return b;
+}
+
 // The axis of the curved panel from break 2 to break 3, along the span (BL).
 Body PanelAxis() {
   Body b;
@@ -129,8 +150,19 @@ Wing DemoWing() {
   return w;
 }
 
-// Writes the whole demo set into `dir`.
-void WriteDemo(const std::string& dir) {
+// The two sets: the demo (fuselage, canopy and wing) and the pod set
+// (fuselage, a nacelle apart from it on the starboard side and wing).
+struct DemoSet {
+  const std::string& folder;
+  const char* secondBody;
+  Body (*second)();
+  BodyKind secondKind;
+};
+const DemoSet kSets[] = {{kDemoDir, "CANOPY.LFT", &Canopy, BodyKind::Bottom},
+                         {kPodDir, "NACELLE.LFT", &Nacelle, BodyKind::Strips}};
+
+// Writes the whole set into `dir`.
+void WriteDemo(const std::string& dir, const DemoSet& demo) {
   const struct {
     const char* file;
     const char* digits;
@@ -143,7 +175,7 @@ void WriteDemo(const std::string& dir) {
               59);
   }
   ASSERT_EQ(WriteLft(Fuselage(), dir + "FUSELAGE.LFT", &kDemoDate), 1);
-  ASSERT_EQ(WriteLft(Nacelle(), dir + "NACELLE.LFT", &kDemoDate), 1);
+  ASSERT_EQ(WriteLft(demo.second(), dir + demo.secondBody, &kDemoDate), 1);
   DirSettings dirs;
   dirs.current.wi = dir;
   Wing wing = DemoWing();
@@ -153,116 +185,120 @@ void WriteDemo(const std::string& dir) {
   DataSet set;
   set.BodyCount = 2;
   set.bodyNames[0] = "FUSELAGE.LFT";
-  set.bodyNames[1] = "NACELLE.LFT";
+  set.bodyNames[1] = demo.secondBody;
   set.WingNameCount = 1;
   set.wingNames[0] = "DEMO.WI";
   std::string bld = dir + "DEMO";
   ASSERT_EQ(WriteBld(bld, set, UnitSystem::English, DirSettings{}), 1);
 }
 
-const char* const kDemoFiles[] = {"NACA2412.SD", "NACA2410.SD", "NACA0009.SD", "N0012.SD",
-                                  "FUSELAGE.LFT", "NACELLE.LFT", "DEMO.WI",   "DEMO___1.CWP",
-                                  "DEMO.BLD"};
-
 class Demo : public test::FileTest {};
 
 TEST_F(Demo, FilesAreWhatTheWritersWrite) {
-  WriteDemo(dir.path());
-  for (const char* file : kDemoFiles) {
-    SCOPED_TRACE(file);
-    if (std::getenv("VX_UPDATE_DEMO")) {
-      std::filesystem::create_directories(kDemoDir);
-      std::filesystem::copy_file(dir / file, kDemoDir + file,
-                                 std::filesystem::copy_options::overwrite_existing);
+  for (const DemoSet& demo : kSets) {
+    SCOPED_TRACE(demo.folder);
+    const std::string made = dir / demo.secondBody;  // a folder of its own for each set
+    std::filesystem::create_directories(made);
+    ASSERT_NO_FATAL_FAILURE(WriteDemo(made + "/", demo));
+    for (const char* file : {"NACA2412.SD", "NACA2410.SD", "NACA0009.SD", "N0012.SD", "FUSELAGE.LFT",
+                             demo.secondBody, "DEMO.WI", "DEMO___1.CWP", "DEMO.BLD"}) {
+      SCOPED_TRACE(file);
+      if (std::getenv("VX_UPDATE_DEMO")) {
+        std::filesystem::create_directories(demo.folder);
+        std::filesystem::copy_file(made + "/" + file, demo.folder + file,
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
+      EXPECT_EQ(ReadAll(made + "/" + file), ReadAll(demo.folder + file));
     }
-    EXPECT_EQ(ReadAll(dir / file), ReadAll(kDemoDir + file));
   }
 }
 
 TEST_F(Demo, EveryFileReadsAndRoundTrips) {
-  DirSettings dirs;
-  dirs.current = {kDemoDir, kDemoDir, kDemoDir, dir.path()};
-  dirs.permanent = dirs.current;
+  for (const DemoSet& demo : kSets) {
+    SCOPED_TRACE(demo.folder);
+    const std::string& folder = demo.folder;
+    DirSettings dirs;
+    dirs.current = {folder, folder, folder, dir.path()};
+    dirs.permanent = dirs.current;
 
-  struct BodyFile {
-    const char* name;
-    BodyKind kind;
-  };
-  for (const BodyFile& f : {BodyFile{"FUSELAGE.LFT", BodyKind::Bottom},
-                            BodyFile{"NACELLE.LFT", BodyKind::Strips},
-                            BodyFile{"DEMO___1.CWP", BodyKind::Axis}}) {
-    SCOPED_TRACE(f.name);
-    Body body;
-    ASSERT_EQ(ReadLft(f.name, body, dirs), 1);
-    EXPECT_EQ(body.kind, f.kind);
-    // Every line has a value along the whole body.
-    const double fore = body.lines[0].segments.front().foreEnd.x;
-    const double aft = body.lines[0].segments.back().aftEnd.x;
-    for (int k = 0; k < body.lineCount(); ++k)
-      for (double x = fore; x <= aft; x += (aft - fore) / 7) {
-        double v = 0;
-        EXPECT_GE(LineAt(body.lines[k], x, v), 0) << "line " << k << " at " << x;
-      }
-    ASSERT_EQ(WriteLft(body, dir / f.name), 1);
-    EXPECT_EQ(WithoutDates(ReadAll(dir / f.name)), WithoutDates(ReadAll(kDemoDir + f.name)));
+    struct BodyFile {
+      const char* name;
+      BodyKind kind;
+    };
+    for (const BodyFile& f : {BodyFile{"FUSELAGE.LFT", BodyKind::Bottom}, BodyFile{demo.secondBody, demo.secondKind},
+                              BodyFile{"DEMO___1.CWP", BodyKind::Axis}}) {
+      SCOPED_TRACE(f.name);
+      Body body;
+      ASSERT_EQ(ReadLft(f.name, body, dirs), 1);
+      EXPECT_EQ(body.kind, f.kind);
+      // Every line has a value along the whole body.
+      const double fore = body.lines[0].segments.front().foreEnd.x;
+      const double aft = body.lines[0].segments.back().aftEnd.x;
+      for (int k = 0; k < body.lineCount(); ++k)
+        for (double x = fore; x <= aft; x += (aft - fore) / 7) {
+          double v = 0;
+          EXPECT_GE(LineAt(body.lines[k], x, v), 0) << "line " << k << " at " << x;
+        }
+      ASSERT_EQ(WriteLft(body, dir / f.name), 1);
+      EXPECT_EQ(WithoutDates(ReadAll(dir / f.name)), WithoutDates(ReadAll(folder + f.name)));
+    }
+
+    for (const char* name : {"NACA2412.SD", "NACA2410.SD", "NACA0009.SD", "N0012.SD"}) {
+      SCOPED_TRACE(name);
+      std::vector<Point2> pts;
+      double chord = 0, gap = 0, tc = 0;
+      ASSERT_EQ(CountSdPoints(folder + name), 59);
+      ASSERT_EQ(ReadSd(folder + name, pts, &chord, &gap, &tc, 59), 59);
+      ASSERT_EQ(WriteSd(dir / name, pts, chord, gap, tc), 59);
+      EXPECT_EQ(ReadAll(dir / name), ReadAll(folder + name));
+    }
+
+    Wing wing;
+    MissingSections missing;
+    ASSERT_EQ(ReadWi("demo", wing, dirs, SectionStations(), missing), 4);
+    EXPECT_EQ(wing.spanAxis, 0);
+    EXPECT_EQ(wing.breaks[1].curved, 1);
+    EXPECT_EQ(wing.breaks[1].curvedForm, CurvedFormY);
+    EXPECT_EQ(wing.breaks[3].cant, 50.0);
+    DirSettings out = dirs;
+    out.current.wi = dir.path();
+    ASSERT_EQ(WriteWi(wing, dir / "DEMO.WI", out), 1);
+    EXPECT_EQ(WithoutDates(ReadAll(dir / "DEMO.WI")), WithoutDates(ReadAll(folder + "DEMO.WI")));
+    EXPECT_EQ(WithoutDates(ReadAll(dir / "DEMO___1.CWP")), WithoutDates(ReadAll(folder + "DEMO___1.CWP")));
+
+    DataSet set;
+    UnitSystem units = UnitSystem::Metric;
+    DirSettings bldDirs = dirs;
+    Point3 cg;
+    BldFlapFiles flaps;
+    std::string bld = folder + "DEMO.BLD";
+    ASSERT_EQ(ReadBld(bld, set, units, bldDirs, cg, flaps), 3);
+    EXPECT_EQ(units, UnitSystem::English);
+    EXPECT_EQ(bldDirs.current.lft, folder);  // empty directory lines are skipped
+    std::string again = dir / "DEMO";
+    ASSERT_EQ(WriteBld(again, set, units, DirSettings{}), 1);
+    EXPECT_EQ(ReadAll(again), ReadAll(folder + "DEMO.BLD"));
+
+    // The shipped settings name the set and load it at start-up; its
+    // directories are "nil", which keeps the program's own directory.
+    Records records;
+    SystemSettings settings;
+    SetAllDirectories(settings, "/prog/");
+    DataSet named;
+    ReadSettings(folder + "vx.ini", records, settings, named);
+    EXPECT_EQ(settings.loadFiles, 1);
+    EXPECT_EQ(settings.dirs.current.lft, "/prog/");
+    ASSERT_EQ(named.BodyCount, 2);
+    EXPECT_EQ(named.bodyNames[0], "FUSELAGE.LFT");
+    EXPECT_EQ(named.bodyNames[1], demo.secondBody);
+    ASSERT_EQ(named.WingNameCount, 1);
+    EXPECT_EQ(named.wingNames[0], "DEMO.WI");
+    ASSERT_EQ(WriteSettings(dir / "vx.ini", records, settings, named), 1);
+    std::string expected = ReadAll(folder + "vx.ini");
+    for (size_t at; (at = expected.find("nil")) != std::string::npos;) expected.replace(at, 3, "/prog/");
+    EXPECT_EQ(ReadAll(dir / "vx.ini"), expected);
+    EXPECT_TRUE(script.Messages().empty());
   }
-
-  for (const char* name : {"NACA2412.SD", "NACA2410.SD", "NACA0009.SD", "N0012.SD"}) {
-    SCOPED_TRACE(name);
-    std::vector<Point2> pts;
-    double chord = 0, gap = 0, tc = 0;
-    ASSERT_EQ(CountSdPoints(kDemoDir + name), 59);
-    ASSERT_EQ(ReadSd(kDemoDir + name, pts, &chord, &gap, &tc, 59), 59);
-    ASSERT_EQ(WriteSd(dir / name, pts, chord, gap, tc), 59);
-    EXPECT_EQ(ReadAll(dir / name), ReadAll(kDemoDir + name));
-  }
-
-  Wing wing;
-  MissingSections missing;
-  ASSERT_EQ(ReadWi("demo", wing, dirs, SectionStations(), missing), 4);
-  EXPECT_EQ(wing.spanAxis, 0);
-  EXPECT_EQ(wing.breaks[1].curved, 1);
-  EXPECT_EQ(wing.breaks[1].curvedForm, CurvedFormY);
-  EXPECT_EQ(wing.breaks[3].cant, 50.0);
-  DirSettings out = dirs;
-  out.current.wi = dir.path();
-  ASSERT_EQ(WriteWi(wing, dir / "DEMO.WI", out), 1);
-  EXPECT_EQ(WithoutDates(ReadAll(dir / "DEMO.WI")), WithoutDates(ReadAll(kDemoDir + "DEMO.WI")));
-  EXPECT_EQ(WithoutDates(ReadAll(dir / "DEMO___1.CWP")),
-            WithoutDates(ReadAll(kDemoDir + "DEMO___1.CWP")));
-
-  DataSet set;
-  UnitSystem units = UnitSystem::Metric;
-  DirSettings bldDirs = dirs;
-  Point3 cg;
-  BldFlapFiles flaps;
-  std::string bld = kDemoDir + "DEMO.BLD";
-  ASSERT_EQ(ReadBld(bld, set, units, bldDirs, cg, flaps), 3);
-  EXPECT_EQ(units, UnitSystem::English);
-  EXPECT_EQ(bldDirs.current.lft, kDemoDir);  // empty directory lines are skipped
-  std::string again = dir / "DEMO";
-  ASSERT_EQ(WriteBld(again, set, units, DirSettings{}), 1);
-  EXPECT_EQ(ReadAll(again), ReadAll(kDemoDir + "DEMO.BLD"));
-
-  // The shipped settings name the set and load it at start-up; its
-  // directories are "nil", which keeps the program's own directory.
-  Records records;
-  SystemSettings settings;
-  SetAllDirectories(settings, "/prog/");
-  DataSet named;
-  ReadSettings(kDemoDir + "vx.ini", records, settings, named);
-  EXPECT_EQ(settings.loadFiles, 1);
-  EXPECT_EQ(settings.dirs.current.lft, "/prog/");
-  ASSERT_EQ(named.BodyCount, 2);
-  EXPECT_EQ(named.bodyNames[0], "FUSELAGE.LFT");
-  EXPECT_EQ(named.bodyNames[1], "NACELLE.LFT");
-  ASSERT_EQ(named.WingNameCount, 1);
-  EXPECT_EQ(named.wingNames[0], "DEMO.WI");
-  ASSERT_EQ(WriteSettings(dir / "vx.ini", records, settings, named), 1);
-  std::string expected = ReadAll(kDemoDir + "vx.ini");
-  for (size_t at; (at = expected.find("nil")) != std::string::npos;) expected.replace(at, 3, "/prog/");
-  EXPECT_EQ(ReadAll(dir / "vx.ini"), expected);
-  EXPECT_TRUE(script.Messages().empty());
 }
 
 }  // namespace

@@ -348,7 +348,7 @@ TEST_F(FileTest, NewWingReadsBack) {
   dirs.current.wi = dirs.current.sd = dirs.current.lft = dirs.current.output = dir.path();
   MissingSections missing;
   Wing wing;
-  test::WriteAll(dir / "N0012.SD", test::ReadAll(std::string(VX_SOURCE_DIR) + "/demo/N0012.SD"));
+  test::WriteAll(dir / "N0012.SD", test::ReadAll(std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/N0012.SD"));
   const std::vector<double> stations = SectionStations();
   ASSERT_EQ(ReadWi(path, wing, dirs, stations, missing), 2);
   EXPECT_EQ(wing.breaks[0].chord, 30.0);

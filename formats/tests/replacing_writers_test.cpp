@@ -45,7 +45,7 @@ TEST_F(ReplacingWriters, AFailingStepLeavesTheFileAndItsBackup) {
   DirSettings dirs;
   dirs.current = {std::string(VX_TEST_DATA) + "/", dir.path(), dir.path(), dir.path()};
   dirs.permanent = dirs.current;
-  dirs.permanent.sd = std::string(VX_SOURCE_DIR) + "/demo/";
+  dirs.permanent.sd = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
   Body body;
   ASSERT_EQ(ReadLft("bottom_in.lft", body, dirs), 1);
   Wing wing;

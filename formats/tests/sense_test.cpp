@@ -123,7 +123,7 @@ TEST_F(BodySense, MarkerValueIsReadAsTheNumberItIs) {
 }
 
 TEST_F(BodySense, DemoBodiesGiveNoOutlineWarning) {
-  dirs.current.lft = std::string(VX_SOURCE_DIR) + "/demo/";
+  dirs.current.lft = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
   for (const char* name : {"NACELLE.LFT", "FUSELAGE.LFT"}) {
     Body body;
     ASSERT_EQ(ReadLft(name, body, dirs), 1) << name;
@@ -147,7 +147,8 @@ TEST_F(BodySense, FixtureBodiesGiveNoOutlineWarning) {
       std::string ext = e.path().extension().string();
       for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       const std::string path = e.path().string();
-      if (ext == ".lft" && (path.find("/tests/") != std::string::npos || path.find("/demo/") != std::string::npos))
+      if (ext == ".lft" && (path.find("/tests/") != std::string::npos || path.find("/demo/") != std::string::npos ||
+                            path.find("/fixtures/") != std::string::npos))
         files.push_back(e.path());
     }
   }
@@ -296,7 +297,7 @@ class WingSense : public test::FileTest {
     test::FileTest::SetUp();
     dirs.current = {dir.path(), dir.path(), dir.path(), dir.path()};
     dirs.permanent = dirs.current;
-    dirs.permanent.sd = std::string(VX_SOURCE_DIR) + "/demo/";
+    dirs.permanent.sd = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
   }
   int Read(const std::string& text, Wing& wing) {
     WriteAll(dir / "w.wi", text);

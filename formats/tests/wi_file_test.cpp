@@ -17,7 +17,7 @@ using test::DataFile;
 using test::ReadAll;
 using test::WriteAll;
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 const FileDate kDate{1, 2, 3};
 
 class WiFile : public test::FileTest {

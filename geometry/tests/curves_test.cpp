@@ -273,6 +273,39 @@ TEST(CurveStations, DistributionsInBothDirections) {
   }
 }
 
+// Steps that binary cannot hold exactly must not add a sliver interval or
+// repeat the last station: every interval is at least half a step and the
+// last station is the stop itself, in every stepping mode and direction.
+TEST(CurveStations, FixedStepsNeverRepeatTheStop) {
+  struct Case {
+    double start, stop, step;
+    int count;
+  };
+  const Case cases[] = {
+      {0, 1, 0.1, 11},       {0, 49.95, 0.05, 1000}, {0, 0.9, 0.3, 4},      {0, 1, 1.0 / 3, 4},
+      {2, 7, 1.0 / 3, 16},   {0.1, 0.7, 0.1, 7},     {-0.3, 0.6, 0.3, 4},   {0, 1.05, 0.1, 12},
+      {0, 1.1, 0.3, 5},      {3.7, 12.4, 0.1, 88},   {0, 100, 0.05, 2001},
+  };
+  for (const Case& c : cases) {
+    for (const int mode : {0, 8}) {
+      for (const bool down : {false, true}) {
+        const double from = down ? c.stop : c.start, to = down ? c.start : c.stop;
+        std::vector<double> st{from, to};
+        const int n = DistributeStations(st, {c.step, 0, 0, 0}, 4, mode);
+        const std::string label = std::to_string(c.start) + ".." + std::to_string(c.stop) + " by " +
+                                  std::to_string(c.step) + (down ? " down" : " up") + " mode " +
+                                  std::to_string(mode);
+        ASSERT_EQ(n, c.count) << label;
+        ASSERT_EQ(st.size(), static_cast<size_t>(n)) << label;
+        EXPECT_EQ(st.front(), from) << label;
+        EXPECT_EQ(st.back(), to) << label;
+        for (int i = 1; i < n; ++i)
+          EXPECT_GE(std::fabs(st[i] - st[i - 1]), 0.5 * c.step - 1e-12) << label << " at " << i;
+      }
+    }
+  }
+}
+
 TEST(CurveStations, BunchedRangeIsSymmetricAndReversible) {
   std::vector<double> up{0, 10}, down{10, 0};
   const StationSettings s{0, 6, 1.0, 0};

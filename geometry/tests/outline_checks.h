@@ -1,10 +1,14 @@
 #pragma once
-// Checks on a traced section outline: the closed ring of both sides and the
-// pairs of its edges that cross.
+// Checks on a traced section outline: the closed ring of both sides, the
+// pairs of its edges that cross, and how far a point lies from a ring.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometry/csec.h"
+#include "geometry/frames.h"
+#include "geometry/seclist.h"
 
 namespace vx::testing {
 
@@ -39,6 +43,67 @@ inline int CrossingEdges(const std::vector<Point2>& r) {
       if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) ++crossings;
     }
   return crossings;
+}
+
+// The distance from p to the closed ring r (its edges, the closing one too).
+inline double DistanceToRing(Point2 p, const std::vector<Point2>& r) {
+  double best = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < r.size(); ++i) {
+    const Point2 a = r[i], b = r[(i + 1) % r.size()];
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+  }
+  return best;
+}
+
+// Whether p lies inside the closed ring r (even-odd rule).
+inline bool InsideRing(Point2 p, const std::vector<Point2>& r) {
+  bool inside = false;
+  for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+    if ((r[i].y > p.y) != (r[j].y > p.y) &&
+        p.x < r[j].x + (p.y - r[j].y) * (r[i].x - r[j].x) / (r[i].y - r[j].y))
+      inside = !inside;
+  return inside;
+}
+
+// The section at fs of the loaded parts `first` to `last` of the set, traced
+// at the given increment, as a closed ring; empty where none of those parts
+// reaches fs. The first part's section is the one of it alone.
+inline std::vector<Point2> SectionRing(DataSet& set, double fs, int first, int last, double increment) {
+  bool any = false;
+  for (int i = first; i <= last; ++i) {
+    double fore = 0, aft = 0;
+    LineEnds(set.parts[static_cast<size_t>(i)], fore, aft);
+    any = any || (fs > fore && fs < aft);
+  }
+  if (!any) return {};
+  const int count = set.BodyCount;
+  set.BodyCount = last + 1;
+  const SectionParts parts = PartsOf(set, first);
+  set.BodyCount = count;
+  Records r;
+  r.c(ConstSlot::Increment) = increment;
+  CSecRequest rq = RequestOf(r);
+  CSec sec;
+  if (GetCSec(parts, fs, sec, rq, false) != 1) return {};
+  return ClosedOutline(sec);
+}
+
+// How far p lies from the nearest of the rings, and whether it lies inside
+// one of them deeper than `tolerance`.
+struct RingsDistance {
+  double nearest;
+  bool buried;
+};
+inline RingsDistance DistanceToRings(Point2 p, const std::vector<std::vector<Point2>>& rings, double tolerance) {
+  RingsDistance d{std::numeric_limits<double>::infinity(), false};
+  for (const auto& r : rings) {
+    const double to = DistanceToRing(p, r);
+    d.nearest = std::min(d.nearest, to);
+    d.buried = d.buried || (to > tolerance && InsideRing(p, r));
+  }
+  return d;
 }
 
 }  // namespace vx::testing

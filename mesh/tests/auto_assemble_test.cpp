@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
 #include "formats/sd_file.h"
+#include "formats/tests/demo_set.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
+#include "geometry/tests/outline_checks.h"
 #include "geometry/tests/section_bodies.h"
 #include "mesh/tests/input_check.h"
 #include "platform/files.h"
@@ -213,13 +216,34 @@ TEST_F(AutoAssembleTest, WingAloneWritesItsRibPatches) {
   EXPECT_EQ(in.groups.count("WAKE2"), 1u);  // no wake tied to a body
 }
 
+// The wing patch (the first) meets the body patches node for node at the
+// root: each node of its root section (its first) is the end of a body
+// row, so that the panel code finds no gap along the junction.
+void ExpectRootNodesOnBodyRows(const test::PatchReadBack& back) {
+  ASSERT_GT(back.patches.size(), 1u);
+  ASSERT_FALSE(back.patches[0].rows.empty());
+  std::vector<Point3> ends;
+  for (std::size_t i = 1; i < back.patches.size(); ++i)
+    for (const std::vector<Point3>& row : back.patches[i].rows) {
+      if (row.empty()) continue;
+      ends.push_back(row.front());
+      ends.push_back(row.back());
+    }
+  const std::vector<Point3>& root = back.patches[0].rows.front();
+  for (std::size_t k = 0; k < root.size(); ++k) {
+    double gap = HUGE_VAL;
+    for (const Point3& e : ends) gap = std::min(gap, std::hypot(root[k].x - e.x, root[k].y - e.y, root[k].z - e.z));
+    EXPECT_LE(gap, 1e-6) << "root node " << k << " of " << root.size();
+  }
+}
+
 // The demo fuselage and wing: the wing meets the body, so the wing region
 // mesh and the wing-root mesh write the patches, and the input file reads
 // through as the panel code reads it, the wing's wake tied to the body.
 class AutoAssembleDemo : public AutoAssembleTest {
  protected:
   void LoadDemo() {
-    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     dirs.current.sd = dirs.current.wi = dirs.current.lft = demo;
     dirs.permanent = dirs.current;
     ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], dirs), 1);
@@ -355,10 +379,12 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   EXPECT_TRUE(sameRow(joined(lower.back(), upper.back()), aft.rows.front()));
   // The wing's root section starts and ends there: its leading edge is the
   // leading-edge root point, its closed trailing edge the trailing-edge one,
-  // node [21] of the aft transition's first section.
+  // node [21] of the aft transition's first section; every node between is
+  // a node of a junction row as well.
   const std::vector<Point3>& root = wingPatch.rows.front();
   EXPECT_TRUE(same(root[29], lower.front().back()));
   EXPECT_TRUE(same(root.front(), lower.back().back()));
+  ExpectRootNodesOnBodyRows(back);
   ASSERT_GT(f, static_cast<std::size_t>(below));
   EXPECT_TRUE(same(aft.rows.front()[static_cast<std::size_t>(below)], root.front()));
 
@@ -414,7 +440,8 @@ TEST_F(AutoAssembleDemo, CountsLeftByAnEarlierWingRootAreFoundAgain) {
 // The body's wing-root mesh takes over the intersection the wing part found
 // only where it would find the same curve: with the curve reversed (option
 // 99, which the wing part clears after its first intersection) it finds its
-// own, and the body patches are those of a run without the option.
+// own, and the body patches are those of a run without the option; the
+// wing's root nodes are body nodes either way.
 TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasReversed) {
   ASSERT_NO_FATAL_FAILURE(LoadDemo());
   const Records start = records;
@@ -425,6 +452,7 @@ TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasRevers
     script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
     ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 15);
     const std::string text = test::ReadAll(dir / "DEMO.IN");
+    ExpectRootNodesOnBodyRows(test::ReadPatchFileAsPanelCode(PatchPart(dir / "DEMO.IN", dir / "part.pch")));
     const std::size_t second = text.find(" &PATCH1", text.find(" &PATCH1") + 1);
     ASSERT_NE(second, std::string::npos);
     body[reversed] = text.substr(second);
@@ -471,9 +499,68 @@ TEST_F(AutoAssembleDemo, SaveOutputSettingsLeftBehindChangeNothing) {
   g_patchForm = form;
 }
 
+// The demo set of demo/ as it starts: the fuselage, the canopy on its back
+// and the wing. Its input file reads through as the panel code reads it, and
+// every node of the body patches lies on the section of the fuselage or of
+// the canopy at its station and inside neither: the mesh is the outer
+// surface of the two parts, the canopy's top among it.
+TEST_F(AutoAssembleTest, TheDemoSetMeshesItsOuterSurface) {
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  dirs.current.sd = dirs.current.wi = dirs.current.lft = demo;
+  dirs.permanent = dirs.current;
+  ASSERT_TRUE(test::LoadDemoParts(set, dirs));
+  set.BodyPresent = 1;
+  Records& r = records;
+  r.c(ConstSlot::RangeFore) = r.c(ConstSlot::ModelFsMin) = r.c(ConstSlot::RangeResetStart) = 0;
+  r.c(ConstSlot::RangeAft) = r.c(ConstSlot::ModelFsMax) = r.c(ConstSlot::RangeResetStop) = 300;
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(demo + "DEMO.WI", set.wing, dirs, SectionStations(), missing), 4);
+  set.WingFileName = demo + "DEMO.WI";
+  WingExtents(set.wing, records, true, nullptr);
+
+  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from ");
+  const int count = AutoAssemble(context, dir / "DEMO.IN", Stored());
+  ASSERT_GT(count, 2);
+  const InputReadBack in = ReadInputRecords(dir / "DEMO.IN");
+  ASSERT_EQ(in.error, "");
+  EXPECT_EQ(in.Group("BINP9").size(), 6u);
+  EXPECT_EQ(in.groups.count("WAKE2"), 2u);  // the wing's wake, tied to the body
+  const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(PatchPart(dir / "DEMO.IN", dir / "part.pch"));
+  ASSERT_EQ(back.error, "");
+  EXPECT_TRUE(back.last);
+  ASSERT_EQ(back.patches.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(back.patches[0].idpat, 1);  // the wing
+
+  constexpr double kTol = 0.05;  // half the Increment the sections are traced at
+  std::map<long long, std::vector<std::vector<Point2>>> rings;  // the parts' own sections by station
+  int nodes = 0, strays = 0, buried = 0;
+  double top = -1e9;
+  for (std::size_t i = 1; i < back.patches.size(); ++i)
+    for (const std::vector<Point3>& row : back.patches[i].rows)
+      for (const Point3& p : row) {
+        auto& own = rings[std::llround(p.x * 1000)];
+        if (own.empty())
+          for (int part = 0; part < 2; ++part)
+            if (std::vector<Point2> ring = testing::SectionRing(set, p.x, part, part, 0.1); !ring.empty())
+              own.push_back(std::move(ring));
+        // The nose and tail points of the fuselage have no section around them.
+        if (own.empty()) continue;
+        const testing::RingsDistance d = testing::DistanceToRings({p.y, p.z}, own, kTol);
+        ++nodes;
+        if (d.nearest > kTol) ++strays;
+        if (d.buried) ++buried;
+        top = std::max(top, p.z);
+      }
+  EXPECT_GT(nodes, 1000);
+  EXPECT_EQ(strays, 0);
+  EXPECT_EQ(buried, 0);
+  EXPECT_GT(top, 19.9);  // the canopy's top, WL 20; the fuselage's is 14
+}
+
 // The input file the demo scenario (tests/scenarios/auto_assemble.scn)
-// made of the whole demo set, fuselage and nacelle, reads through as the
-// panel code reads it.
+// made of the whole pod set, fuselage and nacelle, reads through as the
+// panel code reads it, and the wing's root nodes are nodes of the body
+// mesh there too.
 TEST_F(AutoAssembleTest, DemoScenarioInputReadsThrough) {
   const std::string in = std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/auto_assemble.in";
   const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(PatchPart(in, dir / "part.pch"));
@@ -484,6 +571,7 @@ TEST_F(AutoAssembleTest, DemoScenarioInputReadsThrough) {
   // rows) and the aft transition.
   ASSERT_EQ(back.patches.size(), 9u);
   EXPECT_EQ(back.patches[0].idpat, 1);
+  ExpectRootNodesOnBodyRows(back);
   const InputReadBack records = ReadInputRecords(in);
   ASSERT_EQ(records.error, "");
   EXPECT_EQ(records.Group("WAKE1"), (std::vector<double>{1, 0, 18, 1}));

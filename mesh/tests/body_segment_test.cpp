@@ -16,9 +16,11 @@
 #include "formats/lft_file.h"
 #include "formats/patch_file.h"
 #include "formats/tests/cyl.h"
+#include "formats/tests/demo_set.h"
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "geometry/frames.h"
+#include "geometry/tests/outline_checks.h"
 #include "mesh/commands.h"
 #include "display/draw.h"
 #include "platform/files.h"
@@ -276,6 +278,51 @@ TEST_F(SegmentCyl, PatchFilesOfBothForms) {
   EXPECT_TRUE(test::CheckPatchFile(fs::Resolve(dir / "S19.PCH"), {{"", {3, 3, 3}}}, PatchForms::FixedColumn,
                                    {10, 5}));
   g_patchForm = PatchForms::Namelist;
+}
+
+// The demo set of demo/: the fuselage and the canopy on its back.
+class SegmentDemo : public SegmentCyl {
+ protected:
+  void SetUp() override {
+    SegmentCyl::SetUp();
+    ASSERT_TRUE(test::LoadDemoParts(set, dirs));
+    const Records kept = records;
+    records = Range(0, 300);
+    for (int slot : {ConstSlot::Tolerance, ConstSlot::Increment, ConstSlot::Step, ConstSlot::Bunch})
+      records.c(slot) = kept.c(slot);
+  }
+};
+
+// Body segment from FS 100 to 140, where the canopy stands out of the
+// fuselage and then sinks into it: every node lies on the section of the
+// fuselage or of the canopy at its station and inside neither, and each row
+// goes over the higher of the two tops.
+TEST_F(SegmentDemo, NodesLieOnTheOuterSurfaceOfFuselageAndCanopy) {
+  script.Dialog("BODSEGMESH").Text(105, "20").Text(106, "4").Text(107, "0").Text(108, "100").Text(109, "140")
+      .Radio(115).Ok();
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  Save("seg", OptionSlot::Patch);
+  std::vector<Patch> patches;
+  ASSERT_EQ(ReadPatchFile(dir / "SEG.PCH", patches), 1);
+  ASSERT_EQ(patches[0].SectionCount(), 5);
+  constexpr double kTol = 0.05;  // half the Increment the sections are traced at
+  for (int i = 0; i < 5; ++i) {
+    const PatchSection& s = patches[0].sections[static_cast<size_t>(i)];
+    const double fs = 100 + 10 * i;
+    std::vector<std::vector<Point2>> own;
+    for (int part = 0; part < 2; ++part) own.push_back(testing::SectionRing(set, fs, part, part, 0.1));
+    double top = -1e9, partsTop = -1e9;
+    for (const auto& ring : own)
+      for (const Point2& q : ring) partsTop = std::max(partsTop, q.y);
+    for (const Point3& p : s.points) {
+      EXPECT_NEAR(p.x, fs, 1e-9);
+      const testing::RingsDistance d = testing::DistanceToRings({p.y, p.z}, own, kTol);
+      EXPECT_LE(d.nearest, kTol) << fs << " " << p.y << " " << p.z;
+      EXPECT_FALSE(d.buried) << fs << " " << p.y << " " << p.z;
+      top = std::max(top, p.z);
+    }
+    EXPECT_NEAR(top, partsTop, kTol) << fs;
+  }
 }
 
 // CYL with its maximum buttline running from 10 at FS 0 to -15 at FS 100:

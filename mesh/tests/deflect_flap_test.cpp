@@ -24,6 +24,7 @@
 #include "formats/wi_file.h"
 #include "geometry/frames.h"
 #include "mesh/commands.h"
+#include "wing/ribs.h"
 #include "wing/tests/rect.h"
 
 using namespace vx;
@@ -214,6 +215,68 @@ TEST_F(DeflectFlapTest, AlignedEdgesAndReversedLimits) {
       EXPECT_NEAR(inward[N - s][i].x, outward[s][i].x, 1e-9) << s << " " << i;
       EXPECT_NEAR(inward[N - s][i].z, outward[s][i].z, 1e-9) << s << " " << i;
     }
+}
+
+// On a wing whose ribs are turned 5 degrees in plan the sections reach
+// past their BL, so the span limits derived from them lie beyond the typed
+// ones. Every replay still cuts the edges at the typed BLs: two Save
+// outputs give the same sections at the drawn stations, and the two
+// (aligned, undeflected) edge sections are the ribs that Object > Rib(s)
+// cuts at BL 5 and 35 with P + 1 cosine-spaced points a surface. The patch
+// ends with its empty line.
+TEST_F(DeflectFlapTest, ReplaysCutTheEdgesAtTheTypedBls) {
+  std::string wi = test::RectWiText(c, L);
+  wi.replace(wi.find("Panel rib angles: 0.0000,999.0000,0.0000"), 40, "Panel rib angles: 0.0000,999.0000,5.0000");
+  test::WriteAll(dir / "SKEW.WI", wi);
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "SKEW.WI", data.wing, dirs, SectionStations(), missing), 2);
+
+  Dialog(10, "5", "35", true, true);
+  Run();
+  ASSERT_EQ(list.count, 1);
+  const std::vector<double> drawn = stations.wing;
+  ASSERT_EQ(drawn.size(), static_cast<size_t>(N + 1));
+  const auto first = Sections("ONE");
+  EXPECT_EQ(stations.wing, drawn);
+  const auto second = Sections("TWO");
+  EXPECT_EQ(stations.wing, drawn);
+  ASSERT_EQ(first.size(), static_cast<size_t>(N + 1));
+  ASSERT_EQ(second.size(), first.size());
+  for (int s = 0; s <= N; ++s)
+    for (int i = 0; i < G; ++i) {
+      EXPECT_NEAR(second[s][i].x, first[s][i].x, 1e-9) << s << " " << i;
+      EXPECT_NEAR(second[s][i].y, first[s][i].y, 1e-9) << s << " " << i;
+      EXPECT_NEAR(second[s][i].z, first[s][i].z, 1e-9) << s << " " << i;
+    }
+
+  for (const int e : {0, N}) {
+    const double bl = e == 0 ? 5 : 35;
+    Records rr;
+    rr.ic(IntSlot::StationCount) = P + 1;
+    rr.option(RibOption::DefaultRib) = 1;
+    rr.c(ConstSlot::QueryWl) = bl;
+    PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};  // as Slices cut
+    RibPlaneList planes;
+    RibInput in{data.wing, rr, {bl}, plane, planes, dirs};
+    std::vector<Point3> rib;
+    ASSERT_EQ(MakeRibs(in, [&](Rib& r) {
+      rib = r.points;
+      return true;
+    }), RibEnd::Done);
+    ASSERT_EQ(rib.size(), static_cast<size_t>(G));
+    double spread = 0;
+    for (int i = 0; i < G; ++i) {
+      spread = std::max(spread, std::fabs(rib[i].y - bl));
+      EXPECT_NEAR(first[e][i].x, rib[i].x, 1e-3) << bl << " " << i;
+      EXPECT_NEAR(first[e][i].y, rib[i].y, 1e-3) << bl << " " << i;
+      EXPECT_NEAR(first[e][i].z, rib[i].z, 1e-3) << bl << " " << i;
+    }
+    EXPECT_GT(spread, 1) << bl;  // the rib is not a cut at constant BL
+  }
+  const std::string text = test::ReadAll(dir / "TWO.PCH");
+  const std::string end = " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n\n";
+  ASSERT_GT(text.size(), end.size());
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
 }
 
 // The hinge cut: a hinge on a point inserts nothing; otherwise the hinge

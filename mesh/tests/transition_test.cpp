@@ -209,6 +209,30 @@ TEST_F(TransitionTest, FixedStepRowsFollowTheStepWithTheAftSectionLast) {
   EXPECT_NEAR(out.rows.back()[7].z, aft[7].z, 1e-9);
 }
 
+// The cosine stations take the CCC factor, whatever Bunch (the body
+// sections' node factor) holds: fore cosine over 4 bands puts station i at
+// 100 + 100 (cos a0 - cos(a0 + i h)) / (cos a0 - cos(a0 + 4 h)), with
+// s = sqrt(CCC), h = s pi / 8 and a0 = (1 - s) pi / 2 for CCC up to 1; a
+// CCC above 1 keeps s = 1 and takes each cosine to the power 1 / CCC.
+TEST_F(TransitionTest, CosineStationsTakeTheCccFactor) {
+  Write("FORE.CS", Half(100, 21, Even));
+  Write("AFT.CS", Half(200, 21, Even));
+  records.c(ConstSlot::Bunch) = 3;
+  for (const double ccc : {1.0, 0.5, 2.0}) {
+    records.c(ConstSlot::Ccc) = ccc;
+    TransitionRequest q = Request(4, PanelSpacing::ForeCosine);
+    TransitionRows out;
+    ASSERT_EQ(MatchTransitionSections(q, out), 5);
+    const double s = std::sqrt(std::min(ccc, 1.0)), p = ccc > 1 ? 1 / ccc : 1.0;
+    const double h = s * Pi / 8, a0 = (1 - s) * Pi / 2;
+    const auto t = [&](int i) { return std::pow(std::cos(a0 + i * h), p); };
+    ASSERT_EQ(out.stations.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_NEAR(out.stations[static_cast<size_t>(i)], 100 + 100 * (t(0) - t(i)) / (t(0) - t(4)), 1e-9)
+          << "CCC " << ccc << " station " << i;
+  }
+}
+
 TEST_F(TransitionTest, ClosedSymmetricEndsAreCutToTheirPortHalves) {
   // Closed sections of 41 points: up the starboard side from the bottom to
   // the top (point 20), down the port side back to the bottom.

@@ -181,7 +181,7 @@ TEST_F(WingRegion, StationAtABreakIsThatBreak) {
 // their stations: the demo wing's curved panel (BL 40 to 100) with its
 // section files gone has no rib at BL 60 or 85.
 TEST_F(WingRegion, StationWithoutASectionIsLeftOut) {
-  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
   for (const char* f : {"DEMO.WI", "DEMO___1.CWP", "NACA2412.SD", "NACA2410.SD", "NACA0009.SD"})
     std::filesystem::copy_file(demo + f, dir / f);
   MissingSections missing;

@@ -321,7 +321,7 @@ class DemoRootTest : public test::FileTest {
  protected:
   void SetUp() override {
     test::FileTest::SetUp();
-    const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+    const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
     ASSERT_EQ(ReadLft(demo + "FUSELAGE.LFT", set.parts[0], DirSettings{}), 1);
     set.BodyCount = 1;
     SetSinglePart(set, 0);

@@ -154,6 +154,18 @@ TEST_F(WingSegmentTest, StationsFollowTheSpacingLaw) {
   }
 }
 
+// A mesh without spanwise panels has no stations: refused, it leaves the
+// stored panel counts as they were.
+TEST_F(WingSegmentTest, RefusedMeshKeepsTheStoredCounts) {
+  records.ic(IntSlot::Count) = 10;
+  records.ic(IntSlot::Panels) = 12;
+  Dialog("8", "0", "0", std::to_string(L));
+  Run();
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(records.ic(IntSlot::Count), 10);
+  EXPECT_EQ(records.ic(IntSlot::Panels), 12);
+}
+
 // Limits: an empty field is the wing's extent, a limit outside the wing is
 // held at its end break; Mesh panel # takes a panel's breaks, and a stored
 // number beyond the last panel resets to panel 1 with the flag cleared.
@@ -225,6 +237,7 @@ TEST_F(WingSegmentTest, MeshPatchOnTheSections) {
   const std::vector<int> rows(N + 1, 2 * (P + 1));
   ASSERT_TRUE(test::CheckPatchFile(dir / "SEG.PCH", {{"WING", rows}}));
   const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(dir / "SEG.PCH");
+  EXPECT_EQ(back.patches[0].idpat, 1);  // a wing patch
   const auto half = [](double x) {
     return 5 * 0.12 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
                        0.1015 * x * x * x * x);

@@ -104,6 +104,8 @@ TEST(BodyModel, MirroredCopiesNegateValuesAndRecordTheirSource) {
   EXPECT_EQ(pos.segments[0].foreEnd.x, 0.0);  // abscissas are kept
   EXPECT_EQ(pos.segments[1].filedPoints[2].y, -6.0);
   EXPECT_EQ(pos.segments[1].aftEnd.y, -5.0);
+  EXPECT_TRUE(pos.segments[1].filedMirrored);  // its file is read mirrored
+  EXPECT_FALSE(b.lines[3].segments[1].filedMirrored);
   EXPECT_EQ(pos.segments[1].corner.y, NoVal);  // an undefined value stays undefined
   EXPECT_EQ(b.lines[3].segments[0].corner.y, 8.0);  // the source is untouched
 

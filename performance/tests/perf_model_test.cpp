@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 using namespace vx::perf;
 
@@ -125,6 +126,32 @@ TEST(MaxLiftDrag, MatchesTheParabolicPolar) {
   EXPECT_NEAR(expected, 15.8533, 1e-4);
   EXPECT_NEAR(best.liftDrag, expected, expected * 1e-3);
   EXPECT_DOUBLE_EQ(PerfAtSpeed(perf, best.speed).liftDrag, best.liftDrag);
+}
+
+// Values the dialog and the .per reader refuse still reach the model from
+// code: the search ends, says it found nothing, and so do the Breguet forms.
+TEST(MaxLiftDrag, EndsWithoutAnAnswerForValuesWithoutMeaning) {
+  struct Case {
+    Row row;
+    double value;
+  };
+  const Case cases[] = {{WingArea, 0},  {Wingspan, 0}, {FlatPlate, 0},   {FlatPlate, -2.5},
+                        {Weight, -2200}, {Weight, -100}, {Weight, 1e300}, {SpanEff, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + " = " + std::to_string(c.value));
+    Performance perf = PropellerAt(12000);
+    perf.p[c.row] = c.value;
+    const MaxLD best = MaxLiftDrag(perf);
+    EXPECT_FALSE(best.found);
+    EXPECT_LE(best.evaluations, kMaxLDEvaluations);
+  }
+  Performance perf = PropellerAt(12000);
+  perf.p[FlatPlate] = 0;
+  EXPECT_FALSE(BreguetEndurance(perf));
+  perf.p[FlatPlate] = 2.5;
+  perf.p[FuelFraction] = 1;
+  EXPECT_FALSE(BreguetRange(perf, 15));
+  EXPECT_TRUE(MaxLiftDrag(PropellerAt(12000)).found);
 }
 
 TEST(FindVmax, MatchesBisectedPowerBalanceOfAConstantSpeedPropeller) {

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/tests/replacing_check.h"
+#include "formats/tests/test_files.h"
+
 using namespace vx::perf;
 
 namespace {
@@ -108,7 +111,7 @@ TEST(PerFile, WholeFileAndRoundTrip) {
   for (int jet : {0, 1}) {
     d.flags.jet = jet;
     d.values[Altitude] = jet ? -300.5 : 12000;
-    ASSERT_TRUE(WritePerFile(path, d));
+    ASSERT_EQ(WritePerFile(path, d), vx::fs::ReplaceResult::Replaced);
     const PerReadResult r = ReadPerFile(path);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.data.values, d.values);
@@ -117,13 +120,18 @@ TEST(PerFile, WholeFileAndRoundTrip) {
   }
   std::filesystem::remove(path);
   EXPECT_EQ(ReadPerFile(path).message, "File not found");
-  EXPECT_FALSE(WritePerFile(TempPath("no_such_dir/x.per"), d));
+  EXPECT_EQ(WritePerFile(TempPath("no_such_dir/x.per"), d), vx::fs::ReplaceResult::NotOpened);
 }
 
-TEST(PerFile, RefusesShortAndOutOfRangeFiles) {
+TEST(PerFile, RefusesShortFilesAndValuesTheModelCannotUse) {
   PerData d;
   d.values = PropellerStart();
   const std::string good = PerFileText(d);
+  // The file with the value of one label replaced.
+  auto with = [&](const std::string& label, const std::string& value) {
+    const size_t at = good.find("\n" + label + ": ") + 1;
+    return good.substr(0, at) + label + ": " + value + good.substr(good.find('\n', at));
+  };
   struct Case {
     std::string text, message;
   };
@@ -131,16 +139,57 @@ TEST(PerFile, RefusesShortAndOutOfRangeFiles) {
       {"", "Unexpected end of .per file"},
       {good.substr(0, good.find("L/D")), "Unexpected end of .per file"},
       {"Jet: 2\n" + good.substr(good.find('\n') + 1), "Invalid .per file"},
-      {good.substr(0, good.find("Alt:")) + "Alt: 70000\n" + good.substr(good.find("Wt:")),
-       "Altitude above 65617 ft: the performance model ends at 20 km"},
+      {with("Alt", "70000"), "Invalid .per file: Altitude must be from -6562 to 65617 ft"},
+      {with("Alt", "-50000"), "Invalid .per file: Altitude must be from -6562 to 65617 ft"},
+      {with("Wt", "-2200"), "Invalid .per file: Weight must be above 0 lb"},
+      {with("Wt", "-100"), "Invalid .per file: Weight must be above 0 lb"},
+      {with("Area", "0"), "Invalid .per file: Wing area must be above 0 sq ft"},
+      {with("Span", "0"), "Invalid .per file: Wingspan must be above 0 ft"},
+      {with("F", "0"), "Invalid .per file: Equivalent flat plate must be above 0 sq ft"},
+      {with("F", "-2.5"), "Invalid .per file: Equivalent flat plate must be above 0 sq ft"},
+      {with("e", "0"), "Invalid .per file: Span efficiency must be from 0.01 to 3"},
+      {with("HP", "0"), "Invalid .per file: Horsepower must be above 0 hp"},
+      {with("Critical alt", "90000"), "Invalid .per file: Critical altitude must be from -6562 to 65617 ft"},
+      {with("Prop eff", "1.5"), "Invalid .per file: Prop efficiency must be from 0.01 to 1"},
+      {with("Vprop", "0"), "Invalid .per file: Prop design speed must be above 0 mph"},
+      {with("RPM", "-2400"), "Invalid .per file: RPM must be above 0 rpm"},
+      {with("Comp ratio", "30"), "Invalid .per file: Compression ratio must be above 0 and below 23"},
+      {with("SFC", "0"), "Invalid .per file: SFC must be above 0"},
+      {with("Fuel fraction", "1"), "Invalid .per file: Fuel fraction must be at least 0 and below 1"},
+      {with("L/D", "-15"), "Invalid .per file: L/D must be above 0"},
+      // A jet names its thrust, and its unused propeller rows may be 0.
+      {"Jet: 1" + with("HP", "-1500").substr(6), "Invalid .per file: Rated thrust must be above 0 lb"},
+      {"Jet: 1" + with("RPM", "0").substr(6), ""},
+      {good, ""},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     std::FILE* f = std::tmpfile();
     std::fputs(c.text.c_str(), f);
     std::rewind(f);
     const PerReadResult r = ReadPerStream(f);
     std::fclose(f);
-    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.ok, c.message.empty());
     EXPECT_EQ(r.message, c.message);
   }
+}
+
+class PerfFiles : public vx::test::FileTest {};
+
+// The .per file and a saved table over an old file, with each step of the
+// replacement failing: the old file stays, the failing step is said.
+TEST_F(PerfFiles, AFailedSaveLeavesTheOldFile) {
+  PerData d;
+  d.values = PropellerStart();
+  std::tm when{};
+  when.tm_year = 126;
+  const TableLines table = BuildPerfTable(Start(false), 100);
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
+  vx::test::CheckReplacingWriters(
+      dir.path(), {{"PLANE.PER", [&](const std::string& p) { return SaveReported(WritePerFile(p, d), p); },
+                    said("Unable to write "), said("Unable to replace ")},
+                   {"CRUISE.PER", [&](const std::string& p) { return SaveReported(SaveTableFile(p, when, table), p); },
+                    said("Unable to write "), said("Unable to replace ")}});
+  script.Message(vx::MsgResult::Ok, "Unable to open " + dir / "no/PLANE.PER");
+  EXPECT_FALSE(SaveReported(WritePerFile(dir / "no/PLANE.PER", d), dir / "no/PLANE.PER"));
 }

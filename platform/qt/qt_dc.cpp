@@ -49,15 +49,22 @@ QFont DialogFont() {
 void Surface::Reset(QSize size) {
   image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image.fill(Qt::white);
+  drawn = image.rect();
   if (widget) widget->update();
 }
 
 void Surface::Changed(const QRect& r) {
-  if (widget && !r.isEmpty()) widget->update(r);
+  if (!widget || r.isEmpty()) return;
+  drawn |= r;
+  widget->update(r);
 }
 
 void Surface::PaintNow() {
-  if (widget) widget->repaint();
+  // Only what was drawn since the last flush: a drag step changes a few
+  // strokes, not the window.
+  if (!widget || drawn.isEmpty()) return;
+  widget->repaint(drawn);
+  drawn = QRect();
 }
 
 // ----------------------------------------------------------------- helpers

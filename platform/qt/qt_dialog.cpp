@@ -21,11 +21,13 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTextOption>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 #include <optional>
@@ -36,14 +38,12 @@
 
 namespace vx::qt {
 
+int DluX(int x) { return (x * 6 + 2) / 4; }
+int DluY(int y) { return (y * 13 + 4) / 8; }
+
 namespace {
 
 using K = res::ControlKind;
-
-// Dialog units: base units of 6 x 13 pixels (x/4 and y/8 of a character
-// cell), rounded like the platform's conversion.
-int DluX(int x) { return (x * 6 + 2) / 4; }
-int DluY(int y) { return (y * 13 + 4) / 8; }
 
 // A static's '&' marks a mnemonic; "&&" is a literal '&'.
 QString LabelText(const std::string& text) {
@@ -132,6 +132,41 @@ class TabDelegate : public QStyledItemDelegate {
     const QWidget* w = option.widget;
     QStyle* style = w ? w->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
+    p->save();
+    p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    p->setFont(opt.font);
+    p->drawText(QRectF(opt.rect.adjusted(kMargin, 0, -kMargin, 0)), text, Layout());
+    p->restore();
+  }
+
+  // As wide as the text laid out at the stops, so that a line longer than
+  // the list scrolls rather than being cut.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setWidth(static_cast<int>(std::ceil(TextWidth(opt.text, opt.font))) + 2 * kMargin + 1);
+    return size;
+  }
+
+  // The width of a line laid out at the stops.
+  qreal TextWidth(const QString& text, const QFont& font) const {
+    QTextLayout layout(text, font);
+    layout.setTextOption(Layout());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal width = 0;
+    if (line.isValid()) {
+      line.setLineWidth(1e6);
+      width = line.naturalTextWidth();
+    }
+    layout.endLayout();
+    return width;
+  }
+
+ private:
+  static constexpr int kMargin = 2;
+  QTextOption Layout() const {
     QTextOption to;
     to.setWrapMode(QTextOption::NoWrap);
     QList<qreal> tabs;
@@ -139,11 +174,7 @@ class TabDelegate : public QStyledItemDelegate {
     else
       for (int s : stops) tabs << s;
     if (!tabs.isEmpty()) to.setTabArray(tabs);
-    p->save();
-    p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    p->setFont(opt.font);
-    p->drawText(QRectF(opt.rect.adjusted(2, 0, -2, 0)), text, to);
-    p->restore();
+    return to;
   }
 };
 
@@ -289,7 +320,15 @@ QWidget* QtDialogPeer::Create(const res::ControlTemplate& c) {
                           : c.multiSelect ? QAbstractItemView::MultiSelection
                                           : QAbstractItemView::SingleSelection);
       if (c.varFont) l->setFont(SystemFont());
-      l->setUniformItemSizes(true);
+      if (c.tabStops) {
+        // Tabbed lines (tables) are laid out at the stops and as wide as
+        // that makes them; a table wider than the list scrolls sideways.
+        l->setItemDelegate(new TabDelegate(l));
+        l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        l->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+      } else {
+        l->setUniformItemSizes(true);
+      }
       QObject::connect(l, &QListWidget::itemSelectionChanged, &w_, [this, id] { Send(id, Notify::SelChange); });
       QObject::connect(l, &QListWidget::itemDoubleClicked, &w_, [this, id] { Send(id, Notify::DblClick); });
       return l;
@@ -358,10 +397,12 @@ void QtDialogPeer::Build(const res::DialogTemplate& t) {
     if (c.kind == K::Group) groups.push_back(w);
     QSize hint = w->sizeHint();
     if (c.w > 0 && c.h > 0) {
-      int h = DluY(c.h);
+      // Both edges converted, so that controls that meet in the template
+      // meet on the screen and do not overlap by a rounded pixel.
+      int h = DluY(c.y + c.h) - DluY(c.y);
       // A combo's template height is its dropped-down height.
       if (c.kind == K::Combo) h = hint.height();
-      w->setGeometry(DluX(c.x), DluY(c.y), DluX(c.w), h);
+      w->setGeometry(DluX(c.x), DluY(c.y), DluX(c.x + c.w) - DluX(c.x), h);
     } else if (c.x != 0 || c.y != 0) {
       w->setGeometry(QRect(QPoint(DluX(c.x), DluY(c.y)), hint));
     } else if (c.kind == K::Button) {
@@ -588,12 +629,16 @@ void QtDialogPeer::ListSetTabStops(int id, const std::vector<int>& stops) {
   Control& c = C(id);
   auto* l = qobject_cast<QListWidget*>(c.w);
   if (!l) return;
+  if (!c.tabs) c.tabs = dynamic_cast<TabDelegate*>(l->itemDelegate());
   if (!c.tabs) {
     c.tabs = new TabDelegate(l);
     l->setItemDelegate(c.tabs);
+    l->setUniformItemSizes(false);
   }
   c.tabs->stops.clear();
   for (int s : stops) c.tabs->stops.push_back(DluX(s));
+  // The lines' widths change with the stops.
+  l->doItemsLayout();
   l->viewport()->update();
 }
 

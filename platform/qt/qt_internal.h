@@ -21,6 +21,11 @@ namespace vx::qt {
 QString ToQ(const std::string& s);
 std::string FromQ(const QString& s);
 
+// Dialog units in pixels: base units of 6 x 13 pixels (x/4 and y/8 of a
+// character cell), rounded like the platform's conversion.
+int DluX(int x);
+int DluY(int y);
+
 // The font the device contexts use for the system font, and the dialogs' font.
 QFont SystemFont();
 QFont DialogFont();
@@ -30,6 +35,8 @@ QFont DialogFont();
 struct Surface {
   QImage image;
   QPointer<QWidget> widget;
+  // The device area drawn since the widget was last painted from the store.
+  QRect drawn;
   // A new white store of the given size.
   void Reset(QSize size);
   void Changed(const QRect& deviceRect);

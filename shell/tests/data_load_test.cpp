@@ -11,7 +11,7 @@ using namespace vx;
 
 namespace {
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 // Loading from a scratch directory that holds copies of the demo files under
 // the names a case needs.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "flap/commands.h"
 #include "formats/lft_file.h"
 #include "formats/sense.h"
 #include "formats/save_files.h"
@@ -19,7 +20,7 @@ using test::WriteAll;
 namespace {
 
 const std::string kDataDir = std::string(VX_SOURCE_DIR) + "/shell/tests/scenarios/file_data/";
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 class FileCommands : public test::FileTest {
  protected:
@@ -205,6 +206,19 @@ TEST_F(FileWindow, BuildFileInOtherUnitsConvertsTheConstants) {
   ASSERT_EQ(wnd->data().BodyCount, 1);
   EXPECT_EQ(wnd->data().bodyNames[0], dir / "NACELLE.LFT");
   EXPECT_EQ(wnd->data().wing.breakCount(), 0);  // the build file names no wing
+}
+
+// The travel file a build file names is kept for the flap designer; a
+// build file that names none leaves none.
+TEST_F(FileWindow, BuildFileTravelNameReachesTheFlapDesigner) {
+  WriteAll(dir / "flaps.bld", "@body\nnacelle\n@flt\nflapb.ft\n@unit\nEnglish\n@end\n");
+  script.File(dir / "flaps.bld");
+  ASSERT_TRUE(wnd->UserCommand(10139));
+  EXPECT_EQ(BuildTravelName(), "flapb.ft");
+  WriteAll(dir / "plain.bld", "@body\nnacelle\n@unit\nEnglish\n@end\n");
+  script.File(dir / "plain.bld");
+  ASSERT_TRUE(wnd->UserCommand(10139));
+  EXPECT_EQ(BuildTravelName(), "");
 }
 
 // A build file naming a missing body: the reader names the file, the other

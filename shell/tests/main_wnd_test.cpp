@@ -20,7 +20,7 @@ using test::WriteAll;
 
 namespace {
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 // Walks a menu, calling `visit` with each item's id and its path
 // ("File > Exit", mnemonic marks dropped).

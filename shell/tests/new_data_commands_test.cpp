@@ -23,7 +23,7 @@ class NewData : public test::FileTest {
     test::FileTest::SetUp();
     fs::SetProgramDir(dir.path());
     // The section every new wing names.
-    std::filesystem::copy_file(std::string(VX_SOURCE_DIR) + "/demo/N0012.SD", dir / "N0012.SD");
+    std::filesystem::copy_file(std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/N0012.SD", dir / "N0012.SD");
     NewBodySettings() = NewBodyShape{};
     NewWingSettings() = NewWingShape{};
   }

@@ -182,8 +182,9 @@ void Runner::StartProgramDir() {
   programDir_ = pattern + "/";
   if (!o_.programDir.empty())
     stdfs::copy(o_.programDir, programDir_, stdfs::copy_options::recursive | stdfs::copy_options::overwrite_existing);
+  // The working directory stays where the runner was started: the main
+  // window moves it to the program directory, as the program does.
   fs::SetProgramDir(programDir_);
-  fs::SetCurrentDir(programDir_);
 }
 
 FrameWindow& Runner::Window() {

@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <vector>
 
+#include "display/command_context.h"
+#include "formats/sd_file.h"
 #include "formats/tests/naca.h"
+#include "formats/tests/test_files.h"
 #include "geometry/plane.h"
 #include "platform/tests/script_fixture.h"
+#include "wing/commands.h"
 
 namespace vx {
 namespace {
@@ -259,6 +264,47 @@ TEST_F(EditProfile, SettledFlags) {
     EXPECT_EQ(s.radiusSensitive, c.radiusAfter);
     EXPECT_EQ(s.bunching, c.bunchingAfter);
   }
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+// Create body of revolution: with no body loaded the new body file's name,
+// without its directory, becomes the current body name (the name the
+// settings file keeps for the next start-up); a loaded body keeps its own
+// name, under which File > Save writes it.
+class BodyOfRevolution : public test::FileTest {
+ protected:
+  void Run(const std::string& name) {
+    script.File(dir / "N0012.SD");
+    script.Dialog("MODAF").Radio(ProfileChoice::Revolution).Text(126, "100").Text(100, name).Ok();
+    script.Message(MsgResult::Ok, "Section saved as");
+    CommandContext context{records, data, list, stations, dirs};
+    EditProfileCommand(context);
+  }
+  DirSettings dirs;
+  Records records;
+  DataSet data;
+  DisplayList list;
+  RequestStations stations;
+};
+
+TEST_F(BodyOfRevolution, BecomesTheCurrentBodyWhenNoneIsLoaded) {
+  dirs.current.sd = dirs.current.lft = dirs.current.output = dir.path();
+  ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
+  Run("ROUND");
+  ASSERT_TRUE(std::filesystem::exists(dir / "ROUND.lft"));
+  EXPECT_EQ(data.bodyNames[0], "ROUND.lft");
+  EXPECT_EQ(data.BodyCount, 0);
+
+  data.BodyCount = 1;
+  data.bodyNames[0] = dir / "FUSE.LFT";
+  Run("ROUND2");
+  ASSERT_TRUE(std::filesystem::exists(dir / "ROUND2.lft"));
+  EXPECT_EQ(data.bodyNames[0], dir / "FUSE.LFT");
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(FilletTest, ControlLinesSwitchSectionsOff) {
 // break, whose root panel is then curved, through a body that ends ahead of
 // the root's trailing edge.
 TEST_F(FilletTest, UnplacedRootPointRefuses) {
-  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
   DirSettings demoDirs = dirs;
   demoDirs.current.wi = demoDirs.current.sd = demo;
   MissingSections missing;

@@ -247,6 +247,7 @@ TEST_F(RibsTest, SlicesAndTheirFiles) {
   ASSERT_EQ(back.patches[0].rows.size(), 6u);
   EXPECT_NEAR(back.patches[0].rows[0][0].y, L, 1e-4);  // descending
   EXPECT_NEAR(back.patches[0].rows[5][0].y, 0, 1e-4);
+  EXPECT_EQ(back.patches[0].idpat, 1);  // a wing patch
 
   // A DXF mesh of 20 points a surface: the head says 6 x 39.
   Slices(0, L, 10, 20);
@@ -267,6 +268,67 @@ TEST_F(RibsTest, SlicesAndTheirFiles) {
   EXPECT_EQ(meshRows, 3u + 6u * 39u);
 }
 
+// Steps that binary cannot hold: 0 to 1 by 0.1 is eleven ribs, the last at
+// BL 1 once; 0 to 49.95 by 0.05 is 1000 ribs and asks nothing. Step 0 says
+// why nothing is made.
+TEST_F(RibsTest, SliceStepsReachTheStopOnce) {
+  Slices(0, 1, 0.1, 30);
+  Run();
+  ASSERT_EQ(list.count, 1);
+  ASSERT_EQ(stations.wing.size(), 11u);
+  for (size_t i = 0; i < 11; ++i) EXPECT_NEAR(stations.wing[i], 0.1 * static_cast<double>(i), 1e-12) << i;
+
+  Slices(0, 49.95, 0.05, 3);  // no question: a run would stop at an unexpected message box
+  Run();
+  ASSERT_EQ(list.count, 2);
+  EXPECT_EQ(stations.wing.size(), 1000u);
+  EXPECT_EQ(stations.wing.back(), 49.95);
+
+  Slices(0, 1, 0, 30);
+  script.Message(MsgResult::Ok, "Invalid parameter: STEP must be greater than 0");
+  Run();
+  EXPECT_EQ(list.count, 2);
+}
+
+// A refused request leaves the stored counts and constants as they were:
+// too few chordwise points, a slice step of 0.
+// The next rib request then starts from the stored values again.
+TEST_F(RibsTest, RefusedRequestKeepsTheStoredSettings) {
+  struct Case {
+    double step;
+    int count;
+    const char* message;
+  };
+  const Case cases[] = {{10, 0, "Not enough chordwise stations (0)"},
+                        {10, 2, "Not enough chordwise stations (2)"},
+                        {0, 30, "Invalid parameter: STEP must be greater than 0"}};
+  for (const Case& k : cases) {
+    records.ic(IntSlot::StationCount) = 25;
+    records.ic(IntSlot::Panels) = 12;
+    records.c(ConstSlot::Step) = 4;
+    script.Dialog("RIB")
+        .Radio(124)
+        .Text(126, "0")
+        .Text(128, std::to_string(L))
+        .Text(130, std::to_string(k.step))
+        .Text(133, std::to_string(k.count))
+        .Check(135, false)
+        .Ok();
+    if (k.message) script.Message(MsgResult::Ok, k.message);
+    Run();
+    EXPECT_EQ(list.count, 0) << k.count;
+    EXPECT_EQ(records.ic(IntSlot::StationCount), 25) << k.count;
+    EXPECT_EQ(records.ic(IntSlot::Panels), 12) << k.count;
+    EXPECT_EQ(records.c(ConstSlot::Step), 4) << k.count;
+  }
+  // Accepted: the typed values are stored.
+  Slices(0, L, 10, 20);
+  Run();
+  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(records.ic(IntSlot::StationCount), 20);
+  EXPECT_EQ(records.c(ConstSlot::Step), 10);
+}
+
 // Refusals and failures name themselves and leave no half file: a mesh too
 // large, a rib that cannot be built.
 TEST_F(RibsTest, RefusedAndFailedRunsLeaveNoFile) {
@@ -283,7 +345,7 @@ TEST_F(RibsTest, RefusedAndFailedRunsLeaveNoFile) {
 // panel, which has no planar section there) ends the run: a new file is
 // removed, a file appended to is finished with its tail.
 TEST_F(RibsTest, FailedRibRemovesOrFinishesTheFile) {
-  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
   for (const char* f : {"DEMO.WI", "DEMO___1.CWP", "NACA2412.SD", "NACA2410.SD", "NACA0009.SD"})
     std::filesystem::copy_file(demo + f, dir / f);
   MissingSections missing;

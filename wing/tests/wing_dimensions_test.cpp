@@ -20,7 +20,7 @@ using namespace vx;
 
 namespace {
 
-const std::string kDemo = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 class WingDimsTest : public test::FileTest {
  protected:

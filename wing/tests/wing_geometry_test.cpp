@@ -238,7 +238,7 @@ TEST_F(LongWing, EscStopsTheIntegration) {
 class DemoWingGeometry : public test::FileTest {};
 
 TEST_F(DemoWingGeometry, CurvedPanelIntegratesItsRibs) {
-  const std::string demo = std::string(VX_SOURCE_DIR) + "/demo/";
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
   DirSettings dirs;
   dirs.current = {demo, demo, demo, dir.path()};
   dirs.permanent = dirs.current;

@@ -11,7 +11,7 @@
 namespace vx {
 namespace {
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 // The demo wing: four breaks at BL 0, 40, 100 and 150; the panel from BL
 // 40 to 100 is curved.

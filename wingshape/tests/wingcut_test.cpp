@@ -13,7 +13,7 @@
 namespace vx {
 namespace {
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 // Two equal breaks at span stations 0 and 20 of a section with the upper
 // surface 0.04 x (10 - x) and its mirror below, chord 10 from x = 0. The

@@ -16,7 +16,7 @@
 namespace vx {
 namespace {
 
-const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/demo/";
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 Wing Stations(std::vector<double> spans, int spanAxis = 0) {
   Wing w;

@@ -1,5 +1,6 @@
 // Every dialog template of the program built on Qt: the text of each
-// control shows whole in the dialogs' font, none cut at the control's edge.
+// control shows whole in the dialogs' font, none cut at the control's edge;
+// every control lies inside the dialog's own size and none covers another.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "platform/qt/qt_internal.h"
 #include "platform/resources.h"
 #include "platform/script.h"
 
@@ -119,6 +121,68 @@ TEST(DialogTemplatesOnQt, EveryControlShowsItsTextWhole) {
   std::string all;
   for (const std::string& c : cut) all += "\n  " + c;
   EXPECT_TRUE(cut.empty()) << cut.size() << " controls cut short:" << all;
+}
+
+std::string Describe(QWidget* w) {
+  std::string text;
+  if (auto* l = qobject_cast<QLabel*>(w)) text = l->text().toStdString();
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text().toStdString();
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title().toStdString();
+  const QRect r = w->geometry();
+  return std::to_string(w->property("controlId").toInt()) + (text.empty() ? "" : " \"" + text + "\"") + " at (" +
+         std::to_string(r.x()) + ", " + std::to_string(r.y()) + ", " + std::to_string(r.width()) + " x " +
+         std::to_string(r.height()) + ")";
+}
+
+// Where the controls of a built dialog lie: each inside the room the
+// template gives the dialog (a backend that grows the window to take in a
+// stray control hides the fault), and no two on the same pixels, except a
+// group box and the controls (group boxes too) wholly inside its frame.
+void CheckPlaces(QWidget* box, const res::DialogTemplate& t, std::vector<std::string>& faults) {
+  std::vector<QWidget*> controls;
+  for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->property("controlId").isValid()) controls.push_back(w);
+  const QRect room(0, 0, t.w > 0 ? qt::DluX(t.w) : box->width(), t.h > 0 ? qt::DluY(t.h) : box->height());
+  const std::string where = t.name + ": control ";
+  for (QWidget* w : controls)
+    if (!room.contains(w->geometry()))
+      faults.push_back(where + Describe(w) + " lies outside the dialog (" + std::to_string(room.width()) + " x " +
+                       std::to_string(room.height()) + ")");
+  for (size_t i = 0; i < controls.size(); ++i)
+    for (size_t j = i + 1; j < controls.size(); ++j) {
+      QWidget *a = controls[i], *b = controls[j];
+      if (!a->geometry().intersects(b->geometry())) continue;
+      const auto frames = [](QWidget* group, QWidget* inside) {
+        return qobject_cast<QGroupBox*>(group) && group->geometry().contains(inside->geometry());
+      };
+      if (frames(a, b) || frames(b, a)) continue;
+      faults.push_back(where + Describe(a) + " overlaps " + Describe(b));
+    }
+}
+
+TEST(DialogTemplatesOnQt, EveryControlLiesInsideItsDialogAndCoversNoOther) {
+  Script::Get().SetActive(false);
+  std::vector<std::string> faults;
+  int dialogs = 0;
+  for (const res::EmbeddedFile& file : res::EmbeddedFiles()) {
+    res::Resources resources;
+    std::string error;
+    ASSERT_TRUE(res::ParseResources(file.text, file.name, resources, error)) << error;
+    for (const res::DialogTemplate& t : resources.dialogs) {
+      Dialog dialog(t.name);
+      QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) CheckPlaces(box, t, faults);
+        dialog.EndDialog(IDCANCEL);
+      });
+      dialog.DoModal();
+      ++dialogs;
+    }
+  }
+  Script::Get().SetActive(true);
+  EXPECT_GT(dialogs, 40);
+  std::string all;
+  for (const std::string& f : faults) all += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults of place:" << all;
 }
 
 // The performance dialog with its 15 vertical trackbars, drawn offscreen:

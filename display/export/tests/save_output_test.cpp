@@ -1,0 +1,49 @@
+// Save output written anew over an existing file: the old file stays until
+// the new one is complete, whichever step fails, and the step is said when
+// the writer closes the file; appending still adds to the file.
+#include "display/export/save_output.h"
+
+#include <gtest/gtest.h>
+
+#include "formats/tests/replacing_check.h"
+#include "formats/tests/test_files.h"
+
+namespace vx {
+namespace {
+
+class SaveOutput : public test::FileTest {};
+
+TEST_F(SaveOutput, WrittenAnewTheOldFileStaysUntilTheNewOneIsComplete) {
+  Records r;
+  SaveFileRequest request;
+  request.form = SaveForm::Patch;
+  request.append = false;
+  auto write = [&](const std::string& path) {
+    SaveFile out = OpenSaveOutput(r, path, request);
+    if (!out.file) return false;
+    std::fputs("$PATCH\n", out.file.get());
+    // Writers ask for their position (patch section heads).
+    EXPECT_EQ(std::ftell(out.file.get()), 7);
+    std::fputs("$END\n", out.file.get());
+    // Writers close the file their own ways; the close puts it in place.
+    return std::fclose(out.file.release()) == 0;
+  };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  test::CheckReplacingWriters(dir.path(), {{"WING.PCH", write, said("Unable to write "), said("Unable to replace ")}});
+  ASSERT_TRUE(write(dir / "WING.PCH"));
+  EXPECT_EQ(test::ReadAll(dir / "WING.PCH"), "$PATCH\n$END\n");
+
+  // Appending adds to the file as it is.
+  request.append = true;
+  r.option(OptionSlot::Append) = 1;
+  {
+    SaveFile out = OpenSaveOutput(r, dir / "WING.PCH", request);
+    ASSERT_TRUE(out.file);
+    EXPECT_TRUE(out.append);
+    std::fputs("more\n", out.file.get());
+  }
+  EXPECT_EQ(test::ReadAll(dir / "WING.PCH"), "$PATCH\n$END\nmore\n");
+}
+
+}  // namespace
+}  // namespace vx
