@@ -159,7 +159,15 @@ TEST_F(WingSegmentTest, StationsFollowTheSpacingLaw) {
 TEST_F(WingSegmentTest, RefusedMeshKeepsTheStoredCounts) {
   records.ic(IntSlot::Count) = 10;
   records.ic(IntSlot::Panels) = 12;
-  Dialog("8", "0", "0", std::to_string(L));
+  script.Dialog("WSEGMESH")
+      .Text(101, "8")
+      .Text(103, "0")
+      .Text(105, "0")
+      .Text(107, std::to_string(L))
+      .Check(125, false)
+      .Ok()
+      .Cancel();
+  script.Message(MsgResult::Ok, "Panels spanwise must be at least 1: 0 was typed");
   Run();
   EXPECT_EQ(list.count, 0);
   EXPECT_EQ(records.ic(IntSlot::Count), 10);
