@@ -42,15 +42,8 @@ struct TwoParts {
   DataSet set;
   std::vector<double> stations;
   TwoParts() {
-    const std::string dir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
-    DirSettings dirs;
-    if (!ReadLft(dir + "FUSELAGE.LFT", set.parts[0], dirs) || !ReadLft(dir + "NACELLE.LFT", set.parts[1], dirs)) return;
-    set.BodyCount = 2;
-    for (int i = 0; i < 2; ++i) {
-      SetSinglePart(set, i);
-      PrepareWorkArrays(set, i);
-    }
-    set.SymmetricSet = 0;
+    if (!bench::Bodies().ok) return;
+    set = bench::Bodies().set;
     for (int i = 0; i < kStations; ++i) stations.push_back(60 + 120.0 * (i + 0.5) / kStations);
   }
 };
