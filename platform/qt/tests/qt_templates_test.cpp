@@ -84,31 +84,20 @@ Room Measure(QWidget* w) {
   return r;
 }
 
-TEST(DialogTemplatesOnQt, EveryControlShowsItsTextWhole) {
-  ASSERT_TRUE(QFontMetrics(QApplication::font()).inFont('A')) << "no font installed";
+// Opens every dialog template of every resource file on Qt and calls
+// look(box, template, file name) while it is shown; returns the dialog count.
+template <class Look>
+int ForEachTemplateDialog(Look&& look) {
   Script::Get().SetActive(false);
-  std::vector<std::string> cut;
-  int dialogs = 0, texts = 0;
+  int dialogs = 0;
   for (const res::EmbeddedFile& file : res::EmbeddedFiles()) {
     res::Resources resources;
     std::string error;
-    ASSERT_TRUE(res::ParseResources(file.text, file.name, resources, error)) << error;
+    EXPECT_TRUE(res::ParseResources(file.text, file.name, resources, error)) << error;
     for (const res::DialogTemplate& t : resources.dialogs) {
       Dialog dialog(t.name);
       QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        if (box)
-          for (QWidget* w : box->findChildren<QWidget*>()) {
-            if (!w->property("controlId").isValid()) continue;
-            const Room r = Measure(w);
-            if (r.text.isEmpty()) continue;
-            ++texts;
-            if (r.needs.width() > r.has.width() || r.needs.height() > r.has.height())
-              cut.push_back(t.name + " (" + file.name + "): control " + std::to_string(w->property("controlId").toInt()) +
-                            " \"" + r.text.toStdString() + "\" needs " + std::to_string(r.needs.width()) + " x " +
-                            std::to_string(r.needs.height()) + " px, has " + std::to_string(r.has.width()) + " x " +
-                            std::to_string(r.has.height()));
-          }
+        if (QWidget* box = QApplication::activeModalWidget()) look(box, t, std::string(file.name));
         dialog.EndDialog(IDCANCEL);
       });
       dialog.DoModal();
@@ -116,6 +105,26 @@ TEST(DialogTemplatesOnQt, EveryControlShowsItsTextWhole) {
     }
   }
   Script::Get().SetActive(true);
+  return dialogs;
+}
+
+TEST(DialogTemplatesOnQt, EveryControlShowsItsTextWhole) {
+  ASSERT_TRUE(QFontMetrics(QApplication::font()).inFont('A')) << "no font installed";
+  std::vector<std::string> cut;
+  int texts = 0;
+  const int dialogs = ForEachTemplateDialog([&](QWidget* box, const res::DialogTemplate& t, const std::string& name) {
+    for (QWidget* w : box->findChildren<QWidget*>()) {
+      if (!w->property("controlId").isValid()) continue;
+      const Room r = Measure(w);
+      if (r.text.isEmpty()) continue;
+      ++texts;
+      if (r.needs.width() > r.has.width() || r.needs.height() > r.has.height())
+        cut.push_back(t.name + " (" + name + "): control " + std::to_string(w->property("controlId").toInt()) +
+                      " \"" + r.text.toStdString() + "\" needs " + std::to_string(r.needs.width()) + " x " +
+                      std::to_string(r.needs.height()) + " px, has " + std::to_string(r.has.width()) + " x " +
+                      std::to_string(r.has.height()));
+    }
+  });
   EXPECT_GT(dialogs, 40);
   EXPECT_GT(texts, 300);
   std::string all;
@@ -161,24 +170,9 @@ void CheckPlaces(QWidget* box, const res::DialogTemplate& t, std::vector<std::st
 }
 
 TEST(DialogTemplatesOnQt, EveryControlLiesInsideItsDialogAndCoversNoOther) {
-  Script::Get().SetActive(false);
   std::vector<std::string> faults;
-  int dialogs = 0;
-  for (const res::EmbeddedFile& file : res::EmbeddedFiles()) {
-    res::Resources resources;
-    std::string error;
-    ASSERT_TRUE(res::ParseResources(file.text, file.name, resources, error)) << error;
-    for (const res::DialogTemplate& t : resources.dialogs) {
-      Dialog dialog(t.name);
-      QTimer::singleShot(0, [&] {
-        if (QWidget* box = QApplication::activeModalWidget()) CheckPlaces(box, t, faults);
-        dialog.EndDialog(IDCANCEL);
-      });
-      dialog.DoModal();
-      ++dialogs;
-    }
-  }
-  Script::Get().SetActive(true);
+  const int dialogs = ForEachTemplateDialog(
+      [&](QWidget* box, const res::DialogTemplate& t, const std::string&) { CheckPlaces(box, t, faults); });
   EXPECT_GT(dialogs, 40);
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
