@@ -1,10 +1,10 @@
 #include "formats/point_rows.h"
 
 #include <cctype>
-#include <charconv>
 #include <string>
 #include <string_view>
 
+#include "formats/fixed_text.h"
 #include "formats/sense.h"
 #include "model/filenames.h"
 #include "model/tokenizer.h"
@@ -15,17 +15,6 @@
 namespace vx {
 
 namespace {
-
-// Appends printf output of any length.
-template <typename... Args>
-void AppendFormat(std::string& out, const char* format, Args... args) {
-  const int n = std::snprintf(nullptr, 0, format, args...);
-  if (n <= 0) return;
-  const size_t at = out.size();
-  out.resize(at + static_cast<size_t>(n) + 1);
-  std::snprintf(out.data() + at, static_cast<size_t>(n) + 1, format, args...);
-  out.resize(at + static_cast<size_t>(n));
-}
 
 void AppendPadded(std::string& row, std::string_view text, int width) {
   const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
@@ -40,16 +29,17 @@ void AppendPadded(std::string& row, std::string_view text, int width) {
 }  // namespace
 
 void AppendField(std::string& row, double value, int width, int decimals) {
-  // The same text as "%.*f", without printf's cost on long row files.
-  char buffer[512];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (r.ec == std::errc()) {
-    AppendPadded(row, std::string_view(buffer, static_cast<size_t>(r.ptr - buffer)), width);
-    return;
-  }
-  std::string text;
-  AppendFormat(text, "%.*f", decimals, value);
-  AppendPadded(row, text, width);
+  // The same as AppendPadded on the text of "%.*f": formatted in place,
+  // then the blanks put in front of it.
+  const size_t at = row.size();
+  const bool joined = at > 0 && row.back() != ' ';
+  AppendFixed(row, value, decimals);
+  const size_t len = row.size() - at;
+  const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
+  if (len < w)
+    row.insert(at, w - len, ' ');
+  else if (joined)
+    row.insert(at, 1, ' ');
 }
 
 void AppendField(std::string& row, int value, int width) {
@@ -230,7 +220,7 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
     for (int k = 0; k < n; ++k) {
       if (form.script) {
         if (k > 0) text.push_back(',');
-        AppendFormat(text, "%.*f", form.decimals, v[k]);
+        AppendFixed(text, v[k], form.decimals);
       } else {
         AppendField(text, v[k], form.width, form.decimals);
       }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "formats/fixed_text.h"
 #include "model/filenames.h"
 
 namespace vx {
@@ -66,13 +67,21 @@ void DxfPolyFlags(int kind, int m, int n, std::FILE* f) {
 }
 
 void DxfVertex(const Point3& p, int kind, int decimals, std::FILE* f) {
-  std::fprintf(f, "  0\nVERTEX\n  8\n0\n  6\nCONTINUOUS\n 10\n%.*f\n 20\n%.*f\n 30\n%.*f\n", decimals, p.x,
-               decimals, p.y, decimals, p.z);
+  // The coordinates as "%.*f" writes them, formatted without printf: mesh
+  // files hold millions of vertices.
+  std::string text = "  0\nVERTEX\n  8\n0\n  6\nCONTINUOUS\n 10\n";
+  AppendFixed(text, p.x, decimals);
+  text += "\n 20\n";
+  AppendFixed(text, p.y, decimals);
+  text += "\n 30\n";
+  AppendFixed(text, p.z, decimals);
+  text += '\n';
   if (kind == kDxf3dPolyline) {
-    Put(f, " 70\n    32\n");
+    text += " 70\n    32\n";
   } else if (kind == kDxfMesh) {
-    Put(f, " 70\n    64\n");
+    text += " 70\n    64\n";
   }
+  std::fwrite(text.data(), 1, text.size(), f);
 }
 
 void DxfSeqend(std::FILE* f) { Put(f, "  0\nSEQEND\n  8\n0\n"); }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/fixed_text.h"
 #include "platform/files.h"
 
 namespace vx {
@@ -52,14 +53,9 @@ int WriteParam(std::FILE* f, int k, int firstLine, const std::string& data) {
 // formatted without printf, since large files hold millions of them.
 void AppendEntityData(std::string& out, const char* type, std::initializer_list<double> values, int decimals) {
   out += type;
-  char buffer[512];
   for (double v : values) {
     out += ',';
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
-    if (r.ec == std::errc())
-      out.append(buffer, r.ptr);
-    else
-      out += Format("%.*f", decimals, v);
+    AppendFixed(out, v, decimals);
   }
   out += ';';
 }

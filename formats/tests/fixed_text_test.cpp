@@ -1,0 +1,136 @@
+#include "formats/fixed_text.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vx {
+namespace {
+
+// What the C library writes for "%.*f".
+std::string Printf(double v, int decimals) {
+  const int n = std::snprintf(nullptr, 0, "%.*f", decimals, v);
+  std::string s(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(s.data(), s.size(), "%.*f", decimals, v);
+  s.resize(static_cast<size_t>(n));
+  return s;
+}
+
+// Compares AppendFixed with printf (and with std::to_chars where its
+// buffer holds the text) for every value at every precision; appending
+// keeps what the string held.
+void ExpectSameText(const std::vector<double>& values, int firstDecimals, int lastDecimals) {
+  int failures = 0;
+  for (int d = firstDecimals; d <= lastDecimals && failures < 10; ++d) {
+    for (const double v : values) {
+      const std::string expected = Printf(v, d);
+      std::string got = "row";
+      AppendFixed(got, v, d);
+      if (got != "row" + expected) {
+        ADD_FAILURE() << "value " << std::hexfloat << v << " decimals " << d << ": \"" << got.substr(3)
+                      << "\", printf \"" << expected << "\"";
+        if (++failures == 10) break;
+      }
+      if (d >= 0 && std::isfinite(v)) {
+        char buffer[400];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, d);
+        if (r.ec == std::errc()) {
+          EXPECT_EQ(std::string(buffer, r.ptr), expected) << std::hexfloat << v;
+        }
+      }
+    }
+  }
+}
+
+double FromBits(uint64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+TEST(FixedText, SpecialAndEdgeValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> values = {
+      0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.625, 9.99995, 0.99995, -9.5,
+      99.995, 999999.99995, 1e-300, -1e-300, 4.9e-324, -4.9e-324, 0.00004, -0.00004, -0.00005, 0.00005,
+      1125899906842624.0, 1125899906842623.5, -1125899906842623.5, 112589990684262.45, 9007199254740993.0,
+      1e15, 1e16, 1e17, 1e22, 1e23, -1e100, 1.7976931348623157e308, -1.7976931348623157e308, inf, -inf, nan,
+      -nan, 0.1, 0.2, 0.3, 2.675, 1.005, 1.0049999999999999, 1.0050000000000001, 123.456, -987654.321,
+  };
+  ExpectSameText(values, -1, 25);
+  // Precisions beyond to_chars' buffer in AppendFixed's exact route.
+  ExpectSameText({1.7976931348623157e308, -1e300, 1e-320, 0.1}, 300, 300);
+  ExpectSameText({-1.7976931348623157e308, 3.0}, 600, 600);
+}
+
+TEST(FixedText, RandomBitPatterns) {
+  // Every exponent and sign, uniformly over the bits: mostly huge or tiny.
+  std::mt19937_64 rng(20261213);
+  std::vector<double> values;
+  for (int i = 0; i < 3000; ++i) values.push_back(FromBits(rng()));
+  ExpectSameText(values, 0, 20);
+}
+
+TEST(FixedText, RandomValuesOfEveryMagnitude) {
+  // Coordinates as the writers see them: a random mantissa times 10^k for k
+  // from -12 to 18, either sign.
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-12, 18);
+  std::vector<double> values;
+  for (int i = 0; i < 20000; ++i) {
+    const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+    values.push_back((rng() & 1) ? -v : v);
+  }
+  ExpectSameText(values, 0, 18);
+}
+
+TEST(FixedText, ExactTiesRoundHalfToEven) {
+  // At N decimals the exact ties are the odd multiples of 2^-(N+1): k +
+  // odd / 2^(N+1) with an integer part small enough to keep them exact.
+  std::mt19937_64 rng(11);
+  std::vector<double> values;
+  for (int n = 0; n <= 12; ++n) {
+    const uint64_t denominator = uint64_t{1} << (n + 1);
+    for (int i = 0; i < 400; ++i) {
+      const uint64_t whole = (i % 3 == 0) ? rng() % 10 : rng() % (uint64_t{1} << (40 - n));
+      const uint64_t odd = (rng() % denominator) | 1;
+      const double v = static_cast<double>(whole) + static_cast<double>(odd) / static_cast<double>(denominator);
+      values.push_back((i & 1) ? -v : v);
+    }
+  }
+  ExpectSameText(values, 0, 14);
+}
+
+TEST(FixedText, NearTiesAndTheirNeighbours) {
+  // Decimal texts ending in 5 one place past the precision ("x.xxxx5"):
+  // the nearest doubles lie just above or below the tie, and so do their
+  // neighbours one unit in the last place away.
+  std::mt19937_64 rng(3);
+  for (int d = 0; d <= 12; ++d) {
+    for (int i = 0; i < 600; ++i) {
+      const int intDigits = static_cast<int>(rng() % 12);
+      std::string text = (i & 1) ? "-" : "";
+      text += std::to_string(rng() % 10);
+      for (int k = 0; k < intDigits; ++k) text += static_cast<char>('0' + rng() % 10);
+      text += '.';
+      for (int k = 0; k < d; ++k) text += static_cast<char>('0' + rng() % 10);
+      text += '5';
+      const double v = std::strtod(text.c_str(), nullptr);
+      ExpectSameText({v, std::nextafter(v, 0.0), std::nextafter(v, v * 2)}, d, d);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vx
