@@ -16,67 +16,21 @@ constexpr double kPow10[kFastDecimals + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
 // Scaled values below 2^50 are held exactly as integers, and their
 // fractional part is exact to far better than the tie margin.
 constexpr double kFastLimit = 1125899906842624.0;
-
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The exact route: std::to_chars rounds the exact binary value; printf takes
-// what does not fit its buffer.
-void AppendExact(std::string& out, double value, int decimals) {
-  char buffer[512];
-  const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (r.ec == std::errc()) {
-    out.append(buffer, r.ptr);
-    return;
-  }
-  const int n = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-  if (n <= 0) return;
-  const size_t at = out.size();
-  out.resize(at + static_cast<size_t>(n) + 1);
-  std::snprintf(out.data() + at, static_cast<size_t>(n) + 1, "%.*f", decimals, value);
-  out.resize(at + static_cast<size_t>(n));
-}
-
-}  // namespace
-
-void AppendFixed(std::string& out, double value, int decimals) {
-  // Scaled by 10^decimals, the value rounds to an integer whose digits are
-  // the text. The product is correctly rounded, so it lies within
-  // scaled * 2^-53 of the exact one; when its fractional part is farther
-  // than twice that from one half, the exact value rounds the same way.
-  // Near a half (a tie or close to one) the exact route decides.
-  if (decimals < 0 || decimals > kFastDecimals || !std::isfinite(value)) {
-    AppendExact(out, value, decimals);
-    return;
-  }
-  const double magnitude = std::fabs(value);
-  const double scaled = magnitude * kPow10[decimals];
-  if (!(scaled < kFastLimit)) {
-    AppendExact(out, value, decimals);
-    return;
-  }
-  uint64_t units = static_cast<uint64_t>(scaled);
-  const double fraction = scaled - static_cast<double>(units);
-  const double margin = scaled * 0x1p-52;
-  if (std::fabs(fraction - 0.5) <= margin) {
-    AppendExact(out, value, decimals);
-    return;
-  }
-  if (fraction > 0.5) ++units;
-
-  // Digits from the last one back: the decimals, the point, then at least
-  // one integer digit.
-  char buffer[48];
-  char* end = buffer + sizeof buffer;
+// Writes `units` back from `end` with a point before its last `decimals`
+// digits and at least one digit before the point; returns where it starts.
+template <class Unsigned>
+char* WriteDigits(char* end, Unsigned units, int decimals) {
   char* p = end;
   int left = decimals;
   while (left >= 2) {
-    const unsigned pair = static_cast<unsigned>(units % 100);
-    units /= 100;
     p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+    std::memcpy(p, kDigitPairs + 2 * (units % 100), 2);
+    units /= 100;
     left -= 2;
   }
   if (left == 1) {
@@ -85,10 +39,9 @@ void AppendFixed(std::string& out, double value, int decimals) {
   }
   if (decimals > 0) *--p = '.';
   while (units >= 100) {
-    const unsigned pair = static_cast<unsigned>(units % 100);
-    units /= 100;
     p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+    std::memcpy(p, kDigitPairs + 2 * (units % 100), 2);
+    units /= 100;
   }
   if (units >= 10) {
     p -= 2;
@@ -96,8 +49,53 @@ void AppendFixed(std::string& out, double value, int decimals) {
   } else {
     *--p = static_cast<char>('0' + units);
   }
+  return p;
+}
+
+}  // namespace
+
+// Scaled by 10^decimals, the value rounds to an integer whose digits are
+// the text. The product is correctly rounded, so it lies within
+// scaled * 2^-53 of the exact one; when its fractional part is farther than
+// twice that from one half, the exact value rounds the same way. Near a half
+// (a tie or close to one) the exact route decides.
+char* FixedCharsBefore(char* end, double value, int decimals) {
+  if (decimals < 0 || decimals > kFastDecimals || !std::isfinite(value)) return nullptr;
+  const double scaled = std::fabs(value) * kPow10[decimals];
+  if (!(scaled < kFastLimit)) return nullptr;
+  uint64_t units = static_cast<uint64_t>(scaled);
+  const double fraction = scaled - static_cast<double>(units);
+  if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return nullptr;
+  if (fraction > 0.5) ++units;
+
+  // Most numbers of a row file fit 32 bits, whose divisions are cheaper.
+  char* p = units <= UINT32_MAX ? WriteDigits(end, static_cast<uint32_t>(units), decimals)
+                                : WriteDigits(end, units, decimals);
   if (std::signbit(value)) *--p = '-';
-  out.append(p, end);
+  return p;
+}
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  char buffer[kFixedRoom];
+  char* const end = buffer + sizeof buffer;
+  if (const char* p = FixedCharsBefore(end, value, decimals)) {
+    out.append(p, static_cast<size_t>(end - p));
+    return;
+  }
+  // The exact route: std::to_chars rounds the exact binary value; printf
+  // writes what does not fit its buffer.
+  char exact[512];
+  const auto r = std::to_chars(exact, exact + sizeof exact, value, std::chars_format::fixed, decimals);
+  if (r.ec == std::errc()) {
+    out.append(exact, static_cast<size_t>(r.ptr - exact));
+    return;
+  }
+  const int n = std::snprintf(nullptr, 0, "%.*f", decimals, value);
+  if (n <= 0) return;
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(n) + 1);
+  std::snprintf(out.data() + at, static_cast<size_t>(n) + 1, "%.*f", decimals, value);
+  out.resize(at + static_cast<size_t>(n));
 }
 
 }  // namespace vx

@@ -10,4 +10,14 @@ namespace vx {
 // negative values that round to zero and for -0.
 void AppendFixed(std::string& out, double value, int decimals);
 
+// The room FixedCharsBefore may write into.
+inline constexpr int kFixedRoom = 40;
+
+// The same text for the common case, written so that it ends at `end`
+// (with kFixedRoom characters before it); returns where it starts. Null,
+// with nothing written, for a value AppendFixed gives to its exact route:
+// one near a rounding tie, not finite, too large for exact integers, or
+// more than 17 decimals.
+char* FixedCharsBefore(char* end, double value, int decimals);
+
 }  // namespace vx

@@ -1,6 +1,7 @@
 #include "formats/point_rows.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,17 +30,26 @@ void AppendPadded(std::string& row, std::string_view text, int width) {
 }  // namespace
 
 void AppendField(std::string& row, double value, int width, int decimals) {
-  // The same as AppendPadded on the text of "%.*f": formatted in place,
-  // then the blanks put in front of it.
-  const size_t at = row.size();
-  const bool joined = at > 0 && row.back() != ' ';
-  AppendFixed(row, value, decimals);
-  const size_t len = row.size() - at;
-  const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
-  if (len < w)
-    row.insert(at, w - len, ' ');
-  else if (joined)
-    row.insert(at, 1, ' ');
+  // The same text as "%.*f", without printf's cost on long row files: the
+  // number and the blanks before it are put together in one buffer.
+  constexpr int kMostBlanks = 64;
+  char buffer[kFixedRoom + kMostBlanks + 1];
+  char* const end = buffer + sizeof buffer;
+  char* p = width <= kMostBlanks ? FixedCharsBefore(end, value, decimals) : nullptr;
+  if (p == nullptr) {
+    std::string text;
+    AppendFixed(text, value, decimals);
+    AppendPadded(row, text, width);
+    return;
+  }
+  const int length = static_cast<int>(end - p);
+  if (length < width) {
+    p -= width - length;
+    std::memset(p, ' ', static_cast<size_t>(width - length));
+  } else if (!row.empty() && row.back() != ' ') {
+    *--p = ' ';
+  }
+  row.append(p, static_cast<size_t>(end - p));
 }
 
 void AppendField(std::string& row, int value, int width) {
@@ -188,7 +198,8 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
     if (first < 0) return firstRow;
   }
   int row = firstRow;
-  std::string text;
+  std::string text, block;
+  constexpr size_t kRowBlock = 1 << 15;
   for (int i = first;; i += step) {
     double v[3];
     int n = form.dims == 3 ? 3 : 2;
@@ -231,12 +242,18 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
         (*rowTable)[static_cast<size_t>(row)] = text;
       }
     } else {
-      text.push_back('\n');
-      std::fputs(text.c_str(), f);
+      // Rows go out in blocks: one call per row costs more than the row.
+      block += text;
+      block.push_back('\n');
+      if (block.size() >= kRowBlock) {
+        std::fwrite(block.data(), 1, block.size(), f);
+        block.clear();
+      }
     }
     ++row;
     if (i == last) break;
   }
+  if (!block.empty()) std::fwrite(block.data(), 1, block.size(), f);
   return row;
 }
 

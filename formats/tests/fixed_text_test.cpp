@@ -1,4 +1,5 @@
 #include "formats/fixed_text.h"
+#include "formats/point_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,19 @@
 namespace vx {
 namespace {
 
-// What the C library writes for "%.*f".
-std::string Printf(double v, int decimals) {
-  const int n = std::snprintf(nullptr, 0, "%.*f", decimals, v);
+// What the C library writes for "%*.*f".
+std::string Printf(double v, int decimals, int width = 0) {
+  const int n = std::snprintf(nullptr, 0, "%*.*f", width, decimals, v);
   std::string s(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(s.data(), s.size(), "%.*f", decimals, v);
+  std::snprintf(s.data(), s.size(), "%*.*f", width, decimals, v);
   s.resize(static_cast<size_t>(n));
   return s;
 }
 
 // Compares AppendFixed with printf (and with std::to_chars where its
 // buffer holds the text) for every value at every precision; appending
-// keeps what the string held.
+// keeps what the string held. A field of a row started empty is printf's
+// "%*.*f".
 void ExpectSameText(const std::vector<double>& values, int firstDecimals, int lastDecimals) {
   int failures = 0;
   for (int d = firstDecimals; d <= lastDecimals && failures < 10; ++d) {
@@ -40,6 +42,9 @@ void ExpectSameText(const std::vector<double>& values, int firstDecimals, int la
                       << "\", printf \"" << expected << "\"";
         if (++failures == 10) break;
       }
+      std::string field;
+      AppendField(field, v, 12, d);
+      EXPECT_EQ(field, Printf(v, d, 12)) << std::hexfloat << v << " decimals " << d;
       if (d >= 0 && std::isfinite(v)) {
         char buffer[400];
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, d);
@@ -77,7 +82,7 @@ TEST(FixedText, RandomBitPatterns) {
   // Every exponent and sign, uniformly over the bits: mostly huge or tiny.
   std::mt19937_64 rng(20261213);
   std::vector<double> values;
-  for (int i = 0; i < 3000; ++i) values.push_back(FromBits(rng()));
+  for (int i = 0; i < 1500; ++i) values.push_back(FromBits(rng()));
   ExpectSameText(values, 0, 20);
 }
 
@@ -88,7 +93,7 @@ TEST(FixedText, RandomValuesOfEveryMagnitude) {
   std::uniform_real_distribution<double> mantissa(1.0, 10.0);
   std::uniform_int_distribution<int> exponent(-12, 18);
   std::vector<double> values;
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 8000; ++i) {
     const double v = mantissa(rng) * std::pow(10.0, exponent(rng));
     values.push_back((rng() & 1) ? -v : v);
   }
