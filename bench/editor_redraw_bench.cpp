@@ -1,7 +1,8 @@
 // The line editor's redraw of the demo fuselage with every line shown (BW
 // selected, seen from the side, Step 1) on the recording context: every
 // editing operation ends with it. And one live step of a tangent drag,
-// which runs on every mouse move while the drag lasts.
+// which runs on every mouse move while the drag lasts. Beside each, its
+// floor.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +13,9 @@
 #include "editor/joint_drag.h"
 #include "editor/line_editor.h"
 #include "editor/segment_ops.h"
+#include "geometry/body_lines.h"
+#include "geometry/frames.h"
+#include "geometry/seclist.h"
 #include "platform/headless/recording_dc.h"
 #include "platform/script.h"
 
@@ -29,6 +33,9 @@ void BM_RedrawEditor(benchmark::State& state) {
   records.c(ConstSlot::Step) = 1.0;
   records.c(ConstSlot::RangeFore) = demo.fore;
   records.c(ConstSlot::RangeAft) = demo.aft;
+  // The lines are drawn from Start to Stop: the whole fuselage.
+  records.c(ConstSlot::Start) = demo.fore;
+  records.c(ConstSlot::Stop) = demo.aft;
   DisplayList list;
   RequestStations stations;
   DirSettings dirs;
@@ -51,6 +58,37 @@ void BM_RedrawEditor(benchmark::State& state) {
   SetViewWindow(nullptr);
 }
 BENCHMARK(BM_RedrawEditor)->Unit(benchmark::kMillisecond);
+
+// The floor of the redraw: the lines it shows (BW, TW, MB and PMB of the
+// part) each traced once over the stations at Step, without drawing.
+void BM_RedrawEditorFloor(benchmark::State& state) {
+  bench::DemoFuselage demo;
+  double fore = 0, aft = 0;
+  if (demo.stations.empty() || LineEnds(demo.set.parts[0], fore, aft) == 0) {
+    state.SkipWithError("demo fuselage not readable");
+    return;
+  }
+  Records records;
+  records.c(ConstSlot::Step) = 1.0;
+  records.c(ConstSlot::RangeFore) = fore;
+  records.c(ConstSlot::RangeAft) = aft;
+  records.c(ConstSlot::Start) = demo.fore;
+  records.c(ConstSlot::Stop) = demo.aft;
+  const BodyLineTraceRequest request{records.constants, records.intConstants, {}, SteppedStations};
+  SectionParts parts = PartsOf(demo.set);
+  parts.precision = records.precision;
+  std::vector<Point2> points;
+  size_t traced = 0;
+  for (auto _ : state) {
+    for (int k : {0, 2, 3, 7}) {
+      points.clear();
+      traced += static_cast<size_t>(TraceBodyLine(parts, true, request, k, points));
+    }
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.counters["points"] = static_cast<double>(traced) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RedrawEditorFloor)->Unit(benchmark::kMillisecond);
 
 // One live step of Tangent > Drag on a line of 20 conics (the demo's BW
 // replaced): the mouse moves, the two segments at the joint are drawn

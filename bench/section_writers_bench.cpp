@@ -1,10 +1,9 @@
 // WriteSections for 1000 stations of the demo fuselage to DXF, IGES and
 // plain rows, in MB/s of file written, beside two reference figures: the
-// section computation alone, and the floor of writing the same numbers
-// (std::to_chars into one buffer, one fwrite).
+// section computation alone, and the floor of writing the bytes (the plain
+// file's text, formatted beforehand, written with one call).
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -81,38 +80,41 @@ void BM_Sections_ComputeOnly(benchmark::State& state) {
   state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
 }
 
-// The floor: the rows of the plain file (three numbers of 4 decimals,
-// right-justified in 10 columns) formatted with std::to_chars into one
-// buffer and written with one call.
-void BM_Floor_ToChars(benchmark::State& state) {
+// The floor: writing the bytes alone. The plain file, formatted once
+// beforehand, is copied into the stream with one call.
+void BM_Floor_WriteBytes(benchmark::State& state) {
+  Fuselage& demo = Demo();
   Records r;
-  const auto sections = Sections(Demo(), r);
+  SectionWriteSetup setup;
+  setup.target.outputDir = OutDir();
+  r.option(OptionSlot::Plain) = 1;
+  r.option(OptionSlot::Coords3D) = 1;
+  r.ic(IntSlot::BodyStations) = kStations;
+  r.fileNames[1] = "floor.src";
+  std::vector<double> stations = demo.stations;
+  if (demo.stations.empty() || WriteSections(PartsOf(demo.set), stations, r, setup) == 0) {
+    state.SkipWithError("plain file not written");
+    return;
+  }
+  std::string text;
+  if (std::FILE* in = std::fopen((setup.target.outputDir + "floor.src").c_str(), "rb")) {
+    char block[1 << 16];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, in)) > 0) text.append(block, n);
+    std::fclose(in);
+  }
+  std::filesystem::remove(setup.target.outputDir + "floor.src");
   const std::string path = OutDir() + "floor.out";
-  std::string buffer;
   int64_t bytes = 0;
   for (auto _ : state) {
-    buffer.clear();
-    char field[64];
-    for (const auto& outline : sections) {
-      for (const Point3& p : outline) {
-        for (double v : {p.x, p.y, p.z}) {
-          auto res = std::to_chars(field, field + sizeof field, v, std::chars_format::fixed, 4);
-          const size_t len = static_cast<size_t>(res.ptr - field);
-          buffer.append(len < 10 ? 10 - len : 1, ' ');
-          buffer.append(field, len);
-        }
-        buffer.push_back('\n');
-      }
-      buffer.push_back('\n');
-    }
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) {
       state.SkipWithError("cannot write");
       break;
     }
-    std::fwrite(buffer.data(), 1, buffer.size(), f);
+    std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);
-    bytes += static_cast<int64_t>(buffer.size());
+    bytes += static_cast<int64_t>(text.size());
   }
   std::filesystem::remove(path);
   state.SetBytesProcessed(bytes);
@@ -123,7 +125,7 @@ void BM_WriteSections_Dxf(benchmark::State& state) { RunWrite(state, OptionSlot:
 void BM_WriteSections_Iges(benchmark::State& state) { RunWrite(state, OptionSlot::Iges); }
 
 BENCHMARK(BM_Sections_ComputeOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor_ToChars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_WriteBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSections_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSections_Dxf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSections_Iges)->Unit(benchmark::kMillisecond);

@@ -1,15 +1,19 @@
 // A tank run over the demo wing: ten bays that together cover its span,
 // the Increment a thousandth of the span (1000 strips), full tanks between
 // 15 % and 65 % chord. The rerun loop of the tank command is interactive:
-// the aim is under 50 ms.
+// the aim is under 50 ms. Beside it, its floor.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "formats/break_sections.h"
 #include "formats/dirs.h"
 #include "formats/wi_file.h"
+#include "geometry/plane.h"
 #include "wing/tanks.h"
+#include "wing/wing_info.h"
+#include "wingshape/wingsec.h"
 
 using namespace vx;
 
@@ -28,13 +32,9 @@ struct DemoWing {
   }
 };
 
-void BM_TenBaysThousandStrips(benchmark::State& state) {
-  static DemoWing demo;
-  if (!demo.ok) {
-    state.SkipWithError("demo wing not read");
-    return;
-  }
-  const double root = demo.wing.breaks.front().axis.y, tip = demo.wing.breaks.back().axis.y;
+// Ten bays that together cover the span, full between 15 % and 65 % chord.
+TankSet TenBays(const Wing& wing) {
+  const double root = wing.breaks.front().axis.y, tip = wing.breaks.back().axis.y;
   TankSet tanks;
   tanks.count = MaxTankBays;
   for (int i = 0; i < MaxTankBays; ++i) {
@@ -44,10 +44,23 @@ void BM_TenBaysThousandStrips(benchmark::State& state) {
     b.foreIn = b.foreOut = 0.15;
     b.aftIn = b.aftOut = 0.65;
   }
-  const FuelSurface fuel{{0, 0, FullTankWl}, 0, 0};
+  return tanks;
+}
+
+double Increment(const Wing& wing) { return (wing.breaks.back().axis.y - wing.breaks.front().axis.y) / 1000; }
+
+const FuelSurface kFull{{0, 0, FullTankWl}, 0, 0};
+
+void BM_TenBaysThousandStrips(benchmark::State& state) {
+  static DemoWing demo;
+  if (!demo.ok) {
+    state.SkipWithError("demo wing not read");
+    return;
+  }
+  TankSet tanks = TenBays(demo.wing);
   TankResult result;
   for (auto _ : state) {
-    if (!ComputeTanks(demo.wing, tanks, fuel, (tip - root) / 1000, {}, demo.dirs, result))
+    if (!ComputeTanks(demo.wing, tanks, kFull, Increment(demo.wing), {}, demo.dirs, result))
       state.SkipWithError("tank run failed");
     benchmark::DoNotOptimize(tanks.total);
   }
@@ -55,6 +68,58 @@ void BM_TenBaysThousandStrips(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TenBaysThousandStrips)->Unit(benchmark::kMillisecond);
+
+// The floor: the bay volume integration alone. The section of every strip
+// (at its middle, as the run forms it) is formed once beforehand; the loop
+// integrates the fuel areas over the strips.
+void BM_TenBaysThousandStripsFloor(benchmark::State& state) {
+  static DemoWing demo;
+  if (!demo.ok) {
+    state.SkipWithError("demo wing not read");
+    return;
+  }
+  TankSet tanks = TenBays(demo.wing);
+  TankResult result;
+  if (!ComputeTanks(demo.wing, tanks, kFull, Increment(demo.wing), {}, demo.dirs, result)) {
+    state.SkipWithError("tank run failed");
+    return;
+  }
+  struct Strip {
+    std::vector<Point3> section;
+    double width, fore, aft, skin;
+  };
+  std::vector<Strip> strips;
+  for (const TankStrip& s : result.strips) {
+    const double mid = (s.start + s.end) / 2;
+    int b = 0;
+    while (b + 1 < tanks.count && mid > tanks.bays[static_cast<std::size_t>(b)].outboard) ++b;
+    const TankBay& bay = tanks.bays[static_cast<std::size_t>(b)];
+    Strip strip{{}, s.end - s.start, Interp(bay.inboard, bay.foreIn, bay.outboard, bay.foreOut, mid),
+                Interp(bay.inboard, bay.aftIn, bay.outboard, bay.aftOut, mid), bay.skin};
+    WingBreak rib;
+    if (InWingSpan(demo.wing, mid) && RibAt(demo.wing, mid, rib, false, true, demo.dirs) > 0) {
+      const WingBreak& inner = demo.wing.breaks[static_cast<std::size_t>(FindPanel(demo.wing, mid))];
+      if (inner.curved)
+        strip.section.assign(inner.points.begin(), inner.points.end());
+      else if (WingSecAt(demo.wing, PlaneSpec{rib.axis, 0.0, AngleNotGiven, 0.0}, strip.section, false,
+                         demo.dirs) != BreakPointCount)
+        strip.section.clear();
+    }
+    strips.push_back(std::move(strip));
+  }
+  for (auto _ : state) {
+    double total = 0.0;
+    for (const Strip& s : strips) {
+      double m[2];
+      total += SectionFuelArea(s.section, s.fore, s.aft, s.skin, kFull.point.x, kFull.point.z, kFull.pitch, m) *
+               s.width;
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.counters["strips"] = static_cast<double>(strips.size());
+}
+
+BENCHMARK(BM_TenBaysThousandStripsFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -56,7 +56,7 @@ bool TakeoffDataValid(const TakeoffSetup& s) {
   return s.p[Rpm] > 0 && s.t.propDiameter > 0 && s.t.props > 0 && s.t.liftoff > 0;
 }
 
-double TakeoffRoll(TakeoffSetup& s, RollState& r, int t, std::string& line) {
+int RollSecond(TakeoffSetup& s, RollState& r, int t) {
   const double w = s.p[Weight], area = s.p[WingArea], b = s.p[Wingspan];
   const double mu = s.t.mu / 100.0, tire = s.t.tirePressure, vlo = s.t.liftoff;
   if (t == 0 || s.t.mu == 20) {
@@ -66,8 +66,7 @@ double TakeoffRoll(TakeoffSetup& s, RollState& r, int t, std::string& line) {
     // Quicksand: the aircraft stands for the whole second and never lifts off.
     r.thrust = r.net = s.t0;
     r.resist = w * mu * (0.65 + 18.0 / tire);
-    FormatRow(line, t + 1.0, s, r);
-    return 0.0;
+    return 10;
   }
   int steps = 0;
   while (steps < 10) {
@@ -98,6 +97,11 @@ double TakeoffRoll(TakeoffSetup& s, RollState& r, int t, std::string& line) {
     r.dist += 1.47 * r.v * 0.1;
     if (r.eas >= vlo) break;
   }
+  return steps;
+}
+
+double TakeoffRoll(TakeoffSetup& s, RollState& r, int t, std::string& line) {
+  const int steps = RollSecond(s, r, t);
   FormatRow(line, t + steps / 10.0, s, r);
   return r.eas;
 }

@@ -63,8 +63,14 @@ void UpdateTakeoffDerived(TakeoffSetup& s, TakeoffField changed);
 // of propellers or liftoff speed at 0 or below).
 bool TakeoffDataValid(const TakeoffSetup& s);
 
-// Integrates second t of the roll (t = 0 starts from rest) and writes its row.
-// Returns the equivalent airspeed reached.
+// Integrates second t of the roll (t = 0 starts from rest) in steps of a
+// tenth of a second, ending at the step that reaches the liftoff speed.
+// Returns the steps taken; 10 for a friction of 20 %, where the aircraft
+// stands for the whole second (its state all 0 but thrust and resistance).
+int RollSecond(TakeoffSetup& s, RollState& r, int t);
+
+// RollSecond, then the row of the second. Returns the equivalent airspeed
+// reached.
 double TakeoffRoll(TakeoffSetup& s, RollState& r, int t, std::string& line);
 
 }  // namespace vx::perf
