@@ -32,6 +32,14 @@ struct DemoWing {
   }
 };
 
+// The demo wing, read once; null (the benchmark skipped) when unreadable.
+const DemoWing* Demo(benchmark::State& state) {
+  static DemoWing demo;
+  if (demo.ok) return &demo;
+  state.SkipWithError("demo wing not read");
+  return nullptr;
+}
+
 // Ten bays that together cover the span, full between 15 % and 65 % chord.
 TankSet TenBays(const Wing& wing) {
   const double root = wing.breaks.front().axis.y, tip = wing.breaks.back().axis.y;
@@ -52,11 +60,9 @@ double Increment(const Wing& wing) { return (wing.breaks.back().axis.y - wing.br
 const FuelSurface kFull{{0, 0, FullTankWl}, 0, 0};
 
 void BM_TenBaysThousandStrips(benchmark::State& state) {
-  static DemoWing demo;
-  if (!demo.ok) {
-    state.SkipWithError("demo wing not read");
-    return;
-  }
+  const DemoWing* found = Demo(state);
+  if (!found) return;
+  const DemoWing& demo = *found;
   TankSet tanks = TenBays(demo.wing);
   TankResult result;
   for (auto _ : state) {
@@ -73,11 +79,9 @@ BENCHMARK(BM_TenBaysThousandStrips)->Unit(benchmark::kMillisecond);
 // (at its middle, as the run forms it) is formed once beforehand; the loop
 // integrates the fuel areas over the strips.
 void BM_TenBaysThousandStripsFloor(benchmark::State& state) {
-  static DemoWing demo;
-  if (!demo.ok) {
-    state.SkipWithError("demo wing not read");
-    return;
-  }
+  const DemoWing* found = Demo(state);
+  if (!found) return;
+  const DemoWing& demo = *found;
   TankSet tanks = TenBays(demo.wing);
   TankResult result;
   if (!ComputeTanks(demo.wing, tanks, kFull, Increment(demo.wing), {}, demo.dirs, result)) {
