@@ -1,6 +1,8 @@
 // Sections of the two-part pod set (fuselage and nacelle traced as one
 // outline) at 1000 stations along the nacelle, beside the floor: the same
-// stations cut through each part on its own.
+// stations cut through each part on its own. Each at the demo's Increment
+// (0.1) and at a finer one (0.0125); the argument is the Increment in
+// ten-thousandths.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -55,8 +57,8 @@ struct Request {
   std::array<int, 40> ints{};
   std::array<int, 200> options{};
   CSecRequest rq;
-  Request() {
-    constants[2] = 0.1;  // the demo's Increment
+  explicit Request(double increment) {
+    constants[2] = increment;
     rq.constants = constants;
     rq.intConstants = ints;
     rq.options = options;
@@ -69,7 +71,7 @@ void Run(benchmark::State& state, std::vector<DataSet*> sets) {
     state.SkipWithError("demo parts not read");
     return;
   }
-  Request r;
+  Request r(static_cast<double>(state.range(0)) / 10000);
   CSec sec;
   int64_t sections = 0, points = 0;
   std::vector<SectionParts> parts;
@@ -91,8 +93,8 @@ void BM_DemoTwoParts(benchmark::State& state) { Run(state, {&Demo().both}); }
 // The floor: each part's own single-part section at the same stations.
 void BM_Floor_EachPartAlone(benchmark::State& state) { Run(state, {&Demo().fuselage, &Demo().nacelle}); }
 
-BENCHMARK(BM_DemoTwoParts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Floor_EachPartAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoTwoParts)->Arg(1000)->Arg(125)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_EachPartAlone)->Arg(1000)->Arg(125)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

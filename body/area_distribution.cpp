@@ -61,10 +61,10 @@ std::vector<Point2> BelowWaterlineOutline(const std::vector<Point2>& outline, st
 }
 
 double SectionArea(const SectionParts& parts, double fs, Records& records, bool belowWaterline,
-                   SectionMeasure& out, std::vector<Point2>* outlineOut, std::vector<double>* edgeLengths) {
+                   SectionMeasure& out, std::vector<Point2>* outlineOut, OutlineSides* sides) {
   out = {};
   if (outlineOut) outlineOut->clear();
-  if (edgeLengths) edgeLengths->clear();
+  if (sides) sides->clear();
   CSec sec;
   CSecRequest rq = RequestOf(records);
   if (GetCSec(parts, fs, sec, rq, false) != 1 || sec.starboard.empty()) return 0;
@@ -79,7 +79,7 @@ double SectionArea(const SectionParts& parts, double fs, Records& records, bool 
     AskOkCancel("Insufficient RAM space");
     return 0;
   }
-  const SectionProps p = OutlineProps(outline, edgeLengths);
+  const SectionProps p = OutlineProps(outline, sides);
   out.area = p.area;
   out.girth = p.girth;
   if (p.girth > 0) out.girthCentroid = {p.girthMomentBL / p.girth, p.girthMomentWL / p.girth};

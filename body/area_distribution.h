@@ -29,6 +29,8 @@ struct SectionMeasure {
 // part is).
 SectionParts PrimaryPartOf(DataSet& set);
 
+struct OutlineSides;
+
 // Measures the section of the parts at fs (GetCSec with the records'
 // increment). With belowWaterline only the part under Constants[18] counts,
 // one crossing of the waterline on each side assumed: the starboard side up
@@ -36,10 +38,10 @@ SectionParts PrimaryPartOf(DataSet& set);
 // first point lies above the waterline is dry (0). Returns the area; 0 when
 // the section cannot be built (the section routines report why). `outline`,
 // when given, receives the closed (BL, WL) outline measured, and
-// `edgeLengths` the lengths of its sides.
+// `sides` its sides.
 double SectionArea(const SectionParts& parts, double fs, Records& records, bool belowWaterline,
                    SectionMeasure& out, std::vector<Point2>* outline = nullptr,
-                   std::vector<double>* edgeLengths = nullptr);
+                   OutlineSides* sides = nullptr);
 
 // The part of a closed section outline (top: the index where its port side
 // begins) below the waterline wl, as SectionArea takes it; empty when the

@@ -1,6 +1,7 @@
 #include "body/hydrostatics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
@@ -28,19 +29,20 @@ double EdgeLength(const Point2& a, const Point2& b) {
 }
 
 // The closed outline at SlopeSamples equal fractions of its length, from its
-// first point, given the lengths of its sides; returns the length of the
-// sampled polyline.
-double SampleByLength(std::span<const Point2> o, std::span<const double> lengths, std::vector<Point2>& out) {
+// first point, given its sides; returns the length of the sampled polyline.
+double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std::vector<Point2>& out) {
   out.assign(SlopeSamples + 1, o.empty() ? Point2{} : o[0]);
-  if (o.size() < 2 || lengths.size() + 1 != o.size()) return 0;
-  double total = 0;
-  for (double l : lengths) total += l;
+  const std::vector<double>& lengths = sides.lengths;
+  if (o.size() < 2 || lengths.size() + 1 != o.size() || sides.before.size() != o.size()) return 0;
+  const double total = sides.before.back();
   if (!(total > 0)) return 0;
+  // before[seg + 1] is the girth to the end of side seg.
+  const double* before = sides.before.data();
   std::size_t seg = 0;
-  double done = 0;  // length before segment seg
   for (int k = 1; k <= SlopeSamples; ++k) {
     const double s = total * k / SlopeSamples;
-    while (done + lengths[seg] < s && seg + 1 < lengths.size()) done += lengths[seg++];
+    while (before[seg + 1] < s && seg + 1 < lengths.size()) ++seg;
+    const double done = before[seg];
     const double len = lengths[seg];
     const double t = len > 0 ? std::clamp((s - done) / len, 0.0, 1.0) : 1.0;
     out[static_cast<std::size_t>(k)] = {o[seg].x + t * (o[seg + 1].x - o[seg].x),
@@ -54,16 +56,21 @@ double SampleByLength(std::span<const Point2> o, std::span<const double> lengths
 // Area of the ruled surface between two sampled outlines dx apart, point k
 // of one joined to point k of the other.
 double RuledArea(const std::vector<Point2>& a, const std::vector<Point2>& b, double dx) {
-  double area = 0;
-  for (std::size_t k = 0; k + 1 < a.size(); ++k) {
+  // The quadrilaterals' areas in a pass of their own, where the square
+  // roots overlap, then their sum in order.
+  std::array<double, SlopeSamples> quads;
+  const std::size_t n = std::min(a.size(), b.size()) > 0 ? std::min(a.size() - 1, quads.size()) : 0;
+  for (std::size_t k = 0; k < n; ++k) {
     // Half the cross product of the quadrilateral's diagonals.
     const double u1 = b[k + 1].x - a[k].x, u2 = b[k + 1].y - a[k].y;
     const double v1 = b[k].x - a[k + 1].x, v2 = b[k].y - a[k + 1].y;
     const double cx = u1 * v2 - u2 * v1;
     const double cy = u2 * dx - dx * v2;
     const double cz = dx * v1 - u1 * dx;
-    area += 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
+    quads[k] = 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
   }
+  double area = 0;
+  for (std::size_t k = 0; k < n; ++k) area += quads[k];
   return area;
 }
 
@@ -182,7 +189,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
   SurfaceStation pending, current;
   bool havePending = false;
   std::vector<Point2> outline;
-  std::vector<double> lengths;
+  OutlineSides sides;
   for (double x0 = start;;) {
     double x1 = x0 + step;
     if (x1 > stop + step / 2) break;
@@ -199,7 +206,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
     double deckWidth = 0;
     if (bottomPath) {
       SectionMeasure m;
-      SectionArea(parts, xm, records, false, m, &outline, &lengths);
+      SectionArea(parts, xm, records, false, m, &outline, &sides);
       if (!outline.empty()) {
         complete.girth = m.girth;
         complete.area = m.area;
@@ -215,7 +222,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
           const Segment& last = parts.frames[0].segments.back();
           deckWidth = 2 * (last.foreEnd.x - last.aftEnd.x);
         }
-        wet = surf_vol(sec.starboard, sec.port, records, complete, below, sketch, &outline, &lengths);
+        wet = surf_vol(sec.starboard, sec.port, records, complete, below, sketch, &outline, &sides);
       } else {
         outline.clear();
       }
@@ -295,7 +302,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
     current.wetGirthDx = below.girth * dx;
     current.wetMomentBL = below.girthMomentBL * dx;
     current.wetMomentWL = below.girthMomentWL * dx;
-    current.sampledGirth = SampleByLength(outline, lengths, current.samples);
+    current.sampledGirth = SampleByLength(outline, sides, current.samples);
     current.slopeSum = 0;
     current.slopeCount = 0;
     if (havePending) {

@@ -38,18 +38,32 @@ void AddRun(std::span<const Point2> polygon, const Run& run, SectionProps& below
 
 }  // namespace
 
-SectionProps OutlineProps(std::span<const Point2> o, std::vector<double>* edgeLengths) {
+SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   SectionProps r;
-  if (edgeLengths) edgeLengths->clear();
+  if (sides) sides->clear();
   if (o.size() < 4) return r;
-  if (edgeLengths) edgeLengths->reserve(o.size() - 1);
+  // The side lengths first, in a pass of their own where the square roots
+  // overlap, then the sums in order round the outline.
+  OutlineSides own;
+  std::vector<double>& lengths = sides ? sides->lengths : own.lengths;
+  const std::size_t count = o.size() - 1;
+  lengths.resize(count);
+  double* side = lengths.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const double dx = o[i + 1].x - o[i].x, dy = o[i + 1].y - o[i].y;
+    side[i] = std::sqrt(dx * dx + dy * dy);
+  }
+  double* before = nullptr;
+  if (sides) {
+    sides->before.resize(count + 1);
+    before = sides->before.data();
+  }
   double len = 0, mx = 0, my = 0, twiceArea = 0, cx = 0, cy = 0;
-  for (std::size_t i = 0; i + 1 < o.size(); ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     const Point2& a = o[i];
     const Point2& b = o[i + 1];
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double l = std::sqrt(dx * dx + dy * dy);
-    if (edgeLengths) edgeLengths->push_back(l);
+    const double l = side[i];
+    if (before) before[i] = len;
     len += l;
     mx += (a.x + b.x) / 2 * l;
     my += (a.y + b.y) / 2 * l;
@@ -58,6 +72,7 @@ SectionProps OutlineProps(std::span<const Point2> o, std::vector<double>* edgeLe
     cx += (a.x + b.x) * cross;
     cy += (a.y + b.y) * cross;
   }
+  if (before) before[count] = len;
   r.girth = len;
   r.girthMomentBL = mx;
   r.girthMomentWL = my;
@@ -96,7 +111,7 @@ namespace {
 
 int MeasureSection(std::vector<Point3>& starboard, std::vector<Point3>& port, Records& records,
                    SectionProps& complete, SectionProps& below, const SectionSketch* sketch,
-                   std::vector<Point2>* outlineOut, std::vector<double>* edgeLengths) {
+                   std::vector<Point2>* outlineOut, OutlineSides* sides) {
   complete = {};
   below = {};
   const double wl = records.c(ConstSlot::Waterline);
@@ -121,12 +136,12 @@ int MeasureSection(std::vector<Point3>& starboard, std::vector<Point3>& port, Re
     SectionOutline(starboard, port, outline, top);
   } catch (const std::bad_alloc&) {
     outline.clear();
-    if (edgeLengths) edgeLengths->clear();
+    if (sides) sides->clear();
     ShowMessage("Insufficient RAM space");
     return 0;
   }
   if (outline.empty()) {
-    if (edgeLengths) edgeLengths->clear();
+    if (sides) sides->clear();
     return 0;
   }
   const bool draw = sketch != nullptr && *sketch && records.option(OptionSlot::ReportMode) != 0 &&
@@ -140,7 +155,7 @@ int MeasureSection(std::vector<Point3>& starboard, std::vector<Point3>& port, Re
   }
   below.lowestWL = lowest;
   if (draw) (*sketch)(outline, 7);
-  complete = OutlineProps(outline, edgeLengths);
+  complete = OutlineProps(outline, sides);
   if (!haveWL) {
     below.waterlineBeam = maxBL - minBL;
     return 0;
@@ -244,8 +259,8 @@ int MeasureSection(std::vector<Point3>& starboard, std::vector<Point3>& port, Re
 
 int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records& records,
              SectionProps& complete, SectionProps& below, const SectionSketch* sketch,
-             std::vector<Point2>* outlineOut, std::vector<double>* edgeLengths) {
-  const int wet = MeasureSection(starboard, port, records, complete, below, sketch, outlineOut, edgeLengths);
+             std::vector<Point2>* outlineOut, OutlineSides* sides) {
+  const int wet = MeasureSection(starboard, port, records, complete, below, sketch, outlineOut, sides);
   // The integration takes the draft and beam from `below`; the records show
   // them too, as the section's outputs.
   records.c(ConstSlot::Draft) = below.draft;

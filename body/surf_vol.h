@@ -15,6 +15,17 @@ namespace vx {
 
 // The measured properties of a cross-section, or of its part below the
 // waterline. Moments are about BL 0 (the BL moment) and WL 0 (the WL moment).
+// The sides of a closed outline: the length of each, and the girth before
+// each (the whole girth last, one more than the sides).
+struct OutlineSides {
+  std::vector<double> lengths;
+  std::vector<double> before;
+  void clear() {
+    lengths.clear();
+    before.clear();
+  }
+};
+
 struct SectionProps {
   // Complete: the whole closed outline. Below: the wetted length, the
   // waterline chords excluded.
@@ -54,16 +65,16 @@ void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> p
 // written to Constants [23] and [33]. In report mode (OutputOptions[17]) and
 // outside a waterline search ([106]) the outline and the runs are drawn
 // through `sketch` in colours 7 and 9. `outline`, when
-// given, receives the closed outline measured, and `edgeLengths` the lengths
-// of its sides. Returns 1 when the section reaches below the waterline,
+// given, receives the closed outline measured, and `sides` its sides. Returns 1 when the section reaches below the waterline,
 // else 0.
 int surf_vol(std::vector<Point3>& starboard, std::vector<Point3>& port, Records& records,
              SectionProps& complete, SectionProps& below, const SectionSketch* sketch = nullptr,
-             std::vector<Point2>* outline = nullptr, std::vector<double>* edgeLengths = nullptr);
+             std::vector<Point2>* outline = nullptr, OutlineSides* sides = nullptr);
 
 // The complete record of a closed outline: girth, area and their moments
 // (either orientation gives a positive area). Fewer than 4 points measure 0.
-// `edgeLengths`, when given, receives the length of every side.
-SectionProps OutlineProps(std::span<const Point2> outline, std::vector<double>* edgeLengths = nullptr);
+// `sides`, when given, receives the length of every side and the girth
+// before it.
+SectionProps OutlineProps(std::span<const Point2> outline, OutlineSides* sides = nullptr);
 
 }  // namespace vx

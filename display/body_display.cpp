@@ -158,32 +158,36 @@ int ShowCSec(DeviceContext& dc, std::vector<Point3>& starboard, std::vector<Poin
 
   // The closed outline: starboard in order, port back from its last but one
   // point, then the first point again. Each outline is built once, in plot
-  // units, and drawn with one call.
-  auto plot = [](const Point3& p) { return IPoint{WorldToPlotX(p.x), WorldToPlotY(p.y)}; };
+  // units (a side projected in one pass), and drawn with one call.
   const Pen oldPen = dc.SelectPen(SolidPen(colour));
+  std::vector<IPoint> outline;
+  // The port side from its point before `end` back to its first.
+  auto addPortBack = [&](size_t end) {
+    const size_t from = outline.size();
+    WorldToPlot(std::span<const Point3>(port.data(), end), outline);
+    std::reverse(outline.begin() + static_cast<std::ptrdiff_t>(from), outline.end());
+  };
   if (opt(OptionSlot::ShowSolid) && nS > 2) {
-    std::vector<IPoint> outline;
     outline.reserve(nS + nP);
-    for (const Point3& p : starboard) outline.push_back(plot(p));
-    for (size_t k = nP >= 2 ? nP - 1 : 0; k-- > 0;) outline.push_back(plot(port[k]));
+    WorldToPlot(starboard, outline);
+    addPortBack(nP >= 2 ? nP - 1 : 0);
     outline.push_back(outline.front());
     dc.Polygon(outline);
   } else {
     if (nS > 1 && !opt(21)) {
-      std::vector<IPoint> side;
-      side.reserve(nS);
-      for (const Point3& p : starboard) side.push_back(plot(p));
-      dc.Polyline(side);
+      outline.reserve(nS);
+      WorldToPlot(starboard, outline);
+      dc.Polyline(outline);
     }
     if (nP > 1 && !opt(20) && (!opt(11) || opt(21))) {
       // From the last starboard point back along the port side to the first
       // starboard point: nP points of the closed outline.
-      std::vector<IPoint> side;
-      side.reserve(nP);
-      side.push_back(plot(starboard.back()));
-      for (size_t k = nP - 1; k-- > 0 && side.size() < nP;) side.push_back(plot(port[k]));
-      if (side.size() < nP) side.push_back(plot(starboard.front()));
-      dc.Polyline(side);
+      outline.clear();
+      outline.reserve(nP);
+      WorldToPlot(std::span<const Point3>(&starboard.back(), 1), outline);
+      addPortBack(nP - 1);
+      if (outline.size() < nP) WorldToPlot(std::span<const Point3>(starboard.data(), 1), outline);
+      dc.Polyline(outline);
     }
   }
   if (opt(OptionSlot::MarkPoints)) {

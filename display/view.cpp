@@ -171,6 +171,34 @@ int WorldToPlotY(double y) {
   return TruncToInt((y - g_view.area.yMin) / g_view.area.worldPerPlotY) + g_view.plotRect.bottom;
 }
 
+namespace {
+// TruncToInt without branches, so that a loop over many values vectorizes.
+inline int TruncToIntFlat(double value) {
+  const double limited = std::min(std::max(value, -kPlotLimit), kPlotLimit);
+  return value == value ? static_cast<int>(limited) : 0;
+}
+}  // namespace
+
+void WorldToPlot(std::span<const Point3> points, std::vector<IPoint>& out) {
+  const size_t base = out.size();
+  out.resize(base + points.size());
+  IPoint* to = out.data() + base;
+  const size_t n = points.size();
+  const Point3* from = points.data();
+  if (g_view.plotMode) {
+    const double x0 = g_view.plotWindow[2], y0 = g_view.plotWindow[1];
+    const double sx = g_view.plotScaleX, sy = g_view.plotScaleY;
+    for (size_t i = 0; i < n; ++i)
+      to[i] = {TruncToIntFlat((from[i].x - x0) * sx), TruncToIntFlat((from[i].y - y0) * sy)};
+  } else {
+    const double x0 = g_view.area.xMin, y0 = g_view.area.yMin;
+    const double wx = g_view.area.worldPerPlotX, wy = g_view.area.worldPerPlotY;
+    const int left = g_view.plotRect.left, bottom = g_view.plotRect.bottom;
+    for (size_t i = 0; i < n; ++i)
+      to[i] = {TruncToIntFlat((from[i].x - x0) / wx) + left, TruncToIntFlat((from[i].y - y0) / wy) + bottom};
+  }
+}
+
 double PlotToWorldX(int px) {
   return (px - g_view.plotRect.left) * g_view.area.worldPerPlotX + g_view.area.xMin;
 }

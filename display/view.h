@@ -148,6 +148,9 @@ int RefitPending();
 // World to plot plane (PlotMode 1: the plot page) and back (screen only).
 int WorldToPlotX(double x);
 int WorldToPlotY(double y);
+// Appends the plot positions of many world points (x and y), the same as
+// WorldToPlotX and WorldToPlotY give one by one, with the mapping read once.
+void WorldToPlot(std::span<const Point3> points, std::vector<IPoint>& out);
 double PlotToWorldX(int px);
 double PlotToWorldY(int py);
 // Page mapping whatever PlotMode is.

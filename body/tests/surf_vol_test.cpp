@@ -179,5 +179,21 @@ TEST_F(SurfVol, OutlineOfOneListAndOrientation) {
   }
 }
 
+// The sides of a 3-4-5 triangle: each length, and the girth before each
+// with the whole girth last; a reused record is filled afresh.
+TEST_F(SurfVol, OutlineSidesRunRoundTheOutline) {
+  const std::vector<Point2> triangle = {{0, 0}, {3, 0}, {3, 4}, {0, 0}};
+  OutlineSides sides;
+  sides.lengths = {9, 9, 9, 9, 9};
+  sides.before = {9};
+  const SectionProps p = OutlineProps(triangle, &sides);
+  EXPECT_DOUBLE_EQ(p.girth, 12);
+  EXPECT_DOUBLE_EQ(p.area, 6);
+  EXPECT_EQ(sides.lengths, (std::vector<double>{3, 4, 5}));
+  EXPECT_EQ(sides.before, (std::vector<double>{0, 3, 7, 12}));
+  EXPECT_DOUBLE_EQ(OutlineProps(std::vector<Point2>(triangle.begin(), triangle.begin() + 3), &sides).girth, 0);
+  EXPECT_TRUE(sides.lengths.empty() && sides.before.empty());
+}
+
 }  // namespace
 }  // namespace vx

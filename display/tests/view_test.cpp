@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "geometry/transform.h"
 #include "platform/headless/recording_dc.h"
@@ -116,6 +118,41 @@ TEST_F(ViewTest, DegenerateAreaSaturatesInsteadOfOverflowing) {
   EXPECT_EQ(WorldToPlotY(5.0), 0);  // 0 / 0
   EXPECT_EQ(TruncToInt(std::nan("")), 0);
   EXPECT_EQ(TruncToInt(-1e300), -TruncToInt(1e300));
+}
+
+// A side projected at once lands where each point does alone, on the
+// screen (a normal and a degenerate area) and on the plot page, and is
+// appended after what the list held.
+TEST_F(ViewTest, ProjectingManyPointsMatchesProjectingEach) {
+  Client(1400, 1000);
+  const double u = 0.0375, inf = std::numeric_limits<double>::infinity();
+  const std::vector<Point3> points = {{-2.5 - 0.7 * u, 1999.9 * u, 1},
+                                      {-2.5 - 1.5 * u, -1.5 * u, 0},
+                                      {50.0, 75.0, 2},
+                                      {std::nan(""), 3, 0},
+                                      {1e300, -1e300, 0},
+                                      {-inf, inf, 0},
+                                      {4.0, 5.0, 0}};
+  auto expectEach = [&](const char* where) {
+    std::vector<IPoint> got = {{7, 7}};
+    WorldToPlot(points, got);
+    ASSERT_EQ(got.size(), points.size() + 1) << where;
+    EXPECT_EQ(got[0], (IPoint{7, 7})) << where;
+    for (size_t i = 0; i < points.size(); ++i)
+      EXPECT_EQ(got[i + 1], (IPoint{WorldToPlotX(points[i].x), WorldToPlotY(points[i].y)})) << where << " " << i;
+  };
+  SetViewArea({75, 0, 0, 100}, 1.0, 0);
+  View().plotRect = {3, 2000, 2800, -5};
+  expectEach("screen");
+  std::vector<IPoint> first;
+  WorldToPlot(std::span<const Point3>(points.data(), 2), first);
+  EXPECT_EQ(first, (std::vector<IPoint>{{3 + 0, 1999 - 5}, {3 - 1, -5 - 1}}));
+  SetViewArea({5, 5, 3, 3}, 1.0, 1);
+  expectEach("degenerate");
+  View().plotMode = 1;
+  View().plotWindow = {10, -2, -3, 60};
+  View().plotScaleX = 250, View().plotScaleY = -0.5;
+  expectEach("page");
 }
 
 TEST_F(ViewTest, ZoomOutWidensByTheGrowingFactorAndPanKeepsTheSize) {
