@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/demo_fuselage.h"
+#include "bench/editor_drag.h"
 #include "display/draw.h"
 #include "display/view.h"
 #include "editor/joint_drag.h"
@@ -91,58 +92,17 @@ void BM_RedrawEditorFloor(benchmark::State& state) {
 BENCHMARK(BM_RedrawEditorFloor)->Unit(benchmark::kMillisecond);
 
 // One live step of Tangent > Drag on a line of 20 conics (the demo's BW
-// replaced): the mouse moves, the two segments at the joint are drawn
-// again in XOR to take them away, moved, sampled and drawn in XOR.
+// replaced).
 void BM_DragTangentStep(benchmark::State& state) {
-  bench::DemoFuselage demo;
-  if (demo.stations.empty()) {
+  bench::TangentDrag drag;
+  if (!drag.Ready()) {
     state.SkipWithError("demo fuselage not readable");
     return;
   }
-  Moldline& bw = demo.set.parts[0].lines[0];
-  const double fore = bw.segments.front().foreEnd.x, aft = bw.segments.back().aftEnd.x;
-  bw.segments.clear();
-  for (int i = 0; i < 20; ++i) {
-    const double a = fore + (aft - fore) * i / 20, b = fore + (aft - fore) * (i + 1) / 20;
-    const double ya = -12 + 2 * (i % 2), yb = -12 + 2 * ((i + 1) % 2);
-    bw.segments.push_back(ConicSegment({a, ya}, {(a + b) / 2, -14.0}, {b, yb}, 0.6));
-  }
-  Records records;
-  records.c(ConstSlot::Step) = 1.0;
-  records.c(ConstSlot::RangeFore) = demo.fore;
-  records.c(ConstSlot::RangeAft) = demo.aft;
-  DisplayList list;
-  RequestStations stations;
-  DirSettings dirs;
-  demo.set.bodyNames[0] = "FUSELAGE.LFT";
-  demo.set.perLine.assign(static_cast<size_t>(demo.set.parts[0].lineCount() + 2), 0);
-  ResetViewState();
-  FrameWindow owner;
-  owner.Create("VANTROSE", "IDR_LOFT");
-  SetViewWindow(&owner);
-  ReadClientRect();
-  CommandContext context{records, demo.set, list, stations, dirs};
-  context.owner = &owner;
-  Script::Get().Dialog("PICKML").Select(100, 0).Ok();
-  CLineEditWnd* editor = OpenLineEditor(context, EditMode::Body, &demo.set.parts[0]);
-  const ViewArea& area = View().area;
-  auto pixel = [&](double x, double y) {
-    return IPoint{static_cast<int>((x - area.xMin) / area.worldPerPixelX),
-                  static_cast<int>((area.yMax - y) / area.worldPerPixelY)};
-  };
-  const double joint = bw.segments[10].foreEnd.x;
-  editor->UserCommand(EditCmd::TangentDrag);
-  editor->InputMouse(FrameWindow::kMove, 0, pixel(joint, -12));
-  editor->InputMouse(FrameWindow::kLDown, MK_LBUTTON, pixel(joint, -12));
-  const IPoint a = pixel(joint + 1, -11), b = pixel(joint - 1, -13);
-  int i = 0;
   for (auto _ : state) {
-    editor->InputMouse(FrameWindow::kMove, MK_LBUTTON, (++i % 2) ? a : b);
-    if (i % 64 == 0) editor->Ui().Drawing()->clear();
+    drag.Move();
+    if (drag.Moves() % 64 == 0) drag.Editor().Ui().Drawing()->clear();
   }
-  editor->InputChar(27);
-  editor->EditDone();
-  SetViewWindow(nullptr);
 }
 BENCHMARK(BM_DragTangentStep)->Unit(benchmark::kMicrosecond);
 

@@ -18,6 +18,7 @@
 #include "formats/lft_file.h"
 #include "formats/wi_file.h"
 #include "geometry/csec.h"
+#include "platform/script.h"
 #include "wing/const_fraction.h"
 #include "wingshape/wingsec.h"
 #include "wing/fillet.h"
@@ -112,21 +113,90 @@ void BM_WithWingFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_WithWingFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// On the whole demo the upper surface's search meets no body tangency at
+// one root point: the run asks once and goes on with OK, as a person does.
 void BM_FilletSections(benchmark::State& state) {
   DemoWing d;
-  vx::DataSet* bodies = BodiesOf(static_cast<int>(state.range(0)));
+  const int which = static_cast<int>(state.range(0));
+  vx::DataSet* bodies = BodiesOf(which);
   if (d.wing.breakCount() == 0 || !bodies) {
     state.SkipWithError("demo data not read");
     return;
   }
   vx::DataSet set = *bodies;
+  vx::Script& script = vx::Script::Get();
   for (auto _ : state) {
+    if (which == 1) script.Message(vx::MsgResult::Ok, "No upper-surface body tangency found at FS102.000");
     std::vector<std::vector<vx::Point3>> sections;
     const int n = vx::FilletSections(set, d.wing, d.records, d.dirs, d.tmp + "BENCH.WRF", sections);
     benchmark::DoNotOptimize(n);
+    if (!script.Empty()) {
+      state.SkipWithError("the tangency question was not asked");
+      break;
+    }
   }
 }
-BENCHMARK(BM_FilletSections)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilletSections)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The fillet's floor: With wing's floor for its root curve, and for every
+// root point its rib; for every section built the rib through the fillet's
+// wing point W (the wing's section there) and the body's section at the FS
+// of its body point B, each computed once.
+void BM_FilletFloor(benchmark::State& state) {
+  DemoWing d;
+  const int which = static_cast<int>(state.range(0));
+  vx::DataSet* bodies = BodiesOf(which);
+  if (d.wing.breakCount() < 2 || !bodies) {
+    state.SkipWithError("demo data not read");
+    return;
+  }
+  vx::DataSet set = *bodies;
+  const vx::SectionParts parts = vx::PartsOf(set);
+  std::vector<vx::Point3> curve;
+  std::vector<std::vector<vx::Point3>> sections;
+  std::vector<vx::FilletFrame> frames;
+  vx::Script& script = vx::Script::Get();
+  if (which == 1) script.Message(vx::MsgResult::Ok, "No upper-surface body tangency");
+  if (vx::WingBodyInt(parts, d.wing, d.records, d.dirs, {}, &curve, {}) <= 0 ||
+      vx::FilletSections(set, d.wing, d.records, d.dirs, d.tmp + "BENCH.WRF", sections, &frames) <= 0 ||
+      !script.Empty()) {
+    state.SkipWithError("no fillet");
+    return;
+  }
+  vx::SectionBox box{};
+  vx::SectionExtents(parts, d.records.c(vx::ConstSlot::RangeFore), d.records.c(vx::ConstSlot::RangeAft), box, 1.0);
+  const vx::WingBreak& inner = d.wing.breaks[static_cast<size_t>(vx::FindPanel(d.wing, box[vx::BoxMaxBL]))];
+  const double s0 = vx::SpanCoordinate(inner.axis, d.wing.spanAxis);
+  const double s1 = box[vx::BoxMaxBL];
+  const double inc = d.records.c(vx::ConstSlot::Increment);
+  vx::CSecRequest request = vx::RequestOf(d.records, {}, true);
+  int built = 0;
+  for (auto _ : state) {
+    int made = 0;
+    built = 0;
+    for (double s = s0; s <= s1; s += inc) {
+      vx::WingBreak rib;
+      made += vx::RibWithSection(d.wing, s, rib, d.dirs);
+    }
+    for (size_t i = 0; i < curve.size(); ++i) {
+      const vx::Point3& p = curve[i];
+      if (vx::IsBreakMarker(p)) continue;
+      vx::CSec sec;
+      made += vx::GetCSec(parts, p.x, sec, request, false);
+      vx::WingBreak rib;
+      made += vx::RibAt(d.wing, vx::SpanCoordinate(p, d.wing.spanAxis), rib, false, true, d.dirs);
+      if (i >= frames.size() || !frames[i].built) continue;
+      ++built;
+      made += vx::RibWithSection(d.wing, vx::SpanCoordinate(frames[i].w, d.wing.spanAxis), rib, d.dirs);
+      made += vx::GetCSec(parts, frames[i].b.x, sec, request, false);
+    }
+    benchmark::DoNotOptimize(made);
+  }
+  state.counters["ribs"] = std::floor((s1 - s0) / inc) + 1;
+  state.counters["points"] = static_cast<double>(curve.size());
+  state.counters["built"] = built;
+}
+BENCHMARK(BM_FilletFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

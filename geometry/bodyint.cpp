@@ -152,13 +152,25 @@ int SecLineInt(const SectionParts& parts, double fs, const Point2& a, const Poin
   return static_cast<int>(found.size());
 }
 
+BodyBracket WholeBodyBracket(const SectionParts& parts) {
+  BodyBracket whole;
+  whole.ok = BodyFSRange(parts, whole.lo, whole.hi);
+  if (whole.ok) SectionExtents(parts, whole.lo, whole.hi, whole.box, 1.3);
+  return whole;
+}
+
 int LineFSRange(const SectionParts& parts, const Point3& p1, const Point3& p2, bool blFixed, bool wlFixed,
-                double bracket[2], double& midBL) {
-  double lo = 0, hi = 0;
-  if (!BodyFSRange(parts, lo, hi)) return 0;
+                double bracket[2], double& midBL, const BodyBracket* whole) {
+  const BodyBracket own = whole ? BodyBracket{} : WholeBodyBracket(parts);
+  if (!whole) whole = &own;
+  if (!whole->ok) return 0;
+  double lo = whole->lo, hi = whole->hi;
   for (int pass = 0; pass < 2; ++pass) {
-    SectionBox box{0, 0, 0, 0};
-    SectionExtents(parts, lo, hi, box, 1.3);
+    SectionBox box = whole->box;
+    if (pass == 1) {
+      box = {0, 0, 0, 0};
+      SectionExtents(parts, lo, hi, box, 1.3);
+    }
     if (pass == 0) midBL = MidVal(box[BoxMinBL], box[BoxMaxBL]);
     double nlo = lo, nhi = hi;
     if (!NarrowTo(p1, p2, true, blFixed, box[BoxMinBL], box[BoxMaxBL], nlo, nhi)) return 0;
@@ -177,7 +189,7 @@ int LineFSRange(const SectionParts& parts, const Point3& p1, const Point3& p2, b
 }
 
 bool LineBodyInt(const SectionParts& parts, const Point3& p1, const Point3& p2, double tol, int selector,
-                 Point3& out) {
+                 Point3& out, const BodyBracket* whole) {
   const bool fsFixed = std::abs(p1.x - p2.x) < tol;
   const bool blFixed = std::abs(p1.y - p2.y) < tol;
   const bool wlFixed = std::abs(p1.z - p2.z) < tol;
@@ -194,14 +206,12 @@ bool LineBodyInt(const SectionParts& parts, const Point3& p1, const Point3& p2, 
       out = {p1.x, c.x, c.y};
       return true;
     }
-    double lo = 0, hi = 0;
-    SectionBox box{0, 0, 0, 0};
-    if (BodyFSRange(parts, lo, hi)) SectionExtents(parts, lo, hi, box, 1.3);
+    const SectionBox box = whole ? whole->box : WholeBodyBracket(parts).box;
     return fallback(MidVal(box[BoxMinBL], box[BoxMaxBL]), true);
   }
   double range[2];
   double midBL = 0;
-  if (!LineFSRange(parts, p1, p2, blFixed, wlFixed, range, midBL)) return fallback(midBL, false);
+  if (!LineFSRange(parts, p1, p2, blFixed, wlFixed, range, midBL, whole)) return fallback(midBL, false);
 
   double e[2] = {range[0], range[1]};
   double f[2] = {0, 0};

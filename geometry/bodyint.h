@@ -40,18 +40,30 @@ double LineXAt(const Point3& p1, const Point3& p2, const Point2& crossing);
 int SecLineInt(const SectionParts& parts, double fs, const Point2& a, const Point2& b, bool vertical,
                int selector, Point2& out);
 
+// The body's whole station range and the extents of its sections over it
+// (grown by 30 %): where every line's bracket starts. It does not depend on
+// the line, so a caller that pierces one body with many lines computes it
+// once and hands it to each call.
+struct BodyBracket {
+  bool ok = false;  // false: no part has a line to take the range from
+  double lo = 0, hi = 0;
+  SectionBox box{0, 0, 0, 0};
+};
+BodyBracket WholeBodyBracket(const SectionParts& parts);
+
 // The station range [bracket[0], bracket[1]] (in the line's direction) in
 // which the line p1-p2 lies within the extents of the body's sections, and
 // the middle BL of those extents. 1, or 0 when the line passes beside them.
+// `whole`, when given, is WholeBodyBracket of the same parts.
 int LineFSRange(const SectionParts& parts, const Point3& p1, const Point3& p2, bool blFixed,
-                bool wlFixed, double bracket[2], double& midBL);
+                bool wlFixed, double bracket[2], double& midBL, const BodyBracket* whole = nullptr);
 
 // Where the line p1-p2 pierces the body (the crossing chosen by the selector
 // in the station plane where it is found), to within `tol` in FS. True with
 // the point in `out`; false when it does not pierce, `out` then holding the
-// line's point at the body's middle BL.
+// line's point at the body's middle BL. `whole` as for LineFSRange.
 bool LineBodyInt(const SectionParts& parts, const Point3& p1, const Point3& p2, double tol, int selector,
-                 Point3& out);
+                 Point3& out, const BodyBracket* whole = nullptr);
 
 // The cut of a symmetric body set by an elliptic cylinder through the
 // plane's origin, its axis canted by plane.aboutY degrees about y (90:

@@ -124,8 +124,9 @@ bool ChordwiseTangent(const Wing& wing, int k, const Point3& w, const Point3& q,
 
 // The body point B at distance v from R, on the line from W turned about
 // the axis through W along T (BodyTangency). 1 found, 0 not found.
-int BodyTangency(const SectionParts& parts, const Point3& r, const Point3& w, const Point3& t, double v, double wd,
-                 bool first, double tol, int selector, Point3& b, Point3& bPrev) {
+int BodyTangency(const SectionParts& parts, const BodyBracket& whole, const Point3& r, const Point3& w,
+                 const Point3& t, double v, double wd, bool first, double tol, int selector, Point3& b,
+                 Point3& bPrev) {
   double theta = std::atan(v / wd) / 10;
   if (first) theta = -theta;
   double step = theta;
@@ -136,7 +137,7 @@ int BodyTangency(const SectionParts& parts, const Point3& r, const Point3& w, co
     TransformPts(m, RotAxis(t, theta));
     const Point3 mp = Add(m[0], w);
     Point3 hit;
-    if (LineBodyInt(parts, w, mp, tol, selector, hit)) {
+    if (LineBodyInt(parts, w, mp, tol, selector, hit, &whole)) {
       const double d = std::fabs(Dist3(hit, r) - v);
       if (d < tol) {
         bPrev = any ? b : hit;
@@ -249,6 +250,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
   const double cR = root[0].x - root[static_cast<size_t>(m / 2)].x;
   const double tol = r.c(ConstSlot::Tolerance);
   const int selector = r.option(WingBodyOption::TowardPort) ? FarthestFromEnd : NearestToEnd;
+  const BodyBracket whole = WholeBodyBracket(parts);
   Run run;
   int processed = 0;
   for (int i = 0; i < m && !run.stop; ++i) {
@@ -287,7 +289,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
     Point3 t;
     if (!ChordwiseTangent(wing, k, wp, q, i, m, first, dirs, t)) continue;
     Point3 b, bPrev;
-    if (!BodyTangency(parts, ri, wp, t, v, w, first, tol, selector, b, bPrev)) {
+    if (!BodyTangency(parts, whole, ri, wp, t, v, w, first, tol, selector, b, bPrev)) {
       if (!run.warned) {
         run.warned = true;
         if (!AskOkCancel(StrFormat("No %s body tangency found at FS%.3f", surface, ri.x))) run.stop = true;

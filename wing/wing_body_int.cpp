@@ -184,11 +184,12 @@ int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& r, const D
   const double tol = r.c(ConstSlot::Tolerance);
   if (!curved) {
     const int selector = r.option(WingBodyOption::FarSide) ? FarthestFromEnd : NearestToEnd;
+    const BodyBracket whole = WholeBodyBracket(parts);
     for (int i = 0; i < N; ++i) {
       const Point3& a = secA[static_cast<size_t>(i)];
       const Point3& b = secB[static_cast<size_t>(i)];
       Point3 hit;
-      if (LineBodyInt(parts, a, b, tol, selector, hit)) {
+      if (LineBodyInt(parts, a, b, tol, selector, hit, &whole)) {
         curve[static_cast<size_t>(i)] = hit;
         met = true;
       } else {

@@ -56,7 +56,19 @@ void Surface::Reset(QSize size) {
 void Surface::Changed(const QRect& r) {
   if (!widget || r.isEmpty()) return;
   drawn |= r;
-  widget->update(r);
+  if (updatePosted) return;
+  // One update for every primitive drawn until the event loop runs. The
+  // widget holds the surface, so the call never outlives it.
+  updatePosted = true;
+  QMetaObject::invokeMethod(
+      widget.data(),
+      [this] {
+        updatePosted = false;
+        if (!widget || drawn.isEmpty()) return;
+        widget->update(drawn);
+        drawn = QRect();
+      },
+      Qt::QueuedConnection);
 }
 
 void Surface::PaintNow() {
@@ -211,14 +223,26 @@ void ImageDC::Flush() { surface_->PaintNow(); }
 void ImageDC::BeginPrimitive() {
   clipOut_.clear();
   for (const IRect& r : ExcludedRects()) clipOut_.push_back(DeviceBox(*this, r));
-  dirty_ = QRect();
+  QImage& image = surface_->image;
+  bits_ = reinterpret_cast<QRgb*>(image.bits());
+  stride_ = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  width_ = image.width();
+  height_ = image.height();
+  penColor_ = ToRgb(CurrentPen().color);
+  dirtyLeft_ = dirtyTop_ = 0;
+  dirtyRight_ = dirtyBottom_ = -1;
   dashIndex_ = 0;
-  const auto& pattern = DashPattern(CurrentPen().style);
-  dashLeft_ = pattern.empty() ? 0 : pattern[0];
+  dash_ = &DashPattern(CurrentPen().style);
+  dashLeft_ = dash_->empty() ? 0 : (*dash_)[0];
+}
+
+QRect ImageDC::Dirty() const {
+  if (dirtyRight_ < dirtyLeft_) return {};
+  return QRect(QPoint(dirtyLeft_, dirtyTop_), QPoint(dirtyRight_, dirtyBottom_));
 }
 
 bool ImageDC::Visible(int x, int y) const {
-  if (x < 0 || y < 0 || x >= surface_->image.width() || y >= surface_->image.height()) return false;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
   for (const QRect& r : clipOut_)
     if (r.contains(x, y)) return false;
   return true;
@@ -226,13 +250,21 @@ bool ImageDC::Visible(int x, int y) const {
 
 void ImageDC::Apply(int x, int y, QRgb color) {
   if (!Visible(x, y)) return;
-  QRgb* px = reinterpret_cast<QRgb*>(surface_->image.scanLine(y)) + x;
+  QRgb* px = bits_ + y * stride_ + x;
   switch (CurrentRop()) {
     case Rop2::CopyPen: *px = color | 0xff000000u; break;
     case Rop2::XorPen: *px ^= color & 0x00ffffffu; break;
     case Rop2::Not: *px = ~*px | 0xff000000u; break;
   }
-  dirty_ |= QRect(x, y, 1, 1);
+  if (dirtyRight_ < dirtyLeft_) {
+    dirtyLeft_ = dirtyRight_ = x;
+    dirtyTop_ = dirtyBottom_ = y;
+    return;
+  }
+  dirtyLeft_ = std::min(dirtyLeft_, x);
+  dirtyRight_ = std::max(dirtyRight_, x);
+  dirtyTop_ = std::min(dirtyTop_, y);
+  dirtyBottom_ = std::max(dirtyBottom_, y);
 }
 
 void ImageDC::ApplyShape(const Shape& shape) {
@@ -249,7 +281,7 @@ void ImageDC::ApplyShape(const Shape& shape) {
 // touched once; dashes run on along the whole line. Into `shape` when given,
 // else straight onto the picture.
 void ImageDC::PenPixel(int x, int y, Shape* shape) {
-  const auto& pattern = DashPattern(CurrentPen().style);
+  const auto& pattern = *dash_;
   bool on = true;
   if (!pattern.empty()) {
     on = dashIndex_ % 2 == 0;
@@ -259,9 +291,8 @@ void ImageDC::PenPixel(int x, int y, Shape* shape) {
     }
   }
   if (!on) return;
-  const QRgb color = ToRgb(CurrentPen().color);
-  if (shape) shape->Set(x, y, color);
-  else Apply(x, y, color);
+  if (shape) shape->Set(x, y, penColor_);
+  else Apply(x, y, penColor_);
 }
 
 void ImageDC::StrokeThin(const std::vector<QPoint>& pts, bool closed, Shape* shape) {
@@ -303,7 +334,7 @@ void ImageDC::DrawPolyline(const std::vector<IPoint>& logical) {
   } else {
     StrokeThin(pts, false, nullptr);
   }
-  surface_->Changed(dirty_);
+  surface_->Changed(Dirty());
 }
 
 // Fills the closed outline with the brush (odd-even), outlines it with the
@@ -319,7 +350,7 @@ void ImageDC::FillAndOutline(const std::vector<QPoint>& pts, Shape& shape) {
   if (Wide(CurrentPen())) StrokeWide(pts, true, shape);
   else StrokeThin(pts, true, &shape);
   ApplyShape(shape);
-  surface_->Changed(dirty_);
+  surface_->Changed(Dirty());
 }
 
 void ImageDC::DrawPolygon(const std::vector<IPoint>& logical) {
@@ -361,7 +392,7 @@ void ImageDC::DrawRectangle(const IRect& r) {
     }
   }
   ApplyShape(shape);
-  surface_->Changed(dirty_);
+  surface_->Changed(Dirty());
 }
 
 void ImageDC::DrawEllipse(const IRect& r) {
@@ -391,7 +422,7 @@ void ImageDC::DrawArc(const IRect& r, IPoint start, IPoint end) {
     if (CurrentPen().style != PenStyle::Null) shape.Set(pts.back().x(), pts.back().y(), ToRgb(CurrentPen().color));
   }
   ApplyShape(shape);
-  surface_->Changed(dirty_);
+  surface_->Changed(Dirty());
 }
 
 // Like the platform's SetPixel, the colour is set whatever the raster operation.

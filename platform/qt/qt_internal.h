@@ -37,9 +37,14 @@ struct Surface {
   QPointer<QWidget> widget;
   // The device area drawn since the widget was last painted from the store.
   QRect drawn;
+  // An update of `drawn` is waiting in the event queue.
+  bool updatePosted = false;
   // A new white store of the given size.
   void Reset(QSize size);
+  // Notes an area drawn: the widget is asked to update once for all that is
+  // drawn before the event loop next runs.
   void Changed(const QRect& deviceRect);
+  // Paints what was drawn at once.
   void PaintNow();
 };
 
@@ -75,9 +80,19 @@ class ImageDC : public DeviceContext {
   void FillAndOutline(const std::vector<QPoint>& pts, Shape& shape);
   QFont Font() const;
 
+  // The area the current primitive changed.
+  QRect Dirty() const;
+
   std::shared_ptr<Surface> surface_;
   std::vector<QRect> clipOut_;  // device rectangles excluded from drawing
-  QRect dirty_;
+  // Taken once a primitive: the picture's pixels and size, the pen's colour
+  // and dash pattern, and the bounds of the pixels changed.
+  QRgb* bits_ = nullptr;
+  qsizetype stride_ = 0;  // in pixels
+  int width_ = 0, height_ = 0;
+  QRgb penColor_ = 0;
+  const std::vector<int>* dash_ = nullptr;
+  int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
   int dashIndex_ = 0, dashLeft_ = 0;
 };
 
