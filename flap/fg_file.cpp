@@ -107,7 +107,6 @@ std::string BreakFault(const FlapBreak& b) {
   return {};
 }
 
-
 }  // namespace
 
 std::string FgText(FlapState& state, const std::string& travelName, const FgContext& context) {
