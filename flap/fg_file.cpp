@@ -107,6 +107,8 @@ std::string BreakFault(const FlapBreak& b) {
   return {};
 }
 
+}  // namespace
+
 std::string FgText(FlapState& state, const std::string& travelName, const FgContext& context) {
   const FileDate d = context.date ? *context.date : TodayDate();
   const int type = state.Breaks.empty() ? 0 : state.Breaks[0].FlapType;
@@ -146,8 +148,6 @@ std::string FgText(FlapState& state, const std::string& travelName, const FgCont
   return t;
 }
 
-}  // namespace
-
 std::string FgPath(const std::string& name, const DirSettings& dirs) {
   std::string path = name;
   if (!HasPath(path)) PrependDir(path, dirs.current.wi);
@@ -165,6 +165,10 @@ int SaveFG(FlapState& state, const std::string& name, const std::string& travelN
   const std::string path = FgPath(name, context.dirs);
   if (FileExists(path) && !AskOkCancel(StrFormat("%s exists. Overwrite?", fs::UpperName(path).c_str())))
     return 0;
+  return WriteFG(state, path, travelName, context);
+}
+
+int WriteFG(FlapState& state, const std::string& path, const std::string& travelName, const FgContext& context) {
   const std::string text = FgText(state, travelName, context);
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {

@@ -42,6 +42,10 @@ std::string FlapWingPath(const std::string& flapName, const DirSettings& dirs);
 // %s" when it cannot be written).
 int SaveFG(FlapState& state, const std::string& name, const std::string& travelName,
            const FgContext& context);
+// SaveFG's writing, with no question, to the .FG path itself.
+int WriteFG(FlapState& state, const std::string& path, const std::string& travelName, const FgContext& context);
+// The text SaveFG writes (each break's SdName upper-cased in the record).
+std::string FgText(FlapState& state, const std::string& travelName, const FgContext& context);
 
 // Reads a .FG file into the flap: its own wing into FlapWing (FlapName is
 // left holding that wing file's path), the breaks into Breaks and

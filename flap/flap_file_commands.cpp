@@ -300,21 +300,44 @@ int CFlapWnd::SaveFlapFiles(const std::string& name) {
     SetFlapWingRecord(s_, i, s_.Rib, spanAxis);
   }
   Wing own = FlapWingInFileOrder(s_);
-  const std::string path = FlapWiPath(name, ctx_.dirs);
-  if (FileExists(path) && !AskOkCancel(StrFormat("%s exists. Overwrite?", fs::UpperName(path).c_str())))
+  const std::string wiPath = FlapWiPath(name, ctx_.dirs);
+  const std::string fgPath = FgPath(name, ctx_.dirs);
+  auto overwrite = [](const std::string& path) {
+    return !FileExists(path) || AskOkCancel(StrFormat("%s exists. Overwrite?", fs::UpperName(path).c_str()));
+  };
+  const bool writeWi = overwrite(wiPath);
+  const bool writeFg = overwrite(fgPath);
+  const std::vector<double> stations = SectionStations();
+  MissingSections missing;
+  const FgContext fg{ctx_.dirs, ctx_.data.WingFileName, stations, &missing, nullptr};
+  // A file the user chose to keep is kept, and the other written alone;
+  // the flap then does not count as saved.
+  if (!writeWi || !writeFg) {
+    if (writeWi) WriteWi(own, wiPath, ctx_.dirs);
+    if (writeFg) WriteFG(s_, fgPath, s_.TravelName, fg);
     return 0;
-  if (!WriteWi(own, path, ctx_.dirs)) return 0;
+  }
+  // The .FG names the breaks of its .WI: the two are replaced together or
+  // not at all, so that a failure leaves the old pair as it was.
+  fs::ReplacingFile wiOut(wiPath);
+  if (!wiOut.IsOpen()) {
+    ShowMessage("Can't open " + fs::UpperName(wiPath) + "\n");
+    return 0;
+  }
+  if (!WriteWiInto(own, wiOut, wiPath, ctx_.dirs)) return 0;
+  fs::ReplacingFile fgOut(fgPath);
+  if (!fgOut.IsOpen()) {
+    ShowMessage(StrFormat("Failed to open %s", fs::UpperName(fgPath).c_str()));
+    return 0;
+  }
+  const std::string text = FgText(s_, s_.TravelName, fg);
+  std::fwrite(text.data(), 1, text.size(), fgOut.Get());
+  if (!CommitPairWithBak(wiOut, wiPath, fgOut, fgPath)) return 0;
   s_.Saved = 1;
   return 1;
 }
 
-void CFlapWnd::SaveFlap() {
-  SaveFlapFiles(s_.FlapName);
-  const std::vector<double> stations = SectionStations();
-  MissingSections missing;
-  const FgContext fg{ctx_.dirs, ctx_.data.WingFileName, stations, &missing, nullptr};
-  SaveFG(s_, s_.FlapName, s_.TravelName, fg);
-}
+void CFlapWnd::SaveFlap() { SaveFlapFiles(s_.FlapName); }
 
 void CFlapWnd::OnSave() {
   if (s_.BreakCount == 0) return;

@@ -123,8 +123,10 @@ class CFlapWnd : public OwnedFrame {
   // one and shows its morph section.
   void StartOutboardBreak();
   // Builds every break's flap, fills the flap's own wing and writes its .WI
-  // file for the flap name; 1 when written, 0 when the user declined to
-  // overwrite it or it could not be written.
+  // and the .FG for the flap name, each asked about when it exists; the
+  // two are replaced together or not at all. 1 (and Saved) when both were
+  // written; 0 when the user declined to overwrite either (the other is
+  // still written) or they could not be written.
   int SaveFlapFiles(const std::string& name);
 
   // 1 while Print screen draws on the printer page.

@@ -435,6 +435,12 @@ int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs, const 
     ShowMessage("Can't open " + fs::UpperName(path) + "\n");
     return 0;
   }
+  if (!WriteWiInto(wing, out, path, dirs, date)) return 0;
+  return CommitWithBak(out, path);
+}
+
+int WriteWiInto(Wing& wing, fs::ReplacingFile& out, const std::string& path, const DirSettings& dirs,
+                const FileDate* date) {
   const FileDate today = date ? *date : TodayDate();
   std::string base = FileNamePart(path);
   CutAt(base, '.');
@@ -474,7 +480,7 @@ int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs, const 
       std::fprintf(f, "Panel rib angles: %s,%s,%s\n\n", Value(b.ribAngles[0]).c_str(),
                    Value(b.ribAngles[1]).c_str(), Value(b.ribAngles[2]).c_str());
   }
-  return CommitWithBak(out, path);
+  return 1;
 }
 
 }  // namespace vx

@@ -9,6 +9,7 @@
 #include "formats/break_sections.h"
 #include "formats/dirs.h"
 #include "model/wing.h"
+#include "platform/files.h"
 
 namespace vx {
 
@@ -27,5 +28,12 @@ int ReadWi(const std::string& name, Wing& wing, const DirSettings& dirs,
 // stands in for today's date (tests). Returns 1, or 0 after "Can't open %s\n".
 int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs,
             const FileDate* date = nullptr);
+
+// WriteWi's text (and its curved panels' axis files) written into `out`, a
+// file that replaces `path`, opened by the caller, who puts it in place
+// (alone, or together with a file that goes with it). Returns 1, or 0
+// after a message when an axis file could not be written.
+int WriteWiInto(Wing& wing, fs::ReplacingFile& out, const std::string& path, const DirSettings& dirs,
+                const FileDate* date = nullptr);
 
 }  // namespace vx

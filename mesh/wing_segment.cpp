@@ -206,10 +206,8 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
       rq.form = g_patchForm;
       rq.width = r.fieldWidth;
       rq.decimals = r.precision;
-      if (WriteSkeletonPatch(out.file.get(), wing, rq) == 0) {
-        out.file.reset();
-        fs::Remove(out.path);
-      }
+      // A skeleton that could not be written leaves the old file as it was.
+      if (WriteSkeletonPatch(out.file.get(), wing, rq) == 0) out.Discard();
       return;
     }
     RibInput in = input();

@@ -114,4 +114,28 @@ int CommitWithBak(fs::ReplacingFile& out, const std::string& path) {
   return Report(out.Commit(backup), path, backup);
 }
 
+int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs::ReplacingFile& second,
+                      const std::string& secondPath) {
+  if (!first.Complete()) {
+    second.Discard();
+    return Report(fs::ReplaceResult::NotWritten, firstPath, {});
+  }
+  if (!second.Complete()) {
+    first.Discard();
+    return Report(fs::ReplaceResult::NotWritten, secondPath, {});
+  }
+  const std::string backup = SetExt(firstPath, "BAK");
+  const fs::ReplaceResult placed = first.CommitHeld(backup);
+  if (!fs::InPlace(placed)) {
+    second.Discard();
+    return Report(placed, firstPath, backup);
+  }
+  const fs::ReplaceResult placedSecond = second.Commit();
+  if (!fs::InPlace(placedSecond)) {
+    first.Restore();
+    return Report(placedSecond, secondPath, {});
+  }
+  return Report(first.Release(), firstPath, backup);
+}
+
 }  // namespace vx

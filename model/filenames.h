@@ -47,6 +47,14 @@ int CommitReplacing(fs::ReplacingFile& out, const std::string& path);
 // A backup that cannot be made is said ("%s was saved; the previous version
 // could not be kept as %s"), and the result is still 1.
 int CommitWithBak(fs::ReplacingFile& out, const std::string& path);
+// Two files that belong together put in place so that both hold the new
+// text or both the old: both are completed before either takes its place,
+// and when the second cannot take its place the first is put back. The
+// first keeps its previous version as its ".BAK" name (CommitWithBak); the
+// second keeps none. The messages are those above, naming the file whose
+// step failed. 1 when both are in place, else 0.
+int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs::ReplacingFile& second,
+                      const std::string& secondPath);
 
 // Copies a file byte for byte. True when every block was written whole;
 // false when either file cannot be opened or a read or write fails.

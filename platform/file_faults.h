@@ -7,8 +7,8 @@ namespace vx::fs::faults {
 
 // The nth write to the disk from now fails as a full disk (ENOSPC).
 void FailWrite(int n);
-// The next flush to disk (fsync) fails (EIO).
-void FailFlush();
+// The nth flush to disk (fsync) from now fails (EIO).
+void FailFlush(int n = 1);
 // The nth rename or link of a replacement from now fails (EIO).
 void FailRename(int n);
 void Disarm();

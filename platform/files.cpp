@@ -219,8 +219,7 @@ enum class FaultStep { Write, Flush, Rename };
 
 #ifdef VX_FAULT_SEAM
 struct Faults {
-  int write = 0, rename = 0;
-  bool flush = false;
+  int write = 0, flush = 0, rename = 0;
 };
 Faults& ArmedFaults() {
   static Faults f;
@@ -239,7 +238,7 @@ bool InjectedFault([[maybe_unused]] FaultStep step) {
       if (countDown(f.write)) return errno = ENOSPC, true;
       break;
     case FaultStep::Flush:
-      if (f.flush) return f.flush = false, errno = EIO, true;
+      if (countDown(f.flush)) return errno = EIO, true;
       break;
     case FaultStep::Rename:
       if (countDown(f.rename)) return errno = EIO, true;
@@ -254,7 +253,7 @@ bool InjectedFault([[maybe_unused]] FaultStep step) {
 #ifdef VX_FAULT_SEAM
 namespace faults {
 void FailWrite(int n) { ArmedFaults().write = n; }
-void FailFlush() { ArmedFaults().flush = true; }
+void FailFlush(int n) { ArmedFaults().flush = n; }
 void FailRename(int n) { ArmedFaults().rename = n; }
 void Disarm() { ArmedFaults() = {}; }
 }  // namespace faults
@@ -361,6 +360,7 @@ ReplacingFile::ReplacingFile(const std::string& target, bool flushToDisk) : flus
 }
 
 ReplacingFile::~ReplacingFile() {
+  if (held_) Release();
   file_.reset();
   if (!temp_.empty()) std::remove(temp_.c_str());
 }
@@ -384,17 +384,39 @@ bool ReplacingFile::KeepOld(const std::string& keep) {
   return CopyToNew(target_, keep);
 }
 
-ReplaceResult ReplacingFile::Commit(const std::string& backup) {
-  if (!file_) return ReplaceResult::NotOpened;
+bool ReplacingFile::Complete() {
+  if (completed_) return true;
+  if (!file_) return false;
   NoteChange();
-  const bool direct = temp_.empty();
-  if (!Finish()) return ReplaceResult::NotWritten;  // the destructor removes the temporary file
-  if (direct) return ReplaceResult::Replaced;
+  if (Finish()) return completed_ = true;
+  Discard();
+  return false;
+}
 
-  // The backup keeps a name that exists in another case rather than doubling it.
+void ReplacingFile::Discard() {
+  file_.reset();
+  fd_ = -1;
+  completed_ = false;
+  if (!temp_.empty()) std::remove(temp_.c_str());
+  temp_.clear();
+}
+
+// The backup keeps a name that exists in another case rather than doubling
+// it; "" when none is asked for or it is the target itself.
+std::string ReplacingFile::BackupName(const std::string& backup) const {
   std::string bak = backup.empty() ? std::string() : Resolve(backup);
   if (bak.empty()) bak = backup;
-  const bool wantBackup = !bak.empty() && bak != target_ && StatExists(target_);
+  return bak == target_ ? std::string() : bak;
+}
+
+ReplaceResult ReplacingFile::Commit(const std::string& backup) {
+  if (!file_ && !completed_) return ReplaceResult::NotOpened;
+  if (!Complete()) return ReplaceResult::NotWritten;
+  completed_ = false;
+  if (temp_.empty()) return ReplaceResult::Replaced;  // a device, written into directly
+
+  const std::string bak = BackupName(backup);
+  const bool wantBackup = !bak.empty() && StatExists(target_);
   std::string keep;
   bool backupLost = false;
   if (wantBackup) {
@@ -413,6 +435,55 @@ ReplaceResult ReplacingFile::Commit(const std::string& backup) {
     ::unlink(keep.c_str());
     backupLost = true;
   }
+  return backupLost ? ReplaceResult::BackupNotKept : ReplaceResult::Replaced;
+}
+
+ReplaceResult ReplacingFile::CommitHeld(const std::string& backup) {
+  if (!file_ && !completed_) return ReplaceResult::NotOpened;
+  if (!Complete()) return ReplaceResult::NotWritten;
+  completed_ = false;
+  if (temp_.empty()) return ReplaceResult::Replaced;
+
+  std::string old;
+  if (StatExists(target_)) {
+    old = temp_ + ".old";
+    // Without the old text at hand it could not be put back.
+    if (!KeepOld(old)) return ReplaceResult::NotReplaced;
+  }
+  if (!RenameStep(temp_, target_)) {
+    if (!old.empty()) ::unlink(old.c_str());
+    return ReplaceResult::NotReplaced;
+  }
+  temp_.clear();
+  held_ = true;
+  heldOld_ = old;
+  heldBackup_ = BackupName(backup);
+  return ReplaceResult::Replaced;
+}
+
+bool ReplacingFile::Restore() {
+  if (!held_) return false;
+  held_ = false;
+  NoteChange();
+  const bool ok = heldOld_.empty() ? ::unlink(target_.c_str()) == 0 : RenameStep(heldOld_, target_);
+  heldOld_.clear();
+  return ok;
+}
+
+ReplaceResult ReplacingFile::Release() {
+  if (!held_) return ReplaceResult::Replaced;
+  held_ = false;
+  bool backupLost = false;
+  if (!heldOld_.empty()) {
+    NoteChange();
+    if (heldBackup_.empty()) {
+      ::unlink(heldOld_.c_str());
+    } else if (!RenameStep(heldOld_, heldBackup_)) {
+      ::unlink(heldOld_.c_str());
+      backupLost = true;
+    }
+  }
+  heldOld_.clear();
   return backupLost ? ReplaceResult::BackupNotKept : ReplaceResult::Replaced;
 }
 

@@ -124,13 +124,42 @@ class ReplacingFile {
   // replace.
   ReplaceResult Commit(const std::string& backup = {});
 
+  // The steps of Commit taken one by one, for files that replace others
+  // together (either all take their targets' places or none does).
+  // Complete finishes the temporary file as Commit does, without putting
+  // it in place; false when that failed (the temporary is then removed, as
+  // by Discard). Commit and CommitHeld complete a file not yet completed.
+  bool Complete();
+  // Abandons the temporary file: the target stays as it was, and Commit
+  // gives NotOpened.
+  void Discard();
+  // Puts the new text in place as Commit does, but holds the old target
+  // under a private name beside it until Restore or Release, so that it
+  // can be put back; NotReplaced (the target as it was) when the old
+  // target cannot be held. A device or pipe target holds nothing.
+  ReplaceResult CommitHeld(const std::string& backup = {});
+  // After CommitHeld: the old target back in its place (a target that did
+  // not exist is removed again); the backup is untouched. False when that
+  // failed: the old text then stays under its private name.
+  bool Restore();
+  // After CommitHeld: the held old target becomes the backup (when one was
+  // asked for) or is dropped; Replaced or BackupNotKept. The destructor
+  // releases a file still held.
+  ReplaceResult Release();
+
  private:
   bool Finish();
   bool KeepOld(const std::string& keep);
+  std::string BackupName(const std::string& backup) const;
 
   std::string target_, temp_;
   int fd_ = -1;
   bool flushToDisk_ = true;
+  bool completed_ = false;
+  // While held: the old target's private name ("" when there was none) and
+  // the backup it is to become ("" for none).
+  bool held_ = false;
+  std::string heldOld_, heldBackup_;
   File file_;
 };
 

@@ -503,9 +503,9 @@ RibEnd WriteRibFile(RibInput& in, const SaveTarget& target, std::string& path) {
   });
   if (wrongCount) end = RibEnd::Failed;
   if (end == RibEnd::Failed && !out.append) {
-    // A file cut short of its tail is no use to other programs.
-    std::fclose(out.file.release());
-    fs::Remove(path);
+    // A file cut short of its tail is no use to other programs: it does
+    // not take the place of an existing file.
+    out.Discard();
     ShowMessage(StrFormat("%s removed", path.c_str()));
     return end;
   }

@@ -60,6 +60,7 @@ struct ReplacingOutput {
   fs::ReplacingFile file;
   std::string path;
   off64_t written = 0;
+  std::shared_ptr<bool> abandon = std::make_shared<bool>(false);
   explicit ReplacingOutput(const std::string& target) : file(target), path(target) {}
 };
 
@@ -80,12 +81,17 @@ int OutputSeek(void* cookie, off64_t* offset, int whence) {
 
 int OutputClose(void* cookie) {
   auto* out = static_cast<ReplacingOutput*>(cookie);
+  if (*out->abandon) {
+    out->file.Discard();
+    delete out;
+    return 0;
+  }
   const int placed = CommitReplacing(out->file, out->path);
   delete out;
   return placed ? 0 : EOF;
 }
 
-fs::File OpenReplacingOutput(const std::string& path) {
+fs::File OpenReplacingOutput(const std::string& path, std::shared_ptr<bool>& abandon) {
   auto* out = new ReplacingOutput(path);
   if (!out->file.IsOpen()) {
     delete out;
@@ -93,11 +99,17 @@ fs::File OpenReplacingOutput(const std::string& path) {
   }
   const cookie_io_functions_t io{nullptr, &OutputWrite, &OutputSeek, &OutputClose};
   std::FILE* f = ::fopencookie(out, "w", io);
-  if (!f) delete out;
+  if (f) abandon = out->abandon;
+  else delete out;
   return fs::File(f);
 }
 
 }  // namespace
+
+void SaveFile::Discard() {
+  if (abandon) *abandon = true;
+  file.reset();
+}
 
 SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileRequest& q) {
   SaveFile out;
@@ -113,7 +125,7 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
   } else if (out.append) {
     out.file = fs::Open(path, "a");
   } else {
-    out.file = OpenReplacingOutput(path);
+    out.file = OpenReplacingOutput(path, out.abandon);
   }
   return out;
 }

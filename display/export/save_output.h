@@ -4,6 +4,7 @@
 // options ask for, and the one writer of each form that every command's
 // output feeds.
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -69,6 +70,13 @@ struct SaveFile {
   fs::File file;       // null when it could not be opened
   std::string path;    // the full name
   bool append = false; // the file was opened to append to
+  // Closes a file written anew without putting it in place: an existing
+  // file of the name stays as it was, and no new one is left. (A file
+  // appended to is closed with what was appended.)
+  void Discard();
+  // Set by OpenSaveOutput for a file written anew: its close then abandons
+  // the new text.
+  std::shared_ptr<bool> abandon;
 };
 
 // The full name of the request's file: file slot 1 with the extension (not

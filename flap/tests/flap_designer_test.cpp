@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "display/view.h"
@@ -14,6 +15,7 @@
 #include "flap/flap_window.h"
 #include "flap/tests/flap_wings.h"
 #include "flap/tests/flap_window_fixture.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -591,6 +593,61 @@ TEST_F(FlapDesigner, AHingedFlapIsSavedOnlyOnceItsEndBreaksAreAccepted) {
   EXPECT_FALSE(f->state().Breaks[1].SdName.empty());
   for (const char* name : {"FLAPH.FG", "FLAPH.WI", "FLAPH__1.sd", "FLAPH__2.sd"})
     EXPECT_TRUE(fs::Exists(dir / name)) << name;
+}
+
+// The .FG names the breaks of its own .WI: Save replaces the two together.
+// A step of either that fails leaves the old pair byte for byte, says the
+// step and the file, and the flap unsaved (Done asks again).
+TEST_F(FlapDesigner, SaveReplacesTheFlapsTwoFilesTogetherOrNotAtAll) {
+  CFlapWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  NewFlap(*f, [](DialogAnswer& d) { d.Radio(RadioCenterline).Text(100, "FLAPA"); });
+  script.Message(MsgResult::Yes, "Define outboard break?");
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Accept));
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Accept));
+  const std::string pair = dir / "pair/";
+  std::filesystem::create_directories(pair);
+  script.File(pair + "FLAPA.FG");
+  ASSERT_TRUE(f->UserCommand(FlapCmd::SaveAs));
+  ASSERT_EQ(f->state().Saved, 1);
+  ASSERT_TRUE(script.Empty()) << script.Pending();
+  script.Clear();
+
+  test::ReplacingWriter writer;
+  writer.file = "FLAPA.WI";
+  writer.second = "FLAPA.FG";
+  writer.firstRenames = 2;  // the old .WI is held until the .FG is in place
+  writer.backup = "FLAPA.BAK";
+  writer.write = [&](const std::string&) {
+    f->state().Saved = 0;
+    EXPECT_TRUE(f->UserCommand(FlapCmd::Save));
+    return f->state().Saved == 1;
+  };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  writer.notWritten = said("Unable to write ");
+  writer.notReplaced = said("Unable to replace ");
+  writer.questions = [&](const std::string&) {
+    return std::vector<std::string>{pair + "FLAPA.WI exists. Overwrite?", pair + "FLAPA.FG exists. Overwrite?"};
+  };
+  test::CheckReplacingWriters(pair, {writer});
+
+  // A file the user keeps is kept, the other written alone: not saved.
+  for (const char* kept : {"FLAPA.WI", "FLAPA.FG"}) {
+    SCOPED_TRACE(kept);
+    for (const char* name : {"FLAPA.WI", "FLAPA.FG"}) WriteAll(pair + name, "the old version\n");
+    for (const char* name : {"FLAPA.WI", "FLAPA.FG"})
+      script.Message(name == std::string(kept) ? MsgResult::Cancel : MsgResult::Ok,
+                     pair + name + " exists. Overwrite?");
+    f->state().Saved = 0;
+    ASSERT_TRUE(f->UserCommand(FlapCmd::Save));
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(f->state().Saved, 0);
+    for (const char* name : {"FLAPA.WI", "FLAPA.FG"})
+      EXPECT_EQ(ReadAll(pair + name) == "the old version\n", name == std::string(kept)) << name;
+  }
+  script.Message(MsgResult::Cancel, "Discard current geometry without saving?");
+  ASSERT_TRUE(f->UserCommand(FlapCmd::Done));
+  EXPECT_NE(OpenFlapDesigner(), nullptr);
 }
 
 // A flap chord ratio outside the chord is refused for every flap type

@@ -10,39 +10,75 @@
 namespace vx::test {
 
 void CheckReplacingWriters(const std::string& dir, const std::vector<ReplacingWriter>& writers) {
-  enum Fault { None, Write, Flush, Rename };
+  enum Fault { None, Write, Flush, Rename, Abandon };
   struct Step {
-    const char* what;
+    std::string what;
     Fault fault;
+    int n;           // the nth write, flush or rename from the start
+    const char* at;  // the file whose step fails
   };
-  const Step steps[] = {{"clean", None}, {"full disk", Write}, {"flush to disk", Flush}, {"rename over the file", Rename}};
   Script& script = Script::Get();
   for (const ReplacingWriter& w : writers) {
+    std::vector<Step> steps = {{"clean", None, 0, w.file}};
+    const std::vector<const char*> files = w.second ? std::vector<const char*>{w.file, w.second}
+                                                    : std::vector<const char*>{w.file};
+    for (size_t k = 0; k < files.size(); ++k) {
+      const std::string of = std::string(" of ") + files[k];
+      const int n = static_cast<int>(k) + 1;
+      steps.push_back({"full disk" + of, Write, n, files[k]});
+      steps.push_back({"flush to disk" + of, Flush, n, files[k]});
+      if (k == 0)
+        for (int r = 1; r <= w.firstRenames; ++r)
+          steps.push_back({"rename " + std::to_string(r) + of, Rename, r, files[k]});
+      else
+        steps.push_back({"rename over the file" + of, Rename, w.firstRenames + 1, files[k]});
+    }
+    if (w.abandon) steps.push_back({"abandoned", Abandon, 0, w.file});
     for (const Step& s : steps) {
       SCOPED_TRACE(std::string(w.file) + ": " + s.what);
       std::filesystem::remove_all(dir);
       std::filesystem::create_directories(dir);
       const std::string path = dir + w.file;
-      WriteAll(path, "the old version\n");
+      for (const char* f : files) WriteAll(dir + f, "the old version\n");
       switch (s.fault) {
         case None: break;
-        case Write: fs::faults::FailWrite(1); break;
-        case Flush: fs::faults::FailFlush(); break;
-        case Rename: fs::faults::FailRename(1); break;
+        case Write: fs::faults::FailWrite(s.n); break;
+        case Flush: fs::faults::FailFlush(s.n); break;
+        case Rename: fs::faults::FailRename(s.n); break;
+        case Abandon: break;
       }
-      const std::string message =
-          s.fault == None ? "" : s.fault == Rename ? w.notReplaced(path) : w.notWritten(path);
-      if (!message.empty()) script.Message(MsgResult::Ok, message);
-      const bool inPlace = w.write(path);
+      const std::string at = dir + s.at;
+      const std::string message = s.fault == None || s.fault == Abandon ? ""
+                                  : s.fault == Rename                   ? w.notReplaced(at)
+                                                                        : w.notWritten(at);
+      std::vector<std::string> said = w.questions ? w.questions(path) : std::vector<std::string>{};
+      for (const std::string& q : said) script.Message(MsgResult::Ok, q);
+      if (!message.empty()) {
+        script.Message(MsgResult::Ok, message);
+        said.push_back(message);
+      }
+      bool inPlace = false;
+      if (s.fault == Abandon) w.abandon(path);
+      else inPlace = w.write(path);
       fs::faults::Disarm();
-      EXPECT_EQ(script.LastMessage(), message);
+      std::vector<std::string> shown;
+      for (const ShownMessage& m : script.Messages()) shown.push_back(m.text);
+      EXPECT_EQ(shown, said);
       script.Clear();
       EXPECT_EQ(inPlace, s.fault == None);
-      if (s.fault == None) EXPECT_NE(ReadAll(path), "the old version\n");
-      else EXPECT_EQ(ReadAll(path), "the old version\n");
-      std::vector<std::string> entries;
+      for (const char* f : files) {
+        if (s.fault == None) EXPECT_NE(ReadAll(dir + f), "the old version\n") << f;
+        else EXPECT_EQ(ReadAll(dir + f), "the old version\n") << f;
+      }
+      std::vector<std::string> entries, expected(files.begin(), files.end());
+      if (w.backup && s.fault == None) {
+        expected.push_back(w.backup);
+        EXPECT_EQ(ReadAll(dir + w.backup), "the old version\n");
+      }
       for (const auto& e : std::filesystem::directory_iterator(dir)) entries.push_back(e.path().filename());
-      EXPECT_EQ(entries, std::vector<std::string>{w.file});
+      std::sort(entries.begin(), entries.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(entries, expected);
     }
   }
   fs::faults::Disarm();

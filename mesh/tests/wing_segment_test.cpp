@@ -328,6 +328,22 @@ TEST_F(WingSegmentTest, SkeletonOfTwoBreaks) {
   EXPECT_NEAR(back.patches[0].rows[0][58].x, 100, 1e-4);
 }
 
+// A skeleton that cannot be written (a wing of no span) leaves an earlier
+// output file of the name as it was, with nothing beside it.
+TEST_F(WingSegmentTest, AFailedSkeletonLeavesTheOldFile) {
+  Dialog("8", "10", "0", std::to_string(L), 113);
+  Run();
+  test::WriteAll(dir / "SKEL.PCH", "the old version\n");
+  data.wing.breaks.back().axis.y = data.wing.breaks.front().axis.y;
+  script.Message(MsgResult::Ok, "Skeleton span is zero");
+  Save(OptionSlot::Patch, "SKEL", OptionSlot::Skeleton);
+  EXPECT_EQ(test::ReadAll(dir / "SKEL.PCH"), "the old version\n");
+  std::vector<std::string> entries;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    if (e.path().filename().string().rfind("SKEL", 0) == 0) entries.push_back(e.path().filename());
+  EXPECT_EQ(entries, std::vector<std::string>{"SKEL.PCH"});
+}
+
 // Three breaks in the card form: each card carries the panels after it, the
 // last card none; TINTS 1 on the first break, 2 on the last.
 TEST_F(WingSegmentTest, SkeletonCardsOfThreeBreaks) {

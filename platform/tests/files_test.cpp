@@ -260,6 +260,109 @@ TEST(Files, BackupOnlyOfAnExistingOtherFile) {
   std::filesystem::remove_all(dir);
 }
 
+// The steps of a commit one by one: a completed or abandoned file leaves
+// the target as it was; a held commit puts the new text in place and then
+// either puts the old one back or lets it become the backup.
+TEST(Files, AHeldCommitIsPutBackOrReleased) {
+  enum Step { Discard, CompleteThenDiscard, Restore, Release, LeftHeld };
+  struct Case {
+    const char* what;
+    bool old;  // body.lft exists before
+    Step step;
+    const char* target;  // body.lft afterwards; null: no such file
+    const char* backup;  // body.bak afterwards
+    fs::ReplaceResult released = fs::ReplaceResult::Replaced;
+  };
+  const Case cases[] = {
+      {"discarded", true, Discard, "old", "older"},
+      {"completed, then discarded", true, CompleteThenDiscard, "old", "older"},
+      {"discarded, no old file", false, Discard, nullptr, "older"},
+      {"put back", true, Restore, "old", "older"},
+      {"put back, no old file", false, Restore, nullptr, "older"},
+      {"released", true, Release, "new", "old"},
+      {"released, no old file", false, Release, "new", "older"},
+      {"left held", true, LeftHeld, "new", "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = MakeTempDir();
+    if (c.old) WriteText(dir + "body.lft", "old");
+    WriteText(dir + "body.bak", "older");
+    {
+      fs::ReplacingFile f(dir + "body.lft");
+      ASSERT_TRUE(f.IsOpen());
+      std::fputs("new", f.Get());
+      switch (c.step) {
+        case Discard:
+          f.Discard();
+          EXPECT_EQ(f.Commit(), fs::ReplaceResult::NotOpened);
+          break;
+        case CompleteThenDiscard:
+          EXPECT_TRUE(f.Complete());
+          EXPECT_EQ(ReadText(dir + "body.lft"), "old");
+          f.Discard();
+          break;
+        case Restore:
+        case Release:
+        case LeftHeld:
+          EXPECT_EQ(f.CommitHeld(dir + "body.bak"), fs::ReplaceResult::Replaced);
+          EXPECT_EQ(ReadText(dir + "body.lft"), "new");
+          EXPECT_EQ(ReadText(dir + "body.bak"), "older");
+          if (c.step == Restore) {
+            EXPECT_TRUE(f.Restore());
+          } else if (c.step == Release) {
+            EXPECT_EQ(f.Release(), fs::ReplaceResult::Replaced);
+          }
+          break;
+      }
+    }
+    EXPECT_EQ(std::filesystem::exists(dir + "body.lft"), c.target != nullptr);
+    if (c.target) {
+      EXPECT_EQ(ReadText(dir + "body.lft"), c.target);
+    }
+    EXPECT_EQ(ReadText(dir + "body.bak"), c.backup);
+    std::vector<std::string> expected{"body.bak"};
+    if (c.target) expected.push_back("body.lft");
+    EXPECT_EQ(Entries(dir), expected);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+// A held commit whose old file cannot be held, or whose rename or flush
+// fails, changes nothing; one in place is put back.
+TEST(Files, AHeldCommitThatCannotHoldTheOldFileChangesNothing) {
+  struct Case {
+    const char* what;
+    int rename, flush;
+    fs::ReplaceResult result;
+  };
+  const Case cases[] = {
+      {"the old file cannot be held", 1, 0, fs::ReplaceResult::NotReplaced},
+      {"rename over the target", 2, 0, fs::ReplaceResult::NotReplaced},
+      {"flush to disk of this file", 0, 1, fs::ReplaceResult::NotWritten},
+      {"flush to disk of a later file", 0, 2, fs::ReplaceResult::Replaced},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = MakeTempDir();
+    WriteText(dir + "body.lft", "old");
+    fs::faults::Disarm();
+    if (c.rename) fs::faults::FailRename(c.rename);
+    if (c.flush) fs::faults::FailFlush(c.flush);
+    {
+      fs::ReplacingFile f(dir + "body.lft");
+      std::fputs("new", f.Get());
+      EXPECT_EQ(f.CommitHeld(dir + "body.bak"), c.result);
+      // Only a file in place has an old one to put back.
+      EXPECT_EQ(f.Restore(), c.result == fs::ReplaceResult::Replaced);
+    }
+    fs::faults::Disarm();
+    EXPECT_EQ(ReadText(dir + "body.lft"), "old");
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"body.lft"});
+    std::filesystem::remove_all(dir);
+  }
+}
+
 TEST(Files, TemporaryFilesAreUniqueAndWritable) {
   std::string a = fs::UniqueTempFile("hold2");
   std::string b = fs::UniqueTempFile("hold2");

@@ -373,6 +373,27 @@ TEST_F(RibsTest, FailedRibRemovesOrFinishesTheFile) {
   EXPECT_EQ(on.find("ENDSEC"), on.rfind("ENDSEC"));
 }
 
+// A failed run over an earlier file of the name does not take its place:
+// the earlier file stays byte for byte, with nothing left beside it.
+TEST_F(RibsTest, FailedRibLeavesAnEarlierFileAsItWas) {
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
+  for (const char* f : {"DEMO.WI", "DEMO___1.CWP", "NACA2412.SD", "NACA2410.SD", "NACA0009.SD"})
+    std::filesystem::copy_file(demo + f, dir / f);
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "DEMO.WI", data.wing, dirs, SectionStations(), missing), 4);
+  records.c(ConstSlot::WingBlMax) = 112;
+  script.Dialog("RIB").Radio(114).Text(107, "20").Text(112, "10").Check(118, false).Check(119, false).Ok();
+  Run();
+  ASSERT_EQ(list.count, 1);
+  list.objects[0].stations = {70};  // a canted rib in the curved panel: no section
+  test::WriteAll(dir / "OLD.DXF", "the old version\n");
+  script.Message(MsgResult::Ok, dir / "OLD.DXF removed");
+  Save(OptionSlot::Dxf, "OLD");
+  EXPECT_EQ(test::ReadAll(dir / "OLD.DXF"), "the old version\n");
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find("OLD.DXF."), std::string::npos) << e.path();
+}
+
 // One profile: the Eppler blocks in NAME.EPP, or a unit-chord .SD file.
 TEST_F(RibsTest, ProfileFiles) {
   // The dialog keeps its settings between runs: every field is given.

@@ -1,6 +1,7 @@
 // Save output written anew over an existing file: the old file stays until
 // the new one is complete, whichever step fails, and the step is said when
-// the writer closes the file; appending still adds to the file.
+// the writer closes the file; a discarded file leaves it as it was;
+// appending still adds to the file.
 #include "display/export/save_output.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,17 @@ TEST_F(SaveOutput, WrittenAnewTheOldFileStaysUntilTheNewOneIsComplete) {
     // Writers close the file their own ways; the close puts it in place.
     return std::fclose(out.file.release()) == 0;
   };
+  // A writer that gives up discards the file: nothing is put in place.
+  auto abandon = [&](const std::string& path) {
+    SaveFile out = OpenSaveOutput(r, path, request);
+    ASSERT_TRUE(out.file);
+    std::fputs("$PATCH\n", out.file.get());
+    out.Discard();
+  };
   auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
-  test::CheckReplacingWriters(dir.path(), {{"WING.PCH", write, said("Unable to write "), said("Unable to replace ")}});
+  test::ReplacingWriter writer{"WING.PCH", write, said("Unable to write "), said("Unable to replace ")};
+  writer.abandon = abandon;
+  test::CheckReplacingWriters(dir.path(), {writer});
   ASSERT_TRUE(write(dir / "WING.PCH"));
   EXPECT_EQ(test::ReadAll(dir / "WING.PCH"), "$PATCH\n$END\n");
 
