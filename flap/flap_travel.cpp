@@ -221,6 +221,23 @@ bool ReadSegment(FtReader& in, TravelSegment& s) {
   return in.Skip() && in.Real(s.TravelFraction);
 }
 
+// What makes a segment read from the file nonsense, empty when nothing
+// does: a segment that neither moves nor turns the flap (its leading edge
+// and incidence as at its start), or a last segment whose fraction of
+// travel is 0 where it is the whole stroke. A fraction of 0 elsewhere
+// stands: a setting may find the actuator at its retracted length, and a
+// track whose rod end does not move is filed with fractions of 0.
+std::string SegmentFault(const TravelSegment& s, int number, bool last, const char* track) {
+  if (s.StartLE.x == s.EndLE.x && s.StartLE.y == s.EndLE.y &&
+      std::fabs(s.EndIncidence - s.StartIncidence) < kStraightBelow)
+    return StrFormat("segment %d of the %s track moves the flap by 0 (L.E. %g,%g at incidence %g at both ends): "
+                     "a segment must move or turn the flap",
+                     number, track, s.EndLE.x, s.EndLE.y, s.EndIncidence);
+  if (last && s.TravelFraction == 0.0)
+    return StrFormat("fraction of travel 0 of segment %d, the last of the %s track: it must be 1", number, track);
+  return {};
+}
+
 // One roller; false where the file fails (what was read stays).
 bool ReadRoller(FtReader& in, FlapRoller& r) {
   if (!in.Skip() || !in.Real(r.RollerBL)) return false;
@@ -274,8 +291,16 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
     k.DeriveRelative();
     if (!in.Skip() || !in.Real(k.LipSetback)) return 0;
     state.LipSetbacks[t] = k.LipSetback;
-    for (TravelSegment& s : k.Segments)
+    for (size_t i = 0; i < k.Segments.size(); ++i) {
+      TravelSegment& s = k.Segments[i];
       if (!ReadSegment(in, s)) return 0;
+      const std::string fault =
+          SegmentFault(s, static_cast<int>(i) + 1, i + 1 == k.Segments.size(), t == 0 ? "inboard" : "outboard");
+      if (!fault.empty()) {
+        ShowMessage(fs::UpperName(path) + ": " + fault);
+        return 0;
+      }
+    }
     k.DeriveRelative();
   }
 

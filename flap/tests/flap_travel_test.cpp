@@ -244,7 +244,9 @@ TEST_F(FlapTravelTest, ReadsBackWhatWasWritten) {
 
 // The bracketed, angled and braced values are never read; a file cut
 // before its rollers, or with none, reads whole; a travel of no segments,
-// a missing value and a count the file could not hold do not.
+// a missing value, a count the file could not hold, a segment that does not
+// move the flap and a last segment at no fraction of the stroke do not. A
+// turn about the leading edge and a fraction of 0 before the last stand.
 TEST_F(FlapTravelTest, ReadsByPosition) {
   const std::string path = dir / "T.FT";
   std::string text = kSampleText;
@@ -263,6 +265,15 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
   EXPECT_EQ(travel[0].Rollers.size(), 1u);
 
   const std::string full = kSampleText;
+  // The sample with its n-th `from` (0 the first) made `to`.
+  auto with = [&](const std::string& from, const std::string& to, int n = 0) {
+    std::string t = full;
+    size_t at = t.find(from);
+    while (n-- > 0 && at != std::string::npos) at = t.find(from, at + 1);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+  };
+  const std::string file = fs::UpperName(path) + ": ";
   struct Case {
     std::string text;
     int result;
@@ -277,6 +288,13 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
       {"Wing: W\nFlap: F\nFiled: 1/1/26\n\n\nTravel segments: 5000\n", 0, 0, "too many travel segments"},
       {full.substr(0, full.find("Rollers:")) + "Rollers: 900\n", 2, 0, "too many roller steps"},
       {full.substr(0, full.find("  Roller radius")), 2, 1, ""},
+      {with("Ending L.E.: 90.0000,0.0000", "Ending L.E.: 88.0000,1.0000"), 0, 0,
+       file + "segment 1 of the inboard track moves the flap by 0 (L.E. 88,1 at incidence 0 at both ends): "
+              "a segment must move or turn the flap"},
+      {with("Ending L.E.: 92.0000,-4.0000", "Ending L.E.: 90.0000,0.0000"), 2, 1, ""},
+      {with("Fraction of travel: 1.0000", "Fraction of travel: 0.0000", 1), 0, 0,
+       file + "fraction of travel 0 of segment 2, the last of the outboard track: it must be 1"},
+      {with("Fraction of travel: 0.2500", "Fraction of travel: 0.0000"), 2, 1, ""},
   };
   for (const Case& c : cases) {
     WriteAll(path, c.text);
