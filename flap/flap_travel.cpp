@@ -1,5 +1,6 @@
 #include "flap/flap_travel.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "flap/flap.h"
@@ -126,9 +127,58 @@ void WriteRoller(Writer& w, const FlapRoller& r, int number) {
   w.Line("");
 }
 
+// The value as the file gives it back at `decimals`.
+double AsWritten(double v, int decimals) {
+  const std::string text = StrFormat("%.*f", decimals, v);
+  double x = 0.0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
+  return r.ec == std::errc() ? x : v;
+}
+
+// The travel as its file holds it: every value the file gives back taken
+// as written, and the relative forms derived from those. The forms the
+// file shows beside the values (relative and offset forms, a roller's arcs
+// and last centre) then come out the same when the file is read and
+// written again.
+FlapTravel AsFiled(const FlapTravel& travel, int decimals) {
+  auto q = [decimals](double& v) { v = AsWritten(v, decimals); };
+  auto qp = [&q](Point2& p) {
+    q(p.x);
+    q(p.y);
+  };
+  FlapTravel t = travel;
+  for (FlapTrack& k : t) {
+    q(k.TrackBL);
+    qp(k.MainLE);
+    q(k.MainChord);
+    qp(k.ActuatorPivot);
+    qp(k.RodEnd);
+    for (TravelSegment& s : k.Segments) {
+      q(s.StartIncidence);
+      q(s.EndIncidence);
+      qp(s.StartLE);
+      qp(s.EndLE);
+      qp(s.Pivot);
+    }
+    k.DeriveRelative();
+    for (FlapRoller& r : k.Rollers) {
+      q(r.WingChord);
+      qp(r.WingLE);
+      for (RollerStep& step : r.Steps) {
+        qp(step.Center);
+        qp(step.Pivot);
+        q(step.ArcAngle);
+        qp(step.Move);
+      }
+    }
+  }
+  return t;
+}
+
 }  // namespace
 
-std::string FtText(const FlapTravel& travel, const FtHeader& h) {
+std::string FtText(const FlapTravel& written, const FtHeader& h) {
+  const FlapTravel travel = AsFiled(written, h.decimals);
   Writer w{h.decimals, {}};
   w.Line("Wing: " + HeaderName(h.wingPath));
   w.Line("Flap: " + HeaderName(h.flapPath));

@@ -171,8 +171,8 @@ TravelSetup CFlapWnd::TravelSetupNow() const {
   return setup;
 }
 
-bool CFlapWnd::UpdateEditedTrack(FlapTrack& track) {
-  if (UpdateTrack(track)) return true;
+bool CFlapWnd::UpdateEditedTrack(FlapTrack& track, const Point2& nestedLE, double nestedIncidence) {
+  if (SetNestedFlap(track, nestedLE, nestedIncidence, ctx_.records.precision)) return true;
   ShowMessage(
       "The actuator rod end does not move over the travel:\n"
       "the travel fractions are set to 0 (the last to 1)");
@@ -213,10 +213,8 @@ bool CFlapWnd::ShowTrack(int t) {
   // places it).
   const Point2 le = flap.nose;
   const double incidence = flap.incidence;
-  k.Segments.front().StartIncidence = incidence;
-  k.Segments.front().StartLE = le;
   k.FlapChord = flap.trailingEdge.x - flap.nose.x;
-  UpdateEditedTrack(k);
+  UpdateEditedTrack(k, le, incidence);
   s_.MorphSection = flap.points;
   trackMain_ = wing.points;
   trackMain_.resize(static_cast<size_t>(TrimToLips(trackMain_, k.UpperLip.x, k.LowerLip.x)));

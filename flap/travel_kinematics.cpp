@@ -13,6 +13,7 @@
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 #include "wingshape/wingsec.h"
 
 namespace vx {
@@ -85,6 +86,30 @@ bool UpdateTrack(FlapTrack& track) {
     seg[k].TravelFraction = stroke == 0.0 ? 0.0 : (lengths[k] - track.ActuatorLength) / stroke;
   seg.back().TravelFraction = 1.0;
   return stroke != 0.0;
+}
+
+bool SetNestedFlap(FlapTrack& track, const Point2& le, double incidence, int decimals) {
+  if (track.Segments.empty()) return true;
+  TravelSegment& first = track.Segments.front();
+  auto written = [decimals](double a, double b) {
+    return StrFormat("%.*f", decimals, a) == StrFormat("%.*f", decimals, b);
+  };
+  const bool filed =
+      written(first.StartLE.x, le.x) && written(first.StartLE.y, le.y) && written(first.StartIncidence, incidence);
+  const std::vector<TravelSegment> before = track.Segments;
+  first.StartLE = le;
+  first.StartIncidence = incidence;
+  const bool moves = UpdateTrack(track);
+  if (!filed) return moves;
+  for (size_t k = 0; k < before.size(); ++k) {
+    TravelSegment& s = track.Segments[k];
+    s.TravelFraction = before[k].TravelFraction;
+    if (!s.Straight && !before[k].Straight) {
+      s.Pivot = before[k].Pivot;
+      s.PivotRel = track.Relative(s.Pivot);
+    }
+  }
+  return moves;
 }
 
 bool CopyInboardToOutboard(FlapTravel& travel, const FlapSectionSource& sectionAt) {

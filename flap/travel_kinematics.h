@@ -44,6 +44,15 @@ Point2 RodEndAtSetting(const FlapTrack& track, double incidence, const Point2& l
 // the caller says so.
 bool UpdateTrack(FlapTrack& track);
 
+// Takes the nested flap (its leading edge and incidence) into the track's
+// first segment and derives the track again (UpdateTrack, whose result it
+// returns). When the nested flap writes as the track's own at `decimals`,
+// as it does for a track opened from the file it was saved to, the pivots
+// and travel fractions stay as they are: derived again from the settings
+// as the file rounded them, a pivot moves by far more than the rounding,
+// and a travel opened and saved unchanged would not give its file back.
+bool SetNestedFlap(FlapTrack& track, const Point2& le, double incidence, int decimals);
+
 // The flap's own section at a buttline, laid flat with its nose at the
 // origin (59 points); false when it cannot be had (after its message).
 using FlapSectionSource = std::function<bool(double bl, std::vector<Point2>& section)>;
