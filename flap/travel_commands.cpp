@@ -189,7 +189,7 @@ bool CFlapWnd::DeriveSlave() {
     if (!FlapSectionAt(own, bl, dirs, Point2{}, flap)) return false;
     section = flap.points;
     return true;
-  });
+  }, PlatformFlapPrompts());
 }
 
 void CFlapWnd::DrawShownTrack() {
@@ -278,7 +278,7 @@ void CFlapWnd::OnEditMaster() {
     s_.TrackBLs = v.bls;
     s_.LipSetbacks = v.setbacks;
     if (!LoadTravelWing()) return;
-    if (!InitTravel(TravelSetupNow(), s_.Travel)) return;
+    if (!InitTravel(TravelSetupNow(), s_.Travel, PlatformFlapPrompts())) return;
     m_.EditingMaster = 1;
     m_.EditingSlave = 0;
     s_.TravelDefined = 1;
@@ -345,7 +345,7 @@ void CFlapWnd::OnAddSetting() {
     });
     return;
   }
-  if (!AddSetting(s_.Travel[0], m_.EditingSlave != 0, s_.FlapLE, s_.FlapIncidence)) return;
+  if (!AddSetting(s_.Travel[0], m_.EditingSlave != 0, s_.FlapLE, s_.FlapIncidence, PlatformFlapPrompts())) return;
   TrackEdited();
 }
 
@@ -406,7 +406,7 @@ void CFlapWnd::OnDeleteSetting() {
     ShowMessage("Nested setting cannot be deleted");
     return;
   }
-  if (!DeleteSetting(track, m_.EditingSlave != 0, setting)) return;
+  if (!DeleteSetting(track, m_.EditingSlave != 0, setting, PlatformFlapPrompts())) return;
   TrackEdited();
 }
 
