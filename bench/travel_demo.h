@@ -79,7 +79,7 @@ struct TravelDemo {
                            d + "FLAPA.WI", dirs, s.FlapWing) != 2)
       return;
     setup = TravelSetup{&data.wing, &s.FlapWing, dirs, d + "tw.wi", "flapa.fg", {20, 40}, {1, 1}};
-    if (InitTravel(setup, s.Travel) != 1) return;
+    if (InitTravel(setup, s.Travel, PlatformFlapPrompts()) != 1) return;
     // Shown as Edit inboard shows it.
     f->modes().EditingMaster = 1;
     s.UseMorph = s.UseGhost = 0;

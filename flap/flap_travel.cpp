@@ -1,5 +1,6 @@
 #include "flap/flap_travel.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "flap/flap.h"
@@ -126,9 +127,58 @@ void WriteRoller(Writer& w, const FlapRoller& r, int number) {
   w.Line("");
 }
 
+// The value as the file gives it back at `decimals`.
+double AsWritten(double v, int decimals) {
+  const std::string text = StrFormat("%.*f", decimals, v);
+  double x = 0.0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
+  return r.ec == std::errc() ? x : v;
+}
+
+// The travel as its file holds it: every value the file gives back taken
+// as written, and the relative forms derived from those. The forms the
+// file shows beside the values (relative and offset forms, a roller's arcs
+// and last centre) then come out the same when the file is read and
+// written again.
+FlapTravel AsFiled(const FlapTravel& travel, int decimals) {
+  auto q = [decimals](double& v) { v = AsWritten(v, decimals); };
+  auto qp = [&q](Point2& p) {
+    q(p.x);
+    q(p.y);
+  };
+  FlapTravel t = travel;
+  for (FlapTrack& k : t) {
+    q(k.TrackBL);
+    qp(k.MainLE);
+    q(k.MainChord);
+    qp(k.ActuatorPivot);
+    qp(k.RodEnd);
+    for (TravelSegment& s : k.Segments) {
+      q(s.StartIncidence);
+      q(s.EndIncidence);
+      qp(s.StartLE);
+      qp(s.EndLE);
+      qp(s.Pivot);
+    }
+    k.DeriveRelative();
+    for (FlapRoller& r : k.Rollers) {
+      q(r.WingChord);
+      qp(r.WingLE);
+      for (RollerStep& step : r.Steps) {
+        qp(step.Center);
+        qp(step.Pivot);
+        q(step.ArcAngle);
+        qp(step.Move);
+      }
+    }
+  }
+  return t;
+}
+
 }  // namespace
 
-std::string FtText(const FlapTravel& travel, const FtHeader& h) {
+std::string FtText(const FlapTravel& written, const FtHeader& h) {
+  const FlapTravel travel = AsFiled(written, h.decimals);
   Writer w{h.decimals, {}};
   w.Line("Wing: " + HeaderName(h.wingPath));
   w.Line("Flap: " + HeaderName(h.flapPath));
@@ -221,6 +271,23 @@ bool ReadSegment(FtReader& in, TravelSegment& s) {
   return in.Skip() && in.Real(s.TravelFraction);
 }
 
+// What makes a segment read from the file nonsense, empty when nothing
+// does: a segment that neither moves nor turns the flap (its leading edge
+// and incidence as at its start), or a last segment whose fraction of
+// travel is 0 where it is the whole stroke. A fraction of 0 elsewhere
+// stands: a setting may find the actuator at its retracted length, and a
+// track whose rod end does not move is filed with fractions of 0.
+std::string SegmentFault(const TravelSegment& s, int number, bool last, const char* track) {
+  if (s.StartLE.x == s.EndLE.x && s.StartLE.y == s.EndLE.y &&
+      std::fabs(s.EndIncidence - s.StartIncidence) < kStraightBelow)
+    return StrFormat("segment %d of the %s track moves the flap by 0 (L.E. %g,%g at incidence %g at both ends): "
+                     "a segment must move or turn the flap",
+                     number, track, s.EndLE.x, s.EndLE.y, s.EndIncidence);
+  if (last && s.TravelFraction == 0.0)
+    return StrFormat("fraction of travel 0 of segment %d, the last of the %s track: it must be 1", number, track);
+  return {};
+}
+
 // One roller; false where the file fails (what was read stays).
 bool ReadRoller(FtReader& in, FlapRoller& r) {
   if (!in.Skip() || !in.Real(r.RollerBL)) return false;
@@ -274,8 +341,16 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
     k.DeriveRelative();
     if (!in.Skip() || !in.Real(k.LipSetback)) return 0;
     state.LipSetbacks[t] = k.LipSetback;
-    for (TravelSegment& s : k.Segments)
+    for (size_t i = 0; i < k.Segments.size(); ++i) {
+      TravelSegment& s = k.Segments[i];
       if (!ReadSegment(in, s)) return 0;
+      const std::string fault =
+          SegmentFault(s, static_cast<int>(i) + 1, i + 1 == k.Segments.size(), t == 0 ? "inboard" : "outboard");
+      if (!fault.empty()) {
+        ShowMessage(fs::UpperName(path) + ": " + fault);
+        return 0;
+      }
+    }
     k.DeriveRelative();
   }
 

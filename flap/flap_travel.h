@@ -104,8 +104,9 @@ bool SaveFT(const std::string& path, const FlapTravel& travel, const FtHeader& h
 // Reads an open .FT stream into `travel`: 2 when the whole file was read,
 // 0 at the first value missing from the header, the tracks or the segments
 // (the record then holds what was read so far), or when the file asks for
-// more segments or rollers than it could hold ("<FILE>: ..." shown; `path`
-// names it). The tracks' lip setbacks go to state.LipSetbacks as well, the
+// more segments or rollers than it could hold, or holds a segment that
+// neither moves nor turns the flap, or a last segment whose fraction of
+// travel is 0 ("<FILE>: ..." shown; `path` names it). The tracks' lip setbacks go to state.LipSetbacks as well, the
 // lips of flap breaks 0 and 1 to the tracks' UpperLip and LowerLip, and
 // every relative field is derived. A value not finite or beyond the data
 // limit ends the read like a missing one. A file that ends before its

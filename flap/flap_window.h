@@ -230,7 +230,9 @@ class CFlapWnd : public OwnedFrame {
   bool LoadTravelWing();
   TravelSetup TravelSetupNow() const;
   FtHeader TravelHeader() const;
-  bool UpdateEditedTrack(FlapTrack& track);
+  // The track shown with the nested flap given, derived again; false after
+  // a message when its rod end does not move over the travel.
+  bool UpdateEditedTrack(FlapTrack& track, const Point2& nestedLE, double nestedIncidence);
   // The slave derived again from the master; false when it could not be.
   bool DeriveSlave();
   FlapTrack& EditedTrack();

@@ -171,8 +171,8 @@ TravelSetup CFlapWnd::TravelSetupNow() const {
   return setup;
 }
 
-bool CFlapWnd::UpdateEditedTrack(FlapTrack& track) {
-  if (UpdateTrack(track)) return true;
+bool CFlapWnd::UpdateEditedTrack(FlapTrack& track, const Point2& nestedLE, double nestedIncidence) {
+  if (SetNestedFlap(track, nestedLE, nestedIncidence, ctx_.records.precision)) return true;
   ShowMessage(
       "The actuator rod end does not move over the travel:\n"
       "the travel fractions are set to 0 (the last to 1)");
@@ -189,7 +189,7 @@ bool CFlapWnd::DeriveSlave() {
     if (!FlapSectionAt(own, bl, dirs, Point2{}, flap)) return false;
     section = flap.points;
     return true;
-  });
+  }, PlatformFlapPrompts());
 }
 
 void CFlapWnd::DrawShownTrack() {
@@ -213,10 +213,8 @@ bool CFlapWnd::ShowTrack(int t) {
   // places it).
   const Point2 le = flap.nose;
   const double incidence = flap.incidence;
-  k.Segments.front().StartIncidence = incidence;
-  k.Segments.front().StartLE = le;
   k.FlapChord = flap.trailingEdge.x - flap.nose.x;
-  UpdateEditedTrack(k);
+  UpdateEditedTrack(k, le, incidence);
   s_.MorphSection = flap.points;
   trackMain_ = wing.points;
   trackMain_.resize(static_cast<size_t>(TrimToLips(trackMain_, k.UpperLip.x, k.LowerLip.x)));
@@ -280,7 +278,7 @@ void CFlapWnd::OnEditMaster() {
     s_.TrackBLs = v.bls;
     s_.LipSetbacks = v.setbacks;
     if (!LoadTravelWing()) return;
-    if (!InitTravel(TravelSetupNow(), s_.Travel)) return;
+    if (!InitTravel(TravelSetupNow(), s_.Travel, PlatformFlapPrompts())) return;
     m_.EditingMaster = 1;
     m_.EditingSlave = 0;
     s_.TravelDefined = 1;
@@ -347,7 +345,7 @@ void CFlapWnd::OnAddSetting() {
     });
     return;
   }
-  if (!AddSetting(s_.Travel[0], m_.EditingSlave != 0, s_.FlapLE, s_.FlapIncidence)) return;
+  if (!AddSetting(s_.Travel[0], m_.EditingSlave != 0, s_.FlapLE, s_.FlapIncidence, PlatformFlapPrompts())) return;
   TrackEdited();
 }
 
@@ -408,7 +406,7 @@ void CFlapWnd::OnDeleteSetting() {
     ShowMessage("Nested setting cannot be deleted");
     return;
   }
-  if (!DeleteSetting(track, m_.EditingSlave != 0, setting)) return;
+  if (!DeleteSetting(track, m_.EditingSlave != 0, setting, PlatformFlapPrompts())) return;
   TrackEdited();
 }
 

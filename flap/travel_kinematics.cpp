@@ -12,7 +12,7 @@
 #include "geometry/curves.h"
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
-#include "platform/messages.h"
+#include "platform/strformat.h"
 #include "wingshape/wingsec.h"
 
 namespace vx {
@@ -87,7 +87,31 @@ bool UpdateTrack(FlapTrack& track) {
   return stroke != 0.0;
 }
 
-bool CopyInboardToOutboard(FlapTravel& travel, const FlapSectionSource& sectionAt) {
+bool SetNestedFlap(FlapTrack& track, const Point2& le, double incidence, int decimals) {
+  if (track.Segments.empty()) return true;
+  TravelSegment& first = track.Segments.front();
+  auto written = [decimals](double a, double b) {
+    return StrFormat("%.*f", decimals, a) == StrFormat("%.*f", decimals, b);
+  };
+  const bool filed =
+      written(first.StartLE.x, le.x) && written(first.StartLE.y, le.y) && written(first.StartIncidence, incidence);
+  const std::vector<TravelSegment> before = track.Segments;
+  first.StartLE = le;
+  first.StartIncidence = incidence;
+  const bool moves = UpdateTrack(track);
+  if (!filed) return moves;
+  for (size_t k = 0; k < before.size(); ++k) {
+    TravelSegment& s = track.Segments[k];
+    s.TravelFraction = before[k].TravelFraction;
+    if (!s.Straight && !before[k].Straight) {
+      s.Pivot = before[k].Pivot;
+      s.PivotRel = track.Relative(s.Pivot);
+    }
+  }
+  return moves;
+}
+
+bool CopyInboardToOutboard(FlapTravel& travel, const FlapSectionSource& sectionAt, const FlapPrompts& prompts) {
   const FlapTrack& m = travel[0];
   FlapTrack& s = travel[1];
   if (m.Segments.empty()) return false;
@@ -137,7 +161,7 @@ bool CopyInboardToOutboard(FlapTravel& travel, const FlapSectionSource& sectionA
     std::array<Point2, 2> hits;
     const Point2 a{s.ActuatorPivot.x - 1.0, rodY}, b{s.ActuatorPivot.x + 1.0, rodY};
     if (!(length > 0.0) || LineCircleInt(a, b, s.ActuatorPivot, length, nullptr, hits) == 0) {
-      AskOkCancel("Geometry error in CopyInboardToOutboard()\nUnable to continue");
+      prompts.ask("Geometry error in CopyInboardToOutboard()\nUnable to continue");
       return false;
     }
     t.RodEndAtEnd = hits[0];  // the crossing aft of the pivot
@@ -162,20 +186,20 @@ int NearestSetting(const FlapTrack& track, const Point2& p) {
   return best;
 }
 
-bool AddSetting(FlapTrack& track, bool slave, const Point2& le, double incidence) {
+bool AddSetting(FlapTrack& track, bool slave, const Point2& le, double incidence, const FlapPrompts& prompts) {
   if (slave) {
-    AskOkCancel("You cannot add a setting to the outboard track");
+    prompts.ask("You cannot add a setting to the outboard track");
     return false;
   }
   std::vector<TravelSegment>& seg = track.Segments;
   if (seg.empty() || !(le.x > seg.front().StartLE.x)) {
-    ShowMessage("Invalid setting");
+    prompts.show("Invalid setting");
     return false;
   }
   size_t at = seg.size();
   for (size_t k = 0; k < seg.size(); ++k) {
     if (seg[k].EndLE.x == le.x) {
-      ShowMessage("Error: this setting exactly coincides with another");
+      prompts.show("Error: this setting exactly coincides with another");
       return false;
     }
     if (le.x >= std::min(seg[k].StartLE.x, seg[k].EndLE.x) && le.x <= std::max(seg[k].StartLE.x, seg[k].EndLE.x)) {
@@ -219,9 +243,9 @@ bool ReplaceSetting(FlapTrack& track, int setting, const Point2& le, double inci
   return true;
 }
 
-bool DeleteSetting(FlapTrack& track, bool slave, int setting) {
+bool DeleteSetting(FlapTrack& track, bool slave, int setting, const FlapPrompts& prompts) {
   if (slave) {
-    AskOkCancel("You cannot delete a setting from the outboard track");
+    prompts.ask("You cannot delete a setting from the outboard track");
     return false;
   }
   std::vector<TravelSegment>& seg = track.Segments;
@@ -327,7 +351,7 @@ void DefaultMasterSettings(FlapTrack& m) {
   UpdateTrack(m);
 }
 
-int InitTravel(const TravelSetup& setup, FlapTravel& travel) {
+int InitTravel(const TravelSetup& setup, FlapTravel& travel, const FlapPrompts& prompts) {
   auto baseName = [](const std::string& path) {
     std::string name = FileNamePart(path);
     return ToUpper(name.substr(0, name.find('.')));
@@ -377,7 +401,7 @@ int InitTravel(const TravelSetup& setup, FlapTravel& travel) {
     if (!FlapSectionAt(flapWing, bl, dirs, Point2{}, flap)) return false;
     section = flap.points;
     return true;
-  });
+  }, prompts);
   return 1;
 }
 

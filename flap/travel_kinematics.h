@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "flap/flap_section.h"
 #include "flap/flap_travel.h"
 #include "formats/dirs.h"
 #include "model/points.h"
@@ -44,6 +45,15 @@ Point2 RodEndAtSetting(const FlapTrack& track, double incidence, const Point2& l
 // the caller says so.
 bool UpdateTrack(FlapTrack& track);
 
+// Takes the nested flap (its leading edge and incidence) into the track's
+// first segment and derives the track again (UpdateTrack, whose result it
+// returns). When the nested flap writes as the track's own at `decimals`,
+// as it does for a track opened from the file it was saved to, the pivots
+// and travel fractions stay as they are: derived again from the settings
+// as the file rounded them, a pivot moves by far more than the rounding,
+// and a travel opened and saved unchanged would not give its file back.
+bool SetNestedFlap(FlapTrack& track, const Point2& le, double incidence, int decimals);
+
 // The flap's own section at a buttline, laid flat with its nose at the
 // origin (59 points); false when it cannot be had (after its message).
 using FlapSectionSource = std::function<bool(double bl, std::vector<Point2>& section)>;
@@ -55,9 +65,9 @@ using FlapSectionSource = std::function<bool(double bl, std::vector<Point2>& sec
 // every other setting where the slave's actuator reaches the master's
 // stroke fraction. A setting whose actuator circle the rod end's line
 // misses asks "Geometry error in CopyInboardToOutboard()\nUnable to
-// continue" and leaves the slave as computed so far (false); false also
-// when a section cannot be had.
-bool CopyInboardToOutboard(FlapTravel& travel, const FlapSectionSource& sectionAt);
+// continue" (prompts.ask) and leaves the slave as computed so far (false);
+// false also when a section cannot be had.
+bool CopyInboardToOutboard(FlapTravel& travel, const FlapSectionSource& sectionAt, const FlapPrompts& prompts);
 
 // The setting nearest a point: 0 the nested leading edge, k + 1 the end of
 // segment k; the earlier on a tie.
@@ -66,15 +76,16 @@ int NearestSetting(const FlapTrack& track, const Point2& p);
 // Edits of a track's settings, each followed by UpdateTrack (the caller
 // derives the slave and refreshes the view track). On the slave they are
 // refused ("You cannot add a setting to the outboard track", "You cannot
-// delete a setting from the outboard track"); "Invalid setting" for a new
-// leading edge not aft of the nested one, "Error: this setting exactly
-// coincides with another" for one at the x of a setting met before its
-// place. The track is unchanged when an edit is refused (false).
-bool AddSetting(FlapTrack& track, bool slave, const Point2& le, double incidence);
+// delete a setting from the outboard track", asked with prompts.ask);
+// "Invalid setting" for a new leading edge not aft of the nested one,
+// "Error: this setting exactly coincides with another" for one at the x of
+// a setting met before its place (prompts.show). The track is unchanged
+// when an edit is refused (false).
+bool AddSetting(FlapTrack& track, bool slave, const Point2& le, double incidence, const FlapPrompts& prompts);
 // Setting s (1 .. SegmentCount) takes the new leading edge and incidence.
 bool ReplaceSetting(FlapTrack& track, int setting, const Point2& le, double incidence);
 // Setting s (1 .. SegmentCount) goes; the segments after it close up.
-bool DeleteSetting(FlapTrack& track, bool slave, int setting);
+bool DeleteSetting(FlapTrack& track, bool slave, int setting, const FlapPrompts& prompts);
 
 // The main element cut from a 59-point section at the two lips: the upper
 // lip, the upper surface forward of it to the leading edge, the lower
@@ -128,8 +139,8 @@ struct TravelSetup {
 // lips, the actuator pivot at the main leading edge and the nested flap
 // (rod end at its leading edge); on the master two segments, to 10 and
 // then 30 degrees, ending just under the upper lip; then the master's
-// derived values and the slave from it. 0 when a section or the lips
-// cannot be had.
-int InitTravel(const TravelSetup& setup, FlapTravel& travel);
+// derived values and the slave from it (its geometry error asked with
+// prompts.ask). 0 when a section or the lips cannot be had.
+int InitTravel(const TravelSetup& setup, FlapTravel& travel, const FlapPrompts& prompts);
 
 }  // namespace vx

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "flap/flap.h"
+#include "flap/tests/travel_fixtures.h"
+#include "flap/travel_kinematics.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
 
@@ -242,9 +244,75 @@ TEST_F(FlapTravelTest, ReadsBackWhatWasWritten) {
   EXPECT_EQ(r.Steps[1].ArcAngle, 30);
 }
 
+// A travel read from its file, with the nested flap it was filed with
+// given again, writes the same file; its pivot is the turn's centre to the
+// decimals written. A nested flap moved by 0.01 derives the track again:
+// the pivot is then the centre of the turn that carries the moved leading
+// edge onto the filed end, solved here from the turn itself.
+TEST_F(FlapTravelTest, AFileOpenedAndSavedUnchangedIsTheSame) {
+  const double turn = 11.8;
+  const Point2 centre{138.776812345, -9.369912345}, nested{131.435712345, -6.430287654};
+  FlapTravel t;
+  for (FlapTrack& k : t) {
+    k.MainLE = {85.123456789, -6.0000321};
+    k.MainChord = 60.0123456;
+    k.ActuatorPivot = k.MainLE;
+    k.RodEnd = nested;
+    const Point2 end = test::Clockwise(nested, centre, turn);
+    k.Segments = {test::Seg(-1.817012345, -1.817012345 + turn, nested, end),
+                  test::Seg(-1.817012345 + turn, 30, end, {end.x + 0.6067891, end.y + 0.2892345})};
+    ASSERT_TRUE(UpdateTrack(k));
+    ASSERT_NEAR(k.Segments[0].Pivot.x, centre.x, 1e-7);
+    ASSERT_NEAR(k.Segments[0].Pivot.y, centre.y, 1e-7);
+  }
+  t[0].Rollers.resize(1);
+  FlapRoller& r = t[0].Rollers[0];
+  r = FlapRoller{20.0, 52.4981234, {91.8812345, -5.0001234}, 0.25, {}};
+  r.Steps.resize(2);
+  r.Steps[0] = RollerStep{0, {133.0000123, -5.5000432}, {138.1756234, -7.2254321}, turn, {}};
+  r.Steps[1] = RollerStep{0, {133.4630123, -4.4767432}, {134.0566432, -5.4629123}, 20.0, {}};
+  const std::string path = dir / "TRAVEL.FT";
+  ASSERT_TRUE(SaveFT(path, t, header));
+  const std::string filed = ReadAll(path);
+
+  for (const double moved : {0.0, 0.01}) {
+    SCOPED_TRACE(moved);
+    FlapTravel read;
+    ASSERT_EQ(Read(path, read), 2);
+    const Point2 le{nested.x + moved, nested.y};
+    for (size_t k = 0; k < 2; ++k) {
+      // The main element comes from the wing, as the open command takes it.
+      read[k].MainLE = t[k].MainLE;
+      read[k].MainChord = t[k].MainChord;
+      read[k].DeriveRelative();
+      SetNestedFlap(read[k], le, t[k].Segments[0].StartIncidence, 4);
+    }
+    const Point2 pivot = read[0].Segments[0].Pivot;
+    if (moved == 0.0) {
+      EXPECT_EQ(FtText(read, header), filed);
+      EXPECT_NEAR(pivot.x, centre.x, 5e-5);
+      EXPECT_NEAR(pivot.y, centre.y, 5e-5);
+    } else {
+      // c + R (le - c) = e, R the clockwise turn from the nested incidence
+      // to the filed end's: (I - R) c = e - R le.
+      const TravelSegment& g = read[0].Segments[0];
+      const double a = (g.EndIncidence - g.StartIncidence) * 3.14159265358979323846 / 180;
+      const double cs = std::cos(a), sn = std::sin(a);
+      const Point2 e = g.EndLE;
+      const double bx = e.x - (cs * le.x + sn * le.y), by = e.y - (-sn * le.x + cs * le.y);
+      const double m00 = 1 - cs, m01 = -sn, m10 = sn, m11 = 1 - cs, det = m00 * m11 - m01 * m10;
+      EXPECT_NEAR(pivot.x, (bx * m11 - m01 * by) / det, 1e-7);
+      EXPECT_NEAR(pivot.y, (m00 * by - m10 * bx) / det, 1e-7);
+      EXPECT_NE(FtText(read, header), filed);
+    }
+  }
+}
+
 // The bracketed, angled and braced values are never read; a file cut
 // before its rollers, or with none, reads whole; a travel of no segments,
-// a missing value and a count the file could not hold do not.
+// a missing value, a count the file could not hold, a segment that does not
+// move the flap and a last segment at no fraction of the stroke do not. A
+// turn about the leading edge and a fraction of 0 before the last stand.
 TEST_F(FlapTravelTest, ReadsByPosition) {
   const std::string path = dir / "T.FT";
   std::string text = kSampleText;
@@ -263,6 +331,15 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
   EXPECT_EQ(travel[0].Rollers.size(), 1u);
 
   const std::string full = kSampleText;
+  // The sample with its n-th `from` (0 the first) made `to`.
+  auto with = [&](const std::string& from, const std::string& to, int n = 0) {
+    std::string t = full;
+    size_t at = t.find(from);
+    while (n-- > 0 && at != std::string::npos) at = t.find(from, at + 1);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+  };
+  const std::string file = fs::UpperName(path) + ": ";
   struct Case {
     std::string text;
     int result;
@@ -277,6 +354,13 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
       {"Wing: W\nFlap: F\nFiled: 1/1/26\n\n\nTravel segments: 5000\n", 0, 0, "too many travel segments"},
       {full.substr(0, full.find("Rollers:")) + "Rollers: 900\n", 2, 0, "too many roller steps"},
       {full.substr(0, full.find("  Roller radius")), 2, 1, ""},
+      {with("Ending L.E.: 90.0000,0.0000", "Ending L.E.: 88.0000,1.0000"), 0, 0,
+       file + "segment 1 of the inboard track moves the flap by 0 (L.E. 88,1 at incidence 0 at both ends): "
+              "a segment must move or turn the flap"},
+      {with("Ending L.E.: 92.0000,-4.0000", "Ending L.E.: 90.0000,0.0000"), 2, 1, ""},
+      {with("Fraction of travel: 1.0000", "Fraction of travel: 0.0000", 1), 0, 0,
+       file + "fraction of travel 0 of segment 2, the last of the outboard track: it must be 1"},
+      {with("Fraction of travel: 0.2500", "Fraction of travel: 0.0000"), 2, 1, ""},
   };
   for (const Case& c : cases) {
     WriteAll(path, c.text);

@@ -440,6 +440,27 @@ TEST_F(TravelCommands, StoredRollersSurviveASaveFromAnotherTrack) {
   EXPECT_EQ(r.StepCount(), 3);
 }
 
+// A travel saved, opened again, shown on both tracks and saved unchanged
+// is the same file: the file's settings are not derived again from their
+// rounded values.
+TEST_F(TravelCommands, ATravelOpenedAndSavedUnchangedIsTheSameFile) {
+  DefineTravel();
+  ViewBL(35);
+  const Point2 le = s().ViewTrack.Segments[0].StartLE;
+  AddRoller(le.x + 0.4321, le.y - 0.1234);
+  script.Message(MsgResult::Ok, kRollersChanged);
+  script.File(dir / "FLAPA.FT");
+  f->OnChar(27);
+  ASSERT_EQ(s().Travel[0].RollerCount(), 1);
+  script.File(dir / "FLAPA.FT");
+  Command(FlapCmd::OpenFT);
+  Command(FlapCmd::EditMaster);
+  Command(FlapCmd::EditSlave);
+  Command(FlapCmd::EditMaster);
+  SaveTravel("AGAIN.FT");
+  EXPECT_EQ(test::ReadAll(dir / "AGAIN.FT"), test::ReadAll(dir / "FLAPA.FT"));
+}
+
 // File > New flap drops the travel with its rollers.
 TEST_F(TravelCommands, NewFlapDropsTheTravel) {
   DefineTravel();

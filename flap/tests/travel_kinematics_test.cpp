@@ -38,7 +38,11 @@ FlapTrack Master() {
   return t;
 }
 
-class TravelKinematicsTest : public Scripted {};
+// The prompts answer from the test's script, as the platform's do here.
+class TravelKinematicsTest : public Scripted {
+ protected:
+  const FlapPrompts prompts = PlatformFlapPrompts();
+};
 
 // Every point fixed to the flap moves rigidly: the rod end keeps its
 // distance and bearing from the leading edge turned by the incidence
@@ -100,21 +104,21 @@ TEST_F(TravelKinematicsTest, SettingEdits) {
   for (const Refusal& r : {Refusal{{78, 1}, "Invalid setting"},
                            Refusal{{80, -2}, "Error: this setting exactly coincides with another"}}) {
     script.Message(MsgResult::Ok, r.message);
-    EXPECT_FALSE(AddSetting(t, false, r.le, 5));
+    EXPECT_FALSE(AddSetting(t, false, r.le, 5, prompts));
     EXPECT_EQ(t.SegmentCount(), 3);
   }
   script.Message(MsgResult::Ok, "You cannot add a setting to the outboard track");
-  EXPECT_FALSE(AddSetting(t, true, {81.5, -2}, 8));
+  EXPECT_FALSE(AddSetting(t, true, {81.5, -2}, 8, prompts));
 
   // Inside segment 1's x range: it splits there.
-  ASSERT_TRUE(AddSetting(t, false, {81.5, -2}, 8));
+  ASSERT_TRUE(AddSetting(t, false, {81.5, -2}, 8, prompts));
   ASSERT_EQ(t.SegmentCount(), 4);
   EXPECT_EQ(t.Segments[1].EndLE.x, 81.5);
   EXPECT_EQ(t.Segments[1].EndIncidence, 8);
   EXPECT_EQ(t.Segments[2].StartIncidence, 8);
   EXPECT_EQ(t.Segments[2].EndLE.x, 83);
   // Aft of every setting: a new last segment.
-  ASSERT_TRUE(AddSetting(t, false, {90, -7}, 40));
+  ASSERT_TRUE(AddSetting(t, false, {90, -7}, 40, prompts));
   ASSERT_EQ(t.SegmentCount(), 5);
   EXPECT_EQ(t.Segments[4].StartLE.x, 86);
   EXPECT_EQ(t.Segments.back().TravelFraction, 1.0);
@@ -125,18 +129,18 @@ TEST_F(TravelKinematicsTest, SettingEdits) {
   EXPECT_EQ(t.Segments[2].StartIncidence, 9);
 
   // Deleting setting 2 runs segment 1 on to the end of the old segment 2.
-  ASSERT_TRUE(DeleteSetting(t, false, 2));
+  ASSERT_TRUE(DeleteSetting(t, false, 2, prompts));
   ASSERT_EQ(t.SegmentCount(), 4);
   EXPECT_EQ(t.Segments[1].EndLE.x, 83);
   EXPECT_EQ(t.Segments[1].EndIncidence, 12);
   EXPECT_EQ(t.Segments[2].StartLE.x, 83);
-  ASSERT_TRUE(DeleteSetting(t, false, 4));
+  ASSERT_TRUE(DeleteSetting(t, false, 4, prompts));
   EXPECT_EQ(t.SegmentCount(), 3);
   EXPECT_EQ(t.Segments.back().EndIncidence, 32);
   EXPECT_EQ(t.Segments.back().TravelFraction, 1.0);
-  EXPECT_FALSE(DeleteSetting(t, false, 0));
+  EXPECT_FALSE(DeleteSetting(t, false, 0, prompts));
   script.Message(MsgResult::Ok, "You cannot delete a setting from the outboard track");
-  EXPECT_FALSE(DeleteSetting(t, true, 1));
+  EXPECT_FALSE(DeleteSetting(t, true, 1, prompts));
 }
 
 // The slave follows the master: its segment count, the same incidence
@@ -161,7 +165,7 @@ TEST_F(TravelKinematicsTest, SlaveFollowsTheMaster) {
     for (const Point2& p : unit) out.push_back({p.x * chord, p.y * chord});
     return true;
   };
-  ASSERT_TRUE(CopyInboardToOutboard(travel, sectionAt));
+  ASSERT_TRUE(CopyInboardToOutboard(travel, sectionAt, prompts));
   const FlapTrack& m = travel[0];
   ASSERT_EQ(s.SegmentCount(), m.SegmentCount());
   for (size_t k = 0; k < m.Segments.size(); ++k) {
@@ -172,8 +176,8 @@ TEST_F(TravelKinematicsTest, SlaveFollowsTheMaster) {
   EXPECT_EQ(s.Segments[0].StartLE.x, 67);
 
   // A master edit reaches the slave through the next derivation.
-  ASSERT_TRUE(AddSetting(travel[0], false, {90, -7}, 40));
-  ASSERT_TRUE(CopyInboardToOutboard(travel, sectionAt));
+  ASSERT_TRUE(AddSetting(travel[0], false, {90, -7}, 40, prompts));
+  ASSERT_TRUE(CopyInboardToOutboard(travel, sectionAt, prompts));
   EXPECT_EQ(s.SegmentCount(), 4);
   EXPECT_NEAR(s.Segments[3].EndIncidence, 41, 1e-12);
 }
@@ -218,6 +222,7 @@ class InitTravelTest : public test::FileTest {
     ASSERT_EQ(test::WriteAndRead({{77.5, 10, 0, 30, 0, 0, "FLAPA__1"}, {77.5, 50, 0, 30, 0, 0, "FLAPA__2"}},
                                  dir / "FLAPA.WI", dirs, flapWing), 2);
   }
+  const FlapPrompts prompts = PlatformFlapPrompts();
 };
 
 TEST_F(InitTravelTest, BuildsTheDefaultTravelFromTheSections) {
@@ -238,7 +243,7 @@ TEST_F(InitTravelTest, BuildsTheDefaultTravelFromTheSections) {
 
   TravelSetup setup{&wing, &flapWing, dirs, dir / "w.wi", "flapa.fg", {20, 40}, {1, 1}};
   FlapTravel travel;
-  ASSERT_EQ(InitTravel(setup, travel), 1);
+  ASSERT_EQ(InitTravel(setup, travel, prompts), 1);
   for (const FlapTrack& k : travel) {
     EXPECT_EQ(k.WingName, "W");
     EXPECT_EQ(k.FlapName, "FLAPA");
@@ -275,7 +280,7 @@ TEST_F(InitTravelTest, BuildsTheDefaultTravelFromTheSections) {
   // A missing section file stops the travel.
   flapWing.breaks[1].sectionFile = "NONE";
   script.Message(MsgResult::Ok, "not found");
-  EXPECT_EQ(InitTravel(setup, travel), 0);
+  EXPECT_EQ(InitTravel(setup, travel, prompts), 0);
 }
 
 // The view track takes its lips from the flap's section files at every
@@ -295,7 +300,7 @@ TEST_F(InitTravelTest, ViewTrackFollowsRewrittenSectionFiles) {
   ASSERT_NO_FATAL_FAILURE(ReadWings(dirs, wing, flapWing));
   TravelSetup setup{&wing, &flapWing, dirs, dir / "w.wi", "flapa.fg", {20, 40}, {1, 1}};
   FlapTravel travel;
-  ASSERT_EQ(InitTravel(setup, travel), 1);
+  ASSERT_EQ(InitTravel(setup, travel, prompts), 1);
   // The upper lip at its station (no setback at a viewed buttline): the
   // flap's leading edge (FS 70) plus the key times its chord (30); the
   // keys are written with six decimals.

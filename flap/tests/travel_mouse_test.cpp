@@ -52,7 +52,7 @@ class TravelMouse : public test::FlapWindowTest {
     ASSERT_EQ(test::WriteAndRead({{77.5, 10, 0, 30, 0, 0, "FLAPA__1"}, {77.5, 50, 0, 30, 0, 0, "FLAPA__2"}},
                                  dir / "FLAPA.WI", dirs, s.FlapWing), 2);
     TravelSetup setup{&travelWing, &s.FlapWing, dirs, dir / "tw.wi", "flapa.fg", {20, 40}, {1, 1}};
-    ASSERT_EQ(InitTravel(setup, s.Travel), 1);
+    ASSERT_EQ(InitTravel(setup, s.Travel, PlatformFlapPrompts()), 1);
     s.TravelDefined = 1;
     s.TravelSaved = 1;
     // The whole travel and the actuator pivot (at the main leading edge)
