@@ -221,21 +221,18 @@ void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& par
     settings.bunch = r.c(ConstSlot::Ccc);
     settings.spanAxis = axis;
     const int n = DistributeStations(stations, settings, 0, 8);
-    r.ic(IntSlot::WingStations) = n;
-    c.stations.wing = stations;
-    r.option(OptionSlot::PolygonMesh) = 1;
-    r.option(OptionSlot::PanelNodes) = 1;
-    r.option(RibOption::DefaultRib) = 1;
-    r.objectFlags[24] = 1;
     if (n > 0 && scratch.Make()) {
-      PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
-      RibPlaneList planes;
-      RibInput input{wing, r, c.stations.wing, plane, planes, c.dirs};
-      input.spacingKind = 0;  // full cosine, as the spanwise spacing
+      // The wing's sections as one polygon mesh, each in the rib's own plane.
+      RibJob job = RibJobOf(r, stations, c.dirs);
+      job.plane = {{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
+      job.polygonMesh = true;
+      job.defaultRib = true;
+      job.singleStation = n == 1;
+      job.spacingKind = 0;  // full cosine, as the spanwise spacing
       std::string path;
       SaveTarget target = SaveTargetOf(c);
       target.keptExtension = nullptr;
-      written = WriteRibFile(input, target, path) == RibEnd::Done;
+      written = WriteRibFile(wing, job, PlatformRibHooks(), r, target, path).end == RibEnd::Done;
     }
   }
   if (written && !inMemory.empty())
