@@ -56,7 +56,7 @@ struct Request {
   std::array<int, 200> options{};
   CSecRequest rq;
   Request() {
-    constants[2] = 0.1;  // the demo's Increment
+    constants[ConstSlot::Increment] = 0.1;  // the demo's
     rq.constants = constants;
     rq.intConstants = ints;
     rq.options = options;

@@ -14,18 +14,13 @@
 #include "geometry/curves.h"
 #include "geometry/transform.h"
 #include "mesh/skeleton_wing.h"
+#include "model/request_slots.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wing/ribs.h"
 #include "wingshape/wing_lines.h"
 
 namespace vx {
-namespace {
-
-// The object flag that marks a wing mesh request.
-constexpr int kWingMeshFlag = 24;
-
-}  // namespace
 
 double BreakSpan(const Wing& wing, int index) {
   return SpanCoordinate(wing.breaks[static_cast<std::size_t>(index)].axis, wing.spanAxis);
@@ -83,7 +78,7 @@ int SetWingSegment(const WingSegmentChoices& c, const Wing& wing, Records& r, st
   r.option(OptionSlot::PolygonMesh) = 1;
   r.option(OptionSlot::PanelNodes) = 1;
   r.option(RibOption::DefaultRib) = 1;
-  r.objectFlags[kWingMeshFlag] = 1;
+  r.objectFlags[FlagSlot::WingMesh] = 1;
 
   stations = {inboard, outboard};
   StationSettings settings;

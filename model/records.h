@@ -138,7 +138,6 @@ enum : int {
 // `ObjectFlags` slots.
 namespace FlagSlot {
 enum : int {
-  KeepRibPlanes = 2,     // a rib request keeps the planes it cut in for its replay
   ScriptRows = 28,       // written point rows as a drawing script (Save output)
 };
 }  // namespace FlagSlot

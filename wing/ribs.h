@@ -16,6 +16,7 @@
 #include "geometry/transform.h"
 #include "model/points.h"
 #include "model/records.h"
+#include "model/request_slots.h"
 #include "model/wing.h"
 #include "platform/dc.h"
 #include "wingshape/wingcut.h"
@@ -27,9 +28,16 @@ inline constexpr int RibsId = 10062;
 // The kinds of rib request.
 enum RibKind : int { RibDefault = 0, RibCanted = 1, RibBreak = 2, RibSlices = 3 };
 
-// Output options that only the rib cut reads.
+// Output options of the rib cut (the two the wing cut reads are named in
+// the records).
 namespace RibOption {
-enum : int { BreakRib = 28, Eppler = 61, DefaultRib = 64, Descending = 77, Reverse = 99 };
+enum : int {
+  BreakRib = OptionSlot::BreakRib,
+  Eppler = 61,
+  DefaultRib = OptionSlot::DefaultRib,
+  Descending = 77,
+  Reverse = 99,
+};
 }
 
 // The chordwise spacing kind that keeps the section file's own points.

@@ -11,6 +11,7 @@
 #include "geometry/transform.h"
 #include "formats/sd_file.h"
 #include "model/records.h"
+#include "model/request_slots.h"
 #include "wingshape/wingsec.h"
 #include "platform/messages.h"
 #include "formats/sense.h"
@@ -156,8 +157,9 @@ int CutAt(const Wing& wing, const RibCut& rq, double origin, double station, Pla
 
 int RibSecAt(const Wing& wing, const RibRequest& rq, double station, PlaneSpec& cutPlane, RibPlaneList& list,
              std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
-  const RibCut cut{rq.objectFlags[2] != 0, rq.outputOptions[28] != 0, rq.outputOptions[64] != 0,
-                   rq.outputOptions[11] != 0, rq.intConstants[12] == 1, rq.replaying};
+  const RibCut cut{rq.objectFlags[FlagSlot::KeepRibPlanes] != 0, rq.outputOptions[OptionSlot::BreakRib] != 0,
+                   rq.outputOptions[OptionSlot::DefaultRib] != 0, rq.outputOptions[OptionSlot::MeshDisplay] != 0,
+                   rq.intConstants[IntSlot::WingStations] == 1, rq.replaying};
   const double origin = rq.constants[wing.spanAxis == 0 ? ConstSlot::QueryWl : ConstSlot::QueryBl];
   return CutAt(wing, cut, origin, station, cutPlane, list, out, maxPoints, readSD, dirs);
 }
