@@ -1,7 +1,7 @@
 #include "wing/ribs.h"
 
 #include <algorithm>
-#include <array>
+#include <span>
 #include <cmath>
 
 #include "display/export/curve_text.h"
@@ -348,19 +348,24 @@ SaveForm SaveFormOf(RibForm form) {
   }
 }
 
-// Writes one rib into the open file in its form.
+// A flat rib lifted into z = 0, closed by its first point when asked.
+std::vector<Point3> Lifted(const std::vector<Point2>& flat, bool close) {
+  std::vector<Point3> out;
+  out.reserve(flat.size() + 1);
+  for (const Point2& p : flat) out.push_back({p.x, p.y, 0});
+  if (close && !flat.empty()) out.push_back(out.front());
+  return out;
+}
+
+// Writes one rib into the open file in its form: the point lines through
+// the Save output writer of the form, the heads and cards of the curve
+// text and patch forms by their own routines.
 class RibWriter {
  public:
   RibWriter(RibForm form, std::FILE* f, const RibJob& j, std::string patchName, int ribs, int points,
             bool continuation)
       : form_(form), f_(f), j_(j), patchName_(std::move(patchName)), ribs_(ribs), points_(points),
-        continuation_(continuation) {
-    rowOptions_[OptionSlot::Dxf] = j.dxf;
-    rowOptions_[OptionSlot::Script] = j.script;
-    rowOptions_[OptionSlot::Projection] = j.projection;
-    rowOptions_[OptionSlot::FrontView] = j.frontView;
-    rowOptions_[OptionSlot::SideView] = j.sideView;
-  }
+        continuation_(continuation), w_(SaveFormOf(form), f, j.fieldWidth, j.precision) {}
 
   void Head() {
     switch (form_) {
@@ -368,13 +373,14 @@ class RibWriter {
         PutPatch1(f_, 0, 1, 1, 0, patchName_, j_.patchForm);
         break;
       case RibForm::Dxf:
-        if (!continuation_) DxfBegin(f_);
+        w_.Head(continuation_);
         break;
       case RibForm::DxfMesh:
-        if (!continuation_) DxfBegin(f_);
-        DxfPolyline(f_, continuation_);
-        continuation_ = false;
-        DxfPolyFlags(kDxfMesh, ribs_, points_, f_);
+        w_.Head(continuation_);
+        w_.dxfKind = kDxfMesh;
+        w_.meshRows = ribs_;
+        w_.meshColumns = points_;
+        w_.BeginLine();
         break;
       case RibForm::Curve:
         WriteCurveHead(f_);
@@ -388,51 +394,43 @@ class RibWriter {
   }
 
   void Write(const Rib& rib) {
-    const int n = rib.Count();
     const bool last = rib.index == ribs_ - 1;
-    const int w = j_.fieldWidth, d = j_.precision;
     switch (form_) {
       case RibForm::Plain:
-        Points(rib);
-        std::fputs("\n", f_);
+        w_.BeginLine();
+        Rows(rib);
+        w_.EndLine();
         break;
       case RibForm::Script:
-        std::fputs(rib.IsFlat() ? "PLINE\n" : "3DPOLY\n", f_);
-        Points(rib);
-        std::fputs("\n", f_);
+        w_.lineHead = rib.IsFlat() ? "PLINE\n" : "3DPOLY\n";
+        w_.BeginLine();
+        Rows(rib);
+        w_.EndLine();
         break;
       case RibForm::ScriptMesh:
-        Points(rib);
+        Rows(rib);
         break;
-      case RibForm::Dxf: {
-        DxfPolyline(f_, continuation_);
-        continuation_ = false;
-        const int kind = rib.IsFlat() ? kDxf2dPolyline : kDxf3dPolyline;
-        DxfPolyFlags(kind, 0, 0, f_);
-        Vertices(rib, kind, true);
-        DxfSeqend(f_);
+      case RibForm::Dxf:
+        w_.dxfKind = rib.IsFlat() ? kDxf2dPolyline : kDxf3dPolyline;
+        w_.BeginLine();
+        w_.Points(rib.IsFlat() ? std::span<const Point3>(Lifted(rib.flat, true)) : rib.points);
+        w_.EndLine();
         break;
-      }
       case RibForm::DxfMesh:
-        Vertices(rib, kDxfMesh, false);
+        w_.Points(rib.IsFlat() ? std::span<const Point3>(Lifted(rib.flat, false)) : rib.points);
         break;
       case RibForm::Curve:
         WriteBeginSection(rib.index + 1, f_);
         if (rib.IsFlat()) {
-          std::vector<Point3> lifted;
-          for (const Point2& p : rib.flat) lifted.push_back({p.x, p.y, 0});
-          WriteBeginCurve(1, f_);
-          WriteCurvePts(lifted.data(), n, d, f_);
+          Curve(1, Lifted(rib.flat, false));
         } else {
           std::vector<Point3> p = rib.points;
           if (!j_.reverse) std::reverse(p.begin(), p.end());
           if (!p.empty() && (p.front().x != p.back().x || p.front().y != p.back().y || p.front().z != p.back().z))
             p.push_back(p.front());
           const std::size_t half = p.size() / 2;
-          WriteBeginCurve(1, f_);
-          WriteCurvePts(p.data() + half, static_cast<int>(p.size() - half), d, f_);
-          WriteBeginCurve(2, f_);
-          WriteCurvePts(p.data(), static_cast<int>(half + 1), d, f_);
+          Curve(1, std::span<const Point3>(p).subspan(half));
+          Curve(2, std::span<const Point3>(p).first(half + 1));
         }
         break;
       case RibForm::Patch: {
@@ -450,14 +448,14 @@ class RibWriter {
         std::vector<Point3> p = rib.points;
         if (rib.IsFlat())
           for (const Point2& q : rib.flat) p.push_back({q.x, q.y, 0});
-        const int count = static_cast<int>(p.size());
+        const std::span<const Point3> all(p);
         if (rib.IsFlat() || j_.starboardOnly) {
-          PutPointRows(f_, p.data(), nullptr, count, w, d, form);
+          w_.Points(all);
         } else {
-          const int half = count / 2;
-          PutPointRows(f_, p.data(), nullptr, half + 1, w, d, form);
+          const std::size_t half = p.size() / 2;
+          w_.Points(all.first(half + 1));
           PutBpnode(f_, 1, 0, form);
-          PutPointRows(f_, p.data() + half, nullptr, count - half, w, d, form);
+          w_.Points(all.subspan(half));
         }
         PutBpnode(f_, 3, 0, form);
         break;
@@ -472,35 +470,41 @@ class RibWriter {
 
   // The format's tail.
   void Tail() {
-    if (form_ == RibForm::Patch && j_.patchForm != PatchForms::FixedColumn) std::fputs("\n", f_);
-    if (form_ == RibForm::DxfMesh) DxfSeqend(f_);
-    if (form_ == RibForm::Dxf || form_ == RibForm::DxfMesh) DxfEnd(f_);
+    if (form_ == RibForm::Patch && j_.patchForm != PatchForms::FixedColumn) w_.Tail("\n");
+    if (form_ == RibForm::DxfMesh) w_.EndLine();
+    if (form_ == RibForm::Dxf || form_ == RibForm::DxfMesh) w_.Tail();
   }
 
  private:
-  // Rows (plain, script) by the section writer: a flat rib closed.
-  void Points(const Rib& rib) {
-    WriteSectionPoints(rib.IsFlat() ? nullptr : rib.points.data(), rib.IsFlat() ? rib.flat.data() : nullptr,
-                       rib.Count(), rowOptions_, j_.fieldWidth, j_.precision, f_);
-  }
-  // DXF vertices; a flat rib lies in z = 0 and, closed, repeats its first.
-  void Vertices(const Rib& rib, int kind, bool close) {
-    if (!rib.IsFlat()) {
-      for (const Point3& p : rib.points) DxfVertex(p, kind, j_.precision, f_);
+  // Rows (plain, script): 3D points in 3D or in the projection's plane, a
+  // flat rib closed.
+  void Rows(const Rib& rib) {
+    if (rib.IsFlat()) {
+      std::vector<Point2> closed = rib.flat;
+      closed.push_back(rib.flat[0]);
+      w_.dims = 2;
+      w_.Points(std::span<const Point2>(closed));
       return;
     }
-    for (const Point2& p : rib.flat) DxfVertex({p.x, p.y, 0}, kind, j_.precision, f_);
-    if (close && !rib.flat.empty()) DxfVertex({rib.flat[0].x, rib.flat[0].y, 0}, kind, j_.precision, f_);
+    w_.dims = j_.projection ? 2 : 3;
+    w_.plane = j_.frontView ? 2 : j_.sideView ? 1 : 0;
+    w_.Points(std::span<const Point3>(rib.points));
+  }
+  // One curve of the curve text, its points numbered from 1.
+  void Curve(int number, std::span<const Point3> pts) {
+    WriteBeginCurve(number, f_);
+    w_.BreakRun();
+    w_.Points(pts);
+    w_.EndLine();
   }
 
   RibForm form_;
   std::FILE* f_;
   const RibJob& j_;
-  // The options the row writer reads.
-  std::array<int, OutputOptionsSize> rowOptions_{};
   std::string patchName_;
   int ribs_, points_;
   bool continuation_;
+  SaveWriter w_;
 };
 
 bool MeshForm(RibForm form) { return form == RibForm::DxfMesh || form == RibForm::ScriptMesh; }
