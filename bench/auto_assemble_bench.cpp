@@ -19,6 +19,7 @@
 #include "formats/wi_file.h"
 #include "geometry/csec.h"
 #include "mesh/auto_assemble.h"
+#include "model/request_slots.h"
 #include "platform/script.h"
 #include "wingshape/wing_extents.h"
 #include "wingshape/wingcut.h"
@@ -129,7 +130,7 @@ void BM_AutoAssembleSectionsOnly(benchmark::State& state) {
   r.ic(IntSlot::Panels) = r.ic(IntSlot::StationCount);
   r.option(OptionSlot::PanelNodes) = 1;
   r.option(OptionSlot::StarboardOnly) = 1;
-  r.option(64) = 1;
+  r.option(OptionSlot::DefaultRib) = 1;
   const SectionParts parts = PartsOf(d.set);
   CSecRequest request = RequestOf(r, {}, true);
   const RibRequest rib{r.objectFlags, r.outputOptions, r.constants, r.intConstants, false};

@@ -64,10 +64,10 @@ void RunSections(benchmark::State& state, Body body, bool panels) {
   std::array<double, 70> constants{};
   std::array<int, 40> ints{};
   std::array<int, 200> options{};
-  constants[2] = 0.1;   // Increment
-  constants[14] = 0.3;  // Bunch
-  ints[16] = 20;        // Panels
-  options[7] = panels ? 1 : 0;
+  constants[ConstSlot::Increment] = 0.1;
+  constants[ConstSlot::Bunch] = 0.3;
+  ints[IntSlot::Panels] = 20;
+  options[OptionSlot::PanelNodes] = panels ? 1 : 0;
   CSecRequest rq;
   rq.constants = constants;
   rq.intConstants = ints;

@@ -58,7 +58,7 @@ struct Request {
   std::array<int, 200> options{};
   CSecRequest rq;
   explicit Request(double increment) {
-    constants[2] = increment;
+    constants[ConstSlot::Increment] = increment;
     rq.constants = constants;
     rq.intConstants = ints;
     rq.options = options;

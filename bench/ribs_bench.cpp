@@ -58,10 +58,7 @@ void BM_RibsBare(benchmark::State& state) {
   for (auto _ : state) {
     Records r;
     Prepare(r);
-    PlaneSpec plane;
-    RibPlaneList planes;
-    RibInput in{d.set.wing, r, d.stations, plane, planes, d.dirs};
-    MakeRibs(in, [&](Rib& rib) {
+    MakeRibs(d.set.wing, RibJobOf(r, d.stations, d.dirs), PlatformRibHooks(), [&](Rib& rib) {
       points += rib.Count();
       return true;
     });
@@ -79,11 +76,10 @@ void Written(benchmark::State& state, int option) {
     Prepare(r);
     r.option(option) = 1;
     r.SetFileName(1, "VX_RIBS_BENCH");
-    PlaneSpec plane;
-    RibPlaneList planes;
-    RibInput in{d.set.wing, r, d.stations, plane, planes, d.dirs};
     std::string path;
-    if (WriteRibFile(in, SaveTarget{"/tmp/", "RIBS"}, path) != RibEnd::Done) return state.SkipWithError("not written");
+    if (WriteRibFile(d.set.wing, RibJobOf(r, d.stations, d.dirs), PlatformRibHooks(), r, SaveTarget{"/tmp/", "RIBS"},
+                     path).end != RibEnd::Done)
+      return state.SkipWithError("not written");
     std::remove(path.c_str());
   }
   state.SetItemsProcessed(state.iterations() * kRibs);

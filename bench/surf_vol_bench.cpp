@@ -36,7 +36,7 @@ void BM_SurfVol(benchmark::State& state) {
   Records records;
   records.c(ConstSlot::Start) = d.fore;
   records.c(ConstSlot::Stop) = d.aft;
-  records.c(18) = NoVal;  // no waterline: the whole body
+  records.c(ConstSlot::Waterline) = NoVal;  // no waterline: the whole body
   PlainTotals totals{};
   for (auto _ : state) {
     RunHydrostatics(d.set, records, 0.1, (d.aft - d.fore) / kStations, totals);

@@ -15,6 +15,7 @@
 #include "geometry/spacing.h"
 #include "mesh/wing_region.h"
 #include "model/dataset.h"
+#include "model/request_slots.h"
 #include "wingshape/wingcut.h"
 
 using namespace vx;
@@ -102,8 +103,8 @@ void BM_RibSecAt50(benchmark::State& state) {
     Records r;
     r.objectFlags.fill(0);
     r.outputOptions.fill(0);
-    r.option(64) = 1;
-    r.option(11) = 1;
+    r.option(OptionSlot::DefaultRib) = 1;
+    r.option(OptionSlot::MeshDisplay) = 1;
     RibRequest request{r.objectFlags, r.outputOptions, r.constants, r.intConstants, false};
     RibPlaneList planes;
     for (double station : d.stations) {

@@ -15,6 +15,7 @@
 #include "geometry/csec.h"
 #include "mesh/tests/two_sided_wing.h"
 #include "mesh/wing_root.h"
+#include "model/request_slots.h"
 
 using namespace vx;
 
@@ -56,7 +57,7 @@ bool Prepare(Records& r, const std::string& dir) {
   r.ic(IntSlot::RootPanelsTe) = 0;
   r.option(OptionSlot::StarboardOnly) = 1;
   r.option(OptionSlot::PortOnly) = 1;
-  r.option(24) = 1;
+  r.option(OptionSlot::ObliqueRoot) = 1;
   r.option(OptionSlot::Patch) = 1;
   return true;
 }

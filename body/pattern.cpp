@@ -248,7 +248,7 @@ int WritePattern(DataSet& set, Records& r, int strip, const PatternSetup& setup)
     SaveWriter w(form, out.file.get(), r.fieldWidth, r.precision);
     w.dxfKind = kDxf2dPolyline;
     if (form != SaveForm::Dxf) {
-      w.scriptRows = form == SaveForm::Script || r.objectFlags[28] != 0;
+      w.scriptRows = form == SaveForm::Script || r.objectFlags[FlagSlot::ScriptRows] != 0;
       if (w.scriptRows) w.lineHead = r.option(OptionSlot::Coords3D) ? "3DPOLY\n" : "PLINE\n";
       w.lineEnd = w.scriptRows ? "\n" : "\n\n";
     }

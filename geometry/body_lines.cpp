@@ -259,7 +259,7 @@ int TraceDirect(const SectionParts& parts, const BodyLineTraceRequest& request, 
   }
   // One listed station a chunk, while the previous one lay within the range:
   // a station beyond the range is taken at the part's end and is the last.
-  const size_t listed = std::min(static_cast<size_t>(std::max(request.intConstants[2], 0)),
+  const size_t listed = std::min(static_cast<size_t>(std::max(request.intConstants[IntSlot::BodyStations], 0)),
                                  request.stations.size());
   double previous = grid.lo;
   while (static_cast<size_t>(done) < listed && previous <= grid.hi) {
@@ -327,7 +327,7 @@ int TraceFrames(const SectionParts& parts, const BodyLineTraceRequest& request, 
     }
     return done;
   }
-  const size_t listed = std::min(static_cast<size_t>(std::max(request.intConstants[2], 0)),
+  const size_t listed = std::min(static_cast<size_t>(std::max(request.intConstants[IntSlot::BodyStations], 0)),
                                  request.stations.size());
   for (size_t i = 0; i < listed; ++i) {
     const double fs = request.stations[i];

@@ -67,9 +67,9 @@ bool LineBodyInt(const SectionParts& parts, const Point3& p1, const Point3& p2, 
 
 // The cut of a symmetric body set by an elliptic cylinder through the
 // plane's origin, its axis canted by plane.aboutY degrees about y (90:
-// vertical), with the X radius constants[20] and the Y radius constants[19]
-// (0: the X radius). Increment constants[2] spaces the cutting lines,
-// Tolerance constants[36] finds their piercing points. Pairs go to list1 /
+// vertical), with the X radius ConstSlot::ObliqueXRadius and the Y radius
+// ConstSlot::ObliqueYRadius (0: the X radius). ConstSlot::Increment spaces
+// the cutting lines, ConstSlot::Tolerance finds their piercing points. Pairs go to list1 /
 // list2 (or the holder files in HoldMode 1), at most `capacity`, running
 // from the centreline outward over the top and back over the bottom, each
 // point with its mirror about the centreline. The constants are only read.

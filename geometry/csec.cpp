@@ -178,7 +178,7 @@ int SideNodes(const SectionParts& parts, double& fs, CSec& sec, CSecRequest& rq,
   NodeOptions no;
   no.bunch = constants[ConstSlot::Bunch];
   no.stripChords = options[OptionSlot::StripPanelSpacing] != 0;
-  no.stripCountSetting = rq.intConstants[6];
+  no.stripCountSetting = rq.intConstants[IntSlot::StripPanelling];
   no.stripPanels = rq.stripPanels;
   ForcedNodes& forced = port ? PortForcedNodes() : StarboardForcedNodes();
   const double increment = constants[ConstSlot::Increment];
@@ -226,7 +226,7 @@ void StripJointNodes(const SectionParts& parts, CSecRequest& rq, ForcedNodes& re
   record.count = std::max(strips, 1);
   record.points.resize(static_cast<size_t>(record.count));
   for (int j = 0; j < record.count; ++j) {
-    int p = rq.intConstants[16];
+    int p = rq.intConstants[IntSlot::Panels];
     if (!rq.stripPanels.empty()) p = rq.stripPanels[std::min<size_t>(static_cast<size_t>(j), rq.stripPanels.size() - 1)];
     record.panels[static_cast<size_t>(j)] = p;
     if (j >= 1 && static_cast<size_t>(j) < frame.segments.size())
@@ -315,7 +315,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     // Fillets and panel axes have no cross-section of their own.
     return Fail("Failed in GetCSec(), FS%.*f", fs, precision, sec);
   }
-  const int panels = rq.intConstants[16];
+  const int panels = rq.intConstants[IntSlot::Panels];
   if (options[OptionSlot::PanelNodes]) n = std::max(n, static_cast<double>(panels) + 1);
   if (n == 0) n = 5;
   // A section that would need more points than time and memory allow (a

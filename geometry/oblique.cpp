@@ -578,7 +578,7 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
   if (forced) {
     spacing.bunch = request.constants[ConstSlot::Bunch];
     spacing.stripChords = options[OptionSlot::StripPanelSpacing] != 0;
-    spacing.stripCountSetting = request.intConstants[6];
+    spacing.stripCountSetting = request.intConstants[IntSlot::StripPanelling];
     spacing.stripPanels = request.stripPanels;
   }
   // The respacing treats each side on its own: no mirroring of the set.

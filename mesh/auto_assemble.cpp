@@ -18,6 +18,7 @@
 #include "mesh/bounded_region.h"
 #include "mesh/wing_region.h"
 #include "mesh/wing_root.h"
+#include "model/request_slots.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -161,16 +162,16 @@ void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& par
   const double span = SpanOf(last.axis, axis) - SpanOf(first.axis, axis);
   w.sspan = axis == 0 ? last.axis.y : span;
 
-  r.option(104) = 0;
+  r.option(OptionSlot::MatchBoth) = 0;
   g_spacingKind = 0;
   r.ic(IntSlot::Rows) = nc - 1;
   r.ic(IntSlot::Count) =
       w.rootChord != 0.0 ? static_cast<int>(std::lround(nc * (span / w.rootChord) / 3.0)) : 0;
   r.option(RibOption::Descending) = 0;
   r.option(RibOption::Reverse) = 0;
-  r.option(95) = w.meets ? 1 : 0;
+  r.option(OptionSlot::StabilizerDefaults) = w.meets ? 1 : 0;
   r.option(RibOption::DefaultRib) = 1;
-  r.objectFlags[49] = 1;
+  r.objectFlags[FlagSlot::PatchWriters] = 1;
   r.c(ConstSlot::RegionA) = SpanOf(last.axis, axis);
   r.c(ConstSlot::RegionB) = 0.0;
   r.SetFileName(1, scratch / "WING.PCH");
@@ -221,21 +222,18 @@ void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& par
     settings.bunch = r.c(ConstSlot::Ccc);
     settings.spanAxis = axis;
     const int n = DistributeStations(stations, settings, 0, 8);
-    r.ic(IntSlot::WingStations) = n;
-    c.stations.wing = stations;
-    r.option(OptionSlot::PolygonMesh) = 1;
-    r.option(OptionSlot::PanelNodes) = 1;
-    r.option(RibOption::DefaultRib) = 1;
-    r.objectFlags[24] = 1;
     if (n > 0 && scratch.Make()) {
-      PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
-      RibPlaneList planes;
-      RibInput input{wing, r, c.stations.wing, plane, planes, c.dirs};
-      input.spacingKind = 0;  // full cosine, as the spanwise spacing
+      // The wing's sections as one polygon mesh, each in the rib's own plane.
+      RibJob job = RibJobOf(r, stations, c.dirs);
+      job.plane = {{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
+      job.polygonMesh = true;
+      job.defaultRib = true;
+      job.singleStation = n == 1;
+      job.spacingKind = 0;  // full cosine, as the spanwise spacing
       std::string path;
       SaveTarget target = SaveTargetOf(c);
       target.keptExtension = nullptr;
-      written = WriteRibFile(input, target, path) == RibEnd::Done;
+      written = WriteRibFile(wing, job, PlatformRibHooks(), r, target, path).end == RibEnd::Done;
     }
   }
   if (written && !inMemory.empty())
@@ -284,7 +282,7 @@ void BodyPatches(CommandContext& c, ScratchDir& scratch, SectionParts& parts, Wi
     const int nc = r.ic(IntSlot::StationCount);
     r.ic(IntSlot::RootBandsFore) = static_cast<int>(nc * (w.rootLeFs - start) * 0.8 / w.rootChord);
     r.ic(IntSlot::RootBandsAft) = static_cast<int>(nc * (end - w.rootTeFs) * 0.6 / w.rootChord);
-    r.option(53) = 1;  // flow through
+    r.option(OptionSlot::FlowThrough) = 1;
     // The body panels below the wing are found at both edges (0 =
     // automatic): a count left at the trailing edge by an earlier Wing root
     // belongs to another girth count and would misplace the wake line.

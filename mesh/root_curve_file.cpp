@@ -6,6 +6,7 @@
 #include "formats/limits.h"
 #include "formats/sense.h"
 #include "mesh/root_mesh.h"
+#include "model/request_slots.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -39,7 +40,7 @@ int ForemostIndex(std::span<const Point3> points) {
 
 int ReadIntFile(const std::string& path, RootCurves& curves, const Records& records) {
   const auto& options = records.outputOptions;
-  if (options[24]) {
+  if (options[OptionSlot::ObliqueRoot]) {
     ShowMessage("Cannot use .INT file for two-sided mesh");
     return 0;
   }

@@ -16,6 +16,7 @@
 #include "geometry/oblique.h"
 #include "geometry/plane.h"
 #include "mesh/transition.h"
+#include "model/request_slots.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -159,9 +160,9 @@ int SplitGirthCounts(const SectionParts& parts, const Point3& le, const Point3& 
   };
   if (!settle(le, IntSlot::RootPanelsLe, 4)) return 0;
   r.option(OptionSlot::PanelNodes) = 0;
-  if (!r.option(53)) {
+  if (!r.option(OptionSlot::FlowThrough)) {
     r.ic(IntSlot::RootPanelsTe) = r.ic(IntSlot::RootPanelsLe);
-    r.ic(22) = r.ic(4);
+    r.ic(IntSlot::RootPanelsAboveTe) = r.ic(IntSlot::RootPanelsAboveLe);
   } else if (!settle(te, IntSlot::RootPanelsTe, 22)) {
     return 0;
   }
@@ -337,7 +338,7 @@ int FlowThroughGrid(const SectionParts& parts, const RootCurve& curve, int side,
   const double tol = r.c(ConstSlot::Tolerance);
   const double fore = r.c(ConstSlot::RangeFore), aft = r.c(ConstSlot::RangeAft);
   const bool port = side == 1;
-  const bool finUp = curve.spanAxis == 1 && r.ic(4) == 0;
+  const bool finUp = curve.spanAxis == 1 && r.ic(IntSlot::RootPanelsAboveLe) == 0;
   const bool finDown = curve.spanAxis == -1 && r.ic(IntSlot::RootPanelsLe) == 0;
   const bool fin = finUp || finDown;
 
@@ -371,8 +372,8 @@ int FlowThroughGrid(const SectionParts& parts, const RootCurve& curve, int side,
   }
 
   EdgeSection le, te;
-  if (!FlowThroughEdge(parts, L.x, 1, L, r.ic(IntSlot::RootPanelsLe), r.ic(4), port, r, le)) return 0;
-  if (!FlowThroughEdge(parts, T.x, -1, T, r.ic(IntSlot::RootPanelsTe), r.ic(22), port, r, te)) return 0;
+  if (!FlowThroughEdge(parts, L.x, 1, L, r.ic(IntSlot::RootPanelsLe), r.ic(IntSlot::RootPanelsAboveLe), port, r, le)) return 0;
+  if (!FlowThroughEdge(parts, T.x, -1, T, r.ic(IntSlot::RootPanelsTe), r.ic(IntSlot::RootPanelsAboveTe), port, r, te)) return 0;
   const int k = nose ? EndSplit(le.nodes, L) : 0;
   const int kTail = tail ? EndSplit(te.nodes, T) : 0;
 
@@ -564,7 +565,7 @@ int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int si
   const Point3& te = curve.points.front();
   const Point3& le = curve.points[static_cast<size_t>(e)];
   if (!(te.x >= r.c(ConstSlot::RangeFore) && le.x <= r.c(ConstSlot::RangeAft))) return 0;
-  if (r.option(53)) return FlowThroughGrid(parts, curve, side, rows, r);
+  if (r.option(OptionSlot::FlowThrough)) return FlowThroughGrid(parts, curve, side, rows, r);
   const bool oblique = r.option(OptionSlot::ForcedThroughPoint) != 0;
   // Oblique sections pair each root point with the other side's point of
   // the same index.
@@ -586,7 +587,7 @@ int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int si
   const bool port = side == 1;
   r.option(OptionSlot::StarboardOnly) = port ? 0 : 1;
   r.option(OptionSlot::PortOnly) = port ? 1 : 0;
-  const int below = r.ic(IntSlot::RootPanelsLe), above = r.ic(4);
+  const int below = r.ic(IntSlot::RootPanelsLe), above = r.ic(IntSlot::RootPanelsAboveLe);
   SectionBox box{};
   if (oblique) SectionExtents(parts, r.c(ConstSlot::RangeFore), r.c(ConstSlot::RangeAft), box, 1.1);
   std::vector<Point3> nodes;

@@ -15,6 +15,7 @@
 #include "mesh/wing_root.h"
 #include "model/filenames.h"
 #include "model/keep_list.h"
+#include "model/request_slots.h"
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
@@ -265,7 +266,7 @@ void RootMeshCommand(CommandContext& c) {
     r.ic(IntSlot::RootSpacingFore) = s.foreKind;
     r.ic(IntSlot::RootSpacingAft) = s.aftKind;
     r.ic(IntSlot::StationCount) = r.ic(IntSlot::Count) + 1;
-    r.option(24) = s.oblique;
+    r.option(OptionSlot::ObliqueRoot) = s.oblique;
     if (s.starboard) {
       r.option(OptionSlot::StarboardOnly) = 1;
       r.option(OptionSlot::PortOnly) = 0;
@@ -275,9 +276,9 @@ void RootMeshCommand(CommandContext& c) {
       r.option(OptionSlot::StarboardOnly) = 0;
       s.starboard = 0;
     }
-    r.option(53) = s.flowThrough;
-    r.option(100) = s.keepLe;
-    r.option(101) = s.keepTe;
+    r.option(OptionSlot::FlowThrough) = s.flowThrough;
+    r.option(OptionSlot::KeepLeSection) = s.keepLe;
+    r.option(OptionSlot::KeepTeSection) = s.keepTe;
     const auto limitSlot = [&](int slot, int isName, const std::string& name) {
       if (isName) {
         std::string path = name;

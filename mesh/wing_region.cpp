@@ -16,6 +16,7 @@
 #include "mesh/patch_ops.h"
 #include "mesh/skeleton_wing.h"
 #include "model/filenames.h"
+#include "model/request_slots.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -121,7 +122,7 @@ int WingSectionAtSpan(const Wing& wing, const DirSettings& dirs, double station,
   request.objectFlags.fill(0);
   request.outputOptions.fill(0);
   request.option(RibOption::DefaultRib) = 1;
-  request.option(11) = 1;
+  request.option(OptionSlot::MeshDisplay) = 1;
   request.c(wing.spanAxis != 0 ? ConstSlot::QueryBl : ConstSlot::QueryWl) = station;
   RibRequest rq{request.objectFlags, request.outputOptions, request.constants, request.intConstants, false};
   PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};

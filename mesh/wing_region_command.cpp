@@ -10,11 +10,13 @@
 #include "mesh/typed_count.h"
 #include "mesh/wing_region.h"
 #include "model/filenames.h"
+#include "model/request_slots.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
+#include "wing/ribs.h"
 
 namespace vx {
 namespace {
@@ -311,7 +313,7 @@ void WingRegionCommand(CommandContext& context) {
   WingRegionChoices& choices = Choices();
   const bool vertical = context.data.wing.spanAxis != 0;
   if (choices.firstRun && !context.list.replaying) {
-    choices.panelsChordwise = r.ic(11) - 1;
+    choices.panelsChordwise = r.ic(IntSlot::StationCount) - 1;
     choices.station = LastBreakSpan(context.data.wing);
     choices.firstRun = false;
   }
@@ -340,21 +342,21 @@ void WingRegionCommand(CommandContext& context) {
     // The boundaries come through the file-name slots, on a replay too.
     run.inboardName = r.fileNames[InboardEdgeSlot];
     run.outboardName = r.fileNames[OutboardEdgeSlot];
-    r.ic(7) = run.panelsSpanwise;
-    r.ic(8) = run.panelsChordwise;
-    r.option(77) = run.reverseSections ? 1 : 0;
-    r.option(99) = run.reversePoints ? 1 : 0;
-    r.option(93) = run.matchOutboard ? 1 : 0;
-    r.option(94) = run.matchInboard ? 1 : 0;
-    r.option(104) = run.matchBoth ? 1 : 0;
-    r.option(95) = run.useStation ? 1 : 0;
-    if (run.starboard) r.option(20) = 1;
-    r.c(66) = run.station;
+    r.ic(IntSlot::Count) = run.panelsSpanwise;
+    r.ic(IntSlot::Rows) = run.panelsChordwise;
+    r.option(RibOption::Descending) = run.reverseSections ? 1 : 0;
+    r.option(RibOption::Reverse) = run.reversePoints ? 1 : 0;
+    r.option(OptionSlot::MatchUpper) = run.matchOutboard ? 1 : 0;
+    r.option(OptionSlot::MatchLower) = run.matchInboard ? 1 : 0;
+    r.option(OptionSlot::MatchBoth) = run.matchBoth ? 1 : 0;
+    r.option(OptionSlot::StabilizerDefaults) = run.useStation ? 1 : 0;
+    if (run.starboard) r.option(OptionSlot::StarboardOnly) = 1;
+    r.c(ConstSlot::RegionA) = run.station;
     // The band of Match both has no place in a skeleton.
     if (run.matchBoth) r.option(OptionSlot::Skeleton) = 0;
-    r.option(11) = 1;
-    r.option(64) = 1;
-    r.objectFlags[49] = 1;
+    r.option(OptionSlot::MeshDisplay) = 1;
+    r.option(OptionSlot::DefaultRib) = 1;
+    r.objectFlags[FlagSlot::PatchWriters] = 1;
     g_spacingKind = run.spanSpacing;
     return true;
   };

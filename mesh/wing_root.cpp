@@ -20,6 +20,7 @@
 #include "mesh/transition.h"
 #include "model/filenames.h"
 #include "model/keep_list.h"
+#include "model/request_slots.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -141,7 +142,7 @@ int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& cur
       return 0;
     }
   }
-  const bool oblique = r.option(24) != 0;
+  const bool oblique = r.option(OptionSlot::ObliqueRoot) != 0;
   // The far side of the body is pierced for the port root of a wing whose
   // first break lies to port of the body's reference buttline.
   const Body& body = run.parts.parts[0];
@@ -182,10 +183,10 @@ int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& cur
 int Transita(WingRootRun& run) {
   Records& r = *run.records;
   r.option(OptionSlot::PanelNodes) = 0;
-  if (r.option(24)) r.option(53) = 0;
+  if (r.option(OptionSlot::ObliqueRoot)) r.option(OptionSlot::FlowThrough) = 0;
   // Oblique sections need both sides' root curves.
-  const bool sides[2] = {r.option(OptionSlot::StarboardOnly) || r.option(24),
-                         r.option(OptionSlot::PortOnly) || r.option(24)};
+  const bool sides[2] = {r.option(OptionSlot::StarboardOnly) || r.option(OptionSlot::ObliqueRoot),
+                         r.option(OptionSlot::PortOnly) || r.option(OptionSlot::ObliqueRoot)};
   if (!sides[0] && !sides[1]) return 0;
   const std::string outputDir = run.dirs.current.output;
 
@@ -262,7 +263,7 @@ int Transita(WingRootRun& run) {
     // through leaves the edge sections whole beside its rows.
     std::vector<Point3>& lead = edges[static_cast<size_t>(2 * s)];
     std::vector<Point3>& trail = edges[static_cast<size_t>(2 * s + 1)];
-    if (r.option(53)) {
+    if (r.option(OptionSlot::FlowThrough)) {
       lead = rows.leSection;
       trail = rows.teSection;
     } else {
@@ -279,8 +280,8 @@ int Transita(WingRootRun& run) {
     grid.sectionCount = h;
     grid.partCode = s;
     if (!writePiece(Mid, s, grid, 0)) return 0;
-    if (r.option(100) && !WritePointFile(r.fileNames[13], lead, r.fieldWidth, r.precision)) return 0;
-    if (r.option(101) && !WritePointFile(r.fileNames[14], trail, r.fieldWidth, r.precision)) return 0;
+    if (r.option(OptionSlot::KeepLeSection) && !WritePointFile(r.fileNames[13], lead, r.fieldWidth, r.precision)) return 0;
+    if (r.option(OptionSlot::KeepTeSection) && !WritePointFile(r.fileNames[14], trail, r.fieldWidth, r.precision)) return 0;
     // A numeric limit at or inside the junction leaves no room for its zone.
     const double foreLimit = r.c(ConstSlot::RangeResetStart), aftLimit = r.c(ConstSlot::RangeResetStop);
     if (r.fileNames[7].empty() && foreLimit != NoVal && lead.front().x <= foreLimit)
@@ -299,7 +300,7 @@ int Transita(WingRootRun& run) {
     if (bands < 1) continue;
     const bool port = s == 1;
     const int below = r.ic(fore ? IntSlot::RootPanelsLe : IntSlot::RootPanelsTe);
-    const int above = r.ic(fore ? 4 : 22);
+    const int above = r.ic(fore ? IntSlot::RootPanelsAboveLe : IntSlot::RootPanelsAboveTe);
     for (int i = 0; i < h; ++i) {
       rows.counts[static_cast<size_t>(i)] = below + 1;
       rows.counts[static_cast<size_t>(h + i)] = above + 1;

@@ -14,18 +14,13 @@
 #include "geometry/curves.h"
 #include "geometry/transform.h"
 #include "mesh/skeleton_wing.h"
+#include "model/request_slots.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wing/ribs.h"
 #include "wingshape/wing_lines.h"
 
 namespace vx {
-namespace {
-
-// The object flag that marks a wing mesh request.
-constexpr int kWingMeshFlag = 24;
-
-}  // namespace
 
 double BreakSpan(const Wing& wing, int index) {
   return SpanCoordinate(wing.breaks[static_cast<std::size_t>(index)].axis, wing.spanAxis);
@@ -83,7 +78,7 @@ int SetWingSegment(const WingSegmentChoices& c, const Wing& wing, Records& r, st
   r.option(OptionSlot::PolygonMesh) = 1;
   r.option(OptionSlot::PanelNodes) = 1;
   r.option(RibOption::DefaultRib) = 1;
-  r.objectFlags[kWingMeshFlag] = 1;
+  r.objectFlags[FlagSlot::WingMesh] = 1;
 
   stations = {inboard, outboard};
   StationSettings settings;
@@ -137,11 +132,13 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
   RibPlaneList planes;
   const int showSolid = r.option(OptionSlot::ShowSolid);
 
-  const auto input = [&] {
-    RibInput in{wing, r, c.stations.wing, plane, planes, c.dirs};
-    in.spacingKind = run.chordwiseSpacing;
-    in.replaying = c.list.replaying != 0;
-    return in;
+  const auto job = [&] {
+    RibJob j = RibJobOf(r, c.stations.wing, c.dirs);
+    j.plane = plane;
+    j.planes = planes;
+    j.spacingKind = run.chordwiseSpacing;
+    j.replaying = c.list.replaying != 0;
+    return j;
   };
   const bool skeleton = [&] { return r.option(OptionSlot::Skeleton) && r.request(RequestSlot::Save); }();
 
@@ -165,12 +162,12 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
     return SetWingSegment(run, wing, r, c.stations.wing) > 0;
   };
   cmd.draw = [&] {
-    RibInput in = input();
-    if (MakeRibs(in, [&](Rib& rib) {
-          ribs.push_back(rib);
-          return true;
-        }) == RibEnd::Refused)
-      return;
+    const RibResult made = MakeRibs(wing, job(), PlatformRibHooks(), [&](Rib& rib) {
+      ribs.push_back(rib);
+      return true;
+    });
+    planes = made.planes;
+    if (made.end == RibEnd::Refused) return;
     DisplayDC display(r.option(OptionSlot::PrinterPage));
     DeviceContext* dc = display.Get();
     if (dc == nullptr) return;
@@ -210,16 +207,14 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
       if (WriteSkeletonPatch(out.file.get(), wing, rq) == 0) out.Discard();
       return;
     }
-    RibInput in = input();
     std::string path;
-    WriteRibFile(in, SaveTargetOf(c), path);
+    planes = WriteRibFile(wing, job(), PlatformRibHooks(), r, SaveTargetOf(c), path).planes;
   };
   cmd.list = [&] {
     if (!c.listWindow) return;
-    RibInput in = input();
-    MakeRibs(in, [&](Rib& rib) {
-      return ListPoints3(rib.points, StrFormat("Section %d", rib.index + 1), r, c.listWindow) >= 0;
-    });
+    planes = MakeRibs(wing, job(), PlatformRibHooks(), [&](Rib& rib) {
+               return ListPoints3(rib.points, StrFormat("Section %d", rib.index + 1), r, c.listWindow) >= 0;
+             }).planes;
   };
   const ObjectOutcome outcome = RunObjectCommand(c, cmd);
   r.option(OptionSlot::ShowSolid) = showSolid;

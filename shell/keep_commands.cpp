@@ -128,7 +128,7 @@ void ApplySaveChoices(const SaveOutputChoices& choices, const SaveOutputRequest&
   if (records.option(OptionSlot::MeshDisplay) && !records.option(OptionSlot::Projection) &&
       !records.option(OptionSlot::Plain)) {
     set(32);
-    records.objectFlags[28] = 1;
+    records.objectFlags[FlagSlot::ScriptRows] = 1;
   }
 
   switch (choices.format) {

@@ -1,6 +1,7 @@
 #include "wing/ribs.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 
 #include "display/export/curve_text.h"
@@ -33,55 +34,54 @@ bool HasCurvedPanel(const Wing& wing) {
 }
 
 // A rib comes out flat: true view, normal coordinates or a projection.
-bool FlatRibs(const Records& r) {
-  return r.option(OptionSlot::TrueCoords) || r.option(OptionSlot::NormalCoords) || r.option(OptionSlot::Projection);
-}
+bool FlatRibs(const RibJob& j) { return j.trueView || j.normal || j.projection; }
 
 // Half sections of a fin keep one surface.
-bool HalfSections(const RibInput& in) {
-  return in.records.option(OptionSlot::StarboardOnly) && in.wing.spanAxis != 0;
-}
+bool HalfSections(const Wing& wing, const RibJob& j) { return j.starboardOnly && wing.spanAxis != 0; }
 
 // Only one rib: the Eppler form, or normal coordinates outside a script.
-bool SingleProfile(const Records& r) {
-  return r.option(RibOption::Eppler) ||
-         (r.option(OptionSlot::NormalCoords) && !r.option(OptionSlot::Script));
-}
+bool SingleProfile(const RibJob& j) { return j.eppler || (j.normal && !j.script); }
 
 // The first break's section file for the filed spacing; "" when it is in
 // neither .SD directory.
-std::string FiledSectionPath(const RibInput& in) {
-  if (in.wing.breaks.empty()) return "";
-  return FindSectionFile(in.wing.breaks[0].sectionFile, in.dirs);
+std::string FiledSectionPath(const Wing& wing, const RibJob& j) {
+  if (wing.breaks.empty()) return "";
+  return FindSectionFile(wing.breaks[0].sectionFile, j.dirs);
 }
 
 // The chordwise count per surface the run respaces to.
-int PerSurface(const Records& r) {
-  return r.option(OptionSlot::MeshDisplay) ? r.ic(IntSlot::Panels) : r.ic(IntSlot::StationCount);
-}
+int PerSurface(const RibJob& j) { return j.mesh ? j.meshChordwise : j.chordwise; }
 
 // The request's checks; false after the refusal's message or a Cancel.
-bool Accepted(const RibInput& in) {
-  const int m = in.records.ic(IntSlot::StationCount);
+bool Accepted(const RibJob& j, const RibHooks& hooks) {
+  const int m = j.chordwise;
   if (m < 3) {
-    ShowMessage(StrFormat("Not enough chordwise stations (%d)", m));
+    hooks.say(StrFormat("Not enough chordwise stations (%d)", m));
     return false;
   }
-  if (static_cast<int>(in.stations.size()) > ManyRibs &&
-      !AskOkCancel("Spanwise section spacing is very small. Continue?"))
+  if (static_cast<int>(j.stations.size()) > ManyRibs &&
+      !hooks.confirm("Spanwise section spacing is very small. Continue?"))
     return false;
   return true;
 }
 
+// One run of the rib maker: the job, its hooks and what the run gives back.
+struct RibRun {
+  const Wing& wing;
+  const RibJob& job;
+  const RibHooks& hooks;
+  RibResult& result;
+};
+
 // Lays a 3D rib flat as the options ask; false when it cannot be.
-bool Flatten(RibInput& in, Rib& rib) {
-  Records& r = in.records;
+bool Flatten(RibRun& run, Rib& rib) {
+  const RibJob& j = run.job;
   const std::vector<Point3>& pts = rib.points;
-  if (r.option(OptionSlot::Projection) && !r.option(OptionSlot::TrueCoords)) {
-    const char code = r.option(OptionSlot::SideView) ? '7' : r.option(OptionSlot::TopView) ? '8' : '6';
+  if (j.projection && !j.trueView) {
+    const char code = j.sideView ? '7' : j.topView ? '8' : '6';
     Pts3To2(pts, code, rib.flat);
-  } else if (r.option(OptionSlot::TrueCoords) || r.option(OptionSlot::NormalCoords)) {
-    if (TrueView(pts, in.ribPlane, Vertical(in.wing), rib.flat) == 0) return false;
+  } else if (j.trueView || j.normal) {
+    if (TrueView(pts, j.plane, Vertical(run.wing), rib.flat) == 0) return false;
     std::vector<Point2>& f = rib.flat;
     const std::size_t n = f.size();
     // The chord along x: turned about the leading edge, aft to +x.
@@ -91,17 +91,18 @@ bool Flatten(RibInput& in, Rib& rib) {
     if (dx != 0.0) RotatePts(f, f, le, std::atan(dy / dx));
     if (n > 1 && f[1].x > f[0].x)
       for (Point2& p : f) p.x = -p.x;
-    if (r.option(OptionSlot::NormalCoords)) {
+    if (j.normal) {
       rib.chord = NormAirfoil(f, static_cast<int>(n / 2 + 1));
       if (rib.chord == 0.0) return false;
-      r.c(RibChordSlot) = rib.chord;
-    } else if (r.option(OptionSlot::LeadingEdgeOrigin) || r.option(OptionSlot::TrueCoords)) {
+      run.result.normalised = true;
+      run.result.chord = rib.chord;
+    } else if (j.leadingEdgeOrigin || j.trueView) {
       CentreOnLE(f);
     }
   } else {
     return true;
   }
-  const double offset = r.c(ConstSlot::SurfaceOffset);
+  const double offset = j.surfaceOffset;
   if (offset != 0.0 && rib.flat.size() > 1) {
     std::vector<Point2> shifted;
     if (OffsetOutline(rib.flat, shifted, -offset) > 0) rib.flat = std::move(shifted);
@@ -112,68 +113,67 @@ bool Flatten(RibInput& in, Rib& rib) {
 
 // Builds one rib at its station: 1 made, 0 or -1 RibSecAt could not build
 // it, 2 the filed section file is missing (the run stops).
-int BuildRib(RibInput& in, double station, Rib& rib, bool& firstRespace) {
-  Records& r = in.records;
-  const Wing& wing = in.wing;
+int BuildRib(RibRun& run, double station, Rib& rib) {
+  const RibJob& j = run.job;
+  const Wing& wing = run.wing;
   const bool vertical = Vertical(wing);
-  r.c(vertical ? ConstSlot::QueryBl : ConstSlot::QueryWl) = station;
-  RibRequest rq{r.objectFlags, r.outputOptions, r.constants, r.intConstants, in.replaying};
-  const bool filed = in.spacingKind == FiledSpacing;
+  run.result.cut = true;
+  run.result.station = station;
+  const RibCut rq{j.keepPlanes, j.breakRib, j.defaultRib, j.streamwise, j.singleStation, j.replaying};
+  const bool filed = j.spacingKind == FiledSpacing;
   int maxPoints = BreakPointCount;
   if (filed) {
-    const std::string path = FiledSectionPath(in);
+    const std::string path = FiledSectionPath(wing, j);
     if (path.empty()) {
-      std::string name = in.wing.breaks.empty() ? "" : in.wing.breaks[0].sectionFile + ".SD";
-      ShowMessage(StrFormat("%s not found", ToUpper(in.dirs.current.sd + name).c_str()));
+      std::string name = wing.breaks.empty() ? "" : wing.breaks[0].sectionFile + ".SD";
+      run.hooks.say(StrFormat("%s not found", ToUpper(j.dirs.current.sd + name).c_str()));
       return 2;
     }
     maxPoints = CountSdPoints(path);
   }
   // The cut may take a break's or the panel's plane; the request's plane
   // stays for laying the rib flat.
-  PlaneSpec cut = in.ribPlane;
-  const int got = RibSecAt(wing, rq, station, cut, in.planes, rib.points, maxPoints, filed, in.dirs);
+  PlaneSpec cut = j.plane;
+  const int got = RibSecAt(wing, rq, station, cut, run.result.planes, rib.points, maxPoints, filed, j.dirs);
   if (got <= 0) return got;
   rib.points.resize(static_cast<std::size_t>(got));
   std::vector<Point3>& p = rib.points;
 
   // Point order.
-  if (r.option(RibOption::Reverse)) {
+  if (j.reverse) {
     std::reverse(p.begin(), p.end());
-  } else if (r.option(OptionSlot::Patch)) {
-    if (!vertical && !r.option(OptionSlot::PortOnly) && !r.option(RibOption::Descending))
+  } else if (j.patch) {
+    if (!vertical && !j.portOnly && !j.descending)
       std::reverse(p.begin(), p.end());
-    else if (vertical && r.option(RibOption::Descending) && p[p.size() / 4].y < 0)
+    else if (vertical && j.descending && p[p.size() / 4].y < 0)
       std::reverse(p.begin(), p.end());
   }
 
   // Chordwise spacing.
   if (!filed) {
-    if (r.option(OptionSlot::MeshDisplay) && firstRespace) r.ic(IntSlot::StationCount) = r.ic(IntSlot::Panels);
-    firstRespace = false;
-    const int m = r.ic(IntSlot::StationCount);
+    const int m = PerSurface(j);
     if (m != (BreakPointCount + 1) / 2) {
       std::vector<Point3> out;
       if (CosRespace(p, m, out) != 2 * m - 1) {
-        ShowMessage("Failed to change abscissa count");
+        run.hooks.say("Failed to change abscissa count");
       } else {
         p = std::move(out);
       }
     }
-    if (in.spacingKind != 0 || r.c(ConstSlot::Ccc) != 1.0) RibRespace(p, in.spacingKind, r.c(ConstSlot::Ccc));
+    if (j.spacingKind != 0 || j.ccc != 1.0) RibRespace(p, j.spacingKind, j.ccc);
   }
 
   // A patch closes its trailing edge.
-  if (r.option(OptionSlot::Patch) && p.size() > 1) {
+  if (j.patch && p.size() > 1) {
     const Point3 mean{(p.front().x + p.back().x) / 2, (p.front().y + p.back().y) / 2,
                       (p.front().z + p.back().z) / 2};
     p.front() = p.back() = mean;
   }
 
-  if (FlatRibs(r)) return Flatten(in, rib) ? 1 : -1;
+  if (FlatRibs(j)) return Flatten(run, rib) ? 1 : -1;
 
   // Half sections of a fin: the surface on the span's side of the cant.
-  if (HalfSections(in) && !wing.breaks.empty()) {
+  if (HalfSections(wing, j) && !wing.breaks.empty()) {
     const double cant = wing.breaks[0].cant;
     const std::size_t half = p.size() / 2;
     const bool first = (wing.spanAxis > 0 && cant > 0) || (wing.spanAxis < 0 && cant < 0);
@@ -185,59 +185,121 @@ int BuildRib(RibInput& in, double station, Rib& rib, bool& firstRespace) {
   return 1;
 }
 
+// The ribs of an accepted job.
+RibResult Run(const Wing& wing, const RibJob& job, const RibHooks& hooks, const std::function<bool(Rib&)>& each) {
+  RibResult result;
+  result.planes = job.planes;
+  RibRun run{wing, job, hooks, result};
+  const std::vector<double> order = RibOrder(job);
+  WaitCursor wait;
+  BusyScope busy;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (hooks.stopped()) return result.end = RibEnd::Stopped, result;
+    Rib rib;
+    rib.index = static_cast<int>(i);
+    rib.station = order[i];
+    const int got = BuildRib(run, order[i], rib);
+    if (got == 2) return result.end = RibEnd::Stopped, result;
+    if (got <= 0) return result.end = RibEnd::Failed, result;
+    if (!each(rib)) return result.end = RibEnd::Stopped, result;
+    hooks.pause();
+  }
+  return result;
+}
+
 }  // namespace
 
-std::vector<double> RibOrder(const RibInput& in, bool screenSolid) {
-  const Records& r = in.records;
-  std::vector<double> s = in.stations;
-  if (screenSolid && s.size() >= 2 && s.front() < s.back()) {
-    std::vector<Point3> probe{{0, 0, 0}, {0, 1, 0}};
-    if (TransformPts(probe, View().viewMatrix) != 0 && probe[1].z < probe[0].z) std::reverse(s.begin(), s.end());
-  }
-  if (r.option(RibOption::Descending)) std::reverse(s.begin(), s.end());
-  if (SingleProfile(r) && s.size() > 1) s.erase(s.begin() + 1, s.end());
-  if (r.option(OptionSlot::Skeleton) && s.size() > 2) s.erase(s.begin() + 1, s.end() - 1);
+RibJob RibJobOf(const Records& r, std::vector<double> stations, const DirSettings& dirs) {
+  RibJob j;
+  j.stations = std::move(stations);
+  j.dirs = dirs;
+  j.chordwise = r.ic(IntSlot::StationCount);
+  j.meshChordwise = r.ic(IntSlot::Panels);
+  j.mesh = r.option(OptionSlot::MeshDisplay) != 0;
+  j.ccc = r.c(ConstSlot::Ccc);
+  j.surfaceOffset = r.c(ConstSlot::SurfaceOffset);
+  j.breakRib = r.option(RibOption::BreakRib) != 0;
+  j.defaultRib = r.option(RibOption::DefaultRib) != 0;
+  j.streamwise = r.option(OptionSlot::MeshDisplay) != 0;
+  j.keepPlanes = r.objectFlags[FlagSlot::KeepRibPlanes] != 0;
+  j.singleStation = r.ic(IntSlot::WingStations) == 1;
+  j.reverse = r.option(RibOption::Reverse) != 0;
+  j.descending = r.option(RibOption::Descending) != 0;
+  j.skeleton = r.option(OptionSlot::Skeleton) != 0;
+  j.trueView = r.option(OptionSlot::TrueCoords) != 0;
+  j.normal = r.option(OptionSlot::NormalCoords) != 0;
+  j.projection = r.option(OptionSlot::Projection) != 0;
+  j.leadingEdgeOrigin = r.option(OptionSlot::LeadingEdgeOrigin) != 0;
+  j.frontView = r.option(OptionSlot::FrontView) != 0;
+  j.sideView = r.option(OptionSlot::SideView) != 0;
+  j.topView = r.option(OptionSlot::TopView) != 0;
+  j.starboardOnly = r.option(OptionSlot::StarboardOnly) != 0;
+  j.portOnly = r.option(OptionSlot::PortOnly) != 0;
+  j.patch = r.option(OptionSlot::Patch) != 0;
+  j.dxf = r.option(OptionSlot::Dxf) != 0;
+  j.polygonMesh = r.option(OptionSlot::PolygonMesh) != 0;
+  j.curveText = r.option(OptionSlot::Ibl) != 0;
+  j.script = r.option(OptionSlot::Script) != 0;
+  j.plain = r.option(OptionSlot::Plain) != 0;
+  j.eppler = r.option(RibOption::Eppler) != 0;
+  j.fieldWidth = r.fieldWidth;
+  j.precision = r.precision;
+  j.patchForm = g_patchForm;
+  return j;
+}
+
+RibHooks PlatformRibHooks() {
+  RibHooks h;
+  h.say = [](const std::string& text) { ShowMessage(text); };
+  h.confirm = [](const std::string& text) { return AskOkCancel(text); };
+  h.stopped = [] { return g_abortRequest != 0; };
+  h.pause = [] {
+    if (PumpMessages() == 0) g_abortRequest = 1;
+  };
+  return h;
+}
+
+bool ViewTurnsBlAway(const Mat4& viewMatrix) {
+  std::vector<Point3> probe{{0, 0, 0}, {0, 1, 0}};
+  return TransformPts(probe, viewMatrix) != 0 && probe[1].z < probe[0].z;
+}
+
+std::vector<double> RibOrder(const RibJob& j) {
+  std::vector<double> s = j.stations;
+  if (j.viewTurnsAway && s.size() >= 2 && s.front() < s.back()) std::reverse(s.begin(), s.end());
+  if (j.descending) std::reverse(s.begin(), s.end());
+  if (SingleProfile(j) && s.size() > 1) s.erase(s.begin() + 1, s.end());
+  if (j.skeleton && s.size() > 2) s.erase(s.begin() + 1, s.end() - 1);
   return s;
 }
 
-int PlannedRibPoints(const RibInput& in) {
-  const Records& r = in.records;
+int PlannedRibPoints(const Wing& wing, const RibJob& j) {
   int n = 0;
-  if (in.spacingKind == FiledSpacing) {
-    const std::string path = FiledSectionPath(in);
+  if (j.spacingKind == FiledSpacing) {
+    const std::string path = FiledSectionPath(wing, j);
     if (path.empty()) return 0;
     n = CountSdPoints(path);
   } else {
-    const int m = PerSurface(r);
+    const int m = PerSurface(j);
     n = m == (BreakPointCount + 1) / 2 ? BreakPointCount : 2 * m - 1;
   }
-  if (FlatRibs(r)) {
-    if (r.c(ConstSlot::SurfaceOffset) != 0.0) --n;
-  } else if (HalfSections(in)) {
+  if (FlatRibs(j)) {
+    if (j.surfaceOffset != 0.0) --n;
+  } else if (HalfSections(wing, j)) {
     n = n / 2 + 1;
   }
   return n;
 }
 
-RibEnd MakeRibs(RibInput& in, const std::function<bool(Rib&)>& each, bool screenSolid) {
-  if (!in.checked && !Accepted(in)) return RibEnd::Refused;
-  in.checked = true;
-  const std::vector<double> order = RibOrder(in, screenSolid);
-  WaitCursor wait;
-  BusyScope busy;
-  bool firstRespace = true;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (g_abortRequest) return RibEnd::Stopped;
-    Rib rib;
-    rib.index = static_cast<int>(i);
-    rib.station = order[i];
-    const int got = BuildRib(in, order[i], rib, firstRespace);
-    if (got == 2) return RibEnd::Stopped;
-    if (got <= 0) return RibEnd::Failed;
-    if (!each(rib)) return RibEnd::Stopped;
-    if (PumpMessages() == 0) g_abortRequest = 1;
+RibResult MakeRibs(const Wing& wing, const RibJob& job, const RibHooks& hooks,
+                   const std::function<bool(Rib&)>& each) {
+  if (!Accepted(job, hooks)) {
+    RibResult refused;
+    refused.planes = job.planes;
+    refused.end = RibEnd::Refused;
+    return refused;
   }
-  return RibEnd::Done;
+  return Run(wing, job, hooks, each);
 }
 
 void SectionLinks::Draw(DeviceContext& dc, const std::vector<Point3>& turned, int index) {
@@ -259,14 +321,13 @@ namespace {
 
 enum class RibForm { Plain, Dxf, DxfMesh, Script, ScriptMesh, Curve, Patch, Eppler, Sd };
 
-RibForm FormOf(const Records& r) {
-  const bool mesh = r.option(OptionSlot::PolygonMesh) != 0;
-  if (r.option(OptionSlot::Patch)) return RibForm::Patch;
-  if (r.option(OptionSlot::Dxf)) return mesh ? RibForm::DxfMesh : RibForm::Dxf;
-  if (r.option(OptionSlot::Ibl)) return RibForm::Curve;
-  if (r.option(OptionSlot::Script)) return mesh ? RibForm::ScriptMesh : RibForm::Script;
-  if (r.option(OptionSlot::NormalCoords) && !r.option(OptionSlot::Plain))
-    return r.option(RibOption::Eppler) ? RibForm::Eppler : RibForm::Sd;
+RibForm FormOf(const RibJob& j) {
+  const bool mesh = j.polygonMesh;
+  if (j.patch) return RibForm::Patch;
+  if (j.dxf) return mesh ? RibForm::DxfMesh : RibForm::Dxf;
+  if (j.curveText) return RibForm::Curve;
+  if (j.script) return mesh ? RibForm::ScriptMesh : RibForm::Script;
+  if (j.normal && !j.plain) return j.eppler ? RibForm::Eppler : RibForm::Sd;
   return RibForm::Plain;
 }
 
@@ -287,27 +348,39 @@ SaveForm SaveFormOf(RibForm form) {
   }
 }
 
-// Writes one rib into the open file in its form.
+// A flat rib lifted into z = 0, closed by its first point when asked.
+std::vector<Point3> Lifted(const std::vector<Point2>& flat, bool close) {
+  std::vector<Point3> out;
+  out.reserve(flat.size() + 1);
+  for (const Point2& p : flat) out.push_back({p.x, p.y, 0});
+  if (close && !flat.empty()) out.push_back(out.front());
+  return out;
+}
+
+// Writes one rib into the open file in its form: the point lines through
+// the Save output writer of the form, the heads and cards of the curve
+// text and patch forms by their own routines.
 class RibWriter {
  public:
-  RibWriter(RibForm form, std::FILE* f, const Records& r, std::string patchName, int ribs, int points,
+  RibWriter(RibForm form, std::FILE* f, const RibJob& j, std::string patchName, int ribs, int points,
             bool continuation)
-      : form_(form), f_(f), r_(r), patchName_(std::move(patchName)), ribs_(ribs), points_(points),
-        continuation_(continuation) {}
+      : form_(form), f_(f), j_(j), patchName_(std::move(patchName)), ribs_(ribs), points_(points),
+        continuation_(continuation), w_(SaveFormOf(form), f, j.fieldWidth, j.precision) {}
 
   void Head() {
     switch (form_) {
       case RibForm::Patch:
-        PutPatch1(f_, 0, 1, 1, 0, patchName_, g_patchForm);
+        PutPatch1(f_, 0, 1, 1, 0, patchName_, j_.patchForm);
         break;
       case RibForm::Dxf:
-        if (!continuation_) DxfBegin(f_);
+        w_.Head(continuation_);
         break;
       case RibForm::DxfMesh:
-        if (!continuation_) DxfBegin(f_);
-        DxfPolyline(f_, continuation_);
-        continuation_ = false;
-        DxfPolyFlags(kDxfMesh, ribs_, points_, f_);
+        w_.Head(continuation_);
+        w_.dxfKind = kDxfMesh;
+        w_.meshRows = ribs_;
+        w_.meshColumns = points_;
+        w_.BeginLine();
         break;
       case RibForm::Curve:
         WriteCurveHead(f_);
@@ -321,61 +394,53 @@ class RibWriter {
   }
 
   void Write(const Rib& rib) {
-    const int n = rib.Count();
     const bool last = rib.index == ribs_ - 1;
-    const int w = r_.fieldWidth, d = r_.precision;
     switch (form_) {
       case RibForm::Plain:
-        Points(rib);
-        std::fputs("\n", f_);
+        w_.BeginLine();
+        Rows(rib);
+        w_.EndLine();
         break;
       case RibForm::Script:
-        std::fputs(rib.IsFlat() ? "PLINE\n" : "3DPOLY\n", f_);
-        Points(rib);
-        std::fputs("\n", f_);
+        w_.lineHead = rib.IsFlat() ? "PLINE\n" : "3DPOLY\n";
+        w_.BeginLine();
+        Rows(rib);
+        w_.EndLine();
         break;
       case RibForm::ScriptMesh:
-        Points(rib);
+        Rows(rib);
         break;
-      case RibForm::Dxf: {
-        DxfPolyline(f_, continuation_);
-        continuation_ = false;
-        const int kind = rib.IsFlat() ? kDxf2dPolyline : kDxf3dPolyline;
-        DxfPolyFlags(kind, 0, 0, f_);
-        Vertices(rib, kind, true);
-        DxfSeqend(f_);
+      case RibForm::Dxf:
+        w_.dxfKind = rib.IsFlat() ? kDxf2dPolyline : kDxf3dPolyline;
+        w_.BeginLine();
+        w_.Points(rib.IsFlat() ? std::span<const Point3>(Lifted(rib.flat, true)) : rib.points);
+        w_.EndLine();
         break;
-      }
       case RibForm::DxfMesh:
-        Vertices(rib, kDxfMesh, false);
+        w_.Points(rib.IsFlat() ? std::span<const Point3>(Lifted(rib.flat, false)) : rib.points);
         break;
       case RibForm::Curve:
         WriteBeginSection(rib.index + 1, f_);
         if (rib.IsFlat()) {
-          std::vector<Point3> lifted;
-          for (const Point2& p : rib.flat) lifted.push_back({p.x, p.y, 0});
-          WriteBeginCurve(1, f_);
-          WriteCurvePts(lifted.data(), n, d, f_);
+          Curve(1, Lifted(rib.flat, false));
         } else {
           std::vector<Point3> p = rib.points;
-          if (!r_.option(RibOption::Reverse)) std::reverse(p.begin(), p.end());
+          if (!j_.reverse) std::reverse(p.begin(), p.end());
           if (!p.empty() && (p.front().x != p.back().x || p.front().y != p.back().y || p.front().z != p.back().z))
             p.push_back(p.front());
           const std::size_t half = p.size() / 2;
-          WriteBeginCurve(1, f_);
-          WriteCurvePts(p.data() + half, static_cast<int>(p.size() - half), d, f_);
-          WriteBeginCurve(2, f_);
-          WriteCurvePts(p.data(), static_cast<int>(half + 1), d, f_);
+          Curve(1, std::span<const Point3>(p).subspan(half));
+          Curve(2, std::span<const Point3>(p).first(half + 1));
         }
         break;
       case RibForm::Patch: {
-        const int form = g_patchForm;
-        if (r_.option(OptionSlot::Skeleton) && last && form == PatchForms::Namelist)
+        const int form = j_.patchForm;
+        if (j_.skeleton && last && form == PatchForms::Namelist)
           std::fprintf(f_,
                        " &SECT1 STX=0.0, STY=0.0, STZ=0.0, SCALE=1.0, ALF=0.0, THETA=0.0, INMODE=4,\n"
                        "  TNODS=3, TNPS=%d, TINTS=%d, &END\n",
                        rib.index, 0);
-        else if (r_.option(OptionSlot::Skeleton) && last)
+        else if (j_.skeleton && last)
           std::fprintf(f_, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%5d%5d%5d%5d\n", 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 4, 3,
                        rib.index, 0);
         else
@@ -383,14 +448,14 @@ class RibWriter {
         std::vector<Point3> p = rib.points;
         if (rib.IsFlat())
           for (const Point2& q : rib.flat) p.push_back({q.x, q.y, 0});
-        const int count = static_cast<int>(p.size());
-        if (rib.IsFlat() || r_.option(OptionSlot::StarboardOnly)) {
-          PutPointRows(f_, p.data(), nullptr, count, w, d, form);
+        const std::span<const Point3> all(p);
+        if (rib.IsFlat() || j_.starboardOnly) {
+          w_.Points(all);
         } else {
-          const int half = count / 2;
-          PutPointRows(f_, p.data(), nullptr, half + 1, w, d, form);
+          const std::size_t half = p.size() / 2;
+          w_.Points(all.first(half + 1));
           PutBpnode(f_, 1, 0, form);
-          PutPointRows(f_, p.data() + half, nullptr, count - half, w, d, form);
+          w_.Points(all.subspan(half));
         }
         PutBpnode(f_, 3, 0, form);
         break;
@@ -405,52 +470,64 @@ class RibWriter {
 
   // The format's tail.
   void Tail() {
-    if (form_ == RibForm::Patch && g_patchForm != PatchForms::FixedColumn) std::fputs("\n", f_);
-    if (form_ == RibForm::DxfMesh) DxfSeqend(f_);
-    if (form_ == RibForm::Dxf || form_ == RibForm::DxfMesh) DxfEnd(f_);
+    if (form_ == RibForm::Patch && j_.patchForm != PatchForms::FixedColumn) w_.Tail("\n");
+    if (form_ == RibForm::DxfMesh) w_.EndLine();
+    if (form_ == RibForm::Dxf || form_ == RibForm::DxfMesh) w_.Tail();
   }
 
  private:
-  // Rows (plain, script) by the section writer: a flat rib closed.
-  void Points(const Rib& rib) {
-    WriteSectionPoints(rib.IsFlat() ? nullptr : rib.points.data(), rib.IsFlat() ? rib.flat.data() : nullptr,
-                       rib.Count(), r_.outputOptions, r_.fieldWidth, r_.precision, f_);
-  }
-  // DXF vertices; a flat rib lies in z = 0 and, closed, repeats its first.
-  void Vertices(const Rib& rib, int kind, bool close) {
-    if (!rib.IsFlat()) {
-      for (const Point3& p : rib.points) DxfVertex(p, kind, r_.precision, f_);
+  // Rows (plain, script): 3D points in 3D or in the projection's plane, a
+  // flat rib closed.
+  void Rows(const Rib& rib) {
+    if (rib.IsFlat()) {
+      std::vector<Point2> closed = rib.flat;
+      closed.push_back(rib.flat[0]);
+      w_.dims = 2;
+      w_.Points(std::span<const Point2>(closed));
       return;
     }
-    for (const Point2& p : rib.flat) DxfVertex({p.x, p.y, 0}, kind, r_.precision, f_);
-    if (close && !rib.flat.empty()) DxfVertex({rib.flat[0].x, rib.flat[0].y, 0}, kind, r_.precision, f_);
+    w_.dims = j_.projection ? 2 : 3;
+    w_.plane = j_.frontView ? 2 : j_.sideView ? 1 : 0;
+    w_.Points(std::span<const Point3>(rib.points));
+  }
+  // One curve of the curve text, its points numbered from 1.
+  void Curve(int number, std::span<const Point3> pts) {
+    WriteBeginCurve(number, f_);
+    w_.BreakRun();
+    w_.Points(pts);
+    w_.EndLine();
   }
 
   RibForm form_;
   std::FILE* f_;
-  const Records& r_;
+  const RibJob& j_;
   std::string patchName_;
   int ribs_, points_;
   bool continuation_;
+  SaveWriter w_;
 };
 
 bool MeshForm(RibForm form) { return form == RibForm::DxfMesh || form == RibForm::ScriptMesh; }
 
 }  // namespace
 
-RibEnd WriteRibFile(RibInput& in, const SaveTarget& target, std::string& path) {
-  Records& r = in.records;
-  const RibForm form = FormOf(r);
-  if (form == RibForm::Patch && HasCurvedPanel(in.wing)) r.option(OptionSlot::Skeleton) = 0;
-  if (!in.checked && !Accepted(in)) return RibEnd::Refused;
-  in.checked = true;
+RibResult WriteRibFile(const Wing& wing, const RibJob& asked, const RibHooks& hooks, Records& r,
+                       const SaveTarget& target, std::string& path) {
+  RibJob job = asked;
+  const RibForm form = FormOf(job);
+  // A patch of a wing with a curved panel writes every rib alike.
+  if (form == RibForm::Patch && HasCurvedPanel(wing)) job.skeleton = false;
+  RibResult result;
+  result.planes = job.planes;
+  result.end = RibEnd::Refused;
+  if (!Accepted(job, hooks)) return result;
 
   // The counts of what is written, before the first rib.
-  const int ribs = static_cast<int>(RibOrder(in, false).size());
-  const int points = PlannedRibPoints(in);
+  const int ribs = static_cast<int>(RibOrder(job).size());
+  const int points = PlannedRibPoints(wing, job);
   if (form == RibForm::DxfMesh && (ribs > MaxMeshRibs || points > MaxMeshPoints)) {
-    ShowMessage(StrFormat("DXF mesh too large (%d ribs of %d points)", ribs, points));
-    return RibEnd::Refused;
+    hooks.say(StrFormat("DXF mesh too large (%d ribs of %d points)", ribs, points));
+    return result;
   }
 
   SaveFileRequest request;
@@ -464,57 +541,59 @@ RibEnd WriteRibFile(RibInput& in, const SaveTarget& target, std::string& path) {
 
   if (form == RibForm::Sd) {
     // One profile as a unit-chord .SD file in the current .SD directory.
-    path = in.dirs.current.sd + fs::NamePart(SaveOutputPath(r, target, request));
+    path = job.dirs.current.sd + fs::NamePart(SaveOutputPath(r, target, request));
     Rib made;
-    const RibEnd end = MakeRibs(in, [&](Rib& rib) {
+    result = Run(wing, job, hooks, [&](Rib& rib) {
       made = rib;
       return false;
     });
-    if (end == RibEnd::Failed || end == RibEnd::Refused || !made.IsFlat()) return end;
+    if (result.end == RibEnd::Failed || !made.IsFlat()) return result;
     int index = 0;
     const double tc = MaxThickness(made.flat, index);
     if (WriteSd(path, made.flat, made.chord, 0.0, tc) == 0) {
-      ShowMessage("Failed to open file");
-      return RibEnd::Refused;
+      hooks.say("Failed to open file");
+      result.end = RibEnd::Refused;
+      return result;
     }
-    return RibEnd::Done;
+    result.end = RibEnd::Done;
+    return result;
   }
 
   request.append = true;
   SaveFile out = OpenSaveOutput(r, target, request);
   path = out.path;
   if (!out.file) {
-    ShowMessage("Failed to open file");
-    return RibEnd::Refused;
+    hooks.say("Failed to open file");
+    return result;
   }
   std::FILE* f = out.file.get();
-  RibWriter writer(form, f, r, target.label, ribs, points, out.append && request.form == SaveForm::Dxf);
+  RibWriter writer(form, f, job, target.label, ribs, points, out.append && request.form == SaveForm::Dxf);
   writer.Head();
   bool wrongCount = false;
-  RibEnd end = MakeRibs(in, [&](Rib& rib) {
+  result = Run(wing, job, hooks, [&](Rib& rib) {
     const bool rowsMustMatch = MeshForm(form) || form == RibForm::Patch;
     if (rowsMustMatch && rib.Count() != points) {
-      ShowMessage("Failed to change abscissa count");
+      hooks.say("Failed to change abscissa count");
       wrongCount = true;
       return false;
     }
     writer.Write(rib);
     return true;
   });
-  if (wrongCount) end = RibEnd::Failed;
-  if (end == RibEnd::Failed && !out.append) {
+  if (wrongCount) result.end = RibEnd::Failed;
+  if (result.end == RibEnd::Failed && !out.append) {
     // A file cut short of its tail is no use to other programs: it does
     // not take the place of an existing file.
     out.Discard();
-    ShowMessage(StrFormat("%s removed", path.c_str()));
-    return end;
+    hooks.say(StrFormat("%s removed", path.c_str()));
+    return result;
   }
-  if (end != RibEnd::Refused) writer.Tail();
+  writer.Tail();
   const bool written = std::ferror(f) == 0;
   std::fclose(out.file.release());
-  if (end == RibEnd::Failed) ShowMessage(StrFormat("%s finished", path.c_str()));
-  if (!written) ShowMessage("Failed to open file");
-  return end;
+  if (result.end == RibEnd::Failed) hooks.say(StrFormat("%s finished", path.c_str()));
+  if (!written) hooks.say("Failed to open file");
+  return result;
 }
 
 }  // namespace vx

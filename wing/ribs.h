@@ -3,7 +3,7 @@
 // list of span stations, each rib in space or laid flat, handed to the
 // caller rib by rib (MakeRibs), and the rib file of Save output in each of
 // its forms (WriteRibFile). The wing meshes call MakeRibs with their own
-// request records. The command and its dialog are wing/ribs_command.cpp.
+// request. The command and its dialog are wing/ribs_command.cpp.
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -13,8 +13,10 @@
 #include "display/export/save_output.h"
 #include "formats/dirs.h"
 #include "geometry/plane_spec.h"
+#include "geometry/transform.h"
 #include "model/points.h"
 #include "model/records.h"
+#include "model/request_slots.h"
 #include "model/wing.h"
 #include "platform/dc.h"
 #include "wingshape/wingcut.h"
@@ -26,9 +28,16 @@ inline constexpr int RibsId = 10062;
 // The kinds of rib request.
 enum RibKind : int { RibDefault = 0, RibCanted = 1, RibBreak = 2, RibSlices = 3 };
 
-// Output options that only the rib cut reads.
+// Output options of the rib cut (the two the wing cut reads are named in
+// the records).
 namespace RibOption {
-enum : int { BreakRib = 28, Eppler = 61, DefaultRib = 64, Descending = 77, Reverse = 99 };
+enum : int {
+  BreakRib = OptionSlot::BreakRib,
+  Eppler = 61,
+  DefaultRib = OptionSlot::DefaultRib,
+  Descending = 77,
+  Reverse = 99,
+};
 }
 
 // The chordwise spacing kind that keeps the section file's own points.
@@ -60,38 +69,91 @@ enum class RibEnd {
   Failed,    // a rib that RibSecAt could not build
 };
 
-// What MakeRibs works on besides the records.
-struct RibInput {
-  const Wing& wing;
-  Records& records;
+// A rib request as a value: everything the rib maker and the rib file
+// writer work from. RibJobOf fills it from the records; a caller that makes
+// ribs for its own purpose sets the fields it needs on top.
+struct RibJob {
   std::vector<double> stations;  // the request's stations, in request order
-  PlaneSpec& ribPlane;           // the plane of a single rib; the cut plane of the last rib
-  RibPlaneList& planes;          // cut planes kept for a replay
-  const DirSettings& dirs;
+  PlaneSpec plane;               // the plane of a single rib
+  RibPlaneList planes;           // cut planes kept for a replay (taken back on one)
+  DirSettings dirs;
   int spacingKind = 0;           // FiledSpacing: the points as filed; else RibRespace's kind
   bool replaying = false;
-  bool checked = false;          // the request's checks were passed already
+  // With Show solid on the screen and a view that turns +BL away, the ribs
+  // are made from the far end (the caller knows the view).
+  bool viewTurnsAway = false;
+
+  int chordwise = 30;            // points per surface
+  int meshChordwise = 10;        // points per surface of a mesh request
+  bool mesh = false;             // a mesh request: meshChordwise applies
+  double ccc = 1.0;              // cosine bunching factor
+  double surfaceOffset = 0.0;    // outward offset of a flat rib
+
+  // How the rib is cut: at the nearest break, in the rib's own plane (turned
+  // streamwise), keeping the cut planes, one station.
+  bool breakRib = false, defaultRib = false, streamwise = false, keepPlanes = false, singleStation = false;
+  // Point order and which ribs.
+  bool reverse = false, descending = false, skeleton = false;
+  // Flat ribs.
+  bool trueView = false, normal = false, projection = false, leadingEdgeOrigin = false;
+  bool frontView = false, sideView = false, topView = false;
+  // A fin's surfaces.
+  bool starboardOnly = false, portOnly = false;
+  // The file's form and number format.
+  bool patch = false, dxf = false, polygonMesh = false, curveText = false, script = false, plain = false,
+       eppler = false;
+  int fieldWidth = 10, precision = 4, patchForm = 0;
+};
+
+// The request of the records: the one place that reads the rib slots.
+RibJob RibJobOf(const Records& records, std::vector<double> stations, const DirSettings& dirs);
+
+// What a run of the rib maker asks of the user and of the window: a
+// message, an OK/Cancel question, whether the run was stopped (asked before
+// each rib) and a pause after each rib for the window's pending events.
+struct RibHooks {
+  std::function<void(const std::string&)> say;
+  std::function<bool(const std::string&)> confirm;
+  std::function<bool()> stopped;
+  std::function<void()> pause;
+};
+
+// The platform's message boxes, abort request and message pump.
+RibHooks PlatformRibHooks();
+
+// Whether the view turns +BL away from the viewer.
+bool ViewTurnsBlAway(const Mat4& viewMatrix);
+
+// What a run of the rib maker gives back besides the ribs.
+struct RibResult {
+  RibEnd end = RibEnd::Done;
+  RibPlaneList planes;         // the job's planes with the ones this run kept or took
+  bool cut = false;            // a station was cut: `station` is the last one
+  double station = 0.0;
+  bool normalised = false;     // a rib was normalised: `chord` is its chord
+  double chord = 0.0;
 };
 
 // The ribs in the order MakeRibs makes them: the station list of the
-// request, reversed for the descending option [77] (and, with Show solid on
-// the screen, for a view that turns +BL away), only the first with the
-// Eppler form or normal coordinates outside a script, only the first and
-// the last with the skeleton option [74].
-std::vector<double> RibOrder(const RibInput& input, bool screenSolid);
+// request, reversed for the descending option (and, with viewTurnsAway,
+// for a list that runs outward), only the first with the Eppler form or
+// normal coordinates outside a script, only the first and the last with
+// the skeleton option.
+std::vector<double> RibOrder(const RibJob& job);
 
 // The point count of each rib made for the request, known before the
-// first: 2 x [11] - 1 (or [16] for a mesh request), the filed .SD file's
-// count with the filed spacing, n/2 + 1 for half sections, one fewer with
-// a Surface offset on a flat rib. 0 when it cannot be known (a filed file
-// not found).
-int PlannedRibPoints(const RibInput& input);
+// first: 2 x chordwise - 1 (meshChordwise for a mesh request), the filed
+// .SD file's count with the filed spacing, n/2 + 1 for half sections, one
+// fewer with a Surface offset on a flat rib. 0 when it cannot be known (a
+// filed file not found).
+int PlannedRibPoints(const Wing& wing, const RibJob& job);
 
 // Makes every rib and hands each to `each` (false from it stops the run).
-// Checks first: a chordwise count [11] below 3 gives "Not enough chordwise
+// Checks first: a chordwise count below 3 gives "Not enough chordwise
 // stations (%d)"; more than 1000 ribs ask "Spanwise section spacing is very
 // small. Continue?". Returns how the run ended.
-RibEnd MakeRibs(RibInput& input, const std::function<bool(Rib&)>& each, bool screenSolid = false);
+RibResult MakeRibs(const Wing& wing, const RibJob& job, const RibHooks& hooks,
+                   const std::function<bool(Rib&)>& each);
 
 // Draws the links between consecutive ribs of a mesh request point to point
 // in palette colour 5: rib 0 is kept, each later rib is joined to the kept
@@ -115,6 +177,8 @@ class SectionLinks {
 // points)". A run that fails leaves no new file ("%s removed"); a file that
 // was appended to is finished instead ("%s finished"). Returns how the run
 // ended; `path` receives the file's name.
-RibEnd WriteRibFile(RibInput& input, const SaveTarget& target, std::string& path);
+// `records` serve the Save output routine only (the file's name, Append).
+RibResult WriteRibFile(const Wing& wing, const RibJob& job, const RibHooks& hooks, Records& records,
+                       const SaveTarget& target, std::string& path);
 
 }  // namespace vx

@@ -277,27 +277,31 @@ void RibsCommand(CommandContext& c) {
   cmd.settings = [&] { return Encode(run); };
   cmd.restore = [&](const std::vector<double>& recorded) { Decode(recorded, run); };
   cmd.compute = [&] {
-    PlaneSpec plane = run.plane;
-    // A replay takes planes from a copy, so that every replay finds them all.
-    RibPlaneList planes = run.planes;
-    RibInput input{c.data.wing, r, c.stations.wing, plane, c.list.replaying ? planes : run.planes, c.dirs};
-    input.spacingKind = run.filed ? FiledSpacing : 0;
-    input.replaying = c.list.replaying != 0;
+    const bool screen = r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen);
+    RibJob job = RibJobOf(r, c.stations.wing, c.dirs);
+    job.plane = run.plane;
+    job.planes = run.planes;
+    job.spacingKind = run.filed ? FiledSpacing : 0;
+    job.replaying = c.list.replaying != 0;
+    RibResult result;
     if (r.request(RequestSlot::Save) && !r.request(RequestSlot::Screen) && !r.request(RequestSlot::PrintScreen) &&
         !r.request(RequestSlot::List)) {
       std::string path;
-      const RibEnd end = WriteRibFile(input, SaveTargetOf(c), path);
-      return end == RibEnd::Done || end == RibEnd::Stopped;
+      result = WriteRibFile(c.data.wing, job, PlatformRibHooks(), r, SaveTargetOf(c), path);
+    } else {
+      job.viewTurnsAway = screen && r.option(OptionSlot::ShowSolid) && ViewTurnsBlAway(View().viewMatrix);
+      result = MakeRibs(c.data.wing, job, PlatformRibHooks(), [&](Rib& rib) {
+        ribs.push_back(rib);
+        return true;
+      });
     }
-    const bool screen = r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen);
-    const RibEnd end = MakeRibs(
-        input,
-        [&](Rib& rib) {
-          ribs.push_back(rib);
-          return true;
-        },
-        screen && r.option(OptionSlot::ShowSolid));
-    return end == RibEnd::Done || end == RibEnd::Stopped;
+    // A replay takes planes from a copy, so that every replay finds them all.
+    if (!job.replaying) run.planes = result.planes;
+    // The station of the last rib and the chord of a profile are the
+    // request's outputs.
+    if (result.cut) r.c(c.data.wing.spanAxis != 0 ? ConstSlot::QueryBl : ConstSlot::QueryWl) = result.station;
+    if (result.normalised) r.c(RibChordSlot) = result.chord;
+    return result.end == RibEnd::Done || result.end == RibEnd::Stopped;
   };
   cmd.draw = [&] { DrawRibs(c, ribs); };
   cmd.save = [] {};

@@ -11,6 +11,7 @@
 #include "geometry/transform.h"
 #include "formats/sd_file.h"
 #include "model/records.h"
+#include "model/request_slots.h"
 #include "wingshape/wingsec.h"
 #include "platform/messages.h"
 #include "formats/sense.h"
@@ -98,8 +99,8 @@ int NearestBreakSec(const Wing& wing, PlaneSpec& cutPlane, std::vector<Point3>& 
 
 namespace {
 
-void KeepPlane(const RibRequest& rq, const PlaneSpec& cutPlane, RibPlaneList& list) {
-  if (rq.objectFlags[2] && static_cast<int>(list.planes.size()) < RibPlaneList::Capacity) {
+void KeepPlane(const RibCut& rq, const PlaneSpec& cutPlane, RibPlaneList& list) {
+  if (rq.keepPlanes && static_cast<int>(list.planes.size()) < RibPlaneList::Capacity) {
     list.planes.push_back(cutPlane);
     ++list.added;
   }
@@ -114,30 +115,26 @@ bool TakePlane(PlaneSpec& cutPlane, RibPlaneList& list) {
 
 PlaneSpec RibPlane(const WingBreak& rib) { return {rib.axis, rib.ribAngles[0], rib.ribAngles[1], rib.ribAngles[2]}; }
 
-}  // namespace
-
-int RibSecAt(const Wing& wing, const RibRequest& rq, double station, PlaneSpec& cutPlane, RibPlaneList& list,
-             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
+int CutAt(const Wing& wing, const RibCut& rq, double origin, double station, PlaneSpec& cutPlane,
+          RibPlaneList& list, std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
   const bool alongY = wing.spanAxis == 0;
-  (alongY ? cutPlane.origin.y : cutPlane.origin.z) =
-      rq.constants[alongY ? ConstSlot::QueryWl : ConstSlot::QueryBl];
+  (alongY ? cutPlane.origin.y : cutPlane.origin.z) = origin;
   WingBreak rib;
   const int r = RibAt(wing, station, rib, false, false, dirs);
   if (r <= 0) return r;
-  const auto& opt = rq.outputOptions;
-  if (opt[28] || (r == 1 && opt[64])) {
+  if (rq.nearestBreak || (r == 1 && rq.ownPlane)) {
     if (!rq.replaying)
       KeepPlane(rq, cutPlane, list);
-    else if (rq.intConstants[12] == 1)
+    else if (rq.singleStation)
       TakePlane(cutPlane, list);
     else
       cutPlane = RibPlane(rib);
     int index = 0;
     return NearestBreakSec(wing, cutPlane, out, maxPoints, index, readSD, dirs);
   }
-  if (opt[64] && (r == 2 || r == 3)) {
+  if (rq.ownPlane && (r == 2 || r == 3)) {
     cutPlane = RibPlane(rib);
-    if (opt[11]) (alongY ? cutPlane.aboutZ : cutPlane.aboutY) = 0;
+    if (rq.streamwise) (alongY ? cutPlane.aboutZ : cutPlane.aboutY) = 0;
     if (r == 3) {
       out.assign(rib.points.begin(), rib.points.end());
       return BreakPointCount;
@@ -154,6 +151,22 @@ int RibSecAt(const Wing& wing, const RibRequest& rq, double station, PlaneSpec& 
   else
     TakePlane(cutPlane, list);
   return WingSecAt(wing, cutPlane, out, false, dirs);
+}
+
+}  // namespace
+
+int RibSecAt(const Wing& wing, const RibRequest& rq, double station, PlaneSpec& cutPlane, RibPlaneList& list,
+             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
+  const RibCut cut{rq.objectFlags[FlagSlot::KeepRibPlanes] != 0, rq.outputOptions[OptionSlot::BreakRib] != 0,
+                   rq.outputOptions[OptionSlot::DefaultRib] != 0, rq.outputOptions[OptionSlot::MeshDisplay] != 0,
+                   rq.intConstants[IntSlot::WingStations] == 1, rq.replaying};
+  const double origin = rq.constants[wing.spanAxis == 0 ? ConstSlot::QueryWl : ConstSlot::QueryBl];
+  return CutAt(wing, cut, origin, station, cutPlane, list, out, maxPoints, readSD, dirs);
+}
+
+int RibSecAt(const Wing& wing, const RibCut& cut, double station, PlaneSpec& cutPlane, RibPlaneList& list,
+             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
+  return CutAt(wing, cut, station, station, cutPlane, list, out, maxPoints, readSD, dirs);
 }
 
 namespace {

@@ -47,11 +47,25 @@ struct RibRequest {
   bool replaying = false;
 };
 
+// The same request as values: [28] nearestBreak, [64] ownPlane, [11]
+// streamwise, flag [2] keepPlanes, one station when [12] is 1.
+struct RibCut {
+  bool keepPlanes = false;
+  bool nearestBreak = false;
+  bool ownPlane = false;
+  bool streamwise = false;
+  bool singleStation = false;
+  bool replaying = false;
+};
+
 // The rib section at the station as points in space. Returns the point
 // count, RibAt's result when that is 0 or -1, or 0 for a station in a
 // curved panel when neither the nearest break nor the rib's own plane is
 // asked for (no planar section is defined there).
 int RibSecAt(const Wing& wing, const RibRequest& request, double station, PlaneSpec& cutPlane, RibPlaneList& list,
+             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs);
+// The same with the cut plane placed at `station`.
+int RibSecAt(const Wing& wing, const RibCut& cut, double station, PlaneSpec& cutPlane, RibPlaneList& list,
              std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs);
 
 // The closed outline of the cut of the wing by a spanwise (spar) plane:

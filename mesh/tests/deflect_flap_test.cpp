@@ -255,14 +255,13 @@ TEST_F(DeflectFlapTest, ReplaysCutTheEdgesAtTheTypedBls) {
     rr.ic(IntSlot::StationCount) = P + 1;
     rr.option(RibOption::DefaultRib) = 1;
     rr.c(ConstSlot::QueryWl) = bl;
-    PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};  // as Slices cut
-    RibPlaneList planes;
-    RibInput in{data.wing, rr, {bl}, plane, planes, dirs};
+    RibJob job = RibJobOf(rr, {bl}, dirs);
+    job.plane = {{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};  // as Slices cut
     std::vector<Point3> rib;
-    ASSERT_EQ(MakeRibs(in, [&](Rib& r) {
+    ASSERT_EQ(MakeRibs(data.wing, job, PlatformRibHooks(), [&](Rib& r) {
       rib = r.points;
       return true;
-    }), RibEnd::Done);
+    }).end, RibEnd::Done);
     ASSERT_EQ(rib.size(), static_cast<size_t>(G));
     double spread = 0;
     for (int i = 0; i < G; ++i) {

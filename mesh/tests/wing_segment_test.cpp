@@ -266,6 +266,18 @@ TEST_F(WingSegmentTest, MeshPatchOnTheSections) {
   }
 }
 
+// The mesh's chordwise count is its own: drawing and writing the mesh leave
+// the stored station count ("Chordwise stations") as it was.
+TEST_F(WingSegmentTest, MeshLeavesTheStoredStationCount) {
+  records.ic(IntSlot::StationCount) = 25;
+  Dialog("8", "4", "0", std::to_string(L), 113);
+  Run();
+  Save(OptionSlot::Patch, "SEG");
+  ASSERT_TRUE(test::CheckPatchFile(dir / "SEG.PCH", {{"WING", std::vector<int>(5, 18)}}));
+  EXPECT_EQ(records.ic(IntSlot::StationCount), 25);
+  EXPECT_EQ(records.ic(IntSlot::Panels), 9);
+}
+
 // Panel shares of the span, rounded half away from zero and at least 1;
 // on a fin the WL is the span coordinate; a zero span gives none.
 TEST_F(WingSegmentTest, SkeletonPanelCounts) {

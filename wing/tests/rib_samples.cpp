@@ -34,12 +34,12 @@ bool Write(const Wing& wing, const DirSettings& dirs, const std::string& name, b
     r.c(ConstSlot::SurfaceOffset) = 0.5;
   }
   r.SetFileName(1, name);
-  PlaneSpec plane{{0, 0, 0}, 0.0, AngleNotGiven, 0.0};
-  RibPlaneList planes;
-  RibInput in{wing, r, mesh ? std::vector<double>{0, 10, 20, 30, 40, 50} : std::vector<double>{5, 25, 45}, plane,
-              planes, dirs};
+  RibJob job =
+      RibJobOf(r, mesh ? std::vector<double>{0, 10, 20, 30, 40, 50} : std::vector<double>{5, 25, 45}, dirs);
+  job.plane = {{0, 0, 0}, 0.0, AngleNotGiven, 0.0};
   std::string path;
-  return WriteRibFile(in, SaveTarget{dirs.current.output, "RIBS"}, path) == RibEnd::Done;
+  return WriteRibFile(wing, job, PlatformRibHooks(), r, SaveTarget{dirs.current.output, "RIBS"}, path).end ==
+         RibEnd::Done;
 }
 
 }  // namespace

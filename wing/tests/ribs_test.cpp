@@ -56,17 +56,18 @@ class RibsTest : public test::FileTest {
     records.c(ConstSlot::WingBlMax) = L;
   }
   // A request as the command derives it: one rib in `plane`, or slices.
-  RibInput Input(std::vector<double> st) {
-    RibInput in{data.wing, records, std::move(st), plane, planes, dirs};
-    return in;
+  RibJob Job(std::vector<double> st) {
+    RibJob job = RibJobOf(records, std::move(st), dirs);
+    job.plane = plane;
+    job.planes = planes;
+    return job;
   }
   std::vector<Rib> Make(std::vector<double> st, RibEnd want = RibEnd::Done) {
-    RibInput in = Input(std::move(st));
     std::vector<Rib> ribs;
-    EXPECT_EQ(MakeRibs(in, [&](Rib& r) {
+    EXPECT_EQ(MakeRibs(data.wing, Job(std::move(st)), PlatformRibHooks(), [&](Rib& r) {
       ribs.push_back(r);
       return true;
-    }), want);
+    }).end, want);
     return ribs;
   }
   void Single(double bl, double aboutX, double aboutZ, bool defaultRib) {

@@ -1,0 +1,35 @@
+# Fails when code outside model/ reaches a record slot by its number: the
+# slots are read and written by their names in model/records.h (or in the
+# header of the subsystem that owns them). Tests are left out: a fixture may
+# plant a value in a slot as a stored file does. Run as:
+# cmake -DROOT=<tree> -P check_slots.cmake
+set(VX_SLOT_FOLDERS platform resources geometry formats wingshape display body wing mesh flap performance
+    editor shell app tools bench fuzz)
+# A call of a record accessor, or an index of a record array, with a literal.
+set(VX_RAW_SLOT
+  "(\\.|->)(option|c|ic|request)\\( *[0-9]+ *\\)|(^|[^A-Za-z_])(objectFlags|outputOptions|constants|intConstants|outputRequest|options|ints)\\[ *[0-9]+ *\\]")
+
+if(NOT ROOT)
+  message(FATAL_ERROR "check_slots: ROOT not set")
+endif()
+
+set(violations 0)
+foreach(folder IN LISTS VX_SLOT_FOLDERS)
+  file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  foreach(src IN LISTS sources)
+    file(RELATIVE_PATH rel "${ROOT}" "${src}")
+    if(rel MATCHES "(^|/)tests/")
+      continue()
+    endif()
+    file(STRINGS "${src}" lines REGEX "${VX_RAW_SLOT}")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "${VX_RAW_SLOT}" raw "${line}")
+      message("${rel}: ${raw} names a slot by its number")
+      math(EXPR violations "${violations} + 1")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} slot(s) reached by number")
+endif()
