@@ -23,6 +23,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -50,9 +51,9 @@ struct BodyIntSettings {
   double fixedStep = 0.0;
   int side = 0;  // 0 starboard, 1 port
 };
+ModuleState<BodyIntSettings> g_settings;
 BodyIntSettings& Settings() {
-  static BodyIntSettings s;
-  return s;
+  return *g_settings;
 }
 
 // The radio of each spacing kind.

@@ -9,6 +9,7 @@
 #include "body/commands.h"
 #include "display/body_display.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -25,9 +26,9 @@ struct MirrorChoice {
   int kind = MirrorNone;
   double plane = 0.0;
 };
+ModuleState<MirrorChoice> g_rememberedMirror;
 MirrorChoice& RememberedMirror() {
-  static MirrorChoice choice;
-  return choice;
+  return *g_rememberedMirror;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "display/export/save_output.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -50,11 +51,11 @@ void CContoursDlg::OnOK() {
   EndDialog(IDOK);
 }
 
+ModuleState<ContourChoices> g_contourState;
 }  // namespace
 
 ContourChoices& ContourState() {
-  static ContourChoices choices;
-  return choices;
+  return *g_contourState;
 }
 
 ObjectOutcome RunContoursCommand(CommandContext& c) {

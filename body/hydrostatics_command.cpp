@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -199,9 +200,9 @@ struct HydroChoices {
   bool spacingSet = false;
 };
 
+ModuleState<HydroChoices> g_choices;
 HydroChoices& Choices() {
-  static HydroChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "body/commands.h"
 #include "platform/dc.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -21,16 +22,19 @@ constexpr Rgb kOrange{255, 128, 64};
 
 std::string Field(double v) { return v == NoVal ? std::string() : StrFormat("%.4f", v); }
 
+ModuleState<ConicFrame> g_conicFrameOfRun;
 }  // namespace
 
 ConicFrame& ConicFrameOfRun() {
-  static ConicFrame frame;
-  return frame;
+  return *g_conicFrameOfRun;
 }
 
+namespace {
+ModuleState<ShoulderPoints> g_shoulderPointsOfRun{InitialShoulderPoints()};
+}  // namespace
+
 ShoulderPoints& ShoulderPointsOfRun() {
-  static ShoulderPoints points = InitialShoulderPoints();
-  return points;
+  return *g_shoulderPointsOfRun;
 }
 
 bool CConicDlg::OnInitDialog() {

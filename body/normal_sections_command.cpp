@@ -11,6 +11,7 @@
 #include "display/object_command.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -157,10 +158,11 @@ bool AskUserSection(Window* owner, UserSection& values, int precision) {
   }
 }
 
+ModuleState<NormalSectionChoices> g_choices;
+
 // What the command remembers between runs (not saved in vx.ini).
 NormalSectionChoices& Choices() {
-  static NormalSectionChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 }  // namespace

@@ -14,12 +14,16 @@
 #include "geometry/oblique.h"
 #include "geometry/output_plane.h"
 #include "model/tokenizer.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
+namespace {
+ModuleState<PlaneSpec> g_obliquePlaneRecord{PlaneSpec{{0.0, 0.0, 0.0}, AngleNotGiven, 0.0, 0.0}};
+}  // namespace
+
 PlaneSpec& ObliquePlaneRecord() {
-  static PlaneSpec plane{{0.0, 0.0, 0.0}, AngleNotGiven, 0.0, 0.0};
-  return plane;
+  return *g_obliquePlaneRecord;
 }
 
 double ObliqueAngleShown(const PlaneSpec& plane, int type) {

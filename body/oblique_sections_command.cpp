@@ -14,6 +14,7 @@
 #include "body/oblique_sections_command.h"
 #include "display/object_command.h"
 #include "platform/dialog.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -266,20 +267,21 @@ void CForcedNodesDlg::OnOK() {
   Dialog::OnOK();
 }
 
+ModuleState<ObliqueChoices> g_keptObliqueSection;
+
 // What the commands remember between runs (not saved in vx.ini).
 ObliqueChoices& KeptObliqueSection() {
-  static ObliqueChoices choices;
-  return choices;
+  return *g_keptObliqueSection;
 }
 
+ModuleState<ObliqueChoices> g_keptPanelledOblique;
 ObliqueChoices& KeptPanelledOblique() {
-  static ObliqueChoices choices;
-  return choices;
+  return *g_keptPanelledOblique;
 }
 
+ModuleState<PanelledNormalChoices> g_keptPanelledNormal;
 PanelledNormalChoices& KeptPanelledNormal() {
-  static PanelledNormalChoices choices;
-  return choices;
+  return *g_keptPanelledNormal;
 }
 
 // Runs OBPOLY like AskObliqueSection, "Panels" opening on IntConstants[16].

@@ -15,6 +15,7 @@
 #include "display/pickers.h"
 #include "geometry/moldline.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 
 namespace vx {
@@ -22,11 +23,11 @@ namespace {
 
 constexpr int kRadiiId = 10058;
 
+ModuleState<int> g_stripNumber{1};
 // The strip Object > Pattern develops, counted from 1; remembered for the
 // run (not saved), initially 1.
 int& StripNumber() {
-  static int number = 1;
-  return number;
+  return *g_stripNumber;
 }
 
 }  // namespace

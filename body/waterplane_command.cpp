@@ -18,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -39,9 +40,9 @@ struct WaterplaneSettings {
   double wl = 0, pitch = 0, heel = 0;
   int side = SideStarboard;
 };
+ModuleState<WaterplaneSettings> g_settings;
 WaterplaneSettings& Settings() {
-  static WaterplaneSettings s;
-  return s;
+  return *g_settings;
 }
 
 class CWaterplaneDlg : public Dialog {

@@ -1,19 +1,38 @@
 # vx_add_tests(NAME SOURCES... LIBS ...): one GoogleTest binary per folder,
 # run from its folder's tests/data so fixtures are found by relative name.
+# CTest runs each test in its own process, and the whole binary twice more as
+# one process, in order and shuffled, so a test that leans on what another
+# left behind fails; every test starts from reset module state
+# (platform/tests/forget_between_tests.cpp).
 function(vx_add_tests name)
   if(NOT VX_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/platform/tests/forget_between_tests.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vx_platform GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VX_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     VX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # The whole-binary runs work, and keep their temporary files, in
+  # directories of their own, apart from the single tests running at the same
+  # time.
+  set(qt_env)
   if(T_QT)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(qt_env "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${qt_env}")
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
   endif()
+  foreach(run InOrder Shuffled)
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_${run})
+    file(MAKE_DIRECTORY ${dir})
+    set(args)
+    if(run STREQUAL "Shuffled")
+      set(args --gtest_shuffle --gtest_random_seed=1)
+    endif()
+    set(env "TMPDIR=${dir}" ${qt_env})
+    add_test(NAME ${name}.Whole${run} COMMAND ${name} ${args} WORKING_DIRECTORY ${dir})
+    set_tests_properties(${name}.Whole${run} PROPERTIES ENVIRONMENT "${env}")
+  endforeach()
 endfunction()

@@ -4,6 +4,7 @@
 #include "model/filenames.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -54,9 +55,12 @@ bool Report::Close() {
   return ok;
 }
 
+namespace {
+ModuleState<Report> g_reportStream;
+}  // namespace
+
 Report& ReportStream() {
-  static Report report;
-  return report;
+  return *g_reportStream;
 }
 
 std::FILE* OpenPrinter(int code, const std::string& firstName, const Date& date) {

@@ -5,6 +5,7 @@
 
 #include "display/view.h"
 #include "platform/dc.h"
+#include "platform/module_state.h"
 
 namespace vx {
 namespace {
@@ -13,9 +14,9 @@ struct RememberedRow {
   std::vector<Point3> points;
   bool held = false;
 };
+ModuleState<RememberedRow> g_previous;
 RememberedRow& Previous() {
-  static RememberedRow row;
-  return row;
+  return *g_previous;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 
 namespace vx {
@@ -28,9 +29,9 @@ struct UnderlayChoice {
   std::string path = "*.*";
   std::string ext;
 };
+ModuleState<UnderlayChoice> g_lastUnderlay;
 UnderlayChoice& LastUnderlay() {
-  static UnderlayChoice choice;
-  return choice;
+  return *g_lastUnderlay;
 }
 
 // Display > Hide lines: the lines listed are every line with data except the

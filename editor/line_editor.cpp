@@ -19,6 +19,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/resources.h"
 
 // MarkViewLines lives with Object > Body lines.
@@ -35,9 +36,9 @@ struct SaveAsChoices {
   std::string filter = ".LFT files (*.lft)|*.lft|All files (*.*)|*.*||";
   std::string name = "*.lft";
 };
+ModuleState<SaveAsChoices> g_saveAsState;
 SaveAsChoices& SaveAsState() {
-  static SaveAsChoices choices;
-  return choices;
+  return *g_saveAsState;
 }
 
 bool g_moveEndWarned = false;
@@ -103,9 +104,12 @@ std::string EditToolTip(int id) {
   return it == tips.end() ? std::string() : std::string(it->second);
 }
 
+namespace {
+ModuleState<std::array<RememberedLine, 3>> g_lastEdited;
+}  // namespace
+
 RememberedLine& LastEdited(EditMode mode) {
-  static std::array<RememberedLine, 3> remembered;
-  return remembered[static_cast<size_t>(mode)];
+  return (*g_lastEdited)[static_cast<size_t>(mode)];
 }
 
 CLineEditWnd* OpenEditor() { return g_editor; }

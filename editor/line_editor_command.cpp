@@ -8,6 +8,7 @@
 #include "formats/lft_file.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "wing/commands.h"
 
 namespace vx {
@@ -32,11 +33,11 @@ void EditWingLinesCommand(CommandContext& context) {
 
 namespace {
 
+ModuleState<Body> g_filletLines;
 // The control lines Edit > Fillet edits; they live for the run, so the
 // editor never works on lines freed under it.
 Body& FilletLines() {
-  static Body lines;
-  return lines;
+  return *g_filletLines;
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include "flap/commands.h"
 #include "flap/flap_window.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
 namespace {
+ModuleState<std::string> g_buildTravel;
 std::string& BuildTravel() {
-  static std::string name;
-  return name;
+  return *g_buildTravel;
 }
 }  // namespace
 

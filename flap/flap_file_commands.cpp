@@ -19,6 +19,7 @@
 #include "model/filenames.h"
 #include "platform/backend.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -40,11 +41,11 @@ double BLToleranceOf(UnitSystem units) {
   return 0.01;
 }
 
+ModuleState<NewFlapValues> g_newFlapValues;
 }  // namespace
 
 NewFlapValues& CFlapWnd::newFlapValues() {
-  static NewFlapValues values;
-  return values;
+  return *g_newFlapValues;
 }
 
 void CFlapWnd::SetBLTolerance() { s_.BLTolerance = BLToleranceOf(ctx_.records.units); }

@@ -14,6 +14,7 @@
 #include "model/filenames.h"
 #include "model/tokenizer.h"
 #include "platform/dialog.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -32,9 +33,9 @@ struct FlapNoseSettings {
   double flapChord = 1.0;
 };
 
+ModuleState<FlapNoseSettings> g_settingsOfRun;
 FlapNoseSettings& SettingsOfRun() {
-  static FlapNoseSettings settings;
-  return settings;
+  return *g_settingsOfRun;
 }
 
 class CFlapNoseDlg : public Dialog {

@@ -9,6 +9,7 @@
 #include "model/wing.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
@@ -104,14 +105,19 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
   return result;
 }
 
+namespace {
+struct Lips {
+  fs::FileStamp stamp;
+  Point2 upper, lower;
+};
+// The lips read, one entry per file name; the program's one thread reads
+// it. A few section files are in use at a time: past kMaxFiles it starts
+// afresh.
+ModuleState<std::unordered_map<std::string, Lips>> g_knownLips;
+}  // namespace
+
 int ReadSdLips(const std::string& name, Point2& upper, Point2& lower) {
-  struct Lips {
-    fs::FileStamp stamp;
-    Point2 upper, lower;
-  };
-  // One entry per file name; the program's one thread reads it. A few
-  // section files are in use at a time: past kMaxFiles it starts afresh.
-  static std::unordered_map<std::string, Lips> known;
+  std::unordered_map<std::string, Lips>& known = *g_knownLips;
   constexpr size_t kMaxFiles = 64;
   std::string path = WithSdExt(name, ".SD");
   fs::FileStamp stamp;

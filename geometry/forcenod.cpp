@@ -4,14 +4,18 @@
 #include <cmath>
 
 #include "geometry/crossing.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
 ForcedNodeRows::ForcedNodeRows() { endpoints.fill(Point2{NoVal, NoVal}); }
 
+namespace {
+ModuleState<ForcedNodeRows> g_keptForcedNodeRows;
+}  // namespace
+
 ForcedNodeRows& KeptForcedNodeRows() {
-  static ForcedNodeRows rows;
-  return rows;
+  return *g_keptForcedNodeRows;
 }
 
 int ForcedNodesFromRows(double tolerance, const SectionParts& parts, ForcedNodes& record,

@@ -7,6 +7,7 @@
 #include "geometry/crossing.h"
 #include "geometry/curves.h"
 #include "geometry/plane.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 #include "platform/messages.h"
 
@@ -87,16 +88,19 @@ int StraightNodes(std::vector<Point3>& list, const SectionParts& parts, double f
   return static_cast<int>(list.size());
 }
 
+ModuleState<ForcedNodes> g_starboardForcedNodes;
 }  // namespace
 
 ForcedNodes& StarboardForcedNodes() {
-  static ForcedNodes record;
-  return record;
+  return *g_starboardForcedNodes;
 }
 
+namespace {
+ModuleState<ForcedNodes> g_portForcedNodes;
+}  // namespace
+
 ForcedNodes& PortForcedNodes() {
-  static ForcedNodes record;
-  return record;
+  return *g_portForcedNodes;
 }
 
 double NodeDist(const Point3& p, const Point2& q) {

@@ -14,6 +14,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -39,9 +40,9 @@ struct AssembleSettings {
   std::vector<std::string> patchList;
 };
 
+ModuleState<AssembleSettings> g_settings;
 AssembleSettings& Settings() {
-  static AssembleSettings settings;
-  return settings;
+  return *g_settings;
 }
 
 class CAssembleDlg : public Dialog {

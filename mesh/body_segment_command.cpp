@@ -10,6 +10,7 @@
 #include "mesh/typed_count.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -146,10 +147,11 @@ void CBodSegMeshDlg::OnCancel() {
   EndDialog(IDCANCEL);
 }
 
+ModuleState<BodySegmentChoices> g_choices;
+
 // What the command remembers between runs (not saved in vx.ini).
 BodySegmentChoices& Choices() {
-  static BodySegmentChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -196,9 +197,9 @@ void CBBoundedDlg::OnCancel() {
   EndDialog(IDCANCEL);
 }
 
+ModuleState<BoundedRegionChoices> g_choices;
 BoundedRegionChoices& Choices() {
-  static BoundedRegionChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 }  // namespace

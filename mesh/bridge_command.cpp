@@ -15,6 +15,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -35,9 +36,9 @@ struct BridgeSettings {
   int panels = 4;
 };
 
+ModuleState<BridgeSettings> g_settings;
 BridgeSettings& Settings() {
-  static BridgeSettings settings;
-  return settings;
+  return *g_settings;
 }
 
 std::string Lower(std::string s) {

@@ -10,6 +10,7 @@
 #include "mesh/typed_count.h"
 #include "model/tokenizer.h"
 #include "platform/dialog.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -92,9 +93,9 @@ class CDeflectFlapDlg : public Dialog {
   std::string shownBl_[2];
 };
 
+ModuleState<DeflectFlapChoices> g_choices;
 DeflectFlapChoices& Choices() {
-  static DeflectFlapChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -49,9 +50,9 @@ struct DiaphragmChoices {
   std::string browseExt = "cs";
 };
 
+ModuleState<DiaphragmChoices> g_choices;
 DiaphragmChoices& Choices() {
-  static DiaphragmChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 class CDiaframDlg : public Dialog {

@@ -9,6 +9,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -25,9 +26,9 @@ enum : int {
 // The radio buttons, in the order of the operations.
 constexpr int kOperationIds[] = {104, 105, 106, 132, 108, 114, 135, 115, 130};
 
+ModuleState<EditPatchSettings> g_settings;
 EditPatchSettings& Settings() {
-  static EditPatchSettings settings;
-  return settings;
+  return *g_settings;
 }
 
 // The name as OK takes it: capitals, the output directory in front when it

@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -37,9 +38,9 @@ struct LineGridChoices {
   int spacing = LineGridSpacing::Equal;
 };
 
+ModuleState<LineGridChoices> g_choices;
 LineGridChoices& Choices() {
-  static LineGridChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 class CLineGridDlg : public Dialog {

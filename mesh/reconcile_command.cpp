@@ -17,6 +17,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -32,9 +33,9 @@ struct ReconcileSettings {
   std::string adjustFile, neighbourFile;
 };
 
+ModuleState<ReconcileSettings> g_settings;
 ReconcileSettings& Settings() {
-  static ReconcileSettings settings;
-  return settings;
+  return *g_settings;
 }
 
 class CReconcileDlg : public Dialog {

@@ -21,6 +21,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -57,9 +58,9 @@ struct RootMeshSettings {
   std::string wingExt = "WI";
 };
 
+ModuleState<RootMeshSettings> g_settings;
 RootMeshSettings& Settings() {
-  static RootMeshSettings s;
-  return s;
+  return *g_settings;
 }
 
 // A limit box's text: a number when it starts like one, else a name.

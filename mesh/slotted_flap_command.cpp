@@ -21,6 +21,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wingshape/wing_lines.h"
@@ -39,16 +40,17 @@ enum : int {
 };
 }
 
+ModuleState<SlottedFlapSettings> g_settings;
 SlottedFlapSettings& Settings() {
-  static SlottedFlapSettings settings;
-  return settings;
+  return *g_settings;
 }
+
+ModuleState<std::string> g_lastBrowsed;
 
 // Where the browse starts: the current .WI directory the first time, the
 // last file chosen after that.
 std::string& LastBrowsed() {
-  static std::string last;
-  return last;
+  return *g_lastBrowsed;
 }
 
 // The path of the flap's .WI file: extension WI, the current .WI directory

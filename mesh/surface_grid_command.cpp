@@ -10,6 +10,7 @@
 #include "model/filenames.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
+#include "platform/module_state.h"
 
 namespace vx {
 namespace {
@@ -115,9 +116,9 @@ void CBGridDlg::OnCancel() {
   EndDialog(IDCANCEL);
 }
 
+ModuleState<SurfaceGridChoices> g_choices;
 SurfaceGridChoices& Choices() {
-  static SurfaceGridChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -53,9 +54,9 @@ struct TransitionSettings {
   std::string browseExt = "cs";  // the file dialogs start at the extension last chosen
 };
 
+ModuleState<TransitionSettings> g_settings;
 TransitionSettings& Settings() {
-  static TransitionSettings s;
-  return s;
+  return *g_settings;
 }
 
 // What one run uses: the dialog's choices on a run from the menu, the

@@ -9,6 +9,7 @@
 #include "mesh/wake.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -92,9 +93,9 @@ void CWakeMeshDlg::OnCancel() {
   EndDialog(IDCANCEL);
 }
 
+ModuleState<WakeChoices> g_choices;
 WakeChoices& Choices() {
-  static WakeChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/ribs.h"
@@ -58,9 +59,9 @@ double LastBreakSpan(const Wing& wing) {
   return wing.breakCount() > 0 ? SpanCoordinate(wing.breaks.back().axis, wing.spanAxis) : 0.0;
 }
 
+ModuleState<WingRegionChoices> g_choices;
 WingRegionChoices& Choices() {
-  static WingRegionChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 class CWingBoundMeshDlg : public Dialog {

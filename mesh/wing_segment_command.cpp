@@ -9,6 +9,7 @@
 #include "mesh/typed_count.h"
 #include "mesh/wing_segment.h"
 #include "platform/dialog.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -144,9 +145,9 @@ class CWingSegMeshDlg : public Dialog {
   bool* cancelled_;
 };
 
+ModuleState<WingSegmentChoices> g_choices;
 WingSegmentChoices& Choices() {
-  static WingSegmentChoices choices;
-  return choices;
+  return *g_choices;
 }
 
 }  // namespace

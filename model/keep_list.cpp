@@ -25,11 +25,11 @@ std::string Lower(std::string s) {
 bool SameNoCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
 
 // The private directories of the live keep lists, removed at any end of the
-// process that can be caught. Written only outside signal handlers.
-std::vector<std::string>& LiveDirectories() {
-  static std::vector<std::string> dirs;
-  return dirs;
-}
+// process that can be caught. Written only outside signal handlers. They are
+// the process's to remove, so no reset of the module state forgets them.
+constinit std::vector<std::string> g_liveDirectories;
+bool g_endHandlersInstalled = false;
+std::vector<std::string>& LiveDirectories() { return g_liveDirectories; }
 
 void RemoveLiveDirectories() {
   for (const std::string& d : LiveDirectories()) {
@@ -47,10 +47,8 @@ extern "C" void OnEndSignal(int sig) {
 }
 
 void InstallEndHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  LiveDirectories();  // built before the exit handler, so destroyed after it runs
+  if (g_endHandlersInstalled) return;
+  g_endHandlersInstalled = true;
   std::atexit(RemoveLiveDirectories);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     // A handler that someone else installed stays.

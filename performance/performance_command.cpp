@@ -23,6 +23,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
@@ -44,9 +45,9 @@ struct PerformanceState {
   bool takeoffStarted = false;
 };
 
+ModuleState<PerformanceState> g_state;
 PerformanceState& State() {
-  static PerformanceState state;
-  return state;
+  return *g_state;
 }
 
 namespace Ctl {

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/frame.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
@@ -31,9 +32,9 @@ struct ClockState {
   int64_t localBaseMs = 0;
 };
 
+ModuleState<ClockState> g_state;
 ClockState& State() {
-  static ClockState s;
-  return s;
+  return *g_state;
 }
 
 int64_t RealMs() {

@@ -3,13 +3,14 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
 namespace {
+ModuleState<std::string> g_dirStorage;
 std::string& DirStorage() {
-  static std::string dir;
-  return dir;
+  return *g_dirStorage;
 }
 
 // Paths are kept in 255-character buffers by the callers' records.

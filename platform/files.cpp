@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/file_faults.h"
+#include "platform/module_state.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -39,10 +40,10 @@ std::string WithSlash(std::string dir) {
 
 bool IsReadMode(const char* mode) { return mode[0] == 'r'; }
 
-std::uint64_t& Changes() {
-  static std::uint64_t count = 0;
-  return count;
-}
+// Only ever raised, so that a stamp never matches one taken before a change,
+// not even across a reset of the module state that keeps stamps.
+constinit std::uint64_t g_changes = 0;
+std::uint64_t& Changes() { return g_changes; }
 
 // Called before a file is written, replaced, renamed or removed, so that a
 // stamp taken before the change differs from one taken after it.
@@ -157,9 +158,9 @@ bool Rename(const std::string& from, const std::string& to) {
 }
 
 namespace {
+ModuleState<std::string> g_programDirStorage;
 std::string& ProgramDirStorage() {
-  static std::string dir;
-  return dir;
+  return *g_programDirStorage;
 }
 }  // namespace
 
@@ -221,9 +222,9 @@ enum class FaultStep { Write, Flush, Rename };
 struct Faults {
   int write = 0, flush = 0, rename = 0;
 };
+ModuleState<Faults> g_armedFaults;
 Faults& ArmedFaults() {
-  static Faults f;
-  return f;
+  return *g_armedFaults;
 }
 #endif
 

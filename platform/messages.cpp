@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
@@ -13,9 +14,9 @@ int g_busy = 0;
 int g_abortRequest = 0;
 
 namespace {
+ModuleState<std::string> g_titleStorage{std::string("vantrose")};
 std::string& TitleStorage() {
-  static std::string title = "vantrose";
-  return title;
+  return *g_titleStorage;
 }
 }  // namespace
 

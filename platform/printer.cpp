@@ -11,13 +11,14 @@
 
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
 namespace {
+ModuleState<std::string> g_override;
 std::string& Override() {
-  static std::string path;
-  return path;
+  return *g_override;
 }
 
 bool IsPrn(const std::string& name) {
@@ -48,11 +49,11 @@ bool PrintSpool(const std::string& path) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+ModuleState<std::string> g_printerDevice{std::string("PRN")};
 }  // namespace
 
 std::string& PrinterDevice() {
-  static std::string device = "PRN";
-  return device;
+  return *g_printerDevice;
 }
 
 void SetPrinterOverride(const std::string& path) { Override() = path; }

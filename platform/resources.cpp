@@ -319,10 +319,10 @@ bool ParseResources(std::string_view text, std::string_view source, Resources& o
 }
 
 namespace {
-std::vector<EmbeddedFile>& Registered() {
-  static std::vector<EmbeddedFile> files;
-  return files;
-}
+// Filled by the files' own initialisation before main and never changed
+// after: constant-initialised so that it exists before the first of them.
+constinit std::vector<EmbeddedFile> g_registered;
+std::vector<EmbeddedFile>& Registered() { return g_registered; }
 }  // namespace
 
 void RegisterEmbeddedFile(const EmbeddedFile& file) { Registered().push_back(file); }

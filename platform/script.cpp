@@ -1,5 +1,7 @@
 #include "platform/script.h"
 
+#include "platform/module_state.h"
+
 namespace vx {
 
 namespace {
@@ -95,9 +97,12 @@ std::string ScriptAnswer::Describe() const {
   return {};
 }
 
+namespace {
+ModuleState<Script> g_script;
+}  // namespace
+
 Script& Script::Get() {
-  static Script script;
-  return script;
+  return *g_script;
 }
 
 DialogAnswer& Script::Dialog(std::string templateName) {

@@ -1,14 +1,15 @@
 #include "shell/clock.h"
 
 #include "platform/clock.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 
 namespace vx {
 namespace {
 
+ModuleState<std::function<WallTime()>> g_clock;
 std::function<WallTime()>& Clock() {
-  static std::function<WallTime()> clock;
-  return clock;
+  return *g_clock;
 }
 
 // The backend's clock: real time in the program, virtual time in scripted runs.

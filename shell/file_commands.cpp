@@ -16,6 +16,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 #include "shell/data_load.h"
 #include "shell/main_wnd.h"
@@ -35,9 +36,9 @@ struct FileCommandState {
   int wingSaved = 0;
   BldFlapFiles flaps;                  // flap files named by the last build file
 };
+ModuleState<FileCommandState> g_state;
 FileCommandState& State() {
-  static FileCommandState state;
-  return state;
+  return *g_state;
 }
 
 std::string BaseName(const std::string& path) {

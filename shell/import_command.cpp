@@ -9,6 +9,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 #include "shell/main_wnd.h"
 
@@ -21,11 +22,11 @@ std::string Upper(std::string s) {
   return s;
 }
 
+ModuleState<ImportName> g_rememberedImport;
 }  // namespace
 
 ImportName& RememberedImport() {
-  static ImportName name;
-  return name;
+  return *g_rememberedImport;
 }
 
 bool ReadPatchList(const std::string& path, std::vector<Patch>& patches) {

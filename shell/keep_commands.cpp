@@ -8,6 +8,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "shell/main_wnd.h"
@@ -75,11 +76,11 @@ std::string Lower(std::string s) {
   return s;
 }
 
+ModuleState<SaveOutputChoices> g_saveChoices;
 }  // namespace
 
 SaveOutputChoices& SaveChoices() {
-  static SaveOutputChoices choices;
-  return choices;
+  return *g_saveChoices;
 }
 
 void ProposeSaveChoices(const DisplayList& list, SaveOutputChoices& choices) {

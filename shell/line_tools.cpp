@@ -3,6 +3,7 @@
 #include <string>
 
 #include "geometry/plane.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "shell/main_wnd.h"
@@ -24,11 +25,11 @@ std::string FieldText(double value) {
   return value == NoVal ? std::string() : StrFormat("%.*f", DisplayDecimals(), value);
 }
 
+ModuleState<InterpolateValues> g_keptInterpolateValues{InterpolateValues{NoVal, NoVal, NoVal, NoVal, NoVal, NoVal}};
 }  // namespace
 
 InterpolateValues& KeptInterpolateValues() {
-  static InterpolateValues values{NoVal, NoVal, NoVal, NoVal, NoVal, NoVal};
-  return values;
+  return *g_keptInterpolateValues;
 }
 
 // ---- Interpolate -------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "shell/data_load.h"
@@ -31,16 +32,19 @@ constexpr const char* kNewName = "NEW";
 
 bool Finite(const Point3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
+ModuleState<NewBodyShape> g_newBodySettings;
 }  // namespace
 
 NewBodyShape& NewBodySettings() {
-  static NewBodyShape shape;
-  return shape;
+  return *g_newBodySettings;
 }
 
+namespace {
+ModuleState<NewWingShape> g_newWingSettings;
+}  // namespace
+
 NewWingShape& NewWingSettings() {
-  static NewWingShape shape;
-  return shape;
+  return *g_newWingSettings;
 }
 
 // ---------------------------------------------------------------- NSTRIPS

@@ -14,6 +14,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "shell/main_wnd.h"
@@ -79,19 +80,25 @@ bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
   return true;
 }
 
+ModuleState<ReverseValues> g_keptReverseValues;
 }  // namespace
 
 ReverseValues& KeptReverseValues() {
-  static ReverseValues v;
-  return v;
+  return *g_keptReverseValues;
 }
+namespace {
+ModuleState<RotateValues> g_keptRotateValues;
+}  // namespace
+
 RotateValues& KeptRotateValues() {
-  static RotateValues v;
-  return v;
+  return *g_keptRotateValues;
 }
+namespace {
+ModuleState<TranslateValues> g_keptTranslateValues;
+}  // namespace
+
 TranslateValues& KeptTranslateValues() {
-  static TranslateValues v;
-  return v;
+  return *g_keptTranslateValues;
 }
 
 // ---- the tools ---------------------------------------------------------

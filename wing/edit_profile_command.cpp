@@ -21,6 +21,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -71,9 +72,9 @@ struct ProfileSettings {
   double leY = 0.0;
   int foreOnly = 0;
 };
+ModuleState<ProfileSettings> g_remembered;
 ProfileSettings& Remembered() {
-  static ProfileSettings settings;
-  return settings;
+  return *g_remembered;
 }
 
 // The values set afresh on every run.

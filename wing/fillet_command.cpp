@@ -28,6 +28,7 @@
 #include "platform/frame.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -48,16 +49,17 @@ struct FilletSettings {
   std::string name;  // the remembered .WRF path
   int points = 5;
 };
+ModuleState<FilletSettings> g_settings;
 FilletSettings& Settings() {
-  static FilletSettings s;
-  return s;
+  return *g_settings;
 }
+
+ModuleState<Body> g_editedFilletLines;
 
 // The control lines the FILLET dialog hands to the line editor; they live
 // for the run, so the editor never works on lines freed under it.
 Body& EditedFilletLines() {
-  static Body lines;
-  return lines;
+  return *g_editedFilletLines;
 }
 
 // A bare .WRF name lives in the current .WI directory (as SaveWrf puts it).

@@ -17,6 +17,7 @@
 #include "geometry/transform.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -85,9 +86,9 @@ void Decode(const std::vector<double>& v, RibRun& run) {
   for (size_t k = 0; k < static_cast<size_t>(n); ++k) run.planes.planes.push_back(PlaneAt(v, 8 + 6 * k));
   run.planes.added = static_cast<int>(n);
 }
+ModuleState<RibSettings> g_settings;
 RibSettings& Settings() {
-  static RibSettings s;
-  return s;
+  return *g_settings;
 }
 
 class CRibDlg : public Dialog {

@@ -21,6 +21,7 @@
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -41,9 +42,9 @@ struct SparSettings {
   double start = 0.0, stop = 0.0, incr = 0.0;
   bool trueView = false;
 };
+ModuleState<SparSettings> g_settings;
 SparSettings& Settings() {
-  static SparSettings s;
-  return s;
+  return *g_settings;
 }
 
 class CSparDlg : public Dialog {

@@ -17,6 +17,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -36,9 +37,9 @@ struct TankState {
   bool firstRun = true;
   std::string saveExtension = "tnk";
 };
+ModuleState<TankState> g_state;
 TankState& State() {
-  static TankState state;
-  return state;
+  return *g_state;
 }
 
 // The wing file's base name: no directory, no extension.

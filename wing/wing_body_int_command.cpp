@@ -18,6 +18,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -54,9 +55,9 @@ struct WingIntSettings {
   int upper = 0, lower = 0;
   int foreToAft = 0, aftToFore = 0;
 };
+ModuleState<WingIntSettings> g_settings;
 WingIntSettings& Settings() {
-  static WingIntSettings s;
-  return s;
+  return *g_settings;
 }
 
 class CWingIntDlg : public Dialog {

@@ -4,6 +4,7 @@
 // not reset the request; an applied change marks the data set as changed.
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -25,9 +26,9 @@ struct MirrorChoice {
   int kind = WingMirrorNone;
   double plane = 0.0;
 };
+ModuleState<MirrorChoice> g_rememberedMirror;
 MirrorChoice& RememberedMirror() {
-  static MirrorChoice choice;
-  return choice;
+  return *g_rememberedMirror;
 }
 
 class CWingDimsDlg : public Dialog {

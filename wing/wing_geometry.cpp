@@ -6,6 +6,7 @@
 #include "geometry/airfoil.h"
 #include "geometry/plane.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "wingshape/wingsec.h"
 
 namespace vx {
@@ -69,11 +70,11 @@ struct Geometry {
   }
 };
 
+ModuleState<WingRefValues> g_currentWingRefValues;
 }  // namespace
 
 WingRefValues& CurrentWingRefValues() {
-  static WingRefValues values;
-  return values;
+  return *g_currentWingRefValues;
 }
 
 double PanelMac(double a, double b) {

@@ -17,6 +17,7 @@
 #include "display/line_displays.h"
 #include "display/object_command.h"
 #include "platform/file_dialogs.h"
+#include "platform/module_state.h"
 #include "wing/commands.h"
 #include "wing/wing_lines.h"
 
@@ -25,10 +26,10 @@ namespace {
 
 constexpr const char* kSdFilter = "Section data files (*.sd)|*.sd||";
 
+ModuleState<std::string> g_rememberedSection;
 // The path last chosen in the filed-section dialog, for the next dialog.
 std::string& RememberedSection() {
-  static std::string path;
-  return path;
+  return *g_rememberedSection;
 }
 
 void WingLines(CommandContext& c, bool all) {

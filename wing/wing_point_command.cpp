@@ -6,6 +6,7 @@
 
 #include "platform/dialog.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -22,9 +23,9 @@ struct QueryPoint {
   double fs = NoVal;
   double span = NoVal;
 };
+ModuleState<QueryPoint> g_rememberedPoint;
 QueryPoint& RememberedPoint() {
-  static QueryPoint point;
-  return point;
+  return *g_rememberedPoint;
 }
 
 // A field's number, NoVal when it is empty or holds none.

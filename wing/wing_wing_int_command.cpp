@@ -15,6 +15,7 @@
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -48,9 +49,9 @@ struct WingWingSettings {
   bool includeRibs = false;
   bool half = false;
 };
+ModuleState<WingWingSettings> g_settings;
 WingWingSettings& Settings() {
-  static WingWingSettings s;
-  return s;
+  return *g_settings;
 }
 
 class CWingWingDlg : public Dialog {

@@ -17,6 +17,7 @@
 #include "formats/sd_file.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "formats/sense.h"
 
 namespace vx {
@@ -44,7 +45,7 @@ struct CachedSection {
 
 // Break sections read from their files, by path (and respacing); the
 // program's one thread reads it.
-std::unordered_map<std::string, CachedSection> breakSections;
+ModuleState<std::unordered_map<std::string, CachedSection>> g_breakSections;
 
 // The section of a break read from its file, with its point count; empty
 // after "%s not found" or "%s is defective".
@@ -62,6 +63,7 @@ std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& di
   fs::FileStamp stamp;
   const bool stamped = fs::StampOf(path, stamp);
   const std::string key = respaceTo59 ? path + "\n59" : path;
+  std::unordered_map<std::string, CachedSection>& breakSections = *g_breakSections;
   if (stamped) {
     const auto it = breakSections.find(key);
     if (it != breakSections.end() && it->second.stamp == stamp) return it->second.points;

@@ -5,13 +5,17 @@
 
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/module_state.h"
 #include "platform/user_steps.h"
 
 namespace vx {
 
+namespace {
+ModuleState<HeadlessBackend> g_headless;
+}  // namespace
+
 HeadlessBackend& Headless() {
-  static HeadlessBackend backend;
-  return backend;
+  return *g_headless;
 }
 
 // ---------------------------------------------------------------- messages

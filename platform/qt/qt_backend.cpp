@@ -22,6 +22,7 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/module_state.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/script.h"
 
@@ -278,9 +279,12 @@ class QtBackend : public Backend {
 }  // namespace
 }  // namespace qt
 
+namespace {
+ModuleState<qt::QtBackend> g_qtBackendInstance;
+}  // namespace
+
 Backend& QtBackendInstance() {
-  static qt::QtBackend backend;
-  return backend;
+  return *g_qtBackendInstance;
 }
 
 struct QtApplication::Impl {

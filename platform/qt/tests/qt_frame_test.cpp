@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -213,7 +214,7 @@ TEST_F(QtFrame, InputReachesTheFrameAndScreenshotIsAPng) {
   frame.Ui().KillTimer(1);
   EXPECT_EQ(frame.timers.front(), 1);
 
-  const std::string path = std::string(VX_BUILD_DIR) + "/qt_frame_screenshot.png";
+  const std::string path = QDir::currentPath().toStdString() + "/qt_frame_screenshot.png";
   QFile::remove(QString::fromStdString(path));
   ASSERT_TRUE(frame.Ui().SaveScreenshot(path));
   QFile png(QString::fromStdString(path));

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
@@ -77,8 +78,8 @@ TEST(ListsOnQt, EveryColumnOfTheWidestTablesCanBeScrolledTo) {
       QWidget* box = QApplication::activeModalWidget();
       QListWidget* list = box ? box->findChild<QListWidget*>() : nullptr;
       if (list) {
-        // The picture is kept beside the test program.
-        box->grab().toImage().save(QString(VX_BUILD_DIR) + "/perflist_" + QString::fromStdString(lines.front()) + ".png");
+        // The picture is kept in the directory the test runs in.
+        box->grab().toImage().save(QDir::currentPath() + "/perflist_" + QString::fromStdString(lines.front()) + ".png");
         const int reach = list->horizontalScrollBar()->maximum() + list->viewport()->width();
         widest = std::max(widest, reach);
         viewport = list->viewport()->width();

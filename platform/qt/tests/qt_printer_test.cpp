@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <cmath>
 #include <string>
@@ -12,7 +13,7 @@ using namespace vx;
 namespace {
 
 TEST(QtPrinter, HiMetricPdfPageIsTrueToScale) {
-  const std::string path = std::string(VX_BUILD_DIR) + "/qt_himetric.pdf";
+  const std::string path = QDir::currentPath().toStdString() + "/qt_himetric.pdf";
   auto dc = CurrentBackend().CreatePdfPrinter(path);
   ASSERT_NE(dc, nullptr);
   auto& printer = static_cast<qt::PrinterDC&>(*dc).Printer();

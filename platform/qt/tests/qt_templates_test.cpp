@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -191,7 +192,7 @@ TEST(DialogTemplatesOnQt, PerformanceDialogShowsItsTrackbars) {
       for (QSlider* s : box->findChildren<QSlider*>())
         if (s->orientation() == Qt::Vertical) ++vertical;
       const QImage shot = box->grab().toImage();
-      shot.save(QString(VX_BUILD_DIR) + "/perform.png");
+      shot.save(QDir::currentPath() + "/perform.png");
       for (int y = 0; y < shot.height(); y += 3)
         for (int x = 0; x < shot.width(); x += 3) colours.insert(shot.pixel(x, y));
     }

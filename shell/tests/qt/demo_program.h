@@ -11,10 +11,10 @@
 
 namespace vx::test {
 
-// Copies the demo set of fixtures/pod_demo/ into `name` under the build directory and makes it the
-// program's directory, with the script queue off (a person's run).
+// Copies the demo set of fixtures/pod_demo/ into `name` under the directory the test runs in and
+// makes it the program's directory, with the script queue off (a person's run).
 inline void UseDemoProgramDir(const char* name) {
-  const std::filesystem::path dir = std::filesystem::path(VX_BUILD_DIR) / name;
+  const std::filesystem::path dir = std::filesystem::current_path() / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   for (const auto& entry : std::filesystem::directory_iterator(std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo"))

@@ -47,7 +47,7 @@ TEST(MainWindowOnQt, StartsOnTheDemoSetWithItsBarsAndAPaintedView) {
   ASSERT_NE(status, nullptr);
   EXPECT_TRUE(status->isVisible());
 
-  const std::string path = (std::filesystem::path(VX_BUILD_DIR) / "main_window.png").string();
+  const std::string path = (std::filesystem::current_path() / "main_window.png").string();
   ASSERT_TRUE(wnd.Ui().SaveScreenshot(path));
   QImage shot(QString::fromStdString(path));
   ASSERT_FALSE(shot.isNull());

@@ -60,7 +60,7 @@ class PlotPdf : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(std::system("command -v pdftoppm > /dev/null"), 0) << "pdftoppm is missing: run scripts/setup";
-    dir = std::filesystem::path(VX_BUILD_DIR) /
+    dir = std::filesystem::current_path() /
           ("plot_pdf_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
