@@ -43,9 +43,15 @@ class Scripted : public ::testing::Test {
   Script& script = Script::Get();
 };
 
-// Runs `act` on the dialog that is open next, once its event loop runs.
-void WhenOpen(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(0, [act] { act(QApplication::activeModalWidget()); });
+// Runs `act` on the dialog that is open next, once its event loop runs. A
+// timer can fire before the dialog has become the active modal window on a
+// busy machine: it then tries again, for up to about five seconds.
+void WhenOpen(std::function<void(QWidget*)> act, int tries = 500) {
+  QTimer::singleShot(tries == 500 ? 0 : 10, [act, tries] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (w == nullptr && tries > 1) return WhenOpen(act, tries - 1);
+    act(w);
+  });
 }
 
 void Key(QWidget* w, Qt::Key key) {
