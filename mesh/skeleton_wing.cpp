@@ -132,18 +132,15 @@ int WriteSkeletonPatch(std::FILE* f, const Wing& wing, const SkeletonRequest& rq
 
 int WriteSkeletonWing(const Wing& wing, const std::string& outputName, const SkeletonRequest& rq) {
   const std::string path = SetExt(outputName, "PCH");
-  fs::File f = fs::Open(path, "w");
-  if (!f) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
     ShowMessage(StrFormat("Can't open %s", ToUpper(path).c_str()));
     return 0;
   }
-  if (WriteSkeletonPatch(f.get(), wing, rq) == 0) {
-    // Nothing of use was written: leave no empty patch file behind.
-    f.reset();
-    fs::Remove(path);
-    return 0;
-  }
-  return 1;
+  // Nothing of use written: the new text is abandoned, so no empty patch
+  // file is left behind and an older file of the name stays as it was.
+  if (WriteSkeletonPatch(out.Get(), wing, rq) == 0) return 0;
+  return CommitReplacing(out, path);
 }
 
 }  // namespace vx

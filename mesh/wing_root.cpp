@@ -407,20 +407,22 @@ int Transita(WingRootRun& run) {
   if (joined.empty()) joined = "rootmesh.pch";
   if (!HasDir(joined)) PrependDir(joined, outputDir);
   {
-    fs::File out = fs::Open(joined, "wb");
-    if (!out) {
+    // The joined file takes the place of an older one only once complete
+    // (a drawing's scratch file is not flushed to disk).
+    fs::ReplacingFile out(joined, !drawing);
+    if (!out.IsOpen()) {
       ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(joined).c_str()));
       return 0;
     }
     std::vector<std::string> order;
     for (int zone : {Fore, Mid, Aft})
       for (int s = 0; s < 2; ++s) order.push_back(pieces.Path(zone, s));
-    if (!pieces.JoinInto(out.get(), order)) {
-      out.reset();
-      fs::Remove(joined);
+    if (!pieces.JoinInto(out.Get(), order)) {
+      out.Discard();
       ShowMessage(StrFormat("Unable to write %s", fs::UpperName(joined).c_str()));
       return 0;
     }
+    if (CommitReplacing(out, joined) == 0) return 0;
   }
   if (drawing) {
     show(joined);

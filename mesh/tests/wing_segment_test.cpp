@@ -18,6 +18,7 @@
 #include "formats/sd_file.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/patch_check.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "formats/text_lines.h"
 #include "formats/wi_file.h"
@@ -411,6 +412,24 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
   script.Message(MsgResult::Ok, "Skeleton span is zero");
   EXPECT_EQ(WriteSkeletonWing(data.wing, dir / "FLAT", rq), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "FLAT.PCH"));
+}
+
+// A skeleton over an older file: each failing step of the replacement
+// leaves the old file as it was and is said; a refused skeleton leaves it
+// too.
+TEST_F(WingSegmentTest, ASkeletonReplacesAnOldFileWholeOrNotAtAll) {
+  Load({0, 20, 50});
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  const std::string faults = dir / "faults";
+  test::CheckReplacingWriters(
+      faults, {{"SKEL.PCH", [&](const std::string& p) { return WriteSkeletonWing(data.wing, p, Skeleton(10)) == 1; },
+                said("Unable to write "), said("Unable to replace ")}});
+  test::WriteAll(faults + "/SKEL.PCH", "the old version\n");
+  SkeletonRequest rq = Skeleton(8);
+  rq.rootFile = dir / "none.tmp";
+  script.Message(MsgResult::Ok, "Can't find " + ToUpper(dir / "none.tmp"));
+  EXPECT_EQ(WriteSkeletonWing(data.wing, faults + "/SKEL", rq), 0);
+  EXPECT_EQ(test::ReadAll(faults + "/SKEL.PCH"), "the old version\n");
 }
 
 }  // namespace
