@@ -273,11 +273,36 @@ std::string WslPath(const std::string& name, const std::string& outputDir) {
   return path;
 }
 
+// The wake's values as stored: those the dialog shows, and the sampling
+// step and row bunching of every mesh.
+WakeSetup StoredSetup(const Records& r) {
+  WakeSetup setup;
+  setup.aftFs = r.c(ConstSlot::WakeAftFs);
+  setup.downwash = r.c(ConstSlot::WakeDownwash);
+  setup.squeeze = r.c(ConstSlot::WakeSqueeze);
+  setup.yaw = r.c(ConstSlot::WakeYaw);
+  setup.rows = r.ic(IntSlot::Rows);
+  setup.increment = r.c(ConstSlot::Increment);
+  setup.ccc = r.c(ConstSlot::Ccc);
+  return setup;
+}
+
+void StoreSetup(Records& r, const WakeSetup& setup) {
+  r.c(ConstSlot::WakeAftFs) = setup.aftFs;
+  r.c(ConstSlot::WakeDownwash) = setup.downwash;
+  r.c(ConstSlot::WakeSqueeze) = setup.squeeze;
+  r.c(ConstSlot::WakeYaw) = setup.yaw;
+  r.ic(IntSlot::Rows) = setup.rows;
+}
+
 }  // namespace
 
-ObjectOutcome WingBodyWake(CommandContext& c, WakeChoices& choices, std::function<bool()> dialog) {
+ObjectOutcome WingBodyWake(CommandContext& c, WakeChoices& choices, std::function<bool(WakeSetup&)> dialog) {
   Records& r = c.records;
   WakeChoices run = choices;
+  // A replay builds from the stored values; a run from the menu from those
+  // typed.
+  WakeSetup setup = StoredSetup(r);
   std::vector<std::vector<Point3>> rows;
 
   ObjectCommand cmd;
@@ -287,7 +312,7 @@ ObjectOutcome WingBodyWake(CommandContext& c, WakeChoices& choices, std::functio
   cmd.guarded = false;
   if (dialog)
     cmd.dialog = [&] {
-      if (!dialog() || choices.wsl.empty()) return false;
+      if (!dialog(setup) || choices.wsl.empty()) return false;
       run = choices;
       return true;
     };
@@ -299,16 +324,10 @@ ObjectOutcome WingBodyWake(CommandContext& c, WakeChoices& choices, std::functio
     if (run.wsl.empty()) return false;
     std::vector<Point3> points;
     if (ReadWsl(WslPath(run.wsl, c.outputDir()), points) == 0) return false;
-    WakeSetup setup;
-    setup.aftFs = r.c(ConstSlot::WakeAftFs);
-    setup.downwash = r.c(ConstSlot::WakeDownwash);
-    setup.squeeze = r.c(ConstSlot::WakeSqueeze);
-    setup.yaw = r.c(ConstSlot::WakeYaw);
-    setup.rows = r.ic(IntSlot::Rows);
     setup.port = run.port != 0;
-    setup.increment = r.c(ConstSlot::Increment);
-    setup.ccc = r.c(ConstSlot::Ccc);
-    return WakeMesh(points, setup, rows, [](const std::string& text) { return AskOkCancel(text); }) == 1;
+    if (WakeMesh(points, setup, rows, [](const std::string& text) { return AskOkCancel(text); }) != 1) return false;
+    StoreSetup(r, setup);
+    return true;
   };
   cmd.draw = [&] { DrawWake(rows, r.option(OptionSlot::PrinterPage)); };
   cmd.save = [&] {

@@ -28,8 +28,8 @@ enum : int {
 class CWakeMeshDlg : public Dialog {
  public:
   explicit CWakeMeshDlg(Window* owner = nullptr) : Dialog("WAKEMESH", owner) {}
-  void SetUp(WakeChoices* choices, Records* records, std::string* label, int* cancelled) {
-    choices_ = choices, records_ = records, label_ = label, cancelled_ = cancelled;
+  void SetUp(WakeChoices* choices, WakeSetup* typed, int precision, std::string* label, int* cancelled) {
+    choices_ = choices, typed_ = typed, precision_ = precision, label_ = label, cancelled_ = cancelled;
   }
   bool OnInitDialog() override;
   void OnOK() override;
@@ -38,22 +38,23 @@ class CWakeMeshDlg : public Dialog {
 
  private:
   WakeChoices* choices_ = nullptr;
-  Records* records_ = nullptr;
+  WakeSetup* typed_ = nullptr;
+  int precision_ = 0;
   std::string* label_ = nullptr;
   int* cancelled_ = nullptr;
   std::string ext_ = "WSL";
 };
 
 bool CWakeMeshDlg::OnInitDialog() {
-  const Records& r = *records_;
-  const int d = r.precision;
+  const WakeSetup& t = *typed_;
+  const int d = precision_;
   SetItemText(WakeCtl::Wsl, choices_->wsl);
   SetItemText(WakeCtl::Label, *label_);
-  SetItemText(WakeCtl::AftFs, StrFormat("%.*f", d, r.c(ConstSlot::WakeAftFs)));
-  SetItemText(WakeCtl::Downwash, StrFormat("%.*f", d, r.c(ConstSlot::WakeDownwash)));
-  SetItemText(WakeCtl::Yaw, StrFormat("%.*f", d, r.c(ConstSlot::WakeYaw)));
-  SetItemText(WakeCtl::Squeeze, StrFormat("%.*f", d, r.c(ConstSlot::WakeSqueeze)));
-  SetItemText(WakeCtl::Rows, StrFormat("%d", r.ic(IntSlot::Rows)));
+  SetItemText(WakeCtl::AftFs, StrFormat("%.*f", d, t.aftFs));
+  SetItemText(WakeCtl::Downwash, StrFormat("%.*f", d, t.downwash));
+  SetItemText(WakeCtl::Yaw, StrFormat("%.*f", d, t.yaw));
+  SetItemText(WakeCtl::Squeeze, StrFormat("%.*f", d, t.squeeze));
+  SetItemText(WakeCtl::Rows, StrFormat("%d", t.rows));
   SetCheck(WakeCtl::Port, choices_->port ? 1 : 0);
   return true;
 }
@@ -68,20 +69,21 @@ void CWakeMeshDlg::OnControl(int id, Notify code) {
 }
 
 void CWakeMeshDlg::OnOK() {
-  Records& r = *records_;
   choices_->wsl = GetItemText(WakeCtl::Wsl, kField);
   const std::string label = GetItemText(WakeCtl::Label, kField);
   if (!label.empty()) *label_ = label;
-  const std::pair<int, int> numbers[] = {{WakeCtl::AftFs, ConstSlot::WakeAftFs},
-                                         {WakeCtl::Downwash, ConstSlot::WakeDownwash},
-                                         {WakeCtl::Yaw, ConstSlot::WakeYaw},
-                                         {WakeCtl::Squeeze, ConstSlot::WakeSqueeze}};
-  for (const auto& [id, slot] : numbers) {
+  // The typed values serve this run; the command stores them once the wake
+  // is built from them.
+  const std::pair<int, double*> numbers[] = {{WakeCtl::AftFs, &typed_->aftFs},
+                                             {WakeCtl::Downwash, &typed_->downwash},
+                                             {WakeCtl::Yaw, &typed_->yaw},
+                                             {WakeCtl::Squeeze, &typed_->squeeze}};
+  for (const auto& [id, value] : numbers) {
     const std::string text = GetItemText(id, kField);
-    if (!text.empty()) r.c(slot) = TextToDouble(text);
+    if (!text.empty()) *value = TextToDouble(text);
   }
   const std::string rows = GetItemText(WakeCtl::Rows, kField);
-  if (!rows.empty()) r.ic(IntSlot::Rows) = TextToInt(rows);
+  if (!rows.empty()) typed_->rows = TextToInt(rows);
   choices_->port = GetCheck(WakeCtl::Port) ? 1 : 0;
   *cancelled_ = choices_->wsl.empty() ? 1 : 0;
   EndDialog(IDOK);
@@ -99,10 +101,10 @@ WakeChoices& Choices() {
 
 }  // namespace
 
-bool AskWake(CommandContext& context, WakeChoices& choices) {
+bool AskWake(CommandContext& context, WakeChoices& choices, WakeSetup& typed) {
   int cancelled = 1;
   CWakeMeshDlg dlg(context.owner);
-  dlg.SetUp(&choices, &context.records, &context.label, &cancelled);
+  dlg.SetUp(&choices, &typed, context.records.precision, &context.label, &cancelled);
   dlg.DoModal();
   return cancelled == 0;
 }
@@ -111,7 +113,7 @@ WakeChoices& RememberedWake() { return Choices(); }
 
 void WakeCommand(CommandContext& context) {
   WakeChoices& choices = Choices();
-  WingBodyWake(context, choices, [&] { return AskWake(context, choices); });
+  WingBodyWake(context, choices, [&](WakeSetup& typed) { return AskWake(context, choices, typed); });
 }
 
 }  // namespace vx
