@@ -319,31 +319,34 @@ void WriteRegionRows(const Records& r, SaveForm saveForm, std::FILE* f, bool app
   const int m = static_cast<int>(rows.size());
   const int n = m > 0 ? static_cast<int>(rows.front().size()) : 0;
   const bool port = r.option(OptionSlot::PortOnly) != 0;
+  SaveWriter w(out.form, f, r.fieldWidth, r.precision);
   if (out.form == SaveForm::Dxf) {
-    if (!appending) DxfBegin(f);
-    DxfPolyline(f, appending);
-    DxfPolyFlags(kDxfMesh, m, n, f);
+    // One polygon mesh of the rows; a port mesh runs each row the other way.
+    w.dxfKind = kDxfMesh;
+    w.meshRows = m;
+    w.meshColumns = n;
+    w.Head(appending);
+    w.BeginLine();
     for (const std::vector<Point3>& row : rows) {
       if (port)
-        for (auto p = row.rbegin(); p != row.rend(); ++p) DxfVertex(*p, kDxfMesh, r.precision, f);
+        w.Points(std::vector<Point3>(row.rbegin(), row.rend()));
       else
-        for (const Point3& p : row) DxfVertex(p, kDxfMesh, r.precision, f);
+        w.Points(row);
     }
-    DxfSeqend(f);
-    DxfEnd(f);
+    w.EndLine();
+    w.Tail();
     return;
   }
-  PointRowForm form;
-  form.dims = 3;
-  form.script = out.form == SaveForm::Script;
-  form.width = r.fieldWidth;
-  form.decimals = r.precision;
-  if (out.form == SaveForm::Script) std::fprintf(f, "3DMESH\n%d\n%d\n", m, n);
+  // Script: one 3DMESH of the rows; plain: a row a line, each closed by an
+  // empty line.
+  const bool script = out.form == SaveForm::Script;
+  if (script) std::fprintf(f, "3DMESH\n%d\n%d\n", m, n);
+  w.lineEnd = script ? "" : "\n";
   for (const std::vector<Point3>& row : rows) {
-    WritePoints(nullptr, row.data(), static_cast<int>(row.size()), 0, form, f, nullptr);
-    if (out.form != SaveForm::Script) std::fputs("\n", f);
+    w.Points(row);
+    w.EndLine();
   }
-  if (out.form == SaveForm::Script) std::fputs("\n", f);
+  w.Tail(script ? "\n" : "");
 }
 
 int BoundedRegionGrid(CommandContext& c, const BoundedRegionChoices& run) {
