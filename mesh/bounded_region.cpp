@@ -443,47 +443,4 @@ bool RestoreBoundedRegion(const std::vector<double>& s, BoundedRegionChoices& c)
   return true;
 }
 
-ObjectOutcome BoundedRegionMesh(CommandContext& c, BoundedRegionChoices& choices, std::function<bool()> dialog) {
-  Records& r = c.records;
-  if (!c.list.replaying && choices.step == NoVal) choices.step = r.c(ConstSlot::Step);
-  BoundedRegionChoices run = choices;
-
-  ObjectCommand cmd;
-  cmd.commandId = BoundedRegionCommandId;
-  cmd.family = FamilyBody;
-  if (dialog)
-    cmd.dialog = [&] {
-      if (!dialog()) return false;
-      r.SetFileName(LowerEdgeSlot, choices.lowerName);
-      r.SetFileName(UpperEdgeSlot, choices.upperName);
-      run = choices;
-      return true;
-    };
-  cmd.restore = [&](const std::vector<double>& settings) {
-    if (!RestoreBoundedRegion(settings, run)) run = choices;
-  };
-  cmd.compute = [&] {
-    // The edges come through the file-name slots, on a replay too.
-    run.lowerName = r.fileNames[LowerEdgeSlot];
-    run.upperName = r.fileNames[UpperEdgeSlot];
-    if (run.spacing == 3 && run.rows < 2) run.rows = 2;
-    r.option(RegionOption::MatchUpper) = run.matchUpper ? 1 : 0;
-    r.option(RegionOption::MatchLower) = !run.matchUpper && run.matchLower ? 1 : 0;
-    r.option(RegionOption::MatchBoth) = run.matchBoth ? 1 : 0;
-    r.ic(IntSlot::Count) = run.cols;
-    r.ic(IntSlot::Rows) = run.rows;
-    return true;
-  };
-  // The grid draws or saves what the request asks for; only a mesh that
-  // succeeded is recorded, so that a failed one is never replayed.
-  cmd.recorded = false;
-  cmd.draw = [&] {
-    if (BoundedRegionGrid(c, run) == 1 && RecordObject(c.list, BoundedRegionCommandId, FamilyBody, r, {}))
-      c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = BoundedRegionSettings(run);
-  };
-  cmd.save = [&] { BoundedRegionGrid(c, run); };
-  const ObjectOutcome outcome = RunObjectCommand(c, cmd);
-  return outcome;
-}
-
 }  // namespace vx
