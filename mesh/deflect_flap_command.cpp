@@ -223,15 +223,20 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
     // deflection turns the other way round it.
     in.deflection = in.limit[0] > in.limit[1] ? -run.deflection : run.deflection;
 
+    // Built: the counts, the options and the stations are kept; a refused
+    // run leaves them as they were.
+    std::vector<double> stations;
+    const int n = DeflectFlapSections(in, stations, sections);
+    if (n <= 0) return false;
     r.ic(IntSlot::Count) = run.panelsSpanwise;
     r.ic(IntSlot::Rows) = r.ic(IntSlot::Panels) = run.panelsChordwise + 1;
     r.ic(IntSlot::StationMode) = 0;
     r.option(kStabilizerOption) = run.stabilizer ? 1 : 0;
     r.option(RibOption::Descending) = run.reverse ? 1 : 0;
     r.option(OptionSlot::Patch) = 1;
-    const int n = DeflectFlapSections(in, c.stations.wing, sections);
+    c.stations.wing = std::move(stations);
     r.ic(IntSlot::WingStations) = n;
-    return n > 0;
+    return true;
   };
   cmd.draw = [&] {
     DisplayDC display(r.option(OptionSlot::PrinterPage));
