@@ -166,47 +166,65 @@ int SurfaceGridOutput(CommandContext& c, const SurfaceGridChoices& run) {
   return 1;
 }
 
+// The run's edges and sides as the records keep them: the edge names in
+// their file-name slots, the side and the surface as options.
+void StoreSurfaceGrid(Records& r, const SurfaceGridChoices& run) {
+  r.SetFileName(GridEdgeSlot::Right, run.right);
+  r.SetFileName(GridEdgeSlot::Upper, run.upper);
+  r.SetFileName(GridEdgeSlot::Left, run.left);
+  r.SetFileName(GridEdgeSlot::Lower, run.lower);
+  r.option(OptionSlot::StarboardOnly) = run.side == 0 ? 1 : 0;
+  r.option(OptionSlot::PortOnly) = run.side != 0 ? 1 : 0;
+  r.option(OptionSlot::FirstSurface) = run.surface == 0 ? 1 : 0;
+  r.option(OptionSlot::SecondSurface) = run.surface != 0 ? 1 : 0;
+}
+
 }  // namespace
 
 ObjectOutcome SurfaceGrid4Edges(CommandContext& c, SurfaceGridChoices& choices, std::function<bool()> dialog) {
   Records& r = c.records;
   SurfaceGridChoices run = choices;
+  // A run from the menu takes the edges typed; a replay those stored.
+  bool typed = false;
   ObjectCommand cmd;
   cmd.commandId = SurfaceGridCommandId;
   cmd.family = FamilyBody;
   if (dialog)
     cmd.dialog = [&] {
       if (!dialog()) return false;
-      r.SetFileName(GridEdgeSlot::Right, choices.right);
-      r.SetFileName(GridEdgeSlot::Upper, choices.upper);
-      r.SetFileName(GridEdgeSlot::Left, choices.left);
-      r.SetFileName(GridEdgeSlot::Lower, choices.lower);
+      // The names as a file-name slot carries them; they are stored once
+      // the grid is made.
       run = choices;
+      for (std::string* name : {&run.right, &run.upper, &run.left, &run.lower})
+        if (name->size() > MaxFileName) name->resize(MaxFileName);
+      typed = true;
       return true;
     };
   cmd.restore = [&](const std::vector<double>& settings) {
     if (!RestoreSurfaceGrid(settings, run)) run = choices;
   };
   cmd.compute = [&] {
-    // The edges come through the file-name slots, on a replay too.
-    run.right = r.fileNames[GridEdgeSlot::Right];
-    run.upper = r.fileNames[GridEdgeSlot::Upper];
-    run.left = r.fileNames[GridEdgeSlot::Left];
-    run.lower = r.fileNames[GridEdgeSlot::Lower];
-    r.option(OptionSlot::StarboardOnly) = run.side == 0 ? 1 : 0;
-    r.option(OptionSlot::PortOnly) = run.side != 0 ? 1 : 0;
-    r.option(OptionSlot::FirstSurface) = run.surface == 0 ? 1 : 0;
-    r.option(OptionSlot::SecondSurface) = run.surface != 0 ? 1 : 0;
+    // A replay's edges come through the file-name slots.
+    if (!typed) {
+      run.right = r.fileNames[GridEdgeSlot::Right];
+      run.upper = r.fileNames[GridEdgeSlot::Upper];
+      run.left = r.fileNames[GridEdgeSlot::Left];
+      run.lower = r.fileNames[GridEdgeSlot::Lower];
+    }
     return true;
   };
-  // Only a grid that was made is recorded, so that a failed one is never
-  // replayed.
+  // Only a grid that was made is stored and recorded, so that a failed one
+  // leaves the records as they were and is never replayed.
   cmd.recorded = false;
   cmd.draw = [&] {
-    if (SurfaceGridOutput(c, run) == 1 && RecordObject(c.list, SurfaceGridCommandId, FamilyBody, r, {}))
+    if (SurfaceGridOutput(c, run) != 1) return;
+    StoreSurfaceGrid(r, run);
+    if (RecordObject(c.list, SurfaceGridCommandId, FamilyBody, r, {}))
       c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = SurfaceGridSettings(run);
   };
-  cmd.save = [&] { SurfaceGridOutput(c, run); };
+  cmd.save = [&] {
+    if (SurfaceGridOutput(c, run) == 1) StoreSurfaceGrid(r, run);
+  };
   return RunObjectCommand(c, cmd);
 }
 
