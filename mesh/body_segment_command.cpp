@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "display/body_display.h"
+#include "display/export/section_writers.h"
 #include "mesh/body_segment.h"
 #include "mesh/commands.h"
 #include "mesh/typed_count.h"
@@ -169,6 +171,62 @@ BodySegmentChoices& RememberedBodySegment() { return Choices(); }
 void BodySegmentCommand(CommandContext& context) {
   BodySegmentChoices& choices = Choices();
   BodySegmentMesh(context, choices, [&] { return AskBodySegment(context, choices); });
+}
+
+ObjectOutcome BodySegmentMesh(CommandContext& c, BodySegmentChoices& choices, std::function<bool()> dialog) {
+  // The run's settings: the choices after the dialog, or on replay the
+  // settings the object was recorded with, so that a replay spaces and
+  // panels the mesh as it was drawn.
+  BodySegmentChoices run = choices;
+  std::vector<int> stripPanels;
+  bool ran = false;
+  if (!c.list.replaying) SeedBodySegment(choices, c.records);
+
+  ObjectCommand cmd;
+  cmd.commandId = BodySegmentCommandId;
+  cmd.family = FamilyBody;
+  if (dialog)
+    cmd.dialog = [&] {
+      if (!dialog()) return false;
+      run = choices;
+      return true;
+    };
+  cmd.restore = [&](const std::vector<double>& settings) {
+    if (!RestoreBodySegment(settings, run)) run = choices;
+  };
+  cmd.compute = [&] {
+    ran = true;
+    SetBodySegment(run, c.data, c.records, c.stations.body, stripPanels);
+    return true;
+  };
+  cmd.settings = [&] { return BodySegmentSettings(run); };
+  cmd.draw = [&] {
+    BodyDisplayRequest rq{c.data, c.records, c.stations.body};
+    rq.lineColor = c.lineColor;
+    rq.lineMarks = c.data.perLine;
+    rq.stripPanels = stripPanels;
+    rq.replaying = c.list.replaying != 0;
+    ShowBody(rq);
+  };
+  cmd.save = [&] {
+    SectionParts parts = PartsOf(c.data);
+    parts.precision = c.records.precision;
+    SectionWriteSetup setup;
+    setup.target = SaveTargetOf(c);
+    setup.stripPanels = stripPanels;
+    setup.replaying = true;
+    WriteSections(parts, c.stations.body, c.records, setup);
+  };
+  const ObjectOutcome outcome = RunObjectCommand(c, cmd);
+  if (ran) {
+    // Start and Stop keep the limits as typed, before the clamping.
+    Records& r = c.records;
+    if (run.fore != NoVal) r.c(ConstSlot::Start) = run.fore;
+    if (run.aft != NoVal) r.c(ConstSlot::Stop) = run.aft;
+    r.c(ConstSlot::Increment) = run.increment;
+    r.c(ConstSlot::Step) = run.step;
+  }
+  return outcome;
 }
 
 }  // namespace vx

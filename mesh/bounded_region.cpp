@@ -319,31 +319,34 @@ void WriteRegionRows(const Records& r, SaveForm saveForm, std::FILE* f, bool app
   const int m = static_cast<int>(rows.size());
   const int n = m > 0 ? static_cast<int>(rows.front().size()) : 0;
   const bool port = r.option(OptionSlot::PortOnly) != 0;
+  SaveWriter w(out.form, f, r.fieldWidth, r.precision);
   if (out.form == SaveForm::Dxf) {
-    if (!appending) DxfBegin(f);
-    DxfPolyline(f, appending);
-    DxfPolyFlags(kDxfMesh, m, n, f);
+    // One polygon mesh of the rows; a port mesh runs each row the other way.
+    w.dxfKind = kDxfMesh;
+    w.meshRows = m;
+    w.meshColumns = n;
+    w.Head(appending);
+    w.BeginLine();
     for (const std::vector<Point3>& row : rows) {
       if (port)
-        for (auto p = row.rbegin(); p != row.rend(); ++p) DxfVertex(*p, kDxfMesh, r.precision, f);
+        w.Points(std::vector<Point3>(row.rbegin(), row.rend()));
       else
-        for (const Point3& p : row) DxfVertex(p, kDxfMesh, r.precision, f);
+        w.Points(row);
     }
-    DxfSeqend(f);
-    DxfEnd(f);
+    w.EndLine();
+    w.Tail();
     return;
   }
-  PointRowForm form;
-  form.dims = 3;
-  form.script = out.form == SaveForm::Script;
-  form.width = r.fieldWidth;
-  form.decimals = r.precision;
-  if (out.form == SaveForm::Script) std::fprintf(f, "3DMESH\n%d\n%d\n", m, n);
+  // Script: one 3DMESH of the rows; plain: a row a line, each closed by an
+  // empty line.
+  const bool script = out.form == SaveForm::Script;
+  if (script) std::fprintf(f, "3DMESH\n%d\n%d\n", m, n);
+  w.lineEnd = script ? "" : "\n";
   for (const std::vector<Point3>& row : rows) {
-    WritePoints(nullptr, row.data(), static_cast<int>(row.size()), 0, form, f, nullptr);
-    if (out.form != SaveForm::Script) std::fputs("\n", f);
+    w.Points(row);
+    w.EndLine();
   }
-  if (out.form == SaveForm::Script) std::fputs("\n", f);
+  w.Tail(script ? "\n" : "");
 }
 
 int BoundedRegionGrid(CommandContext& c, const BoundedRegionChoices& run) {
@@ -438,49 +441,6 @@ bool RestoreBoundedRegion(const std::vector<double>& s, BoundedRegionChoices& c)
   c.matchBoth = static_cast<int>(s[5]);
   c.step = s[6];
   return true;
-}
-
-ObjectOutcome BoundedRegionMesh(CommandContext& c, BoundedRegionChoices& choices, std::function<bool()> dialog) {
-  Records& r = c.records;
-  if (!c.list.replaying && choices.step == NoVal) choices.step = r.c(ConstSlot::Step);
-  BoundedRegionChoices run = choices;
-
-  ObjectCommand cmd;
-  cmd.commandId = BoundedRegionCommandId;
-  cmd.family = FamilyBody;
-  if (dialog)
-    cmd.dialog = [&] {
-      if (!dialog()) return false;
-      r.SetFileName(LowerEdgeSlot, choices.lowerName);
-      r.SetFileName(UpperEdgeSlot, choices.upperName);
-      run = choices;
-      return true;
-    };
-  cmd.restore = [&](const std::vector<double>& settings) {
-    if (!RestoreBoundedRegion(settings, run)) run = choices;
-  };
-  cmd.compute = [&] {
-    // The edges come through the file-name slots, on a replay too.
-    run.lowerName = r.fileNames[LowerEdgeSlot];
-    run.upperName = r.fileNames[UpperEdgeSlot];
-    if (run.spacing == 3 && run.rows < 2) run.rows = 2;
-    r.option(RegionOption::MatchUpper) = run.matchUpper ? 1 : 0;
-    r.option(RegionOption::MatchLower) = !run.matchUpper && run.matchLower ? 1 : 0;
-    r.option(RegionOption::MatchBoth) = run.matchBoth ? 1 : 0;
-    r.ic(IntSlot::Count) = run.cols;
-    r.ic(IntSlot::Rows) = run.rows;
-    return true;
-  };
-  // The grid draws or saves what the request asks for; only a mesh that
-  // succeeded is recorded, so that a failed one is never replayed.
-  cmd.recorded = false;
-  cmd.draw = [&] {
-    if (BoundedRegionGrid(c, run) == 1 && RecordObject(c.list, BoundedRegionCommandId, FamilyBody, r, {}))
-      c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = BoundedRegionSettings(run);
-  };
-  cmd.save = [&] { BoundedRegionGrid(c, run); };
-  const ObjectOutcome outcome = RunObjectCommand(c, cmd);
-  return outcome;
 }
 
 }  // namespace vx

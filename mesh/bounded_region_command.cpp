@@ -219,4 +219,70 @@ void BoundedRegionCommand(CommandContext& context) {
   BoundedRegionMesh(context, choices, [&] { return AskBoundedRegion(context, choices); });
 }
 
+namespace {
+
+// The run's edges, match options and counts as the records keep them: the
+// edge names in their file-name slots, the counts in Count and Rows.
+void StoreBoundedRegion(Records& r, const BoundedRegionChoices& run) {
+  r.SetFileName(LowerEdgeSlot, run.lowerName);
+  r.SetFileName(UpperEdgeSlot, run.upperName);
+  r.option(RegionOption::MatchUpper) = run.matchUpper ? 1 : 0;
+  r.option(RegionOption::MatchLower) = !run.matchUpper && run.matchLower ? 1 : 0;
+  r.option(RegionOption::MatchBoth) = run.matchBoth ? 1 : 0;
+  r.ic(IntSlot::Count) = run.cols;
+  r.ic(IntSlot::Rows) = run.rows;
+}
+
+}  // namespace
+
+ObjectOutcome BoundedRegionMesh(CommandContext& c, BoundedRegionChoices& choices, std::function<bool()> dialog) {
+  Records& r = c.records;
+  if (!c.list.replaying && choices.step == NoVal) choices.step = r.c(ConstSlot::Step);
+  BoundedRegionChoices run = choices;
+  // A run from the menu takes the edges typed; a replay those stored.
+  bool typed = false;
+
+  ObjectCommand cmd;
+  cmd.commandId = BoundedRegionCommandId;
+  cmd.family = FamilyBody;
+  if (dialog)
+    cmd.dialog = [&] {
+      if (!dialog()) return false;
+      // The names as a file-name slot carries them; they are stored once
+      // the mesh is made.
+      run = choices;
+      for (std::string* name : {&run.lowerName, &run.upperName})
+        if (name->size() > MaxFileName) name->resize(MaxFileName);
+      typed = true;
+      return true;
+    };
+  cmd.restore = [&](const std::vector<double>& settings) {
+    if (!RestoreBoundedRegion(settings, run)) run = choices;
+  };
+  cmd.compute = [&] {
+    // A replay's edges come through the file-name slots.
+    if (!typed) {
+      run.lowerName = r.fileNames[LowerEdgeSlot];
+      run.upperName = r.fileNames[UpperEdgeSlot];
+    }
+    if (run.spacing == 3 && run.rows < 2) run.rows = 2;
+    return true;
+  };
+  // The grid draws or saves what the request asks for; only a mesh that
+  // succeeded is stored and recorded, so that a failed one leaves the
+  // records as they were and is never replayed.
+  cmd.recorded = false;
+  cmd.draw = [&] {
+    if (BoundedRegionGrid(c, run) != 1) return;
+    StoreBoundedRegion(r, run);
+    if (RecordObject(c.list, BoundedRegionCommandId, FamilyBody, r, {}))
+      c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = BoundedRegionSettings(run);
+  };
+  cmd.save = [&] {
+    if (BoundedRegionGrid(c, run) == 1) StoreBoundedRegion(r, run);
+  };
+  const ObjectOutcome outcome = RunObjectCommand(c, cmd);
+  return outcome;
+}
+
 }  // namespace vx

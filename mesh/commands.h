@@ -64,10 +64,12 @@ void SurfaceGridCommand(CommandContext& context);
 bool AskSurfaceGrid(CommandContext& context, SurfaceGridChoices& choices);
 SurfaceGridChoices& RememberedSurfaceGrid();
 // Object > Body mesh > Wing/body wake and Object > Wing mesh > Wing/body
-// wake (one command), its dialog and its remembered choices.
+// wake (one command), its dialog on `choices` and on the typed values, and
+// its remembered choices.
 struct WakeChoices;
+struct WakeSetup;
 void WakeCommand(CommandContext& context);
-bool AskWake(CommandContext& context, WakeChoices& choices);
+bool AskWake(CommandContext& context, WakeChoices& choices, WakeSetup& typed);
 WakeChoices& RememberedWake();
 
 }  // namespace vx

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/draw.h"
-#include "display/export/save_output.h"
-#include "display/line_displays.h"
-#include "display/listing.h"
-#include "display/view.h"
 #include "formats/patch_file.h"
 #include "formats/text_lines.h"
 #include "geometry/cosspace.h"
@@ -22,16 +17,12 @@
 #include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wing/ribs.h"
-#include "wing/wing_body_int.h"
-#include "wingshape/wing_lines.h"
 #include "wingshape/wingcut.h"
 
 namespace vx {
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308;
-// The output option that marks a stabilizer mesh from its root to its tip.
-constexpr int kStabilizerOption = 95;
 
 double TrailingEdgeX(const std::vector<Point3>& s) { return (s.front().x + s.back().x) / 2; }
 
@@ -256,144 +247,6 @@ bool RestoreDeflectFlap(const std::vector<double>& s, DeflectFlapChoices& c) {
   if (s[11] == 0) c.edgeName[0].clear();
   if (s[12] == 0) c.edgeName[1].clear();
   return true;
-}
-
-namespace {
-
-// Writes points as "%f %f %f" rows and a blank line; false when the file
-// cannot be made.
-bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
-  fs::File f = fs::Open(path, "w");
-  if (!f) return false;
-  for (const Point3& p : points) std::fprintf(f.get(), "%f %f %f\n", p.x, p.y, p.z);
-  std::fputs("\n", f.get());
-  return std::ferror(f.get()) == 0;
-}
-
-// The stabilizer's edges: its tip section and its intersection with the
-// body, written as point files whose names become the edge names.
-bool StabilizerEdges(CommandContext& c, DeflectFlapChoices& run) {
-  if (c.data.BodyCount == 0) {
-    ShowMessage("No body data");
-    return false;
-  }
-  const Wing& wing = c.data.wing;
-  const std::string tip = c.outputDir() + "tip.tmp", root = c.outputDir() + "root.tmp";
-  const WingBreak& last = wing.breaks.back();
-  if (!WritePointFile(tip, std::vector<Point3>(last.points.begin(), last.points.end()))) {
-    ShowMessage(StrFormat("Failed to open %s", ToUpper(tip).c_str()));
-    return false;
-  }
-  WingBodyRequest request;
-  request.perSurface = run.panelsChordwise + 1;
-  std::vector<Point3> curve;
-  if (WingBodyInt(PartsOf(c.data), wing, c.records, c.dirs, request, &curve, {}) == 0) return false;
-  if (!WritePointFile(root, curve)) {
-    ShowMessage(StrFormat("Failed to open %s", ToUpper(root).c_str()));
-    return false;
-  }
-  run.edgeName[0] = root;
-  run.edgeName[1] = tip;
-  run.align[0] = true;
-  run.align[1] = false;
-  return true;
-}
-
-}  // namespace
-
-ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, std::function<bool()> dialog) {
-  Records& r = c.records;
-  const Wing& wing = c.data.wing;
-  DeflectFlapChoices run = choices;
-  std::vector<std::vector<Point3>> sections;
-
-  ObjectCommand cmd;
-  cmd.commandId = DeflectFlapCommandId;
-  cmd.family = FamilyWing;
-  if (dialog)
-    cmd.dialog = [&] {
-      if (!dialog()) return false;
-      run = choices;
-      return true;
-    };
-  cmd.restore = [&](const std::vector<double>& settings) {
-    if (!RestoreDeflectFlap(settings, run)) run = choices;
-  };
-  cmd.settings = [&] { return DeflectFlapSettings(run); };
-  cmd.compute = [&] {
-    for (double h : run.hinge)
-      if (!(h >= 0.0 && h <= 1.0)) {
-        ShowMessage("Invalid hingeline location");
-        return false;
-      }
-    if (run.stabilizer && !c.list.replaying) {
-      if (!StabilizerEdges(c, run)) return false;
-      for (int e = 0; e < 2; ++e) {
-        choices.edgeName[e] = run.edgeName[e];
-        choices.align[e] = run.align[e];
-      }
-    }
-    const int g = DeflectSectionSize(run.panelsChordwise);
-    DeflectInput in{wing, c.dirs, {}, {}, {}, 0.0, {}, run.panelsChordwise, run.panelsSpanwise};
-    for (int e = 0; e < 2; ++e)
-      if (!EdgeSection(wing, c.dirs, run.edgeName[e], run.limit[e], g, in.edge[e])) return false;
-    // The stations run between the limits the edge sections reach; the
-    // recorded settings keep the typed limits, so that every replay cuts
-    // the edges where the first run did.
-    LimitsFromEdges(in.edge, wing.spanAxis, in.limit);
-    for (int e = 0; e < 2; ++e) in.hinge[e] = run.hinge[e], in.align[e] = run.align[e];
-    // The hinge axis runs from the first station to the last: from an
-    // inboard limit beyond the outboard one it points inboard, and the
-    // deflection turns the other way round it.
-    in.deflection = in.limit[0] > in.limit[1] ? -run.deflection : run.deflection;
-
-    r.ic(IntSlot::Count) = run.panelsSpanwise;
-    r.ic(IntSlot::Rows) = r.ic(IntSlot::Panels) = run.panelsChordwise + 1;
-    r.ic(IntSlot::StationMode) = 0;
-    r.option(kStabilizerOption) = run.stabilizer ? 1 : 0;
-    r.option(RibOption::Descending) = run.reverse ? 1 : 0;
-    r.option(OptionSlot::Patch) = 1;
-    const int n = DeflectFlapSections(in, c.stations.wing, sections);
-    r.ic(IntSlot::WingStations) = n;
-    return n > 0;
-  };
-  cmd.draw = [&] {
-    DisplayDC display(r.option(OptionSlot::PrinterPage));
-    DeviceContext* dc = display.Get();
-    if (dc == nullptr) return;
-    if (View().refitNeeded) {
-      std::vector<Point3> outline, axis;
-      if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs) > 0 &&
-          TransformPts(outline, View().viewMatrix) != 0)
-        FitViewToPoints(outline);
-    }
-    SectionLinks links;
-    int index = 0;
-    for (std::vector<Point3> s : sections) {
-      ShowOutline3(*dc, s, 0, r.option(OptionSlot::MarkPoints), LineColorOf(5));
-      links.Draw(*dc, s, index++);
-    }
-  };
-  cmd.save = [&] {
-    SaveFileRequest request;
-    request.form = SaveForm::Patch;
-    request.extension = "PCH";
-    request.keptExtension = "PCH";
-    request.append = false;
-    SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
-    if (!out.file) {
-      ShowMessage(StrFormat("Failed to open %s", ToUpper(out.path).c_str()));
-      return;
-    }
-    WriteDeflectedPatch(out.file.get(), sections, run.reverse, c.label, g_patchForm, r.fieldWidth, r.precision);
-  };
-  cmd.list = [&] {
-    if (!c.listWindow) return;
-    int index = 0;
-    for (const std::vector<Point3>& s : sections)
-      if (ListPoints3(s, StrFormat("Section %d", ++index), r, c.listWindow) < 0) break;
-  };
-  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 // Object > Body mesh > Diaphragm, the command: the dialog DIAFRAM, the
-// choices kept between runs and the run on the object-command frame. The
+// choices kept between runs, the settings kept in the records once a disc
+// is made from them, and the run on the object-command frame. The
 // disc (mesh/diaphragm.h) is drawn, or written by Save output as one patch
 // or one DXF polygon mesh; only a disc that was made is recorded.
 #include <algorithm>
@@ -55,15 +56,43 @@ DiaphragmChoices& Choices() {
   return *g_choices;
 }
 
+// The settings of a disc the records keep: FS, Panels, the ring count, an
+// inlet, and the outline from the stored section (file name slot 2). A run
+// makes its disc from those typed and stores them only once the disc is
+// made, so a refused request leaves the records as they were; a replay
+// makes it from those stored.
+struct DiaphragmSetup {
+  double fs = 0.0;
+  int panels = 0;
+  int rings = 0;
+  int inlet = 0;
+  int stored = 0;
+  std::string storedName;
+
+  static DiaphragmSetup Of(const Records& r) {
+    return {r.c(ConstSlot::Fs), r.ic(IntSlot::Panels), r.ic(IntSlot::DiaphragmParam), r.option(kInletOption),
+            r.option(kStoredOption), r.fileNames[2]};
+  }
+  void Store(Records& r) const {
+    r.c(ConstSlot::Fs) = fs;
+    r.ic(IntSlot::Panels) = panels;
+    r.ic(IntSlot::DiaphragmParam) = rings;
+    r.option(kInletOption) = inlet;
+    r.option(kStoredOption) = stored;
+    if (stored) r.SetFileName(2, storedName);
+  }
+};
+
 class CDiaframDlg : public Dialog {
  public:
-  CDiaframDlg(Window* owner, DiaphragmChoices* c, Records* r, const KeepList* keep, bool* cancelled)
-      : Dialog("DIAFRAM", owner), c_(c), r_(r), keep_(keep), cancelled_(cancelled) {}
+  CDiaframDlg(Window* owner, DiaphragmChoices* c, DiaphragmSetup* typed, int precision, const KeepList* keep,
+              bool* cancelled)
+      : Dialog("DIAFRAM", owner), c_(c), typed_(typed), precision_(precision), keep_(keep), cancelled_(cancelled) {}
 
   bool OnInitDialog() override {
     CheckRadioButton(Ctl::Inlet, Ctl::Outlet, c_->inlet ? Ctl::Inlet : Ctl::Outlet);
-    SetItemText(Ctl::Fs, StrFormat("%.*f", r_->precision, r_->c(ConstSlot::Fs)));
-    SetItemText(Ctl::Panels, StrFormat("%d", r_->ic(IntSlot::Panels)));
+    SetItemText(Ctl::Fs, StrFormat("%.*f", precision_, typed_->fs));
+    SetItemText(Ctl::Panels, StrFormat("%d", typed_->panels));
     SetItemText(Ctl::Rings, StrFormat("%d", c_->rings));
     SetCheck(Ctl::UseStored, c_->useStored);
     // The box shows the stored name; the keep names are offered in its list
@@ -92,10 +121,12 @@ class CDiaframDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) r_->c(ConstSlot::Fs) = TextToDouble(t);
+    // The typed FS and panel count serve this run; the command stores them
+    // once the disc is made.
+    if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);
     // Counts below 1 would leave the outline without a panel or the disc
     // without a ring.
-    ReadCountField(*this, Ctl::Panels, "Panels", r_->ic(IntSlot::Panels));
+    ReadCountField(*this, Ctl::Panels, "Panels", typed_->panels);
     ReadCountField(*this, Ctl::Rings, "Number of rings", c_->rings);
     if (const std::string t = GetItemText(Ctl::Stored, kField); !t.empty()) c_->storedName = t;
     if (const std::string t = GetItemText(Ctl::Core, kField); !t.empty()) c_->core = TextToDouble(t);
@@ -115,7 +146,8 @@ class CDiaframDlg : public Dialog {
 
  private:
   DiaphragmChoices* c_;
-  Records* r_;
+  DiaphragmSetup* typed_;
+  int precision_;
   const KeepList* keep_;
   bool* cancelled_;
   std::string ext_;
@@ -140,6 +172,7 @@ void DiaphragmCommand(CommandContext& c) {
   Records& r = c.records;
   DiaphragmChoices& choices = Choices();
   DiaphragmRun run{choices.noTriangles, choices.core};
+  DiaphragmSetup setup = DiaphragmSetup::Of(r);
   std::vector<Patch> disc(1);
 
   ObjectCommand cmd;
@@ -147,18 +180,14 @@ void DiaphragmCommand(CommandContext& c) {
   cmd.family = FamilyBody;
   cmd.recorded = false;
   cmd.dialog = [&] {
-    r.option(kInletOption) = 0;
-    r.option(kStoredOption) = 0;
     bool cancelled = true;
-    CDiaframDlg dlg(c.owner, &choices, &r, c.keepList, &cancelled);
+    CDiaframDlg dlg(c.owner, &choices, &setup, r.precision, c.keepList, &cancelled);
     dlg.DoModal();
     if (cancelled) return false;
-    if (choices.useStored) {
-      r.option(kStoredOption) = 1;
-      r.SetFileName(2, choices.storedName);
-    }
-    if (choices.inlet) r.option(kInletOption) = 1;
-    r.ic(IntSlot::DiaphragmParam) = choices.rings;
+    setup.stored = choices.useStored ? 1 : 0;
+    if (choices.useStored) setup.storedName = choices.storedName.substr(0, MaxFileName);
+    setup.inlet = choices.inlet ? 1 : 0;
+    setup.rings = choices.rings;
     run = {choices.noTriangles, choices.core};
     return true;
   };
@@ -173,14 +202,14 @@ void DiaphragmCommand(CommandContext& c) {
     // The stored section's open or closed form serves this disc only; the
     // body set keeps its own symmetry.
     DiaphragmOutline outline;
-    if (r.option(kStoredOption)) {
-      if (!ReadStoredOutline(r.fileNames[2], c.keepList, c.outputDir(), outline)) return false;
+    if (setup.stored) {
+      if (!ReadStoredOutline(setup.storedName, c.keepList, c.outputDir(), outline)) return false;
     } else {
       SectionParts parts = PartsOf(c.data);
       parts.precision = r.precision;
       CSec sec;
-      const double fs = r.c(ConstSlot::Fs);
-      if (MeshModeSection(parts, r, fs, r.ic(IntSlot::Panels), sec) < 1 || sec.spilled) return false;
+      const double fs = setup.fs;
+      if (MeshModeSection(parts, r, fs, setup.panels, sec) < 1 || sec.spilled) return false;
       outline.starboard = std::move(sec.starboard);
       outline.port = std::move(sec.port);
       outline.symmetric = c.data.SymmetricSet != 0;
@@ -188,8 +217,9 @@ void DiaphragmCommand(CommandContext& c) {
     }
     if (outline.starboard.empty()) return false;
     const double core = run.noTriangles ? run.core : 0.0;
-    disc[0] = DiaphragmDisc(outline, r.ic(IntSlot::DiaphragmParam), core, r.c(ConstSlot::Ccc));
+    disc[0] = DiaphragmDisc(outline, setup.rings, core, r.c(ConstSlot::Ccc));
     disc[0].name = c.label;
+    setup.Store(r);
     return true;
   };
   cmd.draw = [&] {

@@ -60,17 +60,28 @@ Point3 Turned(const Point3& p, double y0, double z0, double angle) {
 
 }  // namespace
 
-int BuildPropDisk(const SectionParts& parts, Records& r, PropDiskShape& disk) {
+PropDiskSetup StoredPropDisk(const Records& r) {
+  return {r.c(ConstSlot::Fs), r.c(ConstSlot::PropDiskRadius), r.ic(IntSlot::Count), r.ic(IntSlot::Panels)};
+}
+
+void StorePropDisk(Records& r, const PropDiskSetup& setup) {
+  r.c(ConstSlot::Fs) = setup.fs;
+  r.c(ConstSlot::PropDiskRadius) = setup.radius;
+  r.ic(IntSlot::Count) = setup.sectors;
+  r.ic(IntSlot::Panels) = setup.radial;
+}
+
+int BuildPropDisk(const SectionParts& parts, Records& r, const PropDiskSetup& setup, PropDiskShape& disk) {
   disk = PropDiskShape{};
-  const int sectors = r.ic(IntSlot::Count);
-  const int radial = r.ic(IntSlot::Panels);
+  const int sectors = setup.sectors;
+  const int radial = setup.radial;
   if (sectors < 1 || radial < 1) {
     ShowMessage("Sectors and Radial panels must be at least 1");
     return 0;
   }
   disk.half = PropDiskIsHalf(parts);
-  disk.radius = r.c(ConstSlot::PropDiskRadius);
-  const double fs = r.c(ConstSlot::Fs);
+  disk.radius = setup.radius;
+  const double fs = setup.fs;
 
   CSec sec;
   if (MeshModeSection(parts, r, fs, sectors, sec) < 1) return 0;

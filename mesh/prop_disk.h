@@ -41,14 +41,27 @@ double PropDiskThickness(double r);
 // reported by it.
 int MeshModeSection(const SectionParts& parts, Records& records, double fs, int panels, CSec& section);
 
-// Builds the disk from the records: FS (Constants[3]), radius ([56]), CCC,
-// Sectors (IntConstants[7]) and Radial panels ([16]). The body's section at
+// The values a disk is built from, those the dialog shows: FS
+// (Constants[3]), radius ([56]), Sectors (IntConstants[7]) and Radial
+// panels ([16]). A run builds from the values typed and stores them only
+// once the disk is built, so a refused request leaves the records as they
+// were; a replay builds from the stored values.
+struct PropDiskSetup {
+  double fs = 0.0;
+  double radius = 0.0;
+  int sectors = 0;
+  int radial = 0;
+};
+PropDiskSetup StoredPropDisk(const Records& records);
+void StorePropDisk(Records& records, const PropDiskSetup& setup);
+
+// Builds the disk from `setup` and the records' CCC. The body's section at
 // the FS is taken in mesh mode with the sector count as its panel count
 // (the records' panel count and node options are the same afterwards).
 // Returns 1; 0 when the counts are below 1, the section fails (reported by
 // the section) or the section has too few points on a side the disk needs
 // (reported here).
-int BuildPropDisk(const SectionParts& parts, Records& records, PropDiskShape& disk);
+int BuildPropDisk(const SectionParts& parts, Records& records, const PropDiskSetup& setup, PropDiskShape& disk);
 
 // Writes the two faces as patches in `form` (2 or 19), and in form 19 the
 // wake behind them.

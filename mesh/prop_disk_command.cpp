@@ -1,6 +1,6 @@
 // Object > Body mesh > Prop disk, the command: the dialog PROPDISK (FS,
-// Radius, Sectors, Radial panels, kept in the records) and the run on the
-// object-command frame. The disk is drawn on the screen and on Print screen
+// Radius, Sectors, Radial panels, kept in the records once a disk is built
+// from them) and the run on the object-command frame. The disk is drawn on the screen and on Print screen
 // and written by a Save output in the patch form; List and Print data
 // replays pass over it.
 #include <array>
@@ -33,23 +33,25 @@ constexpr std::size_t kField = 255;
 
 class CPropDiskDlg : public Dialog {
  public:
-  CPropDiskDlg(Window* owner, Records* r, bool* cancelled) : Dialog("PROPDISK", owner), r_(r), cancelled_(cancelled) {}
+  CPropDiskDlg(Window* owner, PropDiskSetup* typed, int precision, bool* cancelled)
+      : Dialog("PROPDISK", owner), typed_(typed), precision_(precision), cancelled_(cancelled) {}
 
   bool OnInitDialog() override {
-    SetItemText(Ctl::Fs, StrFormat("%.*f", r_->precision, r_->c(ConstSlot::Fs)));
-    SetItemText(Ctl::Radius, StrFormat("%.*f", r_->precision, r_->c(ConstSlot::PropDiskRadius)));
-    SetItemText(Ctl::Sectors, StrFormat("%d", r_->ic(IntSlot::Count)));
-    SetItemText(Ctl::Radial, StrFormat("%d", r_->ic(IntSlot::Panels)));
+    SetItemText(Ctl::Fs, StrFormat("%.*f", precision_, typed_->fs));
+    SetItemText(Ctl::Radius, StrFormat("%.*f", precision_, typed_->radius));
+    SetItemText(Ctl::Sectors, StrFormat("%d", typed_->sectors));
+    SetItemText(Ctl::Radial, StrFormat("%d", typed_->radial));
     return true;
   }
 
+  // The typed values serve this run; the command stores them once the disk
+  // is built from them.
   void OnOK() override {
-    if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) r_->c(ConstSlot::Fs) = TextToDouble(t);
-    if (const std::string t = GetItemText(Ctl::Radius, kField); !t.empty())
-      r_->c(ConstSlot::PropDiskRadius) = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Radius, kField); !t.empty()) typed_->radius = TextToDouble(t);
     // A count below 1 would leave the disk without a sector or a panel.
-    ReadCountField(*this, Ctl::Sectors, "Sectors", r_->ic(IntSlot::Count));
-    ReadCountField(*this, Ctl::Radial, "Radial panels", r_->ic(IntSlot::Panels));
+    ReadCountField(*this, Ctl::Sectors, "Sectors", typed_->sectors);
+    ReadCountField(*this, Ctl::Radial, "Radial panels", typed_->radial);
     *cancelled_ = false;
     EndDialog(IDOK);
   }
@@ -60,7 +62,8 @@ class CPropDiskDlg : public Dialog {
   }
 
  private:
-  Records* r_;
+  PropDiskSetup* typed_;
+  int precision_;
   bool* cancelled_;
 };
 
@@ -103,19 +106,24 @@ void Save(CommandContext& c, const PropDiskShape& disk) {
 void PropDiskCommand(CommandContext& c) {
   Records& r = c.records;
   PropDiskShape disk;
+  // A replay builds from the stored values; a run from the menu from those
+  // typed.
+  PropDiskSetup setup = StoredPropDisk(r);
   ObjectCommand cmd;
   cmd.commandId = PropDiskCommandId;
   cmd.family = FamilyBody;
   cmd.dialog = [&] {
     bool cancelled = true;
-    CPropDiskDlg dlg(c.owner, &r, &cancelled);
+    CPropDiskDlg dlg(c.owner, &setup, r.precision, &cancelled);
     dlg.DoModal();
     return !cancelled;
   };
   const auto build = [&] {
     SectionParts parts = PartsOf(c.data);
     parts.precision = r.precision;
-    return BuildPropDisk(parts, r, disk) == 1;
+    if (BuildPropDisk(parts, r, setup, disk) != 1) return false;
+    StorePropDisk(r, setup);
+    return true;
   };
   cmd.draw = [&] {
     if (build()) Draw(c, disk);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/export/save_output.h"
-#include "display/patch_display.h"
 #include "geometry/crossing.h"
 #include "geometry/plane.h"
 #include "mesh/bounded_region.h"
@@ -128,77 +126,6 @@ bool RestoreSurfaceGrid(const std::vector<double>& s, SurfaceGridChoices& c) {
   c.side = s[0] != 0 ? 1 : 0;
   c.surface = s[1] != 0 ? 1 : 0;
   return true;
-}
-
-namespace {
-
-// The grid of the run, drawn or saved as the request asks. 1 when it was
-// output, else 0 after its message.
-int SurfaceGridOutput(CommandContext& c, const SurfaceGridChoices& run) {
-  Records& r = c.records;
-  GridEdges edges;
-  if (!ReadGridEdges(run, c.outputDir(), c.keepList, edges)) return 0;
-  SectionParts parts = PartsOf(c.data);
-  parts.precision = r.precision;
-  std::vector<Patch> patches(1);
-  if (!Grid4Edges(parts, edges, {run.side != 0, run.surface != 0}, r.precision, patches[0])) return 0;
-  if (r.request(RequestSlot::Save) != 0) {
-    SaveFileRequest q;
-    q.form = SaveForm::Patch;
-    q.extension = "pch";
-    q.keptExtension = q.extension;
-    const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
-    patches[0].name = c.label;
-    // Always the namelist form, whatever form the other patch writers use.
-    return WritePatchFile(path, patches, false, PatchForms::Namelist, 0, false, {r.fieldWidth, r.precision},
-                          true);
-  }
-  ShowPatches(patches, c.lineColor, c.lineColor, 1, r.option(OptionSlot::PrinterPage), 0);
-  return 1;
-}
-
-}  // namespace
-
-ObjectOutcome SurfaceGrid4Edges(CommandContext& c, SurfaceGridChoices& choices, std::function<bool()> dialog) {
-  Records& r = c.records;
-  SurfaceGridChoices run = choices;
-  ObjectCommand cmd;
-  cmd.commandId = SurfaceGridCommandId;
-  cmd.family = FamilyBody;
-  if (dialog)
-    cmd.dialog = [&] {
-      if (!dialog()) return false;
-      r.SetFileName(GridEdgeSlot::Right, choices.right);
-      r.SetFileName(GridEdgeSlot::Upper, choices.upper);
-      r.SetFileName(GridEdgeSlot::Left, choices.left);
-      r.SetFileName(GridEdgeSlot::Lower, choices.lower);
-      run = choices;
-      return true;
-    };
-  cmd.restore = [&](const std::vector<double>& settings) {
-    if (!RestoreSurfaceGrid(settings, run)) run = choices;
-  };
-  cmd.compute = [&] {
-    // The edges come through the file-name slots, on a replay too.
-    run.right = r.fileNames[GridEdgeSlot::Right];
-    run.upper = r.fileNames[GridEdgeSlot::Upper];
-    run.left = r.fileNames[GridEdgeSlot::Left];
-    run.lower = r.fileNames[GridEdgeSlot::Lower];
-    r.option(OptionSlot::StarboardOnly) = run.side == 0 ? 1 : 0;
-    r.option(OptionSlot::PortOnly) = run.side != 0 ? 1 : 0;
-    r.option(OptionSlot::FirstSurface) = run.surface == 0 ? 1 : 0;
-    r.option(OptionSlot::SecondSurface) = run.surface != 0 ? 1 : 0;
-    return true;
-  };
-  // Only a grid that was made is recorded, so that a failed one is never
-  // replayed.
-  cmd.recorded = false;
-  cmd.draw = [&] {
-    if (SurfaceGridOutput(c, run) == 1 && RecordObject(c.list, SurfaceGridCommandId, FamilyBody, r, {}))
-      c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = SurfaceGridSettings(run);
-  };
-  cmd.save = [&] { SurfaceGridOutput(c, run); };
-  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "display/export/save_output.h"
+#include "display/patch_display.h"
 #include "mesh/commands.h"
 #include "mesh/surface_grid.h"
 #include "model/filenames.h"
@@ -136,6 +138,95 @@ SurfaceGridChoices& RememberedSurfaceGrid() { return Choices(); }
 void SurfaceGridCommand(CommandContext& context) {
   SurfaceGridChoices& choices = Choices();
   SurfaceGrid4Edges(context, choices, [&] { return AskSurfaceGrid(context, choices); });
+}
+
+namespace {
+
+// The grid of the run, drawn or saved as the request asks. 1 when it was
+// output, else 0 after its message.
+int SurfaceGridOutput(CommandContext& c, const SurfaceGridChoices& run) {
+  Records& r = c.records;
+  GridEdges edges;
+  if (!ReadGridEdges(run, c.outputDir(), c.keepList, edges)) return 0;
+  SectionParts parts = PartsOf(c.data);
+  parts.precision = r.precision;
+  std::vector<Patch> patches(1);
+  if (!Grid4Edges(parts, edges, {run.side != 0, run.surface != 0}, r.precision, patches[0])) return 0;
+  if (r.request(RequestSlot::Save) != 0) {
+    SaveFileRequest q;
+    q.form = SaveForm::Patch;
+    q.extension = "pch";
+    q.keptExtension = q.extension;
+    const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
+    patches[0].name = c.label;
+    // Always the namelist form, whatever form the other patch writers use.
+    return WritePatchFile(path, patches, false, PatchForms::Namelist, 0, false, {r.fieldWidth, r.precision},
+                          true);
+  }
+  ShowPatches(patches, c.lineColor, c.lineColor, 1, r.option(OptionSlot::PrinterPage), 0);
+  return 1;
+}
+
+// The run's edges and sides as the records keep them: the edge names in
+// their file-name slots, the side and the surface as options.
+void StoreSurfaceGrid(Records& r, const SurfaceGridChoices& run) {
+  r.SetFileName(GridEdgeSlot::Right, run.right);
+  r.SetFileName(GridEdgeSlot::Upper, run.upper);
+  r.SetFileName(GridEdgeSlot::Left, run.left);
+  r.SetFileName(GridEdgeSlot::Lower, run.lower);
+  r.option(OptionSlot::StarboardOnly) = run.side == 0 ? 1 : 0;
+  r.option(OptionSlot::PortOnly) = run.side != 0 ? 1 : 0;
+  r.option(OptionSlot::FirstSurface) = run.surface == 0 ? 1 : 0;
+  r.option(OptionSlot::SecondSurface) = run.surface != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+ObjectOutcome SurfaceGrid4Edges(CommandContext& c, SurfaceGridChoices& choices, std::function<bool()> dialog) {
+  Records& r = c.records;
+  SurfaceGridChoices run = choices;
+  // A run from the menu takes the edges typed; a replay those stored.
+  bool typed = false;
+  ObjectCommand cmd;
+  cmd.commandId = SurfaceGridCommandId;
+  cmd.family = FamilyBody;
+  if (dialog)
+    cmd.dialog = [&] {
+      if (!dialog()) return false;
+      // The names as a file-name slot carries them; they are stored once
+      // the grid is made.
+      run = choices;
+      for (std::string* name : {&run.right, &run.upper, &run.left, &run.lower})
+        if (name->size() > MaxFileName) name->resize(MaxFileName);
+      typed = true;
+      return true;
+    };
+  cmd.restore = [&](const std::vector<double>& settings) {
+    if (!RestoreSurfaceGrid(settings, run)) run = choices;
+  };
+  cmd.compute = [&] {
+    // A replay's edges come through the file-name slots.
+    if (!typed) {
+      run.right = r.fileNames[GridEdgeSlot::Right];
+      run.upper = r.fileNames[GridEdgeSlot::Upper];
+      run.left = r.fileNames[GridEdgeSlot::Left];
+      run.lower = r.fileNames[GridEdgeSlot::Lower];
+    }
+    return true;
+  };
+  // Only a grid that was made is stored and recorded, so that a failed one
+  // leaves the records as they were and is never replayed.
+  cmd.recorded = false;
+  cmd.draw = [&] {
+    if (SurfaceGridOutput(c, run) != 1) return;
+    StoreSurfaceGrid(r, run);
+    if (RecordObject(c.list, SurfaceGridCommandId, FamilyBody, r, {}))
+      c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = SurfaceGridSettings(run);
+  };
+  cmd.save = [&] {
+    if (SurfaceGridOutput(c, run) == 1) StoreSurfaceGrid(r, run);
+  };
+  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

@@ -223,6 +223,8 @@ void TransitionCommand(CommandContext& c) {
   Records& r = c.records;
   TransitionSettings& s = Settings();
   TransitionRun run{s.law, s.bands, s.step, s.port != 0};
+  // The end sections of the run: those stored, or those the dialog names.
+  std::string foreName = r.fileNames[7], aftName = r.fileNames[8];
   TransitionRows result;
   ObjectCommand cmd;
   cmd.commandId = TransitionCommandId;
@@ -240,8 +242,8 @@ void TransitionCommand(CommandContext& c) {
     if (cancelled) return false;
     // A name shown without its directory and left as it was keeps its
     // directory, so that a section chosen elsewhere is found again.
-    if (s.fore != foreShown) r.SetFileName(7, s.fore);
-    if (s.aft != aftShown) r.SetFileName(8, s.aft);
+    if (s.fore != foreShown) foreName = s.fore;
+    if (s.aft != aftShown) aftName = s.aft;
     run = {s.law, s.bands, s.step, s.port != 0 && s.starboard == 0};
     return true;
   };
@@ -249,7 +251,6 @@ void TransitionCommand(CommandContext& c) {
   cmd.restore = [&](const std::vector<double>& recorded) { run.Decode(recorded); };
   cmd.compute = [&] {
     const int bands = BandsOf(run);
-    if (!c.list.replaying) r.ic(IntSlot::Count) = bands;
     if (run.port) {
       r.option(OptionSlot::PortOnly) = 1;
       r.option(OptionSlot::StarboardOnly) = 0;
@@ -265,8 +266,8 @@ void TransitionCommand(CommandContext& c) {
     request.law = run.law;
     request.step = run.step;
     request.port = run.port;
-    request.foreName = r.fileNames[7];
-    request.aftName = r.fileNames[8];
+    request.foreName = foreName;
+    request.aftName = aftName;
     request.keepList = c.keepList;
     request.outputDir = c.outputDir();
     if (MatchTransitionSections(request, result) <= 0) return false;
@@ -278,6 +279,11 @@ void TransitionCommand(CommandContext& c) {
       result.stations.resize(result.rows.size());
       if (result.rows.size() < 2) return false;
     }
+    // Built: the end sections and the band count are kept for the next run;
+    // a refused run leaves them as they were.
+    r.SetFileName(7, foreName);
+    r.SetFileName(8, aftName);
+    if (!c.list.replaying) r.ic(IntSlot::Count) = bands;
     c.stations.body = result.stations;
     r.ic(IntSlot::BodyStations) = static_cast<int>(result.stations.size());
     return true;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "display/draw.h"
-#include "display/export/save_output.h"
 #include "display/view.h"
 #include "formats/limits.h"
 #include "formats/point_rows.h"
@@ -13,7 +12,6 @@
 #include "geometry/plane.h"
 #include "geometry/spacing.h"
 #include "geometry/transform.h"
-#include "model/filenames.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -257,70 +255,6 @@ bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3
   }
   if (!ok) ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
   return ok;
-}
-
-}  // namespace vx
-
-namespace vx {
-
-namespace {
-
-// The separation-line file a name stands for: with the extension WSL, in
-// the output directory when it names none.
-std::string WslPath(const std::string& name, const std::string& outputDir) {
-  std::string path = SetExt(name, "WSL");
-  if (!HasPath(path)) PrependDir(path, outputDir);
-  return path;
-}
-
-}  // namespace
-
-ObjectOutcome WingBodyWake(CommandContext& c, WakeChoices& choices, std::function<bool()> dialog) {
-  Records& r = c.records;
-  WakeChoices run = choices;
-  std::vector<std::vector<Point3>> rows;
-
-  ObjectCommand cmd;
-  cmd.commandId = WakeCommandId;
-  cmd.family = FamilyBody;
-  // Built from its own file: no body or wing needs to be loaded.
-  cmd.guarded = false;
-  if (dialog)
-    cmd.dialog = [&] {
-      if (!dialog() || choices.wsl.empty()) return false;
-      run = choices;
-      return true;
-    };
-  cmd.settings = [&] { return std::vector<double>{static_cast<double>(run.port)}; };
-  cmd.restore = [&](const std::vector<double>& settings) {
-    if (!settings.empty()) run.port = settings[0] != 0 ? 1 : 0;
-  };
-  cmd.compute = [&] {
-    if (run.wsl.empty()) return false;
-    std::vector<Point3> points;
-    if (ReadWsl(WslPath(run.wsl, c.outputDir()), points) == 0) return false;
-    WakeSetup setup;
-    setup.aftFs = r.c(ConstSlot::WakeAftFs);
-    setup.downwash = r.c(ConstSlot::WakeDownwash);
-    setup.squeeze = r.c(ConstSlot::WakeSqueeze);
-    setup.yaw = r.c(ConstSlot::WakeYaw);
-    setup.rows = r.ic(IntSlot::Rows);
-    setup.port = run.port != 0;
-    setup.increment = r.c(ConstSlot::Increment);
-    setup.ccc = r.c(ConstSlot::Ccc);
-    return WakeMesh(points, setup, rows, [](const std::string& text) { return AskOkCancel(text); }) == 1;
-  };
-  cmd.draw = [&] { DrawWake(rows, r.option(OptionSlot::PrinterPage)); };
-  cmd.save = [&] {
-    SaveFileRequest q;
-    q.form = SaveForm::Other;
-    q.extension = "wak";
-    q.keptExtension = q.extension;
-    q.append = false;
-    const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
-    WriteWakeFile(path, rows, g_patchForm, {r.fieldWidth, r.precision});
-  };
-  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

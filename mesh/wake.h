@@ -67,7 +67,11 @@ bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3
                    RowFormat format);
 
 // The whole command on the object-command frame; `dialog` runs the dialog on
-// `choices` and the records (false when cancelled).
-ObjectOutcome WingBodyWake(CommandContext& context, WakeChoices& choices, std::function<bool()> dialog);
+// `choices` and on the values it is handed, those of Constants 60 to 63 and
+// IntConstants 8 (false when cancelled). The typed values are stored there
+// only once a wake is built from them: a refused request leaves them as
+// they were.
+ObjectOutcome WingBodyWake(CommandContext& context, WakeChoices& choices,
+                           std::function<bool(WakeSetup&)> dialog);
 
 }  // namespace vx

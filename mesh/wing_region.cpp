@@ -327,17 +327,18 @@ void WriteWingRegion(std::FILE* f, std::span<const Patch> patches, bool dxf, boo
     AppendPatches(f, patches, true, 0, false, form, 0, format);
     return;
   }
-  if (!appending) DxfBegin(f);
-  bool continuation = appending;
+  // Each patch is one polygon mesh of its sections by their points.
+  SaveWriter w(SaveForm::Dxf, f, format.width, format.decimals);
+  w.dxfKind = kDxfMesh;
+  w.Head(appending);
   for (const Patch& patch : patches) {
-    DxfPolyline(f, continuation);
-    continuation = false;
-    DxfPolyFlags(kDxfMesh, patch.SectionCount(), patch.sections.front().PointCount(), f);
-    for (const PatchSection& s : patch.sections)
-      for (const Point3& p : s.points) DxfVertex(p, kDxfMesh, format.decimals, f);
-    DxfSeqend(f);
+    w.meshRows = patch.SectionCount();
+    w.meshColumns = patch.sections.front().PointCount();
+    w.BeginLine();
+    for (const PatchSection& s : patch.sections) w.Points(s.points);
+    w.EndLine();
   }
-  DxfEnd(f);
+  w.Tail();
 }
 
 void WriteBareSection(std::FILE* f, const std::vector<Point3>& points, int stations, int spacing,

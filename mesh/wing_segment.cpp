@@ -4,21 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include "display/draw.h"
-#include "display/export/save_output.h"
-#include "display/line_displays.h"
-#include "display/listing.h"
-#include "display/view.h"
-#include "formats/patch_file.h"
-#include "formats/text_lines.h"
 #include "geometry/curves.h"
-#include "geometry/transform.h"
-#include "mesh/skeleton_wing.h"
 #include "model/request_slots.h"
 #include "platform/messages.h"
-#include "platform/strformat.h"
 #include "wing/ribs.h"
-#include "wingshape/wing_lines.h"
 
 namespace vx {
 
@@ -121,104 +110,6 @@ bool RestoreWingSegment(const std::vector<double>& s, WingSegmentChoices& c) {
   c.reverse = s[8] != 0;
   c.starboard = s[9] != 0;
   return true;
-}
-
-ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, std::function<bool()> dialog) {
-  Records& r = c.records;
-  const Wing& wing = c.data.wing;
-  WingSegmentChoices run = choices;
-  std::vector<Rib> ribs;
-  PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
-  RibPlaneList planes;
-  const int showSolid = r.option(OptionSlot::ShowSolid);
-
-  const auto job = [&] {
-    RibJob j = RibJobOf(r, c.stations.wing, c.dirs);
-    j.plane = plane;
-    j.planes = planes;
-    j.spacingKind = run.chordwiseSpacing;
-    j.replaying = c.list.replaying != 0;
-    return j;
-  };
-  const bool skeleton = [&] { return r.option(OptionSlot::Skeleton) && r.request(RequestSlot::Save); }();
-
-  ObjectCommand cmd;
-  cmd.commandId = WingSegmentCommandId;
-  cmd.family = FamilyWing;
-  if (dialog)
-    cmd.dialog = [&] {
-      CheckMeshPanel(wing, choices);
-      if (!dialog()) return false;
-      run = choices;
-      return true;
-    };
-  cmd.restore = [&](const std::vector<double>& settings) {
-    if (!RestoreWingSegment(settings, run)) run = choices;
-  };
-  cmd.settings = [&] { return WingSegmentSettings(run); };
-  cmd.compute = [&] {
-    if (r.option(OptionSlot::Skeleton) && r.request(RequestSlot::Save)) return true;
-    r.option(OptionSlot::ShowSolid) = 0;
-    return SetWingSegment(run, wing, r, c.stations.wing) > 0;
-  };
-  cmd.draw = [&] {
-    const RibResult made = MakeRibs(wing, job(), PlatformRibHooks(), [&](Rib& rib) {
-      ribs.push_back(rib);
-      return true;
-    });
-    planes = made.planes;
-    if (made.end == RibEnd::Refused) return;
-    DisplayDC display(r.option(OptionSlot::PrinterPage));
-    DeviceContext* dc = display.Get();
-    if (dc == nullptr) return;
-    SectionLinks links;
-    for (Rib& rib : ribs) {
-      if (rib.index == 0 && ribs.size() >= 2 && View().refitNeeded) {
-        std::vector<Point3> outline, axis;
-        if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs) > 0 &&
-            TransformPts(outline, View().viewMatrix) != 0)
-          FitViewToPoints(outline);
-      }
-      ShowOutline3(*dc, rib.points, 0, r.option(OptionSlot::MarkPoints), LineColorOf(5));
-      if (ribs.size() >= 2) links.Draw(*dc, rib.points, rib.index);
-    }
-  };
-  cmd.save = [&] {
-    if (skeleton) {
-      // The root and break sections only, the first break's section as root.
-      SaveFileRequest request;
-      request.form = SaveForm::Patch;
-      request.extension = "PCH";
-      request.keptExtension = "PCH";
-      request.append = false;
-      SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
-      if (!out.file) {
-        ShowMessage(StrFormat("Can't open %s", ToUpper(out.path).c_str()));
-        return;
-      }
-      SkeletonRequest rq;
-      rq.panelsSpanwise = run.panelsSpanwise;
-      rq.panelsChordwise = run.panelsChordwise;
-      rq.label = c.label;
-      rq.form = g_patchForm;
-      rq.width = r.fieldWidth;
-      rq.decimals = r.precision;
-      // A skeleton that could not be written leaves the old file as it was.
-      if (WriteSkeletonPatch(out.file.get(), wing, rq) == 0) out.Discard();
-      return;
-    }
-    std::string path;
-    planes = WriteRibFile(wing, job(), PlatformRibHooks(), r, SaveTargetOf(c), path).planes;
-  };
-  cmd.list = [&] {
-    if (!c.listWindow) return;
-    planes = MakeRibs(wing, job(), PlatformRibHooks(), [&](Rib& rib) {
-               return ListPoints3(rib.points, StrFormat("Section %d", rib.index + 1), r, c.listWindow) >= 0;
-             }).planes;
-  };
-  const ObjectOutcome outcome = RunObjectCommand(c, cmd);
-  r.option(OptionSlot::ShowSolid) = showSolid;
-  return outcome;
 }
 
 }  // namespace vx

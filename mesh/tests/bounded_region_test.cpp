@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/display_list.h"
@@ -401,6 +402,43 @@ TEST_F(RegionCyl, FixedStepReplaysAlike) {
   std::vector<double> fs;
   for (const PatchSection& s : p[0].sections) fs.push_back(s.points[0].x);
   EXPECT_EQ(fs, (std::vector<double>{10, 25, 40, 45}));
+}
+
+// The typed edge names and counts are stored once a mesh is made from
+// them; a refused request leaves the stored ones as they were: an edge
+// that cannot be read, one without points, edges that do not overlap.
+TEST_F(RegionCyl, RefusedRequestKeepsTheStoredEdgesAndCounts) {
+  Write("low.ml", OnCylinder(-45, Range(10, 50, 10)));
+  Write("up.ml", OnCylinder(45, Range(10, 50, 10)));
+  Write("aft.ml", OnCylinder(45, Range(60, 90, 10)));
+  test::WriteAll(dir / "empty.ml", "");
+  const auto stored = [&] {
+    return std::tuple{records.fileNames[LowerEdgeSlot], records.fileNames[UpperEdgeSlot],
+                      records.ic(IntSlot::Count), records.ic(IntSlot::Rows)};
+  };
+  script.Dialog("BBOUNDED").Text(105, "low.ml").Text(102, "up.ml").Text(108, "2").Text(109, "4").Radio(115).Ok();
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  ASSERT_EQ(list.count, 1);
+  const auto before = stored();
+  ASSERT_EQ(before, std::tuple(std::string("low.ml"), std::string("up.ml"), 4, 2));
+
+  const struct {
+    const char* lower;
+    const char* upper;
+    std::string message;
+  } cases[] = {
+      {"none.ml", "up.ml", "Unable to open " + fs::UpperName(dir / "none.ml")},
+      {"empty.ml", "up.ml", "No points read from " + fs::UpperName(dir / "empty.ml")},
+      {"low.ml", "aft.ml", "Error: edge lines do not overlap"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.message);
+    script.Dialog("BBOUNDED").Text(105, k.lower).Text(102, k.upper).Text(108, "3").Text(109, "6").Radio(115).Ok();
+    script.Message(MsgResult::Ok, k.message);
+    Run();
+    EXPECT_EQ(list.count, 1);
+    EXPECT_EQ(stored(), before);
+  }
 }
 
 // The dialog refuses a step of 0 or less and stays open; Cancel changes

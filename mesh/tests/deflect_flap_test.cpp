@@ -383,6 +383,48 @@ TEST_F(DeflectFlapTest, StabilizerEdgesStayUntilANumberIsTyped) {
   EXPECT_EQ(list.count, 3);
 }
 
+// A refused run leaves the stored counts and the station list as they were:
+// a hinge outside the chord, an edge file that is not there, edges at one
+// span station.
+TEST_F(DeflectFlapTest, RefusedRunKeepsTheStoredCountsAndStations) {
+  Dialog(5, "0", "50");
+  Run();
+  ASSERT_EQ(list.count, 1);
+  const auto stored = [&] {
+    return std::vector<int>{records.ic(IntSlot::Count), records.ic(IntSlot::Rows), records.ic(IntSlot::Panels)};
+  };
+  const std::vector<int> before = stored();
+  EXPECT_EQ(before, (std::vector<int>{N, P + 1, P + 1}));
+  const std::vector<double> stationsBefore = stations.wing;
+  ASSERT_EQ(stationsBefore.size(), static_cast<size_t>(N + 1));
+  const struct {
+    const char* hinge;
+    const char* inboard;
+    const char* outboard;
+    const char* message;
+  } cases[] = {
+      {"1.5", "0", "50", "Invalid hingeline location"},
+      {"0.6", "NOEDGE.TXT", "50", "not found"},
+      {"0.6", "20", "20", "The flap edges lie at one span station"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.message);
+    script.Dialog("DEFLECT")
+        .Text(116, k.hinge)
+        .Text(101, k.hinge)
+        .Text(105, k.inboard)
+        .Text(107, k.outboard)
+        .Text(111, "3")
+        .Text(113, "2")
+        .Ok();
+    script.Message(MsgResult::Ok, k.message);
+    Run();
+    EXPECT_EQ(list.count, 1);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(stations.wing, stationsBefore);
+  }
+}
+
 // A panel count below 1 is refused with the field and the text typed
 // named; the dialog stays open, and Cancel keeps every setting.
 TEST_F(DeflectFlapTest, PanelCountsBelowOneAreRefused) {

@@ -171,6 +171,58 @@ TEST_F(DiaphragmTest, StoredSectionsGiveAHalfDiscOnTheCentrelineOrShrinkTowardsT
   EXPECT_EQ(ReadStoredOutline("EMPTY.CS", nullptr, dir.path(), o), 0);
 }
 
+// The typed FS, counts, inlet and stored section are kept in the records
+// once a disc is made from them; a refused request leaves the stored ones
+// as they were: a stored section not there or without points, an FS off
+// the body.
+TEST_F(DiaphragmTest, RefusedRequestKeepsTheStoredValues) {
+  Load({testing::CircleBottom(R)}, 1);
+  test::WriteAll(dir / "EMPTY.CS", "no numbers\n");
+  DisplayList list;
+  RequestStations stations;
+  DirSettings dirs;
+  dirs.current.output = dir.path();
+  CommandContext context{records, set, list, stations, dirs};
+  const auto run = [&](const char* fs, const char* panels, const char* rings, bool inlet, const char* stored,
+                       const std::vector<std::string>& refusals) {
+    script.Dialog("DIAFRAM")
+        .Radio(inlet ? 101 : 102)
+        .Text(104, fs)
+        .Text(106, panels)
+        .Text(108, rings)
+        .Check(110, stored[0] != '\0')
+        .Text(112, stored)
+        .Ok();
+    for (const std::string& m : refusals) script.Message(MsgResult::Ok, m);
+    DiaphragmCommand(context);
+  };
+  const auto stored = [&] {
+    return std::tuple{records.c(ConstSlot::Fs), records.ic(IntSlot::Panels), records.ic(IntSlot::DiaphragmParam),
+                      records.option(76), records.option(90), records.fileNames[2]};
+  };
+  records.fileNames[2] = "KEPT.CS";
+  run("40", "8", "3", true, "", {});
+  ASSERT_EQ(list.count, 1);
+  const auto before = stored();
+  ASSERT_EQ(before, std::tuple(40.0, 8, 3, 1, 0, std::string("KEPT.CS")));
+
+  const struct {
+    const char* fs;
+    const char* stored;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"40", "NONE.CS", {"NONE.CS not found"}},
+      {"40", "EMPTY.CS", {"No points read from EMPTY.CS"}},
+      {"150", "", {"Out of range in GetCSec()"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.messages.back());
+    run(k.fs, "10", "5", false, k.stored, k.messages);
+    EXPECT_EQ(list.count, 1);
+    EXPECT_EQ(stored(), before);
+  }
+}
+
 // The command replayed for Save output, as Action > Save output sends it.
 TEST_F(DiaphragmTest, SavesWriteInletsReversedAndLeaveTheSetsSymmetryAlone) {
   Load({testing::CircleBottom(R)}, 1);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/display_list.h"
@@ -49,7 +50,20 @@ class PropDiskTest : public test::FileTest {
 
   int Build(PropDiskShape& disk) {
     SectionParts parts = PartsOf(set);
-    return BuildPropDisk(parts, records, disk);
+    return BuildPropDisk(parts, records, StoredPropDisk(records), disk);
+  }
+
+  // The command run from the menu: the dialog with every field typed, and
+  // the disk drawn; `refusals` the messages that refuse it, if any do.
+  void RunFromMenu(const std::string& fs, const std::string& radius, const std::string& sectors,
+                   const std::string& radial, const std::vector<std::string>& refusals = {}) {
+    script.Dialog("PROPDISK").Text(101, fs).Text(106, radius).Text(107, sectors).Text(108, radial).Ok();
+    for (const std::string& m : refusals) script.Message(MsgResult::Ok, m);
+    DisplayList list;
+    RequestStations stations;
+    DirSettings dirs;
+    CommandContext context{records, set, list, stations, dirs};
+    PropDiskCommand(context);
   }
 
   DataSet set;
@@ -179,6 +193,38 @@ TEST_F(PropDiskTest, PatchFilesHoldTheTwoFacesAndTheCardFormTheWake) {
     EXPECT_DOUBLE_EQ(stx, 20 * Radius);
     EXPECT_EQ(d[2], 1.0);  // SCALE
     EXPECT_EQ((std::vector<int>{inmode, tnods, tnps, tints}), (std::vector<int>{4, 3, 20, 3}));
+  }
+}
+
+// The typed FS, radius and counts are stored once a disk is built from
+// them; a refused request leaves the stored ones as they were: an FS off
+// the body, a whole turn on a section without a port list.
+TEST_F(PropDiskTest, RefusedRequestKeepsTheStoredValues) {
+  Load({testing::CircleBottom(Body)});
+  const auto stored = [&] {
+    return std::tuple{records.c(ConstSlot::Fs), records.c(ConstSlot::PropDiskRadius), records.ic(IntSlot::Count),
+                      records.ic(IntSlot::Panels)};
+  };
+  RunFromMenu("40", "10", "4", "3");
+  const auto before = stored();
+  ASSERT_EQ(before, std::tuple(40.0, 10.0, 4, 3));
+
+  vx::Body nacelle = testing::StripsCircle(4, Body, 20.0);
+  nacelle.symmetric = false;
+  const struct {
+    std::vector<vx::Body> parts;
+    int symmetricSet;
+    const char* fs;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {{testing::CircleBottom(Body)}, 1, "150", {"Out of range in GetCSec()", "has no starboard side"}},
+      {{nacelle}, 0, "45", {"no port side for the prop disk"}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.messages.back());
+    set = testing::SetOf(k.parts, k.symmetricSet);
+    RunFromMenu(k.fs, "11", "5", "2", k.messages);
+    EXPECT_EQ(stored(), before);
   }
 }
 

@@ -258,6 +258,58 @@ TEST_F(SurfaceGridCyl, CommandDrawsRecordsAndSaves) {
   EXPECT_EQ(list.count, 1);
 }
 
+// The typed edge names are stored once a grid is made from them; a refused
+// request leaves the stored ones as they were: an edge that cannot be read,
+// edges off the body, uneven edges.
+TEST_F(SurfaceGridCyl, RefusedRequestKeepsTheStoredEdges) {
+  const Piece piece{true, 1};
+  const GridEdges e = piece.Edges();
+  Write(e);
+  GridEdges aft = e;
+  aft.upper[8].x = 110;
+  Write(aft, "2");
+  GridEdges uneven = e;
+  uneven.left.pop_back();
+  Write(uneven, "3");
+  const auto stored = [&] {
+    std::vector<std::string> names;
+    for (int slot : {GridEdgeSlot::Right, GridEdgeSlot::Upper, GridEdgeSlot::Left, GridEdgeSlot::Lower})
+      names.push_back(records.fileNames[static_cast<size_t>(slot)]);
+    return names;
+  };
+  script.Dialog("BGRID").Text(102, "R.CS").Text(105, "U.ML").Text(108, "L.CS").Text(111, "D.ML").Ok();
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  ASSERT_EQ(list.count, 1);
+  const std::vector<std::string> before = stored();
+  ASSERT_EQ(before, (std::vector<std::string>{"R.CS", "U.ML", "L.CS", "D.ML"}));
+
+  const struct {
+    const char* suffix;
+    const char* lower;
+    const char* message;
+  } cases[] = {
+      {"", "NONE.ML", "Unable to open"},
+      {"2", "D2.ML", "No body section crossed"},
+      {"3", "D3.ML", "Point counts on opposite edges must be equal"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.message);
+    const std::string n = k.suffix;
+    script.Dialog("BGRID")
+        .Text(102, "R" + n + ".CS")
+        .Text(105, "U" + n + ".ML")
+        .Text(108, "L" + n + ".CS")
+        .Text(111, k.lower)
+        .Radio(113)
+        .Radio(115)
+        .Ok();
+    script.Message(MsgResult::Ok, k.message);
+    Run();
+    EXPECT_EQ(list.count, 1);
+    EXPECT_EQ(stored(), before);
+  }
+}
+
 // The boxes show the stored names (a kept file as its keep name, a path
 // without its directory) and only list the keep names; OK on boxes left as
 // they were keeps the stored full names, a typed name replaces its own, and

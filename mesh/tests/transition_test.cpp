@@ -361,6 +361,54 @@ TEST_F(TransitionTest, KeepNamesInAndAKeptOutputOut) {
   EXPECT_FALSE(std::filesystem::exists(keep[out].path + ".PCH"));
 }
 
+// A refused request leaves the stored band count and end section names as
+// they were: a missing end file, an end file of another count, an empty
+// one, ends at one station. A built transition stores them.
+TEST_F(TransitionTest, RefusedRequestKeepsTheStoredCountAndNames) {
+  Write("FORE.CS", Half(100, 5, Even));
+  Write("AFT.CS", Half(200, 5, Even));
+  Write("AFT4.CS", Half(200, 4, Even));
+  test::WriteAll(dir / "EMPTY.CS", "");
+  const struct Case {
+    const char* fore;
+    const char* aft;
+    const char* message;  // none for a refusal without a word
+  } cases[] = {
+      {"FORE.CS", "NONE.CS", "NONE.CS not found"},
+      {"FORE.CS", "AFT4.CS", "Section point count mismatch"},
+      {"EMPTY.CS", "AFT.CS", "No points read from"},
+      {"FORE.CS", "FORE.CS", nullptr},
+  };
+  DisplayList list;
+  RequestStations stations;
+  DirSettings dirs;
+  dirs.current.output = dir.path();
+  const auto dialog = [&](const char* fore, const char* aft) {
+    script.Dialog("TRANSITMESH").Text(102, fore).Text(105, aft).Text(107, "4").Radio(112).Radio(116).Ok();
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.fore) + " " + k.aft);
+    records.ic(IntSlot::Count) = 7;
+    records.fileNames[7] = dir / "OLDFORE.CS";
+    records.fileNames[8] = dir / "OLDAFT.CS";
+    dialog(k.fore, k.aft);
+    if (k.message) script.Message(MsgResult::Ok, k.message);
+    CommandContext context{records, set, list, stations, dirs};
+    TransitionCommand(context);
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(records.ic(IntSlot::Count), 7);
+    EXPECT_EQ(records.fileNames[7], dir / "OLDFORE.CS");
+    EXPECT_EQ(records.fileNames[8], dir / "OLDAFT.CS");
+  }
+  dialog("FORE.CS", "AFT.CS");
+  CommandContext context{records, set, list, stations, dirs};
+  TransitionCommand(context);
+  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(records.ic(IntSlot::Count), 4);
+  EXPECT_EQ(records.fileNames[7], "FORE.CS");
+  EXPECT_EQ(records.fileNames[8], "AFT.CS");
+}
+
 TEST(SectionPlane, AngleFromTheFirstAndMiddlePoints) {
   struct Case {
     std::vector<Point3> section;

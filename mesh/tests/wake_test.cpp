@@ -231,35 +231,47 @@ TEST_F(WakeTest, WakeFileReadsAsSections) {
   EXPECT_FALSE(WriteWakeFile(dir / "no/such/dir/W.WAK", {TurningLine(), TurningLine()}, 2, {10, 4}));
 }
 
-// The command: the dialog's values go to the records, the wake is drawn
-// and recorded, and the Save output replay writes the .WAK file; an empty
-// WSL name cancels, and a wake file that cannot be made says so.
-TEST_F(WakeTest, CommandDrawsAndSaves) {
+// The command as the menu runs it, on records of its own.
+class WakeCommandTest : public WakeTest {
+ protected:
+  void SetUp() override {
+    dirs.current.output = dir.path();
+    dirs.permanent = dirs.current;
+    test::WriteAll(dir / "SEP.WSL", Rows(TurningLine()));
+    RememberedWake() = WakeChoices{};
+  }
+
+  ObjectOutcome Run() {
+    CommandContext c{records, set, list, stations, dirs};
+    c.resetRequest = [&] { ResetRequest(records, false); };
+    return WingBodyWake(c, RememberedWake(),
+                        [&](WakeSetup& typed) { return AskWake(c, RememberedWake(), typed); });
+  }
+
   Records records{UnitSystem::Metric};
   DataSet set;
   DisplayList list;
   RequestStations stations;
   DirSettings dirs;
-  dirs.current.output = dir.path();
-  dirs.permanent = dirs.current;
-  test::WriteAll(dir / "SEP.WSL", Rows(TurningLine()));
-  RememberedWake() = WakeChoices{};
-  const auto run = [&] {
-    CommandContext c{records, set, list, stations, dirs};
-    c.resetRequest = [&] { ResetRequest(records, false); };
-    return WingBodyWake(c, RememberedWake(), [&] { return AskWake(c, RememberedWake()); });
-  };
+};
+
+// The command: the dialog's values go to the records, the wake is drawn
+// and recorded, and the Save output replay writes the .WAK file; an empty
+// WSL name cancels and stores nothing, and a wake file that cannot be made
+// says so.
+TEST_F(WakeCommandTest, CommandDrawsAndSaves) {
   script.Dialog("WAKEMESH").Cancel();
-  EXPECT_EQ(run(), ObjectOutcome::Cancelled);
+  EXPECT_EQ(Run(), ObjectOutcome::Cancelled);
   script.Dialog("WAKEMESH").Text(106, "200").Text(108, "4").Text(110, "5").Text(114, "1").Ok();
-  EXPECT_EQ(run(), ObjectOutcome::Cancelled);  // no WSL name
-  script.Dialog("WAKEMESH").Text(103, "sep").Ok();
-  EXPECT_EQ(run(), ObjectOutcome::Drawn);
+  EXPECT_EQ(Run(), ObjectOutcome::Cancelled);  // no WSL name
+  EXPECT_EQ(records.c(ConstSlot::WakeAftFs), 0);
+  script.Dialog("WAKEMESH").Text(103, "sep").Text(106, "200").Text(108, "4").Text(110, "5").Text(114, "1").Ok();
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
   EXPECT_EQ(records.c(ConstSlot::WakeAftFs), 200);
   EXPECT_EQ(records.ic(IntSlot::Rows), 4);
   ASSERT_EQ(list.count, 1);
 
-  ReplayHost host{records, list, stations, [&](int) { run(); }, [] { return true; }, [&] { return dir.path(); },
+  ReplayHost host{records, list, stations, [&](int) { Run(); }, [] { return true; }, [&] { return dir.path(); },
                   [] {}};
   records.fileNames[1] = "wake";
   list.lastOutputFormat = OptionSlot::Patch;
@@ -277,6 +289,53 @@ TEST_F(WakeTest, CommandDrawsAndSaves) {
   records.fileNames[1] = dir / "no/such/dir/wake";
   script.Message(MsgResult::Ok, "Unable to open");
   EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
+}
+
+// A refused request leaves the stored aft edge FS, downwash, yaw, squeeze
+// and rows as they were, so the next request and every replay start from
+// the values of the last wake built; an accepted one stores what was typed.
+TEST_F(WakeCommandTest, RefusedRequestKeepsTheStoredValues) {
+  test::WriteAll(dir / "STRAIGHT.WSL", Rows(RectTrailingEdge()));
+  const struct Case {
+    const char* wsl;
+    const char* aftFs;
+    const char* downwash;
+    const char* message;
+    MsgResult answer;
+  } cases[] = {
+      {"none", "200", "5", "NONE.WSL not found", MsgResult::Ok},
+      {"sep", "200", "90", "Invalid downwash angle", MsgResult::Ok},
+      {"sep", "110", "5", "Invalid wake trailing edge", MsgResult::Ok},
+      {"straight", "200", "5", "No wake intrusion. Continue?", MsgResult::Cancel},
+  };
+  const auto stored = [&] {
+    return std::vector<double>{records.c(ConstSlot::WakeAftFs), records.c(ConstSlot::WakeDownwash),
+                               records.c(ConstSlot::WakeYaw), records.c(ConstSlot::WakeSqueeze),
+                               static_cast<double>(records.ic(IntSlot::Rows))};
+  };
+  const std::vector<double> before = {300, 2, 1, 2, 20};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.message);
+    records.c(ConstSlot::WakeAftFs) = before[0];
+    records.c(ConstSlot::WakeDownwash) = before[1];
+    records.c(ConstSlot::WakeYaw) = before[2];
+    script.Dialog("WAKEMESH")
+        .Text(103, k.wsl)
+        .Text(106, k.aftFs)
+        .Text(108, "4")
+        .Text(110, k.downwash)
+        .Text(112, "0")
+        .Text(114, "1")
+        .Ok();
+    script.Message(k.answer, k.message);
+    Run();
+    EXPECT_EQ(list.count, 0);
+    EXPECT_EQ(stored(), before);
+  }
+  script.Dialog("WAKEMESH").Text(103, "sep").Text(106, "200").Text(108, "4").Text(110, "5").Text(112, "0").Text(
+      114, "1").Ok();
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  EXPECT_EQ(stored(), (std::vector<double>{200, 5, 0, 1, 4}));
 }
 
 }  // namespace
