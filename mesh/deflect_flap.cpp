@@ -18,6 +18,7 @@
 #include "geometry/pointlist.h"
 #include "geometry/space.h"
 #include "geometry/transform.h"
+#include "model/filenames.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -260,14 +261,17 @@ bool RestoreDeflectFlap(const std::vector<double>& s, DeflectFlapChoices& c) {
 
 namespace {
 
-// Writes points as "%f %f %f" rows and a blank line; false when the file
-// cannot be made.
+// Writes points as "%f %f %f" rows and a blank line, in place of an older
+// file only once complete; false (and said) when the file cannot be made.
 bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
-  fs::File f = fs::Open(path, "w");
-  if (!f) return false;
-  for (const Point3& p : points) std::fprintf(f.get(), "%f %f %f\n", p.x, p.y, p.z);
-  std::fputs("\n", f.get());
-  return std::ferror(f.get()) == 0;
+  fs::ReplacingFile f(path);
+  if (!f.IsOpen()) {
+    ShowMessage(StrFormat("Failed to open %s", ToUpper(path).c_str()));
+    return false;
+  }
+  for (const Point3& p : points) std::fprintf(f.Get(), "%f %f %f\n", p.x, p.y, p.z);
+  std::fputs("\n", f.Get());
+  return CommitReplacing(f, path) == 1;
 }
 
 // The stabilizer's edges: its tip section and its intersection with the
@@ -280,18 +284,12 @@ bool StabilizerEdges(CommandContext& c, DeflectFlapChoices& run) {
   const Wing& wing = c.data.wing;
   const std::string tip = c.outputDir() + "tip.tmp", root = c.outputDir() + "root.tmp";
   const WingBreak& last = wing.breaks.back();
-  if (!WritePointFile(tip, std::vector<Point3>(last.points.begin(), last.points.end()))) {
-    ShowMessage(StrFormat("Failed to open %s", ToUpper(tip).c_str()));
-    return false;
-  }
+  if (!WritePointFile(tip, std::vector<Point3>(last.points.begin(), last.points.end()))) return false;
   WingBodyRequest request;
   request.perSurface = run.panelsChordwise + 1;
   std::vector<Point3> curve;
   if (WingBodyInt(PartsOf(c.data), wing, c.records, c.dirs, request, &curve, {}) == 0) return false;
-  if (!WritePointFile(root, curve)) {
-    ShowMessage(StrFormat("Failed to open %s", ToUpper(root).c_str()));
-    return false;
-  }
+  if (!WritePointFile(root, curve)) return false;
   run.edgeName[0] = root;
   run.edgeName[1] = tip;
   run.align[0] = true;

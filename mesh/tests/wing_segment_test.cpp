@@ -420,16 +420,16 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
 TEST_F(WingSegmentTest, ASkeletonReplacesAnOldFileWholeOrNotAtAll) {
   Load({0, 20, 50});
   auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
-  const std::string faults = dir / "faults";
+  const std::string faults = dir / "faults/";
   test::CheckReplacingWriters(
       faults, {{"SKEL.PCH", [&](const std::string& p) { return WriteSkeletonWing(data.wing, p, Skeleton(10)) == 1; },
                 said("Unable to write "), said("Unable to replace ")}});
-  test::WriteAll(faults + "/SKEL.PCH", "the old version\n");
+  test::WriteAll(faults + "SKEL.PCH", "the old version\n");
   SkeletonRequest rq = Skeleton(8);
   rq.rootFile = dir / "none.tmp";
   script.Message(MsgResult::Ok, "Can't find " + ToUpper(dir / "none.tmp"));
-  EXPECT_EQ(WriteSkeletonWing(data.wing, faults + "/SKEL", rq), 0);
-  EXPECT_EQ(test::ReadAll(faults + "/SKEL.PCH"), "the old version\n");
+  EXPECT_EQ(WriteSkeletonWing(data.wing, faults + "SKEL", rq), 0);
+  EXPECT_EQ(test::ReadAll(faults + "SKEL.PCH"), "the old version\n");
 }
 
 }  // namespace
