@@ -5,6 +5,7 @@
 
 #include "display/print_report.h"
 #include "display/view.h"
+#include "model/filenames.h"
 #include "model/points.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -154,20 +155,16 @@ std::string ReportText(const std::vector<std::string>& lines) {
 }  // namespace
 
 bool WriteHydroFile(const std::string& path, const std::vector<std::string>& lines) {
-  fs::File f = fs::Open(path, "w");
-  if (!f) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
     return false;
   }
   const std::string text = ReportText(lines);
-  bool ok = std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
-  ok = std::fclose(f.release()) == 0 && ok;
-  if (!ok) {
-    // A full disk must not pass for a saved report.
-    ShowMessage(StrFormat("Unable to write %s", fs::UpperName(path).c_str()));
-    return false;
-  }
-  return true;
+  std::fwrite(text.data(), 1, text.size(), out.Get());
+  // A full disk must not pass for a saved report, nor cut short an older
+  // one: the report takes its place only once complete.
+  return CommitReplacing(out, path) == 1;
 }
 
 bool PrintHydroReport(const std::vector<std::string>& lines) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/filenames.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -76,13 +77,13 @@ int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileNam
     ShowMessage("No patches");
     return 0;
   }
-  fs::File file = fs::Open(fileName, "w");
-  if (!file) {
+  fs::ReplacingFile file(fileName);
+  if (!file.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(fileName).c_str()));
     return 0;
   }
   WaitCursor wait;
-  std::FILE* f = file.get();
+  std::FILE* f = file.Get();
   // Every file is read before any is written, so that TNODS 5 goes on the
   // last patch that is written even when the last files hold none.
   std::vector<std::vector<Patch>> sets(sources.size());
@@ -108,6 +109,7 @@ int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileNam
     WriteWake2(*wake, f);
   }
   WriteTrailer(f, run.cbar);
+  if (CommitReplacing(file, fileName) == 0) return 0;
   return count;
 }
 

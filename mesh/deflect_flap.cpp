@@ -13,6 +13,7 @@
 #include "geometry/pointlist.h"
 #include "geometry/space.h"
 #include "geometry/transform.h"
+#include "model/filenames.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"

@@ -16,6 +16,7 @@
 #include "mesh/commands.h"
 #include "mesh/deflect_flap.h"
 #include "mesh/typed_count.h"
+#include "model/filenames.h"
 #include "model/tokenizer.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
@@ -137,14 +138,17 @@ namespace {
 // The output option that marks a stabilizer mesh from its root to its tip.
 constexpr int kStabilizerOption = 95;
 
-// Writes points as "%f %f %f" rows and a blank line; false when the file
-// cannot be made.
+// Writes points as "%f %f %f" rows and a blank line, in place of an older
+// file only once complete; false (and said) when the file cannot be made.
 bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
-  fs::File f = fs::Open(path, "w");
-  if (!f) return false;
-  for (const Point3& p : points) std::fprintf(f.get(), "%f %f %f\n", p.x, p.y, p.z);
-  std::fputs("\n", f.get());
-  return std::ferror(f.get()) == 0;
+  fs::ReplacingFile f(path);
+  if (!f.IsOpen()) {
+    ShowMessage(StrFormat("Failed to open %s", ToUpper(path).c_str()));
+    return false;
+  }
+  for (const Point3& p : points) std::fprintf(f.Get(), "%f %f %f\n", p.x, p.y, p.z);
+  std::fputs("\n", f.Get());
+  return CommitReplacing(f, path) == 1;
 }
 
 // The stabilizer's edges: its tip section and its intersection with the
@@ -157,18 +161,12 @@ bool StabilizerEdges(CommandContext& c, DeflectFlapChoices& run) {
   const Wing& wing = c.data.wing;
   const std::string tip = c.outputDir() + "tip.tmp", root = c.outputDir() + "root.tmp";
   const WingBreak& last = wing.breaks.back();
-  if (!WritePointFile(tip, std::vector<Point3>(last.points.begin(), last.points.end()))) {
-    ShowMessage(StrFormat("Failed to open %s", ToUpper(tip).c_str()));
-    return false;
-  }
+  if (!WritePointFile(tip, std::vector<Point3>(last.points.begin(), last.points.end()))) return false;
   WingBodyRequest request;
   request.perSurface = run.panelsChordwise + 1;
   std::vector<Point3> curve;
   if (WingBodyInt(PartsOf(c.data), wing, c.records, c.dirs, request, &curve, {}) == 0) return false;
-  if (!WritePointFile(root, curve)) {
-    ShowMessage(StrFormat("Failed to open %s", ToUpper(root).c_str()));
-    return false;
-  }
+  if (!WritePointFile(root, curve)) return false;
   run.edgeName[0] = root;
   run.edgeName[1] = tip;
   run.align[0] = true;

@@ -241,20 +241,20 @@ void DrawWake(std::vector<std::vector<Point3>> rows, int printerPage) {
 
 bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3>>& rows, int form,
                    RowFormat format) {
-  fs::File f = fs::Open(path, "w");
-  bool ok = static_cast<bool>(f);
-  if (ok) {
-    for (size_t k = 1; k < rows.size(); ++k) {
-      PutSect1(f.get(), k + 1 == rows.size() ? 5 : 0, 0, 0, form);
-      PutPointRows(f.get(), rows[k].data(), nullptr, static_cast<int>(rows[k].size()), format.width,
-                   format.decimals, form);
-      PutBpnode(f.get(), 3, 0, form);
-    }
-    if (form != PatchForms::FixedColumn) std::fputs("\n", f.get());
-    ok = std::fflush(f.get()) == 0 && !std::ferror(f.get());
+  fs::ReplacingFile f(path);
+  if (!f.IsOpen()) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    return false;
   }
-  if (!ok) ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
-  return ok;
+  for (size_t k = 1; k < rows.size(); ++k) {
+    PutSect1(f.Get(), k + 1 == rows.size() ? 5 : 0, 0, 0, form);
+    PutPointRows(f.Get(), rows[k].data(), nullptr, static_cast<int>(rows[k].size()), format.width, format.decimals,
+                 form);
+    PutBpnode(f.Get(), 3, 0, form);
+  }
+  if (form != PatchForms::FixedColumn) std::fputs("\n", f.Get());
+  // The wake takes the place of an older file only once complete.
+  return CommitReplacing(f, path) == 1;
 }
 
 }  // namespace vx

@@ -366,17 +366,18 @@ void WriteBareSection(std::FILE* f, const std::vector<Point3>& points, int stati
 
 namespace {
 
-// Points as "%f %f %f" rows and a blank line; false when the file cannot be
-// made.
+// Points as "%f %f %f" rows and a blank line; false (and said) when the
+// file cannot be made. The run's scratch files, removed after it, are not
+// flushed to disk; a failed write still leaves no partial file in use.
 bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
-  fs::File f = fs::Open(path, "w");
-  if (!f) {
+  fs::ReplacingFile f(path, false);
+  if (!f.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
     return false;
   }
-  for (const Point3& p : points) std::fprintf(f.get(), "%f %f %f\n", p.x, p.y, p.z);
-  std::fputs("\n", f.get());
-  return std::ferror(f.get()) == 0;
+  for (const Point3& p : points) std::fprintf(f.Get(), "%f %f %f\n", p.x, p.y, p.z);
+  std::fputs("\n", f.Get());
+  return CommitReplacing(f, path) == 1;
 }
 
 // The wing/body intersection with `perSurface` points a surface, in the

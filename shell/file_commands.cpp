@@ -79,12 +79,14 @@ std::string MirroredFileName(const std::string& path) {
   return fs::DirPart(path) + stem + "_m" + ext;
 }
 
+// The copy takes the place of an older file of its name only once complete;
+// the caller says when it could not.
 bool WriteMirroredPoints(const std::string& path, const std::vector<Point2>& points) {
-  fs::File f = fs::Open(path, "w");
-  if (!f) return false;
-  for (const Point2& p : points) std::fprintf(f.get(), "%10.6f%10.6f\n", p.x, p.y);
-  std::fputs("\n", f.get());
-  return std::fflush(f.get()) == 0;
+  fs::ReplacingFile f(path);
+  if (!f.IsOpen()) return false;
+  for (const Point2& p : points) std::fprintf(f.Get(), "%10.6f%10.6f\n", p.x, p.y);
+  std::fputs("\n", f.Get());
+  return fs::InPlace(f.Commit());
 }
 
 // ------------------------------------------------------------- BODYNAME

@@ -192,15 +192,17 @@ int NewWing(CMainWnd& wnd) {
   std::string path = kTempWing;
   PrependDir(path, dirs.current.output);
   {
-    fs::File f = fs::Open(path, "w");
-    if (!f) {
+    // An older file of the name is replaced only by the complete text.
+    fs::ReplacingFile f(path);
+    if (!f.IsOpen()) {
       ShowMessage("Failed to open temporary file");
       return 0;
     }
     // Today from the platform's clock, which scripted runs can set.
     const LocalTime now = LocalNow();
     const std::string text = NewWingText(shape, {now.month, now.day, now.year % 100});
-    if (std::fputs(text.c_str(), f.get()) < 0) {
+    std::fputs(text.c_str(), f.Get());
+    if (!fs::InPlace(f.Commit())) {
       ShowMessage("Failed to open temporary file");
       return 0;
     }

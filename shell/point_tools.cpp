@@ -68,16 +68,23 @@ bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
     const int k = keep ? keep->Keep(KeepNameOf(output)) : -1;
     path = k >= 0 ? (*keep)[k].path : std::string();
   }
-  fs::File f = path.empty() ? nullptr : fs::Open(path, "w");
-  if (!f) {
+  if (path.empty()) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(output).c_str()));
     return false;
   }
-  if (!WritePointRows(f.get(), points, dims, width, decimals)) {
+  fs::ReplacingFile f(path);
+  if (!f.IsOpen()) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(output).c_str()));
+    return false;
+  }
+  if (!WritePointRows(f.Get(), points, dims, width, decimals)) {
+    f.Discard();
     ShowMessage(StrFormat("Unable to write %s", fs::UpperName(output).c_str()));
     return false;
   }
-  return true;
+  // The file takes the place of an older one only once complete; the
+  // messages name the output as given.
+  return CommitReplacing(f, output) == 1;
 }
 
 ModuleState<ReverseValues> g_keptReverseValues;

@@ -192,17 +192,18 @@ void Draw(CommandContext& c, const Sections& sections) {
   }
 }
 
-// A tangency line: one row a point, one empty line at the end.
+// A tangency line: one row a point, one empty line at the end. It takes
+// the place of an older file only once complete.
 bool WriteTangencyLine(const std::string& path, const Sections& sections, bool body, const Records& r) {
-  fs::File f = fs::Open(path, "w");
-  if (!f) return false;
+  fs::ReplacingFile f(path);
+  if (!f.IsOpen()) return false;
   for (const auto& s : sections) {
     const Point3& p = body ? s.back() : s.front();
-    std::fprintf(f.get(), "%*.*f%*.*f%*.*f\n", r.fieldWidth, r.precision, p.x, r.fieldWidth, r.precision, p.y,
+    std::fprintf(f.Get(), "%*.*f%*.*f%*.*f\n", r.fieldWidth, r.precision, p.x, r.fieldWidth, r.precision, p.y,
                  r.fieldWidth, r.precision, p.z);
   }
-  std::fputs("\n", f.get());
-  return std::fflush(f.get()) == 0;
+  std::fputs("\n", f.Get());
+  return CommitReplacing(f, path) == 1;
 }
 
 void SavePatch(CommandContext& c, const Sections& sections) {

@@ -52,18 +52,15 @@ void Save(Records& r, const SaveTarget& target, const WingGeomValues& values, co
   if (!kept) name = SetExt(name, "geo");
   std::string path = name;
   if (!HasPath(path)) PrependDir(path, target.outputDir);
-  fs::File out = fs::Open(path, "w");
-  if (!out) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
     ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(path).c_str()));
     return;
   }
   const std::string text = "File: " + fileName + "\n" + WingGeomReport(values);
-  const bool written = std::fwrite(text.data(), 1, text.size(), out.get()) == text.size();
-  const bool closed = std::fclose(out.release()) == 0;
-  if (!written || !closed) {
-    ShowMessage(StrFormat("Unable to write %s", fs::UpperName(path).c_str()));
-    return;
-  }
+  std::fwrite(text.data(), 1, text.size(), out.Get());
+  // An older file of the name is replaced only by the complete text.
+  if (CommitReplacing(out, path) == 0) return;
   if (kept && target.keptExtension) *target.keptExtension = "geo";
 }
 

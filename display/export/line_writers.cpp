@@ -457,12 +457,12 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
   for (const auto& row : rows)
     if (row.size() < static_cast<size_t>(pointsPerRow)) return 0;
   const std::string path = SetExt(name, dxf ? "DXF" : "PCH");
-  fs::File out = fs::Open(path, "w");
-  if (!out) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", Shown(path).c_str()));
     return 0;
   }
-  std::FILE* f = out.get();
+  std::FILE* f = out.Get();
   const int m = static_cast<int>(rows.size());
   if (dxf) {
     DxfBegin(f);
@@ -482,11 +482,8 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
     }
     if (patchForm != PatchForms::FixedColumn) std::fputs("\n", f);
   }
-  if (std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
-    return 0;
-  }
-  return 1;
+  // An older file of the name is replaced only by the complete mesh.
+  return CommitReplacing(out, path);
 }
 
 int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, int patchForm, int irev,
@@ -494,12 +491,12 @@ int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, in
   if (patches.empty() || name.empty()) return 0;
   if (!dxf) return WritePatchFile(name, patches, false, patchForm, irev, idpat, format, true, flushToDisk);
   const std::string path = SetExt(name, "DXF");
-  fs::File out = fs::Open(path, "w");
-  if (!out) {
+  fs::ReplacingFile out(path, flushToDisk);
+  if (!out.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", Shown(path).c_str()));
     return 0;
   }
-  std::FILE* f = out.get();
+  std::FILE* f = out.Get();
   DxfBegin(f);
   for (const Patch& patch : patches) {
     const int n = patch.sections.empty() ? 0 : patch.sections.front().PointCount();
@@ -510,11 +507,8 @@ int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, in
     DxfSeqend(f);
   }
   DxfEnd(f);
-  if (std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
-    return 0;
-  }
-  return 1;
+  // As the patch file: an older file is replaced only by the complete one.
+  return CommitReplacing(out, path);
 }
 
 namespace {

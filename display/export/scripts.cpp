@@ -1,6 +1,7 @@
 #include "display/export/scripts.h"
 
 #include "display/export/dxf.h"
+#include "model/filenames.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -36,20 +37,17 @@ int WriteMeshScript(const std::string& path, const std::vector<std::vector<Point
       return 0;
     }
   }
-  fs::File f = fs::Open(path, "w");
-  if (!f) {
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
     ShowMessage("Unable to open " + fs::UpperName(path));
     return 0;
   }
   form.script = true;
   form.reversed = false;
-  WriteScriptMeshHead(m, n, f.get());
-  for (const auto& row : rows) WritePoints(nullptr, row.data(), n, 0, form, f.get(), nullptr);
-  if (std::fflush(f.get()) != 0 || std::ferror(f.get())) {
-    ShowMessage("Unable to write " + fs::UpperName(path));
-    return 0;
-  }
-  return 1;
+  WriteScriptMeshHead(m, n, out.Get());
+  for (const auto& row : rows) WritePoints(nullptr, row.data(), n, 0, form, out.Get(), nullptr);
+  // An older file of the name is replaced only by the complete script.
+  return CommitReplacing(out, path);
 }
 
 int WriteSectionPoints(const Point3* pts3, const Point2* pts2, int count,
@@ -97,35 +95,42 @@ int WriteSectionScript(const std::string& name, int form, const Point3* pts3, co
                        int count, int width, int decimals) {
   static const char* const kExt[] = {"RIB", "SCR", "DXF"};
   if (form < 0 || form > 2 || (pts3 == nullptr) == (pts2 == nullptr) || count < 0) return 0;
-  fs::File f = fs::Open(WithExtension(name, kExt[form]), "w");
-  if (!f) return 0;
+  const std::string path = WithExtension(name, kExt[form]);
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) return 0;
+  std::FILE* f = out.Get();
   const bool flat = pts2 != nullptr;
   std::vector<Point3> points(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i)
     points[static_cast<size_t>(i)] = flat ? Point3{pts2[i].x, pts2[i].y, 0.0} : pts3[i];
   switch (static_cast<SectionFileForm>(form)) {
     case SectionFileForm::Rows:
-      if (!WritePointRows(f.get(), points, flat ? 2 : 3, width, decimals)) return 0;
+      // A failed write abandons the new text: an older file stays.
+      if (!WritePointRows(f, points, flat ? 2 : 3, width, decimals)) {
+        out.Discard();
+        ShowMessage("Unable to write " + fs::UpperName(path));
+        return 0;
+      }
       break;
     case SectionFileForm::Script: {
       PointRowForm rows;
       rows.dims = flat ? 2 : 3;
       rows.decimals = 6;
-      WriteScriptPolyline(nullptr, points.data(), count, rows, f.get());
+      WriteScriptPolyline(nullptr, points.data(), count, rows, f);
       break;
     }
     case SectionFileForm::Dxf: {
       const int kind = flat ? kDxf2dPolyline : kDxf3dPolyline;
-      DxfBegin(f.get());
-      DxfPolyline(f.get(), false);
-      DxfPolyFlags(kind, 0, 0, f.get());
-      for (const Point3& p : points) DxfVertex(p, kind, decimals, f.get());
-      DxfSeqend(f.get());
-      DxfEnd(f.get());
+      DxfBegin(f);
+      DxfPolyline(f, false);
+      DxfPolyFlags(kind, 0, 0, f);
+      for (const Point3& p : points) DxfVertex(p, kind, decimals, f);
+      DxfSeqend(f);
+      DxfEnd(f);
       break;
     }
   }
-  return std::fflush(f.get()) == 0 && !std::ferror(f.get()) ? count : 0;
+  return CommitReplacing(out, path) == 1 ? count : 0;
 }
 
 }  // namespace vx

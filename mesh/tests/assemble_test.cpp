@@ -8,6 +8,7 @@
 
 #include "display/command_context.h"
 #include "formats/tests/patch_check.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "mesh/tests/input_check.h"
 #include "mesh/commands.h"
@@ -187,6 +188,15 @@ TEST_F(Assemble, NothingIsWrittenWithoutPatchesOrAFile) {
   EXPECT_FALSE(fs::Exists(dir / "RUN.IN"));
   script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none/RUN.IN"));
   EXPECT_EQ(WriteInputFile(Files(), dir / "none/RUN.IN", InputFileRun{}, nullptr, {10, 4}), 0);
+}
+
+// An input file over an older one: each failing step of the replacement
+// leaves the old file as it was and is said.
+TEST_F(Assemble, AnInputFileReplacesAnOldOneWholeOrNotAtAll) {
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  test::CheckReplacingWriters(
+      dir / "faults/", {{"RUN.IN", [&](const std::string& p) { return WriteInputFile(Files(), p, {}, nullptr, {10, 4}) == 5; },
+                        said("Unable to write "), said("Unable to replace ")}});
 }
 
 }  // namespace

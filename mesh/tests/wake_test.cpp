@@ -15,6 +15,7 @@
 #include "display/view.h"
 #include "formats/limits.h"
 #include "formats/tests/patch_check.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "mesh/commands.h"
 #include "platform/files.h"
@@ -229,6 +230,16 @@ TEST_F(WakeTest, WakeFileReadsAsSections) {
   }
   script.Message(MsgResult::Ok, "Unable to open");
   EXPECT_FALSE(WriteWakeFile(dir / "no/such/dir/W.WAK", {TurningLine(), TurningLine()}, 2, {10, 4}));
+}
+
+// A wake file over an older one: each failing step of the replacement
+// leaves the old file as it was and is said.
+TEST_F(WakeTest, AWakeFileReplacesAnOldOneWholeOrNotAtAll) {
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  const std::vector<std::vector<Point3>> rows{TurningLine(), TurningLine()};
+  test::CheckReplacingWriters(dir / "faults/",
+                              {{"W.WAK", [&](const std::string& p) { return WriteWakeFile(p, rows, 2, {10, 4}); },
+                                said("Unable to write "), said("Unable to replace ")}});
 }
 
 // The command as the menu runs it, on records of its own.

@@ -8,6 +8,7 @@
 #include "formats/lft_file.h"
 #include "formats/sense.h"
 #include "formats/save_files.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -90,6 +91,24 @@ TEST_F(FileCommands, BilateralBodyMirrorsTheStrips) {
   EXPECT_EQ(back.lines[21].copyOf, 1);
   EXPECT_EQ(back.lines[17].segments.at(0).filedPoints.at(2).y, -10.5);
   EXPECT_EQ(back.lines[15].segments.at(0).aftEnd.y, -10.0);
+}
+
+// A mirrored copy over an older file of its name: each failing step of the
+// replacement leaves the old file as it was and is said.
+TEST_F(FileCommands, AMirroredCopyReplacesAnOldFileWholeOrNotAtAll) {
+  const std::string faults = dir / "faults/";
+  auto said = [](const std::string&) { return std::string("Failed to file mirrored copy of NOSE.SEG"); };
+  test::CheckReplacingWriters(faults, {{"NOSE_m.SEG",
+                                        [&](const std::string&) {
+                                          Moldline in;
+                                          Segment s = StraightSegment({0, 1}, {10, 2});
+                                          s.filedPoints = {{0, 1}, {10, 2}};
+                                          s.filedPath = faults + "NOSE.SEG";
+                                          in.segments = {s};
+                                          Moldline out;
+                                          return MirrorLine(out, in, true);
+                                        },
+                                        said, said}});
 }
 
 TEST_F(FileCommands, MirroredCopyThatCannotBeFiledIsReported) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/tests/script_fixture.h"
@@ -173,6 +174,24 @@ TEST_F(PointTools, TranslateTakesItsFormFromTheFirstLineWithNumbers) {
       EXPECT_FALSE(stdfs::exists(v.output));
     }
   }
+}
+
+// Points that cannot be written whole over an older output file leave it
+// as it was and say so.
+TEST_F(PointTools, AFailedWriteLeavesTheOldOutput) {
+  TranslateValues v;
+  v.input = Write("in.ml", "1 2\n3 4\n");
+  v.output = Write("OUT.TRA", "the old version\n");
+  v.vector = {10, 20, 30};
+  for (const auto& [fault, said] : {std::pair<void (*)(int), const char*>{fs::faults::FailWrite, "Unable to write "},
+                                    {fs::faults::FailRename, "Unable to replace "}}) {
+    script.Message(MsgResult::Ok, said + fs::UpperName(v.output));
+    fault(1);
+    EXPECT_EQ(TranslatePoints(v, 10, 4, nullptr), 0) << said;
+    fs::faults::Disarm();
+    EXPECT_EQ(Read(v.output), "the old version\n") << said;
+  }
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(dir_), stdfs::directory_iterator()), 2);
 }
 
 TEST_F(PointTools, KeepModeWritesOnePrivateKeptFilePerName) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "display/object_command.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "model/keep_list.h"
+#include "platform/files.h"
 #include "platform/printer.h"
 #include "wing/commands.h"
 #include "wing/wing_geometry.h"
@@ -192,6 +194,22 @@ TEST_F(WingInfo, SaveWritesTheGeoFile) {
   records.SetFileName(1, dir / "no/such/dir/x");
   script.Message(MsgResult::Ok, "Can't open " + dir.path() + "no/such/dir/X.GEO\n");
   Run();
+}
+
+// A .geo file over an older one: each failing step of the replacement
+// leaves the old file as it was and is said.
+TEST_F(WingInfo, TheGeoFileReplacesAnOldOneWholeOrNotAtAll) {
+  list.replaying = 1;
+  records.request(RequestSlot::List) = 1;
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  test::CheckReplacingWriters(dir / "faults/", {{"X.geo",
+                                                 [&](const std::string& p) {
+                                                   records.request(RequestSlot::Save) = 1;
+                                                   records.SetFileName(1, p);
+                                                   Run();
+                                                   return ReadAll(p) == std::string("File: RECT.WI\n") + kRectangleReport;
+                                                 },
+                                                 said("Unable to write "), said("Unable to replace ")}});
 }
 
 TEST_F(WingInfo, PrintDataPrintsTheReport) {

@@ -19,6 +19,8 @@
 #include "geometry/tests/oblique_bodies.h"
 #include "geometry/tests/section_bodies.h"
 #include "display/export/tests/plate_wing.h"
+#include "formats/tests/replacing_check.h"
+#include "platform/files.h"
 #include "platform/script.h"
 
 namespace vx {
@@ -392,6 +394,27 @@ TEST_F(LineWriters, TransitionMeshAndPatches) {
   EXPECT_EQ(File("MESH2.DXF"), two + kSeqend + kDxfTail);
   EXPECT_EQ(WritePatches({}, base, true, PatchForms::Namelist, 0, false, {}), 0);
   EXPECT_EQ(WritePatches(patches, "", true, PatchForms::Namelist, 0, false, {}), 0);
+}
+
+// Meshes over older files: each failing step of the replacement leaves the
+// old file as it was and is said.
+TEST_F(LineWriters, MeshesReplaceAnOldFileWholeOrNotAtAll) {
+  const std::vector<std::vector<Point3>> rows = {{{0, 0, 0}, {1, 0, 0}}, {{0, 1, 0}, {1, 1, 0}}};
+  std::vector<Patch> patches(1);
+  patches[0].sections = {{rows[0]}, {rows[1]}};
+  auto mesh = [&](bool dxf) {
+    return [&rows, dxf](const std::string& p) {
+      return WriteTransitionMesh(rows, 2, p, 1, "X", PatchForms::Namelist, dxf, false, 1, {10, 4}) == 1;
+    };
+  };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  test::CheckReplacingWriters(
+      (dir_ / "faults").string() + "/",
+      {{"MESH.DXF", mesh(true), said("Unable to write "), said("Unable to replace ")},
+       {"MESH.PCH", mesh(false), said("Unable to write "), said("Unable to replace ")},
+       {"PATCHES.DXF",
+        [&](const std::string& p) { return WritePatches(patches, p, true, PatchForms::Namelist, 0, false, {10, 4}) == 1; },
+        said("Unable to write "), said("Unable to replace ")}});
 }
 
 TEST(WritePolyline, FormsOfOneLine) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
 #include "platform/script.h"
@@ -127,6 +128,19 @@ TEST_F(Scripts, SectionFileInEachForm) {
             "  0\nENDSEC\n  0\nEOF\n");
   EXPECT_EQ(WriteSectionScript(dir / "rib", 3, p3, nullptr, 1, 6, 2), 0);
   EXPECT_EQ(WriteSectionScript(dir / "no/rib", 0, p3, nullptr, 1, 6, 2), 0);
+}
+
+// Scripts over older files: each failing step of the replacement leaves the
+// old file as it was and is said.
+TEST_F(Scripts, ScriptsReplaceAnOldFileWholeOrNotAtAll) {
+  const Point3 p3[] = {{1, 2, 3}, {4, 5, 6}};
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  test::CheckReplacingWriters(
+      dir / "faults/",
+      {{"M.SCR", [&](const std::string& p) { return WriteMeshScript(p, Mesh(2, 3), PointRowForm{}) == 1; },
+        said("Unable to write "), said("Unable to replace ")},
+       {"RIB.RIB", [&](const std::string& p) { return WriteSectionScript(p, 0, p3, nullptr, 2, 6, 2) == 2; },
+        said("Unable to write "), said("Unable to replace ")}});
 }
 
 }  // namespace
