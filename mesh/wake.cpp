@@ -12,6 +12,7 @@
 #include "geometry/plane.h"
 #include "geometry/spacing.h"
 #include "geometry/transform.h"
+#include "model/filenames.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"

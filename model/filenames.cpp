@@ -56,16 +56,17 @@ bool FileCopy(const std::string& source, const std::string& destination) {
   if (!in) return false;
   // Opening the source itself for writing would empty it.
   if (fs::Resolve(destination) == fs::Resolve(source)) return false;
-  fs::File out = fs::Open(destination, "wb");
-  if (!out) return false;
+  // The copy takes the place of an older destination only once complete.
+  fs::ReplacingFile out(destination);
+  if (!out.IsOpen()) return false;
   std::vector<char> buffer(30000);
   for (;;) {
     const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), in.get());
-    if (n > 0 && std::fwrite(buffer.data(), 1, n, out.get()) != n) return false;
+    if (n > 0 && std::fwrite(buffer.data(), 1, n, out.Get()) != n) return false;
     if (n < buffer.size()) break;
   }
   if (std::ferror(in.get())) return false;
-  return std::fflush(out.get()) == 0;
+  return fs::InPlace(out.Commit());
 }
 
 bool NumberedName(const std::string& base, std::string& destination, int number,

@@ -139,19 +139,22 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   }
 
   const std::string upperOut = fs::UpperName(output);
-  fs::File out = fs::Open(output, "wb");
-  if (!out) {
+  // The reversed text takes the place of an older file only once complete.
+  fs::ReplacingFile out(output);
+  if (!out.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", upperOut.c_str()));
     return 0;
   }
   bool ok = true;
   for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-    ok = ok && std::fwrite(it->data(), 1, it->size(), out.get()) == it->size();
-  ok = ok && std::fputc('\n', out.get()) != EOF && std::fflush(out.get()) == 0;
+    ok = ok && std::fwrite(it->data(), 1, it->size(), out.Get()) == it->size();
+  ok = ok && std::fputc('\n', out.Get()) != EOF;
   if (!ok) {
+    out.Discard();
     ShowMessage(StrFormat("Unable to write %s", upperOut.c_str()));
     return 0;
   }
+  if (CommitReplacing(out, output) == 0) return 0;
   const int count = static_cast<int>(lines.size());
   ShowMessage(StrFormat("%d lines written to %s", count, upperOut.c_str()));
   return count;

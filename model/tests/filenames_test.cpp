@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/file_faults.h"
 #include "platform/files.h"
 
 using namespace vx;
@@ -124,6 +125,17 @@ TEST_F(TempDirTest, FileCopyCopiesBytes) {
   EXPECT_FALSE(FileCopy(dir + "BODY.LFT", dir + "body.lft"));  // onto itself
   EXPECT_EQ(Read("BODY.LFT"), data);
   EXPECT_FALSE(FileCopy(dir + "NONE", dir + "copy.lft"));
+
+  // A copy that fails on a full disk, in its flush to disk or in its
+  // rename leaves an older destination as it was.
+  for (auto fail : {+[] { fs::faults::FailWrite(1); }, +[] { fs::faults::FailFlush(1); },
+                    +[] { fs::faults::FailRename(1); }}) {
+    Write("copy.lft", "the old copy");
+    fail();
+    EXPECT_FALSE(FileCopy(dir + "BODY.LFT", dir + "copy.lft"));
+    fs::faults::Disarm();
+    EXPECT_EQ(Read("copy.lft"), "the old copy");
+  }
 }
 
 }  // namespace

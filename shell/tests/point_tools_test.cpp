@@ -194,6 +194,20 @@ TEST_F(PointTools, AFailedWriteLeavesTheOldOutput) {
   EXPECT_EQ(std::distance(stdfs::directory_iterator(dir_), stdfs::directory_iterator()), 2);
 }
 
+TEST_F(PointTools, AFailedReverseLeavesTheOldOutput) {
+  const std::string in = Write("pts.ml", "1 2\n3 4\n");
+  const std::string out = Write("PTS.REV", "the old version\n");
+  for (const auto& [fault, said] : {std::pair<void (*)(int), const char*>{fs::faults::FailWrite, "Unable to write "},
+                                    {fs::faults::FailRename, "Unable to replace "}}) {
+    script.Message(MsgResult::Ok, said + fs::UpperName(out));
+    fault(1);
+    EXPECT_EQ(ReverseFile(in, out, nullptr), 0) << said;
+    fs::faults::Disarm();
+    EXPECT_EQ(Read(out), "the old version\n") << said;
+  }
+  EXPECT_EQ(std::distance(stdfs::directory_iterator(dir_), stdfs::directory_iterator()), 2);
+}
+
 TEST_F(PointTools, KeepModeWritesOnePrivateKeptFilePerName) {
   KeepList keep;
   TranslateValues t;
