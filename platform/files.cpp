@@ -280,10 +280,12 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 // The stream of a replacing file writes through WriteAll, so that a failing
-// write (and an injected one) reaches the stream's error flag.
+// write (and an injected one) reaches the stream's error flag. A failure is
+// given back as 0 bytes written: a stream of this kind takes a negative
+// count as a huge one, and a large fwrite then reads past its buffer.
 ssize_t StreamWrite(void* cookie, const char* data, size_t size) {
   const int fd = static_cast<int>(reinterpret_cast<intptr_t>(cookie));
-  return WriteAll(fd, data, size) ? static_cast<ssize_t>(size) : -1;
+  return WriteAll(fd, data, size) ? static_cast<ssize_t>(size) : 0;
 }
 
 int StreamClose(void* cookie) { return ::close(static_cast<int>(reinterpret_cast<intptr_t>(cookie))); }
