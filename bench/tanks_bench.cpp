@@ -101,7 +101,7 @@ void BM_TenBaysThousandStripsFloor(benchmark::State& state) {
     Strip strip{{}, s.end - s.start, Interp(bay.inboard, bay.foreIn, bay.outboard, bay.foreOut, mid),
                 Interp(bay.inboard, bay.aftIn, bay.outboard, bay.aftOut, mid), bay.skin};
     WingBreak rib;
-    if (InWingSpan(demo.wing, mid) && RibAt(demo.wing, mid, rib, false, true, demo.dirs) > 0) {
+    if (InWingSpan(demo.wing, mid) && RibAt(demo.wing, mid, rib, false, true, demo.dirs, PlatformWingPrompts()) > 0) {
       const WingBreak& inner = demo.wing.breaks[static_cast<std::size_t>(FindPanel(demo.wing, mid))];
       if (inner.curved)
         strip.section.assign(inner.points.begin(), inner.points.end());

@@ -184,7 +184,7 @@ void BM_FilletFloor(benchmark::State& state) {
       vx::CSec sec;
       made += vx::GetCSec(parts, p.x, sec, request, false);
       vx::WingBreak rib;
-      made += vx::RibAt(d.wing, vx::SpanCoordinate(p, d.wing.spanAxis), rib, false, true, d.dirs);
+      made += vx::RibAt(d.wing, vx::SpanCoordinate(p, d.wing.spanAxis), rib, false, true, d.dirs, vx::PlatformWingPrompts());
       if (i >= frames.size() || !frames[i].built) continue;
       ++built;
       made += vx::RibWithSection(d.wing, vx::SpanCoordinate(frames[i].w, d.wing.spanAxis), rib, d.dirs);

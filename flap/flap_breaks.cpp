@@ -242,7 +242,7 @@ int AcceptBreak(FlapState& state, const Wing& wing, const DirSettings& dirs,
     SetHingeHeightRatio(state, prompts);
   }
   WingBreak rib;
-  if (RibAt(wing, b.BL, rib, false, false, dirs) <= 0) return 0;
+  if (RibAt(wing, b.BL, rib, false, false, dirs, {prompts.ask, prompts.show}) <= 0) return 0;
   SizeFlapWing(state);
   WingBreak& own = state.FlapWing.breaks[static_cast<size_t>(state.CurBreak)];
   own.leadingEdge = rib.leadingEdge;

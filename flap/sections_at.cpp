@@ -16,7 +16,7 @@ constexpr double kDegPerRad = 57.29577951308;
 
 int WingSectionAt(const Wing& wing, double station, const DirSettings& dirs, SectionAt& out) {
   out = SectionAt{};
-  const int r = RibAt(wing, station, out.rib, false, false, dirs);
+  const int r = RibAt(wing, station, out.rib, false, false, dirs, PlatformWingPrompts());
   if (r <= 0) return 0;
   if (r == 1) {
     const WingBreak& own = wing.breaks[static_cast<size_t>(NearestBreak(wing, station))];

@@ -311,12 +311,12 @@ int FlapLipsAt(const Wing& flapWing, double bl, const DirSettings& dirs, double&
     if (!ReadSdLips(name, u, l)) return 0;
     station[i] = vertical ? b.axis.z : b.axis.y;
     WingBreak rib;
-    if (RibAt(flapWing, station[i], rib, false, true, dirs) <= 0) return 0;
+    if (RibAt(flapWing, station[i], rib, false, true, dirs, PlatformWingPrompts()) <= 0) return 0;
     up[i] = rib.chord * u.x + rib.leadingEdge.x;
     low[i] = rib.chord * l.x + rib.leadingEdge.x;
   }
   WingBreak here;
-  if (RibAt(flapWing, bl, here, false, true, dirs) <= 0) return 0;
+  if (RibAt(flapWing, bl, here, false, true, dirs, PlatformWingPrompts()) <= 0) return 0;
   upper = std::min(Interp(station[0], up[0], station[1], up[1], bl), here.trailingEdge.x);
   lower = std::min(Interp(station[0], low[0], station[1], low[1], bl), here.trailingEdge.x);
   return 1;

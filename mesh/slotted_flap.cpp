@@ -102,7 +102,7 @@ void MatchHalves(std::vector<Point3>& a, std::vector<Point3>& b) {
 bool TransitionSection(const Wing& wing, double bl, int n, const DirSettings& dirs, std::vector<Point3>& out) {
   WingBreak rib;
   std::vector<Point3> cut;
-  const int r = RibAt(wing, bl, rib, false, false, dirs);
+  const int r = RibAt(wing, bl, rib, false, false, dirs, PlatformWingPrompts());
   if (r <= 0) return false;
   if (r == 1) {
     const WingBreak& own = wing.breaks[static_cast<size_t>(NearestBreak(wing, bl))];
@@ -129,7 +129,7 @@ bool SlottedLipsValid(double upperLip, double lowerLip) {
 int WingChordSection(const Wing& wing, double bl, const DirSettings& dirs, WingBreak& rib,
                      std::vector<Point2>& points) {
   points.clear();
-  const int r = RibAt(wing, bl, rib, false, false, dirs);
+  const int r = RibAt(wing, bl, rib, false, false, dirs, PlatformWingPrompts());
   if (r <= 0) return 0;
   std::vector<Point3> cut;
   if (r == 1) {

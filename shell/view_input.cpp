@@ -296,7 +296,7 @@ bool ViewInput::WingThird(double x, double y, int view, bool xNeg, bool yNeg, do
   if (span < std::min(s0, s1) || span > std::max(s0, s1)) return false;
 
   WingBreak rib;
-  if (RibAt(wing, span, rib, false, true, *host_.dirs) <= 0) return false;
+  if (RibAt(wing, span, rib, false, true, *host_.dirs, PlatformWingPrompts()) <= 0) return false;
   std::vector<Point3> section;
   const int panel = FindPanel(wing, span);
   if (panel >= 0 && wing.breaks[panel].curved) {

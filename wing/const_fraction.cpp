@@ -82,7 +82,7 @@ class Search {
 }  // namespace
 
 int RibWithSection(const Wing& wing, double station, WingBreak& rib, const DirSettings& dirs) {
-  const int made = RibAt(wing, station, rib, false, false, dirs);
+  const int made = RibAt(wing, station, rib, false, false, dirs, PlatformWingPrompts());
   if (made != 2) return made;
   // A rib between two plain breaks lies on the ruled surface between their
   // section points.
@@ -100,7 +100,7 @@ int RibWithSection(const Wing& wing, double station, WingBreak& rib, const DirSe
 
 double FractionFS(const Wing& wing, double t, double station, const DirSettings& dirs) {
   WingBreak rib;
-  if (RibAt(wing, station, rib, false, true, dirs) <= 0) return NoVal;
+  if (RibAt(wing, station, rib, false, true, dirs, PlatformWingPrompts()) <= 0) return NoVal;
   return rib.leadingEdge.x + Fraction(t) * (rib.trailingEdge.x - rib.leadingEdge.x);
 }
 

@@ -264,7 +264,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
     const double span = SpanCoordinate(ri, wing.spanAxis);
     const int k = FindPanel(wing, span);
     WingBreak rib;
-    if (RibAt(wing, span, rib, false, true, dirs) <= 0 || rib.chord == 0) continue;
+    if (RibAt(wing, span, rib, false, true, dirs, PlatformWingPrompts()) <= 0 || rib.chord == 0) continue;
     double f = (ri.x - rib.leadingEdge.x) / rib.chord;
     if (f < tol) f = 0;
     if (f > 1 - tol) f = 1;

@@ -143,7 +143,7 @@ bool ComputeTanks(const Wing& wing, TankSet& tanks, const FuelSurface& fuel, dou
         const int panel = FindPanel(wing, mid);
         WingBreak rib;
         bool haveSection = false;
-        if (RibAt(wing, mid, rib, false, true, dirs) > 0) {
+        if (RibAt(wing, mid, rib, false, true, dirs, PlatformWingPrompts()) > 0) {
           const WingBreak& inner = wing.breaks[static_cast<std::size_t>(panel)];
           if (inner.curved) {
             section.assign(inner.points.begin(), inner.points.end());

@@ -450,12 +450,12 @@ void SetBayDefaults(TankState& state, const Wing& wing, int i) {
 // Chord fraction of a fuselage station at the rib of a station, and back.
 double FractionAt(const CommandContext& c, double station, double fs) {
   WingBreak rib;
-  if (RibAt(c.data.wing, station, rib, false, true, c.dirs) <= 0 || rib.chord == 0.0) return 0.0;
+  if (RibAt(c.data.wing, station, rib, false, true, c.dirs, PlatformWingPrompts()) <= 0 || rib.chord == 0.0) return 0.0;
   return (fs - rib.leadingEdge.x) / rib.chord;
 }
 double FsAt(const CommandContext& c, double station, double fraction) {
   WingBreak rib;
-  if (RibAt(c.data.wing, station, rib, false, true, c.dirs) <= 0) return 0.0;
+  if (RibAt(c.data.wing, station, rib, false, true, c.dirs, PlatformWingPrompts()) <= 0) return 0.0;
   return rib.leadingEdge.x + fraction * rib.chord;
 }
 

@@ -59,7 +59,7 @@ struct Geometry {
     if (Stopped()) return false;
     if (Curved(panel)) {
       WingBreak rib;
-      if (RibAt(wing, station, rib, false, true, dirs) <= 0) return false;
+      if (RibAt(wing, station, rib, false, true, dirs, PlatformWingPrompts()) <= 0) return false;
       chord = rib.chord;
       le = rib.leadingEdge.x;
       return true;

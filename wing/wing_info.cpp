@@ -37,7 +37,7 @@ int WingSectionDataAt(const Wing& wing, double station, Records& records, const 
   const WingBreak& inner = wing.breaks[static_cast<std::size_t>(panel)];
   const WingBreak& outer = wing.breaks[static_cast<std::size_t>(panel + 1)];
   WingBreak rib;
-  if (RibAt(wing, station, rib, true, true, dirs) <= 0) return 0;
+  if (RibAt(wing, station, rib, true, true, dirs, PlatformWingPrompts()) <= 0) return 0;
 
   // The rib's plane: its axis point and the panel's rib angles.
   const std::array<double, 3>& angles = inner.curved ? rib.ribAngles : inner.ribAngles;
@@ -103,7 +103,7 @@ int WingPointCompute(const Wing& wing, double fs, double station, const DirSetti
   if (fs == NoVal || station == NoVal || !InWingSpan(wing, station)) return 0;
   const bool fin = wing.spanAxis != 0;
   WingBreak rib;
-  const int kind = RibAt(wing, station, rib, false, false, dirs);
+  const int kind = RibAt(wing, station, rib, false, false, dirs, PlatformWingPrompts());
   if (kind <= 0 || !Between(fs, rib.leadingEdge.x, rib.trailingEdge.x)) return 0;
   std::vector<Point3> section;
   if (kind == 1 || kind == 3) {

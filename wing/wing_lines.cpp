@@ -98,7 +98,7 @@ int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, c
   if (!WingGeometry(wing, records.units, dirs, values)) return 1;
   const WingRefValues& ref = CurrentWingRefValues();
   WingBreak rib;
-  if (RibAt(wing, ref.centroidSpan, rib, false, true, dirs) <= 0) return 1;
+  if (RibAt(wing, ref.centroidSpan, rib, false, true, dirs, PlatformWingPrompts()) <= 0) return 1;
   const double fs = ref.centroidFs - 0.25 * ref.mac;
   DrawTurned(dc, {{fs, rib.axis.y, rib.axis.z}, {fs + ref.mac, rib.axis.y, rib.axis.z}}, WingMacColour);
   std::vector<Point3> centroid{{ref.centroidFs, rib.axis.y, rib.axis.z}};

@@ -41,7 +41,7 @@ int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline,
       const double station = from + j * increment;
       if ((to - station) * increment <= 0.0) break;
       WingBreak rib;
-      if (RibAt(wing, station, rib, false, true, dirs) <= 0) {
+      if (RibAt(wing, station, rib, false, true, dirs, PlatformWingPrompts()) <= 0) {
         outline.clear();
         axisLine.clear();
         return 0;

@@ -120,7 +120,7 @@ int CutAt(const Wing& wing, const RibCut& rq, double origin, double station, Pla
   const bool alongY = wing.spanAxis == 0;
   (alongY ? cutPlane.origin.y : cutPlane.origin.z) = origin;
   WingBreak rib;
-  const int r = RibAt(wing, station, rib, false, false, dirs);
+  const int r = RibAt(wing, station, rib, false, false, dirs, PlatformWingPrompts());
   if (r <= 0) return r;
   if (rq.nearestBreak || (r == 1 && rq.ownPlane)) {
     if (!rq.replaying)
@@ -290,7 +290,7 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
     }
     const double s = dir * us;
     WingBreak rib;
-    const int r = RibAt(wing, s, rib, false, false, dirs);
+    const int r = RibAt(wing, s, rib, false, false, dirs, PlatformWingPrompts());
     if (r <= 0) break;
     if (r == 3) {
       section.assign(rib.points.begin(), rib.points.end());

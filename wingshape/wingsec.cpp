@@ -50,11 +50,11 @@ ModuleState<std::unordered_map<std::string, CachedSection>> g_breakSections;
 // The section of a break read from its file, with its point count; empty
 // after "%s not found" or "%s is defective".
 std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& dirs,
-                                     bool respaceTo59) {
+                                     bool respaceTo59, const WingPrompts& prompts) {
   const std::string path = FindSectionFile(brk.sectionFile, dirs);
   if (path.empty()) {
     std::string base = brk.sectionFile.substr(0, brk.sectionFile.find('.'));
-    ShowMessage(fs::UpperName(dirs.current.sd + base + ".SD") + " not found");
+    prompts.show(fs::UpperName(dirs.current.sd + base + ".SD") + " not found");
     return {};
   }
   // A section read before is given again while its file is unchanged: a
@@ -75,14 +75,14 @@ std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& di
   if (ok) {
     const std::string fault = SectionFault(section, fs::UpperName(path));
     if (!fault.empty()) {
-      ShowMessage(fault);
+      prompts.show(fault);
       return {};
     }
   }
   if (ok && respaceTo59 && read != BreakPointCount)
     ok = Reabsc(section, section, 30, false) == BreakPointCount;
   if (!ok) {
-    ShowMessage(fs::UpperName(path) + " is defective");
+    prompts.show(fs::UpperName(path) + " is defective");
     return {};
   }
   if (stamped) {
@@ -139,11 +139,11 @@ int InterpolatedRib(const Wing& wing, int i, int j, double station, WingBreak& r
 
 // Rib in the curved panel of break i.
 int CurvedRib(const Wing& wing, int i, int j, double station, WingBreak& rib, bool noSection,
-              const DirSettings& dirs) {
+              const DirSettings& dirs, const WingPrompts& prompts) {
   const WingBreak& a = wing.breaks[i];
   const WingBreak& b = wing.breaks[j];
   rib.curved = 1;
-  if (i == j) return AskOkCancel("Error: missing break rib at outboard end of curved panel") ? 0 : -1;
+  if (i == j) return prompts.ask("Error: missing break rib at outboard end of curved panel") ? 0 : -1;
   if (a.curvedIndex < 0 || a.curvedIndex >= static_cast<int>(wing.curvedPanelBodies.size()))
     return -1;
   const Body& axis = wing.curvedPanelBodies[a.curvedIndex];
@@ -151,7 +151,7 @@ int CurvedRib(const Wing& wing, int i, int j, double station, WingBreak& rib, bo
   const double from = axis.lines[0].segments.front().foreEnd.x;
   const double to = axis.lines[0].segments.back().aftEnd.x;
   if (station < std::min(from, to) || station > std::max(from, to))
-    return AskOkCancel(Format("Station %.4f out of range\nin curved panel", station)) ? 0 : -1;
+    return prompts.ask(Format("Station %.4f out of range\nin curved panel", station)) ? 0 : -1;
   double v[AxisLineCount];
   for (int k = 0; k < AxisLineCount; ++k)
     if (LineAt(axis.lines[k], station, v[k]) < 0) return 0;
@@ -192,9 +192,9 @@ int CurvedRib(const Wing& wing, int i, int j, double station, WingBreak& rib, bo
     rib.ribAngles = {rib.cant, 0.0, AngleNotGiven};
 
   if (!noSection) {
-    std::vector<Point2> inboard = ReadBreakSection(a, dirs, true);
+    std::vector<Point2> inboard = ReadBreakSection(a, dirs, true, prompts);
     if (inboard.empty()) return -1;
-    std::vector<Point2> outboard = ReadBreakSection(b, dirs, true);
+    std::vector<Point2> outboard = ReadBreakSection(b, dirs, true, prompts);
     if (outboard.empty()) return -1;
     for (int p = 0; p < BreakPointCount; ++p)
       rib.points[p] = {inboard[p].x, 0.0,
@@ -311,8 +311,13 @@ int SegmentSide(const Point3& a, const Point3& x, const Point3& b) {
   return 0;
 }
 
+WingPrompts PlatformWingPrompts() {
+  return {[](const std::string& text) { return AskOkCancel(text); },
+          [](const std::string& text) { ShowMessage(text); }};
+}
+
 int RibAt(const Wing& wing, double station, WingBreak& rib, bool withSpars, bool noSection,
-          const DirSettings& dirs) {
+          const DirSettings& dirs, const WingPrompts& prompts) {
   const int n = wing.breakCount();
   if (n < 2) return -1;
   for (const WingBreak& b : wing.breaks) {
@@ -324,7 +329,7 @@ int RibAt(const Wing& wing, double station, WingBreak& rib, bool withSpars, bool
   const int i = FindPanel(wing, station);
   const int j = std::min(i + 1, n - 1);
   if (!wing.breaks[i].curved) return InterpolatedRib(wing, i, j, station, rib, withSpars);
-  return CurvedRib(wing, i, j, station, rib, noSection, dirs);
+  return CurvedRib(wing, i, j, station, rib, noSection, dirs, prompts);
 }
 
 int WingSecAt(const Wing& wing, const PlaneSpec& cut, std::vector<Point3>& out, bool readSD,

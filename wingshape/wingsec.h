@@ -6,6 +6,7 @@
 //
 // The span coordinate of a point is its y when the wing's span runs along
 // BL, else its z. Panel i lies between breaks i and i+1.
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,14 +33,22 @@ int NearestBreak(const Wing& wing, double station);
 // ends share x, or on z when they share y too.
 int SegmentSide(const Point3& a, const Point3& x, const Point3& b);
 
+// The questions and messages of a rib at a station.
+struct WingPrompts {
+  std::function<bool(const std::string&)> ask;   // an OK/Cancel question: true on OK
+  std::function<void(const std::string&)> show;  // a message with an OK button
+};
+// The platform's message boxes (AskOkCancel, ShowMessage).
+WingPrompts PlatformWingPrompts();
+
 // A whole break record at the station: 1 a copy of the break there, 2
 // interpolated in a panel, 3 in a curved panel, 0 when the user accepted a
 // curved-panel warning, -1 on failure (after a message). `withSpars` asks
 // for spars; `noSection` skips the section of a curved rib. The section
 // files of a curved rib are looked up in the current, then the permanent
-// .SD directory.
+// .SD directory. Questions and messages go through `prompts`.
 int RibAt(const Wing& wing, double station, WingBreak& rib, bool withSpars, bool noSection,
-          const DirSettings& dirs);
+          const DirSettings& dirs, const WingPrompts& prompts);
 
 // The wing's section in the plane of `cut`, one point per section point
 // (points whose line runs parallel to the plane keep their value in `out`).

@@ -43,7 +43,7 @@ TEST_F(WingLines, OutlineRootToTipAndBack) {
   ExpectSame(outline[1], b[1].points[29], "LE", 1);
   for (int j = 0; j < 5; ++j) {
     WingBreak rib;
-    ASSERT_EQ(RibAt(wing, 50.0 + 10 * j, rib, false, true, dirs), 3);
+    ASSERT_EQ(RibAt(wing, 50.0 + 10 * j, rib, false, true, dirs, PlatformWingPrompts()), 3);
     ExpectSame(outline[2 + j], rib.leadingEdge, "rib LE", j);
     // The axis line runs at the rib's axis fraction of its chord line.
     const Point3& le = rib.leadingEdge;

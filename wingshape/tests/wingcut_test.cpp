@@ -312,7 +312,7 @@ TEST_F(SparOnDemoWing, CurvedPanelFollowsItsRibs) {
     const size_t station = i < tip ? i - 1 : outline.size() - 2 - i;
     EXPECT_NEAR(p.y, outline[0].y + 10.0 * station, 1e-9);
     WingBreak rib;
-    if (RibAt(wing, p.y, rib, false, false, dirs) != 3) continue;
+    if (RibAt(wing, p.y, rib, false, false, dirs, PlatformWingPrompts()) != 3) continue;
     ++curved;
     const double z = i < tip ? surfaceAt(rib.points, 0, BreakLeadingEdge)
                              : surfaceAt(rib.points, BreakLeadingEdge, BreakPointCount - 1);

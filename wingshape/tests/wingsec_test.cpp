@@ -176,7 +176,7 @@ TEST_F(WingAtStation, AtBreaksTheBreakItself) {
     SCOPED_TRACE(i);
     const WingBreak& b = wing.breaks[i];
     WingBreak rib;
-    ASSERT_EQ(RibAt(wing, b.axis.y, rib, i != 3, true, dirs), 1);
+    ASSERT_EQ(RibAt(wing, b.axis.y, rib, i != 3, true, dirs, PlatformWingPrompts()), 1);
     EXPECT_EQ(rib.sparCount(), i != 3 ? 2 : 0);
     // The plane of the break (turned by its cant) cuts its own section.
     PlaneSpec plane;
@@ -228,7 +228,7 @@ TEST_F(WingAtStation, BetweenBreaks) {
     plain.breaks.push_back(br);
   }
   WingBreak rib;
-  ASSERT_EQ(RibAt(plain, 5.0, rib, true, false, dirs), 2);
+  ASSERT_EQ(RibAt(plain, 5.0, rib, true, false, dirs, PlatformWingPrompts()), 2);
   EXPECT_NEAR(rib.chord, plain.breaks[0].chord, 1e-9);
   EXPECT_NEAR(rib.axisChord, 0.25, 1e-9);
   EXPECT_NEAR(rib.tc, 0.1, 1e-12);
@@ -241,7 +241,7 @@ TEST_F(WingAtStation, BetweenBreaks) {
 
 TEST_F(WingAtStation, CurvedPanel) {
   WingBreak rib;
-  ASSERT_EQ(RibAt(wing, 70.0, rib, false, true, dirs), 3);
+  ASSERT_EQ(RibAt(wing, 70.0, rib, false, true, dirs, PlatformWingPrompts()), 3);
   EXPECT_EQ(rib.curved, 1);
   EXPECT_DOUBLE_EQ(rib.axis.x, 117.5);
   EXPECT_EQ(rib.axis.y, 70.0);
@@ -250,19 +250,19 @@ TEST_F(WingAtStation, CurvedPanel) {
   EXPECT_NEAR(rib.tc, (0.12 * 45 + 0.10 * 30) / 2 / 37.5, 1e-12);
   EXPECT_NEAR(rib.leadingEdge.x, 117.5 - 0.25 * 37.5, 1e-12);
   EXPECT_EQ(rib.ribAngles[1], 999.0);
-  ASSERT_EQ(RibAt(wing, 70.0, rib, false, false, dirs), 3);
+  ASSERT_EQ(RibAt(wing, 70.0, rib, false, false, dirs, PlatformWingPrompts()), 3);
   EXPECT_EQ(rib.leadingEdge.x, rib.points[29].x);
   EXPECT_NEAR(rib.leadingEdge.x, 117.5 - 0.25 * 37.5, 0.05);
 
   wing.curvedPanelBodies[0].lines[0].segments.front().foreEnd.x = 50;
   script.Message(MsgResult::Ok, "Station 45.0000 out of range\nin curved panel");
-  EXPECT_EQ(RibAt(wing, 45.0, rib, false, true, dirs), 0);
+  EXPECT_EQ(RibAt(wing, 45.0, rib, false, true, dirs, PlatformWingPrompts()), 0);
   script.Message(MsgResult::Cancel, "out of range");
-  EXPECT_EQ(RibAt(wing, 45.0, rib, false, true, dirs), -1);
+  EXPECT_EQ(RibAt(wing, 45.0, rib, false, true, dirs, PlatformWingPrompts()), -1);
 
   wing.breaks[2].sectionFile = "GONE";
   script.Message(MsgResult::Ok, "GONE.SD not found");
-  EXPECT_EQ(RibAt(wing, 70.0, rib, false, false, dirs), -1);
+  EXPECT_EQ(RibAt(wing, 70.0, rib, false, false, dirs, PlatformWingPrompts()), -1);
 }
 
 TEST_F(WingAtStation, SectionFilesOfACut) {
