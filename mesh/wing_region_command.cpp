@@ -307,6 +307,35 @@ WingRegionSetup SetupOf(const WingRegionChoices& c, const Records& r) {
   return s;
 }
 
+// The run's boundaries, counts and choices as the records keep them.
+void StoreWingRegion(Records& r, const WingRegionSetup& run) {
+  r.SetFileName(InboardEdgeSlot, run.inboardName);
+  r.SetFileName(OutboardEdgeSlot, run.outboardName);
+  r.ic(IntSlot::Count) = run.panelsSpanwise;
+  r.ic(IntSlot::Rows) = run.panelsChordwise;
+  r.option(RibOption::Descending) = run.reverseSections ? 1 : 0;
+  r.option(RibOption::Reverse) = run.reversePoints ? 1 : 0;
+  r.option(OptionSlot::MatchUpper) = run.matchOutboard ? 1 : 0;
+  r.option(OptionSlot::MatchLower) = run.matchInboard ? 1 : 0;
+  r.option(OptionSlot::MatchBoth) = run.matchBoth ? 1 : 0;
+  r.option(OptionSlot::StabilizerDefaults) = run.useStation ? 1 : 0;
+  if (run.starboard) r.option(OptionSlot::StarboardOnly) = 1;
+  r.c(ConstSlot::RegionA) = run.station;
+  // The band of Match both has no place in a skeleton.
+  if (run.matchBoth) r.option(OptionSlot::Skeleton) = 0;
+  r.option(OptionSlot::MeshDisplay) = 1;
+  r.option(OptionSlot::DefaultRib) = 1;
+  r.objectFlags[FlagSlot::PatchWriters] = 1;
+  g_spacingKind = run.spanSpacing;
+}
+
+// Use station made its boundaries for the run only.
+void ForgetStationEdges(Records& r, const WingRegionSetup& run) {
+  if (!run.useStation) return;
+  r.fileNames[InboardEdgeSlot].clear();
+  r.fileNames[OutboardEdgeSlot].clear();
+}
+
 }  // namespace
 
 void WingRegionCommand(CommandContext& context) {
@@ -322,6 +351,8 @@ void WingRegionCommand(CommandContext& context) {
   if (!vertical) choices.starboard = false;
 
   WingRegionSetup run = SetupOf(choices, r);
+  // A run from the menu takes the boundaries typed; a replay those stored.
+  bool typed = false;
   ObjectCommand cmd;
   cmd.commandId = WingRegionCommandId;
   cmd.family = FamilyWing;
@@ -331,51 +362,39 @@ void WingRegionCommand(CommandContext& context) {
     dlg.SetUp(&choices, context.keepList, vertical, LastBreakSpan(context.data.wing), &cancelled);
     dlg.DoModal();
     if (cancelled != 0) return false;
-    r.SetFileName(InboardEdgeSlot, choices.inboardName);
-    r.SetFileName(OutboardEdgeSlot, choices.outboardName);
+    // The names as a file-name slot carries them; they are stored once the
+    // mesh is made.
     run = SetupOf(choices, r);
+    run.inboardName = choices.inboardName.substr(0, MaxFileName);
+    run.outboardName = choices.outboardName.substr(0, MaxFileName);
+    typed = true;
     return true;
   };
   cmd.restore = [&](const std::vector<double>& settings) {
     if (!Restore(settings, run)) run = SetupOf(choices, r);
   };
   cmd.compute = [&] {
-    // The boundaries come through the file-name slots, on a replay too.
-    run.inboardName = r.fileNames[InboardEdgeSlot];
-    run.outboardName = r.fileNames[OutboardEdgeSlot];
-    r.ic(IntSlot::Count) = run.panelsSpanwise;
-    r.ic(IntSlot::Rows) = run.panelsChordwise;
-    r.option(RibOption::Descending) = run.reverseSections ? 1 : 0;
-    r.option(RibOption::Reverse) = run.reversePoints ? 1 : 0;
-    r.option(OptionSlot::MatchUpper) = run.matchOutboard ? 1 : 0;
-    r.option(OptionSlot::MatchLower) = run.matchInboard ? 1 : 0;
-    r.option(OptionSlot::MatchBoth) = run.matchBoth ? 1 : 0;
-    r.option(OptionSlot::StabilizerDefaults) = run.useStation ? 1 : 0;
-    if (run.starboard) r.option(OptionSlot::StarboardOnly) = 1;
-    r.c(ConstSlot::RegionA) = run.station;
-    // The band of Match both has no place in a skeleton.
-    if (run.matchBoth) r.option(OptionSlot::Skeleton) = 0;
-    r.option(OptionSlot::MeshDisplay) = 1;
-    r.option(OptionSlot::DefaultRib) = 1;
-    r.objectFlags[FlagSlot::PatchWriters] = 1;
-    g_spacingKind = run.spanSpacing;
+    // A replay's boundaries come through the file-name slots.
+    if (!typed) {
+      run.inboardName = r.fileNames[InboardEdgeSlot];
+      run.outboardName = r.fileNames[OutboardEdgeSlot];
+    }
     return true;
   };
+  // Only a mesh that was made is stored and recorded, so that a refused
+  // one leaves the records as they were and is never replayed.
   cmd.recorded = false;
-  // Use station made its boundaries for the run only.
-  const auto forgetStationEdges = [&] {
-    if (!run.useStation) return;
-    r.fileNames[InboardEdgeSlot].clear();
-    r.fileNames[OutboardEdgeSlot].clear();
-  };
   cmd.draw = [&] {
-    if (WRegion(context, run) == 1 && RecordObject(context.list, WingRegionCommandId, FamilyWing, r, {}))
+    if (WRegion(context, run) != 1) return;
+    StoreWingRegion(r, run);
+    if (RecordObject(context.list, WingRegionCommandId, FamilyWing, r, {}))
       context.list.objects[static_cast<std::size_t>(context.list.count - 1)].settings = SettingsOf(run);
-    forgetStationEdges();
+    ForgetStationEdges(r, run);
   };
   cmd.save = [&] {
-    WRegion(context, run);
-    forgetStationEdges();
+    if (WRegion(context, run) != 1) return;
+    StoreWingRegion(r, run);
+    ForgetStationEdges(r, run);
   };
   RunObjectCommand(context, cmd);
 }

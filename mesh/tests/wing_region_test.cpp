@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/display_list.h"
@@ -26,7 +27,9 @@
 #include "formats/text_lines.h"
 #include "formats/wi_file.h"
 #include "mesh/commands.h"
+#include "model/request_slots.h"
 #include "platform/files.h"
+#include "wing/ribs.h"
 #include "wing/tests/rect.h"
 
 namespace vx {
@@ -315,6 +318,46 @@ TEST_F(WingRegion, PanelCountsBelowOneAreRefused) {
   }
   script.Dialog("WBOUMESH").ExpectText(101, "6").ExpectText(103, "5").Cancel();
   WingRegionCommand(context);
+}
+
+// A request refused while the mesh is made leaves the stored boundaries,
+// counts and order options as they were, and records nothing.
+TEST_F(WingRegion, RefusedRequestKeepsTheStoredValues) {
+  DisplayList list;
+  RequestStations stations;
+  CommandContext context{records, set, list, stations, dirs};
+  records.request(RequestSlot::Screen) = 1;
+  test::WriteAll(dir / "CUT.INT", "1 10 0\n2 10\n");
+  const auto stored = [&] {
+    return std::tuple{records.fileNames[InboardEdgeSlot], records.fileNames[OutboardEdgeSlot],
+                      records.ic(IntSlot::Count),         records.ic(IntSlot::Rows),
+                      records.option(RibOption::Reverse), records.option(RibOption::Descending)};
+  };
+  script.Dialog("WBOUMESH").Text(101, "4").Text(103, "4").Text(106, "IN.INT").Text(109, "OUT.RIB").Radio(117).Ok();
+  WingRegionCommand(context);
+  ASSERT_EQ(list.count, 1);
+  const auto before = stored();
+  ASSERT_EQ(before, std::tuple(std::string("IN.INT"), std::string("OUT.RIB"), 4, 4, 0, 0));
+
+  const struct {
+    const char* inboard;
+    const char* outboard;
+    std::string message;
+  } cases[] = {
+      {"NONE.INT", "OUT.RIB", "Unable to open " + fs::UpperName(dir / "NONE.INT")},
+      {"CUT.INT", "OUT.RIB", "Fault in " + fs::UpperName(dir / "CUT.INT")},
+      {"IN.INT", "", "Error: boundary unspecified"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.message);
+    script.Dialog("WBOUMESH")
+        .Text(101, "6").Text(103, "3").Text(106, k.inboard).Text(109, k.outboard)
+        .Check(110, true).Check(111, true).Ok();
+    script.Message(MsgResult::Ok, k.message);
+    WingRegionCommand(context);
+    EXPECT_EQ(list.count, 1);
+    EXPECT_EQ(stored(), before);
+  }
 }
 
 // The first surface's fractions walk from the leading edge back to the
