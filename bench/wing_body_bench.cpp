@@ -74,6 +74,28 @@ void BM_WithWingToInt(benchmark::State& state) {
 }
 BENCHMARK(BM_WithWingToInt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The root panel's span range, as the intersection finds it, and the ribs
+// With wing cuts across it at the Increment.
+struct RootPanel {
+  double s0 = 0, s1 = 0, inc = 1;
+  int Ribs(const DemoWing& d) const {
+    int made = 0;
+    for (double s = s0; s <= s1; s += inc) {
+      vx::WingBreak rib;
+      made += vx::RibWithSection(d.wing, s, rib, d.dirs);
+    }
+    return made;
+  }
+  double RibCount() const { return std::floor((s1 - s0) / inc) + 1; }
+};
+
+RootPanel RootPanelOf(const DemoWing& d, const vx::SectionParts& parts) {
+  vx::SectionBox box{};
+  vx::SectionExtents(parts, d.records.c(vx::ConstSlot::RangeFore), d.records.c(vx::ConstSlot::RangeAft), box, 1.0);
+  const vx::WingBreak& inner = d.wing.breaks[static_cast<size_t>(vx::FindPanel(d.wing, box[vx::BoxMaxBL]))];
+  return {vx::SpanCoordinate(inner.axis, d.wing.spanAxis), box[vx::BoxMaxBL], d.records.c(vx::ConstSlot::Increment)};
+}
+
 void BM_WithWingFloor(benchmark::State& state) {
   DemoWing d;
   vx::DataSet* set = BodiesOf(static_cast<int>(state.range(0)));
@@ -87,20 +109,11 @@ void BM_WithWingFloor(benchmark::State& state) {
     state.SkipWithError("no junction");
     return;
   }
-  // The root panel's span range, as the intersection finds it.
-  vx::SectionBox box{};
-  vx::SectionExtents(parts, d.records.c(vx::ConstSlot::RangeFore), d.records.c(vx::ConstSlot::RangeAft), box, 1.0);
-  const vx::WingBreak& inner = d.wing.breaks[static_cast<size_t>(vx::FindPanel(d.wing, box[vx::BoxMaxBL]))];
-  const double s0 = vx::SpanCoordinate(inner.axis, d.wing.spanAxis);
-  const double s1 = box[vx::BoxMaxBL];
-  const double inc = d.records.c(vx::ConstSlot::Increment);
+  const RootPanel panel = RootPanelOf(d, parts);
   vx::CSecRequest request = vx::RequestOf(d.records, {}, true);
   for (auto _ : state) {
     int made = 0;
-    for (double s = s0; s <= s1; s += inc) {
-      vx::WingBreak rib;
-      made += vx::RibWithSection(d.wing, s, rib, d.dirs);
-    }
+    made += panel.Ribs(d);
     for (const vx::Point3& p : curve) {
       if (vx::IsBreakMarker(p)) continue;
       vx::CSec sec;
@@ -108,7 +121,7 @@ void BM_WithWingFloor(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(made);
   }
-  state.counters["ribs"] = std::floor((s1 - s0) / inc) + 1;
+  state.counters["ribs"] = panel.RibCount();
   state.counters["sections"] = static_cast<double>(curve.size());
 }
 BENCHMARK(BM_WithWingFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -163,21 +176,13 @@ void BM_FilletFloor(benchmark::State& state) {
     state.SkipWithError("no fillet");
     return;
   }
-  vx::SectionBox box{};
-  vx::SectionExtents(parts, d.records.c(vx::ConstSlot::RangeFore), d.records.c(vx::ConstSlot::RangeAft), box, 1.0);
-  const vx::WingBreak& inner = d.wing.breaks[static_cast<size_t>(vx::FindPanel(d.wing, box[vx::BoxMaxBL]))];
-  const double s0 = vx::SpanCoordinate(inner.axis, d.wing.spanAxis);
-  const double s1 = box[vx::BoxMaxBL];
-  const double inc = d.records.c(vx::ConstSlot::Increment);
+  const RootPanel panel = RootPanelOf(d, parts);
   vx::CSecRequest request = vx::RequestOf(d.records, {}, true);
   int built = 0;
   for (auto _ : state) {
     int made = 0;
     built = 0;
-    for (double s = s0; s <= s1; s += inc) {
-      vx::WingBreak rib;
-      made += vx::RibWithSection(d.wing, s, rib, d.dirs);
-    }
+    made += panel.Ribs(d);
     for (size_t i = 0; i < curve.size(); ++i) {
       const vx::Point3& p = curve[i];
       if (vx::IsBreakMarker(p)) continue;
@@ -192,7 +197,7 @@ void BM_FilletFloor(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(made);
   }
-  state.counters["ribs"] = std::floor((s1 - s0) / inc) + 1;
+  state.counters["ribs"] = panel.RibCount();
   state.counters["points"] = static_cast<double>(curve.size());
   state.counters["built"] = built;
 }
