@@ -245,63 +245,69 @@ class CRootMeshDlg : public Dialog {
 void RootMeshCommand(CommandContext& c) {
   Records& r = c.records;
   RootMeshSettings& s = Settings();
+  // The run works on its own copy of the records: the dialog's values and
+  // what the mesh settles go back to the records only once the mesh is
+  // made, so that a cancelled or refused request leaves them as they were.
+  Records work = r;
   ObjectCommand cmd;
   cmd.commandId = RootMeshCommandId;
   cmd.family = FamilyBody;
   cmd.dialog = [&] {
     s.wingFile = FileNamePart(c.data.WingFileName);
-    if (s.foreIsName && !s.foreName.empty()) r.SetFileName(7, s.foreName);
-    if (s.aftIsName && !s.aftName.empty()) r.SetFileName(8, s.aftName);
-    r.ic(IntSlot::Count) = r.ic(IntSlot::StationCount) - 1;
-    r.ic(IntSlot::RootPanelsTe) = 0;
-    r.ic(IntSlot::RootPanelsLe) = 0;
+    if (s.foreIsName && !s.foreName.empty()) work.SetFileName(7, s.foreName);
+    if (s.aftIsName && !s.aftName.empty()) work.SetFileName(8, s.aftName);
+    work.ic(IntSlot::Count) = work.ic(IntSlot::StationCount) - 1;
+    work.ic(IntSlot::RootPanelsTe) = 0;
+    work.ic(IntSlot::RootPanelsLe) = 0;
     for (std::string* name : {&s.leName, &s.teName, &s.foreName, &s.aftName}) StripDir(*name);
     bool cancelled = true;
-    CRootMeshDlg dlg(c.owner, &s, &r, c.keepList, &cancelled);
+    CRootMeshDlg dlg(c.owner, &s, &work, c.keepList, &cancelled);
     dlg.DoModal();
     return !cancelled;
   };
   // The mesh draws, saves or writes its joined file itself: every output
   // case is its compute step.
   cmd.compute = [&] {
-    r.ic(IntSlot::RootSpacingFore) = s.foreKind;
-    r.ic(IntSlot::RootSpacingAft) = s.aftKind;
-    r.ic(IntSlot::StationCount) = r.ic(IntSlot::Count) + 1;
-    r.option(OptionSlot::ObliqueRoot) = s.oblique;
+    // The request as the frame has set it since the dialog.
+    work.outputRequest = r.outputRequest;
+    work.ic(IntSlot::RootSpacingFore) = s.foreKind;
+    work.ic(IntSlot::RootSpacingAft) = s.aftKind;
+    work.ic(IntSlot::StationCount) = work.ic(IntSlot::Count) + 1;
+    work.option(OptionSlot::ObliqueRoot) = s.oblique;
     if (s.starboard) {
-      r.option(OptionSlot::StarboardOnly) = 1;
-      r.option(OptionSlot::PortOnly) = 0;
+      work.option(OptionSlot::StarboardOnly) = 1;
+      work.option(OptionSlot::PortOnly) = 0;
       s.port = 0;
     } else if (s.port) {
-      r.option(OptionSlot::PortOnly) = 1;
-      r.option(OptionSlot::StarboardOnly) = 0;
+      work.option(OptionSlot::PortOnly) = 1;
+      work.option(OptionSlot::StarboardOnly) = 0;
       s.starboard = 0;
     }
-    r.option(OptionSlot::FlowThrough) = s.flowThrough;
-    r.option(OptionSlot::KeepLeSection) = s.keepLe;
-    r.option(OptionSlot::KeepTeSection) = s.keepTe;
+    work.option(OptionSlot::FlowThrough) = s.flowThrough;
+    work.option(OptionSlot::KeepLeSection) = s.keepLe;
+    work.option(OptionSlot::KeepTeSection) = s.keepTe;
     const auto limitSlot = [&](int slot, int isName, const std::string& name) {
       if (isName) {
         std::string path = name;
         if (!HasPath(path)) PrependDir(path, c.outputDir());
-        r.SetFileName(slot, path);
+        work.SetFileName(slot, path);
       } else {
         // A numeric limit: a name left in the slot by an earlier run or by
         // another mesh command must not take its place.
-        r.SetFileName(slot, "");
+        work.SetFileName(slot, "");
       }
     };
     limitSlot(7, s.foreIsName, s.foreName);
     limitSlot(8, s.aftIsName, s.aftName);
-    double& fore = r.c(ConstSlot::RangeResetStart);
-    double& aft = r.c(ConstSlot::RangeResetStop);
+    double& fore = work.c(ConstSlot::RangeResetStart);
+    double& aft = work.c(ConstSlot::RangeResetStop);
     // Within the bodies' length; a limit given by name stands at their end.
-    fore = fore == NoVal ? r.c(ConstSlot::RangeFore) : std::max(fore, r.c(ConstSlot::RangeFore));
-    aft = aft == NoVal ? r.c(ConstSlot::RangeAft) : std::min(aft, r.c(ConstSlot::RangeAft));
+    fore = fore == NoVal ? work.c(ConstSlot::RangeFore) : std::max(fore, work.c(ConstSlot::RangeFore));
+    aft = aft == NoVal ? work.c(ConstSlot::RangeAft) : std::min(aft, work.c(ConstSlot::RangeAft));
     const auto keepSlot = [&](int slot, const std::string& name) {
       std::string path = name;
       if (!HasPath(path)) PrependDir(path, c.outputDir());
-      r.SetFileName(slot, path);
+      work.SetFileName(slot, path);
     };
     if (s.keepLe) keepSlot(13, s.leName);
     if (s.keepTe) keepSlot(14, s.teName);
@@ -309,22 +315,24 @@ void RootMeshCommand(CommandContext& c) {
     WaitCursor wait;
     WingRootRun run;
     run.parts = PartsOf(c.data);
-    run.parts.precision = r.precision;
-    run.records = &r;
+    run.parts.precision = work.precision;
+    run.records = &work;
     run.fileName = s.wingFile;
     run.spacePerSd = s.spacePerSd != 0;
     run.keepList = c.keepList;
     run.dirs = c.dirs;
-    if (r.request(RequestSlot::Save)) {
+    if (work.request(RequestSlot::Save)) {
       SaveFileRequest request;
       request.form = SaveForm::Patch;
-      request.extension = r.option(OptionSlot::Dxf) ? "dxf" : r.option(OptionSlot::Script) ? "scr" : "pch";
+      request.extension = work.option(OptionSlot::Dxf) ? "dxf" : work.option(OptionSlot::Script) ? "scr" : "pch";
       request.append = false;
-      run.joinedName = SaveOutputPath(r, SaveTargetOf(c), request);
+      run.joinedName = SaveOutputPath(work, SaveTargetOf(c), request);
     }
-    run.show = [&r](const std::string& path) { ShowPatchFile(path, r.option(OptionSlot::PrinterPage)); };
-    Transita(run);
-    // The object is recorded whatever the mesh made of it.
+    run.show = [&work](const std::string& path) { ShowPatchFile(path, work.option(OptionSlot::PrinterPage)); };
+    // Only a mesh that was made is stored and recorded: a refused request
+    // leaves the records as they were and is never replayed.
+    if (Transita(run) != 1) return false;
+    r = work;
     return true;
   };
   cmd.draw = [] {};

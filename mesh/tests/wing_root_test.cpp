@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/command_context.h"
@@ -472,6 +473,8 @@ class WingRootCommandTest : public test::FileTest {
     records.ic(IntSlot::Panels) = 10;
     records.ic(IntSlot::RootBandsFore) = 5;
     records.ic(IntSlot::RootBandsAft) = 5;
+    // The root curve of the wing that meshes.
+    test::WriteAll(dir / "ROOT.INT", CurveRows(9, false));
   }
   void Run() {
     CommandContext c{records, set, list, stations, dirs};
@@ -510,13 +513,57 @@ TEST_F(WingRootCommandTest, CountsOutOfRangeAreRefusedAndKept) {
     EXPECT_EQ(records.ic(IntSlot::RootBandsFore), 5);
     EXPECT_EQ(records.ic(IntSlot::RootBandsAft), 5);
   }
-  // In range: 20 panels chordwise are 21 stations.
-  script.Dialog("ROOTMESH").Text(101, "nowing").Text(104, "20").Text(106, "12").Text(108, "12").Ok();
-  ExpectNoWing();
+  // In range, and meshed: 20 panels chordwise are 21 stations.
+  script.Dialog("ROOTMESH").Text(101, "root.int").Text(104, "20").Text(106, "12").Text(108, "12").Ok();
   Run();
   EXPECT_EQ(records.ic(IntSlot::StationCount), 21);
   EXPECT_EQ(records.ic(IntSlot::Panels), 12);
   EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), 12);
+}
+
+// A request the mesh refuses leaves every stored count, length, limit and
+// name as the last mesh made left them, and records nothing: a missing
+// wing, an intersection file with oblique sections, a limit file that is
+// not there or of another point count. Each types new counts, limits,
+// Increment, Step and a kept leading-edge section first. A cancelled
+// dialog stores nothing either.
+TEST_F(WingRootCommandTest, RefusedRequestKeepsTheStoredSettings) {
+  test::WriteAll(dir / "SHORT.CS", "40 0 -10\n40 10 0\n40 0 10\n");
+  script.Dialog("ROOTMESH").Text(101, "root.int").Ok();
+  Run();
+  ASSERT_EQ(list.count, 1);
+  const auto stored = [&] { return std::tuple{records.intConstants, records.constants, records.fileNames}; };
+  const auto before = stored();
+  ASSERT_EQ(records.ic(IntSlot::StationCount), 30);
+
+  const struct {
+    const char* what;
+    const char* wing;
+    const char* fore;
+    const char* aft;
+    bool oblique;
+    std::string message;
+  } cases[] = {
+      {"no wing", "nowing", "40", "230", false, "Unable to open " + dir.path() + "NOWING.WI"},
+      {"oblique .INT", "root.int", "40", "230", true, "Cannot use .INT file for two-sided mesh"},
+      {"short fore limit file", "root.int", "short.cs", "230", false, "Wrong point count in " + dir.path() + "SHORT.CS"},
+      {"missing aft limit file", "root.int", "40", "none.cs", false, dir.path() + "NONE.CS not found"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    script.Dialog("ROOTMESH")
+        .Text(101, k.wing).Text(104, "20").Text(106, "12").Text(108, "4").Text(146, "4")
+        .Text(111, k.fore).Text(113, "2").Text(117, k.aft).Text(118, "3").Text(129, "0.2").Text(138, "5")
+        .Radio(k.oblique ? 120 : 119).Check(141, true).Text(142, "lead").Ok();
+    script.Message(MsgResult::Ok, k.message);
+    Run();
+    EXPECT_EQ(list.count, 1);
+    EXPECT_TRUE(stored() == before);
+  }
+  // Nor does a cancelled dialog store what it opened with.
+  script.Dialog("ROOTMESH").Text(104, "20").Cancel();
+  Run();
+  EXPECT_TRUE(stored() == before);
 }
 
 TEST_F(WingRootCommandTest, LimitBoxesShowTheStoredLimitsAndListTheKeptFiles) {
@@ -525,8 +572,7 @@ TEST_F(WingRootCommandTest, LimitBoxesShowTheStoredLimitsAndListTheKeptFiles) {
   // A name left in slot 7 by another mesh command does not replace a
   // numeric limit.
   records.fileNames[7] = dir / "OTHER.CS";
-  script.Dialog("ROOTMESH").ExpectText(111, "50.0000").ExpectText(117, "220.0000").Text(101, "nowing").Ok();
-  ExpectNoWing();
+  script.Dialog("ROOTMESH").ExpectText(111, "50.0000").ExpectText(117, "220.0000").Text(101, "root.int").Ok();
   Run();
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 50);
   EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 220);
@@ -536,20 +582,17 @@ TEST_F(WingRootCommandTest, LimitBoxesShowTheStoredLimitsAndListTheKeptFiles) {
   // limit; a name goes to its slot with the output directory, its station
   // standing at the bodies' end.
   records.c(ConstSlot::RangeFore) = 120;
-  script.Dialog("ROOTMESH").Text(101, "nowing").Text(111, "100").Text(117, "").Ok();
-  ExpectNoWing();
+  script.Dialog("ROOTMESH").Text(101, "root.int").Text(111, "100").Text(117, "").Ok();
   Run();
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
   EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 220);
-  script.Dialog("ROOTMESH").Text(101, "nowing").Text(111, "FORE").Text(117, "400").Ok();
-  ExpectNoWing();
+  script.Dialog("ROOTMESH").Text(101, "root.int").Text(111, "FORE").Text(117, "400").Ok();
   Run();
   EXPECT_EQ(records.fileNames[7], dir / "FORE");
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
   EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 300);
   // The named limit shows as its name next time.
-  script.Dialog("ROOTMESH").ExpectText(111, "FORE").ExpectText(117, "300.0000").Text(101, "nowing").Text(111, "60").Ok();
-  ExpectNoWing();
+  script.Dialog("ROOTMESH").ExpectText(111, "FORE").ExpectText(117, "300.0000").Text(101, "root.int").Text(111, "60").Ok();
   Run();
   EXPECT_TRUE(records.fileNames[7].empty());
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
