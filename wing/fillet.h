@@ -40,4 +40,12 @@ int FilletSections(DataSet& data, const Wing& wing, Records& records, const DirS
                    const std::string& wrfPath, std::vector<std::vector<Point3>>& sections,
                    std::vector<FilletFrame>* frames = nullptr);
 
+// A tangency line of the sections: the wing end (first point) or, with
+// `body`, the body end (last point) of each, one row a point in the
+// records' number format, and one empty line at the end. It takes the
+// place of an older file only once complete; false when it cannot be
+// written (said when it cannot be completed).
+bool WriteTangencyLine(const std::string& path, const std::vector<std::vector<Point3>>& sections, bool body,
+                       const Records& r);
+
 }  // namespace vx

@@ -192,8 +192,8 @@ void Draw(CommandContext& c, const Sections& sections) {
   }
 }
 
-// A tangency line: one row a point, one empty line at the end. It takes
-// the place of an older file only once complete.
+}  // namespace
+
 bool WriteTangencyLine(const std::string& path, const Sections& sections, bool body, const Records& r) {
   fs::ReplacingFile f(path);
   if (!f.IsOpen()) return false;
@@ -205,6 +205,8 @@ bool WriteTangencyLine(const std::string& path, const Sections& sections, bool b
   std::fputs("\n", f.Get());
   return CommitReplacing(f, path) == 1;
 }
+
+namespace {
 
 void SavePatch(CommandContext& c, const Sections& sections) {
   Records& r = c.records;

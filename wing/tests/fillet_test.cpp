@@ -24,6 +24,7 @@
 #include "formats/lft_file.h"
 #include "formats/patch_file.h"
 #include "formats/tests/patch_check.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/sd_file.h"
 #include "formats/tests/cyl.h"
 #include "formats/tests/naca.h"
@@ -177,6 +178,19 @@ TEST_F(FilletTest, UnplacedRootPointRefuses) {
   script.Message(MsgResult::Ok, StrFormat("Wing/body intersection point %d could not be placed", first));
   EXPECT_EQ(FilletSections(data, data.wing, records, demoDirs, dir / "F.WRF", sections), 0);
   EXPECT_TRUE(sections.empty());
+}
+
+// A tangency line over an older file of its name: each failing step of the
+// replacement leaves the old file as it was and is said.
+TEST_F(FilletTest, TangencyLinesReplaceAnOldFileWholeOrNotAtAll) {
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  const std::vector<std::vector<Point3>> sections{{{0, 10, 1}, {0, 9, 2}}, {{5, 10, 1}, {5, 9, 2}}};
+  std::vector<test::ReplacingWriter> writers;
+  for (const bool body : {false, true})
+    writers.push_back({body ? "FIL.BTL" : "FIL.WTL",
+                       [&, body](const std::string& p) { return WriteTangencyLine(p, sections, body, records); },
+                       said("Unable to write "), said("Unable to replace ")});
+  test::CheckReplacingWriters(dir / "faults/", writers);
 }
 
 // The command: OK naming a missing .WRF (a bare name, in the .WI
