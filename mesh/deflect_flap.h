@@ -85,6 +85,11 @@ int DeflectFlapSections(const DeflectInput& input, std::vector<double>& stations
 void WriteDeflectedPatch(std::FILE* f, const std::vector<std::vector<Point3>>& sections, bool reverse,
                          std::string label, int form, int width, int decimals);
 
+// A stabilizer edge file: the points as "%f %f %f" rows and a blank line,
+// in place of an older file only once complete; false (and said) when the
+// file cannot be made.
+bool WriteEdgeFile(const std::string& path, const std::vector<Point3>& points);
+
 // The run's settings as the display object records them, and back.
 std::vector<double> DeflectFlapSettings(const DeflectFlapChoices& choices);
 bool RestoreDeflectFlap(const std::vector<double>& settings, DeflectFlapChoices& choices);

@@ -138,9 +138,9 @@ namespace {
 // The output option that marks a stabilizer mesh from its root to its tip.
 constexpr int kStabilizerOption = 95;
 
-// Writes points as "%f %f %f" rows and a blank line, in place of an older
-// file only once complete; false (and said) when the file cannot be made.
-bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
+}  // namespace
+
+bool WriteEdgeFile(const std::string& path, const std::vector<Point3>& points) {
   fs::ReplacingFile f(path);
   if (!f.IsOpen()) {
     ShowMessage(StrFormat("Failed to open %s", ToUpper(path).c_str()));
@@ -150,6 +150,8 @@ bool WritePointFile(const std::string& path, const std::vector<Point3>& points) 
   std::fputs("\n", f.Get());
   return CommitReplacing(f, path) == 1;
 }
+
+namespace {
 
 // The stabilizer's edges: its tip section and its intersection with the
 // body, written as point files whose names become the edge names.
@@ -161,12 +163,12 @@ bool StabilizerEdges(CommandContext& c, DeflectFlapChoices& run) {
   const Wing& wing = c.data.wing;
   const std::string tip = c.outputDir() + "tip.tmp", root = c.outputDir() + "root.tmp";
   const WingBreak& last = wing.breaks.back();
-  if (!WritePointFile(tip, std::vector<Point3>(last.points.begin(), last.points.end()))) return false;
+  if (!WriteEdgeFile(tip, std::vector<Point3>(last.points.begin(), last.points.end()))) return false;
   WingBodyRequest request;
   request.perSurface = run.panelsChordwise + 1;
   std::vector<Point3> curve;
   if (WingBodyInt(PartsOf(c.data), wing, c.records, c.dirs, request, &curve, {}) == 0) return false;
-  if (!WritePointFile(root, curve)) return false;
+  if (!WriteEdgeFile(root, curve)) return false;
   run.edgeName[0] = root;
   run.edgeName[1] = tip;
   run.align[0] = true;

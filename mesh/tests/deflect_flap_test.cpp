@@ -20,6 +20,7 @@
 #include "formats/tests/cyl.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/patch_check.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
 #include "geometry/frames.h"
@@ -381,6 +382,15 @@ TEST_F(DeflectFlapTest, StabilizerEdgesStayUntilANumberIsTyped) {
   EXPECT_TRUE(kept.edgeName[0].empty());
   EXPECT_EQ(kept.edgeName[1], dir / "tip.tmp");
   EXPECT_EQ(list.count, 3);
+}
+
+// A stabilizer edge file over an older one of its name: each failing step
+// of the replacement leaves the old file as it was and is said.
+TEST_F(DeflectFlapTest, EdgeFilesReplaceAnOldOneWholeOrNotAtAll) {
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  const std::vector<Point3> edge{{0, 10, 0}, {5, 10, 1}, {10, 10, 0}};
+  test::CheckReplacingWriters(dir / "faults/", {{"tip.tmp", [&](const std::string& p) { return WriteEdgeFile(p, edge); },
+                                                  said("Unable to write "), said("Unable to replace ")}});
 }
 
 // A refused run leaves the stored counts and the station list as they were:
