@@ -179,6 +179,21 @@ int NewBody(Records& records, Body& body, Window* owner, const std::function<voi
   return lines;
 }
 
+bool WriteNewWingFile(const std::string& path, const NewWingShape& shape) {
+  // An older file of the name is replaced only by the complete text.
+  fs::ReplacingFile f(path);
+  if (!f.IsOpen()) {
+    ShowMessage("Failed to open temporary file");
+    return false;
+  }
+  // Today from the platform's clock, which scripted runs can set.
+  const LocalTime now = LocalNow();
+  const std::string text = NewWingText(shape, {now.month, now.day, now.year % 100});
+  std::fputs(text.c_str(), f.Get());
+  // A write or a rename that fails is said as such.
+  return CommitReplacing(f, path) == 1;
+}
+
 int NewWing(CMainWnd& wnd) {
   NewWingShape& shape = NewWingSettings();
   int cancelled = 1;
@@ -191,22 +206,7 @@ int NewWing(CMainWnd& wnd) {
   const DirSettings& dirs = wnd.settings().dirs;
   std::string path = kTempWing;
   PrependDir(path, dirs.current.output);
-  {
-    // An older file of the name is replaced only by the complete text.
-    fs::ReplacingFile f(path);
-    if (!f.IsOpen()) {
-      ShowMessage("Failed to open temporary file");
-      return 0;
-    }
-    // Today from the platform's clock, which scripted runs can set.
-    const LocalTime now = LocalNow();
-    const std::string text = NewWingText(shape, {now.month, now.day, now.year % 100});
-    std::fputs(text.c_str(), f.Get());
-    if (!fs::InPlace(f.Commit())) {
-      ShowMessage("Failed to open temporary file");
-      return 0;
-    }
-  }
+  if (!WriteNewWingFile(path, shape)) return 0;
   FreeWing(set.wing);
   const std::vector<double> stations = SectionStations();
   const int breaks = ReadWi(path, set.wing, dirs, stations, wnd.missingSections());

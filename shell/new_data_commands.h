@@ -6,6 +6,7 @@
 // directory). The body and wing are left loaded as the data set, named
 // "NEW", and not saved, and the line editor opens on them.
 #include <functional>
+#include <string>
 
 #include "formats/new_data.h"
 #include "model/body.h"
@@ -75,6 +76,12 @@ class CNewWingDlg : public Dialog {
 // OutputOptions[86] is set for a B type, [85] for an A type. Returns the
 // new body's line count, 0 after Cancel (the body untouched).
 int NewBody(Records& records, Body& body, Window* owner, const std::function<void()>& resetRange);
+
+// Writes the new wing of `shape`, dated today, to `path`, in place of an
+// older file only once complete; false after "Failed to open temporary
+// file", or after "Unable to write %s" or "Unable to replace %s" when the
+// complete text cannot take its place.
+bool WriteNewWingFile(const std::string& path, const NewWingShape& shape);
 
 // Runs NEWWING, writes the wing as "tempwing.wi" in the current output
 // directory and reads it back into the data set's wing (which is released

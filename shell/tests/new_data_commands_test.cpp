@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "editor/line_editor.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -209,6 +210,15 @@ TEST_F(NewData, NewWingIsWrittenAndReadBack) {
   script.Message(MsgResult::Ok, "Discard current wing data before creating a new wing");
   ASSERT_TRUE(w.SendCommand(kNewWing));
   EXPECT_EQ(w.data().wing.breakCount(), 2);
+}
+
+// The new wing's file over an older one of its name: each failing step of
+// the replacement leaves the old file as it was and is said.
+TEST_F(NewData, TheNewWingFileReplacesAnOldOneWholeOrNotAtAll) {
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  test::CheckReplacingWriters(dir / "faults/",
+                              {{"tempwing.wi", [](const std::string& p) { return WriteNewWingFile(p, NewWingShape{}); },
+                                said("Unable to write "), said("Unable to replace ")}});
 }
 
 TEST_F(NewData, NewWingFailures) {
