@@ -3,6 +3,7 @@
 #include "mesh/root_mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -114,17 +115,28 @@ void SplitSectionToRows(JunctionRows& rows, int j, std::span<const Point3> secti
                        section.begin() + static_cast<std::ptrdiff_t>(start + nHi));
 }
 
+int PanelledCSec(const SectionParts& parts, double fs, Records& r, double increment, CSec& sec) {
+  // The request's own settings, so that the records keep theirs.
+  std::array<double, ConstantsSize> constants = r.constants;
+  std::array<int, OutputOptionsSize> options = r.outputOptions;
+  constants[ConstSlot::Increment] = increment;
+  options[OptionSlot::PanelNodes] = 1;
+  options[OptionSlot::ForcedNodes] = 0;
+  CSecRequest request = RequestOf(r, {}, true);
+  request.constants = constants;
+  request.options = options;
+  const int got = GetCSec(parts, fs, sec, request, false);
+  r.option(OptionSlot::TooManyWarned) = options[OptionSlot::TooManyWarned];
+  return got;
+}
+
 namespace {
 
 // The panels below and above the root point at one station, from the
 // panelled section: false when the section fails.
 bool GirthSplitAt(const SectionParts& parts, const Point3& point, Records& r, int& below, int& above) {
-  SavedOptions saved(r, {OptionSlot::PanelNodes, OptionSlot::ForcedNodes});
-  r.option(OptionSlot::PanelNodes) = 1;
-  r.option(OptionSlot::ForcedNodes) = 0;
-  CSecRequest request = RequestOf(r, {}, true);
   CSec sec;
-  if (GetCSec(parts, point.x, sec, request, false) != 1 || sec.spilled) return false;
+  if (PanelledCSec(parts, point.x, r, r.c(ConstSlot::Increment), sec) != 1 || sec.spilled) return false;
   const std::vector<Point3>& list = r.option(OptionSlot::StarboardOnly) ? sec.starboard : sec.port;
   if (list.empty()) return false;
   const int f = r.ic(IntSlot::Panels) + 1;
@@ -234,7 +246,9 @@ bool FlowThroughEdge(const SectionParts& parts, double fs, double direction, con
                      int above, bool port, Records& r, EdgeSection& out) {
   const double tol = r.c(ConstSlot::Tolerance);
   const int f = r.ic(IntSlot::Panels) + 1;
-  const double savedIncrement = r.c(ConstSlot::Increment);
+  // The section's own settings: its increment is refined for it alone.
+  std::array<double, ConstantsSize> constants = r.constants;
+  double& increment = constants[ConstSlot::Increment];
   SectionParts oneSide = parts;
   oneSide.symmetricSet = 0;
   NodeOptions spacing;
@@ -242,13 +256,13 @@ bool FlowThroughEdge(const SectionParts& parts, double fs, double direction, con
   double station = fs;
   const auto section = [&](std::vector<Point3>& list) {
     CSecRequest request = RequestOf(r, {}, true);
+    request.constants = constants;
     CSec sec;
     const int got = GetCSec(parts, station, sec, request, false);
     list = port ? sec.port : sec.starboard;
     return got == 1 && !sec.spilled && !list.empty();
   };
   const auto fail = [&]() {
-    r.c(ConstSlot::Increment) = savedIncrement;
     ShowMessage(StrFormat("No body section at the wing root edge FS %.*f", r.precision, station));
     return false;
   };
@@ -267,18 +281,17 @@ bool FlowThroughEdge(const SectionParts& parts, double fs, double direction, con
     const Point3& first = list.front();
     const Point3& last = list.back();
     const Point3 at{station, p.y, p.z};
-    const double near = r.c(ConstSlot::Increment) / 10;
+    const double near = increment / 10;
     const bool inside = (p.z - first.z) * (p.z - last.z) < 0 && !Pt3Near(at, first, near) && !Pt3Near(at, last, near);
     if (below > 0 && above > 0 && inside)
       SplitForcedNodes(forced, list, at, below, above);
     else
       DefaultForcedNodes(forced, list, f - 1);
     count = Nodes(list, oneSide, station, forced, spacing);
-    if (count != -1 || r.c(ConstSlot::Increment) <= 1e-7) break;
-    r.c(ConstSlot::Increment) /= 10;
+    if (count != -1 || increment <= 1e-7) break;
+    increment /= 10;
     if (!section(list)) return fail();
   }
-  r.c(ConstSlot::Increment) = savedIncrement;
   if (count < f || static_cast<int>(list.size()) < f) {
     ShowMessage(StrFormat("Body section at the wing root edge FS %.*f cannot be panelled", r.precision, station));
     return false;
@@ -305,10 +318,7 @@ bool MatchAlong(const SectionParts& parts, std::span<const Point3> surface, cons
   result.rows.front() = le.nodes;
   result.rows.back() = te.nodes;
   for (size_t j = 1; j + 1 < m; ++j) result.rows[j] = {Point3{surface[j].x, 0, 0}};
-  const int savedCount = r.ic(IntSlot::Count);
-  r.ic(IntSlot::Count) = static_cast<int>(m) - 1;
   const int made = MatchTransitionSections(request, result);
-  r.ic(IntSlot::Count) = savedCount;
   if (made != static_cast<int>(m) || result.failedRow >= 0) {
     ShowMessage(StrFormat("No body section at the wing root point FS %.*f", r.precision,
                           surface[static_cast<size_t>(std::max(result.failedRow, 0))].x));

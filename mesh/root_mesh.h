@@ -17,6 +17,8 @@
 
 namespace vx {
 
+struct CSec;
+
 // One side's root curve: from the trailing edge over one wing surface to the
 // leading edge (index `le`) and back over the other surface to the trailing
 // edge.
@@ -78,6 +80,12 @@ struct JunctionRows {
 // Copies the section's first counts[j] points into row j and counts[h + j]
 // points, starting at the last point copied into row j, into row h + j.
 void SplitSectionToRows(JunctionRows& rows, int j, std::span<const Point3> section);
+
+// The section at `fs` with its nodes spaced by the panelling (OutputOptions
+// [7] set, [33] clear) at Increment `increment`, the records' other settings
+// as they stand: GetCSec's result. The records keep their own settings; a
+// "too many points" warning given ([68]) stays given.
+int PanelledCSec(const SectionParts& parts, double fs, Records& records, double increment, CSec& sec);
 
 // Settles the girth panels below and above the root at the leading-edge
 // point `le` (IntConstants [3], [4]) and, with flow through ([53]), at the

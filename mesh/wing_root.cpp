@@ -80,17 +80,13 @@ class Pieces {
   std::vector<std::string> written_;
 };
 
-// The side's body section at fs, panelled into the girth points: false when
-// GetCSec fails (it has said why) or gives another count.
-bool PanelledSection(const SectionParts& parts, double fs, bool port, Records& r, std::vector<Point3>& out) {
-  const int saved7 = r.option(OptionSlot::PanelNodes), saved33 = r.option(OptionSlot::ForcedNodes);
-  r.option(OptionSlot::PanelNodes) = 1;
-  r.option(OptionSlot::ForcedNodes) = 0;
-  CSecRequest request = RequestOf(r, {}, true);
+// The side's body section at fs, panelled into the girth points at
+// `increment`: false when GetCSec fails (it has said why) or gives another
+// count.
+bool PanelledSection(const SectionParts& parts, double fs, bool port, Records& r, double increment,
+                     std::vector<Point3>& out) {
   CSec sec;
-  const int got = GetCSec(parts, fs, sec, request, false);
-  r.option(OptionSlot::PanelNodes) = saved7;
-  r.option(OptionSlot::ForcedNodes) = saved33;
+  const int got = PanelledCSec(parts, fs, r, increment, sec);
   out = port ? sec.port : sec.starboard;
   return got == 1 && !sec.spilled && !out.empty();
 }
@@ -333,18 +329,14 @@ int Transita(WingRootRun& run) {
         ShowMessage(StrFormat("No %s limit: give a station or a section file", fore ? "fore" : "aft"));
         return 0;
       }
-      if (!PanelledSection(run.parts, station, port, r, limit)) return 0;
+      if (!PanelledSection(run.parts, station, port, r, r.c(ConstSlot::Increment), limit)) return 0;
       const double tol = r.c(ConstSlot::Tolerance);
       if (AllPt3Near(limit, tol)) {
         // A pointed nose or tail: mesh from a section just inside it, then
         // close the patch at the point itself.
         degenerate = limit;
-        const double increment = r.c(ConstSlot::Increment);
         station += (fore ? 1000.0 : -1000.0) * tol;
-        r.c(ConstSlot::Increment) = 10 * tol;
-        const bool ok = PanelledSection(run.parts, station, port, r, limit);
-        r.c(ConstSlot::Increment) = increment;
-        if (!ok) return 0;
+        if (!PanelledSection(run.parts, station, port, r, 10 * tol, limit)) return 0;
       }
       if (static_cast<int>(limit.size()) != f) {
         ShowMessage(StrFormat("Wrong point count in the section at FS %.*f", r.precision, station));
@@ -367,10 +359,7 @@ int Transita(WingRootRun& run) {
     const std::vector<Point3>& edge = edges[static_cast<size_t>(2 * s + (fore ? 0 : 1))];
     result.rows.front() = fore ? limit : edge;
     result.rows.back() = fore ? edge : limit;
-    const int savedCount = r.ic(IntSlot::Count);
-    r.ic(IntSlot::Count) = bands;
     const int made = MatchTransitionSections(request, result);
-    r.ic(IntSlot::Count) = savedCount;
     if (made <= 0) {
       r.ic(fore ? IntSlot::RootBandsFore : IntSlot::RootBandsAft) = 0;
       continue;
