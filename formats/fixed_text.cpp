@@ -1,5 +1,7 @@
 #include "formats/fixed_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -52,27 +54,78 @@ char* WriteDigits(char* end, Unsigned units, int decimals) {
   return p;
 }
 
-}  // namespace
-
 // Scaled by 10^decimals, the value rounds to an integer whose digits are
 // the text. The product is correctly rounded, so it lies within
 // scaled * 2^-53 of the exact one; when its fractional part is farther than
 // twice that from one half, the exact value rounds the same way. Near a half
-// (a tie or close to one) the exact route decides.
-char* FixedCharsBefore(char* end, double value, int decimals) {
-  if (decimals < 0 || decimals > kFastDecimals || !std::isfinite(value)) return nullptr;
+// (a tie or close to one) the exact route decides: false.
+bool RoundedUnits(double value, int decimals, uint64_t& units) {
+  if (decimals < 0 || decimals > kFastDecimals || !std::isfinite(value)) return false;
   const double scaled = std::fabs(value) * kPow10[decimals];
-  if (!(scaled < kFastLimit)) return nullptr;
-  uint64_t units = static_cast<uint64_t>(scaled);
+  if (!(scaled < kFastLimit)) return false;
+  units = static_cast<uint64_t>(scaled);
   const double fraction = scaled - static_cast<double>(units);
-  if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return nullptr;
+  if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return false;
   if (fraction > 0.5) ++units;
+  return true;
+}
 
+// Writes the text of `units` (see WriteDigits) with its sign back from `end`.
+char* SignedDigitsBefore(char* end, uint64_t units, int decimals, bool negative) {
   // Most numbers of a row file fit 32 bits, whose divisions are cheaper.
   char* p = units <= UINT32_MAX ? WriteDigits(end, static_cast<uint32_t>(units), decimals)
                                 : WriteDigits(end, units, decimals);
-  if (std::signbit(value)) *--p = '-';
+  if (negative) *--p = '-';
   return p;
+}
+
+// The count of decimal digits of `units`, 1 for 0.
+int DigitCount(uint64_t units) {
+  static constexpr uint64_t kPowers[20] = {1,
+                                           10,
+                                           100,
+                                           1000,
+                                           10000,
+                                           100000,
+                                           1000000,
+                                           10000000,
+                                           100000000,
+                                           1000000000,
+                                           10000000000,
+                                           100000000000,
+                                           1000000000000,
+                                           10000000000000,
+                                           100000000000000,
+                                           1000000000000000,
+                                           10000000000000000,
+                                           100000000000000000,
+                                           1000000000000000000,
+                                           10000000000000000000u};
+  // The bit width gives the count or one more than it.
+  const int guess = (std::bit_width(units | 1) * 1233) >> 12;
+  return guess + (units >= kPowers[guess] ? 1 : 0);
+}
+
+}  // namespace
+
+char* FixedCharsBefore(char* end, double value, int decimals) {
+  uint64_t units;
+  if (!RoundedUnits(value, decimals, units)) return nullptr;
+  return SignedDigitsBefore(end, units, decimals, std::signbit(value));
+}
+
+char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate) {
+  uint64_t units;
+  if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
+  const bool negative = std::signbit(value);
+  const int digits = std::max(DigitCount(units), decimals + 1);
+  const int length = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
+  // Blanks over the widest field, then the text over their end.
+  std::memset(out, ' ', kMostFieldWidth);
+  out += length < width ? width - length : separate ? 1 : 0;
+  char* const end = out + length;
+  SignedDigitsBefore(end, units, decimals, negative);
+  return end;
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {

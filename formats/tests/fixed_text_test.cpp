@@ -42,9 +42,17 @@ void ExpectSameText(const std::vector<double>& values, int firstDecimals, int la
                       << "\", printf \"" << expected << "\"";
         if (++failures == 10) break;
       }
-      std::string field;
-      AppendField(field, v, 12, d);
-      EXPECT_EQ(field, Printf(v, d, 12)) << std::hexfloat << v << " decimals " << d;
+      // A field keeps one blank before it after other text when the
+      // number fills or overflows it.
+      for (const int width : {3, 12}) {
+        std::string field;
+        AppendField(field, v, width, d);
+        EXPECT_EQ(field, Printf(v, d, width)) << std::hexfloat << v << " decimals " << d;
+        field = "x";
+        AppendField(field, v, width, d);
+        const char* gap = static_cast<int>(expected.size()) >= width ? " " : "";
+        EXPECT_EQ(field, "x" + (gap + Printf(v, d, width))) << std::hexfloat << v << " decimals " << d;
+      }
       if (d >= 0 && std::isfinite(v)) {
         char buffer[400];
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, d);
