@@ -23,6 +23,13 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// FixedFieldAt's short fields, and its scratch area: the text ends at
+// kScratchEnd, with room before it for the widest text and the blanks
+// written over leading zeros, and after it for the copy of a short field.
+constexpr int kShortField = 32;
+constexpr int kScratchEnd = 48;
+constexpr int kScratch = kScratchEnd + kShortField;
+
 // Writes `units` back from `end` with a point before its last `decimals`
 // digits and at least one digit before the point; returns where it starts.
 template <class Unsigned>
@@ -118,6 +125,48 @@ char* FixedFieldAt(char* out, double value, int width, int decimals, bool separa
   uint64_t units;
   if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
   const bool negative = std::signbit(value);
+  if (width <= kShortField) {
+    // Short fields are put together in a blank scratch area without a
+    // branch on the number's own digits, whose count varies from number to
+    // number: the integer part is written as eight digits, its leading
+    // zeros blanked and the sign put in front; then the field's bytes are
+    // copied out at a fixed size.
+    char scratch[kScratch];
+    std::memset(scratch, ' ', sizeof scratch);
+    char* const end = scratch + kScratchEnd;
+    char* p = end;
+    int left = decimals;
+    while (left >= 2) {
+      p -= 2;
+      std::memcpy(p, kDigitPairs + 2 * (units % 100), 2);
+      units /= 100;
+      left -= 2;
+    }
+    if (left == 1) {
+      *--p = static_cast<char>('0' + units % 10);
+      units /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    if (units < 100000000) {
+      const uint32_t whole = static_cast<uint32_t>(units);
+      const uint32_t high = whole / 10000, low = whole % 10000;
+      std::memcpy(p - 8, kDigitPairs + 2 * (high / 100), 2);
+      std::memcpy(p - 6, kDigitPairs + 2 * (high % 100), 2);
+      std::memcpy(p - 4, kDigitPairs + 2 * (low / 100), 2);
+      std::memcpy(p - 2, kDigitPairs + 2 * (low % 100), 2);
+      const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) +
+                         (whole >= 100000) + (whole >= 1000000) + (whole >= 10000000);
+      char* const start = p - digits;
+      std::memset(start - 8, ' ', 8);
+      start[-1] = negative ? '-' : ' ';
+      const int length = static_cast<int>(end - start) + (negative ? 1 : 0);
+      const int field = length < width ? width : length + (separate ? 1 : 0);
+      std::memcpy(out, end - field, kShortField);
+      return out + field;
+    }
+    // A longer integer part: the general route below, from the start.
+    RoundedUnits(value, decimals, units);
+  }
   const int digits = std::max(DigitCount(units), decimals + 1);
   const int length = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
   // Blanks over the widest field, then the text over their end.

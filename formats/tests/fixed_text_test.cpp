@@ -44,7 +44,7 @@ void ExpectSameText(const std::vector<double>& values, int firstDecimals, int la
       }
       // A field keeps one blank before it after other text when the
       // number fills or overflows it.
-      for (const int width : {3, 12}) {
+      for (const int width : {3, 12, 40}) {
         std::string field;
         AppendField(field, v, width, d);
         EXPECT_EQ(field, Printf(v, d, width)) << std::hexfloat << v << " decimals " << d;
