@@ -23,13 +23,6 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// FixedFieldAt's short fields, and its scratch area: the text ends at
-// kScratchEnd, with room before it for the widest text and the blanks
-// written over leading zeros, and after it for the copy of a short field.
-constexpr int kShortField = 32;
-constexpr int kScratchEnd = 48;
-constexpr int kScratch = kScratchEnd + kShortField;
-
 // Writes `units` back from `end` with a point before its last `decimals`
 // digits and at least one digit before the point; returns where it starts.
 template <class Unsigned>
@@ -86,31 +79,77 @@ char* SignedDigitsBefore(char* end, uint64_t units, int decimals, bool negative)
   return p;
 }
 
+constexpr uint64_t kPowers[20] = {1,
+                                  10,
+                                  100,
+                                  1000,
+                                  10000,
+                                  100000,
+                                  1000000,
+                                  10000000,
+                                  100000000,
+                                  1000000000,
+                                  10000000000,
+                                  100000000000,
+                                  1000000000000,
+                                  10000000000000,
+                                  100000000000000,
+                                  1000000000000000,
+                                  10000000000000000,
+                                  100000000000000000,
+                                  1000000000000000000,
+                                  10000000000000000000u};
+
 // The count of decimal digits of `units`, 1 for 0.
 int DigitCount(uint64_t units) {
-  static constexpr uint64_t kPowers[20] = {1,
-                                           10,
-                                           100,
-                                           1000,
-                                           10000,
-                                           100000,
-                                           1000000,
-                                           10000000,
-                                           100000000,
-                                           1000000000,
-                                           10000000000,
-                                           100000000000,
-                                           1000000000000,
-                                           10000000000000,
-                                           100000000000000,
-                                           1000000000000000,
-                                           10000000000000000,
-                                           100000000000000000,
-                                           1000000000000000000,
-                                           10000000000000000000u};
   // The bit width gives the count or one more than it.
   const int guess = (std::bit_width(units | 1) * 1233) >> 12;
   return guess + (units >= kPowers[guess] ? 1 : 0);
+}
+
+// The eight digits of `n` (below 10^8, zero-padded) as the bytes of a
+// little-endian word, the first digit lowest: the two halves of four digits
+// are split into pairs and the pairs into digits side by side.
+uint64_t EightDigits(uint32_t n) {
+  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
+  const uint64_t hundreds = ((halves * 10486) >> 20) & ((0x7Full << 32) | 0x7Full);
+  const uint64_t pairs = ((halves - 100 * hundreds) << 16) + hundreds;
+  uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+  tens += (pairs - 10 * tens) << 8;
+  return tens | 0x3030303030303030ull;
+}
+
+void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
+
+// A field of a number whose integer part `whole` is below 10^7 and whose
+// `decimals` (at most 8) digits are `fraction`, laid out with stores of
+// fixed size at places computed from its length: no branch depends on the
+// number's digits, whose count varies from number to number. Null for a
+// field wider than its blanks (then the general route writes it).
+char* ShortFieldAt(char* out, uint32_t whole, uint32_t fraction, bool negative, int width, int decimals,
+                   bool separate) {
+  const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) +
+                     (whole >= 100000) + (whole >= 1000000);
+  const int length = digits + (negative ? 1 : 0) + (decimals > 0 ? decimals + 1 : 0);
+  const int field = length < width ? width : length + (separate ? 1 : 0);
+  if (field > kMostFieldWidth - 8) return nullptr;
+  // The integer part as eight bytes ending at the point: its leading zeros
+  // made blanks, the one before its first digit the sign.
+  const int zeros = 8 - digits;  // 1 to 7
+  const uint64_t blanks = (uint64_t{1} << (8 * zeros)) - 1;
+  uint64_t integer = (EightDigits(whole) & ~blanks) | (0x2020202020202020ull & blanks);
+  integer ^= static_cast<uint64_t>(negative) * (uint64_t{'-' ^ ' '} << (8 * (zeros - 1)));
+  std::memset(out, ' ', kMostFieldWidth);
+  char* const point = out + field - (decimals > 0 ? decimals + 1 : 0);
+  // Where the field is narrower than the eight bytes, their leading blanks
+  // are left out.
+  const int cut = std::max(0, 8 - static_cast<int>(point - out));
+  Store(point - 8 + cut, integer >> (8 * cut));
+  if (decimals > 0) {
+    *point = '.';
+    Store(point + 1, EightDigits(fraction) >> (8 * (8 - decimals)));
+  }
+  return out + field;
 }
 
 }  // namespace
@@ -125,47 +164,25 @@ char* FixedFieldAt(char* out, double value, int width, int decimals, bool separa
   uint64_t units;
   if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
   const bool negative = std::signbit(value);
-  if (width <= kShortField) {
-    // Short fields are put together in a blank scratch area without a
-    // branch on the number's own digits, whose count varies from number to
-    // number: the integer part is written as eight digits, its leading
-    // zeros blanked and the sign put in front; then the field's bytes are
-    // copied out at a fixed size.
-    char scratch[kScratch];
-    std::memset(scratch, ' ', sizeof scratch);
-    char* const end = scratch + kScratchEnd;
-    char* p = end;
-    int left = decimals;
-    while (left >= 2) {
-      p -= 2;
-      std::memcpy(p, kDigitPairs + 2 * (units % 100), 2);
-      units /= 100;
-      left -= 2;
+  if (std::endian::native == std::endian::little && decimals <= 8) {
+    uint64_t whole = units;
+    switch (decimals) {  // constant divisors, and the same branch for a whole file
+      case 1: whole = units / 10; break;
+      case 2: whole = units / 100; break;
+      case 3: whole = units / 1000; break;
+      case 4: whole = units / 10000; break;
+      case 5: whole = units / 100000; break;
+      case 6: whole = units / 1000000; break;
+      case 7: whole = units / 10000000; break;
+      case 8: whole = units / 100000000; break;
+      default: break;
     }
-    if (left == 1) {
-      *--p = static_cast<char>('0' + units % 10);
-      units /= 10;
+    if (whole < 10000000) {
+      if (char* end = ShortFieldAt(out, static_cast<uint32_t>(whole),
+                                   static_cast<uint32_t>(units - whole * kPowers[decimals]), negative, width,
+                                   decimals, separate))
+        return end;
     }
-    if (decimals > 0) *--p = '.';
-    if (units < 100000000) {
-      const uint32_t whole = static_cast<uint32_t>(units);
-      const uint32_t high = whole / 10000, low = whole % 10000;
-      std::memcpy(p - 8, kDigitPairs + 2 * (high / 100), 2);
-      std::memcpy(p - 6, kDigitPairs + 2 * (high % 100), 2);
-      std::memcpy(p - 4, kDigitPairs + 2 * (low / 100), 2);
-      std::memcpy(p - 2, kDigitPairs + 2 * (low % 100), 2);
-      const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) +
-                         (whole >= 100000) + (whole >= 1000000) + (whole >= 10000000);
-      char* const start = p - digits;
-      std::memset(start - 8, ' ', 8);
-      start[-1] = negative ? '-' : ' ';
-      const int length = static_cast<int>(end - start) + (negative ? 1 : 0);
-      const int field = length < width ? width : length + (separate ? 1 : 0);
-      std::memcpy(out, end - field, kShortField);
-      return out + field;
-    }
-    // A longer integer part: the general route below, from the start.
-    RoundedUnits(value, decimals, units);
   }
   const int digits = std::max(DigitCount(units), decimals + 1);
   const int length = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
