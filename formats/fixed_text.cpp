@@ -121,33 +121,35 @@ uint64_t EightDigits(uint32_t n) {
 
 void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
 
-// A field of a number whose integer part `whole` is below 10^7 and whose
-// `decimals` (at most 8) digits are `fraction`, laid out with stores of
+// A field of a number of at most eight digits in all (`units`, the last
+// `decimals` of them, at most 7, after the point), laid out with stores of
 // fixed size at places computed from its length: no branch depends on the
 // number's digits, whose count varies from number to number. Null for a
 // field wider than its blanks (then the general route writes it).
-char* ShortFieldAt(char* out, uint32_t whole, uint32_t fraction, bool negative, int width, int decimals,
-                   bool separate) {
-  const int digits = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000) + (whole >= 10000) +
-                     (whole >= 100000) + (whole >= 1000000);
-  const int length = digits + (negative ? 1 : 0) + (decimals > 0 ? decimals + 1 : 0);
+char* ShortFieldAt(char* out, uint32_t units, bool negative, int width, int decimals, bool separate) {
+  const int whole = std::max(DigitCount(units), decimals + 1) - decimals;  // integer digits shown
+  const int length = whole + (negative ? 1 : 0) + (decimals > 0 ? decimals + 1 : 0);
   const int field = length < width ? width : length + (separate ? 1 : 0);
   if (field > kMostFieldWidth - 8) return nullptr;
-  // The integer part as eight bytes ending at the point: its leading zeros
-  // made blanks, the one before its first digit the sign.
-  const int zeros = 8 - digits;  // 1 to 7
+  // The eight digits, their leading zeros before the integer digits shown
+  // made blanks. The integer digits are the first 8 - decimals of them.
+  const int zeros = 8 - decimals - whole;  // 0 to 7
   const uint64_t blanks = (uint64_t{1} << (8 * zeros)) - 1;
-  uint64_t integer = (EightDigits(whole) & ~blanks) | (0x2020202020202020ull & blanks);
-  integer ^= static_cast<uint64_t>(negative) * (uint64_t{'-' ^ ' '} << (8 * (zeros - 1)));
+  uint64_t eight = (EightDigits(units) & ~blanks) | (0x2020202020202020ull & blanks);
+  // The sign goes on the last of those blanks, or before the eight digits
+  // when there is none.
+  eight ^= static_cast<uint64_t>(negative && zeros > 0) * (uint64_t{'-' ^ ' '} << (8 * std::max(zeros - 1, 0)));
   std::memset(out, ' ', kMostFieldWidth);
   char* const point = out + field - (decimals > 0 ? decimals + 1 : 0);
-  // Where the field is narrower than the eight bytes, their leading blanks
-  // are left out.
-  const int cut = std::max(0, 8 - static_cast<int>(point - out));
-  Store(point - 8 + cut, integer >> (8 * cut));
+  out[std::max(static_cast<int>(point - out) - whole - 1, 0)] = negative ? '-' : ' ';
+  // The integer digits end at the point; where the field is narrower than
+  // the bytes before them, their leading blanks are left out.
+  const int before = 8 - decimals;
+  const int cut = std::max(0, before - static_cast<int>(point - out));
+  Store(point - before + cut, eight >> (8 * cut));
   if (decimals > 0) {
     *point = '.';
-    Store(point + 1, EightDigits(fraction) >> (8 * (8 - decimals)));
+    Store(point + 1, eight >> (8 * before));
   }
   return out + field;
 }
@@ -164,25 +166,9 @@ char* FixedFieldAt(char* out, double value, int width, int decimals, bool separa
   uint64_t units;
   if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
   const bool negative = std::signbit(value);
-  if (std::endian::native == std::endian::little && decimals <= 8) {
-    uint64_t whole = units;
-    switch (decimals) {  // constant divisors, and the same branch for a whole file
-      case 1: whole = units / 10; break;
-      case 2: whole = units / 100; break;
-      case 3: whole = units / 1000; break;
-      case 4: whole = units / 10000; break;
-      case 5: whole = units / 100000; break;
-      case 6: whole = units / 1000000; break;
-      case 7: whole = units / 10000000; break;
-      case 8: whole = units / 100000000; break;
-      default: break;
-    }
-    if (whole < 10000000) {
-      if (char* end = ShortFieldAt(out, static_cast<uint32_t>(whole),
-                                   static_cast<uint32_t>(units - whole * kPowers[decimals]), negative, width,
-                                   decimals, separate))
-        return end;
-    }
+  if (std::endian::native == std::endian::little && decimals <= 7 && units < 100000000) {
+    if (char* end = ShortFieldAt(out, static_cast<uint32_t>(units), negative, width, decimals, separate))
+      return end;
   }
   const int digits = std::max(DigitCount(units), decimals + 1);
   const int length = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);

@@ -86,6 +86,19 @@ TEST(FixedText, SpecialAndEdgeValues) {
   ExpectSameText({-1.7976931348623157e308, 3.0}, 600, 600);
 }
 
+TEST(FixedText, EveryFourDigitGroupInEveryPlace) {
+  // Numbers whose two groups of four digits both run through 0000 to 9999,
+  // as integers and with their digits split at every point.
+  std::vector<double> values;
+  for (int j = 0; j < 10000; ++j) values.push_back(j * 10001.0);
+  ExpectSameText(values, 0, 0);
+  for (int d = 1; d <= 8; ++d) {
+    std::vector<double> scaled;
+    for (const double v : values) scaled.push_back((d % 2 ? -v : v) / std::pow(10.0, d));
+    ExpectSameText(scaled, d, d);
+  }
+}
+
 TEST(FixedText, RandomBitPatterns) {
   // Every exponent and sign, uniformly over the bits: mostly huge or tiny.
   std::mt19937_64 rng(20261213);
