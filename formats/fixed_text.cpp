@@ -1,5 +1,7 @@
 #include "formats/fixed_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -52,27 +54,130 @@ char* WriteDigits(char* end, Unsigned units, int decimals) {
   return p;
 }
 
-}  // namespace
-
 // Scaled by 10^decimals, the value rounds to an integer whose digits are
 // the text. The product is correctly rounded, so it lies within
 // scaled * 2^-53 of the exact one; when its fractional part is farther than
 // twice that from one half, the exact value rounds the same way. Near a half
-// (a tie or close to one) the exact route decides.
-char* FixedCharsBefore(char* end, double value, int decimals) {
-  if (decimals < 0 || decimals > kFastDecimals || !std::isfinite(value)) return nullptr;
+// (a tie or close to one) the exact route decides: false.
+bool RoundedUnits(double value, int decimals, uint64_t& units) {
+  if (decimals < 0 || decimals > kFastDecimals || !std::isfinite(value)) return false;
   const double scaled = std::fabs(value) * kPow10[decimals];
-  if (!(scaled < kFastLimit)) return nullptr;
-  uint64_t units = static_cast<uint64_t>(scaled);
+  if (!(scaled < kFastLimit)) return false;
+  units = static_cast<uint64_t>(scaled);
   const double fraction = scaled - static_cast<double>(units);
-  if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return nullptr;
+  if (std::fabs(fraction - 0.5) <= scaled * 0x1p-52) return false;
   if (fraction > 0.5) ++units;
+  return true;
+}
 
+// Writes the text of `units` (see WriteDigits) with its sign back from `end`.
+char* SignedDigitsBefore(char* end, uint64_t units, int decimals, bool negative) {
   // Most numbers of a row file fit 32 bits, whose divisions are cheaper.
   char* p = units <= UINT32_MAX ? WriteDigits(end, static_cast<uint32_t>(units), decimals)
                                 : WriteDigits(end, units, decimals);
-  if (std::signbit(value)) *--p = '-';
+  if (negative) *--p = '-';
   return p;
+}
+
+constexpr uint64_t kPowers[20] = {1,
+                                  10,
+                                  100,
+                                  1000,
+                                  10000,
+                                  100000,
+                                  1000000,
+                                  10000000,
+                                  100000000,
+                                  1000000000,
+                                  10000000000,
+                                  100000000000,
+                                  1000000000000,
+                                  10000000000000,
+                                  100000000000000,
+                                  1000000000000000,
+                                  10000000000000000,
+                                  100000000000000000,
+                                  1000000000000000000,
+                                  10000000000000000000u};
+
+// The count of decimal digits of `units`, 1 for 0.
+int DigitCount(uint64_t units) {
+  // The bit width gives the count or one more than it.
+  const int guess = (std::bit_width(units | 1) * 1233) >> 12;
+  return guess + (units >= kPowers[guess] ? 1 : 0);
+}
+
+// The eight digits of `n` (below 10^8, zero-padded) as the bytes of a
+// little-endian word, the first digit lowest: the two halves of four digits
+// are split into pairs and the pairs into digits side by side.
+uint64_t EightDigits(uint32_t n) {
+  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
+  const uint64_t hundreds = ((halves * 10486) >> 20) & ((0x7Full << 32) | 0x7Full);
+  const uint64_t pairs = ((halves - 100 * hundreds) << 16) + hundreds;
+  uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+  tens += (pairs - 10 * tens) << 8;
+  return tens | 0x3030303030303030ull;
+}
+
+void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
+
+// A field of a number of at most eight digits in all (`units`, the last
+// `decimals` of them, at most 7, after the point), laid out with stores of
+// fixed size at places computed from its length: no branch depends on the
+// number's digits, whose count varies from number to number. Null for a
+// field wider than its blanks (then the general route writes it).
+char* ShortFieldAt(char* out, uint32_t units, bool negative, int width, int decimals, bool separate) {
+  const int whole = std::max(DigitCount(units), decimals + 1) - decimals;  // integer digits shown
+  const int length = whole + (negative ? 1 : 0) + (decimals > 0 ? decimals + 1 : 0);
+  const int field = length < width ? width : length + (separate ? 1 : 0);
+  if (field > kMostFieldWidth - 8) return nullptr;
+  // The eight digits, their leading zeros before the integer digits shown
+  // made blanks. The integer digits are the first 8 - decimals of them.
+  const int zeros = 8 - decimals - whole;  // 0 to 7
+  const uint64_t blanks = (uint64_t{1} << (8 * zeros)) - 1;
+  uint64_t eight = (EightDigits(units) & ~blanks) | (0x2020202020202020ull & blanks);
+  // The sign goes on the last of those blanks, or before the eight digits
+  // when there is none.
+  eight ^= static_cast<uint64_t>(negative && zeros > 0) * (uint64_t{'-' ^ ' '} << (8 * std::max(zeros - 1, 0)));
+  std::memset(out, ' ', kMostFieldWidth);
+  char* const point = out + field - (decimals > 0 ? decimals + 1 : 0);
+  out[std::max(static_cast<int>(point - out) - whole - 1, 0)] = negative ? '-' : ' ';
+  // The integer digits end at the point; where the field is narrower than
+  // the bytes before them, their leading blanks are left out.
+  const int before = 8 - decimals;
+  const int cut = std::max(0, before - static_cast<int>(point - out));
+  Store(point - before + cut, eight >> (8 * cut));
+  if (decimals > 0) {
+    *point = '.';
+    Store(point + 1, eight >> (8 * before));
+  }
+  return out + field;
+}
+
+}  // namespace
+
+char* FixedCharsBefore(char* end, double value, int decimals) {
+  uint64_t units;
+  if (!RoundedUnits(value, decimals, units)) return nullptr;
+  return SignedDigitsBefore(end, units, decimals, std::signbit(value));
+}
+
+char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate) {
+  uint64_t units;
+  if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
+  const bool negative = std::signbit(value);
+  if (std::endian::native == std::endian::little && decimals <= 7 && units < 100000000) {
+    if (char* end = ShortFieldAt(out, static_cast<uint32_t>(units), negative, width, decimals, separate))
+      return end;
+  }
+  const int digits = std::max(DigitCount(units), decimals + 1);
+  const int length = digits + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
+  // Blanks over the widest field, then the text over their end.
+  std::memset(out, ' ', kMostFieldWidth);
+  out += length < width ? width - length : separate ? 1 : 0;
+  char* const end = out + length;
+  SignedDigitsBefore(end, units, decimals, negative);
+  return end;
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {

@@ -20,4 +20,15 @@ inline constexpr int kFixedRoom = 40;
 // more than 17 decimals.
 char* FixedCharsBefore(char* end, double value, int decimals);
 
+// The widest field FixedFieldAt lays out, and the room it may write into.
+inline constexpr int kMostFieldWidth = 64;
+inline constexpr int kFieldRoom = kMostFieldWidth + kFixedRoom + 1;
+
+// Writes `value` as "%*.*f" with `width` and `decimals` from `out` (with
+// kFieldRoom characters there) and returns the end of the field. A text
+// that fills or overflows its field gets one blank in front of it when
+// `separate` is set. Null for what FixedCharsBefore leaves to the exact
+// route, and for a width over kMostFieldWidth.
+char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate);
+
 }  // namespace vx

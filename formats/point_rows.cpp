@@ -32,24 +32,15 @@ void AppendPadded(std::string& row, std::string_view text, int width) {
 void AppendField(std::string& row, double value, int width, int decimals) {
   // The same text as "%.*f", without printf's cost on long row files: the
   // number and the blanks before it are put together in one buffer.
-  constexpr int kMostBlanks = 64;
-  char buffer[kFixedRoom + kMostBlanks + 1];
-  char* const end = buffer + sizeof buffer;
-  char* p = width <= kMostBlanks ? FixedCharsBefore(end, value, decimals) : nullptr;
-  if (p == nullptr) {
-    std::string text;
-    AppendFixed(text, value, decimals);
-    AppendPadded(row, text, width);
+  char buffer[kFieldRoom];
+  const bool separate = !row.empty() && row.back() != ' ';
+  if (const char* end = FixedFieldAt(buffer, value, width, decimals, separate)) {
+    row.append(buffer, static_cast<size_t>(end - buffer));
     return;
   }
-  const int length = static_cast<int>(end - p);
-  if (length < width) {
-    p -= width - length;
-    std::memset(p, ' ', static_cast<size_t>(width - length));
-  } else if (!row.empty() && row.back() != ' ') {
-    *--p = ' ';
-  }
-  row.append(p, static_cast<size_t>(end - p));
+  std::string text;
+  AppendFixed(text, value, decimals);
+  AppendPadded(row, text, width);
 }
 
 void AppendField(std::string& row, int value, int width) {
@@ -186,6 +177,75 @@ int WritePointFile(const std::string& name, const std::vector<Point3>& points, i
   return CommitReplacing(out, name);
 }
 
+namespace {
+
+// Rows go out in blocks, each written with one call: a call per row costs
+// more than the row.
+class RowBlock {
+ public:
+  explicit RowBlock(std::FILE* f) : f_(f) {}
+
+  // Where the next row is formatted in place: room for kRowRoom characters.
+  char* Room() {
+    if (used_ > sizeof text_ - kRowRoom) Flush();
+    return text_ + used_;
+  }
+  void Took(const char* end) { used_ = static_cast<size_t>(end - text_); }
+
+  void Append(const std::string& row) {
+    if (used_ + row.size() > sizeof text_) Flush();
+    if (row.size() > sizeof text_) {
+      std::fwrite(row.data(), 1, row.size(), f_);
+      return;
+    }
+    std::memcpy(text_ + used_, row.data(), row.size());
+    used_ += row.size();
+  }
+
+  void Flush() {
+    if (used_ > 0) std::fwrite(text_, 1, used_, f_);
+    used_ = 0;
+  }
+
+  // A row of three fields, their separators and its line feed.
+  static constexpr size_t kRowRoom = 3 * (kFieldRoom + 1) + 1;
+
+ private:
+  std::FILE* f_;
+  size_t used_ = 0;
+  char text_[1 << 15];
+};
+
+// The row of `n` numbers formatted from `out`, without its line feed;
+// returns its end, or null when a number takes the exact route.
+char* FormatRow(char* out, const double* v, int n, const PointRowForm& form) {
+  for (int k = 0; k < n && out != nullptr; ++k) {
+    if (form.script) {
+      if (k > 0) *out++ = ',';
+      out = FixedFieldAt(out, v[k], 0, form.decimals, false);
+    } else {
+      out = FixedFieldAt(out, v[k], form.width, form.decimals, k > 0);
+    }
+  }
+  return out;
+}
+
+// The same row built through the exact route.
+std::string RowText(const double* v, int n, const PointRowForm& form) {
+  std::string text;
+  for (int k = 0; k < n; ++k) {
+    if (form.script) {
+      if (k > 0) text.push_back(',');
+      AppendFixed(text, v[k], form.decimals);
+    } else {
+      AppendField(text, v[k], form.width, form.decimals);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
                 const PointRowForm& form, std::FILE* f, std::vector<std::string>* rowTable) {
   if ((pts2 == nullptr) == (pts3 == nullptr) || count <= 0) return firstRow;
@@ -198,8 +258,7 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
     if (first < 0) return firstRow;
   }
   int row = firstRow;
-  std::string text, block;
-  constexpr size_t kRowBlock = 1 << 15;
+  RowBlock block(f);
   for (int i = first;; i += step) {
     double v[3];
     int n = form.dims == 3 ? 3 : 2;
@@ -227,33 +286,24 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
         v[0] = p.x, v[1] = c, v[2] = p.y;
       }
     }
-    text.clear();
-    for (int k = 0; k < n; ++k) {
-      if (form.script) {
-        if (k > 0) text.push_back(',');
-        AppendFixed(text, v[k], form.decimals);
-      } else {
-        AppendField(text, v[k], form.width, form.decimals);
-      }
-    }
     if (toTable) {
       if (row >= 0) {
         if (rowTable->size() <= static_cast<size_t>(row)) rowTable->resize(static_cast<size_t>(row) + 1);
-        (*rowTable)[static_cast<size_t>(row)] = text;
+        (*rowTable)[static_cast<size_t>(row)] = RowText(v, n, form);
       }
     } else {
-      // Rows go out in blocks: one call per row costs more than the row.
-      block += text;
-      block.push_back('\n');
-      if (block.size() >= kRowBlock) {
-        std::fwrite(block.data(), 1, block.size(), f);
-        block.clear();
+      char* const start = block.Room();
+      if (char* end = FormatRow(start, v, n, form)) {
+        *end++ = '\n';
+        block.Took(end);
+      } else {
+        block.Append(RowText(v, n, form) + '\n');
       }
     }
     ++row;
     if (i == last) break;
   }
-  if (!block.empty()) std::fwrite(block.data(), 1, block.size(), f);
+  block.Flush();
   return row;
 }
 

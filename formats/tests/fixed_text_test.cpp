@@ -42,9 +42,17 @@ void ExpectSameText(const std::vector<double>& values, int firstDecimals, int la
                       << "\", printf \"" << expected << "\"";
         if (++failures == 10) break;
       }
-      std::string field;
-      AppendField(field, v, 12, d);
-      EXPECT_EQ(field, Printf(v, d, 12)) << std::hexfloat << v << " decimals " << d;
+      // A field keeps one blank before it after other text when the
+      // number fills or overflows it.
+      for (const int width : {3, 12, 40}) {
+        std::string field;
+        AppendField(field, v, width, d);
+        EXPECT_EQ(field, Printf(v, d, width)) << std::hexfloat << v << " decimals " << d;
+        field = "x";
+        AppendField(field, v, width, d);
+        const char* gap = static_cast<int>(expected.size()) >= width ? " " : "";
+        EXPECT_EQ(field, "x" + (gap + Printf(v, d, width))) << std::hexfloat << v << " decimals " << d;
+      }
       if (d >= 0 && std::isfinite(v)) {
         char buffer[400];
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, d);
@@ -76,6 +84,19 @@ TEST(FixedText, SpecialAndEdgeValues) {
   // Precisions beyond to_chars' buffer in AppendFixed's exact route.
   ExpectSameText({1.7976931348623157e308, -1e300, 1e-320, 0.1}, 300, 300);
   ExpectSameText({-1.7976931348623157e308, 3.0}, 600, 600);
+}
+
+TEST(FixedText, EveryFourDigitGroupInEveryPlace) {
+  // Numbers whose two groups of four digits both run through 0000 to 9999,
+  // as integers and with their digits split at every point.
+  std::vector<double> values;
+  for (int j = 0; j < 10000; ++j) values.push_back(j * 10001.0);
+  ExpectSameText(values, 0, 0);
+  for (int d = 1; d <= 8; ++d) {
+    std::vector<double> scaled;
+    for (const double v : values) scaled.push_back((d % 2 ? -v : v) / std::pow(10.0, d));
+    ExpectSameText(scaled, d, d);
+  }
 }
 
 TEST(FixedText, RandomBitPatterns) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
 #include "platform/script.h"
@@ -185,6 +190,57 @@ TEST_F(PointRows, WritePointsReversedLeavesOutTheLastPoints) {
   EXPECT_EQ(WritePoints(nullptr, pts.data(), 10, 0, form, f.get(), nullptr), 8);
   f.reset();
   EXPECT_EQ(ReadAll(dir / "w.txt"), "7,0\n6,0\n5,0\n4,0\n3,0\n2,0\n1,0\n0,0\n");
+}
+
+TEST_F(PointRows, WritePointsMatchesPrintfOverManyBlocks) {
+  // Rows enough for several output blocks, of every magnitude; among them
+  // numbers wider than their field and ties that take the exact route.
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::vector<Point3> pts;
+  for (int i = 0; i < 6000; ++i) {
+    auto value = [&] { return mantissa(rng) * std::pow(10.0, static_cast<int>(rng() % 14) - 4); };
+    pts.push_back({value(), value(), value()});
+  }
+  pts[100] = {0.125, -2.5, 1e300};
+  pts[4000] = {-0.0, 1e-320, 123456789.0};
+  struct Form {
+    bool script;
+    int width, decimals;
+  };
+  for (const Form& c : {Form{false, 10, 4}, Form{false, 4, 2}, Form{true, 0, 3}}) {
+    SCOPED_TRACE(c.script ? "script" : "columns " + std::to_string(c.width));
+    PointRowForm form;
+    form.script = c.script;
+    form.width = c.width;
+    form.decimals = c.decimals;
+    std::string expected;
+    for (const Point3& p : pts) {
+      char row[1200];
+      if (c.script) {
+        std::snprintf(row, sizeof row, "%.*f,%.*f,%.*f\n", c.decimals, p.x, c.decimals, p.y, c.decimals, p.z);
+      } else {
+        int at = 0;
+        for (const double v : {p.x, p.y, p.z}) {
+          // A number that fills its field keeps a blank before it.
+          const int length = std::snprintf(nullptr, 0, "%.*f", c.decimals, v);
+          if (at > 0 && length >= c.width) row[at++] = ' ';
+          at += std::snprintf(row + at, sizeof row - static_cast<size_t>(at), "%*.*f", c.width, c.decimals, v);
+        }
+        std::snprintf(row + at, sizeof row - static_cast<size_t>(at), "\n");
+      }
+      expected += row;
+    }
+    fs::File f = fs::Open(dir / "w.txt", "w");
+    EXPECT_EQ(WritePoints(nullptr, pts.data(), static_cast<int>(pts.size()), 0, form, f.get(), nullptr),
+              static_cast<int>(pts.size()));
+    f.reset();
+    const std::string got = ReadAll(dir / "w.txt");
+    EXPECT_GT(got.size(), size_t{3} << 15);
+    EXPECT_TRUE(got == expected) << "first difference at byte "
+                                 << std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first -
+                                        got.begin();
+  }
 }
 
 TEST_F(PointRows, ConsoleRowsGoIntoTheRowTable) {
