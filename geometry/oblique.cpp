@@ -113,13 +113,13 @@ bool MeetingStretch(const SectionParts& parts, const Point2& a, const Point2& b,
   auto inside = [&](double fs) { return TraceInSection(parts, fs, valueAt(fs), sideView); };
   constexpr int kSamples = 200;
   auto station = [&](int i) { return i == kSamples ? hi : lo + (hi - lo) * i / kSamples; };
-  int firstIn = -1, lastIn = -1;
-  for (int i = 0; i <= kSamples; ++i) {
-    if (!inside(station(i))) continue;
-    if (firstIn < 0) firstIn = i;
-    lastIn = i;
-  }
-  if (firstIn < 0) return false;
+  // Only the first and the last inside sample count: each is sought from
+  // its own end, so a trace that runs mostly inside samples only its ends.
+  int firstIn = 0;
+  while (firstIn <= kSamples && !inside(station(firstIn))) ++firstIn;
+  if (firstIn > kSamples) return false;
+  int lastIn = kSamples;
+  while (lastIn > firstIn && !inside(station(lastIn))) --lastIn;
   // Halves the step between an inside and an outside station; the inside
   // end is kept, so that every station has a section.
   auto refine = [&](double in, double out) {
