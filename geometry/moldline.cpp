@@ -23,8 +23,8 @@ namespace {
 // those it was made from, bit for bit, so it gives what ConicSetup gives.
 class ConicMemo {
  public:
-  // The segment's conic in `cc`; false when it cannot be prepared.
-  bool Setup(const Segment& s, ConicCoeffs& cc) {
+  // The segment's conic; null when it cannot be prepared.
+  const ConicCoeffs* Setup(const Segment& s) {
     const Key key{s.foreEnd, s.aftEnd, s.corner, s.k};
     Entry& e = entries_[(reinterpret_cast<std::uintptr_t>(&s) / sizeof(Segment)) % kEntries];
     if (!e.used || std::memcmp(&e.key, &key, sizeof key) != 0) {
@@ -32,8 +32,7 @@ class ConicMemo {
       e.key = key;
       e.ok = ConicSetup(s, e.cc, 0) != nullptr;
     }
-    cc = e.cc;
-    return e.ok;
+    return e.ok ? &e.cc : nullptr;
   }
 
  private:
@@ -55,8 +54,8 @@ class ConicMemo {
 bool SegmentAt(const Segment& s, double x, double& value) {
   if (s.IsFiled()) return Curint(s.filedPoints, x, value) != 0;
   thread_local ConicMemo memo;
-  ConicCoeffs cc;
-  if (!memo.Setup(s, cc)) {
+  const ConicCoeffs* cc = memo.Setup(s);
+  if (cc == nullptr) {
     // A conic that cannot be prepared is read as its chord.
     if (s.foreEnd.x == s.aftEnd.x) {
       value = s.foreEnd.y;
@@ -65,7 +64,7 @@ bool SegmentAt(const Segment& s, double x, double& value) {
     }
     return true;
   }
-  value = ConicY(cc, x);
+  value = ConicY(*cc, x);
   return value != NoHit;
 }
 
