@@ -24,9 +24,6 @@ namespace {
 constexpr int kPerSurface = 30;
 constexpr int kBands = 5;
 constexpr int kSections = 2 * (2 * kPerSurface + 2 * (kBands + 1));
-// An oblique row is cut from the node lines of seven normal sections: the
-// sections the junction rows stand on, with the zones' rows as before.
-constexpr int kCutSections = 7 * 2 * 2 * kPerSurface + 2 * 2 * (kBands + 1);
 
 std::string OutDir() {
   std::string dir = (std::filesystem::temp_directory_path() / "vx_bench_wing_root").string();
@@ -84,9 +81,10 @@ void BM_WingRootObliqueBothSides(benchmark::State& state) {
 }
 BENCHMARK(BM_WingRootObliqueBothSides)->Unit(benchmark::kMillisecond);
 
-// The floors: panelled sections over the same span, nothing else; as many
-// as the mesh has rows, and as many as its oblique cuts compute.
-void SectionsOnly(benchmark::State& state, int sections) {
+// The floor: panelled sections over the same span, nothing else, as many
+// as the mesh has rows.
+void BM_WingRootSectionsOnly(benchmark::State& state) {
+  constexpr int sections = kSections;
   Records r;
   const std::string dir = OutDir();
   if (!Prepare(r, dir)) {
@@ -110,10 +108,7 @@ void SectionsOnly(benchmark::State& state, int sections) {
   std::filesystem::remove_all(dir);
   state.SetItemsProcessed(state.iterations() * sections);
 }
-void BM_WingRootSectionsOnly(benchmark::State& state) { SectionsOnly(state, kSections); }
 BENCHMARK(BM_WingRootSectionsOnly)->Unit(benchmark::kMillisecond);
-void BM_WingRootCutSectionsOnly(benchmark::State& state) { SectionsOnly(state, kCutSections); }
-BENCHMARK(BM_WingRootCutSectionsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -67,10 +67,13 @@ int GetStationValues(const Body& part, double fs, StationValues& values) {
   const int n = part.lineCount();
   values.assign(static_cast<size_t>(std::max(n, 1)), NoVal);
   int found = 0;
+  // The K lines: every fifth from line 4 of a Strips part, lines 4 and 5 of
+  // any other (as IsKLine tells).
+  const bool strips = part.kind == BodyKind::Strips;
   for (int k = 0; k < n; ++k) {
     double& v = values[static_cast<size_t>(k)];
     if (LineAt(part.lines[static_cast<size_t>(k)], fs, v) != -1) ++found;
-    if (IsKLine(part, k)) {
+    if (strips ? k % 5 == 4 && k != AllLines : k == 4 || k == 5) {
       if (v <= 0) v = 1e-6;
       else if (v > 1) v = 1;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "geometry/bodyint.h"
 #include "geometry/conic.h"
@@ -113,13 +114,13 @@ bool MeetingStretch(const SectionParts& parts, const Point2& a, const Point2& b,
   auto inside = [&](double fs) { return TraceInSection(parts, fs, valueAt(fs), sideView); };
   constexpr int kSamples = 200;
   auto station = [&](int i) { return i == kSamples ? hi : lo + (hi - lo) * i / kSamples; };
-  int firstIn = -1, lastIn = -1;
-  for (int i = 0; i <= kSamples; ++i) {
-    if (!inside(station(i))) continue;
-    if (firstIn < 0) firstIn = i;
-    lastIn = i;
-  }
-  if (firstIn < 0) return false;
+  // Only the first and the last inside sample count: each is sought from
+  // its own end, so a trace that runs mostly inside samples only its ends.
+  int firstIn = 0;
+  while (firstIn <= kSamples && !inside(station(firstIn))) ++firstIn;
+  if (firstIn > kSamples) return false;
+  int lastIn = kSamples;
+  while (lastIn > firstIn && !inside(station(lastIn))) --lastIn;
   // Halves the step between an inside and an outside station; the inside
   // end is kept, so that every station has a section.
   auto refine = [&](double in, double out) {
@@ -139,6 +140,19 @@ bool MeetingStretch(const SectionParts& parts, const Point2& a, const Point2& b,
   first = std::max(lo, first - pad);
   last = std::min(hi, last + pad);
   return true;
+}
+
+// SectionCrossing at `value` for two queries, the crossings collected once:
+// the two picks are those two SectionCrossing calls give.
+void CrossingPair(const SectionParts& parts, double value, int code, const CrossingQuery& first,
+                  const CrossingQuery& second, double& a, double& b) {
+  thread_local std::vector<double> found;
+  const int n = CollectCrossings(parts, value, code, found);
+  const auto pick = [&](const CrossingQuery& q) {
+    return n == 0 ? NoHit : n == 1 ? found[0] : SelectCrossing(found, value, code, q);
+  };
+  a = pick(first);
+  b = pick(second);
 }
 
 }  // namespace
@@ -410,8 +424,7 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
     if (kind == ObliqueYCant ? !(value >= at[BoxBottomWL] && value <= at[BoxTopWL])
                              : !(value >= at[BoxMinBL] && value <= at[BoxMaxBL]))
       return false;
-    large = SectionCrossing(parts, value, code, largeQuery);
-    small = SectionCrossing(parts, value, code, smallQuery);
+    CrossingPair(parts, value, code, largeQuery, smallQuery, large, small);
     return large != NoHit && small != NoHit;
   };
   auto storeCut = [&](double f, double value, double large, double small) {
@@ -505,8 +518,8 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
         ended = true;
         break;
       }
-      const double large = SectionCrossing(parts, v, code, largeQuery);
-      const double small = SectionCrossing(parts, v, code, smallQuery);
+      double large = 0, small = 0;
+      CrossingPair(parts, v, code, largeQuery, smallQuery, large, small);
       lastCut = large != NoHit && small != NoHit;
       if (lastCut) storeCut(fs, v, large, small);
     }

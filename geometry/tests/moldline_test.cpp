@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "geometry/moldline.h"
 
@@ -43,6 +45,25 @@ TEST(LineAt, PicksTheSegmentThatHoldsTheStation) {
   const Moldline down = Line({StraightSegment({10, 1}, {0, 3})});
   EXPECT_EQ(LineAt(down, 5, v), 0);
   EXPECT_EQ(v, 2);
+}
+
+// A line read at a station, edited in place and read again gives the value
+// of the edited segment: nothing of the first reading is kept for it.
+TEST(LineAt, ReadsASegmentEditedInPlaceAfresh) {
+  Moldline m = Line({ConicSegment({0, 0}, {4, 5}, {10, 5}, 0.75)});
+  double before = 0, after = 0, fresh = 0;
+  ASSERT_EQ(LineAt(m, 5, before), 0);
+  for (const auto& edit : std::vector<std::function<void(Segment&)>>{
+           [](Segment& s) { s.k = 0.6; }, [](Segment& s) { s.corner = {3, 6}; },
+           [](Segment& s) { s.aftEnd = {10, 7}; }, [](Segment& s) { s.foreEnd = {0, -1}; }}) {
+    edit(m.segments[0]);
+    const Moldline copy = m;  // a segment never read before
+    ASSERT_EQ(LineAt(m, 5, after), 0);
+    ASSERT_EQ(LineAt(copy, 5, fresh), 0);
+    EXPECT_EQ(after, fresh);
+    EXPECT_NE(after, before);
+    before = after;
+  }
 }
 
 TEST(LineAt, SlopeOverSegmentJoints) {
