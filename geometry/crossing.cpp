@@ -602,12 +602,37 @@ bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& small
 }
 
 void SectionProbe::PrepareBand(double lo, double hi) {
+  // A band that holds the same parts, halves and strips as the current one
+  // (the common case: the band of the next pair of waterlines) has the same
+  // loose reach.
+  if (bandReady_ && !reachTight_ && lo > sameLoAbove_ && lo <= sameLoTo_ && hi >= sameHiFrom_ &&
+      hi < sameHiBelow_) {
+    bandLo_ = lo;
+    bandHi_ = hi;
+    return;
+  }
   bandReady_ = true;
   bandLo_ = lo;
   bandHi_ = hi;
   band_.clear();
   bandStrips_.clear();
   bandReach_.clear();
+  // Each WL extent [from, to] is in the band when neither to < lo nor
+  // from > hi; it stays so (or stays out) for a band whose bounds pass none
+  // of them.
+  sameLoAbove_ = sameHiFrom_ = -HUGE_VAL;
+  sameLoTo_ = sameHiBelow_ = HUGE_VAL;
+  auto in = [&](double from, double to) {
+    if (to < lo)
+      sameLoAbove_ = std::max(sameLoAbove_, to);
+    else if (!std::isnan(to))
+      sameLoTo_ = std::min(sameLoTo_, to);
+    if (from > hi)
+      sameHiBelow_ = std::min(sameHiBelow_, from);
+    else if (!std::isnan(from))
+      sameHiFrom_ = std::max(sameHiFrom_, from);
+    return !(to < lo || from > hi);
+  };
   // The loose reach is filled in the same pass: the whole width of each
   // Bottom part and symmetric part, the BL span of each other strip in the
   // band (FillTightReach narrows the Bottom parts when asked).
@@ -617,9 +642,9 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.part = &part;
     if (!part.frame) {
       if (!part.bottom || !part.valued || !part.reached) continue;
-      for (int h = 0; h < 2; ++h) bp.half[h] = !(part.halfHi[h] < lo || part.halfLo[h] > hi);
+      for (int h = 0; h < 2; ++h) bp.half[h] = in(part.halfLo[h], part.halfHi[h]);
       if (bp.half[0] || bp.half[1]) band_.push_back(bp);
-      if (!(part.reachHi < lo || part.reachLo > hi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
+      if (in(part.reachLo, part.reachHi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
       continue;
     }
     if (part.count == 0) continue;
@@ -627,7 +652,7 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.first = bandStrips_.size();
     for (size_t k = 0; k < part.count; ++k) {
       const Strip& st = strips_[part.first + k];
-      if (st.maxWL < lo || st.minWL > hi) continue;
+      if (!in(st.minWL, st.maxWL)) continue;
       bandStrips_.push_back(&st);
       if (!part.symmetric) bandReach_.emplace_back(st.minBL, st.maxBL);
     }
@@ -758,16 +783,25 @@ std::span<const Point2> SectionProbe::FillIn(double from, double dir, double spa
                                              bool lowest) {
   filled_.clear();
   if (!BandIs(lo, hi)) PrepareBand(lo, hi);
+  // The buttlines move one way as k grows: one found in a reach is followed
+  // by others in it up to the reach's far end (`until`, while the reach
+  // stays as it is).
+  const double none = dir > 0 ? -HUGE_VAL : HUGE_VAL;
+  double until = none;
   for (int k = 1; std::abs(k * dir) < span; ++k) {
     const double bl = from + k * dir;
-    if (std::none_of(bandReach_.begin(), bandReach_.end(),
-                     [bl](const std::pair<double, double>& r) { return bl >= r.first && bl <= r.second; })) {
-      // The buttlines move one way as k grows, so a reach behind bl is
-      // never met again: skip the steps short of the nearest reach ahead
-      // (none ahead: the stretch has nothing more to find).
-      k = StepsBeforeReach(from, dir, k, bl, bandReach_);
-      if (k < 0) break;
-      continue;
+    if (!(dir > 0 ? bl <= until : bl >= until)) {
+      const auto r = std::find_if(bandReach_.begin(), bandReach_.end(),
+                                  [bl](const std::pair<double, double>& r) { return bl >= r.first && bl <= r.second; });
+      if (r == bandReach_.end()) {
+        // A reach behind bl is never met again: skip the steps short of
+        // the nearest reach ahead (none ahead: the stretch has nothing
+        // more to find).
+        k = StepsBeforeReach(from, dir, k, bl, bandReach_);
+        if (k < 0) break;
+        continue;
+      }
+      until = dir > 0 ? r->second : r->first;
     }
     double w = NoHit;
     AtBL(band_, bandStrips_, bl, [&](double v) {
@@ -776,7 +810,10 @@ std::span<const Point2> SectionProbe::FillIn(double from, double dir, double spa
     if (w == NoHit) {
       // Nothing here: narrow the reach, so that the steps on to the next
       // part's crossings in the band are passed by unprobed.
-      if (!reachTight_) FillTightReach(lo, hi);
+      if (!reachTight_) {
+        FillTightReach(lo, hi);
+        until = none;
+      }
       continue;
     }
     filled_.push_back({bl, w});

@@ -188,6 +188,10 @@ class SectionProbe {
   std::vector<const Strip*> allStrips_;
   bool bandReady_ = false, reachTight_ = false;
   double bandLo_ = 0, bandHi_ = 0;
+  // The bounds within which a band holds the same strips as the current
+  // one: its lo above sameLoAbove_ and at most sameLoTo_, its hi at least
+  // sameHiFrom_ and below sameHiBelow_.
+  double sameLoAbove_ = 0, sameLoTo_ = 0, sameHiFrom_ = 0, sameHiBelow_ = 0;
   std::vector<BandPart> band_;
   std::vector<const Strip*> bandStrips_;
   std::vector<std::pair<double, double>> bandReach_;
