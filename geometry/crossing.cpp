@@ -219,6 +219,10 @@ Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
 }  // namespace
 
 void SectionProbe::Load(const SectionParts& parts) {
+  march_.clear();
+  marchStrips_.clear();
+  marchFrom_ = -HUGE_VAL;
+  marchTo_ = HUGE_VAL;
   list_.clear();
   strips_.clear();
   all_.clear();
@@ -417,92 +421,98 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
   return static_cast<int>(out.size());
 }
 
+template <class StripAt, class Keep>
+void SectionProbe::PartAtWL(const Part& part, double wl, size_t n, StripAt&& strip, Keep&& keep) {
+  // As BottomPartCrossings (with the halves' conics prepared) and
+  // StripsPartCrossings (with the strips' conics prepared) give them; the
+  // part gives at most its slots, the first it finds.
+  const int slots = part.slots;
+  int given = 0;
+  auto give = [&](double v) {
+    if (given < slots) {
+      ++given;
+      keep(v);
+    }
+  };
+  if (!part.frame) {
+    if (!part.bottom || !part.valued) return;
+    const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
+    double bl;
+    if (!part.reached || wl > TW || wl < BW) {
+      return;
+    } else if (wl == WW) {
+      bl = POS + MB;
+    } else if (wl == BW || wl == TW || MB == 0) {
+      bl = POS;
+    } else {
+      const int h = wl < WW ? 0 : 1;
+      const double o = part.halfReady[1][h] ? ConicY(part.half[1][h], wl) : NoHit;
+      if (o == NoHit) return;
+      bl = POS + o;
+    }
+    if (bl == NoHit) return;
+    if (part.starboard) give(bl);
+    if (part.port) give(2.0 * POS - bl);
+    return;
+  }
+  if (part.count == 0) return;
+  const SectionBox& box = part.box;
+  if (wl < box[BoxBottomWL] || wl > box[BoxTopWL]) return;
+  const Point2 p1{box[BoxMinBL], wl}, p2{box[BoxMaxBL], wl};
+  // A symmetric part's frame is the starboard half: its crossings are
+  // gathered first, then handed on with their mirrors.
+  if (part.symmetric) half_.clear();
+  auto found = [&](double v) {
+    if (part.symmetric)
+      half_.push_back(v);
+    else
+      give(v);
+  };
+  for (size_t k = 0; k < n; ++k) {
+    const Strip& st = strip(k);
+    if (wl < st.minWL || wl > st.maxWL) continue;
+    if (st.chord) {
+      const Point2& f = st.seg.foreEnd;
+      const Point2& e = st.seg.aftEnd;
+      if (f.y == e.y) {
+        if (wl == f.y) {
+          found(f.x);
+          found(e.x);
+        }
+      } else if (Between(wl, f.y, e.y)) {
+        found(Interp(f.y, f.x, e.y, e.x, wl));
+      }
+      continue;
+    }
+    double at;
+    if (ConicGraphAt(st.graph[1], wl, at)) {
+      found(at);
+      continue;
+    }
+    if (!st.ready[0]) continue;
+    Point2 hits[2];
+    const int hitCount = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
+    for (int i = 0; i < hitCount; ++i)
+      if (hits[i].x != NoHit && hits[i].y != NoHit) found(hits[i].x);
+  }
+  if (part.symmetric) {
+    // Its buttlines count for the starboard side, their mirrors for the
+    // port side; the centreline for either.
+    const double c = strips_[part.first].seg.foreEnd.x;
+    for (double v : half_)
+      if (v == c ? (part.starboard || part.port) : part.starboard) give(v);
+    if (part.port)
+      for (double v : half_)
+        if (v != c) give(2 * c - v);
+  }
+}
+
 template <class Keep>
 void SectionProbe::AtWL(double wl, Keep&& keep) {
-  // Part by part, as BottomPartCrossings (with the halves' conics prepared)
-  // and StripsPartCrossings (with the strips' conics prepared) give them;
-  // each part gives at most its slots, the first it finds.
+  // Part by part, every strip of each.
   for (const Part& part : list_) {
-    const int slots = part.slots;
-    int given = 0;
-    auto give = [&](double v) {
-      if (given < slots) {
-        ++given;
-        keep(v);
-      }
-    };
-    if (!part.frame) {
-      if (!part.bottom || !part.valued) continue;
-      const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
-      double bl;
-      if (!part.reached || wl > TW || wl < BW) {
-        continue;
-      } else if (wl == WW) {
-        bl = POS + MB;
-      } else if (wl == BW || wl == TW || MB == 0) {
-        bl = POS;
-      } else {
-        const int h = wl < WW ? 0 : 1;
-        const double o = part.halfReady[1][h] ? ConicY(part.half[1][h], wl) : NoHit;
-        if (o == NoHit) continue;
-        bl = POS + o;
-      }
-      if (bl == NoHit) continue;
-      if (part.starboard) give(bl);
-      if (part.port) give(2.0 * POS - bl);
-    } else {
-      if (part.count == 0) continue;
-      const SectionBox& box = part.box;
-      if (wl < box[BoxBottomWL] || wl > box[BoxTopWL]) continue;
-      const Point2 p1{box[BoxMinBL], wl}, p2{box[BoxMaxBL], wl};
-      const Strip* strips = strips_.data() + part.first;
-      // A symmetric part's frame is the starboard half: its crossings are
-      // gathered first, then handed on with their mirrors.
-      if (part.symmetric) half_.clear();
-      auto found = [&](double v) {
-        if (part.symmetric)
-          half_.push_back(v);
-        else
-          give(v);
-      };
-      for (size_t k = 0; k < part.count; ++k) {
-        const Strip& st = strips[k];
-        if (wl < st.minWL || wl > st.maxWL) continue;
-        if (st.chord) {
-          const Point2& f = st.seg.foreEnd;
-          const Point2& e = st.seg.aftEnd;
-          if (f.y == e.y) {
-            if (wl == f.y) {
-              found(f.x);
-              found(e.x);
-            }
-          } else if (Between(wl, f.y, e.y)) {
-            found(Interp(f.y, f.x, e.y, e.x, wl));
-          }
-          continue;
-        }
-        double at;
-        if (ConicGraphAt(st.graph[1], wl, at)) {
-          found(at);
-          continue;
-        }
-        if (!st.ready[0]) continue;
-        Point2 hits[2];
-        const int n = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
-        for (int i = 0; i < n; ++i)
-          if (hits[i].x != NoHit && hits[i].y != NoHit) found(hits[i].x);
-      }
-      if (part.symmetric) {
-        // Its buttlines count for the starboard side, their mirrors for the
-        // port side; the centreline for either.
-        const double c = strips[0].seg.foreEnd.x;
-        for (double v : half_)
-          if (v == c ? (part.starboard || part.port) : part.starboard) give(v);
-        if (part.port)
-          for (double v : half_)
-            if (v != c) give(2 * c - v);
-      }
-    }
+    const Strip* strips = strips_.data() + part.first;
+    PartAtWL(part, wl, part.count, [strips](size_t k) -> const Strip& { return strips[k]; }, keep);
   }
 }
 
@@ -527,13 +537,102 @@ bool SectionProbe::OutermostAtWL(double wl, double& largest, double& smallest) {
   return any;
 }
 
+void SectionProbe::BeginMarch() {
+  // Filled at the first waterline.
+  marchFrom_ = -HUGE_VAL;
+  marchTo_ = HUGE_VAL;
+}
+
+void SectionProbe::FillMarch(double wl) {
+  march_.clear();
+  marchStrips_.clear();
+  marchFrom_ = HUGE_VAL;
+  marchTo_ = HUGE_VAL;
+  // A strip is within reach from its lowest WL to its highest, as
+  // PartAtWL tests it (a bound that is not a number bounds nothing); the
+  // waterlines only rise, so one left behind never comes back.
+  auto within = [&](double from, double to) {
+    if (wl < from) {
+      marchFrom_ = std::min(marchFrom_, from);
+      return false;
+    }
+    if (wl > to) return false;
+    if (!std::isnan(to)) marchTo_ = std::min(marchTo_, to);
+    return true;
+  };
+  for (const Part& part : list_) {
+    BandPart bp;
+    bp.part = &part;
+    if (!part.frame) {
+      if (part.bottom && part.valued && part.reached && within(part.BW, part.TW)) march_.push_back(bp);
+      continue;
+    }
+    bp.first = marchStrips_.size();
+    for (size_t k = 0; k < part.count; ++k) {
+      const Strip& st = strips_[part.first + k];
+      if (within(st.minWL, st.maxWL)) marchStrips_.push_back(&st);
+    }
+    bp.count = marchStrips_.size() - bp.first;
+    if (bp.count > 0) march_.push_back(bp);
+  }
+}
+
+bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& smallest) {
+  if (!(wl < marchFrom_) || wl > marchTo_) FillMarch(wl);
+  bool any = false;
+  double most = 0, least = 0;
+  auto keep = [&](double v) {
+    if (!any) {
+      most = least = v;
+      any = true;
+      return;
+    }
+    if (most < v) most = v;
+    if (v < least) least = v;
+  };
+  for (const BandPart& bp : march_) {
+    const Strip* const* strips = marchStrips_.data() + bp.first;
+    PartAtWL(*bp.part, wl, bp.count, [strips](size_t k) -> const Strip& { return *strips[k]; }, keep);
+  }
+  if (any) {
+    largest = most;
+    smallest = least;
+  }
+  return any;
+}
+
 void SectionProbe::PrepareBand(double lo, double hi) {
+  // A band that holds the same parts, halves and strips as the current one
+  // (the common case: the band of the next pair of waterlines) has the same
+  // loose reach.
+  if (bandReady_ && !reachTight_ && lo > sameLoAbove_ && lo <= sameLoTo_ && hi >= sameHiFrom_ &&
+      hi < sameHiBelow_) {
+    bandLo_ = lo;
+    bandHi_ = hi;
+    return;
+  }
   bandReady_ = true;
   bandLo_ = lo;
   bandHi_ = hi;
   band_.clear();
   bandStrips_.clear();
   bandReach_.clear();
+  // Each WL extent [from, to] is in the band when neither to < lo nor
+  // from > hi; it stays so (or stays out) for a band whose bounds pass none
+  // of them.
+  sameLoAbove_ = sameHiFrom_ = -HUGE_VAL;
+  sameLoTo_ = sameHiBelow_ = HUGE_VAL;
+  auto in = [&](double from, double to) {
+    if (to < lo)
+      sameLoAbove_ = std::max(sameLoAbove_, to);
+    else if (!std::isnan(to))
+      sameLoTo_ = std::min(sameLoTo_, to);
+    if (from > hi)
+      sameHiBelow_ = std::min(sameHiBelow_, from);
+    else if (!std::isnan(from))
+      sameHiFrom_ = std::max(sameHiFrom_, from);
+    return !(to < lo || from > hi);
+  };
   // The loose reach is filled in the same pass: the whole width of each
   // Bottom part and symmetric part, the BL span of each other strip in the
   // band (FillTightReach narrows the Bottom parts when asked).
@@ -543,9 +642,9 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.part = &part;
     if (!part.frame) {
       if (!part.bottom || !part.valued || !part.reached) continue;
-      for (int h = 0; h < 2; ++h) bp.half[h] = !(part.halfHi[h] < lo || part.halfLo[h] > hi);
+      for (int h = 0; h < 2; ++h) bp.half[h] = in(part.halfLo[h], part.halfHi[h]);
       if (bp.half[0] || bp.half[1]) band_.push_back(bp);
-      if (!(part.reachHi < lo || part.reachLo > hi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
+      if (in(part.reachLo, part.reachHi)) bandReach_.emplace_back(part.spanLo, part.spanHi);
       continue;
     }
     if (part.count == 0) continue;
@@ -553,7 +652,7 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.first = bandStrips_.size();
     for (size_t k = 0; k < part.count; ++k) {
       const Strip& st = strips_[part.first + k];
-      if (st.maxWL < lo || st.minWL > hi) continue;
+      if (!in(st.minWL, st.maxWL)) continue;
       bandStrips_.push_back(&st);
       if (!part.symmetric) bandReach_.emplace_back(st.minBL, st.maxBL);
     }
@@ -650,6 +749,76 @@ double SectionProbe::ExtremeWithin(double value, double lo, double hi, bool lowe
     if (v >= lo && v <= hi && (w == NoHit || (lowest ? v < w : v > w))) w = v;
   });
   return w;
+}
+
+namespace {
+
+// A step k' >= k up to which the buttlines from + k dir .. from + k' dir
+// (at step k the buttline bl, in no reach) all fall short of every reach
+// ahead of bl and so lie in no reach; -1 when no reach lies ahead.
+int StepsBeforeReach(double from, double dir, int k, double bl,
+                     const std::vector<std::pair<double, double>>& reach) {
+  bool any = false;
+  double next = 0;
+  for (const auto& r : reach) {
+    if (dir > 0 ? r.first > bl : r.second < bl) {
+      const double edge = dir > 0 ? r.first : r.second;
+      if (!any || (dir > 0 ? edge < next : edge > next)) next = edge;
+      any = true;
+    }
+  }
+  if (!any) return -1;
+  // One step short of the estimate, then checked with the buttline as the
+  // loop computes it.
+  const double estimate = std::floor((next - from) / dir) - 1;
+  if (!(estimate > k) || !(estimate < 1e9)) return k;
+  const int skip = static_cast<int>(estimate);
+  const double at = from + skip * dir;
+  return (dir > 0 ? at < next : at > next) ? skip : k;
+}
+
+}  // namespace
+
+std::span<const Point2> SectionProbe::FillIn(double from, double dir, double span, double lo, double hi,
+                                             bool lowest) {
+  filled_.clear();
+  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
+  // The buttlines move one way as k grows: one found in a reach is followed
+  // by others in it up to the reach's far end (`until`, while the reach
+  // stays as it is).
+  const double none = dir > 0 ? -HUGE_VAL : HUGE_VAL;
+  double until = none;
+  for (int k = 1; std::abs(k * dir) < span; ++k) {
+    const double bl = from + k * dir;
+    if (!(dir > 0 ? bl <= until : bl >= until)) {
+      const auto r = std::find_if(bandReach_.begin(), bandReach_.end(),
+                                  [bl](const std::pair<double, double>& r) { return bl >= r.first && bl <= r.second; });
+      if (r == bandReach_.end()) {
+        // A reach behind bl is never met again: skip the steps short of
+        // the nearest reach ahead (none ahead: the stretch has nothing
+        // more to find).
+        k = StepsBeforeReach(from, dir, k, bl, bandReach_);
+        if (k < 0) break;
+        continue;
+      }
+      until = dir > 0 ? r->second : r->first;
+    }
+    double w = NoHit;
+    AtBL(band_, bandStrips_, bl, [&](double v) {
+      if (v >= lo && v <= hi && (w == NoHit || (lowest ? v < w : v > w))) w = v;
+    });
+    if (w == NoHit) {
+      // Nothing here: narrow the reach, so that the steps on to the next
+      // part's crossings in the band are passed by unprobed.
+      if (!reachTight_) {
+        FillTightReach(lo, hi);
+        until = none;
+      }
+      continue;
+    }
+    filled_.push_back({bl, w});
+  }
+  return filled_;
 }
 
 const std::vector<std::pair<double, double>>& SectionProbe::BandReach(double lo, double hi) {

@@ -80,6 +80,12 @@ class SectionProbe {
   // (the first found where several are equal), found without a list;
   // false, both left alone, when there is none.
   bool OutermostAtWL(double wl, double& largest, double& smallest);
+  // The waterline march: OutermostAtWL for waterlines asked in rising WL
+  // (none below the one before it since BeginMarch), each passing over the
+  // strips the march has not reached yet or has left behind. The same
+  // crossings, to the last bit. Load ends the march.
+  void BeginMarch();
+  bool OutermostAtRisingWL(double wl, double& largest, double& smallest);
   // As SectionCrossing.
   double Crossing(double value, int code, const CrossingQuery& query);
   // The crossings of the buttline `value` whose WL lies in [lo, hi], in the
@@ -89,6 +95,12 @@ class SectionProbe {
   // The lowest (or highest) of CollectWithin(value, lo, hi)'s crossings, the
   // first found where several are equal; NoHit when there is none.
   double ExtremeWithin(double value, double lo, double hi, bool lowest);
+  // The fill-in of one stretch of a traced side: at the buttlines
+  // from + k dir (k = 1, 2, ... while |k dir| < span) the lowest (or
+  // highest) crossing in [lo, hi], as ExtremeWithin finds it, as (BL, WL) in
+  // the order of k; buttlines that find nothing give nothing (those outside
+  // the band's reach are passed by unprobed). Kept until the next call.
+  std::span<const Point2> FillIn(double from, double dir, double span, double lo, double hi, bool lowest);
   // The BL spans outside which CollectWithin(value, lo, hi) finds nothing;
   // kept until a probe within another band.
   const std::vector<std::pair<double, double>>& BandReach(double lo, double hi);
@@ -150,6 +162,12 @@ class SectionProbe {
   // buttlines at a WL in [lo, hi]; false when they cannot be bounded more
   // tightly than the whole half.
   static bool HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi);
+  // One part's crossings with the waterline `wl`, handed to keep(bl) in
+  // Collect's order: a Bottom part's, or those of a part's strips
+  // strip(0) .. strip(n - 1) (all its strips, or those that can reach wl,
+  // in their order).
+  template <class StripAt, class Keep>
+  void PartAtWL(const Part& part, double wl, size_t n, StripAt&& strip, Keep&& keep);
   // Collect for a waterline probe (code 9), appending to `out`.
   int CollectAtWL(double wl, std::vector<double>& out);
   // Hands each crossing of the waterline `wl` to keep(bl), in Collect's
@@ -170,9 +188,22 @@ class SectionProbe {
   std::vector<const Strip*> allStrips_;
   bool bandReady_ = false, reachTight_ = false;
   double bandLo_ = 0, bandHi_ = 0;
+  // The bounds within which a band holds the same strips as the current
+  // one: its lo above sameLoAbove_ and at most sameLoTo_, its hi at least
+  // sameHiFrom_ and below sameHiBelow_.
+  double sameLoAbove_ = 0, sameLoTo_ = 0, sameHiFrom_ = 0, sameHiBelow_ = 0;
   std::vector<BandPart> band_;
   std::vector<const Strip*> bandStrips_;
   std::vector<std::pair<double, double>> bandReach_;
+  std::vector<Point2> filled_;
+  // The march: the parts and their strips within reach of the last
+  // waterline (as a band of that one WL), kept until a waterline at or
+  // above marchFrom_ (where a strip comes within reach) or above marchTo_
+  // (where one goes out of reach).
+  void FillMarch(double wl);
+  double marchFrom_ = 0, marchTo_ = 0;
+  std::vector<BandPart> march_;
+  std::vector<const Strip*> marchStrips_;
 };
 
 }  // namespace vx

@@ -45,28 +45,16 @@ double SetCentre(const SectionParts& parts) {
   return part.lines[line].segments.front().foreEnd.y;
 }
 
-// A step k' >= k up to which the buttlines from + k dir .. from + k' dir
-// (at step k the buttline bl, in no reach) all fall short of every reach
-// ahead of bl and so lie in no reach; -1 when no reach lies ahead.
-int StepsBeforeReach(double from, double dir, int k, double bl,
-                     const std::vector<std::pair<double, double>>& reach) {
-  bool any = false;
-  double next = 0;
-  for (const auto& r : reach) {
-    if (dir > 0 ? r.first > bl : r.second < bl) {
-      const double edge = dir > 0 ? r.first : r.second;
-      if (!any || (dir > 0 ? edge < next : edge > next)) next = edge;
-      any = true;
-    }
+// A point of the side, turned back out of the tracing axes when the
+// section is traced turned, into the side's holder or list.
+void Place(Side& side, double fs, double y, double z, bool turned, double angle) {
+  Point3 out{fs, y, z};
+  if (turned) RotatePtsYZ(std::span<const Point3>(&out, 1), std::span<Point3>(&out, 1), {0, 0}, -angle);
+  if (side.holder) {
+    if (!WriteHoldRecords(side.holder, &out, 1)) side.failed = true;
+  } else {
+    side.list->push_back(out);
   }
-  if (!any) return -1;
-  // One step short of the estimate, then checked with the buttline as the
-  // loop computes it.
-  const double estimate = std::floor((next - from) / dir) - 1;
-  if (!(estimate > k) || !(estimate < 1e9)) return k;
-  const int skip = static_cast<int>(estimate);
-  const double at = from + skip * dir;
-  return (dir > 0 ? at < next : at > next) ? skip : k;
 }
 
 }  // namespace
@@ -147,6 +135,7 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   // stations allocates nothing per station.
   thread_local SectionProbe probe;
   probe.Load(parts);
+  probe.BeginMarch();
 
   if (turned) {
     double lo = 0, hi = 0;
@@ -208,29 +197,20 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   }
   starboard.clear();
   port.clear();
-  // Stores (fs, y, z) of the tracing axes; the point is written field by
-  // field, straight into the list.
+  // Stores (fs, y, z) of the tracing axes: straight into the list when the
+  // section is traced in its own axes and kept in the lists, else through
+  // Place.
+  const bool direct = !turned && !hold;
   auto store = [&](int s, double y, double z) {
     Side& side = sides[s];
     if (side.count >= capacity) return;
     side.last.y = y;
     side.last.z = z;
     ++side.count;
-    if (turned) {
-      Point3 out{fs, y, z};
-      RotatePtsYZ(std::span<const Point3>(&out, 1), std::span<Point3>(&out, 1), {0, 0}, -angle);
-      y = out.y;
-      z = out.z;
-    }
-    if (side.holder) {
-      const Point3 out{fs, y, z};
-      if (!WriteHoldRecords(side.holder, &out, 1)) side.failed = true;
-    } else {
-      Point3& out = side.list->emplace_back();
-      out.x = fs;
-      out.y = y;
-      out.z = z;
-    }
+    if (direct)
+      side.list->push_back(Point3{fs, y, z});
+    else
+      Place(side, fs, y, z, turned, angle);
   };
   store(0, start.y, start.z);
   store(1, start.y, start.z);
@@ -243,7 +223,7 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
       if (wl < top) {
         // The largest and the smallest crossing of one probe.
         cand[0] = cand[1] = NoHit;
-        probe.OutermostAtWL(wl, cand[0], cand[1]);
+        probe.OutermostAtRisingWL(wl, cand[0], cand[1]);
         if (mirrored && cand[0] != NoHit) cand[1] = 2 * c - cand[0];
       } else {
         wl = top;
@@ -271,28 +251,9 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
         const double lo = std::min(prevWL, sides[s].last.z), hi = std::max(wl, sides[s].last.z) + inc;
         // Buttlines outside every part's and strip's reach into the band
         // find nothing and are not probed.
-        const std::vector<std::pair<double, double>>& reach = probe.BandReach(lo, hi);
-        const double span = std::abs(gap);
-        for (int k = 1; std::abs(k * dir) < span; ++k) {
-          const double bl = from + k * dir;
-          if (std::none_of(reach.begin(), reach.end(),
-                           [bl](const std::pair<double, double>& r) { return bl >= r.first && bl <= r.second; })) {
-            // The buttlines move one way as k grows, so a reach behind bl
-            // is never met again: skip the steps short of the nearest reach
-            // ahead (none ahead: the stretch has nothing more to find).
-            k = StepsBeforeReach(from, dir, k, bl, reach);
-            if (k < 0) break;
-            continue;
-          }
-          const double w = probe.ExtremeWithin(bl, lo, hi, outwards);
-          if (w == NoHit) {
-            // Nothing here: narrow the reach, so that the steps on to the
-            // next part's crossings in the band are passed by unprobed.
-            probe.TightReach(lo, hi);
-            continue;
-          }
-          store(s, bl, w);
-          if (mirrored && s == 0) store(1, 2 * c - bl, w);
+        for (const Point2& p : probe.FillIn(from, dir, std::abs(gap), lo, hi, outwards)) {
+          store(s, p.x, p.y);
+          if (mirrored && s == 0) store(1, 2 * c - p.x, p.y);
         }
       }
       // A waterline that crosses nothing (a gap between parts) adds nothing.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -212,6 +214,78 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
     if (c.what == std::string("bottom and strips")) {
       EXPECT_GT(narrowed, 50);
     }
+  }
+}
+
+// The waterline march and the fill-in of a stretch find, bit for bit, what
+// a probe of each waterline and of each buttline step finds.
+TEST(SectionProbe, MarchAndFillInFindWhatEachProbeFinds) {
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  const struct {
+    const char* what;
+    std::vector<Body> bodies;
+    int symmetricSet;
+    bool viaFrames;
+  } cases[] = {
+      {"symmetric strips and a pod", {StripsCircle(6, 10), StripsCircle(3, 3, 11)}, 1, false},
+      {"bottom and strips", {CircleBottom(10), StripsCircle(4, 4, 18)}, 0, false},
+      {"bottom parts apart", {CircleBottom(10), BottomBody(-3, -1, 4, 5, 0.9, 0.55, 14)}, 0, false},
+      {"bottom parts as turned rings", {CircleBottom(10), CircleBottom(4, 12, 3)}, 0, true},
+  };
+  SectionProbe probe, march;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepared p(c.bodies, 50, c.symmetricSet);
+    if (c.viaFrames) {
+      for (int i = 0; i < p.parts.count(); ++i) {
+        BottomFrameRing(p.parts.values[static_cast<size_t>(i)], p.parts.frames[static_cast<size_t>(i)]);
+        TurnFrame(p.parts.frames[static_cast<size_t>(i)], 0.3);
+      }
+      p.parts.viaFrames = true;
+      p.parts.ignoreSymmetry = true;
+    }
+    probe.Load(p.parts);
+    march.Load(p.parts);
+    // Twice from the bottom up, at steps that repeat a waterline and pass
+    // the parts' ends.
+    int hits = 0;
+    for (double step : {0.0731, 0.5})
+      for (int pass = 0; pass < 2; ++pass) {
+        march.BeginMarch();
+        for (int i = 0; -16 + i * step <= 16; ++i)
+          for (int again = i % 7 == 3 ? 2 : 1; again > 0; --again) {
+            const double wl = -16 + i * step;
+            double largest = NoHit, smallest = NoHit, most = NoHit, least = NoHit;
+            const bool any = probe.OutermostAtWL(wl, largest, smallest);
+            ASSERT_EQ(march.OutermostAtRisingWL(wl, most, least), any) << wl;
+            EXPECT_EQ(bits(most), bits(largest)) << wl;
+            EXPECT_EQ(bits(least), bits(smallest)) << wl;
+            hits += any;
+          }
+      }
+    EXPECT_GT(hits, 100);
+    // Each stretch step by step through ExtremeWithin, every step probed.
+    int filled = 0;
+    const std::pair<double, double> bands[] = {{-3, 2.5}, {4, 11}};
+    for (const auto& [lo, hi] : bands)
+      for (double from : {-16.0, -2.05, 7.3, 16.0})
+        for (double dir : {0.1, -0.1, 0.37, -0.37})
+          for (bool lowest : {true, false}) {
+            std::vector<Point2> expected;
+            for (int k = 1; std::abs(k * dir) < 32; ++k) {
+              const double bl = from + k * dir;
+              const double w = probe.ExtremeWithin(bl, lo, hi, lowest);
+              if (w != NoHit) expected.push_back({bl, w});
+            }
+            const std::span<const Point2> got = march.FillIn(from, dir, 32, lo, hi, lowest);
+            ASSERT_EQ(got.size(), expected.size()) << from << " " << dir;
+            for (size_t i = 0; i < got.size(); ++i) {
+              EXPECT_EQ(bits(got[i].x), bits(expected[i].x)) << from << " " << dir << " " << i;
+              EXPECT_EQ(bits(got[i].y), bits(expected[i].y)) << from << " " << dir << " " << i;
+            }
+            filled += static_cast<int>(got.size());
+          }
+    EXPECT_GT(filled, 200);
   }
 }
 
