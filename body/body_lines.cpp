@@ -1,11 +1,5 @@
 #include "body/body_lines.h"
 
-#include <utility>
-
-#include "display/draw.h"
-#include "display/export/line_writers.h"
-#include "display/export/save_output.h"
-#include "display/line_displays.h"
 #include "display/view.h"
 #include "geometry/body_lines.h"
 #include "geometry/moldline.h"
@@ -47,46 +41,6 @@ void MarkViewLines(const Body& body, int viewCode, std::span<int> flags, int lin
   } else if (line >= 0 && line < count && ShownInTrueShape(body, viewCode, line, true)) {
     flags[static_cast<size_t>(line)] = 1;
   }
-}
-
-namespace {
-
-// The line index of the request's line code; -1 when it names no line.
-int ChosenLine(const Records& r) {
-  std::string code = r.requestName;
-  return LineIndex(code);
-}
-
-void Draw(CommandContext& c) {
-  const int line = ChosenLine(c.records);
-  if (line < 0) return;
-  DisplayDC display(c.records.option(OptionSlot::PrinterPage));
-  if (display.Get() == nullptr) return;
-  const BodyLinesView view{c.stations.body, c.stations.stationMode, c.lineColor};
-  const int drawn = ShowBodyLines(c.data, c.records, view, line, -1, 0, *display.Get());
-  if (drawn > 0 && c.data.BodyCount > 0) MarkViewLines(c.data.parts[0], View().viewCode, c.data.perLine, drawn);
-}
-
-void Save(CommandContext& c) {
-  const int line = ChosenLine(c.records);
-  if (line < 0) return;
-  Records& r = c.records;
-  LineWriteSetup setup;
-  setup.target = SaveTargetOf(c);
-  setup.stationMode = c.stations.stationMode;
-  WriteBodyLines(c.data, line, c.stations.body, r, r.objectFlags[FlagSlot::ScriptRows] != 0, setup);
-}
-
-}  // namespace
-
-ObjectOutcome BodyLines(CommandContext& c, std::function<bool()> dialog) {
-  ObjectCommand cmd;
-  cmd.commandId = BodyLinesId;
-  cmd.family = FamilyBody;
-  cmd.dialog = std::move(dialog);
-  cmd.draw = [&c] { Draw(c); };
-  cmd.save = [&c] { Save(c); };
-  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

@@ -6,7 +6,7 @@
 // the object, so that a redraw or a Save output replays the same line even
 // after another line has been chosen. List and Print data do nothing for
 // this object. This file holds what the command computes; its line picker
-// (PICKML) is body/body_lines_command.cpp.
+// (PICKML) and its run are body/body_lines_command.cpp.
 #include <functional>
 #include <span>
 

@@ -1,12 +1,19 @@
 // Object > Body lines, the command: the line picker (PICKML, "ALL" and the
 // first part's line names) chooses the request's line code, and the run
-// goes through the object-command frame. The lines are drawn and written
-// by body/body_lines.h.
+// goes through the object-command frame, which draws the chosen lines or
+// writes them by Save output.
 #include <string>
+#include <utility>
 
 #include "body/body_lines.h"
 #include "body/commands.h"
+#include "display/draw.h"
+#include "display/export/line_writers.h"
+#include "display/export/save_output.h"
+#include "display/line_displays.h"
 #include "display/pickers.h"
+#include "display/view.h"
+#include "geometry/moldline.h"
 
 namespace vx {
 
@@ -19,6 +26,46 @@ void BodyLinesCommand(CommandContext& context) {
     SetBodyLinesRequest(r, context.stations);
     return true;
   });
+}
+
+namespace {
+
+// The line index of the request's line code; -1 when it names no line.
+int ChosenLine(const Records& r) {
+  std::string code = r.requestName;
+  return LineIndex(code);
+}
+
+void Draw(CommandContext& c) {
+  const int line = ChosenLine(c.records);
+  if (line < 0) return;
+  DisplayDC display(c.records.option(OptionSlot::PrinterPage));
+  if (display.Get() == nullptr) return;
+  const BodyLinesView view{c.stations.body, c.stations.stationMode, c.lineColor};
+  const int drawn = ShowBodyLines(c.data, c.records, view, line, -1, 0, *display.Get());
+  if (drawn > 0 && c.data.BodyCount > 0) MarkViewLines(c.data.parts[0], View().viewCode, c.data.perLine, drawn);
+}
+
+void Save(CommandContext& c) {
+  const int line = ChosenLine(c.records);
+  if (line < 0) return;
+  Records& r = c.records;
+  LineWriteSetup setup;
+  setup.target = SaveTargetOf(c);
+  setup.stationMode = c.stations.stationMode;
+  WriteBodyLines(c.data, line, c.stations.body, r, r.objectFlags[FlagSlot::ScriptRows] != 0, setup);
+}
+
+}  // namespace
+
+ObjectOutcome BodyLines(CommandContext& c, std::function<bool()> dialog) {
+  ObjectCommand cmd;
+  cmd.commandId = BodyLinesId;
+  cmd.family = FamilyBody;
+  cmd.dialog = std::move(dialog);
+  cmd.draw = [&c] { Draw(c); };
+  cmd.save = [&c] { Save(c); };
+  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

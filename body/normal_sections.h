@@ -4,7 +4,7 @@
 // at a typed list of stations, or one section built from seven typed line
 // values ("User defined"), drawn, listed, printed or saved through the
 // object-command frame. This file holds what the command computes; its
-// dialogs and remembered choices are body/normal_sections_command.cpp.
+// dialogs, remembered choices and run are body/normal_sections_command.cpp.
 #include <array>
 #include <functional>
 #include <span>

@@ -2,13 +2,21 @@
 // stations: slices at a step, Janus intervals, a typed list, or a
 // user-defined section, and the display options) and USERSEC (the seven line
 // values of a user-defined section), the choices remembered between runs,
-// and the run through the object-command frame. The sections are computed
-// and written by body/normal_sections.h.
+// and the run through the object-command frame, whose outputs draw, list,
+// print or save the sections. The stations are derived by
+// body/normal_sections.h.
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "body/commands.h"
 #include "body/normal_sections.h"
+#include "display/body_display.h"
+#include "display/export/section_writers.h"
+#include "display/listing.h"
 #include "display/object_command.h"
+#include "display/print_report.h"
+#include "geometry/csec.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
@@ -193,6 +201,78 @@ void NormalSectionsCommand(CommandContext& context) {
     SetSectionLayoutOptions(r);
     return true;
   });
+}
+
+namespace {
+
+// The parts the outputs cut: the loaded set, or the user-defined section.
+struct OutputParts {
+  StationValues userValues;
+  CSecFrame userFrame;
+  SectionParts parts;
+
+  OutputParts(DataSet& set, const Records& r, const UserSection& user)
+      : userValues(user.begin(), user.end()) {
+    parts = r.option(OptionSlot::UserSection) ? UserSectionParts(userValues, userFrame, set.SymmetricSet)
+                                              : PartsOf(set);
+    parts.precision = r.precision;
+  }
+};
+
+// The stations of the request: the first IntConstants[2] of the body list
+// (the one user-defined section at the first).
+std::span<const double> Stations(const CommandContext& c) {
+  const std::vector<double>& list = c.stations.body;
+  int n = std::clamp(c.records.ic(IntSlot::BodyStations), 0, static_cast<int>(list.size()));
+  if (c.records.option(OptionSlot::UserSection)) n = std::min(n, 1);
+  return std::span<const double>(list.data(), static_cast<size_t>(n));
+}
+
+void Draw(CommandContext& c, const UserSection& user) {
+  BodyDisplayRequest rq{c.data, c.records, c.stations.body};
+  rq.userSection = user;
+  rq.lineColor = c.lineColor;
+  rq.lineMarks = c.data.perLine;
+  rq.replaying = c.list.replaying != 0;
+  ShowBody(rq);
+}
+
+void Save(CommandContext& c, const UserSection& user) {
+  OutputParts out(c.data, c.records, user);
+  SectionWriteSetup setup;
+  setup.target = SaveTargetOf(c);
+  setup.replaying = true;
+  WriteSections(out.parts, c.stations.body, c.records, setup);
+}
+
+void List(CommandContext& c, const UserSection& user) {
+  OutputParts out(c.data, c.records, user);
+  CSecRequest request = RequestOf(c.records, {}, true);
+  ListSections(out.parts, Stations(c), request, c.records, c.listWindow);
+}
+
+// The printed report "CROSS-SECTION LOFT", named after the request's input
+// file, or the primary body file when the request names none (the request
+// reset empties the input name, and a report should still say what it shows).
+void Print(CommandContext& c, const UserSection& user) {
+  OutputParts out(c.data, c.records, user);
+  CSecRequest request = RequestOf(c.records, {}, true);
+  const std::string& input = c.records.fileNames[0];
+  PrintSections(out.parts, Stations(c), request, c.records, input.empty() ? c.data.primaryPath : input);
+}
+
+}  // namespace
+
+ObjectOutcome NormalSections(CommandContext& c, const UserSection& user, std::function<bool()> dialog) {
+  ObjectCommand cmd;
+  cmd.commandId = NormalSectionsId;
+  cmd.family = FamilyBody;
+  cmd.dialog = std::move(dialog);
+  cmd.draw = [&] { Draw(c, user); };
+  cmd.save = [&] { Save(c, user); };
+  if (c.listWindow) cmd.list = [&] { List(c, user); };
+  cmd.print = [&] { Print(c, user); };
+  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

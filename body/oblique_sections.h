@@ -4,8 +4,8 @@
 // curved surface), the same plane cut as panel nodes, and normal sections
 // as panel nodes, drawn, listed, printed or saved through the
 // object-command frame. This file holds what the commands derive and
-// output; their dialogs OBLIQUE, OBPOLY, POLYGON and FORCENOD and their
-// remembered choices are body/oblique_sections_command.cpp.
+// output; their dialogs OBLIQUE, OBPOLY, POLYGON and FORCENOD, their
+// remembered choices and their runs are body/oblique_sections_command.cpp.
 #include <functional>
 #include <string>
 #include <vector>

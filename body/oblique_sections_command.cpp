@@ -4,15 +4,24 @@
 // (the same for panel nodes, with the panel count), POLYGON (the stations and
 // the panelling of Panelled normal) and FORCENOD (the forced nodes of a
 // panelled section), the choices remembered between runs, and the runs
-// through the object-command frame. The sections are computed and output
-// by body/oblique_sections.h.
+// through the object-command frame. The plane and the stations are derived,
+// and the oblique section cut and output, by body/oblique_sections.h.
 #include <algorithm>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "body/commands.h"
 #include "body/oblique_sections.h"
 #include "body/oblique_sections_command.h"
+#include "display/body_display.h"
+#include "display/export/save_output.h"
+#include "display/export/section_writers.h"
+#include "display/listing.h"
 #include "display/object_command.h"
+#include "display/print_report.h"
+#include "geometry/csec.h"
+#include "geometry/frames.h"
 #include "platform/dialog.h"
 #include "platform/module_state.h"
 #include "platform/prompts.h"
@@ -358,6 +367,130 @@ void PanelledNormalCommand(CommandContext& context) {
   PanelledNormal(
       context, choices, [&] { return AskPanelledNormal(context, choices); },
       [owner](ForcedNodeRows& rows) { return AskForcedNodes(owner, rows); });
+}
+
+
+namespace {
+
+SectionParts LoadedParts(CommandContext& c) {
+  SectionParts parts = PartsOf(c.data);
+  parts.precision = c.records.precision;
+  return parts;
+}
+
+ObjectOutcome RunOblique(CommandContext& c, int id, const ObliqueChoices& choices, std::function<bool()> dialog,
+                         bool panelled) {
+  // The plane and the settings follow from the remembered choices after
+  // the dialog and again on every replay.
+  const auto derive = [&c, &choices, panelled] {
+    Records& r = c.records;
+    if (panelled) {
+      r.option(OptionSlot::PanelNodes) = 1;
+      r.ic(IntSlot::Panels) = choices.panels;
+    }
+    SetObliquePlane(choices, ObliquePlaneRecord(), r);
+  };
+  const auto replayDerive = [&c, derive] {
+    if (c.list.replaying) derive();
+  };
+  ObjectCommand cmd;
+  cmd.commandId = id;
+  cmd.family = FamilyBody;
+  if (dialog)
+    cmd.dialog = [dialog = std::move(dialog), derive] {
+      if (!dialog()) return false;
+      derive();
+      return true;
+    };
+  cmd.draw = [&c, replayDerive] {
+    replayDerive();
+    DrawOblique(c);
+  };
+  cmd.save = [&c, replayDerive] {
+    replayDerive();
+    SaveOblique(c);
+  };
+  if (c.listWindow)
+    cmd.list = [&c, replayDerive] {
+      replayDerive();
+      ListObliqueSection(c, RequestSlot::List, c.listWindow);
+    };
+  cmd.print = [&c, replayDerive] {
+    replayDerive();
+    ListObliqueSection(c, RequestSlot::PrintData, c.listWindow);
+  };
+  return RunObjectCommand(c, cmd);
+}
+
+// The stations of the request: the first IntConstants[2] of the body list.
+std::span<const double> Stations(const CommandContext& c) {
+  const std::vector<double>& list = c.stations.body;
+  const int n = std::clamp(c.records.ic(IntSlot::BodyStations), 0, static_cast<int>(list.size()));
+  return std::span<const double>(list.data(), static_cast<size_t>(n));
+}
+
+}  // namespace
+
+ObjectOutcome ObliqueSection(CommandContext& c, const ObliqueChoices& choices, std::function<bool()> dialog) {
+  return RunOblique(c, ObliqueSectionId, choices, std::move(dialog), false);
+}
+
+ObjectOutcome PanelledOblique(CommandContext& c, const ObliqueChoices& choices, std::function<bool()> dialog) {
+  return RunOblique(c, PanelledObliqueId, choices, std::move(dialog), true);
+}
+
+ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, std::function<bool()> dialog,
+                             ForcedNodesAsk askForcedNodes) {
+  const auto derive = [&c, &choices] {
+    SetPanelledNormal(choices, c.records, c.stations.body, c.data.wing.spanAxis);
+  };
+  const auto replayDerive = [&c, derive] {
+    if (c.list.replaying) derive();
+  };
+  ObjectCommand cmd;
+  cmd.commandId = PanelledNormalId;
+  cmd.family = FamilyBody;
+  if (dialog)
+    cmd.dialog = [dialog = std::move(dialog), derive] {
+      if (!dialog()) return false;
+      derive();
+      return true;
+    };
+  // Only the drawing asks for forced nodes; a replay of it, and the other
+  // outputs, take the rows kept from the last run.
+  cmd.draw = [&c, &choices, &askForcedNodes, replayDerive] {
+    replayDerive();
+    BodyDisplayRequest rq{c.data, c.records, c.stations.body};
+    rq.lineColor = c.lineColor;
+    rq.lineMarks = c.data.perLine;
+    rq.stripPanels = choices.stripPanels;
+    rq.replaying = c.list.replaying != 0;
+    rq.askForcedNodes = askForcedNodes;
+    ShowBody(rq);
+  };
+  cmd.save = [&c, &choices, replayDerive] {
+    replayDerive();
+    SectionParts parts = LoadedParts(c);
+    SectionWriteSetup setup;
+    setup.target = SaveTargetOf(c);
+    setup.stripPanels = choices.stripPanels;
+    setup.replaying = true;
+    WriteSections(parts, c.stations.body, c.records, setup);
+  };
+  if (c.listWindow)
+    cmd.list = [&c, &choices, replayDerive] {
+      replayDerive();
+      SectionParts parts = LoadedParts(c);
+      CSecRequest request = RequestOf(c.records, choices.stripPanels, true);
+      ListSections(parts, Stations(c), request, c.records, c.listWindow);
+    };
+  cmd.print = [&c, &choices, replayDerive] {
+    replayDerive();
+    SectionParts parts = LoadedParts(c);
+    CSecRequest request = RequestOf(c.records, choices.stripPanels, true);
+    PrintSections(parts, Stations(c), request, c.records, c.records.fileNames[0]);
+  };
+  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

@@ -1,7 +1,9 @@
-# Fails when product code keeps state in a mutable function-local static:
-# state a module keeps lives in a named owner at file scope
-# (platform/module_state.h), which tests reset between tests. Constants
-# (static const, static constexpr) and static member functions pass.
+# Fails when product code keeps state in a mutable function-local static or
+# in a mutable variable at file scope: state a module keeps lives in a named
+# owner at file scope (platform/module_state.h), which tests reset between
+# tests. Constants (const, constexpr), static member functions, owners,
+# references (to an owner's value) and the few process-wide variables named
+# below pass.
 # Run as: cmake -DROOT=<tree> -P check_statics.cmake
 # Product code is every folder but the tests, benchmarks, fuzz harnesses and
 # tools (and the build trees and this folder of checks).
@@ -11,6 +13,19 @@ if(NOT ROOT)
 endif()
 
 set(not_product build bench fuzz tools cmake)
+
+# Variables that belong to the process rather than to a module, so that no
+# reset may forget them: the owners' own list; the embedded files, registered
+# before main; the installed backend; the directories the end handlers
+# remove, and whether those are installed; the file change count, which only
+# rises so that a stamp never matches one taken before a change.
+set(process_wide
+  platform/module_state.cpp:g_owners
+  platform/resources.cpp:g_registered
+  platform/backend.cpp:g_backend
+  model/keep_list.cpp:g_liveDirectories
+  model/keep_list.cpp:g_endHandlersInstalled
+  platform/files.cpp:g_changes)
 file(GLOB children LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/*")
 set(sources)
 foreach(child IN LISTS children)
@@ -22,6 +37,7 @@ foreach(child IN LISTS children)
 endforeach()
 
 set(violations 0)
+set(globals 0)
 foreach(src IN LISTS sources)
   file(RELATIVE_PATH rel "${ROOT}" "${src}")
   if(rel MATCHES "(^|/)tests/")
@@ -45,8 +61,47 @@ foreach(src IN LISTS sources)
     message("${rel}: ${shown}")
     math(EXPR violations "${violations} + 1")
   endforeach()
+
+  # A declaration at file scope starts in the first column (namespaces are
+  # not indented) and ends its line with ;, { or =.
+  file(STRINGS "${src}" declarations REGEX "^[A-Za-z_[].*[;{=][ \t]*(//.*)?$")
+  foreach(line IN LISTS declarations)
+    string(REGEX REPLACE "[ \t]*//.*$" "" decl "${line}")
+    string(REGEX REPLACE "^\\[\\[[^]]*\\]\\][ \t]*" "" decl "${decl}")
+    if(decl MATCHES "^(namespace|using|typedef|template|friend|struct|class|union|enum|extern|static_assert|return)[ \t(\"]"
+       OR decl MATCHES "operator")
+      continue()
+    endif()
+    if(decl MATCHES "^((static|inline|thread_local)[ \t]+)*(const|constexpr|constinit[ \t]+const)[ \t]")
+      continue()
+    endif()
+    # Template arguments may hold parentheses (std::function<void()>).
+    set(previous "")
+    while(NOT decl STREQUAL previous)
+      set(previous "${decl}")
+      string(REGEX REPLACE "<[^<>]*>" "" decl "${decl}")
+    endwhile()
+    if(decl MATCHES "^ModuleState[ \t]")
+      continue()
+    endif()
+    # What comes before the initialiser: a function has parameters, a
+    # reference owns nothing.
+    string(REGEX REPLACE "[={;].*$" "" head "${decl}")
+    if(head MATCHES "\\(" OR head MATCHES "&[ \t]*[A-Za-z_][A-Za-z0-9_:]*[ \t]*$")
+      continue()
+    endif()
+    string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_:]*)[ \t]*(\\[[^]]*\\])?[ \t]*$" found "${head}")
+    set(name "${CMAKE_MATCH_1}")
+    if("${rel}:${name}" IN_LIST process_wide)
+      continue()
+    endif()
+    string(STRIP "${line}" shown)
+    message("${rel}: ${shown}")
+    math(EXPR globals "${globals} + 1")
+  endforeach()
 endforeach()
 
-if(violations GREATER 0)
-  message(FATAL_ERROR "${violations} mutable function-local static(s) in product code")
+if(violations GREATER 0 OR globals GREATER 0)
+  message(FATAL_ERROR "${violations} mutable function-local static(s) and ${globals} mutable file-scope "
+                      "variable(s) in product code")
 endif()

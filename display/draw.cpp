@@ -9,6 +9,7 @@
 #include "geometry/plane.h"
 #include "geometry/seclist.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -92,15 +93,15 @@ FrameWindow* LiveViewWindow() {
 }  // namespace
 
 namespace {
-DeviceContext* g_printerDC = nullptr;
+ModuleState<DeviceContext*> g_printerDC;
 }  // namespace
 
-void SetPrinterDC(DeviceContext* dc) { g_printerDC = dc; }
-DeviceContext* PrinterDC() { return g_printerDC; }
+void SetPrinterDC(DeviceContext* dc) { *g_printerDC = dc; }
+DeviceContext* PrinterDC() { return *g_printerDC; }
 
 DisplayDC::DisplayDC(int printerPage) {
   if (printerPage) {
-    dc_ = g_printerDC;
+    dc_ = PrinterDC();
     return;
   }
   FrameWindow* w = LiveViewWindow();

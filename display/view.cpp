@@ -8,11 +8,13 @@
 #include "geometry/frames.h"
 #include "geometry/pointlist.h"
 #include "platform/frame.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
 namespace {
-ViewState g_view;
+ModuleState<ViewState> g_viewOwner;
+ViewState& g_view = *g_viewOwner;
 
 // Plot coordinates beyond this are far outside any device; conversions
 // saturate here so that a degenerate view area never overflows an int.

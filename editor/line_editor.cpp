@@ -28,7 +28,7 @@
 namespace vx {
 namespace {
 
-CLineEditWnd* g_editor = nullptr;
+ModuleState<CLineEditWnd*> g_editor;
 
 // Choices kept from one Save as to the next.
 struct SaveAsChoices {
@@ -41,7 +41,7 @@ SaveAsChoices& SaveAsState() {
   return *g_saveAsState;
 }
 
-bool g_moveEndWarned = false;
+ModuleState<bool> g_moveEndWarned;
 
 double LineLength(const Moldline& line) {
   if (!line.IsDefined()) return 0.0;
@@ -112,7 +112,7 @@ RememberedLine& LastEdited(EditMode mode) {
   return (*g_lastEdited)[static_cast<size_t>(mode)];
 }
 
-CLineEditWnd* OpenEditor() { return g_editor; }
+CLineEditWnd* OpenEditor() { return *g_editor; }
 
 CLineEditWnd::CLineEditWnd(const CommandContext& context, EditMode mode, Body* body, const std::string& fileName)
     : ctx_(context) {
@@ -443,7 +443,7 @@ void CLineEditWnd::ShowEditPlanform(DeviceContext& dc) {
 }
 
 void CLineEditWnd::EditDone() {
-  if (g_editor == this) g_editor = nullptr;
+  if (*g_editor == this) *g_editor = nullptr;
   SetTool(0);
   ClearView(0);
   s_.undoLine = Moldline{};
@@ -619,9 +619,9 @@ void CLineEditWnd::OnMoveEnd() {
     SelectLine();
     return;
   }
-  if (!g_moveEndWarned) {
+  if (!*g_moveEndWarned) {
     ShowMessage("Warning: Undo will not work for moved ends");
-    g_moveEndWarned = true;
+    *g_moveEndWarned = true;
   }
   ResetOperation();
   s_.toolFlags[Tool::MoveEnd] = 1;
@@ -634,7 +634,7 @@ CLineEditWnd* OpenLineEditor(CommandContext& context, EditMode mode, Body* body,
   auto editor = std::make_unique<CLineEditWnd>(context, mode, body, fileName);
   CLineEditWnd* e = editor.get();
   owner->Adopt(std::move(editor));
-  g_editor = e;
+  *g_editor = e;
   const RememberedLine& last = LastEdited(mode);
   const bool same = last.file == e->state().fileName;
   e->Open(*owner, same ? last.line : -1, same ? last.name : std::string());

@@ -8,12 +8,13 @@
 #include "display/view.h"
 #include "flap/commands.h"
 #include "platform/files.h"
+#include "platform/module_state.h"
 #include "platform/resources.h"
 
 namespace vx {
 namespace {
 
-CFlapWnd* g_flap = nullptr;
+ModuleState<CFlapWnd*> g_flap;
 
 const std::vector<int>& FlapToolbarSlots() {
   static const std::vector<int> slots = [] {
@@ -49,7 +50,7 @@ std::vector<int> FlapStatusPanes(int clientWidth) {
   return {TruncToInt(0.17 * w), TruncToInt(0.70 * w), TruncToInt(0.85 * w), TruncToInt(0.93 * w), -1};
 }
 
-CFlapWnd* OpenFlapDesigner() { return g_flap; }
+CFlapWnd* OpenFlapDesigner() { return *g_flap; }
 
 CFlapWnd::CFlapWnd(const CommandContext& context) : ctx_(context) {
   ctx_.owner = this;
@@ -130,7 +131,7 @@ void CFlapWnd::PressModeButton(int id, bool on) {
 }
 
 void CFlapWnd::FlapDone() {
-  if (g_flap == this) g_flap = nullptr;
+  if (*g_flap == this) *g_flap = nullptr;
   s_.Breaks.clear();
   s_.Breaks.shrink_to_fit();
   if (s_.BuffersReady) FreeFlapBuffers(s_);
@@ -152,7 +153,7 @@ CFlapWnd* OpenFlapWindow(CommandContext& context) {
   auto window = std::make_unique<CFlapWnd>(context);
   CFlapWnd* w = window.get();
   owner->Adopt(std::move(window));
-  g_flap = w;
+  *g_flap = w;
   w->Open(*owner);
   return w;
 }

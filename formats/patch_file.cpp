@@ -11,12 +11,18 @@
 #include "model/filenames.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 
 namespace vx {
 
-int g_patchForm = PatchForms::Namelist;
-int g_spacingKind = 4;
+namespace {
+ModuleState<int> g_patchFormOwner{PatchForms::Namelist};
+ModuleState<int> g_spacingKindOwner{4};
+}  // namespace
+
+int& g_patchForm = *g_patchFormOwner;
+int& g_spacingKind = *g_spacingKindOwner;
 
 namespace {
 

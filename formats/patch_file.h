@@ -23,12 +23,13 @@ namespace PatchForms {
 enum : int { Namelist = 2, FixedColumn = 19 };
 }
 
-// The form in which the writers put patch records (Save output sets it).
-extern int g_patchForm;
+// The form in which the writers put patch records (Save output sets it);
+// starts as the namelist form.
+extern int& g_patchForm;
 // The spacing law of nodes and stations along a line in the mesh commands:
 // 0 full cosine, 1 cosine dense at the first end, 2 at the last end, 3 equal
-// intervals, 4 fixed step.
-extern int g_spacingKind;
+// intervals, 4 fixed step (the first).
+extern int& g_spacingKind;
 
 // Longest patch name kept by the reader, and the longest a record holds.
 inline constexpr std::size_t MaxPatchNameRead = 78;

@@ -11,11 +11,16 @@
 #include "model/records.h"
 #include "model/tokenizer.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 
 namespace vx {
 
-int MaxBodyLineStations = 2000;
+namespace {
+ModuleState<int> g_maxBodyLineStationsOwner{2000};
+}  // namespace
+
+int& MaxBodyLineStations = *g_maxBodyLineStationsOwner;
 
 namespace {
 

@@ -47,7 +47,7 @@ int CountNumFields(std::string_view text);
 
 // Most body-line stations drawn without asking; starts at 2000 and only
 // grows during a run.
-extern int MaxBodyLineStations;
+extern int& MaxBodyLineStations;
 
 // Before drawing m body-line stations: above MaxBodyLineStations asks "The
 // STEP is rather small; continue?"; Yes raises the limit to m (so the same

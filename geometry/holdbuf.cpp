@@ -4,23 +4,30 @@
 #include <bit>
 
 #include "platform/messages.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
 static_assert(sizeof(Point3) == HoldRecordBytes, "holder records are three packed doubles");
 static_assert(std::endian::native == std::endian::little, "holder files are little-endian");
 
-int HoldMode = 0;
-
 namespace {
 
-fs::File g_holderOne;
-std::string g_holderOneName;
+ModuleState<int> g_holdModeOwner;
+
+// Holder 1 and the name of the last one opened.
+struct HolderOneFile {
+  fs::File file;
+  std::string name;
+};
+ModuleState<HolderOneFile> g_holderOne;
 
 }  // namespace
 
+int& HoldMode = *g_holdModeOwner;
+
 int OpenHolderOne() {
-  g_holderOne.reset();
+  g_holderOne->file.reset();
   std::string name = fs::UniqueTempFile("hold");
   if (name.empty()) return 0;
   fs::File f = fs::Open(name, "wb");
@@ -28,21 +35,22 @@ int OpenHolderOne() {
     fs::Remove(name);
     return 0;
   }
-  g_holderOneName = std::move(name);
-  g_holderOne = std::move(f);
+  g_holderOne->name = std::move(name);
+  g_holderOne->file = std::move(f);
   return 1;
 }
 
-std::FILE* HolderOne() { return g_holderOne.get(); }
+std::FILE* HolderOne() { return g_holderOne->file.get(); }
 
-const std::string& HolderOneName() { return g_holderOneName; }
+const std::string& HolderOneName() { return g_holderOne->name; }
 
-void CloseHolderOne() { g_holderOne.reset(); }
+void CloseHolderOne() { g_holderOne->file.reset(); }
 
 void RemoveHolderOne() {
-  g_holderOne.reset();
-  if (!g_holderOneName.empty()) fs::Remove(g_holderOneName);
-  g_holderOneName.clear();
+  HolderOneFile& holder = *g_holderOne;
+  holder.file.reset();
+  if (!holder.name.empty()) fs::Remove(holder.name);
+  holder.name.clear();
 }
 
 std::vector<Point3> ReadHolderFile(const std::string& name) {

@@ -23,8 +23,9 @@
 
 namespace vx {
 
-// 0: results go to the caller's arrays; 1: results go to holder 1.
-extern int HoldMode;
+// 0: results go to the caller's arrays (the first); 1: results go to
+// holder 1.
+extern int& HoldMode;
 
 // Largest number of Point3 records held in memory by the pair buffers and by
 // ReverseHoldFile.

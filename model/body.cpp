@@ -4,10 +4,15 @@
 #include <cstdio>
 
 #include "platform/messages.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
-bool InsufficientDataStop = false;
+namespace {
+ModuleState<bool> g_insufficientDataStopOwner;
+}  // namespace
+
+bool& InsufficientDataStop = *g_insufficientDataStopOwner;
 
 namespace {
 

@@ -159,8 +159,8 @@ int PointDefined(const Point2& point);
 enum PointKind : int { PointCorner = 0, PointFirst = 1, PointSecond = 2, PointFiled = 3 };
 
 // Set when a completion was stopped by a report; cleared by CompleteFrames
-// on entry.
-extern bool InsufficientDataStop;
+// on entry. Starts false.
+extern bool& InsufficientDataStop;
 
 // Shows "Insufficient data: Longitudinal moldline %d, segment %d, %s point, %c"
 // (circumferential 0) or "Insufficient data: Circumferential moldline,

@@ -2,12 +2,13 @@
 
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
 namespace {
 Backend* g_backend = nullptr;
-int g_waitDepth = 0;
+ModuleState<int> g_waitDepth;
 }  // namespace
 
 Backend& CurrentBackend() { return g_backend ? *g_backend : Headless(); }
@@ -15,11 +16,11 @@ Backend& CurrentBackend() { return g_backend ? *g_backend : Headless(); }
 void SetBackend(Backend* backend) { g_backend = backend; }
 
 WaitCursor::WaitCursor() {
-  if (g_waitDepth++ == 0) CurrentBackend().SetWaitCursor(true);
+  if ((*g_waitDepth)++ == 0) CurrentBackend().SetWaitCursor(true);
 }
 
 WaitCursor::~WaitCursor() {
-  if (--g_waitDepth == 0) CurrentBackend().SetWaitCursor(false);
+  if (--*g_waitDepth == 0) CurrentBackend().SetWaitCursor(false);
 }
 
 bool ScriptedFileDialog(const FileDialogRequest& request, std::vector<std::string>& chosen) {

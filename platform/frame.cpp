@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/resources.h"
 #include "platform/script.h"
 
@@ -164,10 +165,10 @@ void FrameWindow::InputSize(ISize client) {
 }
 
 namespace {
-FrameWindow* g_viewWindow = nullptr;
+ModuleState<FrameWindow*> g_viewWindow;
 }
 
-FrameWindow* ViewWindow() { return g_viewWindow; }
-void SetViewWindow(FrameWindow* frame) { g_viewWindow = frame; }
+FrameWindow* ViewWindow() { return *g_viewWindow; }
+void SetViewWindow(FrameWindow* frame) { *g_viewWindow = frame; }
 
 }  // namespace vx

@@ -10,8 +10,13 @@
 
 namespace vx {
 
-int g_busy = 0;
-int g_abortRequest = 0;
+namespace {
+ModuleState<int> g_busyOwner;
+ModuleState<int> g_abortRequestOwner;
+}  // namespace
+
+int& g_busy = *g_busyOwner;
+int& g_abortRequest = *g_abortRequestOwner;
 
 namespace {
 ModuleState<std::string> g_titleStorage{std::string("vantrose")};

@@ -29,9 +29,9 @@ void Delay(unsigned milliseconds);
 void Beep();
 
 // State of a long computation: busy while it runs, abort set by Esc while
-// busy or when the application quits.
-extern int g_busy;
-extern int g_abortRequest;
+// busy or when the application quits. Both start at 0.
+extern int& g_busy;
+extern int& g_abortRequest;
 
 // A long computation's busy state for the life of the scope: it clears the
 // abort request and sets busy, and on leaving (an exception included) clears

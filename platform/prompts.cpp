@@ -8,12 +8,13 @@
 
 #include "platform/files.h"
 #include "platform/frame.h"
+#include "platform/module_state.h"
 #include "platform/strformat.h"
 
 namespace vx {
 
 namespace {
-int g_displayDecimals = 4;
+ModuleState<int> g_displayDecimals{4};
 
 // Numbers are read from at most their first 10 characters, names from 254.
 constexpr size_t kNumberRead = 11;
@@ -21,8 +22,8 @@ constexpr size_t kNameRead = 255;
 constexpr int kNameMax = 254;
 }  // namespace
 
-void SetDisplayDecimals(int decimals) { g_displayDecimals = decimals; }
-int DisplayDecimals() { return g_displayDecimals; }
+void SetDisplayDecimals(int decimals) { *g_displayDecimals = decimals; }
+int DisplayDecimals() { return *g_displayDecimals; }
 
 std::string FormatFixed(double value, int decimals) { return StrFormat("%.*f", decimals, value); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 #include <cmath>
+#include <memory>
 
 #include "display/export/curve_text.h"
 #include "display/export/dxf.h"
@@ -18,9 +19,7 @@
 #include "geometry/seclist.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
-#include "platform/backend.h"
 #include "platform/files.h"
-#include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wing/rib_tools.h"
 
@@ -191,8 +190,7 @@ RibResult Run(const Wing& wing, const RibJob& job, const RibHooks& hooks, const 
   result.planes = job.planes;
   RibRun run{wing, job, hooks, result};
   const std::vector<double> order = RibOrder(job);
-  WaitCursor wait;
-  BusyScope busy;
+  const std::shared_ptr<void> busy = hooks.busy ? hooks.busy() : nullptr;
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (hooks.stopped()) return result.end = RibEnd::Stopped, result;
     Rib rib;
@@ -246,17 +244,6 @@ RibJob RibJobOf(const Records& r, std::vector<double> stations, const DirSetting
   j.precision = r.precision;
   j.patchForm = g_patchForm;
   return j;
-}
-
-RibHooks PlatformRibHooks() {
-  RibHooks h;
-  h.say = [](const std::string& text) { ShowMessage(text); };
-  h.confirm = [](const std::string& text) { return AskOkCancel(text); };
-  h.stopped = [] { return g_abortRequest != 0; };
-  h.pause = [] {
-    if (PumpMessages() == 0) g_abortRequest = 1;
-  };
-  return h;
 }
 
 bool ViewTurnsBlAway(const Mat4& viewMatrix) {

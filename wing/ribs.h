@@ -110,15 +110,20 @@ RibJob RibJobOf(const Records& records, std::vector<double> stations, const DirS
 
 // What a run of the rib maker asks of the user and of the window: a
 // message, an OK/Cancel question, whether the run was stopped (asked before
-// each rib) and a pause after each rib for the window's pending events.
+// each rib), a pause after each rib for the window's pending events, and
+// the window's busy state, held from the first rib to the last (after the
+// checks, which may ask): what `busy` returns is kept that long. Empty
+// `busy`: nothing is shown.
 struct RibHooks {
   std::function<void(const std::string&)> say;
   std::function<bool(const std::string&)> confirm;
   std::function<bool()> stopped;
   std::function<void()> pause;
+  std::function<std::shared_ptr<void>()> busy;
 };
 
-// The platform's message boxes, abort request and message pump.
+// The platform's message boxes, abort request, message pump, wait cursor
+// and busy state (defined with the rib command).
 RibHooks PlatformRibHooks();
 
 // Whether the view turns +BL away from the viewer.

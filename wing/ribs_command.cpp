@@ -4,6 +4,7 @@
 // shown; Save output writes them as they are made.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "display/view.h"
 #include "geometry/curves.h"
 #include "geometry/transform.h"
+#include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
@@ -247,6 +249,24 @@ void DrawRibs(CommandContext& c, std::vector<Rib>& ribs) {
 }
 
 }  // namespace
+
+RibHooks PlatformRibHooks() {
+  RibHooks h;
+  h.say = [](const std::string& text) { ShowMessage(text); };
+  h.confirm = [](const std::string& text) { return AskOkCancel(text); };
+  h.stopped = [] { return g_abortRequest != 0; };
+  h.pause = [] {
+    if (PumpMessages() == 0) g_abortRequest = 1;
+  };
+  h.busy = [] {
+    struct Busy {
+      WaitCursor wait;
+      BusyScope busy;
+    };
+    return std::shared_ptr<void>(std::make_shared<Busy>());
+  };
+  return h;
+}
 
 void RibsCommand(CommandContext& c) {
   Records& r = c.records;

@@ -31,18 +31,23 @@ namespace vx {
 namespace qt {
 
 namespace {
-bool g_quitting = false;
-bool g_inMainLoop = false;
+// Whether the program is ending (its main frame closed), and whether the
+// toolkit's main loop is running.
+struct LoopState {
+  bool quitting = false;
+  bool inMainLoop = false;
+};
+ModuleState<LoopState> g_loop;
 }  // namespace
 
-void SetQuitting(bool on) { g_quitting = on; }
-bool IsQuitting() { return g_quitting; }
-bool Quitting() { return g_quitting; }
-void ClearQuitting() { g_quitting = false; }
+void SetQuitting(bool on) { g_loop->quitting = on; }
+bool IsQuitting() { return g_loop->quitting; }
+bool Quitting() { return g_loop->quitting; }
+void ClearQuitting() { g_loop->quitting = false; }
 
 void NoteMainFrameClosed() {
-  g_quitting = true;
-  if (g_inMainLoop) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+  g_loop->quitting = true;
+  if (g_loop->inMainLoop) QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
 }
 
 void ResizeClient(FramePeer& peer, ISize client) {
@@ -242,7 +247,7 @@ class QtBackend : public Backend {
   int PumpMessages() override {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents();
-    return g_quitting ? 0 : 1;
+    return Quitting() ? 0 : 1;
   }
 
   std::unique_ptr<FramePeer> CreateFramePeer(FrameWindow& frame) override { return MakeFramePeer(frame); }
@@ -261,7 +266,7 @@ class QtBackend : public Backend {
   }
 
   void Beep() override { QApplication::beep(); }
-  void SetQuitRequested(bool on) override { g_quitting = on; }
+  void SetQuitRequested(bool on) override { SetQuitting(on); }
 
  private:
   // The default printer, or a PDF file in the temporary directory when the
@@ -305,10 +310,10 @@ QtApplication::~QtApplication() {
 }
 
 int QtApplication::Exec() {
-  if (qt::g_quitting) return 0;
-  qt::g_inMainLoop = true;
+  if (qt::Quitting()) return 0;
+  qt::g_loop->inMainLoop = true;
   int r = QApplication::exec();
-  qt::g_inMainLoop = false;
+  qt::g_loop->inMainLoop = false;
   return r;
 }
 

@@ -22,6 +22,7 @@
 
 #include "platform/clock.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 #include "platform/script.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/resources.h"
@@ -176,8 +177,12 @@ QIcon ToolbarIcon(const res::ToolbarTemplate& t, int image) {
   return icon;
 }
 
-int g_openFrames = 0;
-void* g_mainFrame = nullptr;  // the first frame opened while none was open
+// The frames open now, and the main one: the first opened while none was.
+struct OpenFrames {
+  int count = 0;
+  void* main = nullptr;
+};
+ModuleState<OpenFrames> g_frames;
 
 class QtFramePeer : public FramePeer {
  public:
@@ -204,7 +209,7 @@ class QtFramePeer : public FramePeer {
       if (*link) (*link)->RefreshCommands();
     });
     refresh_->start();
-    if (g_openFrames++ == 0 || !g_mainFrame) g_mainFrame = this;
+    if (g_frames->count++ == 0 || !g_frames->main) g_frames->main = this;
   }
 
   ~QtFramePeer() override {
@@ -498,9 +503,9 @@ class QtFramePeer : public FramePeer {
   void MarkClosed() {
     if (!open_) return;
     open_ = false;
-    --g_openFrames;
-    if (g_mainFrame == this) {
-      g_mainFrame = nullptr;
+    --g_frames->count;
+    if (g_frames->main == this) {
+      g_frames->main = nullptr;
       NoteMainFrameClosed();
     }
   }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
+#include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
 
@@ -211,6 +213,52 @@ TEST_F(RibsTest, RequestChecksAndChordwiseCounts) {
     EXPECT_NEAR(ribs[0].points[static_cast<size_t>(9 - i)].x, x * c, 1e-6) << i;
     EXPECT_NEAR(std::fabs(ribs[0].points[static_cast<size_t>(9 - i)].z), Half(x) * c, 0.002 * c) << i;
   }
+}
+
+// The window is busy from the first rib to the last: not while a check asks
+// or refuses, and no longer once the run is over. The platform's hooks set
+// the busy flag that the frame reads.
+TEST_F(RibsTest, BusyOnlyWhileTheRibsAreMade) {
+  Single(20, 0, 0, true);
+  records.ic(IntSlot::StationCount) = 30;
+  struct Held {
+    explicit Held(int& n) : count(n) { ++count; }
+    ~Held() { --count; }
+    int& count;
+  };
+  int held = 0, taken = 0;
+  RibHooks hooks = PlatformRibHooks();
+  hooks.busy = [&] {
+    ++taken;
+    return std::shared_ptr<void>(std::make_shared<Held>(held));
+  };
+  hooks.confirm = [&](const std::string&) {
+    EXPECT_EQ(held, 0);
+    return true;
+  };
+  hooks.say = [&](const std::string&) { EXPECT_EQ(held, 0); };
+  int made = 0;
+  const auto each = [&](Rib&) {
+    EXPECT_EQ(held, 1);
+    ++made;
+    return true;
+  };
+  EXPECT_EQ(MakeRibs(data.wing, Job(std::vector<double>(1001, 20.0)), hooks, each).end, RibEnd::Done);
+  EXPECT_EQ(made, 1001);
+  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(held, 0);
+
+  records.ic(IntSlot::StationCount) = 2;
+  EXPECT_EQ(MakeRibs(data.wing, Job({20}), hooks, each).end, RibEnd::Refused);
+  EXPECT_EQ(taken, 1);
+
+  records.ic(IntSlot::StationCount) = 30;
+  EXPECT_EQ(MakeRibs(data.wing, Job({20}), PlatformRibHooks(), [](Rib&) {
+              EXPECT_EQ(g_busy, 1);
+              return true;
+            }).end,
+            RibEnd::Done);
+  EXPECT_EQ(g_busy, 0);
 }
 
 // Slices between Start and Stop by the command, Start above Stop giving the
