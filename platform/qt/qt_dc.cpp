@@ -49,11 +49,12 @@ QFont DialogFont() {
 // ----------------------------------------------------------------- surface
 
 namespace {
-// The surfaces holding drawing that no update was asked for yet.
-std::vector<Surface*>& Unposted() {
-  static std::vector<Surface*> surfaces;
-  return surfaces;
-}
+// The surfaces holding drawing that no update was asked for yet, and the
+// event loop that posts them before it waits.
+std::vector<Surface*> g_unposted;
+QPointer<QAbstractEventDispatcher> g_watched;
+
+std::vector<Surface*>& Unposted() { return g_unposted; }
 void Forget(Surface* s) {
   auto& list = Unposted();
   list.erase(std::remove(list.begin(), list.end(), s), list.end());
@@ -61,10 +62,9 @@ void Forget(Surface* s) {
 // Drawing still held by a live context is posted whenever an event loop is
 // about to wait, so that a dialog or message box opened meanwhile shows it.
 void WatchEventLoop() {
-  static QPointer<QAbstractEventDispatcher> watched;
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  if (!dispatcher || watched == dispatcher) return;
-  watched = dispatcher;
+  if (!dispatcher || g_watched == dispatcher) return;
+  g_watched = dispatcher;
   QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { PostPendingDrawing(); });
 }
 }  // namespace
