@@ -1,9 +1,12 @@
 // Live drawing on the program's Qt backend (offscreen) beside the same on
 // the headless one: one step of a line editor tangent drag and one key of
 // the flap designer's travel animation. A step draws in XOR and flushes;
-// on Qt the flush repaints the window from its backing store. The event
-// loop runs after every step, as it does between two mouse moves or keys.
-// Argument 0 runs on the headless backend (the floor), 1 on Qt.
+// on Qt the flush asks for an update of the area drawn, which the event
+// loop paints from the backing store. The event loop runs after every step,
+// as it does between two mouse moves or keys. Argument 0 runs on the
+// headless backend (the floor), 1 on Qt. BM_QtIdlePass is one pass of Qt's
+// event loop with nothing to do: the part of every Qt step that no drawing
+// can save.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -71,6 +74,19 @@ void BM_TravelKey(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TravelKey)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_QtIdlePass(benchmark::State& state) {
+  OnBackend backend(true);
+  bench::TravelDemo demo;
+  if (!demo.flap) {
+    state.SkipWithError("travel not built");
+    return;
+  }
+  backend.Opened();
+  PumpMessages();
+  for (auto _ : state) PumpMessages();
+}
+BENCHMARK(BM_QtIdlePass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -43,6 +43,9 @@ class Backend {
   // A printer context that writes a PDF file (one page per job).
   virtual std::unique_ptr<DeviceContext> CreatePdfPrinter(const std::string& path) = 0;
   virtual int PumpMessages() = 0;
+  // Shows at once what was drawn and is still waiting for the event loop,
+  // dispatching nothing else (a pause is about to keep the loop from running).
+  virtual void ShowDrawing() {}
   virtual std::unique_ptr<FramePeer> CreateFramePeer(FrameWindow& frame) = 0;
   virtual void SetWaitCursor(bool on) = 0;
   // The full-screen size: the available screen area less a title bar.

@@ -48,8 +48,10 @@ bool AskYesNo(const std::string& text) {
 int PumpMessages() { return CurrentBackend().PumpMessages(); }
 
 // A busy-wait on the program's clock, as the animations expect: nothing is
-// dispatched meanwhile. On a virtual clock the time simply passes.
+// dispatched meanwhile, so the picture drawn so far is shown first. On a
+// virtual clock the time simply passes.
 void Delay(unsigned milliseconds) {
+  CurrentBackend().ShowDrawing();
   if (VirtualClock()) {
     PassClock(milliseconds);
     return;

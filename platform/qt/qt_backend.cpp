@@ -245,10 +245,13 @@ class QtBackend : public Backend {
   }
 
   int PumpMessages() override {
+    PostPendingDrawing();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents();
     return Quitting() ? 0 : 1;
   }
+
+  void ShowDrawing() override { ShowPendingDrawing(); }
 
   std::unique_ptr<FramePeer> CreateFramePeer(FrameWindow& frame) override { return MakeFramePeer(frame); }
 

@@ -1,5 +1,7 @@
 // Device contexts of the Qt backend: the screen backing store (exact pixels,
 // XOR that a second draw erases) and the printer page.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -46,37 +48,66 @@ QFont DialogFont() {
 
 // ----------------------------------------------------------------- surface
 
+namespace {
+// The surfaces holding drawing that no update was asked for yet, and the
+// event loop that posts them before it waits.
+std::vector<Surface*> g_unposted;
+QPointer<QAbstractEventDispatcher> g_watched;
+
+std::vector<Surface*>& Unposted() { return g_unposted; }
+void Forget(Surface* s) {
+  auto& list = Unposted();
+  list.erase(std::remove(list.begin(), list.end(), s), list.end());
+}
+// Drawing still held by a live context is posted whenever an event loop is
+// about to wait, so that a dialog or message box opened meanwhile shows it.
+void WatchEventLoop() {
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  if (!dispatcher || g_watched == dispatcher) return;
+  g_watched = dispatcher;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { PostPendingDrawing(); });
+}
+}  // namespace
+
+Surface::~Surface() {
+  if (!drawn.isEmpty()) Forget(this);
+}
+
 void Surface::Reset(QSize size) {
   image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image.fill(Qt::white);
-  drawn = image.rect();
+  if (!drawn.isEmpty()) Forget(this);
+  drawn = QRect();
   if (widget) widget->update();
 }
 
 void Surface::Changed(const QRect& r) {
   if (!widget || r.isEmpty()) return;
+  if (drawn.isEmpty()) {
+    Unposted().push_back(this);
+    WatchEventLoop();
+  }
   drawn |= r;
-  if (updatePosted) return;
-  // One update for every primitive drawn until the event loop runs. The
-  // widget holds the surface, so the call never outlives it.
-  updatePosted = true;
-  QMetaObject::invokeMethod(
-      widget.data(),
-      [this] {
-        updatePosted = false;
-        if (!widget || drawn.isEmpty()) return;
-        widget->update(drawn);
-        drawn = QRect();
-      },
-      Qt::QueuedConnection);
 }
 
-void Surface::PaintNow() {
+void Surface::Post() {
   // Only what was drawn since the last flush: a drag step changes a few
   // strokes, not the window.
-  if (!widget || drawn.isEmpty()) return;
-  widget->repaint(drawn);
+  if (drawn.isEmpty()) return;
+  Forget(this);
+  if (widget) widget->update(drawn);
   drawn = QRect();
+}
+
+void PostPendingDrawing() {
+  if (Unposted().empty()) return;
+  const std::vector<Surface*> surfaces = Unposted();
+  for (Surface* s : surfaces) s->Post();
+}
+
+void ShowPendingDrawing() {
+  PostPendingDrawing();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 // ----------------------------------------------------------------- helpers
@@ -107,6 +138,17 @@ void Bresenham(QPoint a, QPoint b, F&& plot) {
     const int e2 = 2 * err;
     if (e2 >= dy) err += dy, x += sx;
     if (e2 <= dx) err += dx, y += sy;
+  }
+}
+
+// Calls run(op) with the op(QRgb&) that puts `color` into a pixel by the
+// raster operation, chosen once for a run of pixels.
+template <class F>
+void WithRop(Rop2 rop, QRgb color, F&& run) {
+  switch (rop) {
+    case Rop2::CopyPen: run([color](QRgb& px) { px = color | 0xff000000u; }); break;
+    case Rop2::XorPen: run([color](QRgb& px) { px ^= color & 0x00ffffffu; }); break;
+    case Rop2::Not: run([](QRgb& px) { px = ~px | 0xff000000u; }); break;
   }
 }
 
@@ -182,12 +224,15 @@ class ImageDC::Shape {
  public:
   explicit Shape(QRect box) : box_(box), mask_(box.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32) {
     mask_.fill(0);
+    bits_ = reinterpret_cast<QRgb*>(mask_.bits());
+    stride_ = mask_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   }
   const QRect& Box() const { return box_; }
   QImage& Mask() { return mask_; }
   const QImage& Mask() const { return mask_; }
   void Set(int x, int y, QRgb c) {
-    if (box_.contains(x, y)) mask_.setPixel(x - box_.left(), y - box_.top(), c | 0xff000000u);
+    if (x >= box_.left() && x <= box_.right() && y >= box_.top() && y <= box_.bottom())
+      bits_[(y - box_.top()) * stride_ + (x - box_.left())] = c | 0xff000000u;
   }
   void Fill(const QRect& r, QRgb c) {
     QRect in = r.intersected(box_);
@@ -198,6 +243,8 @@ class ImageDC::Shape {
  private:
   QRect box_;
   QImage mask_;
+  QRgb* bits_ = nullptr;
+  qsizetype stride_ = 0;  // in pixels
 };
 
 ImageDC::ImageDC(std::shared_ptr<Surface> surface) : surface_(std::move(surface)) {}
@@ -218,7 +265,9 @@ TextMetrics ImageDC::GetTextMetrics() const {
           static_cast<int>(std::lround(fm.height() / (sy > 0 ? sy : 1)))};
 }
 
-void ImageDC::Flush() { surface_->PaintNow(); }
+ImageDC::~ImageDC() { surface_->Post(); }
+
+void ImageDC::Flush() { surface_->Post(); }
 
 void ImageDC::BeginPrimitive() {
   clipOut_.clear();
@@ -244,8 +293,26 @@ QRect ImageDC::Dirty() const {
 bool ImageDC::Visible(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
   for (const QRect& r : clipOut_)
-    if (r.contains(x, y)) return false;
+    if (x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom()) return false;
   return true;
+}
+
+bool ImageDC::AllVisible(const QRect& box) const {
+  if (box.left() < 0 || box.top() < 0 || box.right() >= width_ || box.bottom() >= height_) return false;
+  for (const QRect& r : clipOut_)
+    if (r.intersects(box)) return false;
+  return true;
+}
+
+void ImageDC::Touch(int left, int top, int right, int bottom) {
+  if (dirtyRight_ < dirtyLeft_) {
+    dirtyLeft_ = left, dirtyTop_ = top, dirtyRight_ = right, dirtyBottom_ = bottom;
+    return;
+  }
+  dirtyLeft_ = std::min(dirtyLeft_, left);
+  dirtyRight_ = std::max(dirtyRight_, right);
+  dirtyTop_ = std::min(dirtyTop_, top);
+  dirtyBottom_ = std::max(dirtyBottom_, bottom);
 }
 
 void ImageDC::Apply(int x, int y, QRgb color) {
@@ -256,15 +323,7 @@ void ImageDC::Apply(int x, int y, QRgb color) {
     case Rop2::XorPen: *px ^= color & 0x00ffffffu; break;
     case Rop2::Not: *px = ~*px | 0xff000000u; break;
   }
-  if (dirtyRight_ < dirtyLeft_) {
-    dirtyLeft_ = dirtyRight_ = x;
-    dirtyTop_ = dirtyBottom_ = y;
-    return;
-  }
-  dirtyLeft_ = std::min(dirtyLeft_, x);
-  dirtyRight_ = std::max(dirtyRight_, x);
-  dirtyTop_ = std::min(dirtyTop_, y);
-  dirtyBottom_ = std::max(dirtyBottom_, y);
+  Touch(x, y, x, y);
 }
 
 void ImageDC::ApplyShape(const Shape& shape) {
@@ -280,26 +339,52 @@ void ImageDC::ApplyShape(const Shape& shape) {
 // A 1-pixel pen: each segment leaves out its last pixel, so joints are
 // touched once; dashes run on along the whole line. Into `shape` when given,
 // else straight onto the picture.
-void ImageDC::PenPixel(int x, int y, Shape* shape) {
+bool ImageDC::PenOn() {
   const auto& pattern = *dash_;
-  bool on = true;
-  if (!pattern.empty()) {
-    on = dashIndex_ % 2 == 0;
-    if (--dashLeft_ == 0) {
-      dashIndex_ = (dashIndex_ + 1) % static_cast<int>(pattern.size());
-      dashLeft_ = pattern[static_cast<size_t>(dashIndex_)];
-    }
+  if (pattern.empty()) return true;
+  const bool on = dashIndex_ % 2 == 0;
+  if (--dashLeft_ == 0) {
+    dashIndex_ = (dashIndex_ + 1) % static_cast<int>(pattern.size());
+    dashLeft_ = pattern[static_cast<size_t>(dashIndex_)];
   }
-  if (!on) return;
+  return on;
+}
+
+void ImageDC::PenPixel(int x, int y, Shape* shape) {
+  if (!PenOn()) return;
   if (shape) shape->Set(x, y, penColor_);
   else Apply(x, y, penColor_);
+}
+
+// A segment whose pixels are all visible goes straight onto the picture,
+// the raster operation chosen once for the segment.
+void ImageDC::StrokeVisible(QPoint a, QPoint b) {
+  QRgb* const bits = bits_;
+  const qsizetype stride = stride_;
+  const QRgb color = penColor_;
+  auto run = [&](auto op) {
+    if (dash_->empty()) {
+      Bresenham(a, b, [&](int x, int y) { op(bits[y * stride + x]); });
+      return;
+    }
+    Bresenham(a, b, [&](int x, int y) {
+      if (PenOn()) op(bits[y * stride + x]);
+    });
+  };
+  WithRop(CurrentRop(), color, run);
+  Touch(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y()));
 }
 
 void ImageDC::StrokeThin(const std::vector<QPoint>& pts, bool closed, Shape* shape) {
   if (CurrentPen().style == PenStyle::Null || pts.size() < 2) return;
   auto plot = [&](int x, int y) { PenPixel(x, y, shape); };
-  for (size_t i = 0; i + 1 < pts.size(); ++i) Bresenham(pts[i], pts[i + 1], plot);
-  if (closed) Bresenham(pts.back(), pts.front(), plot);
+  auto segment = [&](QPoint a, QPoint b) {
+    if (a == b) return;
+    if (!shape && AllVisible(QRect(a, b).normalized())) StrokeVisible(a, b);
+    else Bresenham(a, b, plot);
+  };
+  for (size_t i = 0; i + 1 < pts.size(); ++i) segment(pts[i], pts[i + 1]);
+  if (closed) segment(pts.back(), pts.front());
 }
 
 void ImageDC::StrokeWide(const std::vector<QPoint>& pts, bool closed, Shape& shape) {
@@ -361,13 +446,19 @@ void ImageDC::DrawPolygon(const std::vector<IPoint>& logical) {
   FillAndOutline(pts, shape);
 }
 
-// The outline takes the box's outermost pixels as four strips that do not
-// overlap (a 1-pixel drawRect would cancel itself at the corners under XOR);
-// the brush fills the inside. The right and bottom edges are outside the box.
+// The outline takes the box's outermost pixels (a 1-pixel drawRect would
+// cancel itself at the corners under XOR); the brush fills the inside. The
+// right and bottom edges are outside the box. A wide pen overlaps the fill:
+// both are gathered into one shape first.
 void ImageDC::DrawRectangle(const IRect& r) {
   BeginPrimitive();
   QRect box = DeviceBox(*this, r);
   if (box.width() <= 0 || box.height() <= 0) return;
+  if (!Wide(CurrentPen())) {
+    ThinRectangle(box);
+    surface_->Changed(Dirty());
+    return;
+  }
   Shape shape(box.intersected(surface_->image.rect()));
   if (shape.Box().isEmpty()) return;
   const bool solid = CurrentBrush().style == BrushStyle::Solid;
@@ -377,22 +468,48 @@ void ImageDC::DrawRectangle(const IRect& r) {
   } else {
     if (solid) shape.Fill(box.adjusted(1, 1, -1, -1), brush);
     const int l = box.left(), t = box.top(), rr = box.right(), b = box.bottom();
-    if (Wide(CurrentPen())) {
-      StrokeWide({{l, t}, {rr, t}, {rr, b}, {l, b}}, true, shape);
-    } else {
-      if (box.width() == 1 || box.height() == 1) {
-        // One row or column: each pixel once.
-        for (int y = t; y <= b; ++y)
-          for (int x = l; x <= rr; ++x) PenPixel(x, y, &shape);
-      } else {
-        // Top row, right column, bottom row, left column: each strip
-        // leaves out the corner where the next one starts.
-        StrokeThin({{l, t}, {rr, t}, {rr, b}, {l, b}}, true, &shape);
-      }
-    }
+    StrokeWide({{l, t}, {rr, t}, {rr, b}, {l, b}}, true, shape);
   }
   ApplyShape(shape);
   surface_->Changed(Dirty());
+}
+
+// With a thin pen the inside, the strips and a one-pixel row or column touch
+// each pixel once, so they need no shape gathered first.
+void ImageDC::ThinRectangle(const QRect& box) {
+  const bool solid = CurrentBrush().style == BrushStyle::Solid;
+  const QRgb brush = ToRgb(CurrentBrush().color);
+  auto fill = [&](const QRect& in) {
+    if (in.isEmpty()) return;
+    if (!AllVisible(in)) {
+      for (int y = in.top(); y <= in.bottom(); ++y)
+        for (int x = in.left(); x <= in.right(); ++x) Apply(x, y, brush);
+      return;
+    }
+    auto rows = [&](auto op) {
+      for (int y = in.top(); y <= in.bottom(); ++y) {
+        QRgb* row = bits_ + y * stride_;
+        for (int x = in.left(); x <= in.right(); ++x) op(row[x]);
+      }
+    };
+    WithRop(CurrentRop(), brush, rows);
+    Touch(in.left(), in.top(), in.right(), in.bottom());
+  };
+  if (CurrentPen().style == PenStyle::Null) {
+    if (solid) fill(QRect(box.left(), box.top(), box.width() - 1, box.height() - 1));
+    return;
+  }
+  if (solid) fill(box.adjusted(1, 1, -1, -1));
+  const int l = box.left(), t = box.top(), rr = box.right(), b = box.bottom();
+  if (box.width() == 1 || box.height() == 1) {
+    // One row or column: each pixel once.
+    for (int y = t; y <= b; ++y)
+      for (int x = l; x <= rr; ++x) PenPixel(x, y, nullptr);
+  } else {
+    // Top row, right column, bottom row, left column: each strip leaves
+    // out the corner where the next one starts.
+    StrokeThin({{l, t}, {rr, t}, {rr, b}, {l, b}}, true, nullptr);
+  }
 }
 
 void ImageDC::DrawEllipse(const IRect& r) {

@@ -120,7 +120,9 @@ class StatusBar : public QWidget {
     int left = 0;
     for (size_t i = 0; i < panes_.size(); ++i) {
       int right = edges_[i] < 0 ? width() : std::min(edges_[i], width());
-      panes_[i]->setGeometry(left, 1, std::max(0, right - left - 2), height() - 1);
+      // A fixed size: new text then asks the bar for no layout.
+      panes_[i]->setFixedSize(std::max(0, right - left - 2), std::max(0, height() - 1));
+      panes_[i]->move(left, 1);
       left = right;
     }
   }
@@ -310,8 +312,12 @@ class QtFramePeer : public FramePeer {
     status_->setVisible(statusWanted_);
     LayoutBars();
   }
+  // Unchanged text is left alone: the readouts are set on every mouse move.
   void SetStatusText(int pane, const std::string& text) override {
-    if (QLabel* l = status_->Pane(pane)) l->setText(ToQ(text));
+    QLabel* l = status_->Pane(pane);
+    if (!l) return;
+    const QString q = ToQ(text);
+    if (l->text() != q) l->setText(q);
   }
   std::string StatusText(int pane) const override {
     QLabel* l = status_->Pane(pane);

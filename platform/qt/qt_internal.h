@@ -33,20 +33,31 @@ QFont DialogFont();
 // A picture kept in a QImage backing store (RGB32) and the widget that shows
 // it. Drawing goes to the image; the widget only copies it when it paints.
 struct Surface {
+  Surface() = default;
+  ~Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
   QImage image;
   QPointer<QWidget> widget;
-  // The device area drawn since the widget was last painted from the store.
+  // The device area drawn since the widget was last asked to update.
   QRect drawn;
-  // An update of `drawn` is waiting in the event queue.
-  bool updatePosted = false;
   // A new white store of the given size.
   void Reset(QSize size);
-  // Notes an area drawn: the widget is asked to update once for all that is
-  // drawn before the event loop next runs.
+  // Notes an area drawn; it shows once posted (a flush, its context closing,
+  // a pass of the message pump or an event loop about to wait).
   void Changed(const QRect& deviceRect);
-  // Paints what was drawn at once.
-  void PaintNow();
+  // Asks the widget to update what was drawn since the last Post. The paint
+  // comes with the event loop, and Qt joins the updates posted before it.
+  void Post();
 };
+
+// Posts the updates of everything drawn on any surface and not yet posted
+// (drawing whose context is still open); the event loop paints them.
+void PostPendingDrawing();
+// Paints at once everything drawn on any surface and not yet shown, without
+// dispatching any other event: a pause that runs no event loop shows the
+// picture it waits on.
+void ShowPendingDrawing();
 
 // A device context drawing into a Surface with exact pixel semantics: every
 // primitive touches each pixel once, so an XOR mark drawn twice restores the
@@ -54,6 +65,8 @@ struct Surface {
 class ImageDC : public DeviceContext {
  public:
   explicit ImageDC(std::shared_ptr<Surface> surface);
+  // What was drawn and not flushed is shown with the next event loop pass.
+  ~ImageDC() override;
   ISize DeviceSize() const override;
   TextMetrics GetTextMetrics() const override;
   void Flush() override;
@@ -72,12 +85,20 @@ class ImageDC : public DeviceContext {
   class Shape;
   void BeginPrimitive();
   bool Visible(int x, int y) const;
+  // True when every pixel of the device box is visible.
+  bool AllVisible(const QRect& box) const;
+  // Widens the bounds of the pixels changed.
+  void Touch(int left, int top, int right, int bottom);
   void Apply(int x, int y, QRgb color);
   void ApplyShape(const Shape& shape);
+  // Whether the pen's next pixel is drawn; moves the dash pattern on.
+  bool PenOn();
   void PenPixel(int x, int y, Shape* shape);
+  void StrokeVisible(QPoint a, QPoint b);
   void StrokeThin(const std::vector<QPoint>& pts, bool closed, Shape* shape);
   void StrokeWide(const std::vector<QPoint>& pts, bool closed, Shape& shape);
   void FillAndOutline(const std::vector<QPoint>& pts, Shape& shape);
+  void ThinRectangle(const QRect& box);
   QFont Font() const;
 
   // The area the current primitive changed.

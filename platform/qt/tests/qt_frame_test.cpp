@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QToolBar>
 #include <chrono>
 #include <string>
@@ -46,6 +47,18 @@ class TestFrame : public FrameWindow {
 std::vector<uchar> Bytes(const QImage& img) {
   return std::vector<uchar>(img.constBits(), img.constBits() + img.sizeInBytes());
 }
+
+// The areas a widget is painted in, in order.
+class PaintProbe : public QObject {
+ public:
+  std::vector<QRect> painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted.push_back(static_cast<QPaintEvent*>(e)->rect());
+    return false;
+  }
+};
 
 QRgb At(FramePeer& peer, int x, int y) { return qt::BackingStore(peer)->pixel(x, y) & 0xffffff; }
 
@@ -165,6 +178,59 @@ TEST_F(QtFrame, XorRectangleDrawnTwiceRestoresEveryByte) {
   EXPECT_EQ(At(frame.Ui(), 500, 100), red);
   marks();
   EXPECT_TRUE(Bytes(*qt::BackingStore(frame.Ui())) == before);
+}
+
+TEST_F(QtFrame, DrawingIsPaintedByTheEventLoopOrBeforeAPause) {
+  PumpMessages();
+  PaintProbe probe;
+  Client()->installEventFilter(&probe);
+  {
+    auto dc = frame.Ui().GetDC();
+    dc->SelectPen({LineColor(3), PenStyle::Solid, 1});
+    dc->MoveTo(100, 100);
+    dc->LineTo(200, 120);
+    dc->Flush();
+    dc->MoveTo(300, 300);
+    dc->LineTo(310, 330);
+    dc->Flush();
+    // Left unflushed: released with the context.
+    dc->MoveTo(400, 50);
+    dc->LineTo(450, 50);
+    EXPECT_TRUE(probe.painted.empty());
+  }
+  PumpMessages();
+  // One paint for all three, and not the whole window.
+  ASSERT_EQ(probe.painted.size(), 1u);
+  for (const QRect& line : {QRect(QPoint(100, 100), QPoint(199, 119)), QRect(QPoint(300, 300), QPoint(309, 329)),
+                            QRect(QPoint(400, 50), QPoint(449, 50))})
+    EXPECT_TRUE(probe.painted[0].contains(line)) << line.x() << "," << line.y();
+  EXPECT_FALSE(probe.painted[0].contains(QRect(0, 0, 1000, 500)));
+
+  // A pause shows what was drawn, flushed or not, and dispatches nothing else.
+  probe.painted.clear();
+  QCoreApplication::postEvent(Client(), new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+  auto dc = frame.Ui().GetDC();
+  dc->SelectPen({LineColor(3), PenStyle::Solid, 1});
+  dc->MoveTo(500, 400);
+  dc->LineTo(600, 400);
+  dc->Flush();
+  Delay(0);
+  ASSERT_EQ(probe.painted.size(), 1u);
+  EXPECT_TRUE(probe.painted[0].contains(QRect(QPoint(500, 400), QPoint(599, 400))));
+  dc->MoveTo(700, 450);
+  dc->LineTo(700, 480);
+  Delay(0);
+  ASSERT_EQ(probe.painted.size(), 2u);
+  EXPECT_TRUE(probe.painted[1].contains(QRect(QPoint(700, 450), QPoint(700, 479))));
+  EXPECT_TRUE(frame.chars.empty());
+  // The message pump shows what the open context drew.
+  dc->MoveTo(20, 450);
+  dc->LineTo(80, 450);
+  PumpMessages();
+  EXPECT_EQ(frame.chars, std::vector<int>{'x'});
+  ASSERT_EQ(probe.painted.size(), 3u);
+  EXPECT_TRUE(probe.painted[2].contains(QRect(QPoint(20, 450), QPoint(79, 450))));
+  Client()->removeEventFilter(&probe);
 }
 
 TEST_F(QtFrame, IsotropicMappingThroughTheBackingStore) {
