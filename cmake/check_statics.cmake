@@ -18,14 +18,18 @@ set(not_product build bench fuzz tools cmake)
 # reset may forget them: the owners' own list; the embedded files, registered
 # before main; the installed backend; the directories the end handlers
 # remove, and whether those are installed; the file change count, which only
-# rises so that a stamp never matches one taken before a change.
+# rises so that a stamp never matches one taken before a change; the Qt
+# surfaces whose drawing is not yet posted for painting, and the toolkit's
+# event dispatcher that posts it, which live as long as the windows do.
 set(process_wide
   platform/module_state.cpp:g_owners
   platform/resources.cpp:g_registered
   platform/backend.cpp:g_backend
   model/keep_list.cpp:g_liveDirectories
   model/keep_list.cpp:g_endHandlersInstalled
-  platform/files.cpp:g_changes)
+  platform/files.cpp:g_changes
+  platform/qt/qt_dc.cpp:g_unposted
+  platform/qt/qt_dc.cpp:g_watched)
 file(GLOB children LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/*")
 set(sources)
 foreach(child IN LISTS children)
