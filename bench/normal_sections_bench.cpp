@@ -17,6 +17,8 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "display/draw.h"
 #include "display/view.h"
 #include "geometry/csec.h"
+#include "geometry/seclist.h"
 #include "model/dataset.h"
 #include "platform/headless/recording_dc.h"
 
@@ -47,6 +50,19 @@ struct TwoParts {
     for (int i = 0; i < kStations; ++i) stations.push_back(60 + 120.0 * (i + 0.5) / kStations);
   }
 };
+
+// The FS range and the request range the data load records for the set's
+// parts, from which the drawing fits the view to the body.
+void LoadRanges(const DataSet& set, Records& r) {
+  for (int i = 0; i < set.BodyCount; ++i) {
+    double fore = 0.0, aft = 0.0;
+    LineEnds(set.parts[static_cast<size_t>(i)], fore, aft);
+    r.c(ConstSlot::RangeFore) = i == 0 ? fore : std::min(r.c(ConstSlot::RangeFore), fore);
+    r.c(ConstSlot::RangeAft) = i == 0 ? aft : std::max(r.c(ConstSlot::RangeAft), aft);
+  }
+  r.c(ConstSlot::RequestFore) = r.c(ConstSlot::Start) = r.c(ConstSlot::RangeFore);
+  r.c(ConstSlot::RequestAft) = r.c(ConstSlot::Stop) = r.c(ConstSlot::RangeAft);
+}
 
 // The heap as a long-running program has it: large blocks come from the
 // heap, and freed memory is kept for the next drawing.
@@ -111,6 +127,7 @@ void NormalSectionsDrawing(benchmark::State& state) {
   SetPrinterDC(&page);
 
   Records records;
+  LoadRanges(set, records);
   DisplayList list;
   RequestStations stations;
   DirSettings dirs;
@@ -131,6 +148,17 @@ void NormalSectionsDrawing(benchmark::State& state) {
     });
   };
   draw();  // untimed: the first drawing
+  // The view must have been fitted to the body: an unfitted view puts every
+  // point at the plot limit, and the drawing measured would be none a user
+  // sees.
+  const auto shown = std::find_if(record->begin(), record->end(), [](const DrawOp& op) {
+    return op.kind == DrawOp::Kind::Polyline && !op.pts.empty() && std::abs(op.pts.front().x) < 100000 &&
+           std::abs(op.pts.front().y) < 100000;
+  });
+  if (shown == record->end()) {
+    state.SkipWithError("the view was not fitted to the body");
+    return;
+  }
   for (auto _ : state) draw();
   state.SetItemsProcessed(state.iterations() * kStations);
   SetPrinterDC(nullptr);

@@ -128,55 +128,42 @@ int ShowLinks(DeviceContext& dc, const BodyDisplayRequest& rq, const CSec& sec, 
   return ShowRowLinks(dc, Opt(r, OptionSlot::PortOnly) ? sec.port : sec.starboard, i, count);
 }
 
-// Turns the points in place by the view matrix as TransformPts does
-// (p' = (x, y, z, 0) M, the same sums in the same order), without its work
-// copy: a display of many sections turns every point of every one.
-void TurnByView(std::vector<Point3>& points) {
-  const Mat4& m = View().viewMatrix;
-  for (Point3& p : points) {
-    const double x = p.x, y = p.y, z = p.z;
-    p.x = x * m[0][0] + y * m[1][0] + z * m[2][0];
-    p.y = x * m[0][1] + y * m[1][1] + z * m[2][1];
-    p.z = x * m[0][2] + y * m[1][2] + z * m[2][2];
-  }
-}
-
 Pen SolidPen(int colour) { return Pen{LineColorOf(colour), PenStyle::Solid, 1}; }
 
 IPoint PlotOf(const Point2& p) { return {WorldToPlotX(p.x), WorldToPlotY(p.y)}; }
 
 }  // namespace
 
-int ShowCSec(DeviceContext& dc, std::vector<Point3>& starboard, std::vector<Point3>& port,
+int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<const Point3> port,
              std::span<const int> options, int colour, int markColour) {
   const size_t nS = starboard.size(), nP = port.size();
   if (nS + nP >= static_cast<size_t>(kMaxShownPoints) || nS == 0) return 0;
-  TurnByView(starboard);
-  TurnByView(port);
   auto opt = [&](int slot) { return options[static_cast<size_t>(slot)]; };
   if (opt(42)) return 1;
 
   // The closed outline: starboard in order, port back from its last but one
   // point, then the first point again. Each outline is built once, in plot
-  // units (a side projected in one pass), and drawn with one call.
+  // units (a side turned by the view and projected in one pass), and drawn
+  // with one call.
+  const Mat4& turn = View().viewMatrix;
   const Pen oldPen = dc.SelectPen(SolidPen(colour));
   std::vector<IPoint> outline;
   // The port side from its point before `end` back to its first.
   auto addPortBack = [&](size_t end) {
     const size_t from = outline.size();
-    WorldToPlot(std::span<const Point3>(port.data(), end), outline);
+    WorldToPlot(port.first(end), turn, outline);
     std::reverse(outline.begin() + static_cast<std::ptrdiff_t>(from), outline.end());
   };
   if (opt(OptionSlot::ShowSolid) && nS > 2) {
     outline.reserve(nS + nP);
-    WorldToPlot(starboard, outline);
+    WorldToPlot(starboard, turn, outline);
     addPortBack(nP >= 2 ? nP - 1 : 0);
     outline.push_back(outline.front());
     dc.Polygon(outline);
   } else {
     if (nS > 1 && !opt(21)) {
       outline.reserve(nS);
-      WorldToPlot(starboard, outline);
+      WorldToPlot(starboard, turn, outline);
       dc.Polyline(outline);
     }
     if (nP > 1 && !opt(20) && (!opt(11) || opt(21))) {
@@ -184,17 +171,19 @@ int ShowCSec(DeviceContext& dc, std::vector<Point3>& starboard, std::vector<Poin
       // starboard point: nP points of the closed outline.
       outline.clear();
       outline.reserve(nP);
-      WorldToPlot(std::span<const Point3>(&starboard.back(), 1), outline);
+      WorldToPlot(starboard.last(1), turn, outline);
       addPortBack(nP - 1);
-      if (outline.size() < nP) WorldToPlot(std::span<const Point3>(starboard.data(), 1), outline);
+      if (outline.size() < nP) WorldToPlot(starboard.first(1), turn, outline);
       dc.Polyline(outline);
     }
   }
   if (opt(OptionSlot::MarkPoints)) {
     const Rgb mark = LineColorOf(markColour);
-    for (const std::vector<Point3>* side : {&starboard, &port})
-      for (const Point3& p : *side)
-        DrawCross(WorldToPlotX(p.x), WorldToPlotY(p.y), PointMarkHalfSize, mark, dc, 0);
+    for (std::span<const Point3> side : {starboard, port}) {
+      outline.clear();
+      WorldToPlot(side, turn, outline);
+      for (const IPoint& p : outline) DrawCross(p.x, p.y, PointMarkHalfSize, mark, dc, 0);
+    }
   }
   dc.SelectPen(oldPen);
   return 1;
@@ -298,13 +287,10 @@ void ShowBody(BodyDisplayRequest& rq) {
         for (std::vector<Point3>* side : {&sec.starboard, &sec.port})
           for (Point3& p : *side) p.x = 0.0, p.y += offset;
       }
-      // The links need the untransformed points.
-      CSec world;
-      if (links) world = sec;
       if (ShowCSec(dc, sec.starboard, sec.port, r.outputOptions, colour, rq.lineColor) == 0) {
         ShowMessage("Too many points for rotation");
       } else if (links) {
-        cont = ShowLinks(dc, rq, world, partner, i, count);
+        cont = ShowLinks(dc, rq, sec, partner, i, count);
       }
       if (rowLayout && set.BodyCount > 0 && set.parts[0].kind == BodyKind::Bottom && !user)
         ShowRowMarks(dc, set.parts[0], fs, offsets[static_cast<size_t>(i)], rq.lineColor,

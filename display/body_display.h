@@ -45,13 +45,13 @@ struct BodyDisplayRequest {
 // return; the busy and abort flags are clear.
 void ShowBody(BodyDisplayRequest& request);
 
-// Turns both lists in place by the view matrix and draws them: one filled
+// Draws both lists as the view matrix turns them: one filled
 // polygon of the closed outline in the solid display (option 5, more than
 // two starboard points), else the starboard and port outlines as the side
 // options allow; a cross on every point with option 89 (in `markColour`).
 // 1 done (also when nothing was to be drawn); 0 when the lists together
 // reach 65536 points or the starboard list is empty.
-int ShowCSec(DeviceContext& dc, std::vector<Point3>& starboard, std::vector<Point3>& port,
+int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<const Point3> port,
              std::span<const int> options, int colour, int markColour);
 
 // Segment frames of `body` at `fs` on the display context (the printer page

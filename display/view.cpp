@@ -179,26 +179,84 @@ inline int TruncToIntFlat(double value) {
   const double limited = std::min(std::max(value, -kPlotLimit), kPlotLimit);
   return value == value ? static_cast<int>(limited) : 0;
 }
-}  // namespace
 
-void WorldToPlot(std::span<const Point3> points, std::vector<IPoint>& out) {
-  const size_t base = out.size();
-  out.resize(base + points.size());
-  IPoint* to = out.data() + base;
-  const size_t n = points.size();
-  const Point3* from = points.data();
+// Quotients a / w taken as a * (1 / w) are within 3.01 units in the last
+// place of the divided ones (two roundings more). The product is widened
+// by far more than that either way (kWiden): where both ends truncate
+// alike, the quotient between them truncates so too. Products whose ends
+// differ (those near an integer, such as on the centre lines of the view),
+// beyond kFastLimit or not a number are divided after all.
+constexpr double kFastLimit = 67108864.0;  // 2^26
+constexpr double kWiden = 1.0 / 1099511627776.0;  // 2^-40
+
+// The truncated quotient from the product q; false when it must be divided
+// after all.
+inline bool TruncOfProduct(double q, int& out) {
+  const double c = std::min(kFastLimit, std::max(-kFastLimit, q));  // not a number: -kFastLimit
+  const int low = static_cast<int>(c * (1.0 - kWiden));
+  const int high = static_cast<int>(c * (1.0 + kWiden));
+  out = low;
+  return (low == high) & (c == q);
+}
+
+// A scale whose reciprocal is exact to a rounding: both normal numbers.
+bool ReciprocalHolds(double w) { return std::isnormal(w) && std::isnormal(1.0 / w); }
+
+// The points as `turn` gives them (x and y), to plot positions in `to`.
+template <class Turn>
+void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   if (g_view.plotMode) {
     const double x0 = g_view.plotWindow[2], y0 = g_view.plotWindow[1];
     const double sx = g_view.plotScaleX, sy = g_view.plotScaleY;
-    for (size_t i = 0; i < n; ++i)
-      to[i] = {TruncToIntFlat((from[i].x - x0) * sx), TruncToIntFlat((from[i].y - y0) * sy)};
-  } else {
-    const double x0 = g_view.area.xMin, y0 = g_view.area.yMin;
-    const double wx = g_view.area.worldPerPlotX, wy = g_view.area.worldPerPlotY;
-    const int left = g_view.plotRect.left, bottom = g_view.plotRect.bottom;
-    for (size_t i = 0; i < n; ++i)
-      to[i] = {TruncToIntFlat((from[i].x - x0) / wx) + left, TruncToIntFlat((from[i].y - y0) / wy) + bottom};
+    for (size_t i = 0; i < n; ++i) {
+      const Point2 p = turn(from[i]);
+      to[i] = {TruncToIntFlat((p.x - x0) * sx), TruncToIntFlat((p.y - y0) * sy)};
+    }
+    return;
   }
+  const double x0 = g_view.area.xMin, y0 = g_view.area.yMin;
+  const double wx = g_view.area.worldPerPlotX, wy = g_view.area.worldPerPlotY;
+  const int left = g_view.plotRect.left, bottom = g_view.plotRect.bottom;
+  if (!ReciprocalHolds(wx) || !ReciprocalHolds(wy)) {
+    for (size_t i = 0; i < n; ++i) {
+      const Point2 p = turn(from[i]);
+      to[i] = {TruncToIntFlat((p.x - x0) / wx) + left, TruncToIntFlat((p.y - y0) / wy) + bottom};
+    }
+    return;
+  }
+  // Multiplied by the reciprocals; divided where that does not settle it.
+  const double rx = 1.0 / wx, ry = 1.0 / wy;
+  for (size_t i = 0; i < n; ++i) {
+    const Point2 p = turn(from[i]);
+    const double ax = p.x - x0, ay = p.y - y0;
+    int px, py;
+    if (!TruncOfProduct(ax * rx, px)) px = TruncToIntFlat(ax / wx);
+    if (!TruncOfProduct(ay * ry, py)) py = TruncToIntFlat(ay / wy);
+    to[i] = {px + left, py + bottom};
+  }
+}
+
+// Appends room for `count` plot positions to `out`.
+IPoint* Extend(std::vector<IPoint>& out, size_t count) {
+  const size_t base = out.size();
+  out.resize(base + count);
+  return out.data() + base;
+}
+}  // namespace
+
+void WorldToPlot(std::span<const Point3> points, std::vector<IPoint>& out) {
+  IPoint* to = Extend(out, points.size());
+  ProjectPoints(points.data(), points.size(), to, [](const Point3& p) { return Point2{p.x, p.y}; });
+}
+
+void WorldToPlot(std::span<const Point3> points, const Mat4& turn, std::vector<IPoint>& out) {
+  IPoint* to = Extend(out, points.size());
+  // The sums of TransformPts, in its order: p' = (x, y, z, 0) M.
+  const double m00 = turn[0][0], m10 = turn[1][0], m20 = turn[2][0];
+  const double m01 = turn[0][1], m11 = turn[1][1], m21 = turn[2][1];
+  ProjectPoints(points.data(), points.size(), to, [=](const Point3& p) {
+    return Point2{p.x * m00 + p.y * m10 + p.z * m20, p.x * m01 + p.y * m11 + p.z * m21};
+  });
 }
 
 double PlotToWorldX(int px) {

@@ -151,6 +151,9 @@ int WorldToPlotY(double y);
 // Appends the plot positions of many world points (x and y), the same as
 // WorldToPlotX and WorldToPlotY give one by one, with the mapping read once.
 void WorldToPlot(std::span<const Point3> points, std::vector<IPoint>& out);
+// The same for the points turned by `turn` first, as TransformPts turns
+// them (the turned points are not kept).
+void WorldToPlot(std::span<const Point3> points, const Mat4& turn, std::vector<IPoint>& out);
 double PlotToWorldX(int px);
 double PlotToWorldY(int py);
 // Page mapping whatever PlotMode is.

@@ -155,6 +155,43 @@ TEST_F(ViewTest, ProjectingManyPointsMatchesProjectingEach) {
   expectEach("page");
 }
 
+// Points whose plot positions lie on or next to a whole plot unit (where a
+// quotient taken another way would truncate to the neighbour), far outside
+// the area and not numbers land where each point does alone, also when
+// they are turned by a view matrix on the way.
+TEST_F(ViewTest, ProjectingOnWholePlotUnitsMatchesProjectingEach) {
+  Client(1400, 1000);
+  SetViewArea({7.3, -1.1, -3.7, 11.9}, 1.0, 0);
+  View().plotRect = {0, 2000, 2800, 0};
+  const ViewArea& a = Area();
+  std::vector<Point3> points;
+  for (int k = -40; k < 3000; k += 7) {
+    const double x = a.xMin + k * a.worldPerPlotX, y = a.yMin + k * a.worldPerPlotY;
+    for (double dx : {-1.0, 0.0, 1.0})
+      points.push_back({std::nextafter(x, x + dx), std::nextafter(y, y - dx), 0.5 * k});
+  }
+  for (double far : {1e9, -1e9, 1e300, std::numeric_limits<double>::infinity(), std::nan("")})
+    points.push_back({far, -far, 1});
+  for (int i = 0; i < 500; ++i) points.push_back({std::sin(i) * 9, std::cos(i * 0.7) * 8, i * 0.01});
+
+  std::vector<IPoint> got;
+  WorldToPlot(points, got);
+  ASSERT_EQ(got.size(), points.size());
+  for (size_t i = 0; i < points.size(); ++i)
+    ASSERT_EQ(got[i], (IPoint{WorldToPlotX(points[i].x), WorldToPlotY(points[i].y)})) << i;
+
+  for (int view : {Views::Free, Views::Rear, Views::Top}) {
+    SetViewAngles(view);
+    std::vector<Point3> turned = points;
+    ASSERT_EQ(TransformPts(turned, View().viewMatrix), 1);
+    got.assign(1, IPoint{7, 7});
+    WorldToPlot(points, View().viewMatrix, got);
+    ASSERT_EQ(got.size(), points.size() + 1);
+    for (size_t i = 0; i < points.size(); ++i)
+      ASSERT_EQ(got[i + 1], (IPoint{WorldToPlotX(turned[i].x), WorldToPlotY(turned[i].y)})) << view << " " << i;
+  }
+}
+
 TEST_F(ViewTest, ZoomOutWidensByTheGrowingFactorAndPanKeepsTheSize) {
   Client(1400, 1000);
   SetViewArea({75, 0, 0, 100}, 1.0, 1);
