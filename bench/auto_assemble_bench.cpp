@@ -133,7 +133,7 @@ void BM_AutoAssembleSectionsOnly(benchmark::State& state) {
   r.option(OptionSlot::DefaultRib) = 1;
   const SectionParts parts = PartsOf(d.set);
   CSecRequest request = RequestOf(r, {}, true);
-  const RibRequest rib{r.objectFlags, r.outputOptions, r.constants, r.intConstants, false};
+  const RibCut rib = RibCutOf(r);
   int64_t points = 0;
   for (auto _ : state) {
     for (double fs : d.bodyStations) {

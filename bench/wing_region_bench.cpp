@@ -100,15 +100,11 @@ void BM_RibSecAt50(benchmark::State& state) {
   for (auto _ : state) {
     // The request the mesh cuts its sections with: the rib's own plane,
     // placed at each station.
-    Records r;
-    r.objectFlags.fill(0);
-    r.outputOptions.fill(0);
-    r.option(OptionSlot::DefaultRib) = 1;
-    r.option(OptionSlot::MeshDisplay) = 1;
-    RibRequest request{r.objectFlags, r.outputOptions, r.constants, r.intConstants, false};
+    RibCut request;
+    request.ownPlane = true;
+    request.streamwise = true;
     RibPlaneList planes;
     for (double station : d.stations) {
-      r.c(ConstSlot::QueryWl) = station;
       PlaneSpec cut{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
       std::vector<Point3> own;
       points += RibSecAt(d.set.wing, request, station, cut, planes, own, BreakPointCount, false, d.dirs);

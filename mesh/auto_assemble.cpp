@@ -227,8 +227,8 @@ void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& par
       RibJob job = RibJobOf(r, stations, c.dirs);
       job.plane = {{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
       job.polygonMesh = true;
-      job.defaultRib = true;
-      job.singleStation = n == 1;
+      job.cut.ownPlane = true;
+      job.cut.singleStation = n == 1;
       job.spacingKind = 0;  // full cosine, as the spanwise spacing
       std::string path;
       SaveTarget target = SaveTargetOf(c);

@@ -35,15 +35,11 @@ double HingeX(const std::vector<Point3>& s, double fraction) {
 
 // The wing's section at a span coordinate in the plane of the rib there.
 int WingSectionAt(const Wing& wing, const DirSettings& dirs, double span, std::vector<Point3>& out) {
-  Records request;
-  request.objectFlags.fill(0);
-  request.outputOptions.fill(0);
-  request.option(RibOption::DefaultRib) = 1;
-  request.c(wing.spanAxis != 0 ? ConstSlot::QueryBl : ConstSlot::QueryWl) = span;
-  RibRequest rq{request.objectFlags, request.outputOptions, request.constants, request.intConstants, false};
+  RibCut cut;
+  cut.ownPlane = true;
   PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
   RibPlaneList planes;
-  const int n = RibSecAt(wing, rq, span, plane, planes, out, BreakPointCount, false, dirs);
+  const int n = RibSecAt(wing, cut, span, plane, planes, out, BreakPointCount, false, dirs);
   if (n > 0) out.resize(static_cast<std::size_t>(n));
   return n;
 }

@@ -118,16 +118,12 @@ void MatchedFractions(const std::vector<Point3>& boundary, std::vector<double>& 
 int WingSectionAtSpan(const Wing& wing, const DirSettings& dirs, double station, std::vector<Point3>& out) {
   // A request of its own: the rib's own plane (a break's or a curved rib's
   // own points) turned streamwise, the cut placed at the station.
-  Records request;
-  request.objectFlags.fill(0);
-  request.outputOptions.fill(0);
-  request.option(RibOption::DefaultRib) = 1;
-  request.option(OptionSlot::MeshDisplay) = 1;
-  request.c(wing.spanAxis != 0 ? ConstSlot::QueryBl : ConstSlot::QueryWl) = station;
-  RibRequest rq{request.objectFlags, request.outputOptions, request.constants, request.intConstants, false};
+  RibCut cut;
+  cut.ownPlane = true;
+  cut.streamwise = true;
   PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
   RibPlaneList planes;
-  const int got = RibSecAt(wing, rq, station, plane, planes, out, BreakPointCount, false, dirs);
+  const int got = RibSecAt(wing, cut, station, plane, planes, out, BreakPointCount, false, dirs);
   if (got < 3) {
     out.clear();
     return 0;

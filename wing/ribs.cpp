@@ -119,7 +119,8 @@ int BuildRib(RibRun& run, double station, Rib& rib) {
   const bool vertical = Vertical(wing);
   run.result.cut = true;
   run.result.station = station;
-  const RibCut rq{j.keepPlanes, j.breakRib, j.defaultRib, j.streamwise, j.singleStation, j.replaying};
+  RibCut rq = j.cut;
+  rq.replaying = j.replaying;
   const bool filed = j.spacingKind == FiledSpacing;
   int maxPoints = BreakPointCount;
   if (filed) {
@@ -218,11 +219,7 @@ RibJob RibJobOf(const Records& r, std::vector<double> stations, const DirSetting
   j.mesh = r.option(OptionSlot::MeshDisplay) != 0;
   j.ccc = r.c(ConstSlot::Ccc);
   j.surfaceOffset = r.c(ConstSlot::SurfaceOffset);
-  j.breakRib = r.option(RibOption::BreakRib) != 0;
-  j.defaultRib = r.option(RibOption::DefaultRib) != 0;
-  j.streamwise = r.option(OptionSlot::MeshDisplay) != 0;
-  j.keepPlanes = r.objectFlags[FlagSlot::KeepRibPlanes] != 0;
-  j.singleStation = r.ic(IntSlot::WingStations) == 1;
+  j.cut = RibCutOf(r);
   j.reverse = r.option(RibOption::Reverse) != 0;
   j.descending = r.option(RibOption::Descending) != 0;
   j.skeleton = r.option(OptionSlot::Skeleton) != 0;

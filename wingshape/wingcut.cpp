@@ -115,10 +115,22 @@ bool TakePlane(PlaneSpec& cutPlane, RibPlaneList& list) {
 
 PlaneSpec RibPlane(const WingBreak& rib) { return {rib.axis, rib.ribAngles[0], rib.ribAngles[1], rib.ribAngles[2]}; }
 
-int CutAt(const Wing& wing, const RibCut& rq, double origin, double station, PlaneSpec& cutPlane,
-          RibPlaneList& list, std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
+}  // namespace
+
+RibCut RibCutOf(const Records& r) {
+  RibCut cut;
+  cut.keepPlanes = r.objectFlags[FlagSlot::KeepRibPlanes] != 0;
+  cut.nearestBreak = r.option(OptionSlot::BreakRib) != 0;
+  cut.ownPlane = r.option(OptionSlot::DefaultRib) != 0;
+  cut.streamwise = r.option(OptionSlot::MeshDisplay) != 0;
+  cut.singleStation = r.ic(IntSlot::WingStations) == 1;
+  return cut;
+}
+
+int RibSecAt(const Wing& wing, const RibCut& rq, double station, PlaneSpec& cutPlane, RibPlaneList& list,
+             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
   const bool alongY = wing.spanAxis == 0;
-  (alongY ? cutPlane.origin.y : cutPlane.origin.z) = origin;
+  (alongY ? cutPlane.origin.y : cutPlane.origin.z) = station;
   WingBreak rib;
   const int r = RibAt(wing, station, rib, false, false, dirs, PlatformWingPrompts());
   if (r <= 0) return r;
@@ -151,22 +163,6 @@ int CutAt(const Wing& wing, const RibCut& rq, double origin, double station, Pla
   else
     TakePlane(cutPlane, list);
   return WingSecAt(wing, cutPlane, out, false, dirs);
-}
-
-}  // namespace
-
-int RibSecAt(const Wing& wing, const RibRequest& rq, double station, PlaneSpec& cutPlane, RibPlaneList& list,
-             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
-  const RibCut cut{rq.objectFlags[FlagSlot::KeepRibPlanes] != 0, rq.outputOptions[OptionSlot::BreakRib] != 0,
-                   rq.outputOptions[OptionSlot::DefaultRib] != 0, rq.outputOptions[OptionSlot::MeshDisplay] != 0,
-                   rq.intConstants[IntSlot::WingStations] == 1, rq.replaying};
-  const double origin = rq.constants[wing.spanAxis == 0 ? ConstSlot::QueryWl : ConstSlot::QueryBl];
-  return CutAt(wing, cut, origin, station, cutPlane, list, out, maxPoints, readSD, dirs);
-}
-
-int RibSecAt(const Wing& wing, const RibCut& cut, double station, PlaneSpec& cutPlane, RibPlaneList& list,
-             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
-  return CutAt(wing, cut, station, station, cutPlane, list, out, maxPoints, readSD, dirs);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "geometry/plane_spec.h"
 #include "model/points.h"
+#include "model/records.h"
 #include "formats/dirs.h"
 #include "model/wing.h"
 
@@ -38,17 +39,9 @@ struct RibPlaneList {
   int added = 0;  // planes ever added
 };
 
-// The records RibSecAt reads.
-struct RibRequest {
-  std::span<const int> objectFlags;    // [2] keep the cut planes
-  std::span<const int> outputOptions;  // [28] nearest break, [64] the rib's own plane, [11] streamwise
-  std::span<const double> constants;   // [8] span station (span along BL), [9] on a fin
-  std::span<const int> intConstants;   // [12] stations of the wing request
-  bool replaying = false;
-};
-
-// The same request as values: [28] nearestBreak, [64] ownPlane, [11]
-// streamwise, flag [2] keepPlanes, one station when [12] is 1.
+// How a rib is cut: at the nearest break ([28]), in the rib's own plane
+// ([64]) turned streamwise ([11]), keeping the cut planes (flag [2]), one
+// station ([12] is 1), on a replay.
 struct RibCut {
   bool keepPlanes = false;
   bool nearestBreak = false;
@@ -58,13 +51,15 @@ struct RibCut {
   bool replaying = false;
 };
 
-// The rib section at the station as points in space. Returns the point
-// count, RibAt's result when that is 0 or -1, or 0 for a station in a
-// curved panel when neither the nearest break nor the rib's own plane is
-// asked for (no planar section is defined there).
-int RibSecAt(const Wing& wing, const RibRequest& request, double station, PlaneSpec& cutPlane, RibPlaneList& list,
-             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs);
-// The same with the cut plane placed at `station`.
+// The cut of the records' rib request: the one place that reads its slots.
+// `replaying` is the caller's to set.
+RibCut RibCutOf(const Records& records);
+
+// The rib section at the station as points in space, the cut plane
+// placed at `station`. Returns the point count, RibAt's result when that is
+// 0 or -1, or 0 for a station in a curved panel when neither the nearest
+// break nor the rib's own plane is asked for (no planar section is defined
+// there).
 int RibSecAt(const Wing& wing, const RibCut& cut, double station, PlaneSpec& cutPlane, RibPlaneList& list,
              std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs);
 

@@ -8,6 +8,7 @@
 #include "formats/break_sections.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
+#include "model/request_slots.h"
 #include "wingshape/wingsec.h"
 
 namespace vx {
@@ -78,63 +79,62 @@ class RibCuts : public test::FileTest {
     dirs.current = {kDemoDir, kDemoDir, kDemoDir, dir.path()};
     dirs.permanent = dirs.current;
     ASSERT_EQ(ReadWi("DEMO", wing, dirs, SectionStations(), missing), 4);
-    rq.objectFlags = flags;
-    rq.outputOptions = options;
-    rq.constants = constants;
-    rq.intConstants = ints;
+    records.objectFlags.fill(0);
+    records.outputOptions.fill(0);
+    records.intConstants.fill(0);
+  }
+  // The cut of the records' request.
+  RibCut Cut() const {
+    RibCut cut = RibCutOf(records);
+    cut.replaying = replaying;
+    return cut;
   }
   DirSettings dirs;
   MissingSections missing;
   Wing wing;
-  std::array<int, 100> flags{};
-  std::array<int, 200> options{};
-  std::array<double, 70> constants{};
-  std::array<int, 40> ints{};
-  RibRequest rq;
+  Records records;
+  bool replaying = false;
   RibPlaneList list;
   std::vector<Point3> out;
 };
 
 TEST_F(RibCuts, NearestBreakAndStoredPlanes) {
   const WingBreak& b1 = wing.breaks[1];
-  options[28] = 1;
-  flags[2] = 1;
-  constants[8] = b1.axis.y + 1;
+  records.option(OptionSlot::BreakRib) = 1;
+  records.objectFlags[FlagSlot::KeepRibPlanes] = 1;
   PlaneSpec cutPlane{{0, 0, 0}, 5, 0, AngleNotGiven};
-  ASSERT_EQ(RibSecAt(wing, rq, b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
+  ASSERT_EQ(RibSecAt(wing, Cut(), b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
   EXPECT_EQ(list.planes.size(), 1u);
   EXPECT_EQ(list.planes[0].aboutX, 5);  // the caller's plane is kept
   EXPECT_EQ(cutPlane.origin.y, b1.axis.y);  // and replaced by the break's
   for (int p = 0; p < 59; ++p) EXPECT_EQ(Dist3(out[p], b1.points[p]), 0.0);
   // A replay with one station takes the stored plane back.
-  rq.replaying = true;
-  ints[12] = 1;
+  replaying = true;
+  records.ic(IntSlot::WingStations) = 1;
   list.planes[0].origin.y = b1.axis.y + 1;
-  ASSERT_EQ(RibSecAt(wing, rq, b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
+  ASSERT_EQ(RibSecAt(wing, Cut(), b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
   EXPECT_TRUE(list.planes.empty());
   EXPECT_EQ(list.added, 1);
 }
 
 TEST_F(RibCuts, CaughtPlanesNeverExceedTwenty) {
-  flags[2] = 1;
+  records.objectFlags[FlagSlot::KeepRibPlanes] = 1;
   PlaneSpec cutPlane;
   for (int i = 0; i < 25; ++i) {
-    constants[8] = 20;
     cutPlane = {{0, 20, 0}, 0, 0, AngleNotGiven};
-    ASSERT_EQ(RibSecAt(wing, rq, 20, cutPlane, list, out, 200, false, dirs), 59);
+    ASSERT_EQ(RibSecAt(wing, Cut(), 20, cutPlane, list, out, 200, false, dirs), 59);
   }
   EXPECT_EQ(list.planes.size(), 20u);
   EXPECT_EQ(list.added, 20);
 }
 
 TEST_F(RibCuts, CurvedPanelWithoutAPlaneGivesNoPoints) {
-  constants[8] = 70;
   PlaneSpec cutPlane{{0, 70, 0}, 0, 0, AngleNotGiven};
   out.assign(3, Point3{});
-  EXPECT_EQ(RibSecAt(wing, rq, 70, cutPlane, list, out, 200, false, dirs), 0);
+  EXPECT_EQ(RibSecAt(wing, Cut(), 70, cutPlane, list, out, 200, false, dirs), 0);
   EXPECT_TRUE(out.empty());
-  options[64] = 1;  // in the rib's own plane: the curved rib's points
-  EXPECT_EQ(RibSecAt(wing, rq, 70, cutPlane, list, out, 200, false, dirs), 59);
+  records.option(OptionSlot::DefaultRib) = 1;  // in the rib's own plane: the curved rib's points
+  EXPECT_EQ(RibSecAt(wing, Cut(), 70, cutPlane, list, out, 200, false, dirs), 59);
 }
 
 TEST_F(RibCuts, NearestBreakSecReadsTheSectionFile) {
@@ -281,6 +281,7 @@ TEST_F(SparCuts, RefusedPlanes) {
 class SparOnDemoWing : public RibCuts {};
 
 TEST_F(SparOnDemoWing, CurvedPanelFollowsItsRibs) {
+  std::array<double, 70> constants{};
   constants[2] = 10;
   constants[4] = -1000;
   constants[7] = 1000;
