@@ -42,7 +42,7 @@ struct DemoRegion {
     // The two boundaries: the wing's own sections there, as point files.
     for (auto [name, bl] : {std::pair{"/tmp/vx_bench_in.int", kInboard}, std::pair{"/tmp/vx_bench_out.rib", kOutboard}}) {
       std::vector<Point3> section;
-      if (!StationBoundary(set.wing, dirs, bl, section)) return;
+      if (!StationBoundary(set.wing, dirs, PlatformWingPrompts(), bl, section)) return;
       std::FILE* f = std::fopen(name, "w");
       if (f == nullptr) return;
       for (const Point3& p : section) std::fprintf(f, "%f %f %f\n", p.x, p.y, p.z);
@@ -86,7 +86,7 @@ void BM_WRegion50(benchmark::State& state) {
     RequestStations stations;
     CommandContext context{r, d.set, list, stations, d.dirs};
     context.label = "wing";
-    if (WRegion(context, setup) != 1) return state.SkipWithError("WRegion failed");
+    if (WRegion(context, PlatformWingPrompts(), setup) != 1) return state.SkipWithError("WRegion failed");
   }
   state.SetItemsProcessed(state.iterations() * kStations);
 }
@@ -107,7 +107,8 @@ void BM_RibSecAt50(benchmark::State& state) {
     for (double station : d.stations) {
       PlaneSpec cut{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
       std::vector<Point3> own;
-      points += RibSecAt(d.set.wing, request, station, cut, planes, own, BreakPointCount, false, d.dirs);
+      points += RibSecAt(d.set.wing, request, station, cut, planes, own, BreakPointCount, false, d.dirs,
+                         PlatformWingPrompts());
     }
   }
   benchmark::DoNotOptimize(points);

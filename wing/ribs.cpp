@@ -71,6 +71,8 @@ struct RibRun {
   const RibJob& job;
   const RibHooks& hooks;
   RibResult& result;
+  // The wing cut's questions and messages go through the run's hooks.
+  WingPrompts prompts{hooks.confirm, hooks.say};
 };
 
 // Lays a 3D rib flat as the options ask; false when it cannot be.
@@ -135,7 +137,8 @@ int BuildRib(RibRun& run, double station, Rib& rib) {
   // The cut may take a break's or the panel's plane; the request's plane
   // stays for laying the rib flat.
   PlaneSpec cut = j.plane;
-  const int got = RibSecAt(wing, rq, station, cut, run.result.planes, rib.points, maxPoints, filed, j.dirs);
+  const int got =
+      RibSecAt(wing, rq, station, cut, run.result.planes, rib.points, maxPoints, filed, j.dirs, run.prompts);
   if (got <= 0) return got;
   rib.points.resize(static_cast<std::size_t>(got));
   std::vector<Point3>& p = rib.points;

@@ -65,7 +65,8 @@ TEST(LineWingInt, HandComputedPiercings) {
   };
   for (const auto& c : cases) {
     Point3 out{7, 7, 7};
-    ASSERT_EQ(LineWingInt(c.p1, c.p2, false, w, *c.options, out, dirs), c.found) << c.p1.x << " " << c.p1.z;
+    ASSERT_EQ(LineWingInt(c.p1, c.p2, false, w, *c.options, out, dirs, PlatformWingPrompts()), c.found)
+        << c.p1.x << " " << c.p1.z;
     EXPECT_NEAR(out.x, c.expect.x, 1e-3);
     EXPECT_NEAR(out.y, c.expect.y, 1e-9);
     EXPECT_NEAR(out.z, c.expect.z, 1e-3);
@@ -103,7 +104,7 @@ TEST_F(RibCuts, NearestBreakAndStoredPlanes) {
   records.option(OptionSlot::BreakRib) = 1;
   records.objectFlags[FlagSlot::KeepRibPlanes] = 1;
   PlaneSpec cutPlane{{0, 0, 0}, 5, 0, AngleNotGiven};
-  ASSERT_EQ(RibSecAt(wing, Cut(), b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
+  ASSERT_EQ(RibSecAt(wing, Cut(), b1.axis.y + 1, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
   EXPECT_EQ(list.planes.size(), 1u);
   EXPECT_EQ(list.planes[0].aboutX, 5);  // the caller's plane is kept
   EXPECT_EQ(cutPlane.origin.y, b1.axis.y);  // and replaced by the break's
@@ -112,7 +113,7 @@ TEST_F(RibCuts, NearestBreakAndStoredPlanes) {
   replaying = true;
   records.ic(IntSlot::WingStations) = 1;
   list.planes[0].origin.y = b1.axis.y + 1;
-  ASSERT_EQ(RibSecAt(wing, Cut(), b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
+  ASSERT_EQ(RibSecAt(wing, Cut(), b1.axis.y + 1, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
   EXPECT_TRUE(list.planes.empty());
   EXPECT_EQ(list.added, 1);
 }
@@ -122,7 +123,7 @@ TEST_F(RibCuts, CaughtPlanesNeverExceedTwenty) {
   PlaneSpec cutPlane;
   for (int i = 0; i < 25; ++i) {
     cutPlane = {{0, 20, 0}, 0, 0, AngleNotGiven};
-    ASSERT_EQ(RibSecAt(wing, Cut(), 20, cutPlane, list, out, 200, false, dirs), 59);
+    ASSERT_EQ(RibSecAt(wing, Cut(), 20, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
   }
   EXPECT_EQ(list.planes.size(), 20u);
   EXPECT_EQ(list.added, 20);
@@ -131,20 +132,20 @@ TEST_F(RibCuts, CaughtPlanesNeverExceedTwenty) {
 TEST_F(RibCuts, CurvedPanelWithoutAPlaneGivesNoPoints) {
   PlaneSpec cutPlane{{0, 70, 0}, 0, 0, AngleNotGiven};
   out.assign(3, Point3{});
-  EXPECT_EQ(RibSecAt(wing, Cut(), 70, cutPlane, list, out, 200, false, dirs), 0);
+  EXPECT_EQ(RibSecAt(wing, Cut(), 70, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 0);
   EXPECT_TRUE(out.empty());
   records.option(OptionSlot::DefaultRib) = 1;  // in the rib's own plane: the curved rib's points
-  EXPECT_EQ(RibSecAt(wing, Cut(), 70, cutPlane, list, out, 200, false, dirs), 59);
+  EXPECT_EQ(RibSecAt(wing, Cut(), 70, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
 }
 
 TEST_F(RibCuts, NearestBreakSecReadsTheSectionFile) {
   PlaneSpec cutPlane{{0, 1, 0}, 0, 0, AngleNotGiven};
   int index = -1;
-  const int n = NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs);
+  const int n = NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs, PlatformWingPrompts());
   EXPECT_GT(n, 0);
   EXPECT_EQ(index, 0);
   script.Message(MsgResult::Ok, "Too many points in");
-  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 3, index, true, dirs), 0);
+  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 3, index, true, dirs, PlatformWingPrompts()), 0);
 }
 
 TEST_F(RibCuts, NearestBreakSecWithoutItsSectionFile) {
@@ -156,7 +157,7 @@ TEST_F(RibCuts, NearestBreakSecWithoutItsSectionFile) {
   for (char& ch : expected) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   expected += " not found";
   script.Message(MsgResult::Ok, "NOSUCH.SD not found");
-  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs), 0);
+  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs, PlatformWingPrompts()), 0);
   EXPECT_EQ(script.LastMessage(), expected);  // the whole path, in upper case
   EXPECT_EQ(cutPlane.origin.x, given.origin.x);  // the plane is kept
   EXPECT_EQ(cutPlane.aboutY, given.aboutY);
@@ -208,7 +209,7 @@ TEST_F(SparCuts, OutlinesOfKnownCuts) {
     constants[4] = c.start;
     constants[7] = c.stop;
     std::vector<Point3> outline;
-    ASSERT_EQ(SpanwiseSection(w, constants, c.plane, outline, dirs), c.count);
+    ASSERT_EQ(SpanwiseSection(w, constants, c.plane, outline, dirs, PlatformWingPrompts()), c.count);
     ASSERT_EQ(outline.size(), static_cast<size_t>(c.count));
     const size_t tip = (outline.size() - 1) / 2;
     EXPECT_LT(Dist3(outline.front(), c.rootEnd), 1e-9);
@@ -268,7 +269,7 @@ TEST_F(SparCuts, RefusedPlanes) {
     constants[4] = c.start;
     constants[7] = c.stop;
     std::vector<Point3> outline(3);
-    EXPECT_EQ(SpanwiseSection(SlabWing(c.spanAxis), constants, c.plane, outline, dirs), 0);
+    EXPECT_EQ(SpanwiseSection(SlabWing(c.spanAxis), constants, c.plane, outline, dirs, PlatformWingPrompts()), 0);
     EXPECT_TRUE(outline.empty());
     EXPECT_TRUE(script.Empty());
   }
@@ -288,7 +289,7 @@ TEST_F(SparOnDemoWing, CurvedPanelFollowsItsRibs) {
   const PlaneSpec plane{{125, 0, 0}, AngleNotGiven, 90, 90};
   std::vector<Point3> outline;
   // Root end, 11 stations up and back, tip end, the first point again.
-  ASSERT_EQ(SpanwiseSection(wing, constants, plane, outline, dirs), 25);
+  ASSERT_EQ(SpanwiseSection(wing, constants, plane, outline, dirs, PlatformWingPrompts()), 25);
   const size_t tip = 12;
   // The tip end is where the plane crosses the outer panel's leading edge.
   const Point3& le3 = wing.breaks[2].leadingEdge;
