@@ -69,7 +69,7 @@ struct DemoAssembly {
     RequestStations stations;
     CommandContext context{records, set, list, stations, dirs};
     Script::Get().Message(MsgResult::Ok, "Created ");  // the closing message
-    return AutoAssemble(context, out + "BENCH.IN", InputFileRun{});
+    return AutoAssemble(context, PlatformWingPrompts(), out + "BENCH.IN", InputFileRun{});
   }
   // The stations of the sections written: FS of the body's, mean BL of the
   // wing's (the first patch).
@@ -133,7 +133,7 @@ void BM_AutoAssembleSectionsOnly(benchmark::State& state) {
   r.option(OptionSlot::DefaultRib) = 1;
   const SectionParts parts = PartsOf(d.set);
   CSecRequest request = RequestOf(r, {}, true);
-  const RibRequest rib{r.objectFlags, r.outputOptions, r.constants, r.intConstants, false};
+  const RibCut rib = RibCutOf(r);
   int64_t points = 0;
   for (auto _ : state) {
     for (double fs : d.bodyStations) {
@@ -145,7 +145,8 @@ void BM_AutoAssembleSectionsOnly(benchmark::State& state) {
       PlaneSpec cut;
       RibPlaneList planes;
       std::vector<Point3> section;
-      points += RibSecAt(d.set.wing, rib, bl, cut, planes, section, BreakPointCount, false, d.dirs);
+      points +=
+          RibSecAt(d.set.wing, rib, bl, cut, planes, section, BreakPointCount, false, d.dirs, PlatformWingPrompts());
     }
   }
   benchmark::DoNotOptimize(points);

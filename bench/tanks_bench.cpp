@@ -66,7 +66,7 @@ void BM_TenBaysThousandStrips(benchmark::State& state) {
   TankSet tanks = TenBays(demo.wing);
   TankResult result;
   for (auto _ : state) {
-    if (!ComputeTanks(demo.wing, tanks, kFull, Increment(demo.wing), {}, demo.dirs, result))
+    if (!ComputeTanks(demo.wing, tanks, kFull, Increment(demo.wing), {}, demo.dirs, PlatformWingPrompts(), result))
       state.SkipWithError("tank run failed");
     benchmark::DoNotOptimize(tanks.total);
   }
@@ -84,7 +84,7 @@ void BM_TenBaysThousandStripsFloor(benchmark::State& state) {
   const DemoWing& demo = *found;
   TankSet tanks = TenBays(demo.wing);
   TankResult result;
-  if (!ComputeTanks(demo.wing, tanks, kFull, Increment(demo.wing), {}, demo.dirs, result)) {
+  if (!ComputeTanks(demo.wing, tanks, kFull, Increment(demo.wing), {}, demo.dirs, PlatformWingPrompts(), result)) {
     state.SkipWithError("tank run failed");
     return;
   }
@@ -105,8 +105,8 @@ void BM_TenBaysThousandStripsFloor(benchmark::State& state) {
       const WingBreak& inner = demo.wing.breaks[static_cast<std::size_t>(FindPanel(demo.wing, mid))];
       if (inner.curved)
         strip.section.assign(inner.points.begin(), inner.points.end());
-      else if (WingSecAt(demo.wing, PlaneSpec{rib.axis, 0.0, AngleNotGiven, 0.0}, strip.section, false,
-                         demo.dirs) != BreakPointCount)
+      else if (WingSecAt(demo.wing, PlaneSpec{rib.axis, 0.0, AngleNotGiven, 0.0}, strip.section, false, demo.dirs,
+                         PlatformWingPrompts()) != BreakPointCount)
         strip.section.clear();
     }
     strips.push_back(std::move(strip));

@@ -21,7 +21,7 @@ void BM_AnimationStep(benchmark::State& state) {
   }
   FlapState& s = demo.flap->state();
   for (auto _ : state) {
-    ViewTrackAt(demo.setup, s.Travel, s.Travel[0].TrackBL, s.ViewTrack);
+    ViewTrackAt(demo.setup, PlatformFlapPrompts(), s.Travel, s.Travel[0].TrackBL, s.ViewTrack);
     demo.Step();
     demo.flap->RedrawFlap();
   }

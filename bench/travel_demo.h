@@ -85,7 +85,7 @@ struct TravelDemo {
     s.UseMorph = s.UseGhost = 0;
     s.ShowSetting = s.TravelShown = s.ShowActuator = 1;
     FlapSectionAtResult r;
-    if (FlapSectionAt(s.FlapWing, 20, dirs, Point2{}, r) == 0) return;
+    if (FlapSectionAt(s.FlapWing, 20, dirs, PlatformFlapPrompts(), Point2{}, r) == 0) return;
     s.MorphSection = r.points;
     s.ViewTrack = s.Travel[0];
     SetViewArea(ViewBox{20, -40, -5, 110}, 1.0, 0);

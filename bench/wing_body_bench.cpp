@@ -67,7 +67,8 @@ void BM_WithWingToInt(benchmark::State& state) {
     std::FILE* out = std::fopen(path.c_str(), "w");
     vx::IntersectionTarget target;
     target.file = out;
-    const int n = vx::WingBodyInt(vx::PartsOf(*set), d.wing, d.records, d.dirs, {}, nullptr, target);
+    const int n =
+        vx::WingBodyInt(vx::PartsOf(*set), d.wing, d.records, d.dirs, vx::PlatformWingPrompts(), {}, nullptr, target);
     std::fclose(out);
     benchmark::DoNotOptimize(n);
   }
@@ -82,7 +83,7 @@ struct RootPanel {
     int made = 0;
     for (double s = s0; s <= s1; s += inc) {
       vx::WingBreak rib;
-      made += vx::RibWithSection(d.wing, s, rib, d.dirs);
+      made += vx::RibWithSection(d.wing, s, rib, d.dirs, vx::PlatformWingPrompts());
     }
     return made;
   }
@@ -105,7 +106,7 @@ void BM_WithWingFloor(benchmark::State& state) {
   }
   const vx::SectionParts parts = vx::PartsOf(*set);
   std::vector<vx::Point3> curve;
-  if (vx::WingBodyInt(parts, d.wing, d.records, d.dirs, {}, &curve, {}) <= 0) {
+  if (vx::WingBodyInt(parts, d.wing, d.records, d.dirs, vx::PlatformWingPrompts(), {}, &curve, {}) <= 0) {
     state.SkipWithError("no junction");
     return;
   }
@@ -141,7 +142,8 @@ void BM_FilletSections(benchmark::State& state) {
   for (auto _ : state) {
     if (which == 1) script.Message(vx::MsgResult::Ok, "No upper-surface body tangency found at FS102.000");
     std::vector<std::vector<vx::Point3>> sections;
-    const int n = vx::FilletSections(set, d.wing, d.records, d.dirs, d.tmp + "BENCH.WRF", sections);
+    const int n =
+        vx::FilletSections(set, d.wing, d.records, d.dirs, vx::PlatformWingPrompts(), d.tmp + "BENCH.WRF", sections);
     benchmark::DoNotOptimize(n);
     if (!script.Empty()) {
       state.SkipWithError("the tangency question was not asked");
@@ -170,8 +172,9 @@ void BM_FilletFloor(benchmark::State& state) {
   std::vector<vx::FilletFrame> frames;
   vx::Script& script = vx::Script::Get();
   if (which == 1) script.Message(vx::MsgResult::Ok, "No upper-surface body tangency");
-  if (vx::WingBodyInt(parts, d.wing, d.records, d.dirs, {}, &curve, {}) <= 0 ||
-      vx::FilletSections(set, d.wing, d.records, d.dirs, d.tmp + "BENCH.WRF", sections, &frames) <= 0 ||
+  if (vx::WingBodyInt(parts, d.wing, d.records, d.dirs, vx::PlatformWingPrompts(), {}, &curve, {}) <= 0 ||
+      vx::FilletSections(set, d.wing, d.records, d.dirs, vx::PlatformWingPrompts(), d.tmp + "BENCH.WRF", sections,
+                         &frames) <= 0 ||
       !script.Empty()) {
     state.SkipWithError("no fillet");
     return;
@@ -192,7 +195,8 @@ void BM_FilletFloor(benchmark::State& state) {
       made += vx::RibAt(d.wing, vx::SpanCoordinate(p, d.wing.spanAxis), rib, false, true, d.dirs, vx::PlatformWingPrompts());
       if (i >= frames.size() || !frames[i].built) continue;
       ++built;
-      made += vx::RibWithSection(d.wing, vx::SpanCoordinate(frames[i].w, d.wing.spanAxis), rib, d.dirs);
+      made += vx::RibWithSection(d.wing, vx::SpanCoordinate(frames[i].w, d.wing.spanAxis), rib, d.dirs,
+                                 vx::PlatformWingPrompts());
       made += vx::GetCSec(parts, frames[i].b.x, sec, request, false);
     }
     benchmark::DoNotOptimize(made);

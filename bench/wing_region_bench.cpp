@@ -42,7 +42,7 @@ struct DemoRegion {
     // The two boundaries: the wing's own sections there, as point files.
     for (auto [name, bl] : {std::pair{"/tmp/vx_bench_in.int", kInboard}, std::pair{"/tmp/vx_bench_out.rib", kOutboard}}) {
       std::vector<Point3> section;
-      if (!StationBoundary(set.wing, dirs, bl, section)) return;
+      if (!StationBoundary(set.wing, dirs, PlatformWingPrompts(), bl, section)) return;
       std::FILE* f = std::fopen(name, "w");
       if (f == nullptr) return;
       for (const Point3& p : section) std::fprintf(f, "%f %f %f\n", p.x, p.y, p.z);
@@ -86,7 +86,7 @@ void BM_WRegion50(benchmark::State& state) {
     RequestStations stations;
     CommandContext context{r, d.set, list, stations, d.dirs};
     context.label = "wing";
-    if (WRegion(context, setup) != 1) return state.SkipWithError("WRegion failed");
+    if (WRegion(context, PlatformWingPrompts(), setup) != 1) return state.SkipWithError("WRegion failed");
   }
   state.SetItemsProcessed(state.iterations() * kStations);
 }
@@ -100,18 +100,15 @@ void BM_RibSecAt50(benchmark::State& state) {
   for (auto _ : state) {
     // The request the mesh cuts its sections with: the rib's own plane,
     // placed at each station.
-    Records r;
-    r.objectFlags.fill(0);
-    r.outputOptions.fill(0);
-    r.option(OptionSlot::DefaultRib) = 1;
-    r.option(OptionSlot::MeshDisplay) = 1;
-    RibRequest request{r.objectFlags, r.outputOptions, r.constants, r.intConstants, false};
+    RibCut request;
+    request.ownPlane = true;
+    request.streamwise = true;
     RibPlaneList planes;
     for (double station : d.stations) {
-      r.c(ConstSlot::QueryWl) = station;
       PlaneSpec cut{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
       std::vector<Point3> own;
-      points += RibSecAt(d.set.wing, request, station, cut, planes, own, BreakPointCount, false, d.dirs);
+      points += RibSecAt(d.set.wing, request, station, cut, planes, own, BreakPointCount, false, d.dirs,
+                         PlatformWingPrompts());
     }
   }
   benchmark::DoNotOptimize(points);

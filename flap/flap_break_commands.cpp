@@ -286,7 +286,7 @@ void CFlapWnd::OnAccept() {
     Delay(kBlendPause);
     ResetModes();
     if (YesNo("Define outboard break?", "Continue?")) {
-      CopyBreakTo(s_, 1, 0, ctx_.data.wing, ctx_.dirs);
+      CopyBreakTo(s_, 1, 0, ctx_.data.wing, ctx_.dirs, PlatformFlapPrompts());
       ClearView(0);
       if (!CutBreakSection()) return;
       FitFlapView(s_);
@@ -309,7 +309,7 @@ void CFlapWnd::OnAccept() {
 }
 
 void CFlapWnd::StartOutboardBreak() {
-  CopyBreakTo(s_, 1, 0, ctx_.data.wing, ctx_.dirs);
+  CopyBreakTo(s_, 1, 0, ctx_.data.wing, ctx_.dirs, PlatformFlapPrompts());
   s_.Breaks[1].Accepted = 0;
   s_.Drawn = 1;
   s_.CurBreak = 1;
@@ -346,7 +346,7 @@ void CFlapWnd::OnCopyEnd() {
     ShowMessage("Accept current break before copying");
     return;
   }
-  CopyBreakTo(s_, 1 - s_.LastBreak, s_.LastBreak, ctx_.data.wing, ctx_.dirs);
+  CopyBreakTo(s_, 1 - s_.LastBreak, s_.LastBreak, ctx_.data.wing, ctx_.dirs, PlatformFlapPrompts());
 }
 
 }  // namespace vx

@@ -46,10 +46,10 @@ void SizeFlapWing(FlapState& state) {
 
 }  // namespace
 
-int CutFlapBreakSection(FlapState& state, const Wing& wing, const DirSettings& dirs) {
+int CutFlapBreakSection(FlapState& state, const Wing& wing, const DirSettings& dirs, const FlapPrompts& prompts) {
   FlapBreak& b = Current(state);
   SectionAt cut;
-  if (WingSectionAt(wing, b.BL, dirs, cut) != FlapSecPts) return 0;
+  if (WingSectionAt(wing, b.BL, dirs, prompts, cut) != FlapSecPts) return 0;
   state.BreakSection3 = cut.points3;
   state.BreakSection = cut.points;
   state.Rib = cut.rib;
@@ -90,7 +90,7 @@ int InsertBreak(FlapState& state, double station, const Wing& wing, const DirSet
   if (static_cast<int>(state.Breaks.size()) < state.BreakCount) state.Breaks.resize(static_cast<size_t>(state.BreakCount));
   state.Breaks[static_cast<size_t>(state.CurBreak)] = b;
   SizeFlapWing(state);
-  if (!CutFlapBreakSection(state, wing, dirs)) {
+  if (!CutFlapBreakSection(state, wing, dirs, prompts)) {
     state.BreakCount -= 1;
     state.CurBreak = previousCurrent;
     return 0;
@@ -139,8 +139,8 @@ int DeleteBreak(FlapState& state, int index, const FlapPrompts& prompts) {
   return 1;
 }
 
-void CopyBreakTo(FlapState& state, int destination, int source, const Wing& wing,
-                 const DirSettings& dirs) {
+void CopyBreakTo(FlapState& state, int destination, int source, const Wing& wing, const DirSettings& dirs,
+                 const FlapPrompts& prompts) {
   FlapBreak& dst = state.Breaks[static_cast<size_t>(destination)];
   const FlapBreak src = state.Breaks[static_cast<size_t>(source)];
   dst.FlapType = src.FlapType;
@@ -149,8 +149,8 @@ void CopyBreakTo(FlapState& state, int destination, int source, const Wing& wing
 
   // The wing there into scratch buffers: the work sections stay as they are.
   SectionAt cut;
-  const bool cutOk = WingSectionAt(wing, state.Breaks[static_cast<size_t>(state.CurBreak)].BL, dirs, cut) ==
-                     FlapSecPts;
+  const bool cutOk =
+      WingSectionAt(wing, state.Breaks[static_cast<size_t>(state.CurBreak)].BL, dirs, prompts, cut) == FlapSecPts;
   if (cutOk) dst.WingChord = cut.chord;
   dst.UpperLip = src.UpperLip;
   dst.LowerLip = src.LowerLip;

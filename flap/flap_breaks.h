@@ -23,7 +23,7 @@ inline constexpr int MaxFlapBreaks = 10;
 // The wing section at the current break's station into BreakSection,
 // BreakSection3, Rib and TePoint, and the break's WingChord. 0 when the wing
 // cannot be cut there (after its own message).
-int CutFlapBreakSection(FlapState& state, const Wing& wing, const DirSettings& dirs);
+int CutFlapBreakSection(FlapState& state, const Wing& wing, const DirSettings& dirs, const FlapPrompts& prompts);
 
 // Adds a break at `station`: refused with "Define end breaks first" unless
 // both end breaks are accepted, "Break station out of range" unless the
@@ -43,8 +43,8 @@ int DeleteBreak(FlapState& state, int index, const FlapPrompts& prompts);
 // Copies an end break's definition to the other end break, which becomes
 // current and accepted: its chord and hinge come from the wing there, the
 // hinge at the source's chord fraction and height ratio.
-void CopyBreakTo(FlapState& state, int destination, int source, const Wing& wing,
-                 const DirSettings& dirs);
+void CopyBreakTo(FlapState& state, int destination, int source, const Wing& wing, const DirSettings& dirs,
+                 const FlapPrompts& prompts);
 
 // The name of the section file of break `index` of flap `flapName`: the
 // first 7 letters of the name's file part (padded with '_') and the digit

@@ -53,7 +53,7 @@ void CFlapWnd::SetBLTolerance() { s_.BLTolerance = BLToleranceOf(ctx_.records.un
 int CFlapWnd::CutBreakSection() {
   FlapBreak& b = s_.Breaks[static_cast<size_t>(s_.CurBreak)];
   SectionAt cut;
-  if (WingSectionAt(ctx_.data.wing, b.BL, ctx_.dirs, cut) != FlapSecPts) return 0;
+  if (WingSectionAt(ctx_.data.wing, b.BL, ctx_.dirs, PlatformFlapPrompts(), cut) != FlapSecPts) return 0;
   s_.BreakSection3 = cut.points3;
   s_.BreakSection = cut.points;
   s_.Rib = cut.rib;

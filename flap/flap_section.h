@@ -20,14 +20,13 @@
 
 #include "flap/flap.h"
 #include "model/points.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
-// The questions and messages of a flap build.
-struct FlapPrompts {
-  std::function<bool(const std::string&)> ask;   // an OK/Cancel question: true on OK
-  std::function<void(const std::string&)> show;  // a message with an OK button
-};
+// The questions and messages of a flap build: the wing's own, so that a
+// flap build hands them on to the wing cuts it makes.
+using FlapPrompts = WingPrompts;
 // The platform's message boxes (AskOkCancel, ShowMessage).
 FlapPrompts PlatformFlapPrompts();
 

@@ -14,9 +14,10 @@ constexpr double kDegPerRad = 57.29577951308;
 
 }  // namespace
 
-int WingSectionAt(const Wing& wing, double station, const DirSettings& dirs, SectionAt& out) {
+int WingSectionAt(const Wing& wing, double station, const DirSettings& dirs, const FlapPrompts& prompts,
+                  SectionAt& out) {
   out = SectionAt{};
-  const int r = RibAt(wing, station, out.rib, false, false, dirs, PlatformWingPrompts());
+  const int r = RibAt(wing, station, out.rib, false, false, dirs, prompts);
   if (r <= 0) return 0;
   if (r == 1) {
     const WingBreak& own = wing.breaks[static_cast<size_t>(NearestBreak(wing, station))];
@@ -26,7 +27,7 @@ int WingSectionAt(const Wing& wing, double station, const DirSettings& dirs, Sec
   } else {
     const PlaneSpec plane = wing.spanAxis == 0 ? PlaneSpec{out.rib.axis, 0, AngleNotGiven, 0}
                                                : PlaneSpec{out.rib.axis, 90, 0, AngleNotGiven};
-    if (WingSecAt(wing, plane, out.points3, false, dirs) < BreakPointCount) return 0;
+    if (WingSecAt(wing, plane, out.points3, false, dirs, prompts) < BreakPointCount) return 0;
   }
   // BreakSecTo2D turns a canted section in place: work on a copy so that
   // the points in space stay as cut.
@@ -38,10 +39,10 @@ int WingSectionAt(const Wing& wing, double station, const DirSettings& dirs, Sec
   return static_cast<int>(out.points.size());
 }
 
-int FlapSectionAt(const Wing& flapWing, double station, const DirSettings& dirs, const Point2& extra,
-                  FlapSectionAtResult& out) {
+int FlapSectionAt(const Wing& flapWing, double station, const DirSettings& dirs, const FlapPrompts& prompts,
+                  const Point2& extra, FlapSectionAtResult& out) {
   out = FlapSectionAtResult{};
-  const int n = WingSectionAt(flapWing, station, dirs, out);
+  const int n = WingSectionAt(flapWing, station, dirs, prompts, out);
   if (n == 0) return 0;
   std::vector<Point2>& p = out.points;
   out.nose = p[static_cast<size_t>(n / 2)];

@@ -7,6 +7,7 @@
 
 #include "formats/dirs.h"
 #include "model/points.h"
+#include "flap/flap_section.h"
 #include "model/wing.h"
 
 namespace vx {
@@ -25,7 +26,8 @@ struct SectionAt {
 // elsewhere the cut between the bracketing breaks in the station's plane.
 // The points are turned into the rib's chord plane. Returns the point
 // count, 0 when the rib or the cut cannot be had (after their messages).
-int WingSectionAt(const Wing& wing, double station, const DirSettings& dirs, SectionAt& out);
+int WingSectionAt(const Wing& wing, double station, const DirSettings& dirs, const FlapPrompts& prompts,
+                  SectionAt& out);
 
 // The flap's own section at the station, cut from the flap's own wing as
 // WingSectionAt does, then laid flat: the nose is the point n/2, the
@@ -39,7 +41,7 @@ struct FlapSectionAtResult : SectionAt {
   double incidence = 0.0;   // degrees, trailing edge down positive
   Point2 extra;             // the caller's point, laid flat with the section
 };
-int FlapSectionAt(const Wing& flapWing, double station, const DirSettings& dirs, const Point2& extra,
-                  FlapSectionAtResult& out);
+int FlapSectionAt(const Wing& flapWing, double station, const DirSettings& dirs, const FlapPrompts& prompts,
+                  const Point2& extra, FlapSectionAtResult& out);
 
 }  // namespace vx

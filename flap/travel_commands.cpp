@@ -186,7 +186,7 @@ bool CFlapWnd::DeriveSlave() {
   const DirSettings dirs = ctx_.dirs;
   return CopyInboardToOutboard(s_.Travel, [&own, &dirs](double bl, std::vector<Point2>& section) {
     FlapSectionAtResult flap;
-    if (!FlapSectionAt(own, bl, dirs, Point2{}, flap)) return false;
+    if (!FlapSectionAt(own, bl, dirs, PlatformFlapPrompts(), Point2{}, flap)) return false;
     section = flap.points;
     return true;
   }, PlatformFlapPrompts());
@@ -206,8 +206,8 @@ bool CFlapWnd::ShowTrack(int t) {
   if (k.Segments.empty()) return false;
   TrackSectionResult wing;
   FlapSectionAtResult flap;
-  if (!TrackSection(ctx_.data.wing, k.TrackBL, ctx_.dirs, wing)) return false;
-  if (!FlapSectionAt(travelWing_, k.TrackBL, ctx_.dirs, Point2{}, flap)) return false;
+  if (!TrackSection(ctx_.data.wing, k.TrackBL, ctx_.dirs, PlatformFlapPrompts(), wing)) return false;
+  if (!FlapSectionAt(travelWing_, k.TrackBL, ctx_.dirs, PlatformFlapPrompts(), Point2{}, flap)) return false;
   // The nested flap is the designed flap: its nose and incidence in the
   // chord plane as the flap section there has them (as the default travel
   // places it).
@@ -320,7 +320,7 @@ void CFlapWnd::TrackEdited() {
   // the segments (a roller of other steps could not be read back).
   for (FlapRoller& r : s_.Travel[0].Rollers) {
     FlapTrack view;
-    if (r.Steps.empty() || !ViewTrackAt(TravelSetupNow(), s_.Travel, r.RollerBL, view)) continue;
+    if (r.Steps.empty() || !ViewTrackAt(TravelSetupNow(), PlatformFlapPrompts(), s_.Travel, r.RollerBL, view)) continue;
     r = MakeRollerSteps(view, r.Steps.front().Center, r.Radius);
   }
   TravelEdited(s_);
@@ -446,9 +446,9 @@ void CFlapWnd::OnViewRoller() {
     FlapTrack view;
     FlapSectionAtResult flap;
     TrackSectionResult wing;
-    if (!ViewTrackAt(TravelSetupNow(), s_.Travel, bl, view) ||
-        !FlapSectionAt(travelWing_, bl, ctx_.dirs, Point2{}, flap) ||
-        !TrackSection(ctx_.data.wing, bl, ctx_.dirs, wing))
+    if (!ViewTrackAt(TravelSetupNow(), PlatformFlapPrompts(), s_.Travel, bl, view) ||
+        !FlapSectionAt(travelWing_, bl, ctx_.dirs, PlatformFlapPrompts(), Point2{}, flap) ||
+        !TrackSection(ctx_.data.wing, bl, ctx_.dirs, PlatformFlapPrompts(), wing))
       return;
     s_.ViewTrack = std::move(view);
     s_.MorphSection = flap.points;
@@ -570,8 +570,8 @@ void CFlapWnd::OnOpenFT() {
   for (FlapTrack& k : read) {
     double upper = 0.0, lower = 0.0;
     TrackSectionResult section;
-    if (!FlapLipsAt(travelWing_, k.TrackBL, ctx_.dirs, upper, lower) ||
-        !TrackSection(ctx_.data.wing, k.TrackBL, ctx_.dirs, section)) {
+    if (!FlapLipsAt(travelWing_, k.TrackBL, ctx_.dirs, PlatformFlapPrompts(), upper, lower) ||
+        !TrackSection(ctx_.data.wing, k.TrackBL, ctx_.dirs, PlatformFlapPrompts(), section)) {
       ShowMessage("Error getting flap lips");
       s_.LipSetbacks = setbacks;
       return;

@@ -287,10 +287,11 @@ int TrimToLips(std::vector<Point2>& section, double upperLipX, double lowerLipX)
   return static_cast<int>(section.size());
 }
 
-int TrackSection(const Wing& wing, double bl, const DirSettings& dirs, TrackSectionResult& out) {
+int TrackSection(const Wing& wing, double bl, const DirSettings& dirs, const FlapPrompts& prompts,
+                 TrackSectionResult& out) {
   out = TrackSectionResult{};
   SectionAt at;
-  if (WingSectionAt(wing, bl, dirs, at) < 59) return 0;
+  if (WingSectionAt(wing, bl, dirs, prompts, at) < 59) return 0;
   out.points = std::move(at.points);
   out.le = out.points[29];
   out.te = at.te;
@@ -299,7 +300,8 @@ int TrackSection(const Wing& wing, double bl, const DirSettings& dirs, TrackSect
   return 1;
 }
 
-int FlapLipsAt(const Wing& flapWing, double bl, const DirSettings& dirs, double& upper, double& lower) {
+int FlapLipsAt(const Wing& flapWing, double bl, const DirSettings& dirs, const FlapPrompts& prompts, double& upper,
+               double& lower) {
   if (flapWing.breaks.size() < 2) return 0;
   const int panel = FindPanel(flapWing, bl);
   const bool vertical = flapWing.spanAxis != 0;
@@ -311,12 +313,12 @@ int FlapLipsAt(const Wing& flapWing, double bl, const DirSettings& dirs, double&
     if (!ReadSdLips(name, u, l)) return 0;
     station[i] = vertical ? b.axis.z : b.axis.y;
     WingBreak rib;
-    if (RibAt(flapWing, station[i], rib, false, true, dirs, PlatformWingPrompts()) <= 0) return 0;
+    if (RibAt(flapWing, station[i], rib, false, true, dirs, prompts) <= 0) return 0;
     up[i] = rib.chord * u.x + rib.leadingEdge.x;
     low[i] = rib.chord * l.x + rib.leadingEdge.x;
   }
   WingBreak here;
-  if (RibAt(flapWing, bl, here, false, true, dirs, PlatformWingPrompts()) <= 0) return 0;
+  if (RibAt(flapWing, bl, here, false, true, dirs, prompts) <= 0) return 0;
   upper = std::min(Interp(station[0], up[0], station[1], up[1], bl), here.trailingEdge.x);
   lower = std::min(Interp(station[0], low[0], station[1], low[1], bl), here.trailingEdge.x);
   return 1;
@@ -365,17 +367,17 @@ int InitTravel(const TravelSetup& setup, FlapTravel& travel, const FlapPrompts& 
     k.TrackBL = setup.bls[static_cast<size_t>(t)];
     k.LipSetback = setup.setbacks[static_cast<size_t>(t)];
     TrackSectionResult section;
-    if (!setup.wing || !setup.flapWing || !TrackSection(*setup.wing, k.TrackBL, setup.dirs, section)) return 0;
+    if (!setup.wing || !setup.flapWing || !TrackSection(*setup.wing, k.TrackBL, setup.dirs, prompts, section)) return 0;
     k.MainLE = section.le;
     k.WingIncidence = section.incidence;
     k.MainChord = section.chord;
     k.ActuatorPivot = k.MainLE;
     k.ActuatorPivotRel = Point2{};
     double upper = 0.0, lower = 0.0;
-    if (!FlapLipsAt(*setup.flapWing, k.TrackBL, setup.dirs, upper, lower)) return 0;
+    if (!FlapLipsAt(*setup.flapWing, k.TrackBL, setup.dirs, prompts, upper, lower)) return 0;
     SetTrackLips(k, section, upper, lower);
     FlapSectionAtResult flap;
-    if (!FlapSectionAt(*setup.flapWing, k.TrackBL, setup.dirs, Point2{}, flap)) return 0;
+    if (!FlapSectionAt(*setup.flapWing, k.TrackBL, setup.dirs, prompts, Point2{}, flap)) return 0;
     // The nested flap is the designed one: its nose and incidence in the
     // chord plane as the flap section there has them, so that the laid-flat
     // section placed there gives the section back.
@@ -398,7 +400,7 @@ int InitTravel(const TravelSetup& setup, FlapTravel& travel, const FlapPrompts& 
   const DirSettings dirs = setup.dirs;
   CopyInboardToOutboard(travel, [&](double bl, std::vector<Point2>& section) {
     FlapSectionAtResult flap;
-    if (!FlapSectionAt(flapWing, bl, dirs, Point2{}, flap)) return false;
+    if (!FlapSectionAt(flapWing, bl, dirs, prompts, Point2{}, flap)) return false;
     section = flap.points;
     return true;
   }, prompts);

@@ -104,14 +104,16 @@ struct TrackSectionResult {
   double chord = 0.0;
 };
 // 0 when the section cannot be had (after its message).
-int TrackSection(const Wing& wing, double bl, const DirSettings& dirs, TrackSectionResult& out);
+int TrackSection(const Wing& wing, double bl, const DirSettings& dirs, const FlapPrompts& prompts,
+                 TrackSectionResult& out);
 
 // The upper and lower lip stations (x) at a buttline from the flap's own
 // wing: at each break of the panel holding it, the chord fractions its
 // section file keeps ("@ulx", "@llx") on that break's rib, interpolated in
 // the span station and limited to the rib's trailing edge there. 0 after
 // "%s not found" for a missing section file.
-int FlapLipsAt(const Wing& flapWing, double bl, const DirSettings& dirs, double& upper, double& lower);
+int FlapLipsAt(const Wing& flapWing, double bl, const DirSettings& dirs, const FlapPrompts& prompts, double& upper,
+               double& lower);
 
 // The track's lip points on a wing section at its buttline: the upper lip
 // set back from its station by |LipSetback|, neither aft of the

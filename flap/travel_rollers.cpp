@@ -64,14 +64,15 @@ void BuildViewTrack(const FlapTravel& travel, double bl, const TrackSectionResul
   view.LowerLipRel = view.Relative(view.LowerLip);
 }
 
-bool ViewTrackAt(const TravelSetup& setup, const FlapTravel& travel, double bl, FlapTrack& view) {
+bool ViewTrackAt(const TravelSetup& setup, const FlapPrompts& prompts, const FlapTravel& travel, double bl,
+                 FlapTrack& view) {
   if (!setup.wing || !setup.flapWing) return false;
   TrackSectionResult wing;
   FlapSectionAtResult flap;
-  if (!TrackSection(*setup.wing, bl, setup.dirs, wing)) return false;
-  if (!FlapSectionAt(*setup.flapWing, bl, setup.dirs, Point2{}, flap)) return false;
+  if (!TrackSection(*setup.wing, bl, setup.dirs, prompts, wing)) return false;
+  if (!FlapSectionAt(*setup.flapWing, bl, setup.dirs, prompts, Point2{}, flap)) return false;
   double upper = 0.0, lower = 0.0;
-  if (!FlapLipsAt(*setup.flapWing, bl, setup.dirs, upper, lower)) return false;
+  if (!FlapLipsAt(*setup.flapWing, bl, setup.dirs, prompts, upper, lower)) return false;
   BuildViewTrack(travel, bl, wing, flap, upper, lower, view);
   return true;
 }

@@ -24,7 +24,8 @@ void BuildViewTrack(const FlapTravel& travel, double bl, const TrackSectionResul
                     const FlapSectionAtResult& flap, double upperLip, double lowerLip, FlapTrack& view);
 // The same with the sections and lips read at `bl`; false, the view track
 // left unfinished, when they cannot be had.
-bool ViewTrackAt(const TravelSetup& setup, const FlapTravel& travel, double bl, FlapTrack& view);
+bool ViewTrackAt(const TravelSetup& setup, const FlapPrompts& prompts, const FlapTravel& travel, double bl,
+                 FlapTrack& view);
 
 // Whether a roller lies at a buttline: one rule for loading and storing.
 bool RollerAtBL(const FlapRoller& roller, double bl, double tolerance);

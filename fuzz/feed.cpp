@@ -319,7 +319,8 @@ FeedResult FeedFlap(std::string_view input) {
     // As the designer shows each break: the flap's section at its station.
     for (int i = 0; i < n; ++i) {
       FlapSectionAtResult section;
-      FlapSectionAt(state.FlapWing, state.Breaks[static_cast<size_t>(i)].BL, dirs, Point2{}, section);
+      FlapSectionAt(state.FlapWing, state.Breaks[static_cast<size_t>(i)].BL, dirs, PlatformFlapPrompts(), Point2{},
+                    section);
     }
     return n;
   });
@@ -445,7 +446,7 @@ FeedResult FeedPoints(std::string_view input) {
     double rootSpan = 0;
     for (const int axis : {0, 1, -1}) ReadSkeletonRoot(path, axis, root, rootSpan);
     std::vector<Point3> section;
-    EdgeSection(Wing{}, dirs, path, 0.0, DeflectSectionSize(10), section);
+    EdgeSection(Wing{}, dirs, PlatformWingPrompts(), path, 0.0, DeflectSectionSize(10), section);
     return n > 0 ? n : 0;
   });
 }

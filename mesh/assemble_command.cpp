@@ -176,7 +176,7 @@ void CAssembleDlg::AutoAssembleFromData() {
     if (GetFileName(&path, "Tirel input files (*.in)|*.in||", &ext, 0)) {
       if (fs::NamePart(path).find('.') == std::string::npos) path += ".IN";
       if (!HasPath(path)) PrependDir(path, context_->outputDir());
-      AutoAssemble(*context_, path, settings_->run);
+      AutoAssemble(*context_, PlatformWingPrompts(), path, settings_->run);
     }
   }
   OnCancel();

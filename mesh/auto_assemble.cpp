@@ -129,8 +129,8 @@ struct WingPart {
 
 // The wing patches, held in memory or written to `scratch`/WING; they are
 // added to `files` when the writer reports success.
-void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& parts, WingPart& w,
-                 std::vector<PatchSource>& files) {
+void WingPatches(CommandContext& c, const WingPrompts& prompts, ScratchDir& scratch, const SectionParts& parts,
+                 WingPart& w, std::vector<PatchSource>& files) {
   Records& r = c.records;
   const Wing& wing = c.data.wing;
   const int axis = wing.spanAxis;
@@ -145,7 +145,7 @@ void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& par
     WingBodyRequest q;
     q.perSurface = nc;
     const IntersectionInputs inputs(r);
-    w.meets = WingBodyInt(parts, wing, r, c.dirs, q, &curve, {}) > 0;
+    w.meets = WingBodyInt(parts, wing, r, c.dirs, prompts, q, &curve, {}) > 0;
     // The starboard side of a wing-root run with the same inputs finds the
     // same curve.
     if (w.meets && r.option(OptionSlot::PortOnly) == 0) {
@@ -202,7 +202,7 @@ void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& par
       setup.inboardPoints = &curve;
       setup.outboardPoints = &outboard;
       c.patchSink = &inMemory;
-      written = WRegion(c, setup) == 1;
+      written = WRegion(c, prompts, setup) == 1;
       c.patchSink = nullptr;
     }
   } else {
@@ -227,8 +227,8 @@ void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& par
       RibJob job = RibJobOf(r, stations, c.dirs);
       job.plane = {{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
       job.polygonMesh = true;
-      job.defaultRib = true;
-      job.singleStation = n == 1;
+      job.cut.ownPlane = true;
+      job.cut.singleStation = n == 1;
       job.spacingKind = 0;  // full cosine, as the spanwise spacing
       std::string path;
       SaveTarget target = SaveTargetOf(c);
@@ -244,7 +244,7 @@ void WingPatches(CommandContext& c, ScratchDir& scratch, const SectionParts& par
   // The reference values of the run.
   WingGeomValues values;
   WingGeomSummary summary;
-  if (WingGeometry(wing, r.units, c.dirs, values, &summary) == 1) {
+  if (WingGeometry(wing, r.units, c.dirs, prompts, values, &summary) == 1) {
     w.geometry = true;
     w.cbar = summary.mac;
     const double areaUnits = r.units == UnitSystem::English ? 144.0 : r.units == UnitSystem::Millimetric ? 1e6 : 1.0;
@@ -360,7 +360,8 @@ BodyPanelCounts AutoBodyCounts(double length, const std::array<double, 4>& box) 
   return counts;
 }
 
-int AutoAssemble(CommandContext& c, const std::string& inputPath, const InputFileRun& stored) {
+int AutoAssemble(CommandContext& c, const WingPrompts& prompts, const std::string& inputPath,
+                 const InputFileRun& stored) {
   Records& r = c.records;
   const bool bodies = c.data.BodyCount > 0;
   const bool wing = c.data.wing.breakCount() > 0;
@@ -397,7 +398,7 @@ int AutoAssemble(CommandContext& c, const std::string& inputPath, const InputFil
     std::vector<PatchSource> files;
     WingPart w;
     WakePatchRecord wake;
-    if (wing) WingPatches(c, scratch, parts, w, files);
+    if (wing) WingPatches(c, prompts, scratch, parts, w, files);
     if (bodies) BodyPatches(c, scratch, parts, w, files, wake);
 
     InputFileRun run;

@@ -10,6 +10,7 @@
 
 #include "display/command_context.h"
 #include "mesh/assemble.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -33,6 +34,7 @@ BodyPanelCounts AutoBodyCounts(double length, const std::array<double, 4>& box);
 // replaces the C of G. Shows "No body or wing data" (nothing loaded) or
 // "Created %s from %d patch%s"; the request records are reset on the way
 // out and the temporary files removed. Returns the patch count written.
-int AutoAssemble(CommandContext& context, const std::string& inputPath, const InputFileRun& stored);
+int AutoAssemble(CommandContext& context, const WingPrompts& prompts, const std::string& inputPath,
+                 const InputFileRun& stored);
 
 }  // namespace vx

@@ -34,16 +34,13 @@ double HingeX(const std::vector<Point3>& s, double fraction) {
 }
 
 // The wing's section at a span coordinate in the plane of the rib there.
-int WingSectionAt(const Wing& wing, const DirSettings& dirs, double span, std::vector<Point3>& out) {
-  Records request;
-  request.objectFlags.fill(0);
-  request.outputOptions.fill(0);
-  request.option(RibOption::DefaultRib) = 1;
-  request.c(wing.spanAxis != 0 ? ConstSlot::QueryBl : ConstSlot::QueryWl) = span;
-  RibRequest rq{request.objectFlags, request.outputOptions, request.constants, request.intConstants, false};
+int WingSectionAt(const Wing& wing, const DirSettings& dirs, const WingPrompts& prompts, double span,
+                  std::vector<Point3>& out) {
+  RibCut cut;
+  cut.ownPlane = true;
   PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
   RibPlaneList planes;
-  const int n = RibSecAt(wing, rq, span, plane, planes, out, BreakPointCount, false, dirs);
+  const int n = RibSecAt(wing, cut, span, plane, planes, out, BreakPointCount, false, dirs, prompts);
   if (n > 0) out.resize(static_cast<std::size_t>(n));
   return n;
 }
@@ -91,8 +88,8 @@ bool ResampleSection(std::vector<Point3>& section, int g) {
   return false;
 }
 
-bool EdgeSection(const Wing& wing, const DirSettings& dirs, const std::string& name, double span, int g,
-                 std::vector<Point3>& section) {
+bool EdgeSection(const Wing& wing, const DirSettings& dirs, const WingPrompts& prompts, const std::string& name,
+                 double span, int g, std::vector<Point3>& section) {
   section.clear();
   if (!name.empty()) {
     fs::File f = fs::Open(name, "r");
@@ -101,7 +98,7 @@ bool EdgeSection(const Wing& wing, const DirSettings& dirs, const std::string& n
       return false;
     }
     for (Point3 p; std::fscanf(f.get(), "%lf%lf%lf", &p.x, &p.y, &p.z) == 3;) section.push_back(p);
-  } else if (WingSectionAt(wing, dirs, span, section) <= 0) {
+  } else if (WingSectionAt(wing, dirs, prompts, span, section) <= 0) {
     return false;
   }
   return ResampleSection(section, g);
@@ -153,7 +150,7 @@ int DeflectFlapSections(const DeflectInput& in, std::vector<double>& stations,
       s = in.edge[1];
       fraction = in.hinge[1];
     } else {
-      if (!EdgeSection(in.wing, in.dirs, "", stations[static_cast<std::size_t>(k)], g, s)) return 0;
+      if (!EdgeSection(in.wing, in.dirs, in.prompts, "", stations[static_cast<std::size_t>(k)], g, s)) return 0;
       const double t = (stations[static_cast<std::size_t>(k)] - stations.front()) / (stations.back() - stations.front());
       fraction = in.hinge[0] + (in.hinge[1] - in.hinge[0]) * t;
     }

@@ -15,6 +15,7 @@
 #include "model/points.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -38,6 +39,7 @@ struct DeflectFlapChoices {
 struct DeflectInput {
   const Wing& wing;
   const DirSettings& dirs;
+  const WingPrompts& prompts;    // the wing cut's messages
   std::vector<Point3> edge[2];   // the edge sections, g points each
   double limit[2] = {0.0, 0.0};  // span coordinates of the first and last station
   double hinge[2] = {0.6, 0.6};
@@ -59,8 +61,8 @@ bool ResampleSection(std::vector<Point3>& section, int g);
 // The edge section at a span coordinate (the wing's section there, resampled
 // to g points) or from a point file ("%s not found" when it does not exist).
 // False after a message.
-bool EdgeSection(const Wing& wing, const DirSettings& dirs, const std::string& name, double span, int g,
-                 std::vector<Point3>& section);
+bool EdgeSection(const Wing& wing, const DirSettings& dirs, const WingPrompts& prompts, const std::string& name,
+                 double span, int g, std::vector<Point3>& section);
 
 // The span limits that the edge sections bound: each limit is the span
 // coordinate of its section's first point, moved to the section's extreme

@@ -167,7 +167,8 @@ bool StabilizerEdges(CommandContext& c, DeflectFlapChoices& run) {
   WingBodyRequest request;
   request.perSurface = run.panelsChordwise + 1;
   std::vector<Point3> curve;
-  if (WingBodyInt(PartsOf(c.data), wing, c.records, c.dirs, request, &curve, {}) == 0) return false;
+  if (WingBodyInt(PartsOf(c.data), wing, c.records, c.dirs, PlatformWingPrompts(), request, &curve, {}) == 0)
+    return false;
   if (!WriteEdgeFile(root, curve)) return false;
   run.edgeName[0] = root;
   run.edgeName[1] = tip;
@@ -211,9 +212,10 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
       }
     }
     const int g = DeflectSectionSize(run.panelsChordwise);
-    DeflectInput in{wing, c.dirs, {}, {}, {}, 0.0, {}, run.panelsChordwise, run.panelsSpanwise};
+    const WingPrompts prompts = PlatformWingPrompts();
+    DeflectInput in{wing, c.dirs, prompts, {}, {}, {}, 0.0, {}, run.panelsChordwise, run.panelsSpanwise};
     for (int e = 0; e < 2; ++e)
-      if (!EdgeSection(wing, c.dirs, run.edgeName[e], run.limit[e], g, in.edge[e])) return false;
+      if (!EdgeSection(wing, c.dirs, prompts, run.edgeName[e], run.limit[e], g, in.edge[e])) return false;
     // The stations run between the limits the edge sections reach; the
     // recorded settings keep the typed limits, so that every replay cuts
     // the edges where the first run did.
@@ -245,7 +247,7 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
     if (dc == nullptr) return;
     if (View().refitNeeded) {
       std::vector<Point3> outline, axis;
-      if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs) > 0 &&
+      if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) > 0 &&
           TransformPts(outline, View().viewMatrix) != 0)
         FitViewToPoints(outline);
     }

@@ -99,10 +99,11 @@ void MatchHalves(std::vector<Point3>& a, std::vector<Point3>& b) {
 
 // The wing's section at the station respaced with cosine spacing to n
 // points, its trailing edge closed and its order reversed.
-bool TransitionSection(const Wing& wing, double bl, int n, const DirSettings& dirs, std::vector<Point3>& out) {
+bool TransitionSection(const Wing& wing, double bl, int n, const DirSettings& dirs, const WingPrompts& prompts,
+                       std::vector<Point3>& out) {
   WingBreak rib;
   std::vector<Point3> cut;
-  const int r = RibAt(wing, bl, rib, false, false, dirs, PlatformWingPrompts());
+  const int r = RibAt(wing, bl, rib, false, false, dirs, prompts);
   if (r <= 0) return false;
   if (r == 1) {
     const WingBreak& own = wing.breaks[static_cast<size_t>(NearestBreak(wing, bl))];
@@ -112,7 +113,7 @@ bool TransitionSection(const Wing& wing, double bl, int n, const DirSettings& di
   } else {
     const PlaneSpec plane = wing.spanAxis == 0 ? PlaneSpec{rib.axis, 0, AngleNotGiven, 0}
                                                : PlaneSpec{rib.axis, 90, 0, AngleNotGiven};
-    if (WingSecAt(wing, plane, cut, false, dirs) < BreakPointCount) return false;
+    if (WingSecAt(wing, plane, cut, false, dirs, prompts) < BreakPointCount) return false;
   }
   if (CosRespaceSection(cut, n / 2 + 1, out) != n) return false;
   CloseTrailingEdge(out);
@@ -126,10 +127,10 @@ bool SlottedLipsValid(double upperLip, double lowerLip) {
   return lowerLip >= 0.0 && lowerLip <= 1.0 && upperLip >= 0.0 && upperLip <= 1.0 && upperLip >= lowerLip;
 }
 
-int WingChordSection(const Wing& wing, double bl, const DirSettings& dirs, WingBreak& rib,
+int WingChordSection(const Wing& wing, double bl, const DirSettings& dirs, const WingPrompts& prompts, WingBreak& rib,
                      std::vector<Point2>& points) {
   points.clear();
-  const int r = RibAt(wing, bl, rib, false, false, dirs, PlatformWingPrompts());
+  const int r = RibAt(wing, bl, rib, false, false, dirs, prompts);
   if (r <= 0) return 0;
   std::vector<Point3> cut;
   if (r == 1) {
@@ -140,7 +141,7 @@ int WingChordSection(const Wing& wing, double bl, const DirSettings& dirs, WingB
   } else {
     const PlaneSpec plane = wing.spanAxis == 0 ? PlaneSpec{rib.axis, 0, AngleNotGiven, 0}
                                                : PlaneSpec{rib.axis, 90, 0, AngleNotGiven};
-    if (WingSecAt(wing, plane, cut, false, dirs) < BreakPointCount) return 0;
+    if (WingSecAt(wing, plane, cut, false, dirs, prompts) < BreakPointCount) return 0;
   }
   points.assign(cut.size(), Point2{});
   if (BreakSecTo2D(cut, rib.axis, rib.incidence, rib.cant, points) == 0) return 0;
@@ -192,7 +193,7 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
   std::vector<Point2> flat[2];
   for (int e = 0; e < 2; ++e) {
     std::vector<Point2> section;
-    if (WingChordSection(wing, bl[e], env.dirs, rib[e], section) == 0) return 0;
+    if (WingChordSection(wing, bl[e], env.dirs, env.prompts, rib[e], section) == 0) return 0;
     if (Reabsc(section, flat[e], W + 1, false) != n) return 0;
   }
   const int c = CutCoveSections(flat[0], flat[1], s.upperLip, s.lowerLip);
@@ -274,7 +275,8 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
   }
   std::vector<Point3> section[2];
   for (int e = 0; e < 2; ++e)
-    if (!TransitionSection(wing, station[e], n, env.dirs, section[e])) return static_cast<int>(patches.size());
+    if (!TransitionSection(wing, station[e], n, env.dirs, env.prompts, section[e]))
+      return static_cast<int>(patches.size());
   const int asked[2] = {s.inboardTransition, s.outboardTransition};
   const char* names[2] = {"FLAP COVE INBOARD TRANSITION", "FLAP COVE OUTBOARD TRANSITION"};
   for (int e = 0; e < 2; ++e) {

@@ -11,6 +11,7 @@
 #include "formats/patch_file.h"
 #include "model/points.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -38,11 +39,12 @@ struct SlottedFlapEnv {
   double step = 1.0;      // the station grid the transitions snap to
   int precision = 4;      // decimals of the flap patch's name
   bool replaying = false; // no space warnings on a replay
+  WingPrompts prompts;    // the wing cuts' questions and messages
 };
 
 // The wing's section at a buttline in its own chord plane (x aft, y up),
 // with the rib it was cut at. Returns the point count, 0 on failure.
-int WingChordSection(const Wing& wing, double bl, const DirSettings& dirs, WingBreak& rib,
+int WingChordSection(const Wing& wing, double bl, const DirSettings& dirs, const WingPrompts& prompts, WingBreak& rib,
                      std::vector<Point2>& points);
 // The inverse: chord-plane points set back in space at the rib.
 std::vector<Point3> PlaceChordSection(const std::vector<Point2>& points, const WingBreak& rib);

@@ -214,14 +214,15 @@ void SlottedFlapCommand(CommandContext& c) {
       ShowMessage(StrFormat("Could not get flap data from %s", fs::UpperName(path).c_str()));
       return false;
     }
-    SlottedFlapEnv env{c.dirs, r.c(ConstSlot::Step), r.precision, c.list.replaying != 0};
+    SlottedFlapEnv env{c.dirs, r.c(ConstSlot::Step), r.precision, c.list.replaying != 0, PlatformWingPrompts()};
     WaitCursor wait;
     return SlottedFlapPatches(c.data.wing, flap, run, env, patches) > 0;
   };
   cmd.draw = [&] {
     if (View().refitNeeded) {
       std::vector<Point3> outline, axis;
-      if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs) > 0 &&
+      if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) >
+              0 &&
           TransformPts(outline, View().viewMatrix) != 0)
         FitViewToPoints(outline);
     }

@@ -115,19 +115,16 @@ void MatchedFractions(const std::vector<Point3>& boundary, std::vector<double>& 
   if (2 * (le + 1) != n + 1) second = SurfaceFractions(boundary, le, n - 1);
 }
 
-int WingSectionAtSpan(const Wing& wing, const DirSettings& dirs, double station, std::vector<Point3>& out) {
+int WingSectionAtSpan(const Wing& wing, const DirSettings& dirs, const WingPrompts& prompts, double station,
+                      std::vector<Point3>& out) {
   // A request of its own: the rib's own plane (a break's or a curved rib's
   // own points) turned streamwise, the cut placed at the station.
-  Records request;
-  request.objectFlags.fill(0);
-  request.outputOptions.fill(0);
-  request.option(RibOption::DefaultRib) = 1;
-  request.option(OptionSlot::MeshDisplay) = 1;
-  request.c(wing.spanAxis != 0 ? ConstSlot::QueryBl : ConstSlot::QueryWl) = station;
-  RibRequest rq{request.objectFlags, request.outputOptions, request.constants, request.intConstants, false};
+  RibCut cut;
+  cut.ownPlane = true;
+  cut.streamwise = true;
   PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
   RibPlaneList planes;
-  const int got = RibSecAt(wing, rq, station, plane, planes, out, BreakPointCount, false, dirs);
+  const int got = RibSecAt(wing, cut, station, plane, planes, out, BreakPointCount, false, dirs, prompts);
   if (got < 3) {
     out.clear();
     return 0;
@@ -136,7 +133,8 @@ int WingSectionAtSpan(const Wing& wing, const DirSettings& dirs, double station,
   return got;
 }
 
-bool StationBoundary(const Wing& wing, const DirSettings& dirs, double station, std::vector<Point3>& out) {
+bool StationBoundary(const Wing& wing, const DirSettings& dirs, const WingPrompts& prompts, double station,
+                     std::vector<Point3>& out) {
   out.clear();
   if (wing.breakCount() < 1) return false;
   const WingBreak& last = wing.breaks.back();
@@ -147,7 +145,7 @@ bool StationBoundary(const Wing& wing, const DirSettings& dirs, double station, 
     out.assign(last.points.begin(), last.points.end());
     return !out.empty();
   }
-  return WingSectionAtSpan(wing, dirs, station, out) > 0;
+  return WingSectionAtSpan(wing, dirs, prompts, station, out) > 0;
 }
 
 namespace {
@@ -200,8 +198,8 @@ void KeepStarboardSurface(Patch& patch, int spanAxis) {
 
 }  // namespace
 
-int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const WingRegionSetup& setup,
-                    Patch& patch, Patch* band) {
+int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const WingPrompts& prompts,
+                    const WingRegionSetup& setup, Patch& patch, Patch* band) {
   patch.sections.clear();
   if (band != nullptr) band->sections.clear();
   if (setup.inboardName.empty() || setup.outboardName.empty()) {
@@ -281,7 +279,7 @@ int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const W
   const std::size_t points = (matchIn ? inboard : outboard).size();
   auto wingSection = [&](double station, std::vector<Point3>& section) {
     std::vector<Point3> own;
-    if (WingSectionAtSpan(wing, dirs, station, own) == 0) return false;  // the station is left out
+    if (WingSectionAtSpan(wing, dirs, prompts, station, own) == 0) return false;  // the station is left out
     section = Resampled(own, own[own.size() / 2].x, first, second);
     return section.size() == points;
   };
@@ -382,7 +380,7 @@ bool WritePointFile(const std::string& path, const std::vector<Point3>& points) 
 
 // The wing/body intersection with `perSurface` points a surface, in the
 // order it runs (not reversed).
-bool RootCurve(CommandContext& c, int perSurface, std::vector<Point3>& curve) {
+bool RootCurve(CommandContext& c, const WingPrompts& prompts, int perSurface, std::vector<Point3>& curve) {
   Records& r = c.records;
   const int screen = r.request(RequestSlot::Screen), save = r.request(RequestSlot::Save);
   const int dxf = r.option(OptionSlot::Dxf), reversed = r.option(WingBodyOption::Reversed);
@@ -394,7 +392,7 @@ bool RootCurve(CommandContext& c, int perSurface, std::vector<Point3>& curve) {
   r.option(WingBodyOption::Reversed) = 0;
   WingBodyRequest request;
   request.perSurface = perSurface;
-  const int got = WingBodyInt(PartsOf(c.data), c.data.wing, r, c.dirs, request, &curve, {});
+  const int got = WingBodyInt(PartsOf(c.data), c.data.wing, r, c.dirs, prompts, request, &curve, {});
   r.request(RequestSlot::Screen) = screen;
   r.request(RequestSlot::Save) = save;
   r.option(OptionSlot::Dxf) = dxf;
@@ -412,7 +410,7 @@ struct TempFiles {
 
 }  // namespace
 
-int WRegion(CommandContext& c, const WingRegionSetup& setup) {
+int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup& setup) {
   Records& r = c.records;
   const Wing& wing = c.data.wing;
   // A caller that takes the patches in memory gets them whatever the Save
@@ -438,8 +436,8 @@ int WRegion(CommandContext& c, const WingRegionSetup& setup) {
     const std::string tip = run.outputDir + "tip.tmp", root = run.outputDir + "root.tmp";
     temp.paths = {tip, root};
     std::vector<Point3> section, curve;
-    if (!StationBoundary(wing, c.dirs, run.station, section) || !WritePointFile(tip, section)) return 0;
-    if (!RootCurve(c, run.panelsChordwise + 1, curve) || !WritePointFile(root, curve)) return 0;
+    if (!StationBoundary(wing, c.dirs, prompts, run.station, section) || !WritePointFile(tip, section)) return 0;
+    if (!RootCurve(c, prompts, run.panelsChordwise + 1, curve) || !WritePointFile(root, curve)) return 0;
     run.inboardName = root;
     run.outboardName = tip;
     run.inboardPoints = run.outboardPoints = nullptr;
@@ -458,7 +456,7 @@ int WRegion(CommandContext& c, const WingRegionSetup& setup) {
   }
 
   Patch patch, band;
-  const int stationCount = WingRegionPatch(wing, r, c.dirs, run, patch, &band);
+  const int stationCount = WingRegionPatch(wing, r, c.dirs, prompts, run, patch, &band);
   if (stationCount == 0) return 0;
   const bool labelled = saving && !c.label.empty();
   patch.name = labelled ? c.label : "WING PANEL";
@@ -493,7 +491,7 @@ int WRegion(CommandContext& c, const WingRegionSetup& setup) {
     const std::string root = run.outputDir + "root.tmp";
     temp.paths.push_back(root);
     std::vector<Point3> curve;
-    if (RootCurve(c, 30, curve)) WritePointFile(root, curve);
+    if (RootCurve(c, prompts, 30, curve)) WritePointFile(root, curve);
     SkeletonRequest rq;
     rq.rootFile = root;
     rq.panelsSpanwise = run.panelsSpanwise;

@@ -17,6 +17,7 @@
 #include "model/points.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -75,19 +76,21 @@ void MatchedFractions(const std::vector<Point3>& boundary, std::vector<double>& 
 // Match both the adjusted end's station is left out of `patch` and `band`
 // (when given) joins that end's boundary to the patch's new end section.
 // Returns the station count (at least 2), or 0 after a message.
-int WingRegionPatch(const Wing& wing, Records& records, const DirSettings& dirs, const WingRegionSetup& setup,
-                    Patch& patch, Patch* band = nullptr);
+int WingRegionPatch(const Wing& wing, Records& records, const DirSettings& dirs, const WingPrompts& prompts,
+                    const WingRegionSetup& setup, Patch& patch, Patch* band = nullptr);
 
 // The outboard boundary of Use station: the last break's own section when
 // the station lies at or beyond that break along the span, else the wing's
 // section cut at the station. False when no section can be made there.
-bool StationBoundary(const Wing& wing, const DirSettings& dirs, double station, std::vector<Point3>& out);
+bool StationBoundary(const Wing& wing, const DirSettings& dirs, const WingPrompts& prompts, double station,
+                     std::vector<Point3>& out);
 
 // The wing's section at a span station with its 59 points: a break's own
 // points at a break, a curved rib's own points in a curved panel, else the
 // planar cut of the panel in the rib's plane. Returns the count, 0 when no
 // section can be made there.
-int WingSectionAtSpan(const Wing& wing, const DirSettings& dirs, double station, std::vector<Point3>& out);
+int WingSectionAtSpan(const Wing& wing, const DirSettings& dirs, const WingPrompts& prompts, double station,
+                      std::vector<Point3>& out);
 
 // The patches into a Save output stream: patch records of `form` (wing
 // patches, IREV 0) or DXF polygon meshes (`dxf`; `appending` continues the
@@ -109,6 +112,6 @@ void WriteBareSection(std::FILE* f, const std::vector<Point3>& points, int stati
 // the patches go there as read back (AsReadBack), whatever the form, and
 // nothing is drawn or written. Returns 1 when the mesh was built, else 0
 // after its message.
-int WRegion(CommandContext& context, const WingRegionSetup& setup);
+int WRegion(CommandContext& context, const WingPrompts& prompts, const WingRegionSetup& setup);
 
 }  // namespace vx

@@ -385,14 +385,14 @@ void WingRegionCommand(CommandContext& context) {
   // one leaves the records as they were and is never replayed.
   cmd.recorded = false;
   cmd.draw = [&] {
-    if (WRegion(context, run) != 1) return;
+    if (WRegion(context, PlatformWingPrompts(), run) != 1) return;
     StoreWingRegion(r, run);
     if (RecordObject(context.list, WingRegionCommandId, FamilyWing, r, {}))
       context.list.objects[static_cast<std::size_t>(context.list.count - 1)].settings = SettingsOf(run);
     ForgetStationEdges(r, run);
   };
   cmd.save = [&] {
-    if (WRegion(context, run) != 1) return;
+    if (WRegion(context, PlatformWingPrompts(), run) != 1) return;
     StoreWingRegion(r, run);
     ForgetStationEdges(r, run);
   };

@@ -233,7 +233,7 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
     for (Rib& rib : ribs) {
       if (rib.index == 0 && ribs.size() >= 2 && View().refitNeeded) {
         std::vector<Point3> outline, axis;
-        if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs) > 0 &&
+        if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) > 0 &&
             TransformPts(outline, View().viewMatrix) != 0)
           FitViewToPoints(outline);
       }

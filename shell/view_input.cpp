@@ -303,7 +303,7 @@ bool ViewInput::WingThird(double x, double y, int view, bool xNeg, bool yNeg, do
     section.assign(rib.points.begin(), rib.points.end());
   } else {
     const PlaneSpec cut{rib.axis, rib.ribAngles[0], rib.ribAngles[1], rib.ribAngles[2]};
-    if (WingSecAt(wing, cut, section, false, *host_.dirs) <= 0) return false;
+    if (WingSecAt(wing, cut, section, false, *host_.dirs, PlatformWingPrompts()) <= 0) return false;
   }
   const int n = static_cast<int>(section.size());
   if (n < 3) return false;

@@ -43,8 +43,8 @@ struct Crossing {
 class Search {
  public:
   Search(const Wing& wing, double t, const std::vector<Point2>& line, const SectionParts& parts, Records& r,
-         const DirSettings& dirs)
-      : wing_(wing), t_(t), line_(line), parts_(parts), r_(r), dirs_(dirs) {}
+         const DirSettings& dirs, const WingPrompts& prompts)
+      : wing_(wing), t_(t), line_(line), parts_(parts), r_(r), dirs_(dirs), prompts_(prompts) {}
 
   Crossing At(double x) {
     Crossing c;
@@ -62,7 +62,7 @@ class Search {
     std::array<Point2, 4> found{};
     if (PolyIntersect(half, line_, r_.c(ConstSlot::Tolerance), found) < 1) return c;
     const Point2 cross = found[0];
-    const double xf = FractionFS(wing_, t_, wing_.spanAxis != 0 ? cross.y : cross.x, dirs_);
+    const double xf = FractionFS(wing_, t_, wing_.spanAxis != 0 ? cross.y : cross.x, dirs_, prompts_);
     if (xf == NoVal) return c;
     c.crossed = true;
     c.diff = xf - x;
@@ -77,12 +77,14 @@ class Search {
   const SectionParts& parts_;
   Records& r_;
   const DirSettings& dirs_;
+  const WingPrompts& prompts_;
 };
 
 }  // namespace
 
-int RibWithSection(const Wing& wing, double station, WingBreak& rib, const DirSettings& dirs) {
-  const int made = RibAt(wing, station, rib, false, false, dirs, PlatformWingPrompts());
+int RibWithSection(const Wing& wing, double station, WingBreak& rib, const DirSettings& dirs,
+                   const WingPrompts& prompts) {
+  const int made = RibAt(wing, station, rib, false, false, dirs, prompts);
   if (made != 2) return made;
   // A rib between two plain breaks lies on the ruled surface between their
   // section points.
@@ -98,15 +100,15 @@ int RibWithSection(const Wing& wing, double station, WingBreak& rib, const DirSe
   return made;
 }
 
-double FractionFS(const Wing& wing, double t, double station, const DirSettings& dirs) {
+double FractionFS(const Wing& wing, double t, double station, const DirSettings& dirs, const WingPrompts& prompts) {
   WingBreak rib;
-  if (RibAt(wing, station, rib, false, true, dirs, PlatformWingPrompts()) <= 0) return NoVal;
+  if (RibAt(wing, station, rib, false, true, dirs, prompts) <= 0) return NoVal;
   return rib.leadingEdge.x + Fraction(t) * (rib.trailingEdge.x - rib.leadingEdge.x);
 }
 
 FractionLines::FractionLines(const Wing& wing, double s0, double s1, const SectionParts& parts, Records& records,
-                             const DirSettings& dirs)
-    : wing_(wing), s0_(s0), s1_(s1), parts_(parts), r_(records), dirs_(dirs) {}
+                             const DirSettings& dirs, const WingPrompts& prompts)
+    : wing_(wing), s0_(s0), s1_(s1), parts_(parts), r_(records), dirs_(dirs), prompts_(prompts) {}
 
 FractionOutcome FractionLines::Sample() {
   const double span = std::fabs(s1_ - s0_);
@@ -119,7 +121,7 @@ FractionOutcome FractionLines::Sample() {
   for (int i = 0; i < m; ++i) {
     const double s = i == m - 1 ? s0_ : s1_ + i * ds;
     WingBreak rib;
-    const int made = RibWithSection(wing_, s, rib, dirs_);
+    const int made = RibWithSection(wing_, s, rib, dirs_, prompts_);
     if (made < 0) return FractionOutcome::NotFound;
     if (made == 0) continue;  // only a warning: no point of the line here
     ribs_.push_back(std::move(rib));
@@ -128,8 +130,8 @@ FractionOutcome FractionLines::Sample() {
 }
 
 FractionOutcome FractionLines::Line(double t, Point3& out) {
-  double xa = FractionFS(wing_, t, s0_, dirs_);
-  double xb = FractionFS(wing_, t, s1_, dirs_);
+  double xa = FractionFS(wing_, t, s0_, dirs_, prompts_);
+  double xb = FractionFS(wing_, t, s1_, dirs_, prompts_);
   if (xa == NoVal || xb == NoVal) return FractionOutcome::NotFound;
 
   if (!sampled_) {
@@ -154,7 +156,7 @@ FractionOutcome FractionLines::Line(double t, Point3& out) {
   if (line.size() < 2) return FractionOutcome::NotFound;
 
   const double tol = r_.c(ConstSlot::Tolerance);
-  Search search(wing_, t, line, parts_, r_, dirs_);
+  Search search(wing_, t, line, parts_, r_, dirs_, prompts_);
   // Both ends must cross; an end that does not moves toward the other by a
   // tenth of their distance, at most ten tries in all.
   Crossing ca, cb;
@@ -204,8 +206,8 @@ FractionOutcome FractionLines::Line(double t, Point3& out) {
 }
 
 FractionOutcome ConstFractionLine(const Wing& wing, double t, double s0, double s1, const SectionParts& parts,
-                                  Records& r, const DirSettings& dirs, Point3& out) {
-  return FractionLines(wing, s0, s1, parts, r, dirs).Line(t, out);
+                                  Records& r, const DirSettings& dirs, const WingPrompts& prompts, Point3& out) {
+  return FractionLines(wing, s0, s1, parts, r, dirs, prompts).Line(t, out);
 }
 
 }  // namespace vx

@@ -14,16 +14,18 @@
 #include "model/points.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
 // The FS of chord parameter t on the rib at the span station (planform
 // only); NoVal when no rib can be made there.
-double FractionFS(const Wing& wing, double t, double station, const DirSettings& dirs);
+double FractionFS(const Wing& wing, double t, double station, const DirSettings& dirs, const WingPrompts& prompts);
 
 // RibAt with the rib's 59 section points also where it lies between two
 // plain breaks (on the ruled surface between their points).
-int RibWithSection(const Wing& wing, double station, WingBreak& rib, const DirSettings& dirs);
+int RibWithSection(const Wing& wing, double station, WingBreak& rib, const DirSettings& dirs,
+                   const WingPrompts& prompts);
 
 enum class FractionOutcome { Found, NotFound, TooCoarse };
 
@@ -38,7 +40,7 @@ enum class FractionOutcome { Found, NotFound, TooCoarse };
 // search finds no crossing. A span station whose rib comes back with only a
 // warning is left out of the line.
 FractionOutcome ConstFractionLine(const Wing& wing, double t, double s0, double s1, const SectionParts& parts,
-                                  Records& records, const DirSettings& dirs, Point3& out);
+                                  Records& records, const DirSettings& dirs, const WingPrompts& prompts, Point3& out);
 
 // The constant-fraction lines of one span range, s1 to s0, as
 // ConstFractionLine gives them. The ribs the lines are sampled on are the
@@ -47,7 +49,7 @@ FractionOutcome ConstFractionLine(const Wing& wing, double t, double s0, double 
 class FractionLines {
  public:
   FractionLines(const Wing& wing, double s0, double s1, const SectionParts& parts, Records& records,
-                const DirSettings& dirs);
+                const DirSettings& dirs, const WingPrompts& prompts);
   FractionOutcome Line(double t, Point3& out);
 
  private:
@@ -58,6 +60,7 @@ class FractionLines {
   const SectionParts& parts_;
   Records& r_;
   const DirSettings& dirs_;
+  const WingPrompts& prompts_;
   bool sampled_ = false;
   FractionOutcome sampling_ = FractionOutcome::NotFound;
   std::vector<WingBreak> ribs_;

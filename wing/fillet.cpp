@@ -81,7 +81,7 @@ bool DirectionPoint(const WingBreak& rib, int i, int m, double f, Point3& q) {
 
 // The chordwise tangent of the wing surface at W (ChordwiseTangent).
 bool ChordwiseTangent(const Wing& wing, int k, const Point3& w, const Point3& q, int i, int m, bool first,
-                      const DirSettings& dirs, Point3& t) {
+                      const DirSettings& dirs, const WingPrompts& prompts, Point3& t) {
   const WingBreak& brk = wing.breaks[static_cast<size_t>(k)];
   PlaneSpec plane;
   plane.origin = w;
@@ -95,7 +95,7 @@ bool ChordwiseTangent(const Wing& wing, int k, const Point3& w, const Point3& q,
     plane.aboutZ = w.x == q.x ? 0.0 : std::atan((w.x - q.x) / (q.y - w.y)) * Deg;
   }
   std::vector<Point3> sec;
-  if (WingSecAt(wing, plane, sec, false, dirs) < 5) return false;
+  if (WingSecAt(wing, plane, sec, false, dirs, prompts) < 5) return false;
   const double h = wing.breaks[static_cast<size_t>(k + 1)].chord / 10000;
   std::array<Point3, 2> pts{};
   int sides[2] = {first ? 0 : 1, first ? 0 : 1};
@@ -221,8 +221,9 @@ void DefaultFilletLines(Body& body) {
   }
 }
 
-int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSettings& dirs, const std::string& wrfPath,
-                   std::vector<std::vector<Point3>>& sections, std::vector<FilletFrame>* frames) {
+int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSettings& dirs, const WingPrompts& prompts,
+                   const std::string& wrfPath, std::vector<std::vector<Point3>>& sections,
+                   std::vector<FilletFrame>* frames) {
   sections.clear();
   if (frames) frames->clear();
   if (data.BodyCount > MaxPartsWithFillet) {
@@ -240,7 +241,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
   std::vector<Point3> root;
   WingBodyRequest request;
   request.perSurface = n;
-  const int m = WingBodyInt(parts, wing, r, dirs, request, &root, {});
+  const int m = WingBodyInt(parts, wing, r, dirs, prompts, request, &root, {});
   if (m <= 0) return 0;
   for (int i = 0; i < m; ++i)
     if (IsBreakMarker(root[static_cast<size_t>(i)])) {
@@ -264,7 +265,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
     const double span = SpanCoordinate(ri, wing.spanAxis);
     const int k = FindPanel(wing, span);
     WingBreak rib;
-    if (RibAt(wing, span, rib, false, true, dirs, PlatformWingPrompts()) <= 0 || rib.chord == 0) continue;
+    if (RibAt(wing, span, rib, false, true, dirs, prompts) <= 0 || rib.chord == 0) continue;
     double f = (ri.x - rib.leadingEdge.x) / rib.chord;
     if (f < tol) f = 0;
     if (f > 1 - tol) f = 1;
@@ -278,7 +279,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
     const WingBreak* dirRib = &wing.breaks[static_cast<size_t>(k + 1)];
     if (inner.curved) {
       const double s = wing.spanAxis == -1 ? span - w : span + w;
-      if (RibWithSection(wing, s, moved, dirs) <= 0) continue;
+      if (RibWithSection(wing, s, moved, dirs, prompts) <= 0) continue;
       dirRib = &moved;
     }
     Point3 q;
@@ -287,7 +288,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
     double len = 0;
     const Point3 wp = UnitVec3(ri, q, unit, len) ? Add(ri, Scale(unit, w)) : ri;
     Point3 t;
-    if (!ChordwiseTangent(wing, k, wp, q, i, m, first, dirs, t)) continue;
+    if (!ChordwiseTangent(wing, k, wp, q, i, m, first, dirs, prompts, t)) continue;
     Point3 b, bPrev;
     if (!BodyTangency(parts, whole, ri, wp, t, v, w, first, tol, selector, b, bPrev)) {
       if (!run.warned) {

@@ -15,6 +15,7 @@
 #include "model/dataset.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -37,7 +38,7 @@ struct FilletFrame {
 // curve meets no body. Cancel on a failure question stops the construction:
 // the sections made so far are kept and counted.
 int FilletSections(DataSet& data, const Wing& wing, Records& records, const DirSettings& dirs,
-                   const std::string& wrfPath, std::vector<std::vector<Point3>>& sections,
+                   const WingPrompts& prompts, const std::string& wrfPath, std::vector<std::vector<Point3>>& sections,
                    std::vector<FilletFrame>* frames = nullptr);
 
 // A tangency line of the sections: the wing end (first point) or, with

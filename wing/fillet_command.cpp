@@ -325,7 +325,8 @@ void WingRootFilletCommand(CommandContext& c, const FilletLineEditor& editLines)
   cmd.compute = [&] {
     r.ic(IntSlot::FilletPoints) = s.points;
     WaitCursor wait;
-    return FilletSections(c.data, c.data.wing, r, c.dirs, s.name, sections) > 0 && !sections.empty();
+    return FilletSections(c.data, c.data.wing, r, c.dirs, PlatformWingPrompts(), s.name, sections) > 0 &&
+           !sections.empty();
   };
   cmd.draw = [&] { Draw(c, sections); };
   cmd.save = [&] {

@@ -70,6 +70,8 @@ struct RibRun {
   const RibJob& job;
   const RibHooks& hooks;
   RibResult& result;
+  // The wing cut's questions and messages go through the run's hooks.
+  WingPrompts prompts{hooks.confirm, hooks.say};
 };
 
 // Lays a 3D rib flat as the options ask; false when it cannot be.
@@ -118,7 +120,8 @@ int BuildRib(RibRun& run, double station, Rib& rib) {
   const bool vertical = Vertical(wing);
   run.result.cut = true;
   run.result.station = station;
-  const RibCut rq{j.keepPlanes, j.breakRib, j.defaultRib, j.streamwise, j.singleStation, j.replaying};
+  RibCut rq = j.cut;
+  rq.replaying = j.replaying;
   const bool filed = j.spacingKind == FiledSpacing;
   int maxPoints = BreakPointCount;
   if (filed) {
@@ -133,7 +136,8 @@ int BuildRib(RibRun& run, double station, Rib& rib) {
   // The cut may take a break's or the panel's plane; the request's plane
   // stays for laying the rib flat.
   PlaneSpec cut = j.plane;
-  const int got = RibSecAt(wing, rq, station, cut, run.result.planes, rib.points, maxPoints, filed, j.dirs);
+  const int got =
+      RibSecAt(wing, rq, station, cut, run.result.planes, rib.points, maxPoints, filed, j.dirs, run.prompts);
   if (got <= 0) return got;
   rib.points.resize(static_cast<std::size_t>(got));
   std::vector<Point3>& p = rib.points;
@@ -216,11 +220,7 @@ RibJob RibJobOf(const Records& r, std::vector<double> stations, const DirSetting
   j.mesh = r.option(OptionSlot::MeshDisplay) != 0;
   j.ccc = r.c(ConstSlot::Ccc);
   j.surfaceOffset = r.c(ConstSlot::SurfaceOffset);
-  j.breakRib = r.option(RibOption::BreakRib) != 0;
-  j.defaultRib = r.option(RibOption::DefaultRib) != 0;
-  j.streamwise = r.option(OptionSlot::MeshDisplay) != 0;
-  j.keepPlanes = r.objectFlags[FlagSlot::KeepRibPlanes] != 0;
-  j.singleStation = r.ic(IntSlot::WingStations) == 1;
+  j.cut = RibCutOf(r);
   j.reverse = r.option(RibOption::Reverse) != 0;
   j.descending = r.option(RibOption::Descending) != 0;
   j.skeleton = r.option(OptionSlot::Skeleton) != 0;

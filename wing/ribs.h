@@ -90,8 +90,9 @@ struct RibJob {
   double surfaceOffset = 0.0;    // outward offset of a flat rib
 
   // How the rib is cut: at the nearest break, in the rib's own plane (turned
-  // streamwise), keeping the cut planes, one station.
-  bool breakRib = false, defaultRib = false, streamwise = false, keepPlanes = false, singleStation = false;
+  // streamwise), keeping the cut planes, one station (`replaying` above
+  // applies).
+  RibCut cut;
   // Point order and which ribs.
   bool reverse = false, descending = false, skeleton = false;
   // Flat ribs.

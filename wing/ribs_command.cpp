@@ -238,7 +238,8 @@ void DrawRibs(CommandContext& c, std::vector<Rib>& ribs) {
     }
     if (rib.index == 0 && ribs.size() >= 2 && View().refitNeeded) {
       std::vector<Point3> outline, axis;
-      if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs) > 0 &&
+      if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) >
+              0 &&
           TransformPts(outline, View().viewMatrix) != 0)
         FitViewToPoints(outline);
     }

@@ -8,9 +8,9 @@
 namespace vx {
 
 int SpanSections(const Wing& wing, const Records& r, const PlaneSpec& plane, const DirSettings& dirs,
-                 SparSection& section) {
+                 const WingPrompts& prompts, SparSection& section) {
   section = {};
-  const int n = SpanwiseSection(wing, r.constants, plane, section.outline, dirs);
+  const int n = SpanwiseSection(wing, r.constants, plane, section.outline, dirs, prompts);
   if (n <= 0) {
     section.outline.clear();
     return 0;

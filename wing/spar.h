@@ -9,6 +9,7 @@
 #include "model/points.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -29,6 +30,6 @@ struct SparSection {
 // the plane of the view. Returns the point count (0: the plane misses the
 // wing or the range is empty).
 int SpanSections(const Wing& wing, const Records& records, const PlaneSpec& plane, const DirSettings& dirs,
-                 SparSection& section);
+                 const WingPrompts& prompts, SparSection& section);
 
 }  // namespace vx

@@ -204,7 +204,7 @@ void SparCommand(CommandContext& c) {
     r.c(ConstSlot::Increment) = v[8];
   };
   cmd.compute = [&] {
-    SpanSections(c.data.wing, r, plane, c.dirs, section);
+    SpanSections(c.data.wing, r, plane, c.dirs, PlatformWingPrompts(), section);
     if (r.objectFlags[SparAreaFlag]) {
       if (section.flat.size() > 1)
         ShowMessage(StrFormat("Area: %.2f", OutlineArea(std::span<const Point2>(section.flat.data(), section.flat.size() - 1))));

@@ -105,7 +105,7 @@ double SectionFuelArea(std::span<const Point3> points, double fore, double aft, 
 }
 
 bool ComputeTanks(const Wing& wing, TankSet& tanks, const FuelSurface& fuel, double increment, const Point3& cg,
-                  const DirSettings& dirs, TankResult& result) {
+                  const DirSettings& dirs, const WingPrompts& prompts, TankResult& result) {
   result = {};
   if (!(increment > 0.0) || wing.breakCount() < 2) return false;
   tanks.count = ClampBayCount(tanks.count);
@@ -143,14 +143,14 @@ bool ComputeTanks(const Wing& wing, TankSet& tanks, const FuelSurface& fuel, dou
         const int panel = FindPanel(wing, mid);
         WingBreak rib;
         bool haveSection = false;
-        if (RibAt(wing, mid, rib, false, true, dirs, PlatformWingPrompts()) > 0) {
+        if (RibAt(wing, mid, rib, false, true, dirs, prompts) > 0) {
           const WingBreak& inner = wing.breaks[static_cast<std::size_t>(panel)];
           if (inner.curved) {
             section.assign(inner.points.begin(), inner.points.end());
             haveSection = true;
           } else {
-            haveSection = WingSecAt(wing, PlaneSpec{rib.axis, 0.0, AngleNotGiven, 0.0}, section, false, dirs) ==
-                          BreakPointCount;
+            haveSection = WingSecAt(wing, PlaneSpec{rib.axis, 0.0, AngleNotGiven, 0.0}, section, false, dirs,
+                                    prompts) == BreakPointCount;
           }
         }
         if (haveSection) {

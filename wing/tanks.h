@@ -14,6 +14,7 @@
 #include "geometry/seclist.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -56,7 +57,7 @@ struct TankResult {
 // moment of inertia is taken about the cg's (BL, WL). False (nothing
 // computed) when the increment is not above 0.
 bool ComputeTanks(const Wing& wing, TankSet& tanks, const FuelSurface& fuel, double increment, const Point3& cg,
-                  const DirSettings& dirs, TankResult& result);
+                  const DirSettings& dirs, const WingPrompts& prompts, TankResult& result);
 
 // The lines of the result list in the units.
 std::vector<std::string> TankResultLines(const TankSet& tanks, const TankResult& result, UnitSystem units);

@@ -522,8 +522,8 @@ void TanksCommand(CommandContext& context) {
   }
 
   for (;;) {
-    if (!ComputeTanks(wing, tanks, run.fuel, context.records.c(ConstSlot::Increment),
-                      context.records.centerOfGravity, context.dirs, run.result)) {
+    if (!ComputeTanks(wing, tanks, run.fuel, context.records.c(ConstSlot::Increment), context.records.centerOfGravity,
+                      context.dirs, PlatformWingPrompts(), run.result)) {
       ShowMessage("The Increment must be above 0");
       context.ResetRequest();
       return;

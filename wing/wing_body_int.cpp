@@ -133,7 +133,8 @@ std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double h, con
 }
 
 int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& r, const DirSettings& dirs,
-                const WingBodyRequest& request, std::vector<Point3>* out, IntersectionTarget target) {
+                const WingPrompts& prompts, const WingBodyRequest& request, std::vector<Point3>* out,
+                IntersectionTarget target) {
   const int nb = wing.breakCount();
   if (nb < 2 || parts.count() < 1) return 0;
   // 1. Extents over the body's station range.
@@ -205,7 +206,7 @@ int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& r, const D
                                            : box[BoxMaxBL] + d;
     N = 2 * n - 1;
     curve.assign(static_cast<size_t>(N), BreakMarker());
-    FractionLines lines(wing, s0, s1, parts, r, dirs);
+    FractionLines lines(wing, s0, s1, parts, r, dirs, prompts);
     for (int i = 0; i < N; ++i) {
       const double t = i < n ? c[static_cast<size_t>(n - 1 - i)] : 1.0 + c[static_cast<size_t>(i - n + 1)];
       Point3 p;

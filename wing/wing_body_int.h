@@ -17,6 +17,7 @@
 #include "model/keep_list.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -45,7 +46,8 @@ struct WingBodyRequest {
 // from %s", "Single FS %.*f is outside the wing root" or a too coarse
 // constant-fraction line.
 int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& records, const DirSettings& dirs,
-                const WingBodyRequest& request, std::vector<Point3>* out, IntersectionTarget target);
+                const WingPrompts& prompts, const WingBodyRequest& request, std::vector<Point3>* out,
+                IntersectionTarget target);
 
 // The curve re-spaced at whole multiples of `step` in FS: the first
 // surface (points up to the first with the smallest FS) at its own

@@ -212,7 +212,7 @@ void Run(CommandContext& c, IntersectionTarget target) {
   if (s.spacing == MatchLine) request.stationFile = s.matchLine;
   const double step = r.c(ConstSlot::Step);
   r.c(ConstSlot::Step) = s.fixedStep;
-  WingBodyInt(PartsOf(c.data), *wing, r, c.dirs, request, nullptr, target);
+  WingBodyInt(PartsOf(c.data), *wing, r, c.dirs, PlatformWingPrompts(), request, nullptr, target);
   r.c(ConstSlot::Step) = step;
 }
 

@@ -33,9 +33,10 @@ double EllipticChord(double y, double b, double S) {
 }
 
 struct Geometry {
-  Geometry(const Wing& w, const DirSettings& d) : wing(w), dirs(d) {}
+  Geometry(const Wing& w, const DirSettings& d, const WingPrompts& p) : wing(w), dirs(d), prompts(p) {}
   const Wing& wing;
   const DirSettings& dirs;
+  const WingPrompts& prompts;
   bool vertical = false;
   long stations = 0;
   std::vector<double> c, x, s;  // planform chord, leading-edge FS, span coordinate
@@ -59,7 +60,7 @@ struct Geometry {
     if (Stopped()) return false;
     if (Curved(panel)) {
       WingBreak rib;
-      if (RibAt(wing, station, rib, false, true, dirs, PlatformWingPrompts()) <= 0) return false;
+      if (RibAt(wing, station, rib, false, true, dirs, prompts) <= 0) return false;
       chord = rib.chord;
       le = rib.leadingEdge.x;
       return true;
@@ -102,12 +103,12 @@ double LengthDivisor(UnitSystem units) {
 
 double IntegrationStep(UnitSystem units) { return units == UnitSystem::English ? 1.0 : 0.025; }
 
-int WingGeometry(const Wing& wing, UnitSystem units, const DirSettings& dirs, WingGeomValues& result,
-                 WingGeomSummary* summary) {
+int WingGeometry(const Wing& wing, UnitSystem units, const DirSettings& dirs, const WingPrompts& prompts,
+                 WingGeomValues& result, WingGeomSummary* summary) {
   const int n = std::min(wing.breakCount(), MaxGeometryBreaks);
   if (n < 1) return 0;
   BusyScope busy;
-  Geometry g(wing, dirs);
+  Geometry g(wing, dirs, prompts);
   g.vertical = wing.spanAxis != 0;
   for (int k = 0; k < n; ++k) {
     const WingBreak& b = wing.breaks[static_cast<size_t>(k)];

@@ -14,6 +14,7 @@
 #include "formats/dirs.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -59,7 +60,7 @@ double IntegrationStep(UnitSystem units);
 // Ribs inside curved panels are built with RibAt (section files are not
 // read). Returns 1, or 0 with nothing changed when the wing has no breaks
 // or a curved-panel rib failed (after RibAt's own message).
-int WingGeometry(const Wing& wing, UnitSystem units, const DirSettings& dirs, WingGeomValues& result,
-                 WingGeomSummary* summary = nullptr);
+int WingGeometry(const Wing& wing, UnitSystem units, const DirSettings& dirs, const WingPrompts& prompts,
+                 WingGeomValues& result, WingGeomSummary* summary = nullptr);
 
 }  // namespace vx

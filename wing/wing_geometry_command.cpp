@@ -77,7 +77,7 @@ void WingGeometryCommand(CommandContext& context) {
   cmd.resetWhenRefused = true;
   cmd.listing = true;
   cmd.compute = [&] {
-    if (!WingGeometry(context.data.wing, r.units, context.dirs, values)) return false;
+    if (!WingGeometry(context.data.wing, r.units, context.dirs, PlatformWingPrompts(), values)) return false;
     fileName = ListedFileName(r, context.data);
     return true;
   };

@@ -29,7 +29,8 @@ bool InWingSpan(const Wing& wing, double station) {
   return Between(station, SpanOf(wing.breaks.front(), wing.spanAxis), SpanOf(wing.breaks.back(), wing.spanAxis));
 }
 
-int WingSectionDataAt(const Wing& wing, double station, Records& records, const DirSettings& dirs, WingSectionData& out) {
+int WingSectionDataAt(const Wing& wing, double station, Records& records, const DirSettings& dirs,
+                      const WingPrompts& prompts, WingSectionData& out) {
   out = {};
   if (!InWingSpan(wing, station)) return 0;
   const bool vertical = wing.spanAxis != 0;
@@ -37,13 +38,13 @@ int WingSectionDataAt(const Wing& wing, double station, Records& records, const 
   const WingBreak& inner = wing.breaks[static_cast<std::size_t>(panel)];
   const WingBreak& outer = wing.breaks[static_cast<std::size_t>(panel + 1)];
   WingBreak rib;
-  if (RibAt(wing, station, rib, true, true, dirs, PlatformWingPrompts()) <= 0) return 0;
+  if (RibAt(wing, station, rib, true, true, dirs, prompts) <= 0) return 0;
 
   // The rib's plane: its axis point and the panel's rib angles.
   const std::array<double, 3>& angles = inner.curved ? rib.ribAngles : inner.ribAngles;
   const PlaneSpec plane{rib.axis, angles[0], angles[1], angles[2]};
   std::vector<Point3> section;
-  if (WingSecAt(wing, plane, section, false, dirs) < 3) return 0;
+  if (WingSecAt(wing, plane, section, false, dirs, prompts) < 3) return 0;
   std::vector<Point2> flat;
   if (TrueView(section, plane, vertical, flat) < 3) return 0;
   const double chord = NormAirfoil(flat, kSurfacePoints);
@@ -98,12 +99,13 @@ int WingSectionDataAt(const Wing& wing, double station, Records& records, const 
   return static_cast<int>(lines.size());
 }
 
-int WingPointCompute(const Wing& wing, double fs, double station, const DirSettings& dirs, WingPointValues& out) {
+int WingPointCompute(const Wing& wing, double fs, double station, const DirSettings& dirs, const WingPrompts& prompts,
+                     WingPointValues& out) {
   out = {};
   if (fs == NoVal || station == NoVal || !InWingSpan(wing, station)) return 0;
   const bool fin = wing.spanAxis != 0;
   WingBreak rib;
-  const int kind = RibAt(wing, station, rib, false, false, dirs, PlatformWingPrompts());
+  const int kind = RibAt(wing, station, rib, false, false, dirs, prompts);
   if (kind <= 0 || !Between(fs, rib.leadingEdge.x, rib.trailingEdge.x)) return 0;
   std::vector<Point3> section;
   if (kind == 1 || kind == 3) {
@@ -111,7 +113,7 @@ int WingPointCompute(const Wing& wing, double fs, double station, const DirSetti
   } else {
     const PlaneSpec cut = fin ? PlaneSpec{rib.axis, 90.0, 90.0, AngleNotGiven}
                               : PlaneSpec{rib.axis, 0.0, AngleNotGiven, 0.0};
-    if (WingSecAt(wing, cut, section, false, dirs) < 5) return 0;
+    if (WingSecAt(wing, cut, section, false, dirs, prompts) < 5) return 0;
   }
   const double x0 = section[section.size() / 2].x;
   const double x4 = section[0].x;

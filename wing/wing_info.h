@@ -11,6 +11,7 @@
 #include "formats/dirs.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -36,7 +37,8 @@ struct WingSectionData {
 // ChordFrom and ChordTo) and its perimeter over chord. Returns the line
 // count; 0 (out emptied) when the station lies outside the wing or the
 // section cannot be formed.
-int WingSectionDataAt(const Wing& wing, double station, Records& records, const DirSettings& dirs, WingSectionData& out);
+int WingSectionDataAt(const Wing& wing, double station, Records& records, const DirSettings& dirs,
+                      const WingPrompts& prompts, WingSectionData& out);
 
 // Heights and slopes of both surfaces at a point: WLs and dWL/dFS for a
 // wing ("Up" and "Lo"), BLs and dBL/dFS for a fin ("Stbd" and "Port"), and
@@ -54,6 +56,7 @@ struct WingPointValues {
 // cannot be resampled. Slopes are central differences over +/-0.01 FS, the
 // leading- or trailing-edge station taking the place of a difference point
 // that would lie beyond it. Returns 1 when computed, else 0.
-int WingPointCompute(const Wing& wing, double fs, double station, const DirSettings& dirs, WingPointValues& out);
+int WingPointCompute(const Wing& wing, double fs, double station, const DirSettings& dirs, const WingPrompts& prompts,
+                     WingPointValues& out);
 
 }  // namespace vx

@@ -73,13 +73,14 @@ std::vector<std::vector<Point3>> WingSparOutlines(const Wing& wing) {
   return outlines;
 }
 
-int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, const DirSettings& dirs) {
+int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, const DirSettings& dirs,
+                  const WingPrompts& prompts) {
   if (wing.breakCount() < 2) return 0;
   const double step = records.c(ConstSlot::Step);
   const bool ascending = SpanCoordinate(wing.breaks[1].axis, wing.spanAxis) >
                          SpanCoordinate(wing.breaks[0].axis, wing.spanAxis);
   std::vector<Point3> outline, axisLine;
-  const int n = WingLELine(wing, SectionPoints, outline, axisLine, ascending ? step : -step, dirs);
+  const int n = WingLELine(wing, SectionPoints, outline, axisLine, ascending ? step : -step, dirs, prompts);
   if (n <= 0) return 0;
   if (TransformPts(outline, View().viewMatrix) == 0) return 0;
   if (View().refitNeeded) FitViewToPoints(outline);
@@ -95,10 +96,10 @@ int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, c
 
   if (HasCurvedPanel(wing)) return 1;
   WingGeomValues values;
-  if (!WingGeometry(wing, records.units, dirs, values)) return 1;
+  if (!WingGeometry(wing, records.units, dirs, prompts, values)) return 1;
   const WingRefValues& ref = CurrentWingRefValues();
   WingBreak rib;
-  if (RibAt(wing, ref.centroidSpan, rib, false, true, dirs, PlatformWingPrompts()) <= 0) return 1;
+  if (RibAt(wing, ref.centroidSpan, rib, false, true, dirs, prompts) <= 0) return 1;
   const double fs = ref.centroidFs - 0.25 * ref.mac;
   DrawTurned(dc, {{fs, rib.axis.y, rib.axis.z}, {fs + ref.mac, rib.axis.y, rib.axis.z}}, WingMacColour);
   std::vector<Point3> centroid{{ref.centroidFs, rib.axis.y, rib.axis.z}};
@@ -107,8 +108,8 @@ int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, c
   return 1;
 }
 
-void DrawWingLines(const DataSet& set, const Records& records, const DirSettings& dirs, bool all,
-                   DeviceContext& dc) {
+void DrawWingLines(const DataSet& set, const Records& records, const DirSettings& dirs, const WingPrompts& prompts,
+                   bool all, DeviceContext& dc) {
   if (all) {
     // The other wings go through a scratch wing: the current wing, with its
     // unsaved edits, and the records stay as they are.
@@ -119,10 +120,10 @@ void DrawWingLines(const DataSet& set, const Records& records, const DirSettings
       Wing other;
       MissingSections missing;
       if (ReadWi(name, other, dirs, stations, missing) <= 0) continue;
-      ShowWingLines(dc, other, records, dirs);
+      ShowWingLines(dc, other, records, dirs, prompts);
     }
   }
-  ShowWingLines(dc, set.wing, records, dirs);
+  ShowWingLines(dc, set.wing, records, dirs, prompts);
 }
 
 std::vector<Point2> ReadFiledSection(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "model/points.h"
 #include "model/records.h"
 #include "platform/dc.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -40,13 +41,14 @@ std::vector<std::vector<Point3>> WingSparOutlines(const Wing& wing);
 // and the centroid of lift (the wing reference values are refreshed). The
 // view is fitted to the outline when a refit is due. Returns 1 when drawn,
 // 0 when the outline cannot be made or turned.
-int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, const DirSettings& dirs);
+int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, const DirSettings& dirs,
+                  const WingPrompts& prompts);
 
 // Draws the current wing; with `all` first every other wing the data set
 // names (read into a scratch wing; one that cannot be read is skipped). The
 // current wing, the model extents and the records stay as they were.
-void DrawWingLines(const DataSet& set, const Records& records, const DirSettings& dirs, bool all,
-                   DeviceContext& dc);
+void DrawWingLines(const DataSet& set, const Records& records, const DirSettings& dirs, const WingPrompts& prompts,
+                   bool all, DeviceContext& dc);
 
 // Reads a section file for display. Returns the points; empty after "%s not
 // found" (the upper-cased path) or "Data error".

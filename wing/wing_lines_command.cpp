@@ -44,12 +44,12 @@ void WingLines(CommandContext& c, bool all) {
   cmd.draw = [&] {
     DisplayDC display(r.option(OptionSlot::PrinterPage));
     if (display.Get() == nullptr) return;
-    DrawWingLines(c.data, r, c.dirs, r.option(WingLinesAllOption) != 0, *display.Get());
+    DrawWingLines(c.data, r, c.dirs, PlatformWingPrompts(), r.option(WingLinesAllOption) != 0, *display.Get());
   };
   cmd.save = [&] {
     LineWriteSetup setup;
     setup.target = SaveTargetOf(c);
-    WriteWingLines(c.data.wing, r, setup, c.dirs);
+    WriteWingLines(c.data.wing, r, setup, c.dirs, PlatformWingPrompts());
   };
   RunObjectCommand(c, cmd);
 }

@@ -63,7 +63,7 @@ class CWingPointDlg : public Dialog {
  private:
   void Compute() {
     WingPointValues v;
-    WingPointCompute(context_.data.wing, point_->fs, point_->span, context_.dirs, v);
+    WingPointCompute(context_.data.wing, point_->fs, point_->span, context_.dirs, PlatformWingPrompts(), v);
     const int p = context_.records.precision;
     const auto show = [&](int id, double x) { SetItemText(id, x == NoVal ? "" : StrFormat("%.*f", p, x)); };
     show(Ctl::First, v.first);

@@ -46,8 +46,8 @@ class CRibDatDlg : public Dialog {
     if (!t.empty()) *station_ = TextToDouble(t);
     ListReset(Ctl::Lines);
     WingSectionData data;
-    if (t.empty() ||
-        WingSectionDataAt(context_.data.wing, *station_, context_.records, context_.dirs, data) == 0) {
+    if (t.empty() || WingSectionDataAt(context_.data.wing, *station_, context_.records, context_.dirs,
+                                       PlatformWingPrompts(), data) == 0) {
       SetItemText(Ctl::Area, "");
       SetItemText(Ctl::Perimeter, "");
       return;

@@ -97,7 +97,7 @@ int CountWingBreaks(const std::string& name, const DirSettings& dirs) {
 }
 
 WingWingStatus WingWingInt(const Wing& current, const WingWingRequest& request, const Records& r,
-                           const DirSettings& dirs, std::vector<Point3>& curve) {
+                           const DirSettings& dirs, const WingPrompts& prompts, std::vector<Point3>& curve) {
   curve.clear();
   Wing second;
   MissingSections missing;
@@ -132,7 +132,7 @@ WingWingStatus WingWingInt(const Wing& current, const WingWingRequest& request, 
   for (size_t i = 0; i < N; ++i) {
     if (elbow) Choose(options, halves[i <= N / 2 ? 0 : 1]);
     Point3 hit;
-    if (LineWingInt(a[i], b[i], aboutYNotGiven, current, options, hit, dirs) == 1) curve.push_back(hit);
+    if (LineWingInt(a[i], b[i], aboutYNotGiven, current, options, hit, dirs, prompts) == 1) curve.push_back(hit);
   }
   return WingWingStatus::Done;
 }

@@ -11,6 +11,7 @@
 #include "model/points.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -42,7 +43,7 @@ struct WingWingRequest {
 // OutputOptions: [21] the first radio, [20] the second, [72] elbow (see the
 // command); the records are not changed.
 WingWingStatus WingWingInt(const Wing& current, const WingWingRequest& request, const Records& records,
-                           const DirSettings& dirs, std::vector<Point3>& curve);
+                           const DirSettings& dirs, const WingPrompts& prompts, std::vector<Point3>& curve);
 
 // Whether a fin's first surface (points 0 to 29 of its first break) lies on
 // the port side (smaller BL) of its second: a fin raised by a positive cant

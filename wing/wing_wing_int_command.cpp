@@ -199,7 +199,7 @@ void WingWingIntCommand(CommandContext& c) {
     WingWingRequest request;
     request.secondWing = second;
     request.panel = r.ic(IntSlot::WingWingPanel);
-    return WingWingInt(c.data.wing, request, r, c.dirs, curve) == WingWingStatus::Done;
+    return WingWingInt(c.data.wing, request, r, c.dirs, PlatformWingPrompts(), curve) == WingWingStatus::Done;
   };
   const auto output = [&](const IntersectionTarget& target) {
     const std::vector<Point3> curves[1] = {curve};

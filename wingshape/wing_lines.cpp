@@ -16,8 +16,8 @@ Point3 Along(const Point3& a, const Point3& b, double f) {
 
 }  // namespace
 
-int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline,
-               std::vector<Point3>& axisLine, double step, const DirSettings& dirs) {
+int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::vector<Point3>& axisLine, double step,
+               const DirSettings& dirs, const WingPrompts& prompts) {
   outline.clear();
   axisLine.clear();
   const int count = wing.breakCount();
@@ -41,7 +41,7 @@ int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline,
       const double station = from + j * increment;
       if ((to - station) * increment <= 0.0) break;
       WingBreak rib;
-      if (RibAt(wing, station, rib, false, true, dirs, PlatformWingPrompts()) <= 0) {
+      if (RibAt(wing, station, rib, false, true, dirs, prompts) <= 0) {
         outline.clear();
         axisLine.clear();
         return 0;

@@ -9,6 +9,7 @@
 #include "formats/dirs.h"
 #include "model/points.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -22,8 +23,8 @@ namespace vx {
 // break's trailing edge (point 0), tip to root, with the trailing edges of
 // the ribs of the panel inboard of it. Returns the outline's point count;
 // 0 (both lists empty) for a wing without breaks or when a rib of a curved
-// panel cannot be built.
-int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline,
-               std::vector<Point3>& axisLine, double step, const DirSettings& dirs);
+// panel cannot be built (after its message, through `prompts`).
+int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::vector<Point3>& axisLine, double step,
+               const DirSettings& dirs, const WingPrompts& prompts);
 
 }  // namespace vx

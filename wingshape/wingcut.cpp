@@ -13,14 +13,13 @@
 #include "model/records.h"
 #include "model/request_slots.h"
 #include "wingshape/wingsec.h"
-#include "platform/messages.h"
 #include "formats/sense.h"
 #include "platform/strformat.h"
 
 namespace vx {
 
-int LineWingInt(const Point3& p1, const Point3& p2, bool aboutYNotGiven, const Wing& wing,
-                std::span<const int> options, Point3& out, const DirSettings& dirs) {
+int LineWingInt(const Point3& p1, const Point3& p2, bool aboutYNotGiven, const Wing& wing, std::span<const int> options,
+                Point3& out, const DirSettings& dirs, const WingPrompts& prompts) {
   out = {};
   const bool upper = options[OptionSlot::StarboardOnly] || options[OptionSlot::FirstSurface];
   const bool lower = options[OptionSlot::PortOnly] || options[OptionSlot::SecondSurface];
@@ -36,7 +35,7 @@ int LineWingInt(const Point3& p1, const Point3& p2, bool aboutYNotGiven, const W
   plane.aboutY = aboutYNotGiven ? AngleNotGiven : 0;
   plane.aboutZ = aboutYNotGiven ? 0 : AngleNotGiven;
   std::vector<Point3> section;
-  if (WingSecAt(wing, plane, section, false, dirs) < BreakPointCount) return 0;
+  if (WingSecAt(wing, plane, section, false, dirs, prompts) < BreakPointCount) return 0;
   const bool alongY = wing.spanAxis == 0;
   std::vector<Point2> surface;
   const int from = upper ? 0 : BreakLeadingEdge, to = upper ? BreakLeadingEdge : BreakPointCount - 1;
@@ -55,7 +54,7 @@ int LineWingInt(const Point3& p1, const Point3& p2, bool aboutYNotGiven, const W
 }
 
 int NearestBreakSec(const Wing& wing, PlaneSpec& cutPlane, std::vector<Point3>& out, int maxPoints, int& index,
-                    bool readSD, const DirSettings& dirs) {
+                    bool readSD, const DirSettings& dirs, const WingPrompts& prompts) {
   if (wing.breaks.empty()) return 0;
   index = NearestBreak(wing, SpanCoordinate(cutPlane.origin, wing.spanAxis));
   const WingBreak& brk = wing.breaks[static_cast<size_t>(index)];
@@ -66,17 +65,17 @@ int NearestBreakSec(const Wing& wing, PlaneSpec& cutPlane, std::vector<Point3>& 
     if (n == 0) {
       std::string shown = path.empty() ? dirs.current.sd + brk.sectionFile + ".SD" : path;
       std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char ch) { return std::toupper(ch); });
-      ShowMessage(StrFormat("%s not found", shown.c_str()));
+      prompts.show(StrFormat("%s not found", shown.c_str()));
       return 0;
     }
     if (n > maxPoints) {
-      ShowMessage(StrFormat("Too many points in %s", path.c_str()));
+      prompts.show(StrFormat("Too many points in %s", path.c_str()));
       return 0;
     }
     std::vector<Point2> section;
     count = ReadSd(path, section, nullptr, nullptr, nullptr, n);
     if (const std::string fault = SectionFault(section, path); !fault.empty()) {
-      ShowMessage(fault);
+      prompts.show(fault);
       return 0;
     }
     out.assign(static_cast<size_t>(count), Point3{});
@@ -115,12 +114,25 @@ bool TakePlane(PlaneSpec& cutPlane, RibPlaneList& list) {
 
 PlaneSpec RibPlane(const WingBreak& rib) { return {rib.axis, rib.ribAngles[0], rib.ribAngles[1], rib.ribAngles[2]}; }
 
-int CutAt(const Wing& wing, const RibCut& rq, double origin, double station, PlaneSpec& cutPlane,
-          RibPlaneList& list, std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
+}  // namespace
+
+RibCut RibCutOf(const Records& r) {
+  RibCut cut;
+  cut.keepPlanes = r.objectFlags[FlagSlot::KeepRibPlanes] != 0;
+  cut.nearestBreak = r.option(OptionSlot::BreakRib) != 0;
+  cut.ownPlane = r.option(OptionSlot::DefaultRib) != 0;
+  cut.streamwise = r.option(OptionSlot::MeshDisplay) != 0;
+  cut.singleStation = r.ic(IntSlot::WingStations) == 1;
+  return cut;
+}
+
+int RibSecAt(const Wing& wing, const RibCut& rq, double station, PlaneSpec& cutPlane, RibPlaneList& list,
+             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs,
+             const WingPrompts& prompts) {
   const bool alongY = wing.spanAxis == 0;
-  (alongY ? cutPlane.origin.y : cutPlane.origin.z) = origin;
+  (alongY ? cutPlane.origin.y : cutPlane.origin.z) = station;
   WingBreak rib;
-  const int r = RibAt(wing, station, rib, false, false, dirs, PlatformWingPrompts());
+  const int r = RibAt(wing, station, rib, false, false, dirs, prompts);
   if (r <= 0) return r;
   if (rq.nearestBreak || (r == 1 && rq.ownPlane)) {
     if (!rq.replaying)
@@ -130,7 +142,7 @@ int CutAt(const Wing& wing, const RibCut& rq, double origin, double station, Pla
     else
       cutPlane = RibPlane(rib);
     int index = 0;
-    return NearestBreakSec(wing, cutPlane, out, maxPoints, index, readSD, dirs);
+    return NearestBreakSec(wing, cutPlane, out, maxPoints, index, readSD, dirs, prompts);
   }
   if (rq.ownPlane && (r == 2 || r == 3)) {
     cutPlane = RibPlane(rib);
@@ -139,7 +151,7 @@ int CutAt(const Wing& wing, const RibCut& rq, double origin, double station, Pla
       out.assign(rib.points.begin(), rib.points.end());
       return BreakPointCount;
     }
-    return WingSecAt(wing, cutPlane, out, readSD, dirs);
+    return WingSecAt(wing, cutPlane, out, readSD, dirs, prompts);
   }
   // A curved panel has no section in the caller's plane.
   if (r == 3) {
@@ -150,23 +162,7 @@ int CutAt(const Wing& wing, const RibCut& rq, double origin, double station, Pla
     KeepPlane(rq, cutPlane, list);
   else
     TakePlane(cutPlane, list);
-  return WingSecAt(wing, cutPlane, out, false, dirs);
-}
-
-}  // namespace
-
-int RibSecAt(const Wing& wing, const RibRequest& rq, double station, PlaneSpec& cutPlane, RibPlaneList& list,
-             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
-  const RibCut cut{rq.objectFlags[FlagSlot::KeepRibPlanes] != 0, rq.outputOptions[OptionSlot::BreakRib] != 0,
-                   rq.outputOptions[OptionSlot::DefaultRib] != 0, rq.outputOptions[OptionSlot::MeshDisplay] != 0,
-                   rq.intConstants[IntSlot::WingStations] == 1, rq.replaying};
-  const double origin = rq.constants[wing.spanAxis == 0 ? ConstSlot::QueryWl : ConstSlot::QueryBl];
-  return CutAt(wing, cut, origin, station, cutPlane, list, out, maxPoints, readSD, dirs);
-}
-
-int RibSecAt(const Wing& wing, const RibCut& cut, double station, PlaneSpec& cutPlane, RibPlaneList& list,
-             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs) {
-  return CutAt(wing, cut, station, station, cutPlane, list, out, maxPoints, readSD, dirs);
+  return WingSecAt(wing, cutPlane, out, false, dirs, prompts);
 }
 
 namespace {
@@ -187,15 +183,15 @@ bool SameCrossing(const Point3& p, const Point3& q) {
 }  // namespace
 
 int SpanwiseSection(const Wing& wing, std::span<const double> constants, const PlaneSpec& cutPlane,
-                    std::vector<Point3>& outline, const DirSettings& dirs) {
+                    std::vector<Point3>& outline, const DirSettings& dirs, const WingPrompts& prompts) {
   outline.clear();
   const bool alongY = wing.spanAxis == 0;
   if (alongY && cutPlane.aboutY == 0) {
-    ShowMessage("Illegal Y angle for spar");
+    prompts.show("Illegal Y angle for spar");
     return 0;
   }
   if (!alongY && cutPlane.aboutZ == 0) {
-    ShowMessage("Illegal Z angle for spar");
+    prompts.show("Illegal Z angle for spar");
     return 0;
   }
   const int n = wing.breakCount();
@@ -290,14 +286,14 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
     }
     const double s = dir * us;
     WingBreak rib;
-    const int r = RibAt(wing, s, rib, false, false, dirs, PlatformWingPrompts());
+    const int r = RibAt(wing, s, rib, false, false, dirs, prompts);
     if (r <= 0) break;
     if (r == 3) {
       section.assign(rib.points.begin(), rib.points.end());
     } else {
       const PlaneSpec station = alongY ? PlaneSpec{rib.axis, 0, AngleNotGiven, 0}
                                        : PlaneSpec{rib.axis, 90, 0, AngleNotGiven};
-      if (WingSecAt(wing, station, section, false, dirs) < 4) break;
+      if (WingSecAt(wing, station, section, false, dirs, prompts) < 4) break;
     }
     flat.clear();
     for (const Point3& p : section) flat.push_back({p.x, alongY ? p.z : p.y});

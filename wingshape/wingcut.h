@@ -4,14 +4,16 @@
 // that break's own plane, the rib section of a wing request, which
 // remembers the plane it cut in so that a replay of the object cuts in the
 // same plane again, and the spar: the cut of the whole wing by a spanwise
-// plane.
+// plane. Messages are shown through the caller's prompts.
 #include <span>
 #include <vector>
 
 #include "geometry/plane_spec.h"
 #include "model/points.h"
+#include "model/records.h"
 #include "formats/dirs.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -20,15 +22,15 @@ namespace vx {
 // through the line: its angle about y is not given when aboutYNotGiven, else
 // its angle about z. 1 with the point in `out`; 0 with `out` zeroed when the
 // line misses the surface or no surface is chosen.
-int LineWingInt(const Point3& p1, const Point3& p2, bool aboutYNotGiven, const Wing& wing,
-                std::span<const int> options, Point3& out, const DirSettings& dirs);
+int LineWingInt(const Point3& p1, const Point3& p2, bool aboutYNotGiven, const Wing& wing, std::span<const int> options,
+                Point3& out, const DirSettings& dirs, const WingPrompts& prompts);
 
 // The section of the break nearest to the span station of the cut plane's origin,
 // placed in space (read from its section file with readSD, else the break's
 // stored points); the cut plane becomes that break's plane and `index` the break.
 // Returns the point count; 0 after "%s not found" or "Too many points in %s".
 int NearestBreakSec(const Wing& wing, PlaneSpec& cutPlane, std::vector<Point3>& out, int maxPoints, int& index,
-                    bool readSD, const DirSettings& dirs);
+                    bool readSD, const DirSettings& dirs, const WingPrompts& prompts);
 
 // The planes a rib object cut in, kept for its replay: at most 20, taken
 // back last first.
@@ -38,17 +40,9 @@ struct RibPlaneList {
   int added = 0;  // planes ever added
 };
 
-// The records RibSecAt reads.
-struct RibRequest {
-  std::span<const int> objectFlags;    // [2] keep the cut planes
-  std::span<const int> outputOptions;  // [28] nearest break, [64] the rib's own plane, [11] streamwise
-  std::span<const double> constants;   // [8] span station (span along BL), [9] on a fin
-  std::span<const int> intConstants;   // [12] stations of the wing request
-  bool replaying = false;
-};
-
-// The same request as values: [28] nearestBreak, [64] ownPlane, [11]
-// streamwise, flag [2] keepPlanes, one station when [12] is 1.
+// How a rib is cut: at the nearest break ([28]), in the rib's own plane
+// ([64]) turned streamwise ([11]), keeping the cut planes (flag [2]), one
+// station ([12] is 1), on a replay.
 struct RibCut {
   bool keepPlanes = false;
   bool nearestBreak = false;
@@ -58,15 +52,17 @@ struct RibCut {
   bool replaying = false;
 };
 
-// The rib section at the station as points in space. Returns the point
-// count, RibAt's result when that is 0 or -1, or 0 for a station in a
-// curved panel when neither the nearest break nor the rib's own plane is
-// asked for (no planar section is defined there).
-int RibSecAt(const Wing& wing, const RibRequest& request, double station, PlaneSpec& cutPlane, RibPlaneList& list,
-             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs);
-// The same with the cut plane placed at `station`.
+// The cut of the records' rib request: the one place that reads its slots.
+// `replaying` is the caller's to set.
+RibCut RibCutOf(const Records& records);
+
+// The rib section at the station as points in space, the cut plane
+// placed at `station`. Returns the point count, RibAt's result when that is
+// 0 or -1, or 0 for a station in a curved panel when neither the nearest
+// break nor the rib's own plane is asked for (no planar section is defined
+// there).
 int RibSecAt(const Wing& wing, const RibCut& cut, double station, PlaneSpec& cutPlane, RibPlaneList& list,
-             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs);
+             std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs, const WingPrompts& prompts);
 
 // The closed outline of the cut of the wing by a spanwise (spar) plane:
 // the end where the plane enters the planform nearest the root, the upper
@@ -82,6 +78,6 @@ int RibSecAt(const Wing& wing, const RibCut& cut, double station, PlaneSpec& cut
 // when the plane misses the planform, the span range is empty or no station
 // is cut.
 int SpanwiseSection(const Wing& wing, std::span<const double> constants, const PlaneSpec& cutPlane,
-                    std::vector<Point3>& outline, const DirSettings& dirs);
+                    std::vector<Point3>& outline, const DirSettings& dirs, const WingPrompts& prompts);
 
 }  // namespace vx

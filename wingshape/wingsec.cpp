@@ -220,8 +220,8 @@ int CurvedRib(const Wing& wing, int i, int j, double station, WingBreak& rib, bo
 }
 
 // The placed sections of breaks i and j for a cut; false after a message.
-bool PlacedPair(const Wing& wing, int i, int j, bool readSD, const DirSettings& dirs,
-                std::vector<Point3>& si, std::vector<Point3>& sj) {
+bool PlacedPair(const Wing& wing, int i, int j, bool readSD, const DirSettings& dirs, std::vector<Point3>& si,
+                std::vector<Point3>& sj, const WingPrompts& prompts) {
   const WingBreak& a = wing.breaks[i];
   const WingBreak& b = wing.breaks[j];
   if (!readSD) {
@@ -235,13 +235,13 @@ bool PlacedPair(const Wing& wing, int i, int j, bool readSD, const DirSettings& 
     const std::string& path = missing == &a ? pathA : pathB;
     if (path.empty()) {
       std::string base = missing->sectionFile.substr(0, missing->sectionFile.find('.'));
-      ShowMessage(fs::UpperName(dirs.current.sd + base + ".SD") + " not found");
+      prompts.show(fs::UpperName(dirs.current.sd + base + ".SD") + " not found");
       return false;
     }
   }
   const int countA = CountSdPoints(pathA), countB = CountSdPoints(pathB);
   if (countA != countB) {
-    ShowMessage(Format("Point count mismatch between breaks %d and %d", i + 1, j + 1));
+    prompts.show(Format("Point count mismatch between breaks %d and %d", i + 1, j + 1));
     return false;
   }
   std::vector<Point2> secA, secB;
@@ -250,12 +250,12 @@ bool PlacedPair(const Wing& wing, int i, int j, bool readSD, const DirSettings& 
   for (const auto* sec : {&secA, &secB}) {
     const std::string fault = SectionFault(*sec, fs::UpperName(sec == &secA ? pathA : pathB));
     if (!fault.empty()) {
-      ShowMessage(fault);
+      prompts.show(fault);
       return false;
     }
   }
   if (secA.size() != secB.size()) {
-    ShowMessage(Format("Point count mismatch between breaks %d and %d", i + 1, j + 1));
+    prompts.show(Format("Point count mismatch between breaks %d and %d", i + 1, j + 1));
     return false;
   }
   si.resize(secA.size());
@@ -332,8 +332,8 @@ int RibAt(const Wing& wing, double station, WingBreak& rib, bool withSpars, bool
   return CurvedRib(wing, i, j, station, rib, noSection, dirs, prompts);
 }
 
-int WingSecAt(const Wing& wing, const PlaneSpec& cut, std::vector<Point3>& out, bool readSD,
-              const DirSettings& dirs) {
+int WingSecAt(const Wing& wing, const PlaneSpec& cut, std::vector<Point3>& out, bool readSD, const DirSettings& dirs,
+              const WingPrompts& prompts) {
   const int n = wing.breakCount();
   if (n < 2) return 0;
   const double station = SpanCoordinate(cut.origin, wing.spanAxis);
@@ -342,7 +342,7 @@ int WingSecAt(const Wing& wing, const PlaneSpec& cut, std::vector<Point3>& out, 
   double a = 0, b = 0, c = 0, d = 0;
   if (!PlaneThru3(PlanePoints(cut), a, b, c, d)) return 0;
   std::vector<Point3> si, sj;
-  if (!PlacedPair(wing, i, j, readSD, dirs, si, sj)) return 0;
+  if (!PlacedPair(wing, i, j, readSD, dirs, si, sj, prompts)) return 0;
   const int count = static_cast<int>(si.size());
   out.resize(count);
   for (int p = 0; p < count; ++p) {
@@ -365,9 +365,9 @@ int WingSecAt(const Wing& wing, const PlaneSpec& cut, std::vector<Point3>& out, 
         if (i == 0) break;
         --i, --j;
       }
-      if (!PlacedPair(wing, i, j, readSD, dirs, si, sj)) return 0;
+      if (!PlacedPair(wing, i, j, readSD, dirs, si, sj, prompts)) return 0;
       if (static_cast<int>(si.size()) != count) {
-        ShowMessage(Format("Point count mismatch between breaks %d and %d", i + 1, j + 1));
+        prompts.show(Format("Point count mismatch between breaks %d and %d", i + 1, j + 1));
         return 0;
       }
     }

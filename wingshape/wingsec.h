@@ -17,6 +17,7 @@
 #include "formats/dirs.h"
 #include "formats/sd_file.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -33,14 +34,6 @@ int NearestBreak(const Wing& wing, double station);
 // ends share x, or on z when they share y too.
 int SegmentSide(const Point3& a, const Point3& x, const Point3& b);
 
-// The questions and messages of a rib at a station.
-struct WingPrompts {
-  std::function<bool(const std::string&)> ask;   // an OK/Cancel question: true on OK
-  std::function<void(const std::string&)> show;  // a message with an OK button
-};
-// The platform's message boxes (AskOkCancel, ShowMessage).
-WingPrompts PlatformWingPrompts();
-
 // A whole break record at the station: 1 a copy of the break there, 2
 // interpolated in a panel, 3 in a curved panel, 0 when the user accepted a
 // curved-panel warning, -1 on failure (after a message). `withSpars` asks
@@ -54,8 +47,8 @@ int RibAt(const Wing& wing, double station, WingBreak& rib, bool withSpars, bool
 // (points whose line runs parallel to the plane keep their value in `out`).
 // With readSD the section files are read and placed, else the breaks'
 // stored points are used. Returns the count, 0 after "%s not found" or
-// "Point count mismatch between breaks %d and %d".
-int WingSecAt(const Wing& wing, const PlaneSpec& cut, std::vector<Point3>& out, bool readSD,
-              const DirSettings& dirs);
+// "Point count mismatch between breaks %d and %d" (shown through `prompts`).
+int WingSecAt(const Wing& wing, const PlaneSpec& cut, std::vector<Point3>& out, bool readSD, const DirSettings& dirs,
+              const WingPrompts& prompts);
 
 }  // namespace vx

@@ -360,7 +360,8 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   return n - 1;
 }
 
-int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, const DirSettings& dirs) {
+int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, const DirSettings& dirs,
+                   const WingPrompts& prompts) {
   const SaveForm form = LineFormOf(r, false);
   SaveFileRequest request;
   request.form = form;
@@ -392,7 +393,7 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
   // The planform outline: the leading edge root to tip, the trailing edge
   // tip to root.
   std::vector<Point3> outline, axis;
-  const int m = WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), dirs);
+  const int m = WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), dirs, prompts);
   if (m > 0) {
     const auto half = static_cast<size_t>(m / 2);
     line(std::span<const Point3>(outline).first(half));

@@ -21,6 +21,7 @@
 #include "model/dataset.h"
 #include "model/points.h"
 #include "model/records.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -59,8 +60,8 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
 // the trailing edge of the planform outline (WingLELine at Step), and a
 // closed five-point line per spar of every panel that is not curved.
 // Returns 1; 0 after "Failed to open destination file".
-int WriteWingLines(const Wing& wing, Records& records, const LineWriteSetup& setup,
-                   const DirSettings& dirs);
+int WriteWingLines(const Wing& wing, Records& records, const LineWriteSetup& setup, const DirSettings& dirs,
+                   const WingPrompts& prompts);
 
 // One point line into the open stream: a whole DXF drawing of one polyline
 // (2D with option 48 or 23), or a script block ("PLINE" with 48 or 23, else

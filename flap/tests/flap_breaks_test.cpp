@@ -313,7 +313,7 @@ TEST_F(FlapBreaksOnWing, AnEndBreakCopiedToTheOtherEndKeepsItsHingeFractions) {
   s.Breaks[0].HingeXC = 0.7;
   s.Breaks[0].HingeHeightRatio = 0.5;
   s.CurBreak = 0;
-  CopyBreakTo(s, 1, 0, wing, dirs);
+  CopyBreakTo(s, 1, 0, wing, dirs, PlatformFlapPrompts());
   EXPECT_EQ(s.CurBreak, 1);
   const FlapBreak& b = s.Breaks[1];
   EXPECT_EQ(b.Accepted, 1);

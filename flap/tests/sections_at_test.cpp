@@ -38,7 +38,7 @@ TEST_F(SectionsAt, AtABreakTheWingSectionIsThatBreaksOwnPoints) {
                           {110.0, 80.0, 7.0, 8.0, -2.0, 5.0, "NACA0009"}});
   const WingBreak& mid = wing.breaks[1];
   SectionAt s;
-  ASSERT_EQ(WingSectionAt(wing, mid.axis.y, dirs, s), BreakPointCount);
+  ASSERT_EQ(WingSectionAt(wing, mid.axis.y, dirs, PlatformFlapPrompts(), s), BreakPointCount);
   bool leavesThePlane = false;
   for (int i = 0; i < BreakPointCount; ++i) {
     EXPECT_EQ(s.points3[i].x, mid.points[i].x);
@@ -55,7 +55,7 @@ TEST_F(SectionsAt, AtABreakTheWingSectionIsThatBreaksOwnPoints) {
 
   // Between the breaks the section is a cut in the plane of the station.
   SectionAt between;
-  ASSERT_EQ(WingSectionAt(wing, 60.0, dirs, between), BreakPointCount);
+  ASSERT_EQ(WingSectionAt(wing, 60.0, dirs, PlatformFlapPrompts(), between), BreakPointCount);
   for (const Point3& p : between.points3) EXPECT_NEAR(p.y, 60.0, 1e-9);
   EXPECT_EQ(between.chord, between.rib.chord);
   EXPECT_NEAR(between.chord, 11.0, 1e-2);
@@ -69,10 +69,10 @@ TEST_F(SectionsAt, TheFlapSectionLiesWithItsNoseAtTheOriginAndItsChordOnX) {
     for (double station : {10.0, 17.0, 30.0}) {
       SCOPED_TRACE(station);
       SectionAt plain;
-      ASSERT_EQ(WingSectionAt(flap, station, dirs, plain), BreakPointCount);
+      ASSERT_EQ(WingSectionAt(flap, station, dirs, PlatformFlapPrompts(), plain), BreakPointCount);
       const Point2 extra = plain.points[10];
       FlapSectionAtResult s;
-      ASSERT_EQ(FlapSectionAt(flap, station, dirs, extra, s), BreakPointCount);
+      ASSERT_EQ(FlapSectionAt(flap, station, dirs, PlatformFlapPrompts(), extra, s), BreakPointCount);
       EXPECT_NEAR(s.points[BreakLeadingEdge].x, 0.0, 1e-12);
       EXPECT_NEAR(s.points[BreakLeadingEdge].y, 0.0, 1e-12);
       EXPECT_GT(s.te.x, 0.0);

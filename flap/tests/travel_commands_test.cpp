@@ -196,7 +196,7 @@ TEST_F(TravelCommands, TheViewIsFittedToTheTravel) {
   EXPECT_DOUBLE_EQ(box[3], te + d);
   // The top: a point of the wing's upper surface next to the nose station.
   SectionAt wing;
-  ASSERT_GT(WingSectionAt(data.wing, 10.0, dirs, wing), 0);
+  ASSERT_GT(WingSectionAt(data.wing, 10.0, dirs, PlatformFlapPrompts(), wing), 0);
   size_t k = 0;
   while (k + 1 < 30 && wing.points[k + 1].x >= nose.x) ++k;
   EXPECT_TRUE(box[0] == wing.points[k].y || box[0] == wing.points[k + 1].y) << box[0];
@@ -591,9 +591,9 @@ TEST_F(TravelOnIncidence, TheNestedFlapIsTheDesignedFlap) {
     SCOPED_TRACE(t);
     const FlapTrack& k = s().Travel[static_cast<size_t>(t)];
     SectionAt designed;
-    ASSERT_EQ(WingSectionAt(own, k.TrackBL, dirs, designed), static_cast<int>(FlapSecPts));
+    ASSERT_EQ(WingSectionAt(own, k.TrackBL, dirs, PlatformFlapPrompts(), designed), static_cast<int>(FlapSecPts));
     FlapSectionAtResult flat;
-    ASSERT_GT(FlapSectionAt(own, k.TrackBL, dirs, Point2{}, flat), 0);
+    ASSERT_GT(FlapSectionAt(own, k.TrackBL, dirs, PlatformFlapPrompts(), Point2{}, flat), 0);
     const TravelSegment& nested = k.Segments.front();
     const std::vector<Point2> placed = Placed(flat.points, nested.StartLE, nested.StartIncidence);
     for (size_t i = 0; i < placed.size(); ++i) {

@@ -237,7 +237,7 @@ TEST_F(InitTravelTest, BuildsTheDefaultTravelFromTheSections) {
   Wing wing, flapWing;
   ASSERT_NO_FATAL_FAILURE(ReadWings(dirs, wing, flapWing));
   double upper = 0, lower = 0;
-  ASSERT_EQ(FlapLipsAt(flapWing, 20, dirs, upper, lower), 1);
+  ASSERT_EQ(FlapLipsAt(flapWing, 20, dirs, PlatformFlapPrompts(), upper, lower), 1);
   EXPECT_NEAR(upper, 80, 1e-9);
   EXPECT_NEAR(lower, 85, 1e-9);
 
@@ -324,7 +324,7 @@ TEST_F(InitTravelTest, ViewTrackFollowsRewrittenSectionFiles) {
     SCOPED_TRACE(step.how);
     step.rewrite();
     FlapTrack view;
-    ASSERT_TRUE(ViewTrackAt(setup, travel, 30, view));
+    ASSERT_TRUE(ViewTrackAt(setup, PlatformFlapPrompts(), travel, 30, view));
     EXPECT_NEAR(view.UpperLip.x, step.upperLip, 1e-9);
     EXPECT_NEAR(view.LowerLip.x, 85, 1e-9);
   }

@@ -71,7 +71,9 @@ class TravelMouse : public test::FlapWindowTest {
     s.UseMorph = s.UseGhost = 0;
     s.ShowSetting = s.TravelShown = s.ShowActuator = 1;
     FlapSectionAtResult r;
-    ASSERT_GT(FlapSectionAt(s.FlapWing, s.Travel[static_cast<size_t>(track)].TrackBL, dirs, Point2{}, r), 0);
+    ASSERT_GT(FlapSectionAt(s.FlapWing, s.Travel[static_cast<size_t>(track)].TrackBL, dirs, PlatformFlapPrompts(),
+                            Point2{}, r),
+              0);
     s.MorphSection = r.points;
     s.ViewTrack = s.Travel[static_cast<size_t>(track)];
     s.ViewTrack.FlapChord = 0.5 * (r.points.front().x + r.points.back().x) - r.points[29].x;

@@ -104,7 +104,7 @@ TEST(AutoBodyCounts, FollowTheLengthOverTheSectionSize) {
 
 TEST_F(AutoAssembleTest, NothingLoadedWritesNothing) {
   script.Message(MsgResult::Ok, "No body or wing data");
-  EXPECT_EQ(AutoAssemble(context, dir / "RUN.IN", Stored()), 0);
+  EXPECT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "RUN.IN", Stored()), 0);
   EXPECT_FALSE(fs::Exists(dir / "RUN.IN"));
 }
 
@@ -117,7 +117,7 @@ TEST_F(AutoAssembleTest, BodyAloneIsOnePatchOfAboutTwoThousandPanels) {
   LoadCylinder(24 * R);
   records.option(OptionSlot::Script) = 1;  // left by an earlier request
   script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "CYL.IN") + " from 1 patch");
-  ASSERT_EQ(AutoAssemble(context, dir / "CYL.IN", Stored()), 1);
+  ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "CYL.IN", Stored()), 1);
   EXPECT_EQ(records.ic(IntSlot::Panels), 20);
   EXPECT_EQ(records.ic(IntSlot::Count), 100);
 
@@ -166,7 +166,7 @@ TEST_F(AutoAssembleTest, BodyAloneAssemblesInEitherPatchForm) {
     records = start;
     g_patchForm = f;
     script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "CYL.IN") + " from 1 patch");
-    EXPECT_EQ(AutoAssemble(context, dir / "CYL.IN", Stored()), 1);
+    EXPECT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "CYL.IN", Stored()), 1);
     EXPECT_EQ(g_patchForm, f);
     text[f == PatchForms::Namelist ? 0 : 1] = test::ReadAll(dir / "CYL.IN");
   }
@@ -186,7 +186,7 @@ TEST_F(AutoAssembleTest, WingAloneWritesItsRibPatches) {
   set.BodyPresent = 1;
   WingExtents(set.wing, records, false, nullptr);
   script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "RECT.IN") + " from 1 patch");
-  ASSERT_EQ(AutoAssemble(context, dir / "RECT.IN", Stored()), 1);
+  ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "RECT.IN", Stored()), 1);
 
   // 30 chordwise stations over a span of 5 chords: round(30 x 5 / 3) = 50
   // intervals, 51 ribs from BL 0 to 100 bunched at both ends.
@@ -276,7 +276,7 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   records.c(ConstSlot::RangeResetStart) = 120.0;  // inside the junction
   records.c(ConstSlot::RangeResetStop) = 130.0;
   script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
-  ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 15);
+  ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "DEMO.IN", Stored()), 15);
   EXPECT_EQ(records.fileNames[7], dir / "GONE.CS");
   EXPECT_EQ(records.fileNames[8], "");
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120.0);
@@ -394,7 +394,7 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   // WLs on lines 0 and 2; the same point becomes the C of G.
   WingGeomValues values;
   WingGeomSummary geometry;
-  ASSERT_EQ(WingGeometry(set.wing, UnitSystem::English, dirs, values, &geometry), 1);
+  ASSERT_EQ(WingGeometry(set.wing, UnitSystem::English, dirs, PlatformWingPrompts(), values, &geometry), 1);
   const Body& body = set.parts[0];
   const double wl = (body.lines[0].segments.front().corner.y + body.lines[2].segments.front().corner.y) / 2;
   const InputReadBack in = ReadInputRecords(dir / "DEMO.IN");
@@ -425,14 +425,14 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
 TEST_F(AutoAssembleDemo, CountsLeftByAnEarlierWingRootAreFoundAgain) {
   ASSERT_NO_FATAL_FAILURE(LoadDemo());
   script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "CLEAN.IN") + " from 15 patches");
-  ASSERT_EQ(AutoAssemble(context, dir / "CLEAN.IN", Stored()), 15);
+  ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "CLEAN.IN", Stored()), 15);
   const std::string clean = ReadAll(dir / "CLEAN.IN");
   const int slots[] = {IntSlot::RootPanelsLe, IntSlot::RootPanelsTe};
   for (const int slot : slots)
     for (const int left : {5, 35}) {
       records.ic(slot) = left;
       script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "LEFT.IN") + " from 15 patches");
-      ASSERT_EQ(AutoAssemble(context, dir / "LEFT.IN", Stored()), 15) << slot << " " << left;
+      ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "LEFT.IN", Stored()), 15) << slot << " " << left;
       EXPECT_EQ(ReadAll(dir / "LEFT.IN"), clean) << slot << " " << left;
     }
 }
@@ -450,7 +450,7 @@ TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasRevers
     records = start;
     records.option(WingBodyOption::Reversed) = reversed;
     script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
-    ASSERT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 15);
+    ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "DEMO.IN", Stored()), 15);
     const std::string text = test::ReadAll(dir / "DEMO.IN");
     ExpectRootNodesOnBodyRows(test::ReadPatchFileAsPanelCode(PatchPart(dir / "DEMO.IN", dir / "part.pch")));
     const std::size_t second = text.find(" &PATCH1", text.find(" &PATCH1") + 1);
@@ -470,7 +470,7 @@ TEST_F(AutoAssembleDemo, SaveOutputSettingsLeftBehindChangeNothing) {
   const int form = g_patchForm;
   const auto assemble = [&] {
     script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
-    EXPECT_EQ(AutoAssemble(context, dir / "DEMO.IN", Stored()), 15);
+    EXPECT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "DEMO.IN", Stored()), 15);
     return test::ReadAll(dir / "DEMO.IN");
   };
   const std::string plain = assemble();
@@ -519,7 +519,7 @@ TEST_F(AutoAssembleTest, TheDemoSetMeshesItsOuterSurface) {
   WingExtents(set.wing, records, true, nullptr);
 
   script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from ");
-  const int count = AutoAssemble(context, dir / "DEMO.IN", Stored());
+  const int count = AutoAssemble(context, PlatformWingPrompts(), dir / "DEMO.IN", Stored());
   ASSERT_GT(count, 2);
   const InputReadBack in = ReadInputRecords(dir / "DEMO.IN");
   ASSERT_EQ(in.error, "");

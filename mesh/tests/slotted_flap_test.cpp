@@ -73,6 +73,7 @@ class SlottedFlap : public test::FileTest {
     env.dirs = dirs;
     env.step = 1.0;
     env.precision = 4;
+    env.prompts = PlatformWingPrompts();
   }
   void UseFlap(double bl0, double bl1) {
     test::WriteAll(dir / "FLAP.WI", FlapWiText(bl0, bl1));

@@ -92,7 +92,7 @@ class WingRegion : public test::FileTest {
 // airfoil's thickness there, ends and middle stations alike.
 TEST_F(WingRegion, SectionsFollowTheAirfoilAtTheirStations) {
   Patch patch;
-  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, Setup(), patch), 5);
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), Setup(), patch), 5);
   ASSERT_EQ(patch.SectionCount(), 5);
   const double fractions[] = {1.0, 0.75, 0.5, 0.25, 0.0, 0.25, 0.5, 0.75, 1.0};
   for (int s = 0; s < 5; ++s) {
@@ -133,7 +133,9 @@ TEST_F(WingRegion, SpacingChoices) {
     s.panelsChordwise = c.panelsChordwise;
     s.step = c.step;
     Patch patch;
-    ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch), static_cast<int>(c.stations.size())) << c.what;
+    ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch),
+              static_cast<int>(c.stations.size()))
+        << c.what;
     for (std::size_t i = 0; i < c.stations.size(); ++i) {
       EXPECT_NEAR(patch.sections[i].points.front().y, c.stations[i], 1e-6) << c.what;
       EXPECT_EQ(patch.sections[i].PointCount(), c.points) << c.what;
@@ -149,7 +151,7 @@ TEST_F(WingRegion, MatchedToABoundary) {
   s.matchInboard = true;
   WriteBoundary("IN.INT", 10, 16);
   Patch patch;
-  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch), 5);
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 5);
   for (const PatchSection& section : patch.sections) EXPECT_EQ(section.PointCount(), 31);
   // The middle sections sit at the inboard boundary's own chord fractions.
   const std::vector<Point2> own = test::Naca4("0012", 16);
@@ -163,7 +165,7 @@ TEST_F(WingRegion, MatchedToABoundary) {
   s.matchOutboard = true;
   s.outboardName = "FLAT.RIB";
   script.Message(MsgResult::Ok, "Error in WRegion(): sublen[n] = 0.0");
-  EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch), 5);
+  EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 5);
 }
 
 // A station at a break takes that break's own section, where it stands:
@@ -173,7 +175,7 @@ TEST_F(WingRegion, StationAtABreakIsThatBreak) {
   WingRegionSetup s = Setup();
   s.panelsSpanwise = 2;
   Patch patch;
-  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch), 3);
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 3);
   ASSERT_EQ(patch.SectionCount(), 3);
   for (const Point3& p : patch.sections[1].points) EXPECT_NEAR(p.y, 100.0, 1e-6);
   EXPECT_NEAR(patch.sections[1].points[4].x, 0.0, 1e-6);
@@ -190,8 +192,8 @@ TEST_F(WingRegion, StationWithoutASectionIsLeftOut) {
   MissingSections missing;
   ASSERT_EQ(ReadWi(dir / "DEMO.WI", set.wing, dirs, SectionStations(), missing), 4);
   std::vector<Point3> in, out;
-  ASSERT_GT(WingSectionAtSpan(set.wing, dirs, 10, in), 0);
-  ASSERT_GT(WingSectionAtSpan(set.wing, dirs, 110, out), 0);
+  ASSERT_GT(WingSectionAtSpan(set.wing, dirs, PlatformWingPrompts(), 10, in), 0);
+  ASSERT_GT(WingSectionAtSpan(set.wing, dirs, PlatformWingPrompts(), 110, out), 0);
   for (auto [name, points] : {std::pair{"IN.INT", &in}, std::pair{"OUT.RIB", &out}}) {
     std::string text;
     for (const Point3& p : *points) text += StrRow(p.x, p.y, p.z);
@@ -200,7 +202,7 @@ TEST_F(WingRegion, StationWithoutASectionIsLeftOut) {
   for (const char* f : {"NACA2412.SD", "NACA2410.SD", "NACA0009.SD"}) std::filesystem::remove(dir / f);
   Patch patch;
   for (int i = 0; i < 2; ++i) script.Message(MsgResult::Ok, dir / "NACA2412.SD" + std::string(" not found"));
-  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, Setup(), patch), 5);
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), Setup(), patch), 5);
   ASSERT_EQ(patch.SectionCount(), 3);
   // The demo's ribs lean with its dihedral: their BL varies by up to 0.6.
   const double kept[] = {10, 35, 110};
@@ -213,15 +215,15 @@ TEST_F(WingRegion, Refusals) {
   WingRegionSetup s = Setup();
   s.outboardName.clear();
   script.Message(MsgResult::Ok, "Error: boundary unspecified");
-  EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch), 0);
+  EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 0);
   s = Setup();
   s.inboardName = "NONE.INT";
   script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "NONE.INT"));
-  EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch), 0);
+  EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 0);
   test::WriteAll(dir / "CUT.INT", "1 10 0\n2 10\n");
   s.inboardName = "CUT.INT";
   script.Message(MsgResult::Ok, "Fault in " + fs::UpperName(dir / "CUT.INT"));
-  EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch), 0);
+  EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 0);
 }
 
 // Save output: two runs with the append option keep both meshes, in either
@@ -237,7 +239,7 @@ TEST_F(WingRegion, SavedAndAppended) {
     records.option(OptionSlot::Patch) = formatOption == OptionSlot::Patch ? 1 : 0;
     records.option(OptionSlot::Dxf) = formatOption == OptionSlot::Dxf ? 1 : 0;
     records.option(OptionSlot::Append) = append ? 1 : 0;
-    return WRegion(context, Setup());
+    return WRegion(context, PlatformWingPrompts(), Setup());
   };
   for (int form : {PatchForms::Namelist, PatchForms::FixedColumn}) {
     g_patchForm = form;
@@ -399,7 +401,7 @@ TEST_F(WingRegion, MatchBothBandsTheAdjustedEnd) {
     s.matchInboard = c.matchInboard;
     s.matchOutboard = !c.matchInboard;
     Patch patch, band;
-    ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, patch, &band), 5);
+    ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch, &band), 5);
     ASSERT_EQ(patch.SectionCount(), 4);
     for (int i = 0; i < 4; ++i) {
       EXPECT_NEAR(patch.sections[i].points.front().y, c.stations[i], 1e-6) << c.matchInboard;
@@ -454,7 +456,7 @@ class WingRegionOnBody : public WingRegion {
     records.option(OptionSlot::Skeleton) = skeleton ? 1 : 0;
     CommandContext context{records, set, list, stations, dirs};
     context.label = "panel";
-    return WRegion(context, s);
+    return WRegion(context, PlatformWingPrompts(), s);
   }
   DisplayList list;
   RequestStations stations;
@@ -464,7 +466,7 @@ TEST_F(WingRegionOnBody, StationBoundaryIsTheLastBreakAtOrBeyondIt) {
   const WingBreak& last = set.wing.breaks.back();
   for (double station : {100.0, 120.0}) {
     std::vector<Point3> out;
-    ASSERT_TRUE(StationBoundary(set.wing, dirs, station, out));
+    ASSERT_TRUE(StationBoundary(set.wing, dirs, PlatformWingPrompts(), station, out));
     ASSERT_EQ(out.size(), last.points.size());
     for (std::size_t i = 0; i < out.size(); ++i) {
       EXPECT_EQ(out[i].x, last.points[i].x);
@@ -473,7 +475,7 @@ TEST_F(WingRegionOnBody, StationBoundaryIsTheLastBreakAtOrBeyondIt) {
     }
   }
   std::vector<Point3> out;
-  ASSERT_TRUE(StationBoundary(set.wing, dirs, 50.0, out));
+  ASSERT_TRUE(StationBoundary(set.wing, dirs, PlatformWingPrompts(), 50.0, out));
   ASSERT_EQ(out.size(), static_cast<std::size_t>(BreakPointCount));
   for (const Point3& p : out) EXPECT_NEAR(p.y, 50.0, 1e-9);
 }
@@ -488,7 +490,7 @@ TEST_F(WingRegionOnBody, UseStationMeshesFromTheBody) {
   {
     CommandContext context{records, none, list, stations, dirs};
     script.Message(MsgResult::Ok, "No body data");
-    EXPECT_EQ(WRegion(context, s), 0);
+    EXPECT_EQ(WRegion(context, PlatformWingPrompts(), s), 0);
   }
   struct Case {
     double station, end;
@@ -553,7 +555,7 @@ TEST_F(WingRegion, SkeletonWithoutABodyWritesNothing) {
   records.option(OptionSlot::Patch) = 1;
   records.option(OptionSlot::Skeleton) = 1;
   script.Message(MsgResult::Ok, "Can't find " + ToUpper(dir / "root.tmp"));
-  EXPECT_EQ(WRegion(context, Setup()), 0);
+  EXPECT_EQ(WRegion(context, PlatformWingPrompts(), Setup()), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "NOSKEL.PCH"));
   EXPECT_FALSE(std::filesystem::exists(dir / "root.tmp"));
 }
@@ -577,9 +579,9 @@ TEST_F(WingRegion, StarboardSideOfAFinKeepsOneSurface) {
   }
   WingRegionSetup s = Setup();
   Patch whole, side;
-  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, whole), 5);
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, whole), 5);
   s.starboard = true;
-  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, s, side), 5);
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, side), 5);
   ASSERT_EQ(side.SectionCount(), 5);
   // Stored reversed, the file's second surface (BL > 0) comes first: the BL
   // at a quarter is above that at three quarters, so the second half stays.

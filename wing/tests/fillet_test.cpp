@@ -73,7 +73,7 @@ class FilletTest : public test::FileTest {
     records.c(ConstSlot::RangeAft) = 120;
   }
   int Build(std::vector<std::vector<Point3>>& sections, std::vector<FilletFrame>* frames = nullptr) {
-    return FilletSections(data, data.wing, records, dirs, dir / "F.WRF", sections, frames);
+    return FilletSections(data, data.wing, records, dirs, PlatformWingPrompts(), dir / "F.WRF", sections, frames);
   }
   void Rewrite() { ASSERT_EQ(WriteLft(lines, dir / "F.WRF"), 1); }
 
@@ -93,7 +93,7 @@ TEST_F(FilletTest, DefaultSectionsRunFromWingToCylinder) {
   std::vector<FilletFrame> frames;
   std::vector<Point3> root;
   WingBodyRequest request;
-  ASSERT_EQ(WingBodyInt(PartsOf(data), data.wing, records, dirs, request, &root, {}), 59);
+  ASSERT_EQ(WingBodyInt(PartsOf(data), data.wing, records, dirs, PlatformWingPrompts(), request, &root, {}), 59);
   ASSERT_EQ(Build(sections, &frames), 59);
   ASSERT_EQ(sections.size(), 59u);
   const double tol = records.c(ConstSlot::Tolerance);
@@ -168,7 +168,7 @@ TEST_F(FilletTest, UnplacedRootPointRefuses) {
   records.c(ConstSlot::RangeAft) = 120;
   std::vector<Point3> root;
   WingBodyRequest request;
-  ASSERT_GT(WingBodyInt(PartsOf(data), data.wing, records, demoDirs, request, &root, {}), 0);
+  ASSERT_GT(WingBodyInt(PartsOf(data), data.wing, records, demoDirs, PlatformWingPrompts(), request, &root, {}), 0);
   ASSERT_EQ(root.size(), 59u);
   int first = -1;
   for (int i = 0; i < 59 && first < 0; ++i)
@@ -176,7 +176,7 @@ TEST_F(FilletTest, UnplacedRootPointRefuses) {
   ASSERT_GE(first, 0);
   std::vector<std::vector<Point3>> sections;
   script.Message(MsgResult::Ok, StrFormat("Wing/body intersection point %d could not be placed", first));
-  EXPECT_EQ(FilletSections(data, data.wing, records, demoDirs, dir / "F.WRF", sections), 0);
+  EXPECT_EQ(FilletSections(data, data.wing, records, demoDirs, PlatformWingPrompts(), dir / "F.WRF", sections), 0);
   EXPECT_TRUE(sections.empty());
 }
 
@@ -318,7 +318,7 @@ TEST_F(FilletCommandTest, PrintScreenCurveTextAndScript) {
   // of that point.
   std::vector<Point3> root;
   WingBodyRequest request;
-  ASSERT_EQ(WingBodyInt(PartsOf(data), data.wing, records, dirs, request, &root, {}), 59);
+  ASSERT_EQ(WingBodyInt(PartsOf(data), data.wing, records, dirs, PlatformWingPrompts(), request, &root, {}), 59);
   const std::string te = StrFormat("%.4f,%.4f,%.4f\n", root[0].x, root[0].y, root[0].z);
   const std::string first = "3DPOLY\n" + te + te + te + te + te + "\n";
   EXPECT_EQ(scr.find(first), std::string("3DMESH\n59\n5\n").size()) << first;

@@ -100,7 +100,9 @@ TEST_F(SparTest, WebInTrueViewIsTheThicknessRectangle) {
   records.c(ConstSlot::Increment) = 1;
   records.option(OptionSlot::TrueCoords) = 1;
   SparSection s;
-  ASSERT_GT(SpanSections(data.wing, records, PlaneSpec{{30, 0, 0}, AngleNotGiven, 90.0, 90.0}, dirs, s), 0);
+  ASSERT_GT(SpanSections(data.wing, records, PlaneSpec{{30, 0, 0}, AngleNotGiven, 90.0, 90.0}, dirs,
+                         PlatformWingPrompts(), s),
+            0);
   ASSERT_FALSE(s.flat.empty());
   double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
   for (const Point2& p : s.flat) {

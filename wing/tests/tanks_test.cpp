@@ -71,7 +71,7 @@ TEST_F(TanksTest, FullWedgeBaysHoldTheClosedFormWhateverTheIncrement) {
     }
     TankSet t = OneBay(0, L, q.a, q.b, q.s);
     TankResult r;
-    ASSERT_TRUE(ComputeTanks(w, t, Full(), q.increment, {}, dirs, r));
+    ASSERT_TRUE(ComputeTanks(w, t, Full(), q.increment, {}, dirs, PlatformWingPrompts(), r));
     const double expected = WedgeFull(q.a, q.b, q.s, L);
     EXPECT_NEAR(t.bays[0].volume / expected, 1.0, 1e-9);
     EXPECT_NEAR(t.total / expected, 1.0, 1e-9);
@@ -94,7 +94,7 @@ TEST_F(TanksTest, TaperedWedgeConvergesAsTheSquareOfTheIncrement) {
   for (const double inc : {10.0, 5.0, 2.5}) {
     TankSet t = OneBay(0, L, a, b, 0);
     TankResult r;
-    ASSERT_TRUE(ComputeTanks(w, t, Full(), inc, {}, dirs, r));
+    ASSERT_TRUE(ComputeTanks(w, t, Full(), inc, {}, dirs, PlatformWingPrompts(), r));
     const double error = exact - t.total;
     // The midpoint rule on the quadratic k (b^2 - a^2) c(y)^2 falls short
     // by exactly k (b^2 - a^2) (ct - cr)^2 / L^2 * L inc^2 / 12.
@@ -112,7 +112,7 @@ TEST_F(TanksTest, TheLastNarrowerStripUsesItsOwnWidthAndMiddle) {
   const Wing w = Wedge(cr, ct, "TAPER");
   TankSet t = OneBay(0, L, 0, 1, 0);
   TankResult r;
-  ASSERT_TRUE(ComputeTanks(w, t, Full(), 15, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, t, Full(), 15, {}, dirs, PlatformWingPrompts(), r));
   ASSERT_EQ(r.strips.size(), 4u);
   EXPECT_EQ(r.strips[3].start, 45.0);
   EXPECT_EQ(r.strips[3].end, 50.0);
@@ -142,7 +142,7 @@ TEST_F(TanksTest, ALevelFuelSurfaceHoldsTheWettedPartOnly) {
     const double expected = L * (wetUpper + lower);
     TankSet t = OneBay(0, L, q.a, q.b, q.s);
     TankResult r;
-    ASSERT_TRUE(ComputeTanks(w, t, {{50, 0, q.h}, 0, 0}, 10, {}, dirs, r));
+    ASSERT_TRUE(ComputeTanks(w, t, {{50, 0, q.h}, 0, 0}, 10, {}, dirs, PlatformWingPrompts(), r));
     EXPECT_NEAR(t.total, expected, L * k * step * step / 2 + 1e-9 * expected);
   }
 }
@@ -154,11 +154,11 @@ TEST_F(TanksTest, RollAndPitchTiltTheFuelSurface) {
   const Wing w = Wedge();
   TankSet level = OneBay(20, 21, 0.1, 0.9, 0), rolled = level, pitched = level;
   TankResult r;
-  ASSERT_TRUE(ComputeTanks(w, level, {{50, 0, 1.0}, 0, 0}, 1, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, level, {{50, 0, 1.0}, 0, 0}, 1, {}, dirs, PlatformWingPrompts(), r));
   // Rib at BL 20.5: WL0 = WL + (20.5 - 0) tan(-roll); roll -45 gives +20.5.
-  ASSERT_TRUE(ComputeTanks(w, rolled, {{50, 0, 1.0 - 20.5}, 0, -45}, 1, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, rolled, {{50, 0, 1.0 - 20.5}, 0, -45}, 1, {}, dirs, PlatformWingPrompts(), r));
   EXPECT_NEAR(rolled.total, level.total, 1e-9 * level.total);
-  ASSERT_TRUE(ComputeTanks(w, pitched, {{50, 0, 1.0}, 2, 0}, 1, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, pitched, {{50, 0, 1.0}, 2, 0}, 1, {}, dirs, PlatformWingPrompts(), r));
   EXPECT_GT(pitched.total, level.total);
 }
 
@@ -166,7 +166,7 @@ TEST_F(TanksTest, RectFullFromLeadingToTrailingEdgeHoldsTheNacaTrapezoid) {
   const Wing w = Rect();
   TankSet t = OneBay(0, L, 0, 1, 0);
   TankResult r;
-  ASSERT_TRUE(ComputeTanks(w, t, Full(), 5, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, t, Full(), 5, {}, dirs, PlatformWingPrompts(), r));
   EXPECT_NEAR(t.total / (c * c * L), test::Naca0012TrapezoidArea(), 1e-6);
   EXPECT_NEAR(t.total / (c * c * L), 0.082052, 2e-6);
 }
@@ -179,7 +179,7 @@ TEST_F(TanksTest, BaysOutsideTheFractionsOrSpanHoldNothingAndAnEmptyTankHasNoNan
   for (const auto& q : empty) {
     TankSet t = OneBay(q.in, q.out, q.a, q.b, 0);
     TankResult r;
-    ASSERT_TRUE(ComputeTanks(w, t, Full(), 5, {0, 10, 3}, dirs, r));
+    ASSERT_TRUE(ComputeTanks(w, t, Full(), 5, {0, 10, 3}, dirs, PlatformWingPrompts(), r));
     EXPECT_EQ(t.total, 0.0);
     EXPECT_EQ(r.inertia, 0.0);
     EXPECT_FALSE(std::isnan(t.centroid.x) || std::isnan(t.centroid.y) || std::isnan(t.centroid.z));
@@ -202,13 +202,13 @@ TEST_F(TanksTest, ABayPastTheTipHoldsWhatItsPartInsideHoldsAndIsNamed) {
   const Wing w = Wedge();
   TankSet inside = OneBay(10, L, 0, 1, 0), past = OneBay(10, L + 20, 0, 1, 0);
   TankResult r;
-  ASSERT_TRUE(ComputeTanks(w, inside, Full(), 5, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, inside, Full(), 5, {}, dirs, PlatformWingPrompts(), r));
   EXPECT_EQ(r.outsideBay, -1);
-  ASSERT_TRUE(ComputeTanks(w, past, Full(), 5, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, past, Full(), 5, {}, dirs, PlatformWingPrompts(), r));
   EXPECT_EQ(r.outsideBay, 0);
   EXPECT_NEAR(past.total, inside.total, 1e-9 * inside.total);
   // The increment must be a length.
-  EXPECT_FALSE(ComputeTanks(w, past, Full(), 0, {}, dirs, r));
+  EXPECT_FALSE(ComputeTanks(w, past, Full(), 0, {}, dirs, PlatformWingPrompts(), r));
 }
 
 TEST_F(TanksTest, TenBaysAtAThousandthOfTheSpanHoldTheWholeWing) {
@@ -220,7 +220,7 @@ TEST_F(TanksTest, TenBaysAtAThousandthOfTheSpanHoldTheWholeWing) {
   for (int i = 0; i < MaxTankBays; ++i)
     t.bays[static_cast<std::size_t>(i)] = OneBay(L * i / MaxTankBays, L * (i + 1) / MaxTankBays, 0, 1, 0).bays[0];
   TankResult r;
-  ASSERT_TRUE(ComputeTanks(w, t, Full(), L / 1000, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, t, Full(), L / 1000, {}, dirs, PlatformWingPrompts(), r));
   EXPECT_EQ(r.strips.size(), 1000u);
   EXPECT_NEAR(t.total / WedgeFull(0, 1, 0, L), 1.0, 1e-9);
   for (int i = 0; i < MaxTankBays; ++i)
@@ -231,7 +231,7 @@ TEST_F(TanksTest, TheMomentOfInertiaIsTheFractionWeightedSquareDistanceToTheCg) 
   const Wing w = Wedge();
   TankSet t = OneBay(0, L, 0, 1, 0);
   TankResult r;
-  ASSERT_TRUE(ComputeTanks(w, t, Full(), 10, {0, 0, 0}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, t, Full(), 10, {0, 0, 0}, dirs, PlatformWingPrompts(), r));
   // Five equal strips at mids 5 .. 45, each at WL 0: the mean of mid^2.
   EXPECT_NEAR(r.inertia, (25.0 + 225 + 625 + 1225 + 2025) / 5, 1e-9);
 }
@@ -259,7 +259,7 @@ TEST_F(TanksTest, LoadFileSplitsStripsByPositionOverTheWholeSpan) {
   const Wing w = Rect();
   TankSet one = OneBay(1.2, 3.0, 0, 1, 0);
   TankResult r;
-  ASSERT_TRUE(ComputeTanks(w, one, Full(), 0.5, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, one, Full(), 0.5, {}, dirs, PlatformWingPrompts(), r));
   std::string text, message;
   ASSERT_TRUE(LoadDistributionText(r.strips, 1.0, text, message));
   EXPECT_EQ(text, "      1.0000      2.0000      0.444444\n      2.0000      3.0000      0.555556\n");
@@ -271,7 +271,7 @@ TEST_F(TanksTest, LoadFileSplitsStripsByPositionOverTheWholeSpan) {
   two.bays[1] = two.bays[0];
   two.bays[1].foreIn = two.bays[1].foreOut = 0.4;
   two.bays[1].aftIn = two.bays[1].aftOut = 1;
-  ASSERT_TRUE(ComputeTanks(w, two, Full(), 0.5, {}, dirs, r));
+  ASSERT_TRUE(ComputeTanks(w, two, Full(), 0.5, {}, dirs, PlatformWingPrompts(), r));
   std::string twoText;
   ASSERT_TRUE(LoadDistributionText(r.strips, 1.0, twoText, message));
   EXPECT_EQ(twoText, text);

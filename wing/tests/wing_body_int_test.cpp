@@ -73,7 +73,7 @@ class WingBodyTest : public test::FileTest {
   int Curve(std::vector<Point3>& out, int perSurface = 30) {
     WingBodyRequest request;
     request.perSurface = perSurface;
-    return WingBodyInt(PartsOf(set), wing, records, dirs, request, &out, {});
+    return WingBodyInt(PartsOf(set), wing, records, dirs, PlatformWingPrompts(), request, &out, {});
   }
   // Runs into a file and gives its text.
   std::string Written(const WingBodyRequest& request, int* result = nullptr) {
@@ -81,7 +81,7 @@ class WingBodyTest : public test::FileTest {
     std::FILE* f = std::fopen(path.c_str(), "w");
     IntersectionTarget target;
     target.file = f;
-    const int got = WingBodyInt(PartsOf(set), wing, records, dirs, request, nullptr, target);
+    const int got = WingBodyInt(PartsOf(set), wing, records, dirs, PlatformWingPrompts(), request, nullptr, target);
     if (result) *result = got;
     std::fclose(f);
     return test::ReadAll(path);
@@ -244,7 +244,7 @@ TEST_F(WingBodyTest, MatchLineTakesTheFileStations) {
   WingBodyRequest request;
   request.stationFile = "match.txt";
   std::vector<Point3> curve;
-  ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, request, &curve, {}), 5);
+  ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, PlatformWingPrompts(), request, &curve, {}), 5);
   ASSERT_EQ(curve.size(), 5u);
   const double tol = records.c(ConstSlot::Tolerance);
   const double t50 = 0.6 * (0.2969 * std::sqrt(0.5) - 0.1260 * 0.5 - 0.3516 * 0.25 + 0.2843 * 0.125 - 0.1015 * 0.0625);
@@ -266,7 +266,7 @@ TEST_F(WingBodyTest, SingleFsGivesThePair) {
   request.perSurface = 1;
   records.c(ConstSlot::Fs) = 30;
   std::vector<Point3> pair;
-  ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, request, &pair, {}), 2);
+  ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, PlatformWingPrompts(), request, &pair, {}), 2);
   ASSERT_EQ(pair.size(), 2u);
   EXPECT_EQ(pair[0].x, 30);
   EXPECT_EQ(pair[1].x, 30);
@@ -278,7 +278,7 @@ TEST_F(WingBodyTest, SingleFsGivesThePair) {
     records.option(WingBodyOption::FixedStep) = 1;
     records.c(ConstSlot::Step) = 7;
     std::vector<Point3> again;
-    ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, request, &again, {}), 2);
+    ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, PlatformWingPrompts(), request, &again, {}), 2);
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0].z, pair[0].z);
     EXPECT_EQ(again[1].z, pair[1].z);
@@ -324,7 +324,8 @@ TEST_F(WingBodyTest, ConstFractionLineOfADownwardFin) {
   int found = 0;
   for (double t : {0.5, 1.5}) {
     Point3 p;
-    if (ConstFractionLine(fin, t, 0, -R - Semispan / 20, PartsOf(set), records, dirs, p) != FractionOutcome::Found)
+    if (ConstFractionLine(fin, t, 0, -R - Semispan / 20, PartsOf(set), records, dirs, PlatformWingPrompts(), p) !=
+        FractionOutcome::Found)
       continue;  // the surface on the port side does not meet the starboard half
     ++found;
     EXPECT_NEAR(p.x, Chord / 2, tol) << t;
@@ -346,9 +347,11 @@ TEST_F(WingBodyTest, ConstFractionLineMeetsTheCylinder) {
   } cases[] = {{1.0, 0}, {2.0, 58}, {0.0, 29}};
   for (const auto& c : cases) {
     Point3 p;
-    ASSERT_EQ(ConstFractionLine(wing, c.t, 0, Semispan, PartsOf(set), records, dirs, p), FractionOutcome::Found) << c.t;
+    ASSERT_EQ(ConstFractionLine(wing, c.t, 0, Semispan, PartsOf(set), records, dirs, PlatformWingPrompts(), p),
+              FractionOutcome::Found)
+        << c.t;
     WingBreak rib;
-    ASSERT_GT(RibWithSection(wing, p.y, rib, dirs), 0);
+    ASSERT_GT(RibWithSection(wing, p.y, rib, dirs, PlatformWingPrompts()), 0);
     const Point3& s = rib.points[c.index];
     EXPECT_NEAR(p.x, s.x, tol) << c.t;
     EXPECT_NEAR(p.z, s.z, tol) << c.t;
@@ -356,10 +359,12 @@ TEST_F(WingBodyTest, ConstFractionLineMeetsTheCylinder) {
   }
   Point3 p;
   records.c(ConstSlot::Increment) = 7.5;
-  EXPECT_NE(ConstFractionLine(wing, 0.5, 0, Semispan, PartsOf(set), records, dirs, p), FractionOutcome::TooCoarse);
+  EXPECT_NE(ConstFractionLine(wing, 0.5, 0, Semispan, PartsOf(set), records, dirs, PlatformWingPrompts(), p),
+            FractionOutcome::TooCoarse);
   records.c(ConstSlot::Increment) = 7.5001;
   script.Message(MsgResult::Ok, "Increment too large for this procedure");
-  EXPECT_EQ(ConstFractionLine(wing, 0.5, 0, Semispan, PartsOf(set), records, dirs, p), FractionOutcome::TooCoarse);
+  EXPECT_EQ(ConstFractionLine(wing, 0.5, 0, Semispan, PartsOf(set), records, dirs, PlatformWingPrompts(), p),
+            FractionOutcome::TooCoarse);
 }
 
 // The command: a Save output replay whose file cannot be opened says so

@@ -79,7 +79,7 @@ TEST(WingGeometry, RectangularHalfWing) {
     Wing w = MakeWing({Break(0, c.chord, 0, 0, 1.0, 0.12), Break(0, c.chord, c.semispan, 0, 1.0, 0.12)});
     WingGeomValues v;
     WingGeomSummary sum;
-    ASSERT_EQ(WingGeometry(w, c.units, DirSettings{}, v, &sum), 1);
+    ASSERT_EQ(WingGeometry(w, c.units, DirSettings{}, PlatformWingPrompts(), v, &sum), 1);
     EXPECT_EQ(v.breakCount(), 2);
     EXPECT_FALSE(v.fin);
     EXPECT_EQ(v.date.month, 6);
@@ -114,7 +114,7 @@ TEST(WingGeometry, CentreSectionSweepDihedralTwistAndTaper) {
   WingBreak tip = Break(120, 140, 60, 0, -1.0, 0.10);
   tip.points[BreakLeadingEdge].z = 5.0;
   WingGeomValues v;
-  ASSERT_EQ(WingGeometry(MakeWing({root, tip}), UnitSystem::English, DirSettings{}, v), 1);
+  ASSERT_EQ(WingGeometry(MakeWing({root, tip}), UnitSystem::English, DirSettings{}, PlatformWingPrompts(), v), 1);
   EXPECT_NEAR(v.area, 1900.0 / 144.0, 1e-12);  // 40 x 10 + (40 + 20) / 2 x 50
   EXPECT_NEAR(v.areas[0], 1500.0, 1e-12);
   EXPECT_NEAR(v.span, 5.0, 1e-12);
@@ -140,7 +140,7 @@ TEST(WingGeometry, AveragesOverPanels) {
   std::vector<WingBreak> breaks = {Break(0, 40, 0, 0), Break(10, 40, 20, 4), Break(25, 45, 50, 10)};
   for (WingBreak& b : breaks) b.points[BreakLeadingEdge].z = b.axis.y * 0.2;
   WingGeomValues v;
-  ASSERT_EQ(WingGeometry(MakeWing(breaks), UnitSystem::English, DirSettings{}, v), 1);
+  ASSERT_EQ(WingGeometry(MakeWing(breaks), UnitSystem::English, DirSettings{}, PlatformWingPrompts(), v), 1);
   EXPECT_NEAR(v.averageLeSweep, std::atan(0.5) * DegPerRad, 1e-9);
   EXPECT_NEAR(v.averageDihedral, std::atan(0.2) * DegPerRad, 1e-9);
   EXPECT_GT(v.averageMac, PanelMac(30, 20));
@@ -168,7 +168,7 @@ TEST(WingGeometry, FinsAlongPlusAndMinusZ) {
     SCOPED_TRACE(c.name);
     Wing w = MakeWing({Break(0, 100, 0, c.rootWl), Break(25, 75, 0, c.tipWl)}, c.spanAxis);
     WingGeomValues v;
-    ASSERT_EQ(WingGeometry(w, UnitSystem::English, DirSettings{}, v), 1);
+    ASSERT_EQ(WingGeometry(w, UnitSystem::English, DirSettings{}, PlatformWingPrompts(), v), 1);
     EXPECT_TRUE(v.fin);
     // No centre section; the span is the WL distance from root to tip.
     EXPECT_NEAR(v.area, 3750.0 / 144.0, 1e-12);
@@ -188,7 +188,7 @@ TEST(WingGeometry, BreakLimitAndDegeneratePanels) {
   std::vector<WingBreak> many;
   for (int k = 0; k < 22; ++k) many.push_back(Break(0, 10, 10.0 * k, 0));
   WingGeomValues v;
-  ASSERT_EQ(WingGeometry(MakeWing(many), UnitSystem::English, DirSettings{}, v), 1);
+  ASSERT_EQ(WingGeometry(MakeWing(many), UnitSystem::English, DirSettings{}, PlatformWingPrompts(), v), 1);
   EXPECT_EQ(v.breakCount(), 20);
   EXPECT_EQ(v.areas.size(), 19u);
   EXPECT_NEAR(v.area, 10.0 * 190.0 / 144.0, 1e-12);
@@ -196,14 +196,16 @@ TEST(WingGeometry, BreakLimitAndDegeneratePanels) {
   // A panel whose breaks share their BL stands upright: dihedral 90, no
   // span, and its sweeps stay finite.
   WingBreak a = Break(0, 10, 20, 0), b = Break(5, 10, 20, 30);
-  ASSERT_EQ(WingGeometry(MakeWing({Break(0, 10, 0, 0), a, b}), UnitSystem::English, DirSettings{}, v), 1);
+  ASSERT_EQ(
+      WingGeometry(MakeWing({Break(0, 10, 0, 0), a, b}), UnitSystem::English, DirSettings{}, PlatformWingPrompts(), v),
+      1);
   EXPECT_EQ(v.dihedrals[1], 90.0);
   EXPECT_NEAR(v.leSweeps[1], 90.0, 1e-9);
   EXPECT_EQ(v.areas[1], 0.0);
   EXPECT_TRUE(std::isfinite(v.centroidSpan) && std::isfinite(v.averageMac));
 
   // No breaks: nothing computed.
-  EXPECT_EQ(WingGeometry(Wing{}, UnitSystem::English, DirSettings{}, v), 0);
+  EXPECT_EQ(WingGeometry(Wing{}, UnitSystem::English, DirSettings{}, PlatformWingPrompts(), v), 0);
 }
 
 // A span of very many integration steps can be stopped with Esc: nothing
@@ -225,7 +227,7 @@ TEST_F(LongWing, EscStopsTheIntegration) {
   WingGeomValues v;
   v.area = -1.0;
   script.Message(MsgResult::Ok, "User abort");
-  EXPECT_EQ(WingGeometry(w, UnitSystem::English, DirSettings{}, v), 0);
+  EXPECT_EQ(WingGeometry(w, UnitSystem::English, DirSettings{}, PlatformWingPrompts(), v), 0);
   EXPECT_EQ(pumps, 2);
   EXPECT_EQ(v.area, -1.0);
   EXPECT_EQ(g_busy, 0);
@@ -247,7 +249,7 @@ TEST_F(DemoWingGeometry, CurvedPanelIntegratesItsRibs) {
   ASSERT_EQ(ReadWi("DEMO", wing, dirs, SectionStations(), missing), 4);
   ASSERT_EQ(wing.breaks[1].curved, 1);
   WingGeomValues v;
-  ASSERT_EQ(WingGeometry(wing, UnitSystem::English, dirs, v), 1);
+  ASSERT_EQ(WingGeometry(wing, UnitSystem::English, dirs, PlatformWingPrompts(), v), 1);
   EXPECT_NEAR(v.areas[1], 0.5 * (45.0 + 30.0) * 60.0, 1e-9);
   // The straight panels are trapezoids of the planform chords.
   const double c0 = wing.breaks[0].trailingEdge.x - wing.breaks[0].leadingEdge.x;

@@ -45,7 +45,7 @@ TEST_F(WingInfoTest, RectSectionAtABreakAndBetweenShowsTheBreakValuesAndTheTrape
   for (const double station : {0.0, 20.0, L}) {
     SCOPED_TRACE(station);
     WingSectionData d;
-    ASSERT_EQ(WingSectionDataAt(wing, station, records, dirs, d), 11);
+    ASSERT_EQ(WingSectionDataAt(wing, station, records, dirs, PlatformWingPrompts(), d), 11);
     EXPECT_EQ(d.lines[0], "Axis:     x = 0.0000, y = " + std::string(station == 0 ? "0.0000" : station == L ? "50.0000" : "20.0000") +
                               ", z = 0.0000");
     EXPECT_EQ(d.lines[1], "LE FS:     0.0000");
@@ -72,7 +72,7 @@ TEST_F(WingInfoTest, AShorterBodyCountsOnlyThePartWithinItsExtents) {
   records.c(ConstSlot::ModelFsMin) = 30;
   records.c(ConstSlot::ModelFsMax) = 70;
   WingSectionData d;
-  ASSERT_GT(WingSectionDataAt(wing, 10, records, dirs, d), 0);
+  ASSERT_GT(WingSectionDataAt(wing, 10, records, dirs, PlatformWingPrompts(), d), 0);
   EXPECT_NEAR(records.c(ConstSlot::ChordFrom), 0.3, 1e-12);
   EXPECT_NEAR(records.c(ConstSlot::ChordTo), 0.7, 1e-12);
   // The formula's thickness integrated over 0.3 .. 0.7, fine-grained.
@@ -86,11 +86,11 @@ TEST_F(WingInfoTest, OutsideTheSpanGivesNothingAndTheEndsAreInside) {
   const Wing wing = Rect();
   WingAlone();
   WingSectionData d;
-  EXPECT_EQ(WingSectionDataAt(wing, -1, records, dirs, d), 0);
+  EXPECT_EQ(WingSectionDataAt(wing, -1, records, dirs, PlatformWingPrompts(), d), 0);
   EXPECT_TRUE(d.lines.empty());
-  EXPECT_EQ(WingSectionDataAt(wing, L + 1, records, dirs, d), 0);
-  EXPECT_GT(WingSectionDataAt(wing, 0, records, dirs, d), 0);
-  EXPECT_GT(WingSectionDataAt(wing, L, records, dirs, d), 0);
+  EXPECT_EQ(WingSectionDataAt(wing, L + 1, records, dirs, PlatformWingPrompts(), d), 0);
+  EXPECT_GT(WingSectionDataAt(wing, 0, records, dirs, PlatformWingPrompts(), d), 0);
+  EXPECT_GT(WingSectionDataAt(wing, L, records, dirs, PlatformWingPrompts(), d), 0);
 }
 
 TEST_F(WingInfoTest, SparLinesFollowTheOutboardBreakWithoutReadingPastTheInboardOnes) {
@@ -100,13 +100,13 @@ TEST_F(WingInfoTest, SparLinesFollowTheOutboardBreakWithoutReadingPastTheInboard
                                        {{{0, 0, 0}, c, {}}, {{0, L, 0}, c, {0.1, 0.3, 0.5, 0.7}}}, "N0012", dirs);
   WingAlone();
   WingSectionData d;
-  ASSERT_EQ(WingSectionDataAt(wing, 25, records, dirs, d), 13);
+  ASSERT_EQ(WingSectionDataAt(wing, 25, records, dirs, PlatformWingPrompts(), d), 13);
   EXPECT_EQ(d.lines[8], "Spar 1:    0.1000 (10.0000)");
   EXPECT_EQ(d.lines[11], "Spar 4:    0.7000 (70.0000)");
   EXPECT_EQ(d.lines[12].substr(0, 11), "Rib angles:");
   // Without spars the rib angles follow the incidence.
   const Wing bare = Rect();
-  ASSERT_EQ(WingSectionDataAt(bare, 25, records, dirs, d), 9);
+  ASSERT_EQ(WingSectionDataAt(bare, 25, records, dirs, PlatformWingPrompts(), d), 9);
   EXPECT_EQ(d.lines[8].substr(0, 11), "Rib angles:");
 }
 
@@ -117,7 +117,7 @@ TEST_F(WingInfoTest, IncidenceRaisesTheLeadingEdgeAndAFinLabelsBls) {
                                          "N0012", dirs);
   WingAlone();
   WingSectionData d;
-  ASSERT_GT(WingSectionDataAt(tilted, 10, records, dirs, d), 0);
+  ASSERT_GT(WingSectionDataAt(tilted, 10, records, dirs, PlatformWingPrompts(), d), 0);
   EXPECT_EQ(d.lines[2], "LE WL:     0.0000");
   char te[60];
   std::snprintf(te, sizeof te, "TE WL:     %4.4f", -c * std::sin(5 / 57.29577951308));
@@ -126,7 +126,7 @@ TEST_F(WingInfoTest, IncidenceRaisesTheLeadingEdgeAndAFinLabelsBls) {
   const Wing fin = test::ReadTestWing(dir.path(), "FIN.WI", {{{0, 0, 0}, c, {}, 0, 90}, {{0, 0, L}, c, {}, 0, 90}},
                                       "N0012", dirs, true);
   ASSERT_NE(fin.spanAxis, 0);
-  ASSERT_GT(WingSectionDataAt(fin, 10, records, dirs, d), 0);
+  ASSERT_GT(WingSectionDataAt(fin, 10, records, dirs, PlatformWingPrompts(), d), 0);
   EXPECT_EQ(d.lines[2].substr(0, 6), "LE BL:");
   EXPECT_EQ(d.lines[4].substr(0, 6), "TE BL:");
   EXPECT_EQ(d.lines.back().substr(0, 26), "Rib angles:  x = 90.0000, ");
@@ -141,7 +141,7 @@ TEST_F(WingInfoTest, SurfaceHeightsAndSlopesFollowTheThicknessFormula) {
     for (const double fs : {10.0, 30.0, 70.0}) {
       SCOPED_TRACE(std::to_string(station) + " " + std::to_string(fs));
       WingPointValues v;
-      ASSERT_EQ(WingPointCompute(wing, fs, station, dirs, v), 1);
+      ASSERT_EQ(WingPointCompute(wing, fs, station, dirs, PlatformWingPrompts(), v), 1);
       const double x = fs / c;
       EXPECT_NEAR(v.first, c * test::Naca0012Half(x), 2e-4 * c);
       EXPECT_NEAR(v.second, -c * test::Naca0012Half(x), 2e-4 * c);
@@ -163,14 +163,14 @@ TEST_F(WingInfoTest, NearTheEdgesTheEdgeStationTakesThePlaceOfTheDifferencePoint
   for (const auto& q : cases) {
     SCOPED_TRACE(q.fs);
     WingPointValues v;
-    ASSERT_EQ(WingPointCompute(wing, q.fs, 20, dirs, v), 1);
+    ASSERT_EQ(WingPointCompute(wing, q.fs, 20, dirs, PlatformWingPrompts(), v), 1);
     EXPECT_NEAR(v.first, k * q.fs, q.tolerance * q.fs);
     EXPECT_NEAR(v.firstSlope, k, q.tolerance);
     EXPECT_NEAR(v.secondSlope, -k, q.tolerance);
   }
   // Next to the leading edge the edge station takes the place of FS - 0.01.
   WingPointValues v;
-  ASSERT_EQ(WingPointCompute(wing, 0.005, 20, dirs, v), 1);
+  ASSERT_EQ(WingPointCompute(wing, 0.005, 20, dirs, PlatformWingPrompts(), v), 1);
   EXPECT_NEAR(v.first, k * 0.005, 2e-3);
   EXPECT_GT(v.firstSlope, 0.0);
   EXPECT_LT(v.secondSlope, 0.0);
@@ -183,7 +183,7 @@ TEST_F(WingInfoTest, OutsideTheWingOrWithoutAQueryValueEveryResultIsEmpty) {
   } cases[] = {{NoVal, 10}, {50, NoVal}, {50, -0.5}, {50, L + 0.5}, {-1, 10}, {c + 1, 10}};
   for (const auto& k : cases) {
     WingPointValues v;
-    EXPECT_EQ(WingPointCompute(wing, k.fs, k.station, dirs, v), 0);
+    EXPECT_EQ(WingPointCompute(wing, k.fs, k.station, dirs, PlatformWingPrompts(), v), 0);
     EXPECT_EQ(v.first, NoVal);
     EXPECT_EQ(v.firstSlope, NoVal);
     EXPECT_EQ(v.second, NoVal);

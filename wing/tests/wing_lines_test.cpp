@@ -151,7 +151,7 @@ TEST_F(WingLinesTest, CurvedPanelsAndSparlessWingsDrawNoSpars) {
 TEST_F(WingLinesTest, DrawsEdgesAxisSectionsSparsAndMac) {
   records.c(ConstSlot::Step) = 10;
   const Wing wing = ReadRect("RECT.WI", 100, 50, {0.3, 0.6});
-  ASSERT_EQ(ShowWingLines(dc, wing, records, dirs), 1);
+  ASSERT_EQ(ShowWingLines(dc, wing, records, dirs, PlatformWingPrompts()), 1);
   EXPECT_EQ(PolylinesIn(WingColour), 4);
   EXPECT_EQ(PolylinesIn(WingAxisColour), 1);
   EXPECT_EQ(PolylinesIn(WingSparColour), 2);
@@ -176,14 +176,14 @@ TEST_F(WingLinesTest, AllDrawsOtherWingsAndKeepsTheCurrentOne) {
   const Records before = records;
   const Wing edited = set.wing;
 
-  DrawWingLines(set, records, dirs, true, dc);
+  DrawWingLines(set, records, dirs, PlatformWingPrompts(), true, dc);
   const int single = PolylinesIn(WingColour);
   EXPECT_EQ(single, 4);
 
   record->clear();
   set.wingNames[1] = "OTHER.WI";
   set.WingNameCount = 2;
-  DrawWingLines(set, records, dirs, true, dc);
+  DrawWingLines(set, records, dirs, PlatformWingPrompts(), true, dc);
   EXPECT_EQ(PolylinesIn(WingColour), 8);
   EXPECT_EQ(PolylinesIn(WingSparColour), 1);
   EXPECT_EQ(PolylinesIn(WingMacColour), 2);

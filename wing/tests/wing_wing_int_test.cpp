@@ -67,7 +67,7 @@ class WingWingTest : public test::InfoWingTest {
     records.option(side) = 1;
     std::vector<Point3> curve;
     WingWingRequest request{"TAIL", panel};
-    EXPECT_EQ(WingWingInt(fin, request, records, dirs, curve), WingWingStatus::Done);
+    EXPECT_EQ(WingWingInt(fin, request, records, dirs, PlatformWingPrompts(), curve), WingWingStatus::Done);
     return curve;
   }
 
@@ -129,7 +129,7 @@ TEST_F(WingWingTest, WingAlongBlTakesUpperAndLower) {
     records.outputOptions.fill(0);
     records.option(side) = 1;
     std::vector<Point3> curve;
-    EXPECT_EQ(WingWingInt(tail, {"FIN", 1}, records, dirs, curve), WingWingStatus::Done);
+    EXPECT_EQ(WingWingInt(tail, {"FIN", 1}, records, dirs, PlatformWingPrompts(), curve), WingWingStatus::Done);
     return curve;
   };
   const std::vector<Point3> upper = run(OptionSlot::PortOnly), lower = run(OptionSlot::StarboardOnly);
@@ -149,11 +149,12 @@ TEST_F(WingWingTest, RefusesAPanelOrWingItCannotUse) {
   records.option(OptionSlot::PortOnly) = 1;
   for (int panel : {0, 2}) {
     script.Message(MsgResult::Ok, "Panel # on second wing must be 1 to 1");
-    EXPECT_EQ(WingWingInt(fin, {"TAIL", panel}, records, dirs, curve), WingWingStatus::BadPanel) << panel;
+    EXPECT_EQ(WingWingInt(fin, {"TAIL", panel}, records, dirs, PlatformWingPrompts(), curve), WingWingStatus::BadPanel)
+        << panel;
   }
   script.Message(MsgResult::Ok, "not found");
   script.Message(MsgResult::Ok, "Could not get second wing data");
-  EXPECT_EQ(WingWingInt(fin, {"NONE", 1}, records, dirs, curve), WingWingStatus::NoSecondWing);
+  EXPECT_EQ(WingWingInt(fin, {"NONE", 1}, records, dirs, PlatformWingPrompts(), curve), WingWingStatus::NoSecondWing);
   EXPECT_TRUE(curve.empty());
 
   // The break count of a file: its "Breaks:" line.

@@ -36,7 +36,7 @@ void ExpectSame(const Point3& a, const Point3& b, const char* what, int i) {
 TEST_F(WingLines, OutlineRootToTipAndBack) {
   std::vector<Point3> outline, axis;
   // Step 10 puts ribs at BL 50 to 90 in the curved panel (none on BL 100).
-  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 10.0, dirs), 18);
+  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 10.0, dirs, PlatformWingPrompts()), 18);
   ASSERT_EQ(axis.size(), 9u);
   const auto& b = wing.breaks;
   ExpectSame(outline[0], b[0].points[29], "LE", 0);
@@ -63,7 +63,7 @@ TEST_F(WingLines, OutlineRootToTipAndBack) {
   ExpectSame(axis[8], b[3].axis, "axis", 3);
 
   // No step: the breaks alone, each edge half of the outline.
-  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 0.0, dirs), 8);
+  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 0.0, dirs, PlatformWingPrompts()), 8);
   EXPECT_EQ(axis.size(), 4u);
 }
 
@@ -71,10 +71,10 @@ TEST_F(WingLines, FailedRibGivesNothing) {
   wing.curvedPanelBodies[0].lines[0].segments.front().foreEnd.x = 55;
   script.Message(MsgResult::Ok, "out of range");
   std::vector<Point3> outline{{1, 2, 3}}, axis;
-  EXPECT_EQ(WingLELine(wing, 59, outline, axis, 10.0, dirs), 0);
+  EXPECT_EQ(WingLELine(wing, 59, outline, axis, 10.0, dirs, PlatformWingPrompts()), 0);
   EXPECT_TRUE(outline.empty());
   EXPECT_TRUE(axis.empty());
-  EXPECT_EQ(WingLELine(Wing{}, 59, outline, axis, 10.0, dirs), 0);
+  EXPECT_EQ(WingLELine(Wing{}, 59, outline, axis, 10.0, dirs, PlatformWingPrompts()), 0);
 }
 
 }  // namespace

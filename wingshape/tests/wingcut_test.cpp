@@ -8,6 +8,7 @@
 #include "formats/break_sections.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
+#include "model/request_slots.h"
 #include "wingshape/wingsec.h"
 
 namespace vx {
@@ -64,7 +65,8 @@ TEST(LineWingInt, HandComputedPiercings) {
   };
   for (const auto& c : cases) {
     Point3 out{7, 7, 7};
-    ASSERT_EQ(LineWingInt(c.p1, c.p2, false, w, *c.options, out, dirs), c.found) << c.p1.x << " " << c.p1.z;
+    ASSERT_EQ(LineWingInt(c.p1, c.p2, false, w, *c.options, out, dirs, PlatformWingPrompts()), c.found)
+        << c.p1.x << " " << c.p1.z;
     EXPECT_NEAR(out.x, c.expect.x, 1e-3);
     EXPECT_NEAR(out.y, c.expect.y, 1e-9);
     EXPECT_NEAR(out.z, c.expect.z, 1e-3);
@@ -78,73 +80,72 @@ class RibCuts : public test::FileTest {
     dirs.current = {kDemoDir, kDemoDir, kDemoDir, dir.path()};
     dirs.permanent = dirs.current;
     ASSERT_EQ(ReadWi("DEMO", wing, dirs, SectionStations(), missing), 4);
-    rq.objectFlags = flags;
-    rq.outputOptions = options;
-    rq.constants = constants;
-    rq.intConstants = ints;
+    records.objectFlags.fill(0);
+    records.outputOptions.fill(0);
+    records.intConstants.fill(0);
+  }
+  // The cut of the records' request.
+  RibCut Cut() const {
+    RibCut cut = RibCutOf(records);
+    cut.replaying = replaying;
+    return cut;
   }
   DirSettings dirs;
   MissingSections missing;
   Wing wing;
-  std::array<int, 100> flags{};
-  std::array<int, 200> options{};
-  std::array<double, 70> constants{};
-  std::array<int, 40> ints{};
-  RibRequest rq;
+  Records records;
+  bool replaying = false;
   RibPlaneList list;
   std::vector<Point3> out;
 };
 
 TEST_F(RibCuts, NearestBreakAndStoredPlanes) {
   const WingBreak& b1 = wing.breaks[1];
-  options[28] = 1;
-  flags[2] = 1;
-  constants[8] = b1.axis.y + 1;
+  records.option(OptionSlot::BreakRib) = 1;
+  records.objectFlags[FlagSlot::KeepRibPlanes] = 1;
   PlaneSpec cutPlane{{0, 0, 0}, 5, 0, AngleNotGiven};
-  ASSERT_EQ(RibSecAt(wing, rq, b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
+  ASSERT_EQ(RibSecAt(wing, Cut(), b1.axis.y + 1, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
   EXPECT_EQ(list.planes.size(), 1u);
   EXPECT_EQ(list.planes[0].aboutX, 5);  // the caller's plane is kept
   EXPECT_EQ(cutPlane.origin.y, b1.axis.y);  // and replaced by the break's
   for (int p = 0; p < 59; ++p) EXPECT_EQ(Dist3(out[p], b1.points[p]), 0.0);
   // A replay with one station takes the stored plane back.
-  rq.replaying = true;
-  ints[12] = 1;
+  replaying = true;
+  records.ic(IntSlot::WingStations) = 1;
   list.planes[0].origin.y = b1.axis.y + 1;
-  ASSERT_EQ(RibSecAt(wing, rq, b1.axis.y + 1, cutPlane, list, out, 200, false, dirs), 59);
+  ASSERT_EQ(RibSecAt(wing, Cut(), b1.axis.y + 1, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
   EXPECT_TRUE(list.planes.empty());
   EXPECT_EQ(list.added, 1);
 }
 
 TEST_F(RibCuts, CaughtPlanesNeverExceedTwenty) {
-  flags[2] = 1;
+  records.objectFlags[FlagSlot::KeepRibPlanes] = 1;
   PlaneSpec cutPlane;
   for (int i = 0; i < 25; ++i) {
-    constants[8] = 20;
     cutPlane = {{0, 20, 0}, 0, 0, AngleNotGiven};
-    ASSERT_EQ(RibSecAt(wing, rq, 20, cutPlane, list, out, 200, false, dirs), 59);
+    ASSERT_EQ(RibSecAt(wing, Cut(), 20, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
   }
   EXPECT_EQ(list.planes.size(), 20u);
   EXPECT_EQ(list.added, 20);
 }
 
 TEST_F(RibCuts, CurvedPanelWithoutAPlaneGivesNoPoints) {
-  constants[8] = 70;
   PlaneSpec cutPlane{{0, 70, 0}, 0, 0, AngleNotGiven};
   out.assign(3, Point3{});
-  EXPECT_EQ(RibSecAt(wing, rq, 70, cutPlane, list, out, 200, false, dirs), 0);
+  EXPECT_EQ(RibSecAt(wing, Cut(), 70, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 0);
   EXPECT_TRUE(out.empty());
-  options[64] = 1;  // in the rib's own plane: the curved rib's points
-  EXPECT_EQ(RibSecAt(wing, rq, 70, cutPlane, list, out, 200, false, dirs), 59);
+  records.option(OptionSlot::DefaultRib) = 1;  // in the rib's own plane: the curved rib's points
+  EXPECT_EQ(RibSecAt(wing, Cut(), 70, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
 }
 
 TEST_F(RibCuts, NearestBreakSecReadsTheSectionFile) {
   PlaneSpec cutPlane{{0, 1, 0}, 0, 0, AngleNotGiven};
   int index = -1;
-  const int n = NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs);
+  const int n = NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs, PlatformWingPrompts());
   EXPECT_GT(n, 0);
   EXPECT_EQ(index, 0);
   script.Message(MsgResult::Ok, "Too many points in");
-  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 3, index, true, dirs), 0);
+  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 3, index, true, dirs, PlatformWingPrompts()), 0);
 }
 
 TEST_F(RibCuts, NearestBreakSecWithoutItsSectionFile) {
@@ -156,7 +157,7 @@ TEST_F(RibCuts, NearestBreakSecWithoutItsSectionFile) {
   for (char& ch : expected) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   expected += " not found";
   script.Message(MsgResult::Ok, "NOSUCH.SD not found");
-  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs), 0);
+  EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs, PlatformWingPrompts()), 0);
   EXPECT_EQ(script.LastMessage(), expected);  // the whole path, in upper case
   EXPECT_EQ(cutPlane.origin.x, given.origin.x);  // the plane is kept
   EXPECT_EQ(cutPlane.aboutY, given.aboutY);
@@ -208,7 +209,7 @@ TEST_F(SparCuts, OutlinesOfKnownCuts) {
     constants[4] = c.start;
     constants[7] = c.stop;
     std::vector<Point3> outline;
-    ASSERT_EQ(SpanwiseSection(w, constants, c.plane, outline, dirs), c.count);
+    ASSERT_EQ(SpanwiseSection(w, constants, c.plane, outline, dirs, PlatformWingPrompts()), c.count);
     ASSERT_EQ(outline.size(), static_cast<size_t>(c.count));
     const size_t tip = (outline.size() - 1) / 2;
     EXPECT_LT(Dist3(outline.front(), c.rootEnd), 1e-9);
@@ -268,7 +269,7 @@ TEST_F(SparCuts, RefusedPlanes) {
     constants[4] = c.start;
     constants[7] = c.stop;
     std::vector<Point3> outline(3);
-    EXPECT_EQ(SpanwiseSection(SlabWing(c.spanAxis), constants, c.plane, outline, dirs), 0);
+    EXPECT_EQ(SpanwiseSection(SlabWing(c.spanAxis), constants, c.plane, outline, dirs, PlatformWingPrompts()), 0);
     EXPECT_TRUE(outline.empty());
     EXPECT_TRUE(script.Empty());
   }
@@ -281,13 +282,14 @@ TEST_F(SparCuts, RefusedPlanes) {
 class SparOnDemoWing : public RibCuts {};
 
 TEST_F(SparOnDemoWing, CurvedPanelFollowsItsRibs) {
+  std::array<double, 70> constants{};
   constants[2] = 10;
   constants[4] = -1000;
   constants[7] = 1000;
   const PlaneSpec plane{{125, 0, 0}, AngleNotGiven, 90, 90};
   std::vector<Point3> outline;
   // Root end, 11 stations up and back, tip end, the first point again.
-  ASSERT_EQ(SpanwiseSection(wing, constants, plane, outline, dirs), 25);
+  ASSERT_EQ(SpanwiseSection(wing, constants, plane, outline, dirs, PlatformWingPrompts()), 25);
   const size_t tip = 12;
   // The tip end is where the plane crosses the outer panel's leading edge.
   const Point3& le3 = wing.breaks[2].leadingEdge;

@@ -183,12 +183,12 @@ TEST_F(WingAtStation, AtBreaksTheBreakItself) {
     plane.origin = b.axis;
     plane.aboutX = b.cant;
     std::vector<Point3> cut;
-    ASSERT_EQ(WingSecAt(wing, plane, cut, false, dirs), 59);
+    ASSERT_EQ(WingSecAt(wing, plane, cut, false, dirs, PlatformWingPrompts()), 59);
     for (int p = 0; p < 59; ++p) {
       EXPECT_NEAR(Dist3(cut[p], b.points[p]), 0.0, 1e-9) << p;
       EXPECT_EQ(rib.points[p].x, b.points[p].x);
     }
-    ASSERT_EQ(WingSecAt(wing, plane, cut, true, dirs), 59);
+    ASSERT_EQ(WingSecAt(wing, plane, cut, true, dirs, PlatformWingPrompts()), 59);
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(WingAtStation, BetweenBreaks) {
   PlaneSpec plane;
   plane.origin = {0, 20, 0};
   std::vector<Point3> cut;
-  ASSERT_EQ(WingSecAt(wing, plane, cut, false, dirs), 59);
+  ASSERT_EQ(WingSecAt(wing, plane, cut, false, dirs, PlatformWingPrompts()), 59);
   const WingBreak& a = wing.breaks[0];
   const WingBreak& b = wing.breaks[1];
   for (int p = 0; p < 59; ++p) {  // on the line between the breaks' points, at BL 20
@@ -207,7 +207,7 @@ TEST_F(WingAtStation, BetweenBreaks) {
   }
   // Beyond the tip the end panel is extrapolated.
   plane.origin = {0, 130, 0};
-  EXPECT_EQ(WingSecAt(wing, plane, cut, false, dirs), 59);
+  EXPECT_EQ(WingSecAt(wing, plane, cut, false, dirs, PlatformWingPrompts()), 59);
 
   // Two breaks that differ only in their span station, canted and inclined.
   Wing plain;
@@ -271,12 +271,12 @@ TEST_F(WingAtStation, SectionFilesOfACut) {
   std::vector<Point3> cut;
   wing.breaks[3].sectionFile = "GONE";
   script.Message(MsgResult::Ok, "GONE.SD not found");
-  EXPECT_EQ(WingSecAt(wing, plane, cut, true, dirs), 0);
+  EXPECT_EQ(WingSecAt(wing, plane, cut, true, dirs, PlatformWingPrompts()), 0);
   ASSERT_EQ(WriteSd(dir / "SHORT", test::Naca4("0009", 21), 1, 0, 0.09), 41);
   dirs.current.sd = dir.path();
   wing.breaks[3].sectionFile = "SHORT";
   script.Message(MsgResult::Ok, "Point count mismatch between breaks 3 and 4");
-  EXPECT_EQ(WingSecAt(wing, plane, cut, true, dirs), 0);
+  EXPECT_EQ(WingSecAt(wing, plane, cut, true, dirs, PlatformWingPrompts()), 0);
 }
 
 }  // namespace

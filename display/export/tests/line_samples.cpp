@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
 
   r = LineRecords("wing", {OptionSlot::Dxf});
   r.c(ConstSlot::Step) = 10;
-  ok = ok && WriteWingLines(PlateWing(), r, setup, DirSettings{}) == 1;
+  ok = ok && WriteWingLines(PlateWing(), r, setup, DirSettings{}, PlatformWingPrompts()) == 1;
   if (!ok) std::fprintf(stderr, "line_samples: a writer failed\n");
   return ok ? 0 : 1;
 }

@@ -331,17 +331,17 @@ TEST_F(LineWriters, WingLinesBlocks) {
     return text;
   };
   r_.fileNames[1] = "WING.OUT";
-  ASSERT_EQ(WriteWingLines(wing, r_, setup_, dirs), 1);
+  ASSERT_EQ(WriteWingLines(wing, r_, setup_, dirs, PlatformWingPrompts()), 1);
   EXPECT_EQ(File("WING.WNG"),
             blocks([](const Point3& p) { return Row({p.x, p.y, p.z}); }, "", "\n"));
   r_.fileNames[1] = "WING";
   r_.option(OptionSlot::Script) = 1;
-  ASSERT_EQ(WriteWingLines(wing, r_, setup_, dirs), 1);
+  ASSERT_EQ(WriteWingLines(wing, r_, setup_, dirs, PlatformWingPrompts()), 1);
   EXPECT_EQ(File("WING.SCR"),
             blocks([](const Point3& p) { return ScriptRow({p.x, p.y, p.z}); }, "3DPOLY\n", "\n"));
   r_.option(OptionSlot::Script) = 0;
   r_.option(OptionSlot::Dxf) = 1;
-  ASSERT_EQ(WriteWingLines(wing, r_, setup_, dirs), 1);
+  ASSERT_EQ(WriteWingLines(wing, r_, setup_, dirs, PlatformWingPrompts()), 1);
   EXPECT_EQ(File("WING.DXF"),
             kDxfHead +
                 blocks([](const Point3& p) { return Vertex(p.x, p.y, p.z, 32); }, kPolyline + kFlags3d,
@@ -352,7 +352,7 @@ TEST_F(LineWriters, WingLinesBlocks) {
 TEST_F(LineWriters, WingLinesFileThatCannotBeOpened) {
   r_.fileNames[1] = (dir_ / "no" / "such" / "WING").string();
   Script::Get().Message(MsgResult::Ok, "Failed to open destination file");
-  EXPECT_EQ(WriteWingLines(PlateWing(), r_, setup_, DirSettings{}), 0);
+  EXPECT_EQ(WriteWingLines(PlateWing(), r_, setup_, DirSettings{}, PlatformWingPrompts()), 0);
 }
 
 TEST_F(LineWriters, TransitionMeshAndPatches) {
