@@ -60,7 +60,7 @@ void BM_BodySegmentPatchFile(benchmark::State& state) {
     r = prepared;
     r.option(OptionSlot::Patch) = 1;
     r.option(OptionSlot::Coords3D) = 1;
-    r.fileNames[1] = "segment.pch";
+    r.fileNames[FileSlot::Output] = "segment.pch";
     SectionParts parts = PartsOf(bench::Demo().set);
     if (WriteSections(parts, stations, r, setup) != 2 * kPanels + 1) state.SkipWithError("WriteSections failed");
   }

@@ -44,7 +44,7 @@ void RunWrite(benchmark::State& state, int formatOption) {
     r.option(formatOption) = 1;
     r.option(OptionSlot::Coords3D) = 1;
     r.ic(IntSlot::BodyStations) = kStations;
-    r.fileNames[1] = name;
+    r.fileNames[FileSlot::Output] = name;
     std::vector<double> stations = demo.stations;
     SectionParts parts = PartsOf(demo.set);
     if (WriteSections(parts, stations, r, setup) == 0) state.SkipWithError("WriteSections failed");
@@ -90,7 +90,7 @@ void BM_Floor_WriteBytes(benchmark::State& state) {
   r.option(OptionSlot::Plain) = 1;
   r.option(OptionSlot::Coords3D) = 1;
   r.ic(IntSlot::BodyStations) = kStations;
-  r.fileNames[1] = "floor.src";
+  r.fileNames[FileSlot::Output] = "floor.src";
   std::vector<double> stations = demo.stations;
   if (demo.stations.empty() || WriteSections(PartsOf(demo.set), stations, r, setup) == 0) {
     state.SkipWithError("plain file not written");

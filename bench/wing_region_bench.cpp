@@ -79,7 +79,7 @@ void BM_WRegion50(benchmark::State& state) {
   const WingRegionSetup setup = d.Setup();
   for (auto _ : state) {
     Records r = d.records;
-    r.fileNames[1] = "/tmp/vx_bench_region";
+    r.fileNames[FileSlot::Output] = "/tmp/vx_bench_region";
     r.request(RequestSlot::Save) = 1;
     r.option(OptionSlot::Patch) = 1;
     DisplayList list;

@@ -60,7 +60,7 @@ ContourChoices& ContourState() {
 
 ObjectOutcome RunContoursCommand(CommandContext& c) {
   // A save without a destination is refused before anything else.
-  if (c.list.replaying && c.records.request(RequestSlot::Save) && c.records.fileNames[1].empty() &&
+  if (c.list.replaying && c.records.request(RequestSlot::Save) && c.records.fileNames[FileSlot::Output].empty() &&
       c.data.BodyCount > 0) {
     ShowMessage("No destination file specified");
     return ObjectOutcome::Nothing;

@@ -257,7 +257,7 @@ void List(CommandContext& c, const UserSection& user) {
 void Print(CommandContext& c, const UserSection& user) {
   OutputParts out(c.data, c.records, user);
   CSecRequest request = RequestOf(c.records, {}, true);
-  const std::string& input = c.records.fileNames[0];
+  const std::string& input = c.records.fileNames[FileSlot::Input];
   PrintSections(out.parts, Stations(c), request, c.records, input.empty() ? c.data.primaryPath : input);
 }
 

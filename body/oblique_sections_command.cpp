@@ -488,7 +488,7 @@ ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, 
     replayDerive();
     SectionParts parts = LoadedParts(c);
     CSecRequest request = RequestOf(c.records, choices.stripPanels, true);
-    PrintSections(parts, Stations(c), request, c.records, c.records.fileNames[0]);
+    PrintSections(parts, Stations(c), request, c.records, c.records.fileNames[FileSlot::Input]);
   };
   return RunObjectCommand(c, cmd);
 }

@@ -195,7 +195,7 @@ int WritePattern(DataSet& set, Records& r, int strip, const PatternSetup& setup)
   const bool print = r.request(RequestSlot::PrintData) != 0;
   const bool save = !print && r.request(RequestSlot::Save) != 0;
   const bool draw = r.request(RequestSlot::Screen) != 0 || r.request(RequestSlot::PrintScreen) != 0;
-  if (save && r.fileNames[1].empty()) {
+  if (save && r.fileNames[FileSlot::Output].empty()) {
     ShowMessage("No destination file specified");
     return 0;
   }
@@ -223,7 +223,7 @@ int WritePattern(DataSet& set, Records& r, int strip, const PatternSetup& setup)
   int result = 1;
   if (print) {
     // The printed pattern: the outline's rows as the .pat file holds them.
-    std::FILE* f = OpenPrinter(ReportCode::Pattern, r.fileNames[0], ReportDate());
+    std::FILE* f = OpenPrinter(ReportCode::Pattern, r.fileNames[FileSlot::Input], ReportDate());
     if (f == nullptr) return 0;
     PointRowForm form;
     form.dims = 2;

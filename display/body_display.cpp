@@ -67,15 +67,15 @@ void ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
     ShowMessage("Unable to open janus");
     return;
   }
-  const std::string savedName = r.fileNames[1];
+  const std::string savedName = r.fileNames[FileSlot::Output];
   r.SetFileName(1, path);
   SectionWriteSetup setup;
   setup.stripPanels = rq.stripPanels;
   setup.replaying = true;
   const int written = WriteSections(parts, rq.stations, r, setup);
   // The writer gives the name its format's extension.
-  const std::string written_path = r.fileNames[1];
-  r.fileNames[1] = savedName;
+  const std::string written_path = r.fileNames[FileSlot::Output];
+  r.fileNames[FileSlot::Output] = savedName;
   if (written > 0) ShowScript(written_path, r, rq.lineColor);
   fs::Remove(written_path);
   if (written_path != path) fs::Remove(path);

@@ -84,7 +84,7 @@ int ReplayLast(ReplayHost& host, int mode) {
   const bool kept97 = r.option(OptionSlot::Kept) != 0;
   std::string outputName;
   if (mode == ReplayMode::Save) {
-    outputName = r.fileNames[1];
+    outputName = r.fileNames[FileSlot::Output];
     if (!HasPath(outputName) && host.outputDirectory) PrependDir(outputName, host.outputDirectory());
   }
   int carried[std::size(kCarriedOptions)];
@@ -130,7 +130,7 @@ int ReplayAll(ReplayHost& host, int mode) {
 }  // namespace
 
 const std::string& RecordedName(const Records& records) {
-  return records.option(OptionSlot::RecordLineName) ? records.requestName : records.fileNames[2];
+  return records.option(OptionSlot::RecordLineName) ? records.requestName : records.fileNames[FileSlot::LineName];
 }
 
 void AddDisplayObject(const DisplayList& list, int commandId, int family, const Records& records,

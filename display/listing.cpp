@@ -104,7 +104,7 @@ int ListOblique(std::span<const Point3> first, std::span<const Point3> second, c
   if (mode == RequestSlot::PrintData) {
     const Date date = ReportDate();
     Report report;
-    if (!report.Open(ReportCode::Oblique, records.fileNames[0], date)) return 0;
+    if (!report.Open(ReportCode::Oblique, records.fileNames[FileSlot::Input], date)) return 0;
     if (!records.option(OptionSlot::Script)) report.Write(ObliqueListHead(plane, date, twoD));
     report.Write(PointRowsText(first, second, records.fieldWidth, records.precision));
     return report.Close() ? 1 : 0;

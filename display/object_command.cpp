@@ -35,7 +35,7 @@ ObjectOutcome Output(CommandContext& c, const ObjectCommand& cmd) {
     if (!cmd.save) return ObjectOutcome::Nothing;
     // A kept output keeps its name; the writer tells which extension it
     // wrote, and the keep list's entry of that name takes it.
-    const std::string path = r.fileNames[1];
+    const std::string path = r.fileNames[FileSlot::Output];
     c.keptExtension.clear();
     cmd.save();
     if (!c.keptExtension.empty() && c.keepList) c.keepList->StoreExtension(path, c.keptExtension);

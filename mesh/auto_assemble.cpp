@@ -291,11 +291,11 @@ void BodyPatches(CommandContext& c, ScratchDir& scratch, SectionParts& parts, Wi
     // The zones end at the range the bands were counted for, not at limits
     // that an earlier Wing root left behind.
     const double savedFore = r.c(ConstSlot::RangeResetStart), savedAft = r.c(ConstSlot::RangeResetStop);
-    const std::string savedFore7 = r.fileNames[7], savedAft8 = r.fileNames[8];
+    const std::string savedFore7 = r.fileNames[FileSlot::ForeSection], savedAft8 = r.fileNames[FileSlot::AftSection];
     r.c(ConstSlot::RangeResetStart) = start;
     r.c(ConstSlot::RangeResetStop) = end;
-    r.fileNames[7].clear();
-    r.fileNames[8].clear();
+    r.fileNames[FileSlot::ForeSection].clear();
+    r.fileNames[FileSlot::AftSection].clear();
     WingRootRun run;
     run.parts = parts;
     run.records = &r;
@@ -310,8 +310,8 @@ void BodyPatches(CommandContext& c, ScratchDir& scratch, SectionParts& parts, Wi
     Transita(run);
     r.c(ConstSlot::RangeResetStart) = savedFore;
     r.c(ConstSlot::RangeResetStop) = savedAft;
-    r.fileNames[7] = savedFore7;
-    r.fileNames[8] = savedAft8;
+    r.fileNames[FileSlot::ForeSection] = savedFore7;
+    r.fileNames[FileSlot::AftSection] = savedAft8;
     wake.kwside = 4;
     wake.kwline = r.ic(IntSlot::RootPanelsTe) + 1;
     wake.kwpan1 = wake.kwpan2 = 0;

@@ -12,6 +12,7 @@
 #include "display/object_command.h"
 #include "display/patch_display.h"
 #include "geometry/frames.h"
+#include "model/request_slots.h"
 #include "mesh/commands.h"
 #include "mesh/count_field.h"
 #include "mesh/diaphragm.h"
@@ -28,8 +29,6 @@ namespace {
 
 // The request options of the run: the outline from the stored section, and
 // an inlet (else an outlet).
-constexpr int kInletOption = 76;
-constexpr int kStoredOption = 90;
 
 constexpr std::size_t kField = 255;
 constexpr std::size_t kKeepNameShown = 19;
@@ -70,15 +69,15 @@ struct DiaphragmSetup {
   std::string storedName;
 
   static DiaphragmSetup Of(const Records& r) {
-    return {r.c(ConstSlot::Fs), r.ic(IntSlot::Panels), r.ic(IntSlot::DiaphragmParam), r.option(kInletOption),
-            r.option(kStoredOption), r.fileNames[2]};
+    return {r.c(ConstSlot::Fs), r.ic(IntSlot::Panels), r.ic(IntSlot::DiaphragmParam), r.option(OptionSlot::DiaphragmInlet),
+            r.option(OptionSlot::DiaphragmStored), r.fileNames[FileSlot::LineName]};
   }
   void Store(Records& r) const {
     r.c(ConstSlot::Fs) = fs;
     r.ic(IntSlot::Panels) = panels;
     r.ic(IntSlot::DiaphragmParam) = rings;
-    r.option(kInletOption) = inlet;
-    r.option(kStoredOption) = stored;
+    r.option(OptionSlot::DiaphragmInlet) = inlet;
+    r.option(OptionSlot::DiaphragmStored) = stored;
     if (stored) r.SetFileName(2, storedName);
   }
 };
@@ -234,7 +233,7 @@ void DiaphragmCommand(CommandContext& c) {
     request.extension = dxf ? "dxf" : "pch";
     request.keptExtension = dxf ? "DXF" : "PCH";
     const std::string path = SaveOutputPath(r, SaveTargetOf(c), request);
-    WritePatches(disc, path, dxf, g_patchForm, r.option(kInletOption) ? -1 : 0, false, {r.fieldWidth, r.precision});
+    WritePatches(disc, path, dxf, g_patchForm, r.option(OptionSlot::DiaphragmInlet) ? -1 : 0, false, {r.fieldWidth, r.precision});
   };
   RunObjectCommand(c, cmd);
 }

@@ -224,7 +224,7 @@ void TransitionCommand(CommandContext& c) {
   TransitionSettings& s = Settings();
   TransitionRun run{s.law, s.bands, s.step, s.port != 0};
   // The end sections of the run: those stored, or those the dialog names.
-  std::string foreName = r.fileNames[7], aftName = r.fileNames[8];
+  std::string foreName = r.fileNames[FileSlot::ForeSection], aftName = r.fileNames[FileSlot::AftSection];
   TransitionRows result;
   ObjectCommand cmd;
   cmd.commandId = TransitionCommandId;
@@ -234,8 +234,8 @@ void TransitionCommand(CommandContext& c) {
       s.step = r.c(ConstSlot::Step);
       s.stepSet = true;
     }
-    const std::string foreShown = s.fore = Shown(c, r.fileNames[7]);
-    const std::string aftShown = s.aft = Shown(c, r.fileNames[8]);
+    const std::string foreShown = s.fore = Shown(c, r.fileNames[FileSlot::ForeSection]);
+    const std::string aftShown = s.aft = Shown(c, r.fileNames[FileSlot::AftSection]);
     bool cancelled = true;
     CTransitMeshDlg dlg(c.owner, &s, c.keepList, r.precision, &cancelled);
     dlg.DoModal();

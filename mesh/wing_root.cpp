@@ -276,13 +276,13 @@ int Transita(WingRootRun& run) {
     grid.sectionCount = h;
     grid.partCode = s;
     if (!writePiece(Mid, s, grid, 0)) return 0;
-    if (r.option(OptionSlot::KeepLeSection) && !WritePointFile(r.fileNames[13], lead, r.fieldWidth, r.precision)) return 0;
-    if (r.option(OptionSlot::KeepTeSection) && !WritePointFile(r.fileNames[14], trail, r.fieldWidth, r.precision)) return 0;
+    if (r.option(OptionSlot::KeepLeSection) && !WritePointFile(r.fileNames[FileSlot::KeptLe], lead, r.fieldWidth, r.precision)) return 0;
+    if (r.option(OptionSlot::KeepTeSection) && !WritePointFile(r.fileNames[FileSlot::KeptTe], trail, r.fieldWidth, r.precision)) return 0;
     // A numeric limit at or inside the junction leaves no room for its zone.
     const double foreLimit = r.c(ConstSlot::RangeResetStart), aftLimit = r.c(ConstSlot::RangeResetStop);
-    if (r.fileNames[7].empty() && foreLimit != NoVal && lead.front().x <= foreLimit)
+    if (r.fileNames[FileSlot::ForeSection].empty() && foreLimit != NoVal && lead.front().x <= foreLimit)
       r.ic(IntSlot::RootBandsFore) = 0;
-    if (r.fileNames[8].empty() && aftLimit != NoVal && trail.front().x >= aftLimit)
+    if (r.fileNames[FileSlot::AftSection].empty() && aftLimit != NoVal && trail.front().x >= aftLimit)
       r.ic(IntSlot::RootBandsAft) = 0;
     show(pieces.Path(Mid, s));
   }

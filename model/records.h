@@ -122,6 +122,19 @@ enum : int {
 };
 }  // namespace IntSlot
 
+// `FileNames` slots.
+namespace FileSlot {
+enum : int {
+  Input = 0,        // the input file
+  Output = 1,       // the output file; emptied by every request reset
+  LineName = 2,     // the name recorded with a display object
+  ForeSection = 7,  // wing root mesh and transition: the fore limit (end) section file
+  AftSection = 8,   // and the aft one
+  KeptLe = 13,      // wing root mesh: the kept leading-edge section file
+  KeptTe = 14,      // and the trailing-edge one
+};
+}  // namespace FileSlot
+
 // `OutputRequest` slots: the output modes of the current request.
 namespace RequestSlot {
 enum : int {

@@ -1,6 +1,6 @@
 #pragma once
 // Named slots of the request records that a few subsystems share: the rib
-// cut, the wing meshes and the wing root mesh. They extend the slot names
+// cut, the wing meshes, the wing root mesh and the diaphragm. They extend the slot names
 // of model/records.h; the slot numbers are as binding as those.
 #include "model/records.h"
 
@@ -27,6 +27,8 @@ enum : int {
   BreakRib = 28,            // a rib at the nearest break, in its plane
   FlowThrough = 53,         // the wing root mesh flows through the body (else around it)
   DefaultRib = 64,          // a rib in the wing's own rib plane at its station
+  DiaphragmInlet = 76,      // the diaphragm is an inlet
+  DiaphragmStored = 90,     // the diaphragm takes a stored section file
   MatchUpper = 93,          // a mesh edge matched to the upper (outboard) boundary
   MatchLower = 94,          // a mesh edge matched to the lower (inboard) boundary
   StabilizerDefaults = 95,  // the wing region's tip station is given

@@ -455,7 +455,7 @@ void CMainWnd::OnSaveCurrent() {
     ShowMessage("No data files are loaded");
     return;
   }
-  std::string& name = records_.fileNames[1];
+  std::string& name = records_.fileNames[FileSlot::Output];
   if (set.BodyCount == 0) {
     if (!wingLoaded) {
       ShowMessage("No data files are loaded");

@@ -300,14 +300,14 @@ void CMainWnd::OnSaveOutput() {
   SaveOutputChoices& choices = SaveChoices();
   ProposeSaveChoices(displayList_, choices);
   SaveOutputRequest request;
-  std::string name = records_.fileNames[1];
+  std::string name = records_.fileNames[FileSlot::Output];
   int cancelled = 1;
   CSaveOutputDlg dlg(this);
   dlg.SetUp(&choices, &name, &request, &cancelled);
   dlg.DoModal();
   if (!cancelled) {
     records_.SetFileName(1, name);
-    if (!records_.fileNames[1].empty()) records_.outputNameGiven = true;
+    if (!records_.fileNames[FileSlot::Output].empty()) records_.outputNameGiven = true;
     ApplySaveChoices(choices, request, records_, displayList_);
     Replay(ReplayMode::Save);
   }

@@ -147,7 +147,7 @@ void Print(CommandContext& c) {
   if (!report.Open(0, "", ReportDate())) return;
   const FileDate& d = c.data.wing.date;
   report.Write("SPANWISE SECTION\n\n");
-  report.Write(StrFormat("File: %s\nDate: %d/%d/%02d\n\n", c.records.fileNames[0].c_str(), d.month, d.day, d.year));
+  report.Write(StrFormat("File: %s\nDate: %d/%d/%02d\n\n", c.records.fileNames[FileSlot::Input].c_str(), d.month, d.day, d.year));
   if (!report.Close()) ShowMessage("Printer close error");
 }
 

@@ -30,7 +30,7 @@ namespace {
 // file-name part of the request's input file name, or of the current wing
 // file when the request names none.
 std::string ListedFileName(const Records& records, const DataSet& data) {
-  const std::string& input = records.fileNames[0].empty() ? data.WingFileName : records.fileNames[0];
+  const std::string& input = records.fileNames[FileSlot::Input].empty() ? data.WingFileName : records.fileNames[FileSlot::Input];
   return fs::UpperName(FileNamePart(input));
 }
 
@@ -47,7 +47,7 @@ void Print(const WingGeomValues& values, const std::string& fileName) {
 // The .geo file: the request's output file with the extension "geo" (a
 // kept output keeps its name; the keep list learns the extension).
 void Save(Records& r, const SaveTarget& target, const WingGeomValues& values, const std::string& fileName) {
-  std::string& name = r.fileNames[1];
+  std::string& name = r.fileNames[FileSlot::Output];
   const bool kept = r.option(OptionSlot::Kept) != 0;
   if (!kept) name = SetExt(name, "geo");
   std::string path = name;

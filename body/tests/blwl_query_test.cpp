@@ -42,10 +42,10 @@ TEST_F(BlWlQueryTest, CylinderCrossingsAndSlopes) {
   EXPECT_NEAR(r.first.xy, 0, 1e-9);
   StoreBlWlResult(rec, 50, r);
   // Stored for later commands: A's BL, B's BL, B's WL, A's WL, FS.
-  EXPECT_EQ(rec.c(29), 3);
-  EXPECT_EQ(rec.c(30), 3);
-  EXPECT_NEAR(rec.c(31), 4, 1e-9);
-  EXPECT_NEAR(rec.c(32), -4, 1e-9);
+  EXPECT_EQ(rec.c(ConstSlot::BlWlABl), 3);
+  EXPECT_EQ(rec.c(ConstSlot::BlWlBBl), 3);
+  EXPECT_NEAR(rec.c(ConstSlot::BlWlBWl), 4, 1e-9);
+  EXPECT_NEAR(rec.c(ConstSlot::BlWlAWl), -4, 1e-9);
   EXPECT_EQ(rec.c(ConstSlot::Fs), 50);
 
   // A WL: the first column is the largest BL, the second the smallest.

@@ -146,7 +146,7 @@ TEST_F(BodyDisplay, SolidDisplayPaintsFarToNear) {
 // The user-defined section is one section, seen from aft, built from the
 // typed values whatever the station list holds.
 TEST_F(BodyDisplay, UserDefinedSectionIsOneSectionSeenFromAft) {
-  records.option(3) = 1;
+  records.option(OptionSlot::UserSection) = 1;
   user = {-5, 0, 5, 5, kCircleK, kCircleK, 0};
   View().refitNeeded = 1;
   Show({10, 20, 30});
@@ -207,13 +207,13 @@ TEST_F(BodyDisplay, JanusLeavesNoTemporaryFile) {
   const int before = janusFiles();
   SetViewAngles(Views::Front);
   View().refitNeeded = 0;
-  records.option(29) = 1;
+  records.option(OptionSlot::Janus) = 1;
   records.option(OptionSlot::Projection) = 1;
   records.option(OptionSlot::FrontView) = 1;
   Show({20, 40, 60});
   EXPECT_GE(Count(DrawOp::Kind::Polyline), 3);
   EXPECT_EQ(janusFiles(), before);
-  EXPECT_TRUE(records.fileNames[1].empty());
+  EXPECT_TRUE(records.fileNames[FileSlot::Output].empty());
 }
 
 // The strip frames of a Strips body seen from the front, labelled with the

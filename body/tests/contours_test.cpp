@@ -55,7 +55,7 @@ class ContoursTest : public test::FileTest {
     for (int slot : {56, 57, 79, 80, 83, 84}) records.option(slot) = 0;
     records.option(OptionSlot::Append) = append ? 1 : 0;
     SetContourOptions(kind, records);
-    records.fileNames[1] = name;
+    records.fileNames[FileSlot::Output] = name;
     ContoursSetup setup;
     setup.target.outputDir = dir.path();
     return Contours(set, records, spacing, setup);
@@ -305,7 +305,7 @@ TEST_F(CylinderFiles, KeptOutputKeepsItsName) {
   records.option(OptionSlot::Plain) = 1;
   records.option(OptionSlot::Kept) = 1;
   SetContourOptions(ContourKind::TopWL, records);
-  records.fileNames[1] = dir / "vx1234.tmp";
+  records.fileNames[FileSlot::Output] = dir / "vx1234.tmp";
   std::string kept;
   ContoursSetup setup;
   setup.target.keptExtension = &kept;
@@ -358,7 +358,7 @@ TEST_F(ContoursTest, CommandTakesStepForNoSpacingAndNeedsADestination) {
 
   list.replaying = 1;
   records.request(RequestSlot::Save) = 1;
-  records.fileNames[1].clear();
+  records.fileNames[FileSlot::Output].clear();
   script.Message(MsgResult::Ok, "No destination file specified");
   EXPECT_EQ(RunContoursCommand(context), ObjectOutcome::Nothing);
 
@@ -369,10 +369,10 @@ TEST_F(ContoursTest, CommandTakesStepForNoSpacingAndNeedsADestination) {
   records.c(ConstSlot::Increment) = 2.0;
   records.c(ConstSlot::Start) = 0.0;
   records.c(ConstSlot::Stop) = 4.0;
-  records.option(84) = records.option(80) = 1;
+  records.option(OptionSlot::ContourStarboard) = records.option(OptionSlot::CantAboutWl) = 1;
   records.option(OptionSlot::Plain) = 1;
   records.request(RequestSlot::Save) = 1;
-  records.fileNames[1] = dir / "AGAIN";
+  records.fileNames[FileSlot::Output] = dir / "AGAIN";
   EXPECT_EQ(RunContoursCommand(context), ObjectOutcome::Saved);
   const std::string got = test::ReadAll(dir / "AGAIN.con");
   EXPECT_NE(got.find("    4.0000    4.0000    3.0000\n"), std::string::npos) << got;

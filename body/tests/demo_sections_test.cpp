@@ -107,7 +107,7 @@ TEST_F(DemoSections, SectionsThroughTheNacelleNeverCrossThemselves) {
   std::array<double, 70> constants{};
   std::array<int, 40> ints{};
   std::array<int, 200> options{};
-  constants[2] = 0.1;  // the demo's Increment
+  constants[ConstSlot::Increment] = 0.1;  // the demo's Increment
   CSecRequest rq;
   rq.constants = constants;
   rq.intConstants = ints;

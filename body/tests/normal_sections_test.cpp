@@ -40,7 +40,7 @@ TEST_F(NormalStations, RangesAndListsGiveTheirStations) {
     ASSERT_EQ(n, static_cast<int>(c.want.size()));
     EXPECT_EQ(std::vector<double>(stations.begin(), stations.begin() + n), c.want);
     const bool janus = c.mode == SectionMode::Janus;
-    EXPECT_EQ(r.option(29), janus ? 1 : 0);
+    EXPECT_EQ(r.option(OptionSlot::Janus), janus ? 1 : 0);
     EXPECT_EQ(r.option(OptionSlot::Projection), janus ? 1 : 0);
     EXPECT_EQ(r.option(OptionSlot::FrontView), janus ? 1 : 0);
     if (c.mode == SectionMode::Specified) {
@@ -54,7 +54,7 @@ TEST_F(NormalStations, UserDefinedIsOneStation) {
   std::vector<double> stations{5, 6};
   SetNormalStations(SectionMode::UserDefined, "", r, stations, 0);
   EXPECT_EQ(r.ic(IntSlot::BodyStations), 1);
-  EXPECT_EQ(r.option(3), 1);
+  EXPECT_EQ(r.option(OptionSlot::UserSection), 1);
 }
 
 // A range that cannot be stepped says so and gives no stations.
@@ -93,13 +93,13 @@ TEST(UserSection, ValidValues) {
 TEST(SectionLayout, OptionsFollowTheNumbers) {
   Records r;
   SetSectionLayoutOptions(r);
-  EXPECT_EQ(r.option(68), 0);
-  EXPECT_EQ(r.option(26), 0);
+  EXPECT_EQ(r.option(OptionSlot::SegmentFrames), 0);
+  EXPECT_EQ(r.option(OptionSlot::RowLayout), 0);
   r.c(ConstSlot::ObliqueBayAxis) = 3;
   r.c(ConstSlot::RowSpacing) = -1.5;
   SetSectionLayoutOptions(r);
-  EXPECT_EQ(r.option(68), 1);
-  EXPECT_EQ(r.option(26), 1);
+  EXPECT_EQ(r.option(OptionSlot::SegmentFrames), 1);
+  EXPECT_EQ(r.option(OptionSlot::RowLayout), 1);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(ObliquePlane, EachTypeBuildsItsPlane) {
     SCOPED_TRACE(c.what);
     Records r;
     // A kind left from a recorded object of another type is cleared.
-    r.option(79) = r.option(80) = r.option(51) = 1;
+    r.option(OptionSlot::CantAboutBl) = r.option(OptionSlot::CantAboutWl) = r.option(OptionSlot::CurvedOblique) = 1;
     PlaneSpec plane{{12.5, 1, 2}, 0, 0, 0};
     SetObliquePlane({c.type, c.angle, c.trueView, 0}, plane, r);
     EXPECT_EQ(plane.aboutX, 999.0);
@@ -348,7 +348,7 @@ TEST_F(ObliqueCut, ReplayCutsWithTheRememberedChoices) {
   EXPECT_EQ(ObliqueSection(c, choices, dialog), ObjectOutcome::Drawn);
   EXPECT_EQ(list.count, 1);
   EXPECT_EQ(ObliquePlaneRecord().aboutY, 40.0);
-  EXPECT_EQ(records.option(79), 1);
+  EXPECT_EQ(records.option(OptionSlot::CantAboutBl), 1);
   const size_t drawn = record->size();
   EXPECT_GT(drawn, 0u);
 
@@ -361,8 +361,8 @@ TEST_F(ObliqueCut, ReplayCutsWithTheRememberedChoices) {
   EXPECT_EQ(list.count, 1);  // a replay records nothing
   EXPECT_EQ(ObliquePlaneRecord().aboutZ, 45.0);
   EXPECT_EQ(ObliquePlaneRecord().aboutY, 90.0);
-  EXPECT_EQ(records.option(79), 0);
-  EXPECT_EQ(records.option(80), 1);
+  EXPECT_EQ(records.option(OptionSlot::CantAboutBl), 0);
+  EXPECT_EQ(records.option(OptionSlot::CantAboutWl), 1);
   EXPECT_EQ(records.c(ConstSlot::Fs), 60.0);
   EXPECT_GT(record->size(), drawn);
 }

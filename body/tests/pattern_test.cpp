@@ -235,7 +235,7 @@ class PatternFileTest : public test::FileTest {
     for (int slot : {OptionSlot::Plain, OptionSlot::Script, OptionSlot::Dxf}) records.option(slot) = 0;
     if (formatSlot) records.option(formatSlot) = 1;
     records.option(OptionSlot::Append) = append ? 1 : 0;
-    records.fileNames[1] = name;
+    records.fileNames[FileSlot::Output] = name;
     PatternSetup setup;
     setup.target.outputDir = dir.path();
     return WritePattern(set, records, 0, setup);
@@ -272,10 +272,10 @@ TEST_F(PatternFileTest, WritesTheClosedOutlineInEachFormat) {
   ASSERT_EQ(Save("STRIP3", OptionSlot::Script), 1);
   EXPECT_EQ(test::ReadAll(dir / "STRIP3.scr").substr(0, 22), "3DPOLY\n20.0000,0.0000\n");
   // Rows asked in script form keep the plain format's extension.
-  records.objectFlags[28] = 1;
+  records.objectFlags[FlagSlot::ScriptRows] = 1;
   ASSERT_EQ(Save("ROWS", OptionSlot::Plain), 1);
   EXPECT_EQ(test::ReadAll(dir / "ROWS.pat"), test::ReadAll(dir / "STRIP3.scr"));
-  records.objectFlags[28] = 0;
+  records.objectFlags[FlagSlot::ScriptRows] = 0;
 
   ASSERT_EQ(Save("STRIP", OptionSlot::Dxf), 1);
   std::string dxf = "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n     1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n";

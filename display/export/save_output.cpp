@@ -25,7 +25,7 @@ SaveForm SaveFormOf(const Records& r) {
 }
 
 std::string SaveOutputPath(Records& r, const SaveTarget& target, const SaveFileRequest& q) {
-  std::string name = r.fileNames[1];
+  std::string name = r.fileNames[FileSlot::Output];
   if (r.option(OptionSlot::Kept)) {
     // A kept file keeps the name the keep list gave it; the list learns the
     // extension instead.
@@ -43,7 +43,7 @@ std::string SaveOutputPath(Records& r, const SaveTarget& target, const SaveFileR
         break;
     }
   }
-  if (q.nameToSlot) r.fileNames[1] = name;
+  if (q.nameToSlot) r.fileNames[FileSlot::Output] = name;
   std::string path = name;
   if (!HasPath(path)) PrependDir(path, target.outputDir);
   return path;

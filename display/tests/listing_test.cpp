@@ -126,10 +126,10 @@ class SectionListing : public Listing {
  protected:
   void SetUp() override {
     Listing::SetUp();
-    constants[2] = 1.0;  // increment
-    constants[14] = 0.3;
-    constants[36] = 0.0001;
-    ints[16] = 10;
+    constants[ConstSlot::Increment] = 1.0;  // increment
+    constants[ConstSlot::Bunch] = 0.3;
+    constants[ConstSlot::Tolerance] = 0.0001;
+    ints[IntSlot::Panels] = 10;
     rq.constants = constants;
     rq.intConstants = ints;
     rq.options = options;
@@ -169,7 +169,7 @@ TEST_F(SectionListing, OneWindowPerStationAndFailedOrOversizedStationsArePassedO
   // A fine increment makes more than 1000 points: the message, and the
   // listing goes on with the next station.
   window = FakeWindow();
-  constants[2] = 0.05;
+  constants[ConstSlot::Increment] = 0.05;
   script.Message(MsgResult::Ok, "Too many points to list");
   script.Message(MsgResult::Cancel, "Out of range");
   script.Message(MsgResult::Ok, "Too many points to list");
@@ -243,10 +243,10 @@ TEST_F(PrintedReport, SectionsPrintStarboardForwardThenPortBackward) {
   std::array<double, 70> constants{};
   std::array<int, 40> ints{};
   std::array<int, 200> options{};
-  constants[2] = 5.0;
-  constants[14] = 0.3;
-  constants[36] = 0.0001;
-  ints[16] = 10;
+  constants[ConstSlot::Increment] = 5.0;
+  constants[ConstSlot::Bunch] = 0.3;
+  constants[ConstSlot::Tolerance] = 0.0001;
+  ints[IntSlot::Panels] = 10;
   CSecRequest rq;
   rq.constants = constants;
   rq.intConstants = ints;

@@ -91,7 +91,7 @@ TEST_F(CurvedSectionTest, VerticalCylinderAndConstantsKept) {
   Records r = CapsuleRecords();
   r.c(ConstSlot::ObliqueXRadius) = 5;
   r.c(ConstSlot::ObliqueYRadius) = 0;
-  r.option(51) = 1;
+  r.option(OptionSlot::CurvedOblique) = 1;
   CSecRequest rq = RequestOf(r);
   std::vector<Point3> l1, l2;
   SectionBox box;
@@ -121,7 +121,7 @@ TEST_F(CurvedSectionTest, CantedCylinderWithYRadiusZeroCutsCircularWaterlines) {
   Records r = CapsuleRecords();
   r.c(ConstSlot::Increment) = 0.5;
   r.c(ConstSlot::ObliqueXRadius) = 4;
-  r.option(51) = 1;
+  r.option(OptionSlot::CurvedOblique) = 1;
   CSecRequest rq = RequestOf(r);
   std::vector<Point3> l1, l2;
   SectionBox box;

@@ -27,10 +27,10 @@ class CSecTest : public Scripted {
   CSecRequest rq;
   void SetUp() override {
     Scripted::SetUp();
-    constants[2] = 0.1;
-    constants[14] = 0.3;
-    constants[36] = 0.0001;
-    ints[16] = 10;
+    constants[ConstSlot::Increment] = 0.1;
+    constants[ConstSlot::Bunch] = 0.3;
+    constants[ConstSlot::Tolerance] = 0.0001;
+    ints[IntSlot::Panels] = 10;
     rq.constants = constants;
     rq.intConstants = ints;
     rq.options = options;
@@ -58,7 +58,7 @@ bool Has(const std::vector<Point3>& pts, double bl, double wl) {
 TEST_F(CSecTest, UserDefinedCircle) {
   StationValues record{-10, 0, 10, 10, CircleK, CircleK, 0};
   CSecFrame frame;
-  options[3] = 1;
+  options[OptionSlot::UserSection] = 1;
   for (int symmetric : {1, 0}) {
     CSec sec;
     ASSERT_EQ(GetCSec(UserSectionParts(record, frame, symmetric), 37, sec, rq, false), 1);
@@ -121,7 +121,7 @@ TEST_F(CSecTest, StripsCircleBody) {
 
 TEST_F(CSecTest, PanelNodesAndPointSections) {
   DataSet set = SetOf({CircleBottom(10)});
-  options[7] = 1;
+  options[OptionSlot::PanelNodes] = 1;
   CSec sec;
   ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
   ASSERT_EQ(sec.starboard.size(), 11u);
@@ -137,23 +137,23 @@ TEST_F(CSecTest, PanelNodesAndPointSections) {
 
 TEST_F(CSecTest, PanelNodesRetryAtAFinerIncrement) {
   DataSet set = SetOf({CircleBottom(1)});
-  constants[2] = 0.5;
-  ints[16] = 40;  // more panels than the coarse section has points
-  options[7] = 1;
+  constants[ConstSlot::Increment] = 0.5;
+  ints[IntSlot::Panels] = 40;  // more panels than the coarse section has points
+  options[OptionSlot::PanelNodes] = 1;
   CSec sec;
   ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
   EXPECT_EQ(sec.starboard.size(), 41u);
   ExpectOnCircle(sec.starboard, 1, 50, 1e-6);
-  EXPECT_EQ(constants[2], 0.5) << "the increment is restored";
+  EXPECT_EQ(constants[ConstSlot::Increment], 0.5) << "the increment is restored";
 }
 
 TEST_F(CSecTest, SurfaceOffsetMovesTheOutlineInwards) {
   DataSet set = SetOf({CircleBottom(10)});
-  constants[28] = 1;
+  constants[ConstSlot::SurfaceOffset] = 1;
   CSec plain, offset;
-  constants[28] = 0;
+  constants[ConstSlot::SurfaceOffset] = 0;
   ASSERT_EQ(GetCSec(PartsOf(set), 50, plain, rq, false), 1);
-  constants[28] = 1;
+  constants[ConstSlot::SurfaceOffset] = 1;
   ASSERT_EQ(GetCSec(PartsOf(set), 50, offset, rq, false), 1);
   ASSERT_EQ(offset.starboard.size(), plain.starboard.size() + 1);
   ASSERT_EQ(offset.port.size(), plain.port.size() + 1);
@@ -165,7 +165,7 @@ TEST_F(CSecTest, SurfaceOffsetMovesTheOutlineInwards) {
 
 TEST_F(CSecTest, LargeSectionSpillsToAHolderFileInOutlineOrder) {
   DataSet set = SetOf({CircleBottom(10)});
-  constants[2] = 0.001;  // more than 32767 points
+  constants[ConstSlot::Increment] = 0.001;  // more than 32767 points
   script.Message(MsgResult::Ok, "Too many points for \"solid\" display at FS 50.0000");
   CSec sec;
   ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, true), 1);
@@ -190,7 +190,7 @@ TEST_F(CSecTest, LargeSectionSpillsToAHolderFileInOutlineOrder) {
 
 TEST_F(CSecTest, LargeSectionStaysInMemoryWhenItMayNotSpill) {
   DataSet set = SetOf({CircleBottom(10)});
-  constants[2] = 0.001;
+  constants[ConstSlot::Increment] = 0.001;
   script.Message(MsgResult::Ok, "Too many points");
   CSec sec;
   ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
@@ -268,8 +268,8 @@ TEST_F(SpillTest, SpilledSectionIsTheInMemorySectionInTheSameOrder) {
     SCOPED_TRACE(c.name);
     DataSet set = SetOf(c.parts, c.symmetricSet);
     if (c.pair) SetPartPair(set, 0);
-    constants[2] = c.increment;
-    constants[50] = c.bayAngle;
+    constants[ConstSlot::Increment] = c.increment;
+    constants[ConstSlot::ObliqueBayAxis] = c.bayAngle;
     script.Message(MsgResult::Ok, "Too many points for \"solid\" display at FS 50.0000");
     script.Message(MsgResult::Ok, "Too many points for \"solid\" display at FS 50.0000");
     CSec kept, spilled;
@@ -304,8 +304,8 @@ TEST_F(SpillTest, FailedOutlineIsAFailureAndLeavesNoHolderFile) {
   // The turned frame's corners lie far below the section: 100 increments do
   // not reach it.
   DataSet set = SetOf({CircleBottom(10, 0, 3), CircleBottom(10, 0, 3)});
-  constants[2] = 0.003;
-  constants[50] = 30;
+  constants[ConstSlot::Increment] = 0.003;
+  constants[ConstSlot::ObliqueBayAxis] = 30;
   for (bool spillAllowed : {false, true}) {
     SCOPED_TRACE(spillAllowed);
     script.Message(MsgResult::Ok, "Too many points for \"solid\" display at FS 50.0000");

@@ -139,7 +139,7 @@ TEST_F(Oblique, SpilledSectionIsOneOutline) {
   r.c(ConstSlot::Increment) = 0.00001;  // beyond any in-memory list
   r.c(ConstSlot::Start) = 19.9;
   r.c(ConstSlot::Stop) = 20.1;
-  r.option(79) = 1;
+  r.option(OptionSlot::CantAboutBl) = 1;
   CSecRequest rq = RequestOf(r);
   const int n = GetObSec(l1, l2, rq, true, box, {{20, 0, 0}, 0, 0, AngleNotGiven}, parts);
   ASSERT_GT(n, 0);
@@ -301,7 +301,7 @@ TEST_F(Oblique, ForcedNodeIsReproducedOnTheCut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sideOption * 100 + c.below * 10 + c.above);
-    r.option(24) = 1;
+    r.option(OptionSlot::ForcedThroughPoint) = 1;
     r.option(c.sideOption) = 1;
     CSecRequest rq = RequestOf(r);
     const ObliqueForcedPoint forced{{fs, bl, c.forcedWL}, c.below, c.above};

@@ -64,8 +64,8 @@ class OutlineTest : public Scripted {
   CSecRequest rq;
   void SetUp() override {
     Scripted::SetUp();
-    constants[2] = 0.1;
-    ints[16] = 10;
+    constants[ConstSlot::Increment] = 0.1;
+    ints[IntSlot::Panels] = 10;
     rq.constants = constants;
     rq.intConstants = ints;
     rq.options = options;
@@ -130,8 +130,8 @@ TEST_F(OutlineTest, OverlappingPartsGiveTheOuterOutline) {
 // is a simple closed curve on the two circles, each side runs one way round
 // each circle, and it encloses the region the waterline march takes in.
 TEST_F(OutlineTest, FuselageAndNacelleGiveASimpleOutline) {
-  constants[36] = 1e-6;  // Tolerance
-  const double inc = constants[2];
+  constants[ConstSlot::Tolerance] = 1e-6;  // Tolerance
+  const double inc = constants[ConstSlot::Increment];
   for (double nacelleBL : {12.0, 18.0}) {
     SCOPED_TRACE(nacelleBL);
     const std::vector<Circle> circles{{0, 0, 10}, {nacelleBL, 3, 4}};
@@ -149,7 +149,7 @@ TEST_F(OutlineTest, FuselageAndNacelleGiveASimpleOutline) {
         const Point3& p = pts[i];
         int on = -1;
         for (size_t k = 0; k < circles.size(); ++k)
-          if (std::abs(Radius(p.y, p.z, circles[k].bl, circles[k].wl) - circles[k].r) < constants[36])
+          if (std::abs(Radius(p.y, p.z, circles[k].bl, circles[k].wl) - circles[k].r) < constants[ConstSlot::Tolerance])
             on = static_cast<int>(k);
         ASSERT_GE(on, 0) << "side " << side << " point " << i << ": " << p.y << "," << p.z;
         const Circle& c = circles[static_cast<size_t>(on)];
@@ -177,7 +177,7 @@ TEST_F(OutlineTest, FlatSectionIsOnePointEachSide) {
 
 TEST_F(OutlineTest, TurnedTracingWithoutAnAngleFollowsTheSameCircle) {
   DataSet set = SetOf({CircleBottom(10), CircleBottom(10)});
-  options[68] = 1;
+  options[OptionSlot::SegmentFrames] = 1;
   CSec sec;
   ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
   ASSERT_GT(sec.starboard.size(), 100u);
@@ -188,7 +188,7 @@ TEST_F(OutlineTest, TurnedTracingWithoutAnAngleFollowsTheSameCircle) {
 
 TEST_F(OutlineTest, BayAngleTracesInTurnedAxesAndTurnsBack) {
   DataSet set = SetOf({CircleBottom(10, 0, 3), CircleBottom(10, 0, 3)});
-  constants[50] = 30;
+  constants[ConstSlot::ObliqueBayAxis] = 30;
   CSec sec;
   ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
   ASSERT_GT(sec.starboard.size(), 100u);

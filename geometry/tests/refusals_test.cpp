@@ -30,11 +30,11 @@ class Refusals : public Scripted {
     return GetCSec(PartsOf(set), fs, sec, rq, false);
   }
   int Oblique(DataSet& set, std::vector<Point3>& l1, std::vector<Point3>& l2) {
-    r.option(79) = 1;
+    r.option(OptionSlot::CantAboutBl) = 1;
     CSecRequest rq = RequestOf(r);
     SectionBox box{};
     const int n = GetObSec(l1, l2, rq, false, box, {{20, 0, 0}, 0, 30, AngleNotGiven}, PartsOf(set));
-    r.option(79) = 0;
+    r.option(OptionSlot::CantAboutBl) = 0;
     return n;
   }
 };

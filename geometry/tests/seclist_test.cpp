@@ -5,6 +5,7 @@
 #include "geometry/frames.h"
 #include "geometry/plane.h"
 #include "geometry/seclist.h"
+#include "model/records.h"
 #include "platform/clock.h"
 #include "platform/script.h"
 #include "geometry/tests/section_bodies.h"
@@ -47,10 +48,10 @@ TEST(SecList, FindXDescAndSmallServices) {
   EXPECT_NEAR(NiceStep(0, 0.8), 0.1, 1e-15);
   std::vector<int> options(200, 0);
   std::string ext;
-  options[38] = options[45] = 1;
+  options[OptionSlot::Dxf] = options[OptionSlot::Script] = 1;
   EXPECT_EQ(OutputExtension(options, "CSX", ext), 1);
   EXPECT_EQ(ext, "SCR");
-  options[97] = 1;
+  options[OptionSlot::Kept] = 1;
   EXPECT_EQ(OutputExtension(options, "CSX", ext), 0);
   // The date follows the program's clock, two-digit year.
   SetLocalTime({1998, 3, 7, 12, 0, 0});

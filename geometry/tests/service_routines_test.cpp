@@ -113,7 +113,7 @@ TEST(OutputPlane, DevelopedOntoACylinder) {
   const double R = 10.0, theta = 0.3;
   const double chord = 2.0 * R * std::sin(theta / 2.0);
   Records r;
-  r.option(48) = r.option(79) = 1;
+  r.option(OptionSlot::TrueCoords) = r.option(OptionSlot::CantAboutBl) = 1;
   r.c(ConstSlot::ObliqueYRadius) = R;
   PlaneSpec plane{{}, AngleNotGiven, 90.0, AngleNotGiven};
   const Point3 origin{5.0, 1.0, -2.0};

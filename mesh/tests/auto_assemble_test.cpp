@@ -2,6 +2,7 @@
 // body alone as one patch of about 2000 panels (a cylinder, whose section
 // box is known), the reference values without a wing, the refusal with
 // nothing loaded, and the wing-root limits it sets for its call only.
+#include "model/request_slots.h"
 #include "mesh/auto_assemble.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ TEST_F(AutoAssembleTest, BodyAloneIsOnePatchOfAboutTwoThousandPanels) {
   // The request is over, and nothing of it is left in the output directory.
   EXPECT_EQ(records.option(OptionSlot::Patch), 0);
   EXPECT_EQ(records.request(RequestSlot::Save), 0);
-  EXPECT_EQ(records.fileNames[1], "");
+  EXPECT_EQ(records.fileNames[FileSlot::Output], "");
 }
 
 
@@ -272,13 +273,13 @@ class AutoAssembleDemo : public AutoAssembleTest {
 // 7/8, and those come back unchanged.
 TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   ASSERT_NO_FATAL_FAILURE(LoadDemo());
-  records.fileNames[7] = dir / "GONE.CS";  // a fore section file since removed
+  records.fileNames[FileSlot::ForeSection] = dir / "GONE.CS";  // a fore section file since removed
   records.c(ConstSlot::RangeResetStart) = 120.0;  // inside the junction
   records.c(ConstSlot::RangeResetStop) = 130.0;
   script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
   ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "DEMO.IN", Stored()), 15);
-  EXPECT_EQ(records.fileNames[7], dir / "GONE.CS");
-  EXPECT_EQ(records.fileNames[8], "");
+  EXPECT_EQ(records.fileNames[FileSlot::ForeSection], dir / "GONE.CS");
+  EXPECT_EQ(records.fileNames[FileSlot::AftSection], "");
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120.0);
   EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 130.0);
 
@@ -367,9 +368,9 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   // [3] + 1 and [4] + 1 points, at the trailing edge [21] + 1 and [22] + 1.
   const int below = records.ic(IntSlot::RootPanelsTe);
   EXPECT_EQ(lower.front().size(), static_cast<std::size_t>(records.ic(IntSlot::RootPanelsLe) + 1));
-  EXPECT_EQ(upper.front().size(), static_cast<std::size_t>(records.ic(4) + 1));
+  EXPECT_EQ(upper.front().size(), static_cast<std::size_t>(records.ic(IntSlot::RootPanelsAboveLe) + 1));
   EXPECT_EQ(lower.back().size(), static_cast<std::size_t>(below + 1));
-  EXPECT_EQ(upper.back().size(), static_cast<std::size_t>(records.ic(22) + 1));
+  EXPECT_EQ(upper.back().size(), static_cast<std::size_t>(records.ic(IntSlot::RootPanelsAboveTe) + 1));
   const auto joined = [](const std::vector<Point3>& lo, const std::vector<Point3>& up) {
     std::vector<Point3> all = lo;
     all.insert(all.end(), up.begin() + 1, up.end());

@@ -153,7 +153,7 @@ class SegmentCyl : public test::FileTest {
     g_patchForm = patchForm;
     ReplayHost host{records, list, stations, [&](int) { Run(); }, [] { return true; },
                     [&] { return dir.path(); }, [] {}};
-    records.fileNames[1] = dir / name;
+    records.fileNames[FileSlot::Output] = dir / name;
     list.lastOutputFormat = formatOption;
     EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
   }

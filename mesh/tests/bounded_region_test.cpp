@@ -1,5 +1,6 @@
 // Bounded region mesh: reading and pairing the edge lines, the rows on a
 // cylinder, the adjustment band, the output files and the command.
+#include "model/request_slots.h"
 #include "mesh/bounded_region.h"
 
 #include <gtest/gtest.h>
@@ -221,7 +222,7 @@ class RegionCyl : public RegionTest {
   void Save(const std::string& name, int formatOption) {
     ReplayHost host{records, list, stations, [&](int) { Run(); }, [] { return true; },
                     [&] { return dir.path(); }, [] {}};
-    records.fileNames[1] = dir / name;
+    records.fileNames[FileSlot::Output] = dir / name;
     list.lastOutputFormat = formatOption;
     EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
   }
@@ -361,7 +362,7 @@ TEST_F(RegionCyl, RowsZeroAndSaveReplays) {
   EXPECT_EQ(p[0].sections[0].PointCount(), 2);
 
   ReplayHost host{records, list, stations, [&](int) { Run(); }, [] { return true; }, {}, [] {}};
-  records.fileNames[1] = dir / "no/such/dir/x";
+  records.fileNames[FileSlot::Output] = dir / "no/such/dir/x";
   list.lastOutputFormat = OptionSlot::Dxf;
   script.Message(MsgResult::Ok, "Unable to open");
   EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);

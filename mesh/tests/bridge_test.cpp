@@ -150,7 +150,7 @@ TEST_F(BridgeRun, ItselfIsRefusedAndAReplaySavesAWingPatch) {
   list.replaying = 1;
   records.request(RequestSlot::Save) = 1;
   records.option(OptionSlot::Patch) = 1;
-  records.fileNames[1] = dir / "gap";
+  records.fileNames[FileSlot::Output] = dir / "gap";
   Run();
   std::vector<Patch> written;
   ASSERT_EQ(ReadPatchFile(dir / "gap.pch", written), 1);
@@ -164,7 +164,7 @@ TEST_F(BridgeRun, ItselfIsRefusedAndAReplaySavesAWingPatch) {
   EXPECT_EQ(panel.patches[0].irev, 0);
 
   records.request(RequestSlot::Save) = 1;
-  records.fileNames[1] = dir / "no/such/gap";
+  records.fileNames[FileSlot::Output] = dir / "no/such/gap";
   script.Message(MsgResult::Ok, "Unable to open");
   Run();
 }

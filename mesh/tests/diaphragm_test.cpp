@@ -2,6 +2,7 @@
 // closed form: ring k is the outline shrunk about the section's centre by
 // its scale, so every point of it lies at 5 x scale from the centre; the
 // innermost ring's scale is c + (1 - c) c for the core fraction c.
+#include "model/request_slots.h"
 #include "mesh/diaphragm.h"
 
 #include <gtest/gtest.h>
@@ -198,9 +199,9 @@ TEST_F(DiaphragmTest, RefusedRequestKeepsTheStoredValues) {
   };
   const auto stored = [&] {
     return std::tuple{records.c(ConstSlot::Fs), records.ic(IntSlot::Panels), records.ic(IntSlot::DiaphragmParam),
-                      records.option(76), records.option(90), records.fileNames[2]};
+                      records.option(OptionSlot::DiaphragmInlet), records.option(OptionSlot::DiaphragmStored), records.fileNames[FileSlot::LineName]};
   };
-  records.fileNames[2] = "KEPT.CS";
+  records.fileNames[FileSlot::LineName] = "KEPT.CS";
   run("40", "8", "3", true, "", {});
   ASSERT_EQ(list.count, 1);
   const auto before = stored();
@@ -235,13 +236,13 @@ TEST_F(DiaphragmTest, SavesWriteInletsReversedAndLeaveTheSetsSymmetryAlone) {
   CommandContext context{records, set, list, stations, dirs};
   context.label = "duct";
   const auto save = [&](const std::string& name, bool stored, bool inlet, bool patch) {
-    records.fileNames[1] = name;
-    records.fileNames[2] = "OPEN.CS";
+    records.fileNames[FileSlot::Output] = name;
+    records.fileNames[FileSlot::LineName] = "OPEN.CS";
     records.request(RequestSlot::Save) = 1;
     records.option(OptionSlot::Patch) = patch ? 1 : 0;
     records.option(OptionSlot::Plain) = patch ? 0 : 1;
-    records.option(90) = stored ? 1 : 0;
-    records.option(76) = inlet ? 1 : 0;
+    records.option(OptionSlot::DiaphragmStored) = stored ? 1 : 0;
+    records.option(OptionSlot::DiaphragmInlet) = inlet ? 1 : 0;
     records.ic(IntSlot::DiaphragmParam) = 3;
     records.c(ConstSlot::Fs) = 40;
     DiaphragmCommand(context);

@@ -232,7 +232,7 @@ TEST_F(PropDiskTest, RefusedRequestKeepsTheStoredValues) {
 class PropDiskSaveTest : public PropDiskTest {
  protected:
   void Save(const std::string& name, int form, bool append) {
-    records.fileNames[1] = name;
+    records.fileNames[FileSlot::Output] = name;
     records.request(RequestSlot::Save) = 1;
     records.option(OptionSlot::Patch) = form == 0 ? 0 : 1;
     records.option(OptionSlot::Dxf) = form == 0 ? 1 : 0;

@@ -187,7 +187,7 @@ TEST_F(ReconcileRun, AReplayWritesBothPatchesWithTheirFlags) {
   // Save output replays the object: no dialog.
   list.replaying = 1;
   records.request(RequestSlot::Save) = 1;
-  records.fileNames[1] = "out";
+  records.fileNames[FileSlot::Output] = "out";
   script.Message(MsgResult::Ok, "2 patches written to " + dir / "OUT.PCH");
   Run();
   std::vector<Patch> written;
@@ -215,7 +215,7 @@ TEST_F(ReconcileRun, AReplayWritesBothPatchesWithTheirFlags) {
 
   // A file that cannot be created is said, and no success is claimed.
   records.request(RequestSlot::Save) = 1;
-  records.fileNames[1] = dir / "no/such/out";
+  records.fileNames[FileSlot::Output] = dir / "no/such/out";
   script.Message(MsgResult::Ok, "Unable to open");
   Run();
 }

@@ -6,6 +6,7 @@
 // - 0.1015 u^4), and the root point lies at (100 + c u, sqrt(R^2 - t^2), +-t).
 // A point of the starboard half of a section at angle th from the bottom lies
 // at BL R sin th, WL -R cos th.
+#include "model/request_slots.h"
 #include "mesh/root_mesh.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +125,7 @@ TEST_F(RootMeshTest, IntFileRefusals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    records.option(24) = c.oblique ? 1 : 0;
+    records.option(OptionSlot::ObliqueRoot) = c.oblique ? 1 : 0;
     script.Message(MsgResult::Ok, c.message);
     RootCurves curves;
     EXPECT_EQ(ReadIntFile(dir / c.name, curves, records), 0);
@@ -171,7 +172,7 @@ TEST_F(RootMeshTest, SurfacesOfDifferentCountsAreResampledToTheStationCountEithe
   JunctionRows rows;
   rows.Resize(12);
   records.ic(IntSlot::RootPanelsLe) = 4;
-  records.ic(4) = 6;
+  records.ic(IntSlot::RootPanelsAboveLe) = 6;
   script.Message(MsgResult::Ok, "surfaces have 12 and 9 points");
   EXPECT_EQ(RootJunctionGrid(PartsOf(set), kept, 0, rows, records), 0);
 }
@@ -258,12 +259,12 @@ TEST_F(RootMeshTest, GirthCountsSplitTheSectionAtTheNodeNearestTheRoot) {
     SCOPED_TRACE(c.th);
     records.ic(IntSlot::RootPanelsLe) = c.typed;
     records.ic(IntSlot::RootPanelsTe) = c.typedTe;
-    records.option(53) = c.flowThrough ? 1 : 0;
+    records.option(OptionSlot::FlowThrough) = c.flowThrough ? 1 : 0;
     ASSERT_EQ(SplitGirthCounts(PartsOf(set), at(c.th), at(c.th), records), 11);
     EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), c.below);
-    EXPECT_EQ(records.ic(4), c.above);
+    EXPECT_EQ(records.ic(IntSlot::RootPanelsAboveLe), c.above);
     EXPECT_EQ(records.ic(IntSlot::RootPanelsTe), c.belowTe);
-    EXPECT_EQ(records.ic(22), c.aboveTe);
+    EXPECT_EQ(records.ic(IntSlot::RootPanelsAboveTe), c.aboveTe);
   }
 }
 
@@ -277,7 +278,7 @@ TEST_F(RootMeshTest, JunctionRowsEndAndStartOnTheRootPointsAndLieOnTheBody) {
     curves[port ? 1 : 0] = ClosedCurve(m, m, port);
     const RootCurve& c = curves[port ? 1 : 0];
     records.ic(IntSlot::RootPanelsLe) = 4;
-    records.ic(4) = 6;
+    records.ic(IntSlot::RootPanelsAboveLe) = 6;
     JunctionRows rows;
     rows.Resize(m);
     ASSERT_EQ(RootJunctionGrid(PartsOf(set), curves, port ? 1 : 0, rows, records), 2 * m);
@@ -331,7 +332,7 @@ TEST_F(RootMeshTest, AnUncomputedBodySectionFailsTheGrid) {
   curves[0] = ClosedCurve(9, 9);
   for (Point3& p : curves[0].points) p.x += 150;  // FS 250 .. 310
   records.ic(IntSlot::RootPanelsLe) = 4;
-  records.ic(4) = 6;
+  records.ic(IntSlot::RootPanelsAboveLe) = 6;
   JunctionRows rows;
   rows.Resize(9);
   script.Message(MsgResult::Ok, "Out of range");
@@ -352,9 +353,9 @@ TEST_F(RootMeshTest, ObliqueRowsLieInThePlaneThroughBothRootPoints) {
   curves[0] = ClosedCurve(m, m);
   curves[1] = ClosedCurve(m, m, true);
   for (Point3& p : curves[1].points) p.x -= 20;
-  records.option(24) = 1;
+  records.option(OptionSlot::ObliqueRoot) = 1;
   records.ic(IntSlot::RootPanelsLe) = 4;
-  records.ic(4) = 6;
+  records.ic(IntSlot::RootPanelsAboveLe) = 6;
   for (const int side : {0, 1}) {
     SCOPED_TRACE(side);
     JunctionRows rows;
@@ -402,9 +403,9 @@ class FlowThroughTest : public RootMeshTest {
  protected:
   void SetUp() override {
     RootMeshTest::SetUp();
-    records.option(53) = 1;
-    records.ic(IntSlot::RootPanelsLe) = records.ic(4) = 5;
-    records.ic(IntSlot::RootPanelsTe) = records.ic(22) = 5;
+    records.option(OptionSlot::FlowThrough) = 1;
+    records.ic(IntSlot::RootPanelsLe) = records.ic(IntSlot::RootPanelsAboveLe) = 5;
+    records.ic(IntSlot::RootPanelsTe) = records.ic(IntSlot::RootPanelsAboveTe) = 5;
     records.ic(IntSlot::RootBandsFore) = records.ic(IntSlot::RootBandsAft) = 3;
   }
   // Every row's node on the cylinder, within the bound of the matched
@@ -499,7 +500,7 @@ TEST_F(FlowThroughTest, ALeadingEdgeAtOrAheadOfTheNoseDropsTheForeZone) {
 // no starboard upper rows.
 TEST_F(FlowThroughTest, AFinWithoutPanelsAboveSkipsRowsOfOneSide) {
   constexpr int m = 9;
-  records.ic(4) = records.ic(22) = 0;
+  records.ic(IntSlot::RootPanelsAboveLe) = records.ic(IntSlot::RootPanelsAboveTe) = 0;
   records.ic(IntSlot::RootPanelsLe) = records.ic(IntSlot::RootPanelsTe) = 10;
   for (const int side : {0, 1}) {
     SCOPED_TRACE(side);

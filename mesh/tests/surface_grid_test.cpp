@@ -114,7 +114,7 @@ class SurfaceGridCyl : public test::FileTest {
   void Save(const std::string& name) {
     ReplayHost host{records, list, stations, [&](int) { Run(); }, [] { return true; },
                     [&] { return dir.path(); }, [] {}};
-    records.fileNames[1] = name;
+    records.fileNames[FileSlot::Output] = name;
     list.lastOutputFormat = OptionSlot::Patch;
     EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
   }
@@ -241,7 +241,7 @@ TEST_F(SurfaceGridCyl, CommandDrawsRecordsAndSaves) {
   EXPECT_TRUE(test::CheckPatchFile(path, patches));
 
   ReplayHost host{records, list, stations, [&](int) { Run(); }, [] { return true; }, {}, [] {}};
-  records.fileNames[1] = dir / "no/such/dir/x";
+  records.fileNames[FileSlot::Output] = dir / "no/such/dir/x";
   list.lastOutputFormat = OptionSlot::Patch;
   script.Message(MsgResult::Ok, "Unable to open");
   EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);

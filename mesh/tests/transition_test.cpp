@@ -302,9 +302,9 @@ TEST_F(TransitionTest, AFailedSectionEndsTheSavedMeshWellFormedAtTheRowsBeforeIt
   RequestStations stations;
   DirSettings dirs;
   dirs.current.output = dir.path();
-  records.fileNames[1] = "WAIST";
-  records.fileNames[7] = "FORE.CS";
-  records.fileNames[8] = "AFT.CS";
+  records.fileNames[FileSlot::Output] = "WAIST";
+  records.fileNames[FileSlot::ForeSection] = "FORE.CS";
+  records.fileNames[FileSlot::AftSection] = "AFT.CS";
   records.request(RequestSlot::Save) = 1;
   records.option(OptionSlot::Patch) = 1;
   CommandContext context{records, set, list, stations, dirs};
@@ -316,7 +316,7 @@ TEST_F(TransitionTest, AFailedSectionEndsTheSavedMeshWellFormedAtTheRowsBeforeIt
 
   // A file that cannot be made is reported, not passed over.
   records.c(ConstSlot::SurfaceOffset) = 0;
-  records.fileNames[1] = dir / "missing/WAIST";
+  records.fileNames[FileSlot::Output] = dir / "missing/WAIST";
   records.request(RequestSlot::Save) = 1;
   records.option(OptionSlot::Patch) = 1;
   script.Message(MsgResult::Ok, "Unable to open");
@@ -343,9 +343,9 @@ TEST_F(TransitionTest, KeepNamesInAndAKeptOutputOut) {
   RequestStations stations;
   DirSettings dirs;
   dirs.current.output = dir.path();
-  records.fileNames[1] = keep[out].path;
-  records.fileNames[7] = "forecs";
-  records.fileNames[8] = "AFTCS";
+  records.fileNames[FileSlot::Output] = keep[out].path;
+  records.fileNames[FileSlot::ForeSection] = "forecs";
+  records.fileNames[FileSlot::AftSection] = "AFTCS";
   records.request(RequestSlot::Save) = 1;
   records.option(OptionSlot::Patch) = 1;
   records.option(OptionSlot::Kept) = 1;
@@ -389,24 +389,24 @@ TEST_F(TransitionTest, RefusedRequestKeepsTheStoredCountAndNames) {
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.fore) + " " + k.aft);
     records.ic(IntSlot::Count) = 7;
-    records.fileNames[7] = dir / "OLDFORE.CS";
-    records.fileNames[8] = dir / "OLDAFT.CS";
+    records.fileNames[FileSlot::ForeSection] = dir / "OLDFORE.CS";
+    records.fileNames[FileSlot::AftSection] = dir / "OLDAFT.CS";
     dialog(k.fore, k.aft);
     if (k.message) script.Message(MsgResult::Ok, k.message);
     CommandContext context{records, set, list, stations, dirs};
     TransitionCommand(context);
     EXPECT_EQ(list.count, 0);
     EXPECT_EQ(records.ic(IntSlot::Count), 7);
-    EXPECT_EQ(records.fileNames[7], dir / "OLDFORE.CS");
-    EXPECT_EQ(records.fileNames[8], dir / "OLDAFT.CS");
+    EXPECT_EQ(records.fileNames[FileSlot::ForeSection], dir / "OLDFORE.CS");
+    EXPECT_EQ(records.fileNames[FileSlot::AftSection], dir / "OLDAFT.CS");
   }
   dialog("FORE.CS", "AFT.CS");
   CommandContext context{records, set, list, stations, dirs};
   TransitionCommand(context);
   EXPECT_EQ(list.count, 1);
   EXPECT_EQ(records.ic(IntSlot::Count), 4);
-  EXPECT_EQ(records.fileNames[7], "FORE.CS");
-  EXPECT_EQ(records.fileNames[8], "AFT.CS");
+  EXPECT_EQ(records.fileNames[FileSlot::ForeSection], "FORE.CS");
+  EXPECT_EQ(records.fileNames[FileSlot::AftSection], "AFT.CS");
 }
 
 TEST(SectionPlane, AngleFromTheFirstAndMiddlePoints) {

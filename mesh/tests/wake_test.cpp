@@ -284,7 +284,7 @@ TEST_F(WakeCommandTest, CommandDrawsAndSaves) {
 
   ReplayHost host{records, list, stations, [&](int) { Run(); }, [] { return true; }, [&] { return dir.path(); },
                   [] {}};
-  records.fileNames[1] = "wake";
+  records.fileNames[FileSlot::Output] = "wake";
   list.lastOutputFormat = OptionSlot::Patch;
   EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
   WakeSetup s = WakeOf(4);
@@ -297,7 +297,7 @@ TEST_F(WakeCommandTest, CommandDrawsAndSaves) {
   EXPECT_TRUE(test::CheckWakeFile(fs::Resolve(dir / "wake.wak"), written, g_patchForm,
                                   {records.fieldWidth, records.precision}));
 
-  records.fileNames[1] = dir / "no/such/dir/wake";
+  records.fileNames[FileSlot::Output] = dir / "no/such/dir/wake";
   script.Message(MsgResult::Ok, "Unable to open");
   EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
 }

@@ -53,8 +53,8 @@ class WingRegion : public test::FileTest {
     MissingSections missing;
     ASSERT_EQ(ReadWi(dir / "RECT.WI", set.wing, dirs, SectionStations(), missing), 2);
     set.BodyPresent = 1;
-    records.option(11) = 1;
-    records.option(64) = 1;
+    records.option(OptionSlot::MeshDisplay) = 1;
+    records.option(OptionSlot::DefaultRib) = 1;
     WriteBoundary("IN.INT", 10);
     WriteBoundary("OUT.RIB", 90);
   }
@@ -234,7 +234,7 @@ TEST_F(WingRegion, SavedAndAppended) {
   CommandContext context{records, set, list, stations, dirs};
   context.label = "panel";
   auto save = [&](const std::string& name, int formatOption, bool append) {
-    records.fileNames[1] = name;
+    records.fileNames[FileSlot::Output] = name;
     records.request(RequestSlot::Save) = 1;
     records.option(OptionSlot::Patch) = formatOption == OptionSlot::Patch ? 1 : 0;
     records.option(OptionSlot::Dxf) = formatOption == OptionSlot::Dxf ? 1 : 0;
@@ -276,10 +276,10 @@ TEST_F(WingRegion, UnchangedEdgeFieldKeepsItsPath) {
   DisplayList list;
   RequestStations stations;
   CommandContext context{records, set, list, stations, dirs};
-  records.ic(11) = 5;
+  records.ic(IntSlot::StationCount) = 5;
   auto run = [&](DialogAnswer& answer) {
     answer.Radio(117).Radio(122).Ok();
-    records.fileNames[1] = "KEPT";
+    records.fileNames[FileSlot::Output] = "KEPT";
     records.request(RequestSlot::Save) = 1;
     records.option(OptionSlot::Patch) = 1;
     WingRegionCommand(context);
@@ -450,7 +450,7 @@ class WingRegionOnBody : public WingRegion {
     records.c(ConstSlot::Increment) = 1;
   }
   int Save(const std::string& name, WingRegionSetup s, bool skeleton = false) {
-    records.fileNames[1] = name;
+    records.fileNames[FileSlot::Output] = name;
     records.request(RequestSlot::Save) = 1;
     records.option(OptionSlot::Patch) = 1;
     records.option(OptionSlot::Skeleton) = skeleton ? 1 : 0;
@@ -550,7 +550,7 @@ TEST_F(WingRegion, SkeletonWithoutABodyWritesNothing) {
   DisplayList list;
   RequestStations stations;
   CommandContext context{records, set, list, stations, dirs};
-  records.fileNames[1] = "NOSKEL";
+  records.fileNames[FileSlot::Output] = "NOSKEL";
   records.request(RequestSlot::Save) = 1;
   records.option(OptionSlot::Patch) = 1;
   records.option(OptionSlot::Skeleton) = 1;
@@ -600,7 +600,7 @@ TEST_F(WingRegion, StarboardSideOfAFinKeepsOneSurface) {
 // dialog's labels, the starboard box ([20]), Use station ([95]) and its
 // station (Constants [66]).
 TEST_F(WingRegionOnBody, CommandRecordsItsChoices) {
-  records.ic(11) = 5;
+  records.ic(IntSlot::StationCount) = 5;
   WriteBoundary("IN.INT", 10, 16);
   script.Dialog("WBOUMESH")
       .Text(101, "4").Text(103, "4").Text(106, "IN.INT").Text(109, "OUT.RIB")
@@ -611,9 +611,9 @@ TEST_F(WingRegionOnBody, CommandRecordsItsChoices) {
   records.request(RequestSlot::Screen) = 1;
   CommandContext context{records, set, list, stations, dirs};
   WingRegionCommand(context);
-  EXPECT_EQ(records.option(104), 1);
-  EXPECT_EQ(records.option(94), 1);
-  EXPECT_EQ(records.option(95), 0);
+  EXPECT_EQ(records.option(OptionSlot::MatchBoth), 1);
+  EXPECT_EQ(records.option(OptionSlot::MatchLower), 1);
+  EXPECT_EQ(records.option(OptionSlot::StabilizerDefaults), 0);
   EXPECT_TRUE(script.Messages().empty());
   ASSERT_EQ(list.count, 1);
 
@@ -625,9 +625,9 @@ TEST_F(WingRegionOnBody, CommandRecordsItsChoices) {
       .Text(151, "60")
       .Ok();
   WingRegionCommand(context);
-  EXPECT_EQ(records.option(95), 1);
-  EXPECT_EQ(records.option(104), 0);
-  EXPECT_EQ(records.c(66), 60.0);
+  EXPECT_EQ(records.option(OptionSlot::StabilizerDefaults), 1);
+  EXPECT_EQ(records.option(OptionSlot::MatchBoth), 0);
+  EXPECT_EQ(records.c(ConstSlot::RegionA), 60.0);
   EXPECT_TRUE(records.fileNames[InboardEdgeSlot].empty());
   EXPECT_TRUE(script.Messages().empty());
   ASSERT_EQ(list.count, 2);

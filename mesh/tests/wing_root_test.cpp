@@ -2,6 +2,7 @@
 // the closed-form root curve of mesh/tests/root_mesh_test.cpp (an untapered
 // NACA 0012 of chord 60 at WL 0, leading edge at FS 100), read from an
 // intersection file.
+#include "model/request_slots.h"
 #include "mesh/wing_root.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,7 @@ TEST_F(WingRootTest, BothSidesJoinTheirPiecesInOrderAndShareNodesAtTheRoot) {
   // The root point at the leading edge lies at WL 0, half way round the
   // ten equal arcs of the section: five panels below it, five above.
   EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), 5);
-  EXPECT_EQ(records.ic(4), 5);
+  EXPECT_EQ(records.ic(IntSlot::RootPanelsAboveLe), 5);
   // Transition nodes lie on chords between section vertices, a chord of up
   // to sqrt(2) increments (see the transition tests).
   const double bound = Tol + 2 * Inc * Inc / (8 * R);
@@ -235,8 +236,8 @@ TEST_F(WingRootTest, FailuresWriteNothingAndLeaveNoPiece) {
     run.fileName = c.fileName;
     records.c(ConstSlot::RangeResetStart) = c.fore;
     records.c(ConstSlot::RangeResetStop) = c.aft;
-    records.fileNames[8] = c.aftFile;
-    records.option(24) = c.oblique ? 1 : 0;
+    records.fileNames[FileSlot::AftSection] = c.aftFile;
+    records.option(OptionSlot::ObliqueRoot) = c.oblique ? 1 : 0;
     records.ic(IntSlot::RootBandsFore) = 3;
     records.ic(IntSlot::RootBandsAft) = 4;
     script.Message(MsgResult::Ok, c.message);
@@ -258,7 +259,7 @@ TEST_F(WingRootTest, EachSideTakesItsOwnLimitSection) {
   test::WriteAll(dir / "ROOT.INT", CurveRows(9, true));
   records.option(OptionSlot::StarboardOnly) = 0;
   records.option(OptionSlot::PortOnly) = 1;
-  records.fileNames[7] = "fore.cs";
+  records.fileNames[FileSlot::ForeSection] = "fore.cs";
   ASSERT_EQ(Transita(Run()), 1);
   std::vector<Patch> patches;
   ASSERT_GE(ReadPatchFile(dir / "rootmesh.pch", patches), 1);
@@ -293,11 +294,11 @@ TEST_F(WingRootTest, FlowThroughFromAheadOfTheNose) {
   }
   test::WriteAll(dir / "ROOT.INT", rows[0] + "port\n" + rows[1]);
   records.option(OptionSlot::PortOnly) = 1;
-  records.option(53) = 1;
+  records.option(OptionSlot::FlowThrough) = 1;
   records.c(ConstSlot::RangeResetStop) = 120;
   ASSERT_EQ(Transita(Run()), 1);
   EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), 6);
-  EXPECT_EQ(records.ic(4), 4);
+  EXPECT_EQ(records.ic(IntSlot::RootPanelsAboveLe), 4);
   EXPECT_EQ(records.ic(IntSlot::RootBandsFore), 0);
   EXPECT_TRUE(Leftovers().empty());
   const std::string joined = dir / "rootmesh.pch";
@@ -370,7 +371,7 @@ class DemoRootTest : public test::FileTest {
 // through the two sides' root points.
 TEST_F(DemoRootTest, ObliqueSectionsMeshBothSidesOfTheTwoSidedWing) {
   run.fileName = "two";
-  records.option(24) = 1;
+  records.option(OptionSlot::ObliqueRoot) = 1;
   records.option(OptionSlot::StarboardOnly) = 1;
   ASSERT_EQ(Transita(Run()), 1);
   const std::string joined = dir / "rootmesh.pch";
@@ -422,7 +423,7 @@ TEST_F(DemoRootTest, TheDemoWingNeedsObliqueModeOnThePortSide) {
     run.fileName = "demo";
     records.option(OptionSlot::StarboardOnly) = c.starboard;
     records.option(OptionSlot::PortOnly) = c.port;
-    records.option(24) = c.oblique;
+    records.option(OptionSlot::ObliqueRoot) = c.oblique;
     script.Message(MsgResult::Ok, "Use oblique mode");
     EXPECT_EQ(Transita(Run()), 0);
     EXPECT_TRUE(NothingWritten());
@@ -571,12 +572,12 @@ TEST_F(WingRootCommandTest, LimitBoxesShowTheStoredLimitsAndListTheKeptFiles) {
   ASSERT_GE(keep.Keep("B"), 0);
   // A name left in slot 7 by another mesh command does not replace a
   // numeric limit.
-  records.fileNames[7] = dir / "OTHER.CS";
+  records.fileNames[FileSlot::ForeSection] = dir / "OTHER.CS";
   script.Dialog("ROOTMESH").ExpectText(111, "50.0000").ExpectText(117, "220.0000").Text(101, "root.int").Ok();
   Run();
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 50);
   EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 220);
-  EXPECT_TRUE(records.fileNames[7].empty());
+  EXPECT_TRUE(records.fileNames[FileSlot::ForeSection].empty());
 
   // Limits outside the bodies move to their ends; an empty box keeps its
   // limit; a name goes to its slot with the output directory, its station
@@ -588,13 +589,13 @@ TEST_F(WingRootCommandTest, LimitBoxesShowTheStoredLimitsAndListTheKeptFiles) {
   EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 220);
   script.Dialog("ROOTMESH").Text(101, "root.int").Text(111, "FORE").Text(117, "400").Ok();
   Run();
-  EXPECT_EQ(records.fileNames[7], dir / "FORE");
+  EXPECT_EQ(records.fileNames[FileSlot::ForeSection], dir / "FORE");
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
   EXPECT_EQ(records.c(ConstSlot::RangeResetStop), 300);
   // The named limit shows as its name next time.
   script.Dialog("ROOTMESH").ExpectText(111, "FORE").ExpectText(117, "300.0000").Text(101, "root.int").Text(111, "60").Ok();
   Run();
-  EXPECT_TRUE(records.fileNames[7].empty());
+  EXPECT_TRUE(records.fileNames[FileSlot::ForeSection].empty());
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
 }
 

@@ -111,7 +111,7 @@ class KeepCommands : public test::FileTest {
     Records& r = wnd->records();
     if (r.request(RequestSlot::Save)) {
       saved.push_back(r);
-      WriteAll(r.fileNames[1], "written " + std::to_string(saved.size()) + "\n");
+      WriteAll(r.fileNames[FileSlot::Output], "written " + std::to_string(saved.size()) + "\n");
     } else if (!wnd->displayList().replaying) {
       r.request(RequestSlot::Screen) = 1;
       for (int o : objectOptions) r.option(o) = 1;
@@ -143,7 +143,7 @@ TEST_F(KeepCommands, KeepTwiceUnderOneNameKeepsOneFileAndExitDeletesIt) {
   EXPECT_EQ(ReadAll(path), "written 1\n");
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_EQ(saved[0].option(OptionSlot::Kept), 1);
-  EXPECT_EQ(saved[0].fileNames[1], path);
+  EXPECT_EQ(saved[0].fileNames[FileSlot::Output], path);
   EXPECT_NE(path.rfind(fs::TempDir(), 0), std::string::npos);  // not in the output directory
 
   Keep("wl1");
@@ -203,13 +203,13 @@ TEST_F(KeepCommands, SaveOutputProposesAndPassesTheChoicesToTheWriter) {
   EXPECT_EQ(shown, (std::vector<std::string>{"show 110: 1", "show 122: 1", "show 117: 0", "show 101: mine"}));
   ASSERT_EQ(saved.size(), 1u);
   const Records& r = saved[0];
-  EXPECT_EQ(r.fileNames[1], wnd->settings().dirs.current.output + "mine");
+  EXPECT_EQ(r.fileNames[FileSlot::Output], wnd->settings().dirs.current.output + "mine");
   for (int o : {OptionSlot::SdFormat, OptionSlot::NormalCoords, OptionSlot::TrueCoords,
                 OptionSlot::LeadingEdgeOrigin, OptionSlot::Coords3D})
     EXPECT_EQ(r.option(o), 1) << o;
   EXPECT_EQ(wnd->displayList().lastOutputFormat, 'A');
   // The request is reset: the next Save output starts with no file name.
-  EXPECT_EQ(wnd->records().fileNames[1], "");
+  EXPECT_EQ(wnd->records().fileNames[FileSlot::Output], "");
 
   // After an object in plain 3D coordinates the dialog is free again: a
   // script in side projection.

@@ -70,8 +70,8 @@ TEST_F(NewData, NewBodyBecomesTheDataSet) {
   for (int slot : {ConstSlot::RangeFore, ConstSlot::Start, ConstSlot::RangeResetStart}) EXPECT_EQ(r.c(slot), 0.0);
   for (int slot : {ConstSlot::RangeAft, ConstSlot::Stop, ConstSlot::RangeResetStop}) EXPECT_EQ(r.c(slot), 100.0);
   EXPECT_FALSE(w.DataSaved());
-  EXPECT_EQ(r.option(85), 0);  // the request options live for one command
-  EXPECT_EQ(r.option(86), 0);
+  EXPECT_EQ(r.option(OptionSlot::ATypeBody), 0);  // the request options live for one command
+  EXPECT_EQ(r.option(OptionSlot::BTypeBody), 0);
 
   // A second new body is refused while this one is loaded.
   script.Message(MsgResult::Ok, "Discard current body data before creating a new body");

@@ -43,7 +43,7 @@ class PlotCommand : public test::FileTest {
     Records& r = wnd->records();
     if (r.request(RequestSlot::Save)) {
       saved.push_back(r);
-      if (r.option(OptionSlot::Script)) WriteAll(r.fileNames[1], "PLINE\n0.0000,0.0000\n10.0000,0.0000\n\n");
+      if (r.option(OptionSlot::Script)) WriteAll(r.fileNames[FileSlot::Output], "PLINE\n0.0000,0.0000\n10.0000,0.0000\n\n");
     } else if (!wnd->displayList().replaying) {
       r.request(RequestSlot::Screen) = 1;
       RecordObject(wnd->displayList(), kObject, FamilyBody, r, {});
@@ -74,7 +74,7 @@ TEST_F(PlotCommand, TheLastObjectIsPlottedAtScaleWhereThePageIsPlaced) {
   wnd->SendCommand(kPlot);
 
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_EQ(saved[0].fileNames[1], Scratch());
+  EXPECT_EQ(saved[0].fileNames[FileSlot::Output], Scratch());
   EXPECT_EQ(saved[0].option(OptionSlot::Script), 1);
   EXPECT_EQ(saved[0].option(OptionSlot::Coords3D), 1);
   PlotState& plot = wnd->plot();

@@ -205,9 +205,9 @@ TEST_F(SparCuts, OutlinesOfKnownCuts) {
     SCOPED_TRACE(c.what);
     const Wing w = SlabWing(c.spanAxis);
     std::array<double, 70> constants{};
-    constants[2] = c.increment;
-    constants[4] = c.start;
-    constants[7] = c.stop;
+    constants[ConstSlot::Increment] = c.increment;
+    constants[ConstSlot::Start] = c.start;
+    constants[ConstSlot::Stop] = c.stop;
     std::vector<Point3> outline;
     ASSERT_EQ(SpanwiseSection(w, constants, c.plane, outline, dirs, PlatformWingPrompts()), c.count);
     ASSERT_EQ(outline.size(), static_cast<size_t>(c.count));
@@ -265,9 +265,9 @@ TEST_F(SparCuts, RefusedPlanes) {
     SCOPED_TRACE(c.what);
     if (c.message) script.Message(MsgResult::Ok, c.message);
     std::array<double, 70> constants{};
-    constants[2] = c.increment;
-    constants[4] = c.start;
-    constants[7] = c.stop;
+    constants[ConstSlot::Increment] = c.increment;
+    constants[ConstSlot::Start] = c.start;
+    constants[ConstSlot::Stop] = c.stop;
     std::vector<Point3> outline(3);
     EXPECT_EQ(SpanwiseSection(SlabWing(c.spanAxis), constants, c.plane, outline, dirs, PlatformWingPrompts()), 0);
     EXPECT_TRUE(outline.empty());
@@ -283,9 +283,9 @@ class SparOnDemoWing : public RibCuts {};
 
 TEST_F(SparOnDemoWing, CurvedPanelFollowsItsRibs) {
   std::array<double, 70> constants{};
-  constants[2] = 10;
-  constants[4] = -1000;
-  constants[7] = 1000;
+  constants[ConstSlot::Increment] = 10;
+  constants[ConstSlot::Start] = -1000;
+  constants[ConstSlot::Stop] = 1000;
   const PlaneSpec plane{{125, 0, 0}, AngleNotGiven, 90, 90};
   std::vector<Point3> outline;
   // Root end, 11 stations up and back, tip end, the first point again.

@@ -32,7 +32,7 @@ Records LineRecords(const std::string& name, std::vector<int> options) {
   r.c(ConstSlot::RangeFore) = 0;
   r.c(ConstSlot::RangeAft) = 100;
   r.c(ConstSlot::Tolerance) = 0.001;
-  r.fileNames[1] = name;
+  r.fileNames[FileSlot::Output] = name;
   for (int o : options) r.option(o) = 1;
   return r;
 }
@@ -65,10 +65,10 @@ int main(int argc, char** argv) {
   DataSet capsule = SetOf({Capsule()});
   r = CapsuleRecords();
   r.c(ConstSlot::Increment) = 4.0;
-  r.option(79) = 1;
+  r.option(OptionSlot::CantAboutBl) = 1;
   r.option(OptionSlot::Dxf) = 1;
   r.option(OptionSlot::Coords3D) = 1;
-  r.fileNames[1] = "oblique";
+  r.fileNames[FileSlot::Output] = "oblique";
   CSecRequest request = RequestOf(r);
   SectionBox box{};
   OutputBox projection{};

@@ -90,7 +90,7 @@ class LineWriters : public ::testing::Test {
     stdfs::remove_all(dir_);
   }
   int Lines(int line, const std::string& name, std::vector<int> options, bool script = false) {
-    r_.fileNames[1] = name;
+    r_.fileNames[FileSlot::Output] = name;
     for (int o : options) r_.option(o) = 1;
     return WriteBodyLines(set_, line, stations_, r_, script, setup_);
   }
@@ -106,7 +106,7 @@ class LineWriters : public ::testing::Test {
 TEST_F(LineWriters, AllLinesOfABottomBodyAsRows) {
   // The given directory is dropped and the extension replaced.
   EXPECT_EQ(Lines(AllLines, "elsewhere/LINES.TXT", {}), 3);
-  EXPECT_EQ(r_.fileNames[1], "LINES.ml");
+  EXPECT_EQ(r_.fileNames[FileSlot::Output], "LINES.ml");
   std::string want;
   // BW (POS, BW), MB (POS + MB, WW), TW (POS, TW), PMB (POS - MB, WW).
   for (auto [bl, wl] : {std::pair{1.0, -2.0}, {5.0, 0.0}, {1.0, 3.0}, {-3.0, 0.0}}) {
@@ -218,7 +218,7 @@ class ObliqueFile : public LineWriters {
     set_ = SetOf({Capsule()});
     r_ = CapsuleRecords();
     r_.c(ConstSlot::Increment) = 4.0;
-    r_.option(79) = 1;
+    r_.option(OptionSlot::CantAboutBl) = 1;
   }
   // The section as GetObSec gives it.
   int Reference(std::vector<Point3>& stb, std::vector<Point3>& port) {
@@ -227,7 +227,7 @@ class ObliqueFile : public LineWriters {
     return GetObSec(stb, port, rq, false, box, plane_, PartsOf(set_));
   }
   int Write(const std::string& name, std::vector<int> options) {
-    r_.fileNames[1] = name;
+    r_.fileNames[FileSlot::Output] = name;
     for (int o : options) r_.option(o) = 1;
     CSecRequest rq = RequestOf(r_);
     SectionBox box{};
@@ -261,7 +261,7 @@ TEST_F(ObliqueFile, TwoNMinusOnePointsInEveryForm) {
 
   // A script in 2D without a projection: the side view (FS, WL).
   r_.outputOptions.fill(0);
-  r_.option(79) = 1;
+  r_.option(OptionSlot::CantAboutBl) = 1;
   EXPECT_EQ(Write("SIDE", {OptionSlot::Script}), n - 1);
   std::string side = "PLINE\n";
   for (const Point3& p : outline) side += ScriptRow({p.x, p.z});
@@ -287,7 +287,7 @@ TEST_F(ObliqueFile, SpilledSectionReadBackInChunks) {
   RemoveHolderOne();
   ASSERT_EQ(outline.size(), static_cast<size_t>(2 * n - 1));
 
-  r_.fileNames[1] = "HELD";
+  r_.fileNames[FileSlot::Output] = "HELD";
   OutputBox projection{};
   rq = RequestOf(r_);
   EXPECT_EQ(WriteOblique(rq, true, box, plane_, PartsOf(set_), r_, projection, setup_), n - 1);
@@ -299,7 +299,7 @@ TEST_F(ObliqueFile, SpilledSectionReadBackInChunks) {
   // The true shape is measured from the reference point.
   r_.option(OptionSlot::Projection) = 1;
   r_.option(OptionSlot::TrueCoords) = 1;
-  r_.fileNames[1] = "FLAT";
+  r_.fileNames[FileSlot::Output] = "FLAT";
   rq = RequestOf(r_);
   EXPECT_EQ(WriteOblique(rq, true, box, plane_, PartsOf(set_), r_, projection, setup_), n - 1);
   std::vector<Point3> flat = outline;
@@ -330,11 +330,11 @@ TEST_F(LineWriters, WingLinesBlocks) {
     line({{120, 10, 1}, {120, 10, -1}, {120, 50, -1}, {120, 50, 1}, {120, 10, 1}});
     return text;
   };
-  r_.fileNames[1] = "WING.OUT";
+  r_.fileNames[FileSlot::Output] = "WING.OUT";
   ASSERT_EQ(WriteWingLines(wing, r_, setup_, dirs, PlatformWingPrompts()), 1);
   EXPECT_EQ(File("WING.WNG"),
             blocks([](const Point3& p) { return Row({p.x, p.y, p.z}); }, "", "\n"));
-  r_.fileNames[1] = "WING";
+  r_.fileNames[FileSlot::Output] = "WING";
   r_.option(OptionSlot::Script) = 1;
   ASSERT_EQ(WriteWingLines(wing, r_, setup_, dirs, PlatformWingPrompts()), 1);
   EXPECT_EQ(File("WING.SCR"),
@@ -350,7 +350,7 @@ TEST_F(LineWriters, WingLinesBlocks) {
 }
 
 TEST_F(LineWriters, WingLinesFileThatCannotBeOpened) {
-  r_.fileNames[1] = (dir_ / "no" / "such" / "WING").string();
+  r_.fileNames[FileSlot::Output] = (dir_ / "no" / "such" / "WING").string();
   Script::Get().Message(MsgResult::Ok, "Failed to open destination file");
   EXPECT_EQ(WriteWingLines(PlateWing(), r_, setup_, DirSettings{}, PlatformWingPrompts()), 0);
 }

@@ -22,7 +22,7 @@ int Write(vx::DataSet& set, const std::string& dir, const std::string& name, dou
   for (int o : options) r.option(o) = 1;
   std::vector<double> stations = {fs};
   r.ic(vx::IntSlot::BodyStations) = 1;
-  r.fileNames[1] = name;
+  r.fileNames[vx::FileSlot::Output] = name;
   vx::SectionWriteSetup setup;
   setup.target.outputDir = dir + "/";
   return vx::WriteSections(vx::PartsOf(set), stations, r, setup);
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     r.option(vx::OptionSlot::Iges) = 1;
     std::vector<double> stations = {20, 60};
     r.ic(vx::IntSlot::BodyStations) = 2;
-    r.fileNames[1] = "sections.igs";
+    r.fileNames[vx::FileSlot::Output] = "sections.igs";
     vx::SectionWriteSetup setup;
     setup.target.outputDir = dir + "/";
     ok = ok && vx::WriteSections(vx::PartsOf(set), stations, r, setup) == 5;
@@ -61,11 +61,11 @@ int main(int argc, char** argv) {
     r.c(vx::ConstSlot::Increment) = 5.0;
     r.ic(vx::IntSlot::Panels) = 2;
     r.option(vx::OptionSlot::Dxf) = 1;
-    r.option(7) = 1;
-    r.option(32) = 1;
+    r.option(vx::OptionSlot::PanelNodes) = 1;
+    r.option(vx::OptionSlot::PolygonMesh) = 1;
     std::vector<double> stations = {20, 60};
     r.ic(vx::IntSlot::BodyStations) = 2;
-    r.fileNames[1] = "mesh.dxf";
+    r.fileNames[vx::FileSlot::Output] = "mesh.dxf";
     vx::SectionWriteSetup setup;
     setup.target.outputDir = dir + "/";
     ok = ok && vx::WriteSections(vx::PartsOf(set), stations, r, setup) == 5;
@@ -78,10 +78,10 @@ int main(int argc, char** argv) {
     r.c(vx::ConstSlot::RangeAft) = 100;
     r.option(vx::OptionSlot::Coords3D) = 1;
     r.option(name[6] == 'd' ? vx::OptionSlot::Dxf : vx::OptionSlot::Iges) = 1;
-    r.option(29) = 1;
+    r.option(vx::OptionSlot::Janus) = 1;
     std::vector<double> stations = {20, 50, 80};
     r.ic(vx::IntSlot::BodyStations) = 3;
-    r.fileNames[1] = name;
+    r.fileNames[vx::FileSlot::Output] = name;
     vx::SectionWriteSetup setup;
     setup.target.outputDir = dir + "/";
     std::filesystem::remove(dir + "/" + name);

@@ -67,7 +67,7 @@ class SectionWriters : public ::testing::Test {
   int Write(std::vector<double> stations, const std::string& name, std::vector<int> options) {
     stations_ = std::move(stations);
     records_.ic(IntSlot::BodyStations) = static_cast<int>(stations_.size());
-    records_.fileNames[1] = name;
+    records_.fileNames[FileSlot::Output] = name;
     for (int o : options) records_.option(o) = 1;
     SectionParts parts = PartsOf(set_);
     return WriteSections(parts, stations_, records_, setup_);
@@ -93,7 +93,7 @@ std::string PlainRows(const char* fs) {
 TEST_F(SectionWriters, PlainRowsOfEveryStationInFileOrderWhateverTheListOrder) {
   EXPECT_EQ(Write({60, 20}, "out", {OptionSlot::Plain, OptionSlot::Coords3D}), 5);
   // The name took the normal-section extension and the output directory.
-  EXPECT_EQ(records_.fileNames[1], "out.CS");
+  EXPECT_EQ(records_.fileNames[FileSlot::Output], "out.CS");
   EXPECT_EQ(File("out.CS"), PlainRows("   20.0000") + PlainRows("   60.0000"));
   EXPECT_EQ(stations_, (std::vector<double>{60, 20}));
 }
@@ -112,7 +112,7 @@ TEST_F(SectionWriters, DefaultExtensionsByFormat) {
     SCOPED_TRACE(c.name);
     records_.outputOptions.fill(0);
     EXPECT_GT(Write({20}, c.name, {c.option}), 0);
-    EXPECT_EQ(records_.fileNames[1], c.expected);
+    EXPECT_EQ(records_.fileNames[FileSlot::Output], c.expected);
     EXPECT_TRUE(stdfs::exists(dir_ / c.expected));
   }
 }
@@ -123,7 +123,7 @@ TEST_F(SectionWriters, KeptOutputKeepsItsNameAndReportsItsExtension) {
   std::string extension;
   setup_.target.keptExtension = &extension;
   EXPECT_EQ(Write({20}, "kept", {OptionSlot::Plain, OptionSlot::Kept, OptionSlot::Coords3D}), 5);
-  EXPECT_EQ(records_.fileNames[1], "kept");
+  EXPECT_EQ(records_.fileNames[FileSlot::Output], "kept");
   EXPECT_EQ(File("kept"), PlainRows("   20.0000"));
   EXPECT_EQ(extension, "cs");
 }
@@ -347,7 +347,7 @@ TEST_F(SectionWriters, SpilledSectionWrittenLikeOneInMemory) {
     std::vector<int> options = {c.format, OptionSlot::Coords3D};
     if (c.side) options.push_back(c.side);
     records_.outputOptions.fill(0);
-    records_.option(1) = 1;  // solid display off: the lists hold the section
+    records_.option(OptionSlot::TooManyWarned) = 1;  // solid display off: the lists hold the section
     const int inMemory = Write({20}, "x.out", options);
     const std::string mem = WithoutGlobal(File("x.out"));
     records_.outputOptions.fill(0);
@@ -378,7 +378,7 @@ TEST_F(SectionWriters, SpilledPairOfUnlikeHalvesSplitsWhereTheStarboardSideEnds)
     std::vector<int> options = {c.format, OptionSlot::Coords3D};
     if (c.side) options.push_back(c.side);
     records_.outputOptions.fill(0);
-    records_.option(1) = 1;
+    records_.option(OptionSlot::TooManyWarned) = 1;
     const int inMemory = Write({20}, "x.out", options);
     const std::string mem = File("x.out");
     records_.outputOptions.fill(0);
