@@ -72,6 +72,7 @@ void BM_WingRootObliqueBothSides(benchmark::State& state) {
     WingRootRun run;
     run.parts = PartsOf(bench::Demo().set);
     run.records = &r;
+    run.prompts = PlatformWingPrompts();
     run.fileName = dir + "TWO.WI";
     run.dirs.current.output = run.dirs.current.wi = run.dirs.current.sd = dir;
     if (Transita(run) != 1) state.SkipWithError("Transita failed");

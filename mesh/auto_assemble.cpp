@@ -265,7 +265,7 @@ double CornerWl(const Body& body, int line) {
 
 // The body patches, held in memory or written to `scratch`/BODY; they
 // always count.
-void BodyPatches(CommandContext& c, ScratchDir& scratch, SectionParts& parts, WingPart& w,
+void BodyPatches(CommandContext& c, const WingPrompts& prompts, ScratchDir& scratch, SectionParts& parts, WingPart& w,
                  std::vector<PatchSource>& files, WakePatchRecord& wake) {
   Records& r = c.records;
   const Body& body = c.data.parts[0];
@@ -302,6 +302,7 @@ void BodyPatches(CommandContext& c, ScratchDir& scratch, SectionParts& parts, Wi
     run.fileName = c.data.WingFileName;
     run.keepList = c.keepList;
     run.dirs = c.dirs;
+    run.prompts = prompts;
     run.joinedName = name;
     run.wing = &c.data.wing;
     if (w.intersectionInputs && *w.intersectionInputs == IntersectionInputs(r))
@@ -399,7 +400,7 @@ int AutoAssemble(CommandContext& c, const WingPrompts& prompts, const std::strin
     WingPart w;
     WakePatchRecord wake;
     if (wing) WingPatches(c, prompts, scratch, parts, w, files);
-    if (bodies) BodyPatches(c, scratch, parts, w, files, wake);
+    if (bodies) BodyPatches(c, prompts, scratch, parts, w, files, wake);
 
     InputFileRun run;
     run.wakeForPatch1 = w.ran;

@@ -321,6 +321,7 @@ void RootMeshCommand(CommandContext& c) {
     run.spacePerSd = s.spacePerSd != 0;
     run.keepList = c.keepList;
     run.dirs = c.dirs;
+    run.prompts = PlatformWingPrompts();
     if (work.request(RequestSlot::Save)) {
       SaveFileRequest request;
       request.form = SaveForm::Patch;

@@ -157,7 +157,7 @@ int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& cur
       out = *run.starboardIntersection;
       n = static_cast<int>(out.size());
     } else {
-      n = WingBodyInt(run.parts, wing, r, run.dirs, PlatformWingPrompts(), request, &out, {});
+      n = WingBodyInt(run.parts, wing, r, run.dirs, run.prompts, request, &out, {});
     }
     r.option(OptionSlot::PortOnly) = saved21;
     r.option(WingBodyOption::FarSide) = saved98;

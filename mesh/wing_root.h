@@ -15,6 +15,7 @@
 #include "mesh/root_mesh.h"
 #include "model/records.h"
 #include "model/wing.h"
+#include "wingshape/wing_prompts.h"
 
 namespace vx {
 
@@ -30,6 +31,7 @@ struct WingRootRun {
   bool spacePerSd = false;     // keep the curve's own points (else respace)
   const KeepList* keepList = nullptr;  // keep names of the limit sections
   DirSettings dirs;            // the .WI directory and the output directory
+  WingPrompts prompts;         // the questions and messages of the wing cuts
   // The joined file; empty: "rootmesh.pch". The output directory is put in
   // front of a name without one.
   std::string joinedName;

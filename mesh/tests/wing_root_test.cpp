@@ -101,6 +101,7 @@ class WingRootTest : public test::FileTest {
 
   WingRootRun& Run() {
     run.parts = PartsOf(set);
+    run.prompts = PlatformWingPrompts();
     return run;
   }
 
@@ -353,6 +354,7 @@ class DemoRootTest : public test::FileTest {
   }
   WingRootRun& Run() {
     run.parts = PartsOf(set);
+    run.prompts = PlatformWingPrompts();
     return run;
   }
   bool NothingWritten() const {
