@@ -75,7 +75,7 @@ void Written(benchmark::State& state, int option) {
     Records r;
     Prepare(r);
     r.option(option) = 1;
-    r.SetFileName(1, "VX_RIBS_BENCH");
+    r.SetFileName(FileSlot::Output, "VX_RIBS_BENCH");
     std::string path;
     if (WriteRibFile(d.set.wing, RibJobOf(r, d.stations, d.dirs), PlatformRibHooks(), r, SaveTarget{"/tmp/", "RIBS"},
                      path).end != RibEnd::Done)

@@ -165,7 +165,7 @@ bool Compute(CommandContext& c, BodyIntSettings& s, BodyIntCurves& result) {
   BodyGroup first = LoadedPartsExcept(c.data, skip);
   if (first.count() == 0) return false;
   // The second body's name is the name the object records.
-  r.SetFileName(2, name);
+  r.SetFileName(FileSlot::LineName, name);
   r.request(RequestSlot::FromFile) = 1;
 
   const bool port = r.option(OptionSlot::PortOnly) != 0 && r.option(OptionSlot::StarboardOnly) == 0;

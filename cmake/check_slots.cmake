@@ -8,7 +8,7 @@ set(VX_SLOT_FOLDERS platform resources geometry formats wingshape display body w
     editor shell app tools bench fuzz)
 # A call of a record accessor, or an index of a record array, with a literal.
 set(VX_RAW_SLOT
-  "(\\.|->)(option|c|ic|request)\\( *[0-9]+ *\\)|(^|[^A-Za-z_])(objectFlags|outputOptions|constants|intConstants|outputRequest|options|ints|fileNames)\\[ *[0-9]+ *\\]")
+  "(\\.|->)(option|c|ic|request|SetFileName)\\( *[0-9]+ *[),]|(^|[^A-Za-z_])(objectFlags|outputOptions|constants|intConstants|outputRequest|options|ints|fileNames)\\[ *[0-9]+ *\\]")
 
 if(NOT ROOT)
   message(FATAL_ERROR "check_slots: ROOT not set")

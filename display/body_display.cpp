@@ -68,7 +68,7 @@ void ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
     return;
   }
   const std::string savedName = r.fileNames[FileSlot::Output];
-  r.SetFileName(1, path);
+  r.SetFileName(FileSlot::Output, path);
   SectionWriteSetup setup;
   setup.stripPanels = rq.stripPanels;
   setup.replaying = true;

@@ -93,7 +93,7 @@ int ReplayLast(ReplayHost& host, int mode) {
   for (size_t i = 0; i < std::size(kCarriedCoordinates); ++i) coordinates[i] = r.option(kCarriedCoordinates[i]);
 
   ResetFor(host);
-  if (mode == ReplayMode::Save) r.SetFileName(1, outputName);
+  if (mode == ReplayMode::Save) r.SetFileName(FileSlot::Output, outputName);
   RestoreObject(*object, r, host.stations);
   if (mode == ReplayMode::Save) {
     if (host.list.lastOutputFormat > 0 && host.list.lastOutputFormat < OutputOptionsSize)
@@ -189,7 +189,7 @@ void RestoreObject(const DisplayObject& object, Records& records, RequestStation
   records.intConstants = object.intConstants;
   records.constants = object.constants;
   if (records.option(OptionSlot::RecordLineName)) records.requestName = object.name;
-  else if (records.request(RequestSlot::FromFile)) records.SetFileName(2, object.name);
+  else if (records.request(RequestSlot::FromFile)) records.SetFileName(FileSlot::LineName, object.name);
   stations.stationMode = records.ic(IntSlot::StationMode);
 }
 

@@ -174,7 +174,7 @@ void WingPatches(CommandContext& c, const WingPrompts& prompts, ScratchDir& scra
   r.objectFlags[FlagSlot::PatchWriters] = 1;
   r.c(ConstSlot::RegionA) = SpanOf(last.axis, axis);
   r.c(ConstSlot::RegionB) = 0.0;
-  r.SetFileName(1, scratch / "WING.PCH");
+  r.SetFileName(FileSlot::Output, scratch / "WING.PCH");
   r.request(RequestSlot::Save) = 1;
 
   bool written = false;
@@ -273,7 +273,7 @@ void BodyPatches(CommandContext& c, const WingPrompts& prompts, ScratchDir& scra
   const double start = std::max(r.c(ConstSlot::ModelFsMin), r.c(ConstSlot::RangeFore));
   const double end = std::min(r.c(ConstSlot::ModelFsMax), r.c(ConstSlot::RangeAft));
   const std::string name = scratch / "BODY.PCH";
-  r.SetFileName(1, name);
+  r.SetFileName(FileSlot::Output, name);
   r.option(OptionSlot::PanelNodes) = 1;
   r.request(RequestSlot::Save) = 1;
   std::vector<Patch> inMemory;  // the patches when the writer keeps them in memory

@@ -78,7 +78,7 @@ struct DiaphragmSetup {
     r.ic(IntSlot::DiaphragmParam) = rings;
     r.option(OptionSlot::DiaphragmInlet) = inlet;
     r.option(OptionSlot::DiaphragmStored) = stored;
-    if (stored) r.SetFileName(2, storedName);
+    if (stored) r.SetFileName(FileSlot::LineName, storedName);
   }
 };
 

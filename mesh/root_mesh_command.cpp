@@ -254,8 +254,8 @@ void RootMeshCommand(CommandContext& c) {
   cmd.family = FamilyBody;
   cmd.dialog = [&] {
     s.wingFile = FileNamePart(c.data.WingFileName);
-    if (s.foreIsName && !s.foreName.empty()) work.SetFileName(7, s.foreName);
-    if (s.aftIsName && !s.aftName.empty()) work.SetFileName(8, s.aftName);
+    if (s.foreIsName && !s.foreName.empty()) work.SetFileName(FileSlot::ForeSection, s.foreName);
+    if (s.aftIsName && !s.aftName.empty()) work.SetFileName(FileSlot::AftSection, s.aftName);
     work.ic(IntSlot::Count) = work.ic(IntSlot::StationCount) - 1;
     work.ic(IntSlot::RootPanelsTe) = 0;
     work.ic(IntSlot::RootPanelsLe) = 0;
@@ -297,8 +297,8 @@ void RootMeshCommand(CommandContext& c) {
         work.SetFileName(slot, "");
       }
     };
-    limitSlot(7, s.foreIsName, s.foreName);
-    limitSlot(8, s.aftIsName, s.aftName);
+    limitSlot(FileSlot::ForeSection, s.foreIsName, s.foreName);
+    limitSlot(FileSlot::AftSection, s.aftIsName, s.aftName);
     double& fore = work.c(ConstSlot::RangeResetStart);
     double& aft = work.c(ConstSlot::RangeResetStop);
     // Within the bodies' length; a limit given by name stands at their end.
@@ -309,8 +309,8 @@ void RootMeshCommand(CommandContext& c) {
       if (!HasPath(path)) PrependDir(path, c.outputDir());
       work.SetFileName(slot, path);
     };
-    if (s.keepLe) keepSlot(13, s.leName);
-    if (s.keepTe) keepSlot(14, s.teName);
+    if (s.keepLe) keepSlot(FileSlot::KeptLe, s.leName);
+    if (s.keepTe) keepSlot(FileSlot::KeptTe, s.teName);
 
     WaitCursor wait;
     WingRootRun run;

@@ -281,8 +281,8 @@ void TransitionCommand(CommandContext& c) {
     }
     // Built: the end sections and the band count are kept for the next run;
     // a refused run leaves them as they were.
-    r.SetFileName(7, foreName);
-    r.SetFileName(8, aftName);
+    r.SetFileName(FileSlot::ForeSection, foreName);
+    r.SetFileName(FileSlot::AftSection, aftName);
     if (!c.list.replaying) r.ic(IntSlot::Count) = bands;
     c.stations.body = result.stations;
     r.ic(IntSlot::BodyStations) = static_cast<int>(result.stations.size());

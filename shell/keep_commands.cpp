@@ -306,7 +306,7 @@ void CMainWnd::OnSaveOutput() {
   dlg.SetUp(&choices, &name, &request, &cancelled);
   dlg.DoModal();
   if (!cancelled) {
-    records_.SetFileName(1, name);
+    records_.SetFileName(FileSlot::Output, name);
     if (!records_.fileNames[FileSlot::Output].empty()) records_.outputNameGiven = true;
     ApplySaveChoices(choices, request, records_, displayList_);
     Replay(ReplayMode::Save);
@@ -322,7 +322,7 @@ void CMainWnd::OnKeep() {
       if (k < 0) {
         ShowMessage(StrFormat("Unable to make a file to keep %s in", Upper(name).c_str()));
       } else {
-        records_.SetFileName(1, keepList_[k].path);
+        records_.SetFileName(FileSlot::Output, keepList_[k].path);
         records_.option(OptionSlot::Plain) = 1;
         for (int slot : {OptionSlot::Dxf, OptionSlot::Script, OptionSlot::Patch, OptionSlot::Ibl})
           records_.option(slot) = 0;

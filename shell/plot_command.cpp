@@ -89,7 +89,7 @@ void PlotView(CMainWnd& wnd) {
     records.option(OptionSlot::Script) = 1;
     records.option(OptionSlot::Coords3D) = 1;
     wnd.displayList().lastOutputFormat = OptionSlot::Script;
-    records.SetFileName(1, PlotScratchName);
+    records.SetFileName(FileSlot::Output, PlotScratchName);
     wnd.Replay(ReplayMode::Save);
     // The replay brought back the object's own settings; the spacing is the
     // one just chosen.

@@ -429,7 +429,7 @@ TEST_F(BodyIntCommand, SingleStationWrittenListedAndPrinted) {
   EXPECT_EQ(list.objects[0].name, "POD");
   EXPECT_EQ(list.objects[0].stations, std::vector<double>{10});
 
-  records.SetFileName(1, "JOIN");
+  records.SetFileName(FileSlot::Output, "JOIN");
   records.option(OptionSlot::Plain) = 1;
   Replay(RequestSlot::Save);
   EXPECT_EQ(test::ReadAll(dir / "JOIN.INT"), Rows(10, 12, 5) + "\n");
@@ -448,7 +448,7 @@ TEST_F(BodyIntCommand, SingleStationWrittenListedAndPrinted) {
   EXPECT_EQ(test::ReadAll(dir / "print.txt"), "Intersection 1\n" + listed[1] + "\n\nIntersection 2\n" +
                                                    listed[3] + "\n\n\f");
 
-  records.SetFileName(1, dir / "no/such/dir/JOIN");
+  records.SetFileName(FileSlot::Output, dir / "no/such/dir/JOIN");
   script.Message(MsgResult::Ok, "Unable to open");
   Replay(RequestSlot::Save);
 }

@@ -196,7 +196,7 @@ TEST_F(WaterplaneCyl, CommandWritesBothSidesToTheWplFile) {
   records.request(RequestSlot::Screen) = 0;
   records.request(RequestSlot::Save) = 1;
   records.option(OptionSlot::Plain) = 1;
-  records.SetFileName(1, "HULL");
+  records.SetFileName(FileSlot::Output, "HULL");
   WaterplaneCommand(context);
   list.replaying = 0;
   EXPECT_EQ(test::ReadAll(dir / "HULL.WPL"),
@@ -232,7 +232,7 @@ TEST_F(WaterplaneCyl, OneSideFileOfThreePoints) {
   records.request(RequestSlot::Screen) = 0;
   records.request(RequestSlot::Save) = 1;
   records.option(OptionSlot::Plain) = 1;
-  records.SetFileName(1, "SIDE");
+  records.SetFileName(FileSlot::Output, "SIDE");
   WaterplaneCommand(context);
   list.replaying = 0;
   const std::string text = test::ReadAll(dir / "SIDE.WPL");

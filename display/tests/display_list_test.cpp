@@ -84,7 +84,7 @@ TEST_F(DisplayListTest, ListReplaysOnlyTheLastDrawnObject) {
 TEST_F(DisplayListTest, NothingThereLeavesTheRequestAlone) {
   Command(10095, RequestSlot::FromFile);
   records.option(OptionSlot::Dxf) = 1;
-  records.SetFileName(1, "OUT.DXF");
+  records.SetFileName(FileSlot::Output, "OUT.DXF");
   const Records before = records;
   Script::Get().Message(MsgResult::Ok, "Nothing there");
   EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 0);
@@ -117,7 +117,7 @@ TEST_F(DisplayListTest, SaveReplayCarriesItsOptionsAndNamesTheFileInTheOutputDir
   records.option(OptionSlot::TrueCoords) = 1;  // "True": carried to the writer
   records.option(OptionSlot::LeadingEdgeOrigin) = 1;
   records.option(OptionSlot::Kept) = 1;
-  records.SetFileName(1, "OUT.SCR");
+  records.SetFileName(FileSlot::Output, "OUT.SCR");
   ASSERT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
   ASSERT_EQ(seen.size(), 1u);
   const Seen& s = seen[0];
@@ -136,7 +136,7 @@ TEST_F(DisplayListTest, SaveReplayCarriesItsOptionsAndNamesTheFileInTheOutputDir
 
   // A name with a directory is kept as given.
   seen.clear();
-  records.SetFileName(1, "/data/OUT.SCR");
+  records.SetFileName(FileSlot::Output, "/data/OUT.SCR");
   RerunDisplay(host, ReplayMode::Save);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].outputName, "/data/OUT.SCR");
@@ -230,7 +230,7 @@ TEST(DisplayObjectTest, RecordedNames) {
   DisplayObject o;
   Records r;
   r.requestName = "WW";
-  r.SetFileName(2, "PARTS.PCH");
+  r.SetFileName(FileSlot::LineName, "PARTS.PCH");
   // A drawn object with a named line records the line and restores it.
   r.request(RequestSlot::Screen) = 1;
   r.option(OptionSlot::RecordLineName) = 1;
@@ -244,7 +244,7 @@ TEST(DisplayObjectTest, RecordedNames) {
   // A file-based object records its input file.
   Records f;
   f.request(RequestSlot::FromFile) = 1;
-  f.SetFileName(2, "PARTS.PCH");
+  f.SetFileName(FileSlot::LineName, "PARTS.PCH");
   AddDisplayObject(list, 10095, FamilyBody, f, {}, RecordedName(f), o);
   EXPECT_EQ(o.name, "PARTS.PCH");
   EXPECT_EQ(o.outputKind, OutputKindOther);

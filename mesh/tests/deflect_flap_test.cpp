@@ -103,7 +103,7 @@ class DeflectFlapTest : public test::FileTest {
     RestoreObject(o, records, stations);
     records.request(RequestSlot::Screen) = 0;
     records.request(RequestSlot::Save) = 1;
-    records.SetFileName(1, name);
+    records.SetFileName(FileSlot::Output, name);
     Run();
     list.replaying = 0;
     list.replayed = nullptr;

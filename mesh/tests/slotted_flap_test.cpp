@@ -253,7 +253,7 @@ class SlottedFlapCommandTest : public SlottedFlap {
     SlottedFlapCommand(context);
   }
   void ReplaySave(const std::string& name) {
-    records.SetFileName(1, name);
+    records.SetFileName(FileSlot::Output, name);
     list.replaying = 1;
     RestoreObject(list.objects[static_cast<size_t>(list.count - 1)], records, stations);
     records.request(RequestSlot::Screen) = 0;

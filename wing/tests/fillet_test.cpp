@@ -230,7 +230,7 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
   ASSERT_EQ(list.count, 1);
   EXPECT_EQ(records.ic(IntSlot::FilletPoints), 5);
 
-  records.SetFileName(1, "FIL");
+  records.SetFileName(FileSlot::Output, "FIL");
   Replay(RequestSlot::Save, OptionSlot::Patch);
   std::vector<Patch> patches;
   ASSERT_EQ(ReadPatchFile(dir / "FIL.PCH", patches), 1);
@@ -248,7 +248,7 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
 
   // Any other format writes the sections: plain rows, each section closed by
   // an empty line.
-  records.SetFileName(1, "SEC");
+  records.SetFileName(FileSlot::Output, "SEC");
   records.option(OptionSlot::Patch) = 0;
   Replay(RequestSlot::Save, OptionSlot::Plain);
   std::string ext;
@@ -258,7 +258,7 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
   const std::string rows = test::ReadAll(dir / ("SEC." + ext));
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 59 * 6);
 
-  records.SetFileName(1, dir / "missing/FIL");
+  records.SetFileName(FileSlot::Output, dir / "missing/FIL");
   script.Message(MsgResult::Ok, "Failed to open patch file");
   Replay(RequestSlot::Save, OptionSlot::Patch);
   for (const char* ext : {"PCH", "WTL", "BTL"}) EXPECT_FALSE(fs::Exists(dir / (std::string("missing/FIL.") + ext)));
@@ -292,7 +292,7 @@ TEST_F(FilletCommandTest, PrintScreenCurveTextAndScript) {
   std::string ext;
   records.option(OptionSlot::Ibl) = 1;
   OutputExtension(records.outputOptions, "CS", ext);
-  records.SetFileName(1, "CT");
+  records.SetFileName(FileSlot::Output, "CT");
   Replay(RequestSlot::Save, OptionSlot::Ibl);
   const std::string curve = test::ReadAll(dir / ("CT." + ext));
   EXPECT_EQ(curve.rfind("closed\nindex\narclength\n\nbegin section\n\tbegin curve ! 1\n", 0), 0u);
@@ -305,7 +305,7 @@ TEST_F(FilletCommandTest, PrintScreenCurveTextAndScript) {
   records.option(OptionSlot::Ibl) = 0;
   records.option(OptionSlot::Script) = 1;
   OutputExtension(records.outputOptions, "CS", ext);
-  records.SetFileName(1, "SCR");
+  records.SetFileName(FileSlot::Output, "SCR");
   Replay(RequestSlot::Save, OptionSlot::Script, OptionSlot::PolygonMesh);
   records.option(OptionSlot::PolygonMesh) = records.option(OptionSlot::Script) = 0;
   const std::string scr = test::ReadAll(dir / ("SCR." + ext));

@@ -33,7 +33,7 @@ bool Write(const Wing& wing, const DirSettings& dirs, const std::string& name, b
     r.option(OptionSlot::TrueCoords) = 1;
     r.c(ConstSlot::SurfaceOffset) = 0.5;
   }
-  r.SetFileName(1, name);
+  r.SetFileName(FileSlot::Output, name);
   RibJob job =
       RibJobOf(r, mesh ? std::vector<double>{0, 10, 20, 30, 40, 50} : std::vector<double>{5, 25, 45}, dirs);
   job.plane = {{0, 0, 0}, 0.0, AngleNotGiven, 0.0};

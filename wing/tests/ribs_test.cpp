@@ -92,7 +92,7 @@ class RibsTest : public test::FileTest {
     records.request(RequestSlot::Save) = 1;
     if (option) records.option(option) = 1;
     if (second) records.option(second) = 1;
-    records.SetFileName(1, name);
+    records.SetFileName(FileSlot::Output, name);
     Run();
     list.replaying = 0;
     list.replayed = nullptr;

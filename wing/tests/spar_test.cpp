@@ -138,7 +138,7 @@ TEST_F(SparTest, OutputsOfTheRecordedWeb) {
   EXPECT_EQ(records.c(ConstSlot::Stop), -8);
   EXPECT_EQ(records.c(ConstSlot::Increment), -9);
 
-  records.SetFileName(1, "WEB");
+  records.SetFileName(FileSlot::Output, "WEB");
   Replay(RequestSlot::Save, OptionSlot::Plain);
   const std::string sec = test::ReadAll(dir / "WEB.sec");
   ASSERT_FALSE(sec.empty());
@@ -147,12 +147,12 @@ TEST_F(SparTest, OutputsOfTheRecordedWeb) {
   EXPECT_NEAR(x, 30, 1e-3);
   EXPECT_EQ(sec.substr(sec.size() - 2), "\n\n");
 
-  records.SetFileName(1, "WEB");
+  records.SetFileName(FileSlot::Output, "WEB");
   Replay(RequestSlot::Save, OptionSlot::Script);
   EXPECT_EQ(test::ReadAll(dir / "WEB.scr").rfind("3DPOLY\n", 0), 0u);
 
   PrinterDevice() = dir / "prn.txt";
-  records.SetFileName(0, "rect.wi");
+  records.SetFileName(FileSlot::Input, "rect.wi");
   Replay(RequestSlot::PrintData);
   EXPECT_EQ(test::ReadAll(dir / "prn.txt").rfind("SPANWISE SECTION\n\nFile: rect.wi\nDate: 6/1/25\n\n", 0), 0u);
   PrinterDevice() = "PRN";
@@ -184,7 +184,7 @@ TEST_F(SparTest, EmptySectionLeavesNoFile) {
   Dialog(200, 300, false);
   Run();
   ASSERT_EQ(list.count, 1);
-  records.SetFileName(1, "NONE");
+  records.SetFileName(FileSlot::Output, "NONE");
   Replay(RequestSlot::Save, OptionSlot::Plain);
   EXPECT_FALSE(std::filesystem::exists(dir / "NONE.sec"));
 }
@@ -205,7 +205,7 @@ TEST_F(SparTest, EachWebReplaysInItsOwnPlane) {
     SCOPED_TRACE(fs);
     list.count = objects;  // Save output replays the last object
     const std::string name = "WEB" + std::to_string(objects);
-    records.SetFileName(1, name);
+    records.SetFileName(FileSlot::Output, name);
     ASSERT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
     std::istringstream rows(test::ReadAll(dir / (name + ".sec")));
     int n = 0;

@@ -385,7 +385,7 @@ TEST_F(WingBodyTest, CommandReportsAnOutputItCannotOpen) {
     records.request(RequestSlot::Screen) = 0;
     records.request(RequestSlot::Save) = 1;
     records.option(format) = 1;
-    records.SetFileName(1, name);
+    records.SetFileName(FileSlot::Output, name);
     WingBodyIntCommand(context);
     list.replaying = 0;
   };

@@ -166,15 +166,15 @@ TEST_F(WingInfo, SaveWritesTheGeoFile) {
   list.replaying = 1;
   records.request(RequestSlot::List) = 1;
   records.request(RequestSlot::Save) = 1;
-  records.SetFileName(1, "rectwing");
+  records.SetFileName(FileSlot::Output, "rectwing");
   Run();
   EXPECT_EQ(windows, 0);
   EXPECT_EQ(ReadAll(dir / "rectwing.geo"), std::string("File: RECT.WI\n") + kRectangleReport);
 
   // The request's input file name, when there is one, names the file.
   records.request(RequestSlot::Save) = 1;
-  records.SetFileName(0, "data/body1.lft");
-  records.SetFileName(1, dir / "second.txt");
+  records.SetFileName(FileSlot::Input, "data/body1.lft");
+  records.SetFileName(FileSlot::Output, dir / "second.txt");
   Run();
   EXPECT_EQ(ReadAll(dir / "second.geo"), std::string("File: BODY1.LFT\n") + kRectangleReport);
 
@@ -184,14 +184,14 @@ TEST_F(WingInfo, SaveWritesTheGeoFile) {
   ASSERT_GE(entry, 0);
   records.request(RequestSlot::Save) = 1;
   records.option(OptionSlot::Kept) = 1;
-  records.SetFileName(1, keep[entry].path);
+  records.SetFileName(FileSlot::Output, keep[entry].path);
   Run();
   EXPECT_EQ(ReadAll(keep[entry].path), std::string("File: BODY1.LFT\n") + kRectangleReport);
   EXPECT_EQ(keep[entry].extension, "geo");
 
   // A file that cannot be created is reported.
   records.request(RequestSlot::Save) = 1;
-  records.SetFileName(1, dir / "no/such/dir/x");
+  records.SetFileName(FileSlot::Output, dir / "no/such/dir/x");
   script.Message(MsgResult::Ok, "Can't open " + dir.path() + "no/such/dir/X.GEO\n");
   Run();
 }
@@ -205,7 +205,7 @@ TEST_F(WingInfo, TheGeoFileReplacesAnOldOneWholeOrNotAtAll) {
   test::CheckReplacingWriters(dir / "faults/", {{"X.geo",
                                                  [&](const std::string& p) {
                                                    records.request(RequestSlot::Save) = 1;
-                                                   records.SetFileName(1, p);
+                                                   records.SetFileName(FileSlot::Output, p);
                                                    Run();
                                                    return ReadAll(p) == std::string("File: RECT.WI\n") + kRectangleReport;
                                                  },

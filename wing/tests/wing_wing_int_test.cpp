@@ -190,7 +190,7 @@ class WingWingCommandTest : public WingWingTest {
     records.request(RequestSlot::Screen) = 0;
     records.request(RequestSlot::Save) = 1;
     records.option(OptionSlot::Plain) = 1;
-    records.SetFileName(1, dir / name);
+    records.SetFileName(FileSlot::Output, dir / name);
     Run();
     list.replaying = 0;
     list.replayed = nullptr;
