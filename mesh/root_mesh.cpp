@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "geometry/cosspace.h"
@@ -26,21 +26,32 @@ namespace vx {
 
 namespace {
 
-// Restores the request slots a computation changes for its own calls.
-class SavedOptions {
- public:
-  SavedOptions(Records& records, std::initializer_list<int> slots) : records_(records) {
-    for (int s : slots) saved_.push_back({s, records.option(s)});
-  }
-  ~SavedOptions() {
-    for (const auto& [slot, value] : saved_) records_.option(slot) = value;
-  }
-  SavedOptions(const SavedOptions&) = delete;
-  SavedOptions& operator=(const SavedOptions&) = delete;
+// The section settings of the junction grid's cuts: the records' own with
+// panel and forced nodes off (and, per side, the side and the oblique
+// forced point), held here so that the records keep theirs. A cut that
+// warns of too many points for the solid display marks it here; the grid
+// hands the mark on to the records.
+struct CutSettings {
+  std::array<double, ConstantsSize> constants;
+  std::array<int, OutputOptionsSize> options;
+  std::span<const int> intConstants;
+  int precision;
 
- private:
-  Records& records_;
-  std::vector<std::pair<int, int>> saved_;
+  explicit CutSettings(const Records& r)
+      : constants(r.constants), options(r.outputOptions), intConstants(r.intConstants), precision(r.precision) {
+    options[OptionSlot::PanelNodes] = 0;
+    options[OptionSlot::ForcedNodes] = 0;
+  }
+  // The request of one cut, with the constants given or these.
+  CSecRequest Request(std::span<double> cutConstants = {}) {
+    CSecRequest request;
+    request.constants = cutConstants.empty() ? std::span<double>(constants) : cutConstants;
+    request.intConstants = intConstants;
+    request.options = options;
+    request.replaying = true;
+    request.precision = precision;
+    return request;
+  }
 };
 
 }  // namespace
@@ -187,9 +198,9 @@ namespace {
 // at it into `below` and `above` panels: below + above + 1 nodes, node
 // `below` on the root point. False after a message when the section cannot
 // be computed or panelled.
-bool SplitNodesAt(const SectionParts& parts, const Point3& p, int below, int above, bool port, Records& r,
-                  std::vector<Point3>& nodes) {
-  CSecRequest request = RequestOf(r, {}, true);
+bool SplitNodesAt(const SectionParts& parts, const Point3& p, int below, int above, bool port, const Records& r,
+                  CutSettings& cut, std::vector<Point3>& nodes) {
+  CSecRequest request = cut.Request();
   CSec sec;
   const int got = GetCSec(parts, p.x, sec, request, false);
   nodes = port ? sec.port : sec.starboard;
@@ -243,7 +254,7 @@ struct EdgeSection {
 // inside the section, else spaced whole. A pointed end moves the station by
 // 1000 x Tolerance in `direction`. False after a message.
 bool FlowThroughEdge(const SectionParts& parts, double fs, double direction, const Point3& p, int below,
-                     int above, bool port, Records& r, EdgeSection& out) {
+                     int above, bool port, const Records& r, CutSettings& cut, EdgeSection& out) {
   const double tol = r.c(ConstSlot::Tolerance);
   const int f = r.ic(IntSlot::Panels) + 1;
   // The section's own settings: its increment is refined for it alone.
@@ -255,8 +266,7 @@ bool FlowThroughEdge(const SectionParts& parts, double fs, double direction, con
   spacing.bunch = r.c(ConstSlot::Bunch);
   double station = fs;
   const auto section = [&](std::vector<Point3>& list) {
-    CSecRequest request = RequestOf(r, {}, true);
-    request.constants = constants;
+    CSecRequest request = cut.Request(constants);
     CSec sec;
     const int got = GetCSec(parts, station, sec, request, false);
     list = port ? sec.port : sec.starboard;
@@ -309,6 +319,7 @@ bool MatchAlong(const SectionParts& parts, std::span<const Point3> surface, cons
   TransitionRequest request;
   request.parts = parts;
   request.records = &r;
+  request.plainSections = true;
   request.bands = static_cast<int>(m) - 1;
   request.port = port;
   request.endsGiven = true;
@@ -342,7 +353,7 @@ int EndSplit(const std::vector<Point3>& section, const Point3& p) {
 }
 
 int FlowThroughGrid(const SectionParts& parts, const RootCurve& curve, int side, JunctionRows& rows,
-                    Records& r) {
+                    Records& r, CutSettings& cut) {
   const int n = curve.count(), e = curve.le;
   const int f = r.ic(IntSlot::Panels) + 1;
   const double tol = r.c(ConstSlot::Tolerance);
@@ -382,8 +393,8 @@ int FlowThroughGrid(const SectionParts& parts, const RootCurve& curve, int side,
   }
 
   EdgeSection le, te;
-  if (!FlowThroughEdge(parts, L.x, 1, L, r.ic(IntSlot::RootPanelsLe), r.ic(IntSlot::RootPanelsAboveLe), port, r, le)) return 0;
-  if (!FlowThroughEdge(parts, T.x, -1, T, r.ic(IntSlot::RootPanelsTe), r.ic(IntSlot::RootPanelsAboveTe), port, r, te)) return 0;
+  if (!FlowThroughEdge(parts, L.x, 1, L, r.ic(IntSlot::RootPanelsLe), r.ic(IntSlot::RootPanelsAboveLe), port, r, cut, le)) return 0;
+  if (!FlowThroughEdge(parts, T.x, -1, T, r.ic(IntSlot::RootPanelsTe), r.ic(IntSlot::RootPanelsAboveTe), port, r, cut, te)) return 0;
   const int k = nose ? EndSplit(le.nodes, L) : 0;
   const int kTail = tail ? EndSplit(te.nodes, T) : 0;
 
@@ -539,16 +550,14 @@ namespace {
 // split when above is 1, else above + 1 nodes starting at it. False after a
 // message when the cut yields no nodes.
 bool ObliqueNodesAt(const SectionParts& parts, const Point3& p, const Point3& starboard, const Point3& port,
-                    int below, int above, bool portSide, const SectionBox& box, Records& r,
-                    std::vector<Point3>& nodes) {
+                    int below, int above, bool portSide, const SectionBox& box, const Records& r,
+                    CutSettings& cut, std::vector<Point3>& nodes) {
   // The plan angle of the line from the starboard to the port root point; a
   // line across the body at one FS gives the normal section.
   const double dFs = port.x - starboard.x, dBl = port.y - starboard.y;
   const double angle = dFs == 0 ? 90.0 : std::atan(dBl / dFs) * 57.29577951308;
   const PlaneSpec plane{p, AngleNotGiven, 90.0, angle};
-  SavedOptions saved(r, {OptionSlot::ForcedThroughPoint});
-  r.option(OptionSlot::ForcedThroughPoint) = 1;
-  CSecRequest request = RequestOf(r, {}, true);
+  CSecRequest request = cut.Request();
   const ObliqueForcedPoint forced{p, below, above};
   std::vector<Point3> list1, list2;
   const int got = ObNodes(list1, list2, request, box, plane, parts, &forced);
@@ -563,19 +572,16 @@ bool ObliqueNodesAt(const SectionParts& parts, const Point3& p, const Point3& st
 
 }  // namespace
 
-int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int side, JunctionRows& rows,
-                     Records& r) {
+namespace {
+
+int JunctionGrid(const SectionParts& parts, const RootCurves& curves, int side, JunctionRows& rows, Records& r,
+                 CutSettings& settings) {
   const RootCurve& curve = curves[static_cast<size_t>(side)];
   const int n = curve.count(), e = curve.le;
-  if (n < 3 || e <= 0 || e >= n - 1) return 0;
-  SavedOptions saved(r, {OptionSlot::PanelNodes, OptionSlot::ForcedNodes, OptionSlot::StarboardOnly,
-                         OptionSlot::PortOnly});
-  r.option(OptionSlot::PanelNodes) = 0;
-  r.option(OptionSlot::ForcedNodes) = 0;
   const Point3& te = curve.points.front();
   const Point3& le = curve.points[static_cast<size_t>(e)];
   if (!(te.x >= r.c(ConstSlot::RangeFore) && le.x <= r.c(ConstSlot::RangeAft))) return 0;
-  if (r.option(OptionSlot::FlowThrough)) return FlowThroughGrid(parts, curve, side, rows, r);
+  if (r.option(OptionSlot::FlowThrough)) return FlowThroughGrid(parts, curve, side, rows, r, settings);
   const bool oblique = r.option(OptionSlot::ForcedThroughPoint) != 0;
   // Oblique sections pair each root point with the other side's point of
   // the same index.
@@ -595,8 +601,9 @@ int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int si
   }
   if (rows.h < e + 1) return 0;
   const bool port = side == 1;
-  r.option(OptionSlot::StarboardOnly) = port ? 0 : 1;
-  r.option(OptionSlot::PortOnly) = port ? 1 : 0;
+  settings.options[OptionSlot::StarboardOnly] = port ? 0 : 1;
+  settings.options[OptionSlot::PortOnly] = port ? 1 : 0;
+  if (oblique) settings.options[OptionSlot::ForcedThroughPoint] = 1;
   const int below = r.ic(IntSlot::RootPanelsLe), above = r.ic(IntSlot::RootPanelsAboveLe);
   SectionBox box{};
   if (oblique) SectionExtents(parts, r.c(ConstSlot::RangeFore), r.c(ConstSlot::RangeAft), box, 1.1);
@@ -610,8 +617,8 @@ int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int si
       out.clear();
       const auto cut = [&](int lo, int hi) {
         return oblique ? ObliqueNodesAt(parts, p, curves[0].points[at], curves[1].points[at], lo, hi, port, box,
-                                        r, nodes)
-                       : SplitNodesAt(parts, p, lo, hi, port, r, nodes);
+                                        r, settings, nodes)
+                       : SplitNodesAt(parts, p, lo, hi, port, r, settings, nodes);
       };
       // A straight section's nodes run whole through the split; an oblique
       // cut comes back without the panel beside the root point.
@@ -637,6 +644,18 @@ int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int si
     }
   }
   return n + 1;
+}
+
+}  // namespace
+
+int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int side, JunctionRows& rows,
+                     Records& r) {
+  const RootCurve& curve = curves[static_cast<size_t>(side)];
+  if (curve.count() < 3 || curve.le <= 0 || curve.le >= curve.count() - 1) return 0;
+  CutSettings cut(r);
+  const int made = JunctionGrid(parts, curves, side, rows, r, cut);
+  if (cut.options[OptionSlot::TooManyWarned]) r.option(OptionSlot::TooManyWarned) = 1;
+  return made;
 }
 
 }  // namespace vx

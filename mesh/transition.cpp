@@ -1,6 +1,7 @@
 #include "mesh/transition.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -159,10 +160,8 @@ namespace {
 // The body's section in `plane` (normal for an angle of exactly 90, else
 // oblique and re-split at the centreline): the starboard or the port half
 // from the bottom centre to the top centre. False when it failed.
-bool SectionHalf(TransitionRequest& req, const PlaneSpec& plane, std::vector<Point3>& half) {
-  Records& r = *req.records;
+bool SectionHalfOf(TransitionRequest& req, CSecRequest& request, const PlaneSpec& plane, std::vector<Point3>& half) {
   half.clear();
-  CSecRequest request = RequestOf(r, {}, true);
   if (plane.aboutZ == 90.0) {
     CSec sec;
     if (GetCSec(req.parts, plane.origin.x, sec, request, false) != 1 || sec.spilled) return false;
@@ -178,6 +177,21 @@ bool SectionHalf(TransitionRequest& req, const PlaneSpec& plane, std::vector<Poi
   TrimObliqueSection(lower, upper, plane.origin.x, a, b, c, d, starboard, port);
   half = req.port ? std::move(port) : std::move(starboard);
   return half.size() >= 2;
+}
+
+bool SectionHalf(TransitionRequest& req, const PlaneSpec& plane, std::vector<Point3>& half) {
+  Records& r = *req.records;
+  CSecRequest request = RequestOf(r, {}, true);
+  if (!req.plainSections) return SectionHalfOf(req, request, plane, half);
+  // The plain sections' own options; a warning of too many points for the
+  // solid display is kept in the records as the cut gives it.
+  std::array<int, OutputOptionsSize> options = r.outputOptions;
+  options[OptionSlot::PanelNodes] = 0;
+  options[OptionSlot::ForcedNodes] = 0;
+  request.options = options;
+  const bool made = SectionHalfOf(req, request, plane, half);
+  r.option(OptionSlot::TooManyWarned) = options[OptionSlot::TooManyWarned];
+  return made;
 }
 
 // The fractions of an end section's points along the body's section in its

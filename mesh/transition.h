@@ -83,6 +83,9 @@ struct TransitionRequest {
   int law = 3;                  // PanelSpacing of the stations
   double step = 0.0;            // the fixed step of law 4
   bool port = false;            // the port half of the sections, else the starboard half
+  // The sections are cut without panel and forced nodes (OutputOptions [1]
+  // and [33] clear), whatever the records hold.
+  bool plainSections = false;
   // false: the end sections are read from the two files; true: the first
   // and last rows of `TransitionRows::rows` hold them.
   bool endsGiven = false;

@@ -148,9 +148,8 @@ int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& cur
   for (int s = 0; s < 2; ++s) {
     if (!(s == 0 ? r.option(OptionSlot::StarboardOnly) || oblique : r.option(OptionSlot::PortOnly) || oblique))
       continue;
-    const int saved21 = r.option(OptionSlot::PortOnly), saved98 = r.option(WingBodyOption::FarSide);
-    r.option(OptionSlot::PortOnly) = s;
-    r.option(WingBodyOption::FarSide) = s == 1 && wing.breaks.front().axis.y < refBl ? 1 : 0;
+    request.towardPort = s == 1;
+    request.farSide = s == 1 && wing.breaks.front().axis.y < refBl;
     std::vector<Point3> out;
     int n = 0;
     if (s == 0 && run.starboardIntersection != nullptr) {
@@ -159,8 +158,6 @@ int ReadWingRootCurve(WingRootRun& run, const std::string& path, RootCurves& cur
     } else {
       n = WingBodyInt(run.parts, wing, r, run.dirs, run.prompts, request, &out, {});
     }
-    r.option(OptionSlot::PortOnly) = saved21;
-    r.option(WingBodyOption::FarSide) = saved98;
     if (n <= 0 || out.size() < 3) return 0;
     RootCurve& c = curves[static_cast<size_t>(s)];
     c.points = std::move(out);

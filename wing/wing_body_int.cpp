@@ -174,7 +174,8 @@ int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& r, const D
 
   // 5. Direction check.
   const double refBL = PartCentreline(parts.parts[0]);
-  if (r.option(WingBodyOption::TowardPort) && wing.spanAxis == 0 && firstBrk.axis.y >= refBL) {
+  const bool towardPort = request.towardPort.value_or(r.option(WingBodyOption::TowardPort) != 0);
+  if (towardPort && wing.spanAxis == 0 && firstBrk.axis.y >= refBL) {
     ShowMessage("Use oblique mode");
     return 0;
   }
@@ -184,7 +185,8 @@ int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& r, const D
   bool met = false;
   const double tol = r.c(ConstSlot::Tolerance);
   if (!curved) {
-    const int selector = r.option(WingBodyOption::FarSide) ? FarthestFromEnd : NearestToEnd;
+    const bool farSide = request.farSide.value_or(r.option(WingBodyOption::FarSide) != 0);
+    const int selector = farSide ? FarthestFromEnd : NearestToEnd;
     const BodyBracket whole = WholeBodyBracket(parts);
     for (int i = 0; i < N; ++i) {
       const Point3& a = secA[static_cast<size_t>(i)];

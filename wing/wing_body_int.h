@@ -8,6 +8,7 @@
 // body's reference buttline); on a curved root panel it is where the line
 // of constant chord fraction meets the body. A point that cannot be placed
 // is the break marker (BreakMarkerBL) in its own place.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct WingBodyRequest {
   std::string stationFile;    // the match-line station file, or empty
   int sdCount = 0;            // the points of the breaks' own section files, or 0
   const KeepList* keepList = nullptr;  // keep names of the station file
+  // The side of the body, when the caller gives it; unset, the records'
+  // OutputOptions [21] and [98] give it.
+  std::optional<bool> towardPort;  // the breaks run toward decreasing BL
+  std::optional<bool> farSide;     // pierce the far side of the body
 };
 
 // Computes the curve. With `out` the finished curve goes there and nothing

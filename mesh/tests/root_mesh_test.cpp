@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -450,6 +451,39 @@ TEST_F(FlowThroughTest, RowsEndAndStartOnTheRootPoints) {
   for (const Point3& q : rows.leSection) EXPECT_EQ(q.x, LeFs);
   for (const Point3& q : rows.teSection) EXPECT_EQ(q.x, LeFs + Chord);
   EXPECT_EQ(records.ic(IntSlot::RootBandsFore), 3);
+}
+
+// The grid cuts its own plain sections of its own side: records asking for
+// panel and forced nodes or for the other side give the same rows, and
+// keep what they asked for.
+TEST_F(FlowThroughTest, TheGridsSectionsDoNotTakeOrChangeTheRecordsSectionSettings) {
+  constexpr int m = 9;
+  RootCurves curves;
+  curves[0] = ClosedCurve(m, m);
+  for (const int flowThrough : {1, 0}) {
+    SCOPED_TRACE(flowThrough);
+    records.option(OptionSlot::FlowThrough) = flowThrough;
+    JunctionRows plain;
+    plain.Resize(m);
+    ASSERT_EQ(RootJunctionGrid(PartsOf(set), curves, 0, plain, records), 2 * m);
+    records.option(OptionSlot::PanelNodes) = records.option(OptionSlot::ForcedNodes) = 1;
+    records.option(OptionSlot::StarboardOnly) = 0;
+    records.option(OptionSlot::PortOnly) = 1;
+    const std::array<int, OutputOptionsSize> asked = records.outputOptions;
+    JunctionRows rows;
+    rows.Resize(m);
+    ASSERT_EQ(RootJunctionGrid(PartsOf(set), curves, 0, rows, records), 2 * m);
+    ASSERT_EQ(rows.rows.size(), plain.rows.size());
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+      ASSERT_EQ(rows.rows[i].size(), plain.rows[i].size()) << i;
+      for (size_t k = 0; k < rows.rows[i].size(); ++k) {
+        const Point3 &a = rows.rows[i][k], &b = plain.rows[i][k];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << i << " " << k;
+      }
+    }
+    EXPECT_EQ(records.outputOptions, asked);
+    records.option(OptionSlot::PanelNodes) = records.option(OptionSlot::ForcedNodes) = 0;
+  }
 }
 
 // A leading edge at or ahead of the body's first station drops the fore
