@@ -4,7 +4,8 @@
 // surface, 10 girth panels, 5 bands fore and aft); beside it, the floor:
 // the panelled sections of the body computed alone at as many stations as
 // the mesh has rows (two passes of 30 root points a side, and the two
-// zones' rows a side).
+// zones' rows a side), and the panelled sections the oblique node cuts
+// stand on (seven a cut).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@ namespace {
 constexpr int kPerSurface = 30;
 constexpr int kBands = 5;
 constexpr int kSections = 2 * (2 * kPerSurface + 2 * (kBands + 1));
+constexpr int kObliqueCutSections = 2 * 2 * kPerSurface * 7;
 
 std::string OutDir() {
   std::string dir = (std::filesystem::temp_directory_path() / "vx_bench_wing_root").string();
@@ -82,10 +84,8 @@ void BM_WingRootObliqueBothSides(benchmark::State& state) {
 }
 BENCHMARK(BM_WingRootObliqueBothSides)->Unit(benchmark::kMillisecond);
 
-// The floor: panelled sections over the same span, nothing else, as many
-// as the mesh has rows.
-void BM_WingRootSectionsOnly(benchmark::State& state) {
-  constexpr int sections = kSections;
+// Panelled sections over the same span, nothing else.
+void PanelledSections(benchmark::State& state, int sections) {
   Records r;
   const std::string dir = OutDir();
   if (!Prepare(r, dir)) {
@@ -109,7 +109,17 @@ void BM_WingRootSectionsOnly(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   state.SetItemsProcessed(state.iterations() * sections);
 }
+
+// The floor: as many panelled sections as the mesh has rows.
+void BM_WingRootSectionsOnly(benchmark::State& state) { PanelledSections(state, kSections); }
 BENCHMARK(BM_WingRootSectionsOnly)->Unit(benchmark::kMillisecond);
+
+// The floor of the oblique cuts: each of the junction's node cuts (one a
+// root point, each pass, each side) respaces the panelled sections of seven
+// stations along its plane, so the mesh stands on seven panelled sections a
+// cut.
+void BM_WingRootObliqueCutSectionsOnly(benchmark::State& state) { PanelledSections(state, kObliqueCutSections); }
+BENCHMARK(BM_WingRootObliqueCutSectionsOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
