@@ -1,6 +1,7 @@
 #include "display/object_command.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 #include "platform/messages.h"
@@ -17,9 +18,15 @@ std::span<const double> RecordedStations(const CommandContext& c, int family) {
   return std::span<const double>(list.data(), static_cast<size_t>(std::clamp(n, 0, static_cast<int>(list.size()))));
 }
 
-// Records the object with the command's own settings.
+// Records the object with the command's own settings, the options it
+// leaves unrecorded cleared in the snapshot only.
 void Record(CommandContext& c, const ObjectCommand& cmd, std::span<const double> stations) {
-  if (!RecordObject(c.list, cmd.commandId, cmd.family, c.records, stations)) return;
+  std::optional<Records> snapshot;
+  if (!cmd.unrecordedOptions.empty()) {
+    snapshot = c.records;
+    for (int slot : cmd.unrecordedOptions) snapshot->option(slot) = 0;
+  }
+  if (!RecordObject(c.list, cmd.commandId, cmd.family, snapshot ? *snapshot : c.records, stations)) return;
   if (cmd.settings) c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = cmd.settings();
 }
 

@@ -47,6 +47,10 @@ struct ObjectCommand {
   // false: a drawing records no display object (Object > Radii), so the
   // display list never replays the command.
   bool recorded = true;
+  // Output options the recorded object holds cleared, whatever the records
+  // hold when it is recorded: a command that draws without an option the
+  // user set records it unset, and the records keep the user's choice.
+  std::vector<int> unrecordedOptions;
   // Runs the dialogs and derives the run's settings; false when cancelled.
   // Never called while replaying. Empty: the command has no dialog.
   std::function<bool()> dialog;

@@ -211,7 +211,7 @@ FeedResult FeedSection(std::string_view input) {
     const int n = BreakSection(brk, dirs, stations, missing);
     // As the slotted flap reads its lips from the flap's section file.
     double upperLip = 0, lowerLip = 0;
-    ReadFlapLipsSD("IN", dirs, upperLip, lowerLip);
+    ReadFlapLipsSD("IN", dirs, PlatformWingPrompts(), upperLip, lowerLip);
     return n;
   });
 }

@@ -367,12 +367,12 @@ int AutoAssemble(CommandContext& c, const WingPrompts& prompts, const std::strin
   const bool bodies = c.data.BodyCount > 0;
   const bool wing = c.data.wing.breakCount() > 0;
   if (!bodies && !wing) {
-    ShowMessage("No body or wing data");
+    prompts.show("No body or wing data");
     return 0;
   }
   ScratchDir scratch;
   if (!scratch.ok()) {
-    ShowMessage("Unable to open a temporary file");
+    prompts.show("Unable to open a temporary file");
     return 0;
   }
 
@@ -423,7 +423,7 @@ int AutoAssemble(CommandContext& c, const WingPrompts& prompts, const std::strin
     count = WriteInputFile(files, inputPath, run, w.meets ? &wake : nullptr, format);
   }
   if (count > 0)
-    ShowMessage(StrFormat("Created %s from %d patch%s", fs::UpperName(inputPath).c_str(), count, count > 1 ? "es" : ""));
+    prompts.show(StrFormat("Created %s from %d patch%s", fs::UpperName(inputPath).c_str(), count, count > 1 ? "es" : ""));
   ResetRequest(r, bodies);
   return count;
 }

@@ -94,7 +94,7 @@ bool EdgeSection(const Wing& wing, const DirSettings& dirs, const WingPrompts& p
   if (!name.empty()) {
     fs::File f = fs::Open(name, "r");
     if (!f) {
-      ShowMessage(StrFormat("%s not found", ToUpper(name).c_str()));
+      prompts.show(StrFormat("%s not found", ToUpper(name).c_str()));
       return false;
     }
     for (Point3 p; std::fscanf(f.get(), "%lf%lf%lf", &p.x, &p.y, &p.z) == 3;) section.push_back(p);
@@ -134,7 +134,7 @@ int DeflectFlapSections(const DeflectInput& in, std::vector<double>& stations,
   settings.spanAxis = in.wing.spanAxis;
   const int n = in.limit[0] != in.limit[1] ? DistributeStations(stations, settings, 3, 8) : 0;
   if (n < 2) {
-    ShowMessage("The flap edges lie at one span station");
+    in.prompts.show("The flap edges lie at one span station");
     stations.clear();
     return 0;
   }
@@ -155,7 +155,7 @@ int DeflectFlapSections(const DeflectInput& in, std::vector<double>& stations,
       fraction = in.hinge[0] + (in.hinge[1] - in.hinge[0]) * t;
     }
     if (static_cast<int>(s.size()) != g) {
-      ShowMessage("Failed to create new station list");
+      in.prompts.show("Failed to create new station list");
       return 0;
     }
     hinge[static_cast<std::size_t>(k)] = HingeX(s, fraction);

@@ -15,7 +15,6 @@
 #include "geometry/pointlist.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
-#include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wingshape/wingsec.h"
 
@@ -163,14 +162,14 @@ std::vector<Point3> PlaceChordSection(const std::vector<Point2>& points, const W
 }
 
 int CutCoveSections(std::vector<Point2>& inboard, std::vector<Point2>& outboard, double upperLip,
-                    double lowerLip) {
+                    double lowerLip, const WingPrompts& prompts) {
   const int ci = CutCove(inboard, upperLip, lowerLip, ArcRespace);
   if (ci < 0) return -1;
   const int co = CutCove(outboard, upperLip, lowerLip, ArcRespace);
   if (co < 0) return -1;
   // The wing patch pairs the two cove edges point by point.
   if (inboard.size() != outboard.size()) {
-    ShowMessage("Flap cove sections differ in point count");
+    prompts.show("Flap cove sections differ in point count");
     return -1;
   }
   return ci;
@@ -196,7 +195,7 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
     if (WingChordSection(wing, bl[e], env.dirs, env.prompts, rib[e], section) == 0) return 0;
     if (Reabsc(section, flat[e], W + 1, false) != n) return 0;
   }
-  const int c = CutCoveSections(flat[0], flat[1], s.upperLip, s.lowerLip);
+  const int c = CutCoveSections(flat[0], flat[1], s.upperLip, s.lowerLip, env.prompts);
   if (c < 0) return 0;
   const int K = n - 2 * c;
   if (K <= 0) return 0;
@@ -222,7 +221,7 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
   // two leading edges.
   std::vector<Point3> fl[2];
   if (!FlapEndSection(inFlap, C, nose[0], fl[0]) || !FlapEndSection(outFlap, C, nose[1], fl[1])) {
-    ShowMessage("Could not place the flap sections");
+    env.prompts.show("Could not place the flap sections");
     return 0;
   }
   const Point3 hingeIn = fl[0][static_cast<size_t>(C)];
@@ -230,7 +229,7 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
   Point3 axis{hingeOut.x - hingeIn.x, hingeOut.y - hingeIn.y, hingeOut.z - hingeIn.z};
   const double len = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
   if (!(len > 0.0)) {
-    ShowMessage("The flap's end sections coincide");
+    env.prompts.show("The flap's end sections coincide");
     return 0;
   }
   axis = {axis.x / len, axis.y / len, axis.z / len};
@@ -265,13 +264,13 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
   double station[2];
   if (!SnapDown(bl[0] - std::max(gap, yawOffset[0]), env.step, station[0]) ||
       !SnapDown(bl[1] + std::max(gap, yawOffset[1]), env.step, station[1])) {
-    ShowMessage("Step must not be 0 for transitions");
+    env.prompts.show("Step must not be 0 for transitions");
     return static_cast<int>(patches.size());
   }
   station[1] += std::fabs(env.step);
   if (!env.replaying) {
-    if (station[0] < wing.breaks.front().axis.y) ShowMessage("Insufficient space for inboard transition");
-    if (station[1] > wing.breaks.back().axis.y) ShowMessage("Insufficient space for outboard transition");
+    if (station[0] < wing.breaks.front().axis.y) env.prompts.show("Insufficient space for inboard transition");
+    if (station[1] > wing.breaks.back().axis.y) env.prompts.show("Insufficient space for outboard transition");
   }
   std::vector<Point3> section[2];
   for (int e = 0; e < 2; ++e)
@@ -295,7 +294,8 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
   return static_cast<int>(patches.size());
 }
 
-int ReadFlapLipsSD(const std::string& name, const DirSettings& dirs, double& upper, double& lower) {
+int ReadFlapLipsSD(const std::string& name, const DirSettings& dirs, const WingPrompts& prompts, double& upper,
+                   double& lower) {
   std::string path = name;
   if (FileNamePart(path).find('.') == std::string::npos) path = SetExt(path, "SD");
   if (path.find('/') == std::string::npos) PrependDir(path, dirs.current.sd);
@@ -306,7 +306,7 @@ int ReadFlapLipsSD(const std::string& name, const DirSettings& dirs, double& upp
     f = fs::Open(home, "r");
   }
   if (!f) {
-    ShowMessage(StrFormat("%s not found", fs::UpperName(path).c_str()));
+    prompts.show(StrFormat("%s not found", fs::UpperName(path).c_str()));
     return 0;
   }
   double* into = nullptr;

@@ -54,7 +54,7 @@ std::vector<Point3> PlaceChordSection(const std::vector<Point2>& points, const W
 // hold K = n - 2c points), or -1 after CutCove's message, or when the two
 // cuts give different counts ("Flap cove sections differ in point count").
 int CutCoveSections(std::vector<Point2>& inboard, std::vector<Point2>& outboard, double upperLip,
-                    double lowerLip);
+                    double lowerLip, const WingPrompts& prompts);
 
 // Builds the patches in order: "WING WITH FLAP COVE", the deflected flap,
 // and the transitions asked for. Returns the patch count, 0 after a message.
@@ -65,6 +65,7 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
 // 0 after "%s not found". The name gets extension SD when it has none and
 // the current .SD directory when it has no directory; when that file is
 // missing the program's own .SD directory is tried.
-int ReadFlapLipsSD(const std::string& name, const DirSettings& dirs, double& upper, double& lower);
+int ReadFlapLipsSD(const std::string& name, const DirSettings& dirs, const WingPrompts& prompts, double& upper,
+                   double& lower);
 
 }  // namespace vx

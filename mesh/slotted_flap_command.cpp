@@ -153,7 +153,7 @@ class CSlottedDlg : public Dialog {
     char word[255] = {};
     if (colons < 8 || std::fscanf(f.get(), "%254s", word) != 1) return;
     double upper = s_->upperLip, lower = s_->lowerLip;
-    if (!ReadFlapLipsSD(word, *dirs_, upper, lower)) return;
+    if (!ReadFlapLipsSD(word, *dirs_, PlatformWingPrompts(), upper, lower)) return;
     SetItemText(Ctl::UpperLip, StrFormat("%.*f", precision_, upper));
     SetItemText(Ctl::LowerLip, StrFormat("%.*f", precision_, lower));
   }

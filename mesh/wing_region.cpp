@@ -203,7 +203,7 @@ int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const W
   patch.sections.clear();
   if (band != nullptr) band->sections.clear();
   if (setup.inboardName.empty() || setup.outboardName.empty()) {
-    ShowMessage("Error: boundary unspecified");
+    prompts.show("Error: boundary unspecified");
     return 0;
   }
   RegionSetup names;
@@ -215,7 +215,7 @@ int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const W
   if (setup.outboardPoints != nullptr) outboard = *setup.outboardPoints;
   else if (ReadEdgeLine(EdgePath(setup.outboardName, names), outboard) < 0) return 0;
   if (inboard.size() < 3 || outboard.size() < 3) {
-    ShowMessage("Error: boundary unspecified");
+    prompts.show("Error: boundary unspecified");
     return 0;
   }
 
@@ -430,7 +430,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   // Use station: the boundaries are made here and handed on as point files.
   if (run.useStation) {
     if (c.data.BodyCount == 0) {
-      ShowMessage("No body data");
+      prompts.show("No body data");
       return 0;
     }
     const std::string tip = run.outputDir + "tip.tmp", root = run.outputDir + "root.tmp";
@@ -450,7 +450,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
     const bool matched = run.chordSpacing == MatchedSpacing && (run.matchInboard || run.matchOutboard);
     const int points = matched ? 0 : 2 * run.panelsChordwise + 1;
     if (points > kScriptPoints || run.panelsSpanwise + 1 > kScriptStations) {
-      ShowMessage("Too many points for mesh script");
+      prompts.show("Too many points for mesh script");
       return 0;
     }
   }
@@ -464,7 +464,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   std::vector<Patch> patches{patch};
   if (!band.sections.empty()) patches.push_back(band);
   if (script && (patch.sections.front().PointCount() > kScriptPoints || patch.SectionCount() > kScriptStations)) {
-    ShowMessage("Too many points for mesh script");
+    prompts.show("Too many points for mesh script");
     return 0;
   }
 
@@ -485,7 +485,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   if (run.skeleton) {
     skeleton.reset(std::tmpfile());
     if (!skeleton) {
-      ShowMessage("Failed to open destination file");
+      prompts.show("Failed to open destination file");
       return 0;
     }
     const std::string root = run.outputDir + "root.tmp";
@@ -530,7 +530,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   }
   SaveFile file = OpenSaveOutput(r, SaveTargetOf(c), q);
   if (!file.file) {
-    ShowMessage("Failed to open destination file");
+    prompts.show("Failed to open destination file");
     return 0;
   }
   std::FILE* f = file.file.get();
@@ -551,7 +551,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
     WriteWingRegion(f, patches, dxf, file.append, g_patchForm, format);
   }
   if (std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", fs::UpperName(file.path).c_str()));
+    prompts.show(StrFormat("Unable to write %s", fs::UpperName(file.path).c_str()));
     return 0;
   }
   return 1;

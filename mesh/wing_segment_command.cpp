@@ -188,7 +188,6 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
   std::vector<Rib> ribs;
   PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
   RibPlaneList planes;
-  const int showSolid = r.option(OptionSlot::ShowSolid);
 
   const auto job = [&] {
     RibJob j = RibJobOf(r, c.stations.wing, c.dirs);
@@ -203,6 +202,9 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
   ObjectCommand cmd;
   cmd.commandId = WingSegmentCommandId;
   cmd.family = FamilyWing;
+  // The sections are drawn open whatever Show solid says, and the recorded
+  // object says so.
+  cmd.unrecordedOptions = {OptionSlot::ShowSolid};
   if (dialog)
     cmd.dialog = [&] {
       CheckMeshPanel(wing, choices);
@@ -216,7 +218,6 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
   cmd.settings = [&] { return WingSegmentSettings(run); };
   cmd.compute = [&] {
     if (r.option(OptionSlot::Skeleton) && r.request(RequestSlot::Save)) return true;
-    r.option(OptionSlot::ShowSolid) = 0;
     return SetWingSegment(run, wing, r, c.stations.wing) > 0;
   };
   cmd.draw = [&] {
@@ -274,9 +275,7 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
                return ListPoints3(rib.points, StrFormat("Section %d", rib.index + 1), r, c.listWindow) >= 0;
              }).planes;
   };
-  const ObjectOutcome outcome = RunObjectCommand(c, cmd);
-  r.option(OptionSlot::ShowSolid) = showSolid;
-  return outcome;
+  return RunObjectCommand(c, cmd);
 }
 
 }  // namespace vx

@@ -14,7 +14,6 @@
 #include "geometry/transform.h"
 #include "geometry/bodyint.h"
 #include "model/filenames.h"
-#include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wing/const_fraction.h"
 #include "wing/wing_body_int.h"
@@ -53,8 +52,10 @@ double LineValue(const Body& lines, int k, double f) {
   return v;
 }
 
-// The run's shared state: the warned flag and the stop asked for.
+// The run's shared state: the caller's questions and messages, the warned
+// flag and the stop asked for.
 struct Run {
+  const WingPrompts& prompts;
   bool warned = false;
   bool stop = false;
 };
@@ -165,7 +166,7 @@ Conic FilletConic(const Point3& w, const Point3& r, const Point3& b, const Point
   Point3 c;
   if (LinesCross3(bPrev, b, w, r, -1, c) == 0) {
     if (!run.warned) {
-      ShowMessage("Failed to find segment frame corner");
+      run.prompts.show("Failed to find segment frame corner");
       run.warned = true;
     }
     return Conic::Failed;
@@ -175,7 +176,7 @@ Conic FilletConic(const Point3& w, const Point3& r, const Point3& b, const Point
   const Point2 w2{-wc, 0}, c2{0, 0};
   std::array<Point2, 2> ends{};
   if (CircleCircleInt(c2, bc, w2, wb, ends) == 0) {
-    if (!AskOkCancel("Failed to find segment frame end 2, l. 569")) run.stop = true;
+    if (!run.prompts.ask("Failed to find segment frame end 2, l. 569")) run.stop = true;
     return Conic::Failed;
   }
   const Point2 b2 = ends[0];
@@ -227,12 +228,12 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
   sections.clear();
   if (frames) frames->clear();
   if (data.BodyCount > MaxPartsWithFillet) {
-    ShowMessage("Reduce the number of bodies currently loaded");
+    prompts.show("Reduce the number of bodies currently loaded");
     return 0;
   }
   Body lines;
   if (ReadLft(SetExt(wrfPath, "WRF"), lines, dirs) == 0) {
-    ShowMessage(StrFormat("Error reading %s", wrfPath.c_str()));
+    prompts.show(StrFormat("Error reading %s", wrfPath.c_str()));
     return 0;
   }
   const SectionParts parts = PartsOf(data);
@@ -245,14 +246,14 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
   if (m <= 0) return 0;
   for (int i = 0; i < m; ++i)
     if (IsBreakMarker(root[static_cast<size_t>(i)])) {
-      ShowMessage(StrFormat("Wing/body intersection point %d could not be placed", i));
+      prompts.show(StrFormat("Wing/body intersection point %d could not be placed", i));
       return 0;
     }
   const double cR = root[0].x - root[static_cast<size_t>(m / 2)].x;
   const double tol = r.c(ConstSlot::Tolerance);
   const int selector = r.option(WingBodyOption::TowardPort) ? FarthestFromEnd : NearestToEnd;
   const BodyBracket whole = WholeBodyBracket(parts);
-  Run run;
+  Run run{prompts};
   int processed = 0;
   for (int i = 0; i < m && !run.stop; ++i) {
     const Point3 ri = root[static_cast<size_t>(i)];
@@ -293,7 +294,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
     if (!BodyTangency(parts, whole, ri, wp, t, v, w, first, tol, selector, b, bPrev)) {
       if (!run.warned) {
         run.warned = true;
-        if (!AskOkCancel(StrFormat("No %s body tangency found at FS%.3f", surface, ri.x))) run.stop = true;
+        if (!prompts.ask(StrFormat("No %s body tangency found at FS%.3f", surface, ri.x))) run.stop = true;
       }
       continue;
     }
@@ -302,7 +303,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
     const Conic conic = FilletConic(wp, ri, b, bPrev, kf, g, run, made, corner);
     if (conic != Conic::Made) {
       if (!run.stop && !run.warned &&
-          !AskOkCancel(StrFormat("No %s conic points found at FS%.3f", surface, ri.x)))
+          !prompts.ask(StrFormat("No %s conic points found at FS%.3f", surface, ri.x)))
         run.stop = true;
       continue;
     }

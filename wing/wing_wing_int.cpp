@@ -104,12 +104,12 @@ WingWingStatus WingWingInt(const Wing& current, const WingWingRequest& request, 
   if (request.secondWing.empty() ||
       ReadWi(SetExt(request.secondWing, "WI"), second, dirs, SectionStations(), missing) <= 0 ||
       second.breakCount() < 2) {
-    ShowMessage("Could not get second wing data");
+    prompts.show("Could not get second wing data");
     return WingWingStatus::NoSecondWing;
   }
   const int panels = second.breakCount() - 1;
   if (request.panel < 1 || request.panel > panels) {
-    ShowMessage(StrFormat("Panel # on second wing must be 1 to %d", panels));
+    prompts.show(StrFormat("Panel # on second wing must be 1 to %d", panels));
     return WingWingStatus::BadPanel;
   }
 
@@ -120,7 +120,7 @@ WingWingStatus WingWingInt(const Wing& current, const WingWingRequest& request, 
 
   const int n = r.ic(IntSlot::StationCount);
   if (n < 2) {
-    ShowMessage("Failed in Newabsc(): at least 3 abscissas needed");
+    prompts.show("Failed in Newabsc(): at least 3 abscissas needed");
     return WingWingStatus::Failed;
   }
   std::vector<Point3> a, b;

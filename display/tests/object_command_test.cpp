@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,21 @@ TEST_F(ObjectFrame, ConfirmedDialogDrawsRecordsAndResets) {
   EXPECT_EQ(list.objects[0].family, FamilyBody);
   EXPECT_EQ(list.objects[0].stations, (std::vector<double>{10, 20, 30}));
   EXPECT_EQ(list.objects[0].outputKind, OutputKindDrawn);
+}
+
+// An option the command leaves unrecorded is cleared in the recorded object
+// only, before the first 20 set options are taken: the next set option
+// takes its place, and the records keep it.
+TEST_F(ObjectFrame, UnrecordedOptionIsClearedInTheObjectOnly) {
+  for (int slot = 1; slot <= 25; ++slot) records.option(slot) = 1;
+  cmd.unrecordedOptions = {OptionSlot::ShowSolid};
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  ASSERT_EQ(list.count, 1);
+  std::array<uint8_t, MaxRecordedIndexes> expected{};
+  for (int i = 0, slot = 1; i < MaxRecordedIndexes; ++slot)
+    if (slot != OptionSlot::ShowSolid) expected[static_cast<size_t>(i++)] = static_cast<uint8_t>(slot);
+  EXPECT_EQ(list.objects[0].optionIndexes, expected);
+  EXPECT_EQ(records.option(OptionSlot::ShowSolid), 1);
 }
 
 // A command that records no object draws, and resets, like any other.

@@ -222,23 +222,23 @@ TEST_F(SlottedFlap, CoveSectionsOfDifferentCountsAreRefused) {
     even.push_back({x, i <= 28 ? h : -h});
   }
   std::vector<Point2> a = cosine, b = cosine;
-  const int c = CutCoveSections(a, b, 0.8, 0.6);
+  const int c = CutCoveSections(a, b, 0.8, 0.6, env.prompts);
   EXPECT_GT(c, 0);
   EXPECT_EQ(a.size(), b.size());
   a = cosine;
   script.Message(MsgResult::Ok, "Flap cove sections differ in point count");
-  EXPECT_EQ(CutCoveSections(a, even, 0.8, 0.6), -1);
+  EXPECT_EQ(CutCoveSections(a, even, 0.8, 0.6, env.prompts), -1);
 }
 
 // The lips a flap section file records; a missing file is said.
 TEST_F(SlottedFlap, LipsFromTheFlapSectionFile) {
   test::WriteAll(dir / "FLAPA__1.sd", "@crd\n1.000000\n@ULX\n0.850000\n@llx\n0.650000\n@hlx\nx\n@end\n");
   double upper = 0, lower = 0;
-  EXPECT_EQ(ReadFlapLipsSD("FLAPA__1", dirs, upper, lower), 1);
+  EXPECT_EQ(ReadFlapLipsSD("FLAPA__1", dirs, env.prompts, upper, lower), 1);
   EXPECT_DOUBLE_EQ(upper, 0.85);
   EXPECT_DOUBLE_EQ(lower, 0.65);
   script.Message(MsgResult::Ok, "NOPE.SD not found");
-  EXPECT_EQ(ReadFlapLipsSD("nope", dirs, upper, lower), 0);
+  EXPECT_EQ(ReadFlapLipsSD("nope", dirs, env.prompts, upper, lower), 0);
 }
 
 // The command: a lower lip above the upper and a flap file without breaks

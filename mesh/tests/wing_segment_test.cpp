@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -277,6 +280,27 @@ TEST_F(WingSegmentTest, MeshLeavesTheStoredStationCount) {
   ASSERT_TRUE(test::CheckPatchFile(dir / "SEG.PCH", {{"WING", std::vector<int>(5, 18)}}));
   EXPECT_EQ(records.ic(IntSlot::StationCount), 25);
   EXPECT_EQ(records.ic(IntSlot::Panels), 9);
+}
+
+// The mesh is drawn open whatever Show solid says: the stored choice is
+// left as it was, and the recorded object, never holding the option, is
+// the same either way.
+TEST_F(WingSegmentTest, ShowSolidIsKeptAndNotRecorded) {
+  std::array<uint8_t, MaxRecordedIndexes> recorded[2];
+  for (int solid : {1, 0}) {
+    ClearDisplayList(list);
+    records.option(OptionSlot::ShowSolid) = solid;
+    Dialog("8", "4", "0", std::to_string(L), 113);
+    Run();
+    EXPECT_EQ(records.option(OptionSlot::ShowSolid), solid);
+    ASSERT_EQ(list.count, 1);
+    const auto& options = list.objects[0].optionIndexes;
+    EXPECT_EQ(std::count(options.begin(), options.end(), OptionSlot::ShowSolid), 0);
+    for (int set : {OptionSlot::MeshDisplay, OptionSlot::PolygonMesh, OptionSlot::PanelNodes})
+      EXPECT_EQ(std::count(options.begin(), options.end(), set), 1) << set;
+    recorded[solid] = options;
+  }
+  EXPECT_EQ(recorded[0], recorded[1]);
 }
 
 // Panel shares of the span, rounded half away from zero and at least 1;
