@@ -30,20 +30,81 @@ void ZeroTiny(std::span<Point2> points) {
 
 bool HasCrossSection(const Body& part) { return part.kind == BodyKind::Bottom || part.kind == BodyKind::Strips; }
 
-// Crossings of one strip segment (x = BL, y = WL) with the line a-b.
-void StripLineCross(const Segment& strip, Point2 a, Point2 b, bool vertical, std::vector<Point2>& out) {
+// RotatePts about the origin by a fixed angle, with its cosine and sine
+// taken once rather than at every strip.
+struct OriginTurn {
+  double c, s;
+  explicit OriginTurn(double angle) : c(std::cos(angle)), s(std::sin(angle)) {}
+  void Apply(std::span<Point2> points) const {
+    for (Point2& p : points) p = {0.0 + p.x * c + p.y * s, 0.0 + p.y * c - p.x * s};
+  }
+};
+
+// Whether the line through a and b passes near enough to the strip to
+// cross it. Every crossing StripLineCross keeps lies in the box of the
+// strip's ends (straight) or in its working triangle, the ends and the
+// working corner, give or take the tolerances of the crossing routines: the
+// 1e-6 by which a point may lie beyond a triangle edge (which a thin
+// triangle magnifies by its perimeter over its inradius), the 1e-5 by which
+// ConicSetup moves a corner lying midway, the quarter turn's rounding and
+// the 1e-10 set to 0 after it. A line that misses the box grown well beyond
+// all of them crosses nothing there, and the conic need not be prepared.
+// Anything not finite, and a triangle too thin to bound, is left to the
+// crossing routines.
+bool MayCross(const Segment& strip, const Point2& a, const Point2& b) {
+  const Point2 F = strip.foreEnd, E = strip.aftEnd;
+  const double K = strip.k;
+  const bool straight = K == 0 || K == 0.5;
+  // The working corner as ConicSetup takes it: the corner, or for a K below
+  // 0.5 its mirror about the chord's middle.
+  const Point2 T = strip.corner;
+  const Point2 W = K > 0.5 ? T : Point2{F.x + E.x - T.x, F.y + E.y - T.y};
+  for (double v : {F.x, F.y, E.x, E.y, a.x, a.y, b.x, b.y, K})
+    if (!std::isfinite(v)) return true;
+  double lox = std::min(F.x, E.x), hix = std::max(F.x, E.x);
+  double loy = std::min(F.y, E.y), hiy = std::max(F.y, E.y);
+  double margin = 1e-4;
+  if (!straight) {
+    if (!std::isfinite(W.x) || !std::isfinite(W.y)) return true;
+    const Point2 A{W.x - F.x, W.y - F.y}, C{E.x - F.x, E.y - F.y};
+    // The sides' lengths taken over both axes bound the perimeter from
+    // above and so the inradius (twice the area over it) from below.
+    const double perimeter = std::abs(A.x) + std::abs(A.y) + std::abs(C.x) + std::abs(C.y) +
+                             std::abs(C.x - A.x) + std::abs(C.y - A.y);
+    const double inradius = std::abs(A.x * C.y - A.y * C.x) / perimeter;
+    if (!(inradius > 2e-4) || !std::isfinite(perimeter)) return true;
+    margin += 4e-6 * (1 + perimeter / (inradius - 1e-4));
+    lox = std::min(lox, W.x);
+    hix = std::max(hix, W.x);
+    loy = std::min(loy, W.y);
+    hiy = std::max(hiy, W.y);
+  }
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double cx = (lox + hix) / 2, cy = (loy + hiy) / 2;
+  const double hx = (hix - lox) / 2 + margin, hy = (hiy - loy) / 2 + margin;
+  // The line's side of the box's centre against the box's half reach across
+  // the line (both scaled by the line's length).
+  const double side = dx * (cy - a.y) - dy * (cx - a.x);
+  const double reach = std::abs(dy) * hx + std::abs(dx) * hy;
+  return !(std::abs(side) > reach);
+}
+
+// Crossings of one strip segment (x = BL, y = WL) with the line a-b, into
+// hits; returns their count.
+int StripLineCross(const Segment& strip, Point2 a, Point2 b, bool vertical, Point2 hits[2]) {
+  if (!MayCross(strip, a, b)) return 0;
   Segment seg;
   seg.foreEnd = strip.foreEnd;
   seg.corner = strip.corner;
   seg.aftEnd = strip.aftEnd;
   seg.k = strip.k;
-  const Point2 pivot{0, 0};
+  static const OriginTurn turn(kQuarterTurn), turnBack(-kQuarterTurn);
   // A steep line is crossed turned as well: the conic crossing loses
   // precision as the line's slope grows.
   vertical = vertical || std::abs(b.x - a.x) < std::abs(b.y - a.y);
   if (vertical) {
     Point2 pts[5] = {seg.foreEnd, seg.corner, seg.aftEnd, a, b};
-    RotatePts(pts, pts, pivot, kQuarterTurn);
+    turn.Apply(pts);
     ZeroTiny(pts);
     seg.foreEnd = pts[0];
     seg.corner = pts[1];
@@ -51,7 +112,6 @@ void StripLineCross(const Segment& strip, Point2 a, Point2 b, bool vertical, std
     a = pts[3];
     b = pts[4];
   }
-  Point2 hits[2];
   int n = 0;
   if (seg.k == 0 || seg.k == 0.5) {
     Point2 x;
@@ -64,12 +124,34 @@ void StripLineCross(const Segment& strip, Point2 a, Point2 b, bool vertical, std
   }
   std::span<Point2> found(hits, static_cast<size_t>(n));
   if (vertical && n > 0) {
-    RotatePts(found, found, pivot, -kQuarterTurn);
+    turnBack.Apply(found);
     ZeroTiny(found);
   }
+  int kept = 0;
   for (const Point2& h : found)
-    if (h.x != NoHit && h.y != NoHit) out.push_back(h);
+    if (h.x != NoHit && h.y != NoHit) hits[kept++] = h;
+  return kept;
 }
+
+// The crossings of SecLineInt as they are found: their count and the one
+// the selector picks (the first found wins ties).
+struct Crossings {
+  Point2 end;
+  int selector = NearestToEnd;
+  int count = 0;
+  Point2 pick;
+  void Add(std::span<const Point2> hits) {
+    for (const Point2& h : hits) {
+      if (count == 0) {
+        pick = h;
+      } else {
+        const double d = Dist2(h, end), best = Dist2(pick, end);
+        if (selector == NearestToEnd ? d < best : d > best) pick = h;
+      }
+      ++count;
+    }
+  }
+};
 
 // Smallest fore end and largest aft end of line 0 over the parts; a filed
 // end segment contributes its first or last point.
@@ -122,7 +204,8 @@ double LineXAt(const Point3& p1, const Point3& p2, const Point2& c) {
 
 int SecLineInt(const SectionParts& parts, double fs, const Point2& a, const Point2& b, bool vertical,
                int selector, Point2& out) {
-  std::vector<Point2> found;
+  Crossings found{b, selector, 0, {}};
+  Point2 hits[2];
   for (int i = 0; i < parts.count(); ++i) {
     const Body& part = parts.parts[static_cast<size_t>(i)];
     if (!HasCrossSection(part)) continue;  // fillets and panel axes have no section
@@ -130,26 +213,23 @@ int SecLineInt(const SectionParts& parts, double fs, const Point2& a, const Poin
     CSecFrame& frame = parts.frames[static_cast<size_t>(i)];
     if (GetStationValues(part, fs, values) < 1) continue;
     if (Restring(values, part.lineCount(), part.kind, frame) < 1) return 0;
-    for (const Segment& strip : frame.segments) StripLineCross(strip, a, b, vertical, found);
+    for (const Segment& strip : frame.segments)
+      found.Add(std::span(hits, static_cast<size_t>(StripLineCross(strip, a, b, vertical, hits))));
     if (part.symmetric) {
       const double c = PartCentreline(part);
       for (const Segment& strip : frame.segments) {
-        Segment m = strip;
-        m.foreEnd.x = 2 * c - m.foreEnd.x;
-        m.corner.x = 2 * c - m.corner.x;
-        m.aftEnd.x = 2 * c - m.aftEnd.x;
-        StripLineCross(m, a, b, vertical, found);
+        Segment m;
+        m.foreEnd = {2 * c - strip.foreEnd.x, strip.foreEnd.y};
+        m.corner = {2 * c - strip.corner.x, strip.corner.y};
+        m.aftEnd = {2 * c - strip.aftEnd.x, strip.aftEnd.y};
+        m.k = strip.k;
+        found.Add(std::span(hits, static_cast<size_t>(StripLineCross(m, a, b, vertical, hits))));
       }
     }
   }
-  if (found.empty()) return 0;
-  size_t pick = 0;
-  for (size_t k = 1; k < found.size(); ++k) {
-    const double d = Dist2(found[k], b), best = Dist2(found[pick], b);
-    if (selector == NearestToEnd ? d < best : d > best) pick = k;
-  }
-  out = found[pick];
-  return static_cast<int>(found.size());
+  if (found.count == 0) return 0;
+  out = found.pick;
+  return found.count;
 }
 
 BodyBracket WholeBodyBracket(const SectionParts& parts) {

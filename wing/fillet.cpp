@@ -1,7 +1,11 @@
 #include "wing/fillet.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "display/export/intersections.h"
 #include "formats/lft_file.h"
@@ -133,12 +137,32 @@ int BodyTangency(const SectionParts& parts, const BodyBracket& whole, const Poin
   double step = theta;
   double dPrev = v;
   bool any = false;
-  for (int trial = 0; trial < TangencyTrials; ++trial) {
-    Point3 m[1] = {Sub(r, w)};
-    TransformPts(m, RotAxis(t, theta));
-    const Point3 mp = Add(m[0], w);
+  // The halved and turned steps can bring the search back to an angle it
+  // tried before (it may circle one there); the line there is the same, and
+  // so is where it pierces the body, which is taken again.
+  struct Tried {
+    std::uint64_t theta;
+    bool pierced;
     Point3 hit;
-    if (LineBodyInt(parts, w, mp, tol, selector, hit, &whole)) {
+  };
+  std::vector<Tried> tried;
+  tried.reserve(TangencyTrials);
+  for (int trial = 0; trial < TangencyTrials; ++trial) {
+    const std::uint64_t key = std::bit_cast<std::uint64_t>(theta);
+    const auto same = std::find_if(tried.begin(), tried.end(), [key](const Tried& e) { return e.theta == key; });
+    Point3 hit;
+    bool pierced;
+    if (same != tried.end()) {
+      pierced = same->pierced;
+      hit = same->hit;
+    } else {
+      Point3 m[1] = {Sub(r, w)};
+      TransformPts(m, RotAxis(t, theta));
+      const Point3 mp = Add(m[0], w);
+      pierced = LineBodyInt(parts, w, mp, tol, selector, hit, &whole);
+      tried.push_back({key, pierced, hit});
+    }
+    if (pierced) {
       const double d = std::fabs(Dist3(hit, r) - v);
       if (d < tol) {
         bPrev = any ? b : hit;

@@ -47,6 +47,38 @@ TEST(SecLineInt, CrossesBothHalvesOfASymmetricPart) {
   EXPECT_EQ(SecLineInt(b.parts, 50, {0, 0}, {30, 0}, false, NearestToEnd, out), 0);  // beyond the tail
 }
 
+// Lines that only just reach an elliptic section (half-breadth 10, half
+// height 4) cross it where the ellipse says, whatever their direction;
+// lines that only just miss it cross nothing.
+TEST(SecLineInt, GrazingLinesCrossOnlyWhereTheyReachTheSection) {
+  DataSet set = SetOf({BottomBody(-4, 0, 4, 10, CircleK, CircleK, 0)});
+  const SectionParts parts = PartsOf(set);
+  const double deg = 57.29577951308232, ax = 10, ay = 4;
+  for (double angle : {0.0, 17.0, 45.0, 63.0, 88.0, 90.0, 135.0, 200.0, 300.0}) {
+    const Point2 u{std::cos(angle / deg), std::sin(angle / deg)}, n{-u.y, u.x};
+    // The distance from the centre of the tangent line across n.
+    const double reach = std::hypot(ax * n.x, ay * n.y);
+    for (double share : {0.999, 0.99999, 1.0001}) {
+      const Point2 o{share * reach * n.x, share * reach * n.y};
+      const Point2 a{o.x - 30 * u.x, o.y - 30 * u.y}, e{o.x + 30 * u.x, o.y + 30 * u.y};
+      Point2 out{99, 99};
+      const int found = SecLineInt(parts, 50, a, e, false, NearestToEnd, out);
+      if (share > 1) {
+        EXPECT_EQ(found, 0) << angle << " " << share;
+        continue;
+      }
+      // o + t u on the ellipse; the crossing nearer e has the larger t.
+      const double qa = u.x * u.x / (ax * ax) + u.y * u.y / (ay * ay);
+      const double qb = 2 * (o.x * u.x / (ax * ax) + o.y * u.y / (ay * ay));
+      const double qc = o.x * o.x / (ax * ax) + o.y * o.y / (ay * ay) - 1;
+      const double t = (-qb + std::sqrt(qb * qb - 4 * qa * qc)) / (2 * qa);
+      ASSERT_GE(found, 2) << angle << " " << share;
+      EXPECT_NEAR(out.x, o.x + t * u.x, 1e-3) << angle << " " << share;
+      EXPECT_NEAR(out.y, o.y + t * u.y, 1e-3) << angle << " " << share;
+    }
+  }
+}
+
 TEST(LineBodyInt, HandComputedPiercings) {
   Loaded b;
   struct {
