@@ -63,7 +63,7 @@ class ClientArea : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
-    p.drawImage(e->rect(), surface_->image, e->rect());
+    for (const QRect& r : e->region()) p.drawImage(r, surface_->image, r);
   }
   void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(FrameWindow::kMove, e); }
