@@ -70,33 +70,60 @@ void WatchEventLoop() {
 }  // namespace
 
 Surface::~Surface() {
-  if (!drawn.isEmpty()) Forget(this);
+  if (!drawn.empty()) Forget(this);
 }
 
 void Surface::Reset(QSize size) {
   image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image.fill(Qt::white);
-  if (!drawn.isEmpty()) Forget(this);
-  drawn = QRect();
+  if (!drawn.empty()) Forget(this);
+  drawn.clear();
   if (widget) widget->update();
 }
 
-void Surface::Changed(const QRect& r) {
-  if (!widget || r.isEmpty()) return;
-  if (drawn.isEmpty()) {
+namespace {
+// How many separate areas a surface keeps before it joins them, and the
+// blank pixels a join may take in without a new area.
+constexpr size_t kDrawnAreas = 8;
+constexpr qint64 kJoinSlack = 256;
+qint64 Area(const QRect& r) { return qint64(r.width()) * r.height(); }
+}  // namespace
+
+void Surface::Changed(const QRect& changed) {
+  if (!widget) return;
+  const QRect r = changed.intersected(image.rect());
+  if (r.isEmpty()) return;
+  if (drawn.empty()) {
     Unposted().push_back(this);
     WatchEventLoop();
   }
-  drawn |= r;
+  // Into the area whose box grows least; a new area when that would take
+  // in much blank picture and there is room for one.
+  QRect* best = nullptr;
+  qint64 bestWaste = 0;
+  for (QRect& a : drawn) {
+    const qint64 waste = Area(a | r) - Area(a) - Area(r);
+    if (!best || waste < bestWaste) best = &a, bestWaste = waste;
+  }
+  if (best && (bestWaste <= kJoinSlack || drawn.size() >= kDrawnAreas)) *best |= r;
+  else drawn.push_back(r);
 }
 
 void Surface::Post() {
   // Only what was drawn since the last flush: a drag step changes a few
   // strokes, not the window.
-  if (drawn.isEmpty()) return;
+  if (drawn.empty()) return;
   Forget(this);
-  if (widget) widget->update(drawn);
-  drawn = QRect();
+  if (widget && drawn.size() == 1) {
+    widget->update(drawn.front());
+  } else if (widget) {
+    // One update for all the areas: each asks the widget's window to work
+    // out its dirty region again.
+    QRegion region;
+    for (const QRect& r : drawn) region += r;
+    widget->update(region);
+  }
+  drawn.clear();
 }
 
 void PostPendingDrawing() {
@@ -367,9 +394,18 @@ void ImageDC::StrokeVisible(QPoint a, QPoint b) {
       Bresenham(a, b, [&](int x, int y) { op(bits[y * stride + x]); });
       return;
     }
+    // The dash state in locals for the run, as PenOn() moves it.
+    const int* pattern = dash_->data();
+    const int count = static_cast<int>(dash_->size());
+    int index = dashIndex_, left = dashLeft_;
     Bresenham(a, b, [&](int x, int y) {
-      if (PenOn()) op(bits[y * stride + x]);
+      if (index % 2 == 0) op(bits[y * stride + x]);
+      if (--left == 0) {
+        index = index + 1 == count ? 0 : index + 1;
+        left = pattern[index];
+      }
     });
+    dashIndex_ = index, dashLeft_ = left;
   };
   WithRop(CurrentRop(), color, run);
   Touch(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y()));

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
+#include <QStaticText>
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
@@ -63,7 +64,7 @@ class ClientArea : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
-    p.drawImage(e->rect(), surface_->image, e->rect());
+    for (const QRect& r : e->region()) p.drawImage(r, surface_->image, r);
   }
   void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(FrameWindow::kMove, e); }
@@ -89,6 +90,55 @@ class ClientArea : public QWidget {
   std::shared_ptr<Surface> surface_;
 };
 
+// A sunken status pane that paints itself: the frame as four strips in the
+// style's shades, the text from a layout kept until the text changes. A
+// readout set on every key repaints the pane without the style's frame
+// drawing or a new text layout each time; it looks as a sunken label does.
+class StatusPane : public QLabel {
+ public:
+  explicit StatusPane(QWidget* parent) : QLabel(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setIndent(2);
+    setTextFormat(Qt::PlainText);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    text_.setTextFormat(Qt::PlainText);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QRect r = rect();
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
+    p.fillRect(x, y, w - 1, 1, dark);
+    p.fillRect(x, y, 1, h - 1, dark);
+    p.fillRect(x, y + h - 1, w, 1, light);
+    p.fillRect(x + w - 1, y, 1, h - 1, light);
+    const QRect inside = contentsRect();
+    p.fillRect(inside, palette().color(QPalette::Window));
+    if (text().isEmpty()) return;
+    if (shown_ != text() || font_ != font()) {
+      shown_ = text();
+      font_ = font();
+      text_.setText(shown_);
+      text_.prepare(QTransform(), font_);
+      const QFontMetricsF fm(font_);
+      textHeight_ = fm.ascent() + fm.descent();
+    }
+    p.setFont(font_);
+    p.setPen(palette().color(QPalette::WindowText));
+    const QRect box = inside.adjusted(indent(), 0, 0, 0);
+    if (text_.size().width() > box.width()) p.setClipRect(box);
+    p.drawStaticText(QPointF(box.x(), box.y() + (box.height() - textHeight_) / 2), text_);
+  }
+
+ private:
+  QString shown_;
+  QFont font_;
+  QStaticText text_;
+  qreal textHeight_ = 0;
+};
+
 // Status bar panes at fixed right edges: text set just before a grab is
 // never cut by a pending layout.
 class StatusBar : public QWidget {
@@ -107,9 +157,7 @@ class StatusBar : public QWidget {
       panes_.pop_back();
     }
     while (panes_.size() < edges.size()) {
-      auto* l = new QLabel(this);
-      l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      l->setIndent(2);
+      auto* l = new StatusPane(this);
       l->show();
       panes_.push_back(l);
     }

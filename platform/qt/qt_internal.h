@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/dialog.h"
@@ -39,8 +40,10 @@ struct Surface {
   Surface& operator=(const Surface&) = delete;
   QImage image;
   QPointer<QWidget> widget;
-  // The device area drawn since the widget was last asked to update.
-  QRect drawn;
+  // The device areas drawn since the widget was last asked to update: a few
+  // rectangles, so that marks far apart do not send the empty picture
+  // between them to the screen.
+  std::vector<QRect> drawn;
   // A new white store of the given size.
   void Reset(QSize size);
   // Notes an area drawn; it shows once posted (a flush, its context closing,

@@ -48,14 +48,18 @@ std::vector<uchar> Bytes(const QImage& img) {
   return std::vector<uchar>(img.constBits(), img.constBits() + img.sizeInBytes());
 }
 
-// The areas a widget is painted in, in order.
+// The areas a widget is painted in, in order: their boxes and the regions.
 class PaintProbe : public QObject {
  public:
   std::vector<QRect> painted;
+  std::vector<QRegion> regions;
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) painted.push_back(static_cast<QPaintEvent*>(e)->rect());
+    if (e->type() == QEvent::Paint) {
+      painted.push_back(static_cast<QPaintEvent*>(e)->rect());
+      regions.push_back(static_cast<QPaintEvent*>(e)->region());
+    }
     return false;
   }
 };
@@ -199,12 +203,13 @@ TEST_F(QtFrame, DrawingIsPaintedByTheEventLoopOrBeforeAPause) {
     EXPECT_TRUE(probe.painted.empty());
   }
   PumpMessages();
-  // One paint for all three, and not the whole window.
+  // One paint for all three, each line's box and not the picture between.
   ASSERT_EQ(probe.painted.size(), 1u);
   for (const QRect& line : {QRect(QPoint(100, 100), QPoint(199, 119)), QRect(QPoint(300, 300), QPoint(309, 329)),
                             QRect(QPoint(400, 50), QPoint(449, 50))})
-    EXPECT_TRUE(probe.painted[0].contains(line)) << line.x() << "," << line.y();
-  EXPECT_FALSE(probe.painted[0].contains(QRect(0, 0, 1000, 500)));
+    EXPECT_TRUE((QRegion(line) - probe.regions[0]).isEmpty()) << line.x() << "," << line.y();
+  for (QPoint between : {QPoint(250, 200), QPoint(420, 80), QPoint(150, 300)})
+    EXPECT_FALSE(probe.regions[0].contains(between)) << between.x() << "," << between.y();
 
   // A pause shows what was drawn, flushed or not, and dispatches nothing else.
   probe.painted.clear();
