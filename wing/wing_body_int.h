@@ -39,7 +39,7 @@ struct WingBodyRequest {
   int sdCount = 0;            // the points of the breaks' own section files, or 0
   const KeepList* keepList = nullptr;  // keep names of the station file
   // The side of the body, when the caller gives it; unset, the records'
-  // OutputOptions [21] and [98] give it.
+  // TowardPort and FarSide options give it.
   std::optional<bool> towardPort;  // the breaks run toward decreasing BL
   std::optional<bool> farSide;     // pierce the far side of the body
 };
