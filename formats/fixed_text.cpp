@@ -121,6 +121,44 @@ uint64_t EightDigits(uint32_t n) {
 
 void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
 
+// The eight digits of `n` (below 10^8, zero-padded) as byte values 0 to 9,
+// the first digit lowest.
+uint64_t EightDigitValues(uint32_t n) {
+  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
+  const uint64_t hundreds = ((halves * 10486) >> 20) & ((0x7Full << 32) | 0x7Full);
+  const uint64_t pairs = ((halves - 100 * hundreds) << 16) + hundreds;
+  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+  return tens + ((pairs - 10 * tens) << 8);
+}
+
+// The common field: a number of at most eight digits in all (`units`, the
+// last `decimals` of them after the point) that is shorter than its field,
+// the field at most 16 wide and wide enough for the eight digits before the
+// point's place. The field's end does not wait for the digits: the one
+// branch, on whether the number fits, is nearly always taken the same way,
+// so the next field can be laid out while this one's digits are made. Null
+// when the number does not fit its field.
+char* FittingFieldAt(char* out, uint32_t units, bool negative, int width, int decimals) {
+  const uint64_t values = EightDigitValues(units);
+  const int before = 8 - decimals;  // the digits before the point, leading zeros too
+  // Leading zeros, keeping one digit before the point.
+  const int zeros = std::min(values == 0 ? 8 : std::countr_zero(values) >> 3, before - 1);
+  const int length = before - zeros + (decimals > 0 ? decimals + 1 : 0) + (negative ? 1 : 0);
+  if (length >= width) return nullptr;
+  const uint64_t blanks = (uint64_t{1} << (8 * zeros)) - 1;
+  const uint64_t digits = values | 0x3030303030303030ull;
+  Store(out, 0x2020202020202020ull);
+  Store(out + 8, 0x2020202020202020ull);
+  char* const point = out + width - (decimals > 0 ? decimals + 1 : 0);
+  Store(point - before, (digits & ~blanks) | (0x2020202020202020ull & blanks));
+  point[zeros - before - 1] = negative ? '-' : ' ';
+  if (decimals > 0) {
+    *point = '.';
+    Store(point + 1, digits >> (8 * before));
+  }
+  return out + width;
+}
+
 // A field of a number of at most eight digits in all (`units`, the last
 // `decimals` of them, at most 7, after the point), laid out with stores of
 // fixed size at places computed from its length: no branch depends on the
@@ -167,6 +205,8 @@ char* FixedFieldAt(char* out, double value, int width, int decimals, bool separa
   if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
   const bool negative = std::signbit(value);
   if (std::endian::native == std::endian::little && decimals <= 7 && units < 100000000) {
+    if (width <= 16 && width >= 8 + (decimals > 0 ? 1 : 0))
+      if (char* end = FittingFieldAt(out, static_cast<uint32_t>(units), negative, width, decimals)) return end;
     if (char* end = ShortFieldAt(out, static_cast<uint32_t>(units), negative, width, decimals, separate))
       return end;
   }

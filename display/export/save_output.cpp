@@ -1,6 +1,7 @@
 #include "display/export/save_output.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "display/export/curve_text.h"
@@ -51,6 +52,9 @@ std::string SaveOutputPath(Records& r, const SaveTarget& target, const SaveFileR
 
 namespace {
 
+// The buffer of a Save output stream.
+constexpr size_t kOutputBuffer = size_t{1} << 20;
+
 // A Save output file written anew: its text goes to a file beside the
 // target, which takes the target's place when the stream is closed, however
 // the writer closes it; a failure then leaves an existing file as it was
@@ -61,6 +65,7 @@ struct ReplacingOutput {
   std::string path;
   off64_t written = 0;
   std::shared_ptr<bool> abandon = std::make_shared<bool>(false);
+  std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(kOutputBuffer);
   explicit ReplacingOutput(const std::string& target) : file(target), path(target) {}
 };
 
@@ -99,8 +104,16 @@ fs::File OpenReplacingOutput(const std::string& path, std::shared_ptr<bool>& aba
   }
   const cookie_io_functions_t io{nullptr, &OutputWrite, &OutputSeek, &OutputClose};
   std::FILE* f = ::fopencookie(out, "w", io);
-  if (f) abandon = out->abandon;
-  else delete out;
+  if (f) {
+    abandon = out->abandon;
+    // A large buffer: every flush passes through OutputWrite into the
+    // replacing file's own stream, so a few large flushes cost far less per
+    // byte than many small ones. The buffer lives as long as the cookie,
+    // which the stream closes only after its last flush.
+    std::setvbuf(f, out->buffer.get(), _IOFBF, kOutputBuffer);
+  } else {
+    delete out;
+  }
   return fs::File(f);
 }
 

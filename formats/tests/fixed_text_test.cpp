@@ -158,5 +158,32 @@ TEST(FixedText, NearTiesAndTheirNeighbours) {
   }
 }
 
+TEST(FixedText, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
+  // Every length of text up to eight digits, either sign, rounding up into
+  // a new digit or not, in fields from too narrow to much wider, after other
+  // text and at the row's start.
+  std::vector<double> values = {0.0, -0.0};
+  for (double m = 1.0; m < 1e9; m *= 10.0)
+    for (const double v : {m, m * 0.99999999, m * 1.23456789, m * 9.87654321}) values.insert(values.end(), {v, -v});
+  int failures = 0;
+  for (int d = 0; d <= 8 && failures < 10; ++d) {
+    for (const double v : values) {
+      const double scaled = v / std::pow(10.0, d);
+      for (int width = 0; width <= 18; ++width) {
+        for (const bool after : {false, true}) {
+          std::string field = after ? "x" : "";
+          AppendField(field, scaled, width, d);
+          const std::string text = Printf(scaled, d);
+          const std::string gap = after && static_cast<int>(text.size()) >= width ? " " : "";
+          const std::string expected = (after ? "x" : "") + gap + Printf(scaled, d, width);
+          if (field != expected && ++failures <= 10)
+            ADD_FAILURE() << std::hexfloat << scaled << " width " << width << " decimals " << d << ": \"" << field
+                          << "\", expected \"" << expected << "\"";
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx
