@@ -421,6 +421,55 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
   return static_cast<int>(out.size());
 }
 
+template <class Give>
+void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
+  const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
+  double bl;
+  if (!part.reached || wl > TW || wl < BW) {
+    return;
+  } else if (wl == WW) {
+    bl = POS + MB;
+  } else if (wl == BW || wl == TW || MB == 0) {
+    bl = POS;
+  } else {
+    const int h = wl < WW ? 0 : 1;
+    const double o = part.halfReady[1][h] ? ConicY(part.half[1][h], wl) : NoHit;
+    if (o == NoHit) return;
+    bl = POS + o;
+  }
+  if (bl == NoHit) return;
+  if (part.starboard) give(bl);
+  if (part.port) give(2.0 * POS - bl);
+}
+
+template <class Found>
+void SectionProbe::StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found) {
+  if (wl < st.minWL || wl > st.maxWL) return;
+  if (st.chord) {
+    const Point2& f = st.seg.foreEnd;
+    const Point2& e = st.seg.aftEnd;
+    if (f.y == e.y) {
+      if (wl == f.y) {
+        found(f.x);
+        found(e.x);
+      }
+    } else if (Between(wl, f.y, e.y)) {
+      found(Interp(f.y, f.x, e.y, e.x, wl));
+    }
+    return;
+  }
+  double at;
+  if (ConicGraphAt(st.graph[1], wl, at)) {
+    found(at);
+    return;
+  }
+  if (!st.ready[0]) return;
+  Point2 hits[2];
+  const int hitCount = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
+  for (int i = 0; i < hitCount; ++i)
+    if (hits[i].x != NoHit && hits[i].y != NoHit) found(hits[i].x);
+}
+
 template <class StripAt, class Keep>
 void SectionProbe::PartAtWL(const Part& part, double wl, size_t n, StripAt&& strip, Keep&& keep) {
   // As BottomPartCrossings (with the halves' conics prepared) and
@@ -436,23 +485,7 @@ void SectionProbe::PartAtWL(const Part& part, double wl, size_t n, StripAt&& str
   };
   if (!part.frame) {
     if (!part.bottom || !part.valued) return;
-    const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
-    double bl;
-    if (!part.reached || wl > TW || wl < BW) {
-      return;
-    } else if (wl == WW) {
-      bl = POS + MB;
-    } else if (wl == BW || wl == TW || MB == 0) {
-      bl = POS;
-    } else {
-      const int h = wl < WW ? 0 : 1;
-      const double o = part.halfReady[1][h] ? ConicY(part.half[1][h], wl) : NoHit;
-      if (o == NoHit) return;
-      bl = POS + o;
-    }
-    if (bl == NoHit) return;
-    if (part.starboard) give(bl);
-    if (part.port) give(2.0 * POS - bl);
+    BottomAtWL(part, wl, give);
     return;
   }
   if (part.count == 0) return;
@@ -468,33 +501,7 @@ void SectionProbe::PartAtWL(const Part& part, double wl, size_t n, StripAt&& str
     else
       give(v);
   };
-  for (size_t k = 0; k < n; ++k) {
-    const Strip& st = strip(k);
-    if (wl < st.minWL || wl > st.maxWL) continue;
-    if (st.chord) {
-      const Point2& f = st.seg.foreEnd;
-      const Point2& e = st.seg.aftEnd;
-      if (f.y == e.y) {
-        if (wl == f.y) {
-          found(f.x);
-          found(e.x);
-        }
-      } else if (Between(wl, f.y, e.y)) {
-        found(Interp(f.y, f.x, e.y, e.x, wl));
-      }
-      continue;
-    }
-    double at;
-    if (ConicGraphAt(st.graph[1], wl, at)) {
-      found(at);
-      continue;
-    }
-    if (!st.ready[0]) continue;
-    Point2 hits[2];
-    const int hitCount = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
-    for (int i = 0; i < hitCount; ++i)
-      if (hits[i].x != NoHit && hits[i].y != NoHit) found(hits[i].x);
-  }
+  for (size_t k = 0; k < n; ++k) StripAtWL(strip(k), wl, p1, p2, found);
   if (part.symmetric) {
     // Its buttlines count for the starboard side, their mirrors for the
     // port side; the centreline for either.
@@ -575,6 +582,21 @@ void SectionProbe::FillMarch(double wl) {
     bp.count = marchStrips_.size() - bp.first;
     if (bp.count > 0) march_.push_back(bp);
   }
+  // The same parts and strips as one flat run, when no part is symmetric
+  // (whose crossings are gathered and mirrored): a part then never gives
+  // more crossings than its slots (two a strip, or two for a Bottom part),
+  // so that none need be counted.
+  marchOps_.clear();
+  marchFlat_ = true;
+  for (const BandPart& bp : march_) {
+    const Part& part = *bp.part;
+    if (part.frame && part.symmetric) {
+      marchFlat_ = false;
+      break;
+    }
+    marchOps_.push_back({&part, nullptr, bp.count});
+    for (size_t k = 0; k < bp.count; ++k) marchOps_.push_back({&part, marchStrips_[bp.first + k], 0});
+  }
 }
 
 bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& smallest) {
@@ -590,9 +612,26 @@ bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& small
     if (most < v) most = v;
     if (v < least) least = v;
   };
-  for (const BandPart& bp : march_) {
-    const Strip* const* strips = marchStrips_.data() + bp.first;
-    PartAtWL(*bp.part, wl, bp.count, [strips](size_t k) -> const Strip& { return *strips[k]; }, keep);
+  if (marchFlat_) {
+    const MarchOp* ops = marchOps_.data();
+    const size_t n = marchOps_.size();
+    for (size_t i = 0; i < n; ++i) {
+      const MarchOp& op = ops[i];
+      const Part& part = *op.part;
+      if (op.strip) {
+        const SectionBox& box = part.box;
+        StripAtWL(*op.strip, wl, Point2{box[BoxMinBL], wl}, Point2{box[BoxMaxBL], wl}, keep);
+      } else if (!part.frame) {
+        BottomAtWL(part, wl, keep);
+      } else if (wl < part.box[BoxBottomWL] || wl > part.box[BoxTopWL]) {
+        i += op.skip;  // the part's strips
+      }
+    }
+  } else {
+    for (const BandPart& bp : march_) {
+      const Strip* const* strips = marchStrips_.data() + bp.first;
+      PartAtWL(*bp.part, wl, bp.count, [strips](size_t k) -> const Strip& { return *strips[k]; }, keep);
+    }
   }
   if (any) {
     largest = most;
@@ -605,8 +644,7 @@ void SectionProbe::PrepareBand(double lo, double hi) {
   // A band that holds the same parts, halves and strips as the current one
   // (the common case: the band of the next pair of waterlines) has the same
   // loose reach.
-  if (bandReady_ && !reachTight_ && lo > sameLoAbove_ && lo <= sameLoTo_ && hi >= sameHiFrom_ &&
-      hi < sameHiBelow_) {
+  if (SameStrips(lo, hi)) {
     bandLo_ = lo;
     bandHi_ = hi;
     return;
@@ -782,7 +820,15 @@ int StepsBeforeReach(double from, double dir, int k, double bl,
 std::span<const Point2> SectionProbe::FillIn(double from, double dir, double span, double lo, double hi,
                                              bool lowest) {
   filled_.clear();
-  if (!BandIs(lo, hi)) PrepareBand(lo, hi);
+  // The band of the next pair of waterlines mostly holds the same strips:
+  // that is tested here, where it costs no call.
+  if (SameStrips(lo, hi)) {
+    bandLo_ = lo;
+    bandHi_ = hi;
+  } else if (!BandIs(lo, hi)) {
+    PrepareBand(lo, hi);
+  }
+
   // The buttlines move one way as k grows: one found in a reach is followed
   // by others in it up to the reach's far end (`until`, while the reach
   // stays as it is).

@@ -156,12 +156,25 @@ class SectionProbe {
   // the current band, the common case, costs no call).
   void PrepareBand(double lo, double hi);
   bool BandIs(double lo, double hi) const { return bandReady_ && lo == bandLo_ && hi == bandHi_; }
+  // A band that holds the same parts, halves and strips as the current
+  // one, whose reach is still the loose one.
+  bool SameStrips(double lo, double hi) const {
+    return bandReady_ && !reachTight_ && lo > sameLoAbove_ && lo <= sameLoTo_ && hi >= sameHiFrom_ &&
+           hi < sameHiBelow_;
+  }
   // Makes bandReach_ for the band with the Bottom parts narrowed.
   void FillTightReach(double lo, double hi);
   // The half-breadths within which the Bottom part's half h crosses
   // buttlines at a WL in [lo, hi]; false when they cannot be bounded more
   // tightly than the whole half.
   static bool HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi);
+  // A Bottom part's crossings with the waterline `wl` (its values read),
+  // and one strip's, handed on in Collect's order; p1-p2 the part's probe
+  // line.
+  template <class Give>
+  static void BottomAtWL(const Part& part, double wl, Give&& give);
+  template <class Found>
+  static void StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found);
   // One part's crossings with the waterline `wl`, handed to keep(bl) in
   // Collect's order: a Bottom part's, or those of a part's strips
   // strip(0) .. strip(n - 1) (all its strips, or those that can reach wl,
@@ -203,6 +216,15 @@ class SectionProbe {
   void FillMarch(double wl);
   double marchFrom_ = 0, marchTo_ = 0;
   std::vector<BandPart> march_;
+  // The march as one run: a part (a Bottom part, or a frame part's box
+  // test with `skip` its strips that follow) or one of its strips.
+  struct MarchOp {
+    const Part* part;
+    const Strip* strip;
+    size_t skip;
+  };
+  std::vector<MarchOp> marchOps_;
+  bool marchFlat_ = false;
   std::vector<const Strip*> marchStrips_;
 };
 
