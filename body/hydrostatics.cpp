@@ -190,9 +190,6 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
   bool havePending = false;
   std::vector<Point2> outline;
   OutlineSides sides;
-  // One section takes every station in turn (GetCSec clears it and keeps
-  // its lists' storage).
-  CSec sec;
   for (double x0 = start;;) {
     double x1 = x0 + step;
     if (x1 > stop + step / 2) break;
@@ -219,6 +216,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
         complete.areaMomentWL = m.area * m.areaCentroid.y;
       }
     } else {
+      CSec sec;
       if (GetCSec(parts, xm, sec, rq, false) == 1 && !sec.starboard.empty()) {
         if (deck && !parts.frames[0].segments.empty()) {
           const Segment& last = parts.frames[0].segments.back();

@@ -86,59 +86,25 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   return r;
 }
 
-namespace {
-
-// The lowest WL and the BL range of an outline's points.
-struct OutlineExtents {
-  double lowest = 0;
-  double minBL = 0;
-  double maxBL = 0;
-};
-
-// SectionOutline, taking the extents as the points are laid down, in the
-// outline's order from its first point (kept in locals, so that the writes
-// to the outline do not hold them up).
-void BuildOutline(std::span<const Point3> starboard, std::span<const Point3> port, std::vector<Point2>& outline,
-                  std::size_t& top, OutlineExtents& extents) {
+void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> port,
+                    std::vector<Point2>& outline, std::size_t& top) {
   outline.clear();
   top = 0;
-  extents = {};
   if (starboard.empty()) return;
-  const std::size_t nS = starboard.size();
-  const std::size_t nBack = port.size() >= 2 ? port.size() - 1 : 0;
-  outline.reserve(nS + nBack + 1);
-  outline.resize(nS + nBack);
-  Point2* to = outline.data();
-  double lowest = starboard[0].z, minBL = starboard[0].y, maxBL = starboard[0].y;
-  auto lay = [&](const Point3& p) {
-    const double bl = p.y, wl = p.z;
-    *to++ = {bl, wl};
-    lowest = std::min(lowest, wl);
-    minBL = std::min(minBL, bl);
-    maxBL = std::max(maxBL, bl);
-  };
-  for (const Point3& p : starboard) lay(p);
-  top = nS - 1;
-  if (nBack > 0) {
-    for (std::size_t i = nBack; i-- > 0;) lay(port[i]);
+  outline.reserve(starboard.size() + port.size() + 1);
+  for (const Point3& p : starboard) outline.push_back({p.y, p.z});
+  top = starboard.size() - 1;
+  if (port.size() >= 2) {
+    for (std::size_t i = port.size() - 1; i-- > 0;) outline.push_back({port[i].y, port[i].z});
   } else {
     // A whole outline in the starboard list: its top is its highest point.
     top = 0;
     for (std::size_t i = 0; i < outline.size(); ++i)
       if (outline[i].y > outline[top].y) top = i;
   }
-  extents = {lowest, minBL, maxBL};
   // Sides that do not meet at the keel are closed there.
   const Point2 first = outline.front();
   if (outline.back().x != first.x || outline.back().y != first.y) outline.push_back(first);
-}
-
-}  // namespace
-
-void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> port,
-                    std::vector<Point2>& outline, std::size_t& top) {
-  OutlineExtents extents;
-  BuildOutline(starboard, port, outline, top, extents);
 }
 
 namespace {
@@ -166,9 +132,8 @@ int MeasureSection(std::vector<Point3>& starboard, std::vector<Point3>& port, Re
   std::vector<Point2>& outline = outlineOut ? *outlineOut : own;
   outline.clear();
   std::size_t top = 0;
-  OutlineExtents extents;
   try {
-    BuildOutline(starboard, port, outline, top, extents);
+    SectionOutline(starboard, port, outline, top);
   } catch (const std::bad_alloc&) {
     outline.clear();
     if (sides) sides->clear();
@@ -182,7 +147,12 @@ int MeasureSection(std::vector<Point3>& starboard, std::vector<Point3>& port, Re
   const bool draw = sketch != nullptr && *sketch && records.option(OptionSlot::ReportMode) != 0 &&
                     records.option(OptionSlot::WaterlineSearch) == 0;
 
-  const double lowest = extents.lowest, minBL = extents.minBL, maxBL = extents.maxBL;
+  double lowest = outline[0].y, minBL = outline[0].x, maxBL = outline[0].x;
+  for (const Point2& p : outline) {
+    lowest = std::min(lowest, p.y);
+    minBL = std::min(minBL, p.x);
+    maxBL = std::max(maxBL, p.x);
+  }
   below.lowestWL = lowest;
   if (draw) (*sketch)(outline, 7);
   complete = OutlineProps(outline, sides);
