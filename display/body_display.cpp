@@ -143,8 +143,8 @@ int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<con
 
   // The closed outline: starboard in order, port back from its last but one
   // point, then the first point again. Each outline is built once, in plot
-  // units (a side turned by the view and projected in one pass), and drawn
-  // with one call.
+  // units (a side turned by the view and projected in one pass), and handed
+  // to the context with one call (the context leaves it empty).
   const Mat4& turn = View().viewMatrix;
   const Pen oldPen = dc.SelectPen(SolidPen(colour));
   std::vector<IPoint> outline;
@@ -159,22 +159,21 @@ int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<con
     WorldToPlot(starboard, turn, outline);
     addPortBack(nP >= 2 ? nP - 1 : 0);
     outline.push_back(outline.front());
-    dc.Polygon(outline);
+    dc.Polygon(std::move(outline));
   } else {
     if (nS > 1 && !opt(21)) {
       outline.reserve(nS);
       WorldToPlot(starboard, turn, outline);
-      dc.Polyline(outline);
+      dc.Polyline(std::move(outline));
     }
     if (nP > 1 && !opt(20) && (!opt(11) || opt(21))) {
       // From the last starboard point back along the port side to the first
       // starboard point: nP points of the closed outline.
-      outline.clear();
       outline.reserve(nP);
       WorldToPlot(starboard.last(1), turn, outline);
       addPortBack(nP - 1);
       if (outline.size() < nP) WorldToPlot(starboard.first(1), turn, outline);
-      dc.Polyline(outline);
+      dc.Polyline(std::move(outline));
     }
   }
   if (opt(OptionSlot::MarkPoints)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <experimental/simd>
 #include <memory>
 
 #include "display/draw.h"
@@ -202,15 +203,20 @@ inline bool TruncOfProduct(double q, int& out) {
 // A scale whose reciprocal is exact to a rounding: both normal numbers.
 bool ReciprocalHolds(double w) { return std::isnormal(w) && std::isnormal(1.0 / w); }
 
-// The points as `turn` gives them (x and y), to plot positions in `to`.
+// A point's x and y side by side, so that both are mapped in one go.
+using Pair = std::experimental::fixed_size_simd<double, 2>;
+using IntPair = std::experimental::fixed_size_simd<int, 2>;
+
+// The points as `turn` gives them (x and y as a Pair), to plot positions in
+// `to`.
 template <class Turn>
 void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   if (g_view.plotMode) {
     const double x0 = g_view.plotWindow[2], y0 = g_view.plotWindow[1];
     const double sx = g_view.plotScaleX, sy = g_view.plotScaleY;
     for (size_t i = 0; i < n; ++i) {
-      const Point2 p = turn(from[i]);
-      to[i] = {TruncToIntFlat((p.x - x0) * sx), TruncToIntFlat((p.y - y0) * sy)};
+      const Pair p = turn(from[i]);
+      to[i] = {TruncToIntFlat((p[0] - x0) * sx), TruncToIntFlat((p[1] - y0) * sy)};
     }
     return;
   }
@@ -219,20 +225,37 @@ void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   const int left = g_view.plotRect.left, bottom = g_view.plotRect.bottom;
   if (!ReciprocalHolds(wx) || !ReciprocalHolds(wy)) {
     for (size_t i = 0; i < n; ++i) {
-      const Point2 p = turn(from[i]);
-      to[i] = {TruncToIntFlat((p.x - x0) / wx) + left, TruncToIntFlat((p.y - y0) / wy) + bottom};
+      const Pair p = turn(from[i]);
+      to[i] = {TruncToIntFlat((p[0] - x0) / wx) + left, TruncToIntFlat((p[1] - y0) / wy) + bottom};
     }
     return;
   }
-  // Multiplied by the reciprocals; divided where that does not settle it.
-  const double rx = 1.0 / wx, ry = 1.0 / wy;
+  // Multiplied by the reciprocals, x and y together. A product q truncates
+  // as the quotient does when no whole number lies within |q| * kWiden of
+  // it: its distance from the nearest whole number (q rounded by adding and
+  // taking away kRound, exact below 2^51) is larger. A point where that
+  // does not settle it (near a whole plot unit, beyond kFastLimit, not a
+  // number) is mapped one value at a time, dividing where the product does
+  // not settle it.
+  namespace sx = std::experimental;
+  constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+  const Pair origin([&](auto k) { return k == 0 ? x0 : y0; });
+  const Pair reciprocal([&](auto k) { return k == 0 ? 1.0 / wx : 1.0 / wy; });
+  const IntPair offset([&](auto k) { return k == 0 ? left : bottom; });
   for (size_t i = 0; i < n; ++i) {
-    const Point2 p = turn(from[i]);
-    const double ax = p.x - x0, ay = p.y - y0;
-    int px, py;
-    if (!TruncOfProduct(ax * rx, px)) px = TruncToIntFlat(ax / wx);
-    if (!TruncOfProduct(ay * ry, py)) py = TruncToIntFlat(ay / wy);
-    to[i] = {px + left, py + bottom};
+    const Pair a = turn(from[i]) - origin;
+    const Pair q = a * reciprocal;
+    const Pair size = sx::abs(q);
+    const Pair nearest = (q + kRound) - kRound;
+    if (!sx::all_of((size < kFastLimit) && (sx::abs(q - nearest) > size * kWiden))) [[unlikely]] {
+      int px, py;
+      if (!TruncOfProduct(q[0], px)) px = TruncToIntFlat(a[0] / wx);
+      if (!TruncOfProduct(q[1], py)) py = TruncToIntFlat(a[1] / wy);
+      to[i] = {px + left, py + bottom};
+      continue;
+    }
+    const IntPair at = sx::static_simd_cast<IntPair>(q) + offset;
+    to[i] = {at[0], at[1]};
   }
 }
 
@@ -246,17 +269,17 @@ IPoint* Extend(std::vector<IPoint>& out, size_t count) {
 
 void WorldToPlot(std::span<const Point3> points, std::vector<IPoint>& out) {
   IPoint* to = Extend(out, points.size());
-  ProjectPoints(points.data(), points.size(), to, [](const Point3& p) { return Point2{p.x, p.y}; });
+  ProjectPoints(points.data(), points.size(), to,
+                [](const Point3& p) { return Pair([&](auto k) { return k == 0 ? p.x : p.y; }); });
 }
 
 void WorldToPlot(std::span<const Point3> points, const Mat4& turn, std::vector<IPoint>& out) {
   IPoint* to = Extend(out, points.size());
   // The sums of TransformPts, in its order: p' = (x, y, z, 0) M.
-  const double m00 = turn[0][0], m10 = turn[1][0], m20 = turn[2][0];
-  const double m01 = turn[0][1], m11 = turn[1][1], m21 = turn[2][1];
-  ProjectPoints(points.data(), points.size(), to, [=](const Point3& p) {
-    return Point2{p.x * m00 + p.y * m10 + p.z * m20, p.x * m01 + p.y * m11 + p.z * m21};
-  });
+  const Pair mx([&](auto k) { return turn[0][k]; });
+  const Pair my([&](auto k) { return turn[1][k]; });
+  const Pair mz([&](auto k) { return turn[2][k]; });
+  ProjectPoints(points.data(), points.size(), to, [=](const Point3& p) { return p.x * mx + p.y * my + p.z * mz; });
 }
 
 double PlotToWorldX(int px) {

@@ -131,6 +131,32 @@ void DeviceContext::Polygon(const std::vector<IPoint>& pts) {
   DrawPolygon(pts);
 }
 
+void DeviceContext::Polyline(std::vector<IPoint>&& pts) {
+  if (pts.size() >= 2) {
+    // The operation takes the state in force before the backend draws.
+    DrawOp op = record_ ? Op(DrawOp::Kind::Polyline) : DrawOp{};
+    DrawPolyline(pts);
+    if (record_) {
+      op.pts = std::move(pts);
+      Note(std::move(op));
+    }
+  }
+  pts.clear();
+}
+
+void DeviceContext::Polygon(std::vector<IPoint>&& pts) {
+  if (pts.size() >= 2) {
+    // The operation takes the state in force before the backend draws.
+    DrawOp op = record_ ? Op(DrawOp::Kind::Polygon) : DrawOp{};
+    DrawPolygon(pts);
+    if (record_) {
+      op.pts = std::move(pts);
+      Note(std::move(op));
+    }
+  }
+  pts.clear();
+}
+
 void DeviceContext::Rectangle(int l, int t, int r, int b) {
   if (record_) {
     DrawOp op = Op(DrawOp::Kind::Rectangle);

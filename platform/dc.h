@@ -146,6 +146,10 @@ class DeviceContext {
   void Polyline(const std::vector<IPoint>& pts);
   // Filled with the current brush (alternate fill), outlined with the pen.
   void Polygon(const std::vector<IPoint>& pts);
+  // The same, handing the points over to the record instead of copying
+  // them; `pts` is left empty.
+  void Polyline(std::vector<IPoint>&& pts);
+  void Polygon(std::vector<IPoint>&& pts);
   void Rectangle(int l, int t, int r, int b);
   void Ellipse(int l, int t, int r, int b);
   // Arc of the ellipse in the box, counter-clockwise from the ray to

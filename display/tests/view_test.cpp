@@ -172,6 +172,11 @@ TEST_F(ViewTest, ProjectingOnWholePlotUnitsMatchesProjectingEach) {
   }
   for (double far : {1e9, -1e9, 1e300, std::numeric_limits<double>::infinity(), std::nan("")})
     points.push_back({far, -far, 1});
+  // Around 2^26 plot units (where products stop being trusted) and the
+  // saturation at 2^27 - 1, either side of the area.
+  for (double k : {67108863.0, 67108864.0, 67108865.0, 134217727.0, 134217728.0})
+    for (double side : {-1.0, 1.0})
+      points.push_back({a.xMin + side * k * a.worldPerPlotX, a.yMin - side * k * a.worldPerPlotY, 2});
   for (int i = 0; i < 500; ++i) points.push_back({std::sin(i) * 9, std::cos(i * 0.7) * 8, i * 0.01});
 
   std::vector<IPoint> got;
