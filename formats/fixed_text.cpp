@@ -107,22 +107,9 @@ int DigitCount(uint64_t units) {
   return guess + (units >= kPowers[guess] ? 1 : 0);
 }
 
-// The eight digits of `n` (below 10^8, zero-padded) as the bytes of a
-// little-endian word, the first digit lowest: the two halves of four digits
-// are split into pairs and the pairs into digits side by side.
-uint64_t EightDigits(uint32_t n) {
-  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
-  const uint64_t hundreds = ((halves * 10486) >> 20) & ((0x7Full << 32) | 0x7Full);
-  const uint64_t pairs = ((halves - 100 * hundreds) << 16) + hundreds;
-  uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
-  tens += (pairs - 10 * tens) << 8;
-  return tens | 0x3030303030303030ull;
-}
-
-void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
-
 // The eight digits of `n` (below 10^8, zero-padded) as byte values 0 to 9,
-// the first digit lowest.
+// the first digit lowest: the two halves of four digits are split into
+// pairs and the pairs into digits side by side.
 uint64_t EightDigitValues(uint32_t n) {
   const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
   const uint64_t hundreds = ((halves * 10486) >> 20) & ((0x7Full << 32) | 0x7Full);
@@ -130,6 +117,11 @@ uint64_t EightDigitValues(uint32_t n) {
   const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
   return tens + ((pairs - 10 * tens) << 8);
 }
+
+// The same digits as the bytes of a little-endian word of text.
+uint64_t EightDigits(uint32_t n) { return EightDigitValues(n) | 0x3030303030303030ull; }
+
+void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
 
 // The common field: a number of at most eight digits in all (`units`, the
 // last `decimals` of them after the point) that is shorter than its field,
