@@ -131,24 +131,16 @@ void DeviceContext::Polygon(const std::vector<IPoint>& pts) {
   DrawPolygon(pts);
 }
 
-void DeviceContext::Polyline(std::vector<IPoint>&& pts) {
-  if (pts.size() >= 2) {
-    // The operation takes the state in force before the backend draws.
-    DrawOp op = record_ ? Op(DrawOp::Kind::Polyline) : DrawOp{};
-    DrawPolyline(pts);
-    if (record_) {
-      op.pts = std::move(pts);
-      Note(std::move(op));
-    }
-  }
-  pts.clear();
-}
+void DeviceContext::Polyline(std::vector<IPoint>&& pts) { HandOver(DrawOp::Kind::Polyline, std::move(pts)); }
 
-void DeviceContext::Polygon(std::vector<IPoint>&& pts) {
+void DeviceContext::Polygon(std::vector<IPoint>&& pts) { HandOver(DrawOp::Kind::Polygon, std::move(pts)); }
+
+void DeviceContext::HandOver(DrawOp::Kind kind, std::vector<IPoint>&& pts) {
   if (pts.size() >= 2) {
     // The operation takes the state in force before the backend draws.
-    DrawOp op = record_ ? Op(DrawOp::Kind::Polygon) : DrawOp{};
-    DrawPolygon(pts);
+    DrawOp op = record_ ? Op(kind) : DrawOp{};
+    if (kind == DrawOp::Kind::Polyline) DrawPolyline(pts);
+    else DrawPolygon(pts);
     if (record_) {
       op.pts = std::move(pts);
       Note(std::move(op));

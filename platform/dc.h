@@ -184,6 +184,8 @@ class DeviceContext {
  private:
   void AdjustIsotropic();
   DrawOp Op(DrawOp::Kind kind) const;
+  // A polyline or polygon drawn, its points moved into the record.
+  void HandOver(DrawOp::Kind kind, std::vector<IPoint>&& pts);
   void Note(DrawOp op) {
     if (record_) record_->push_back(std::move(op));
   }
