@@ -378,6 +378,21 @@ SectionParts LoadedParts(CommandContext& c) {
   return parts;
 }
 
+// A body command whose dialog, once accepted, derives the records' request
+// from the choices (`derive`; a replay derives it again before each output).
+ObjectCommand DerivingCommand(int id, std::function<bool()> dialog, std::function<void()> derive) {
+  ObjectCommand cmd;
+  cmd.commandId = id;
+  cmd.family = FamilyBody;
+  if (dialog)
+    cmd.dialog = [dialog = std::move(dialog), derive = std::move(derive)] {
+      if (!dialog()) return false;
+      derive();
+      return true;
+    };
+  return cmd;
+}
+
 ObjectOutcome RunOblique(CommandContext& c, int id, const ObliqueChoices& choices, std::function<bool()> dialog,
                          bool panelled) {
   // The plane and the settings follow from the remembered choices after
@@ -393,15 +408,7 @@ ObjectOutcome RunOblique(CommandContext& c, int id, const ObliqueChoices& choice
   const auto replayDerive = [&c, derive] {
     if (c.list.replaying) derive();
   };
-  ObjectCommand cmd;
-  cmd.commandId = id;
-  cmd.family = FamilyBody;
-  if (dialog)
-    cmd.dialog = [dialog = std::move(dialog), derive] {
-      if (!dialog()) return false;
-      derive();
-      return true;
-    };
+  ObjectCommand cmd = DerivingCommand(id, std::move(dialog), derive);
   cmd.draw = [&c, replayDerive] {
     replayDerive();
     DrawOblique(c);
@@ -447,15 +454,7 @@ ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, 
   const auto replayDerive = [&c, derive] {
     if (c.list.replaying) derive();
   };
-  ObjectCommand cmd;
-  cmd.commandId = PanelledNormalId;
-  cmd.family = FamilyBody;
-  if (dialog)
-    cmd.dialog = [dialog = std::move(dialog), derive] {
-      if (!dialog()) return false;
-      derive();
-      return true;
-    };
+  ObjectCommand cmd = DerivingCommand(PanelledNormalId, std::move(dialog), derive);
   // Only the drawing asks for forced nodes; a replay of it, and the other
   // outputs, take the rows kept from the last run.
   cmd.draw = [&c, &choices, &askForcedNodes, replayDerive] {

@@ -34,6 +34,17 @@ struct Prepared {
   }
 };
 
+// The parts as a section traced in turned axes sees them: each part's ring
+// in its own frame, turned.
+void TraceViaTurnedFrames(SectionParts& parts) {
+  for (int i = 0; i < parts.count(); ++i) {
+    BottomFrameRing(parts.values[static_cast<size_t>(i)], parts.frames[static_cast<size_t>(i)]);
+    TurnFrame(parts.frames[static_cast<size_t>(i)], 0.3);
+  }
+  parts.viaFrames = true;
+  parts.ignoreSymmetry = true;
+}
+
 TEST(SectionCrossing, BottomPartModes) {
   Prepared p({BottomBody(-10, 0, 10, 10, CircleK, CircleK, 3)}, 50);
   struct {
@@ -129,15 +140,7 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Prepared p(c.bodies, 50, c.symmetricSet);
-    if (c.viaFrames) {
-      // As a section is traced in turned axes.
-      for (int i = 0; i < p.parts.count(); ++i) {
-        BottomFrameRing(p.parts.values[static_cast<size_t>(i)], p.parts.frames[static_cast<size_t>(i)]);
-        TurnFrame(p.parts.frames[static_cast<size_t>(i)], 0.3);
-      }
-      p.parts.viaFrames = true;
-      p.parts.ignoreSymmetry = true;
-    }
+    if (c.viaFrames) TraceViaTurnedFrames(p.parts);
     SectionProbe probe(p.parts);
     reused.Load(p.parts);
     std::vector<double> plain, prepared, again;
@@ -236,14 +239,7 @@ TEST(SectionProbe, MarchAndFillInFindWhatEachProbeFinds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Prepared p(c.bodies, 50, c.symmetricSet);
-    if (c.viaFrames) {
-      for (int i = 0; i < p.parts.count(); ++i) {
-        BottomFrameRing(p.parts.values[static_cast<size_t>(i)], p.parts.frames[static_cast<size_t>(i)]);
-        TurnFrame(p.parts.frames[static_cast<size_t>(i)], 0.3);
-      }
-      p.parts.viaFrames = true;
-      p.parts.ignoreSymmetry = true;
-    }
+    if (c.viaFrames) TraceViaTurnedFrames(p.parts);
     probe.Load(p.parts);
     march.Load(p.parts);
     // Twice from the bottom up, at steps that repeat a waterline and pass
