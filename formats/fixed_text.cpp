@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vx {
 
 namespace {
@@ -184,7 +188,182 @@ char* ShortFieldAt(char* out, uint32_t units, bool negative, int width, int deci
   return out + field;
 }
 
+#if defined(__SSE2__)
+
+// Four numbers at a time, two to a register of two 64-bit lanes. In each
+// lane: |value| * 10^D truncated, and whether it rounds up; false for a
+// lane whose number is not below 10^8 - 1 scaled (NaN too) or lies near a
+// rounding tie. Below 2^27 the product lies within 2^-27 of the exact one
+// (half its unit in the last place), so a fraction farther than 2^-25 from
+// one half rounds as the exact value does (RoundedUnits' test, with its
+// margin at its largest).
+template <int D>
+bool RoundedLanes(__m128d values, __m128i& truncated, __m128i& up) {
+  const __m128d scaled = _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), values), _mm_set1_pd(kPow10[D]));
+  const __m128d small = _mm_cmplt_pd(scaled, _mm_set1_pd(99999999.0));
+  // Out of range (or NaN), the conversion gives a value of no use but
+  // defined; the lane is refused.
+  truncated = _mm_cvttpd_epi32(scaled);
+  const __m128d fraction = _mm_sub_pd(scaled, _mm_cvtepi32_pd(truncated));
+  const __m128d above = _mm_cmpgt_pd(fraction, _mm_set1_pd(0.5 + 0x1p-25));
+  const __m128d below = _mm_cmplt_pd(fraction, _mm_set1_pd(0.5 - 0x1p-25));
+  up = _mm_castpd_si128(above);
+  return _mm_movemask_pd(_mm_and_pd(small, _mm_or_pd(above, below))) == 3;
+}
+
+// All ones in the lanes of the negative values (-0 too).
+__m128i NegativeLanes(__m128d values) {
+  return _mm_srai_epi32(_mm_shuffle_epi32(_mm_castpd_si128(values), _MM_SHUFFLE(3, 3, 1, 1)), 31);
+}
+
+// The eight digits of four numbers below 10^8 (32-bit lanes) as byte values,
+// the first digit lowest in each 64-bit lane: the first two numbers in
+// `low`, the last two in `high`. Each number splits into two groups of four
+// digits, the groups into pairs, the pairs into digits.
+void EightDigitLanes(__m128i units, __m128i& low, __m128i& high) {
+  const __m128i by10000 = _mm_set1_epi32(static_cast<int>(0xd1b71759u));
+  const __m128i q02 = _mm_srli_epi64(_mm_mul_epu32(units, by10000), 45);
+  const __m128i q13 = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(units, 32), by10000), 45);
+  const __m128i firstFour = _mm_or_si128(q02, _mm_slli_epi64(q13, 32));
+  const __m128i lastFour = _mm_sub_epi32(units, _mm_madd_epi16(firstFour, _mm_set1_epi32(10000)));
+  // 16-bit lanes: the first four digits, then the last four, of each number.
+  const __m128i groups = _mm_or_si128(firstFour, _mm_slli_epi32(lastFour, 16));
+  const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(groups, _mm_set1_epi16(5243)), 3);
+  const __m128i rest = _mm_sub_epi16(groups, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
+  // Each pair as its two digits in the two bytes of a 16-bit lane.
+  const auto digitPair = [](__m128i pair) {
+    const __m128i tens = _mm_mulhi_epu16(pair, _mm_set1_epi16(6554));
+    return _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(pair, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+  };
+  const __m128i first = digitPair(hundreds), second = digitPair(rest);
+  low = _mm_unpacklo_epi16(first, second);
+  high = _mm_unpackhi_epi16(first, second);
+}
+
+// The text of two numbers' digits (see EightDigitLanes) at D decimals, in
+// each lane a word of text ending just before the point: the integer
+// digits, their leading zeros but the last made blanks, and the sign on the
+// blank before the first digit shown; and a word of the point and the
+// decimals. The integer words are shifted down by `cut` bytes (the blanks
+// left out of a field narrower than the word).
+template <int D>
+void TextLanes(__m128i digits, __m128i negative, __m128i cut, __m128i& whole, __m128i& point) {
+  constexpr int kBefore = 8 - D;
+  // The integer digits at the word's top, zero bytes below them.
+  const __m128i top = _mm_slli_epi64(digits, 8 * (8 - kBefore));
+  // The zero bytes before the first nonzero one, but never the last digit:
+  // adding one to the zero bytes' mask clears the run of them at its bottom.
+  const __m128i zero = _mm_cmpeq_epi8(top, _mm_setzero_si128());
+  const __m128i lead = _mm_and_si128(_mm_andnot_si128(_mm_add_epi64(zero, _mm_set1_epi64x(1)), zero),
+                                     _mm_set1_epi64x(0x00FFFFFFFFFFFFFF));
+  // The last of those blanks, where a minus goes.
+  const __m128i sign = _mm_andnot_si128(_mm_srli_epi64(lead, 8), lead);
+  __m128i text = _mm_or_si128(top, _mm_set1_epi8(0x30));
+  text = _mm_xor_si128(text, _mm_and_si128(lead, _mm_set1_epi8('0' ^ ' ')));
+  text = _mm_xor_si128(text, _mm_and_si128(_mm_and_si128(sign, negative), _mm_set1_epi8(' ' ^ '-')));
+  whole = _mm_srl_epi64(text, cut);
+  point = _mm_or_si128(_mm_slli_epi64(_mm_srli_epi64(digits, 8 * kBefore), 8),
+                       _mm_set1_epi64x(0x303030303030302E));
+}
+
+uint64_t LowWord(__m128i lanes) { return static_cast<uint64_t>(_mm_cvtsi128_si64(lanes)); }
+uint64_t HighWord(__m128i lanes) { return LowWord(_mm_unpackhi_epi64(lanes, lanes)); }
+
+// Rows of N (2 or 3) fields of `width` at D decimals (1 to 7), each ended
+// by a line feed, while every number has at most eight digits in all and is
+// shorter than its field. The fields are made four at a time, across the
+// rows' ends. Each field is blanks, the word of its integer digits ending
+// at the point and the word of its point and decimals; a word's bytes past
+// the field are overwritten by what follows, or lie past the rows. Returns
+// the count of rows written, `out` moved past them; when four fields do not
+// all fit, the row of the first of them is not counted.
+template <int N, int D>
+int FittingRowsAt(char*& out, const double* values, int rows, int width) {
+  constexpr int kAfter = D + 1;  // the point and the decimals
+  // Where the integer word starts in the field; in a field narrower than
+  // the word, the word starts at the field and leaves out its first bytes,
+  // which must be blanks, the first of them too (a blank before the text).
+  const int start = width - kAfter - 8;
+  const __m128i cut = _mm_cvtsi32_si128(start < 0 ? -8 * start : 0);
+  const int wholeAt = start < 0 ? 0 : start;
+  const int rowLength = N * width + 1;
+  const int fields = N * rows;
+  int f = 0;
+  for (; f < fields; f += 4) {
+    __m128d first, second;
+    if (f + 4 <= fields) {
+      first = _mm_loadu_pd(values + f);
+      second = _mm_loadu_pd(values + f + 2);
+    } else {
+      double last[4] = {0.0, 0.0, 0.0, 0.0};
+      std::copy(values + f, values + fields, last);
+      first = _mm_loadu_pd(last);
+      second = _mm_loadu_pd(last + 2);
+    }
+    __m128i truncated01, up01, truncated23, up23;
+    const bool clear01 = RoundedLanes<D>(first, truncated01, up01);
+    const bool clear23 = RoundedLanes<D>(second, truncated23, up23);
+    if (!(clear01 && clear23)) break;
+    const __m128i truncated = _mm_unpacklo_epi64(truncated01, truncated23);
+    const __m128i up = _mm_unpacklo_epi64(_mm_shuffle_epi32(up01, _MM_SHUFFLE(2, 0, 2, 0)),
+                                          _mm_shuffle_epi32(up23, _MM_SHUFFLE(2, 0, 2, 0)));
+    __m128i digits01, digits23;
+    EightDigitLanes(_mm_sub_epi32(truncated, up), digits01, digits23);
+    __m128i whole01, point01, whole23, point23;
+    TextLanes<D>(digits01, NegativeLanes(first), cut, whole01, point01);
+    TextLanes<D>(digits23, NegativeLanes(second), cut, whole23, point23);
+    if (start <= 0) {
+      // The byte at each field's start must be a blank.
+      const __m128i blanks = _mm_set1_epi8(' ');
+      const int blank = _mm_movemask_epi8(_mm_cmpeq_epi8(whole01, blanks)) |
+                        _mm_movemask_epi8(_mm_cmpeq_epi8(whole23, blanks)) << 16;
+      if ((blank & 0x01010101) != 0x01010101) break;
+    }
+    const uint64_t wholes[4] = {LowWord(whole01), HighWord(whole01), LowWord(whole23), HighWord(whole23)};
+    const uint64_t points[4] = {LowWord(point01), HighWord(point01), LowWord(point23), HighWord(point23)};
+    for (int k = 0; k < 4 && f + k < fields; ++k) {
+      const int row = (f + k) / N, column = (f + k) % N;
+      char* const at = out + row * rowLength + column * width;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set1_epi8(' '));
+      Store(at + wholeAt, wholes[k]);
+      Store(at + width - kAfter, points[k]);
+      if (column == N - 1) at[width] = '\n';
+    }
+  }
+  const int done = std::min(f, fields) / N;
+  out += done * rowLength;
+  return done;
+}
+
+template <int N>
+int FittingRowsAt(char*& out, const double* values, int rows, int width, int decimals) {
+  switch (decimals) {
+    case 1: return FittingRowsAt<N, 1>(out, values, rows, width);
+    case 2: return FittingRowsAt<N, 2>(out, values, rows, width);
+    case 3: return FittingRowsAt<N, 3>(out, values, rows, width);
+    case 4: return FittingRowsAt<N, 4>(out, values, rows, width);
+    case 5: return FittingRowsAt<N, 5>(out, values, rows, width);
+    case 6: return FittingRowsAt<N, 6>(out, values, rows, width);
+    case 7: return FittingRowsAt<N, 7>(out, values, rows, width);
+    default: return 0;
+  }
+}
+
+#endif
+
 }  // namespace
+
+int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals) {
+#if defined(__SSE2__)
+  // The point and decimals, the last integer digit and a blank fit.
+  if (width > 16 || width < decimals + 3) return 0;
+  if (count == 3) return FittingRowsAt<3>(out, values, rows, width, decimals);
+  if (count == 2) return FittingRowsAt<2>(out, values, rows, width, decimals);
+#else
+  (void)out, (void)values, (void)rows, (void)count, (void)width, (void)decimals;
+#endif
+  return 0;
+}
 
 char* FixedCharsBefore(char* end, double value, int decimals) {
   uint64_t units;

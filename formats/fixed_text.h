@@ -31,4 +31,16 @@ inline constexpr int kFieldRoom = kMostFieldWidth + kFixedRoom + 1;
 // route, and for a width over kMostFieldWidth.
 char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate);
 
+// The room FixedRowsAt may write into for each row.
+inline constexpr int kFixedRowRoom = 3 * 16 + 8;
+
+// Writes rows of `count` values each from `values` as FixedFieldAt writes
+// them side by side (every field but the first separated), each followed
+// by a line feed, from `out` (with `rows` * kFixedRowRoom characters there)
+// while they are common rows: two or three numbers that each fit a field 16
+// wide at most, at 1 to 7 decimals, with at most eight digits in all.
+// Returns the count of rows written, `out` moved past them; the room after
+// them may hold part of the next row.
+int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals);
+
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "formats/point_rows.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -185,9 +186,10 @@ class RowBlock {
  public:
   explicit RowBlock(std::FILE* f) : f_(f) {}
 
-  // Where the next row is formatted in place: room for kRowRoom characters.
-  char* Room() {
-    if (used_ > sizeof text_ - kRowRoom) Flush();
+  // Where the next rows are formatted in place: room for `need` characters
+  // (at most a quarter of the block), kRowRoom at least.
+  char* Room(size_t need = kRowRoom) {
+    if (used_ > sizeof text_ - std::max(need, kRowRoom)) Flush();
     return text_ + used_;
   }
   void Took(const char* end) { used_ = static_cast<size_t>(end - text_); }
@@ -244,6 +246,28 @@ std::string RowText(const double* v, int n, const PointRowForm& form) {
   return text;
 }
 
+// Rows of `n` numbers each, the common ones formatted in runs at once, the
+// others field by field.
+void WriteRows(RowBlock& block, const double* values, int rows, int n, const PointRowForm& form) {
+  while (rows > 0) {
+    char* out = block.Room(static_cast<size_t>(rows) * kFixedRowRoom);
+    const int done = form.script ? 0 : FixedRowsAt(out, values, rows, n, form.width, form.decimals);
+    if (done > 0) {
+      block.Took(out);
+    } else if (char* end = FormatRow(out, values, n, form)) {
+      *end++ = '\n';
+      block.Took(end);
+    } else {
+      block.Append(RowText(values, n, form) + '\n');
+    }
+    values += n * std::max(done, 1);
+    rows -= std::max(done, 1);
+  }
+}
+
+// Rows are held this many at a time before they are formatted.
+constexpr int kHeldRows = 64;
+
 }  // namespace
 
 int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
@@ -259,9 +283,11 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
   }
   int row = firstRow;
   RowBlock block(f);
+  const int n = form.dims == 3 ? 3 : 2;
+  double held[kHeldRows * 3];
+  int heldRows = 0;
   for (int i = first;; i += step) {
-    double v[3];
-    int n = form.dims == 3 ? 3 : 2;
+    double* const v = held + n * heldRows;
     if (pts3) {
       const Point3& p = pts3[i];
       if (n == 3) {
@@ -291,18 +317,14 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
         if (rowTable->size() <= static_cast<size_t>(row)) rowTable->resize(static_cast<size_t>(row) + 1);
         (*rowTable)[static_cast<size_t>(row)] = RowText(v, n, form);
       }
-    } else {
-      char* const start = block.Room();
-      if (char* end = FormatRow(start, v, n, form)) {
-        *end++ = '\n';
-        block.Took(end);
-      } else {
-        block.Append(RowText(v, n, form) + '\n');
-      }
+    } else if (++heldRows == kHeldRows) {
+      WriteRows(block, held, heldRows, n, form);
+      heldRows = 0;
     }
     ++row;
     if (i == last) break;
   }
+  WriteRows(block, held, heldRows, n, form);
   block.Flush();
   return row;
 }

@@ -183,6 +183,54 @@ TEST(FixedText, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
       }
     }
   }
+  // The same numbers in rows of two and three, written at once while the
+  // rows allow: each row is its fields side by side and a line feed, and
+  // nothing is written outside the room. A row left to the field route is
+  // passed over here.
+  int rowsAtOnce = 0;
+  for (int d = 0; d <= 8 && failures < 10; ++d) {
+    for (const int count : {2, 3}) {
+      std::vector<double> flat;
+      std::vector<std::string> rows;
+      for (size_t i = 0; i < values.size(); ++i) {
+        const double row[3] = {values[i] / std::pow(10.0, d), values[(i + 7) % values.size()] / std::pow(10.0, d),
+                               values[(i + 30) % values.size()] / std::pow(10.0, d)};
+        flat.insert(flat.end(), row, row + count);
+      }
+      for (int width = 0; width <= 18; ++width) {
+        std::vector<std::string> expected;
+        for (size_t r = 0; r < values.size(); ++r) {
+          std::string text;
+          for (int k = 0; k < count; ++k) AppendField(text, flat[r * count + k], width, d);
+          expected.push_back(text + "\n");
+        }
+        std::vector<char> room(values.size() * kFixedRowRoom + 16, '#');
+        char* out = room.data() + 8;
+        std::string got, want;
+        for (size_t r = 0; r < values.size(); ++r) {
+          const char* const from = out;
+          const int done = FixedRowsAt(out, flat.data() + r * count, static_cast<int>(values.size() - r), count,
+                                       width, d);
+          got.append(from, static_cast<size_t>(out - from));
+          for (int k = 0; k < done; ++k) want += expected[r + k];
+          rowsAtOnce += done;
+          r += static_cast<size_t>(done);
+        }
+        const bool outside = room[7] != '#' || room[room.size() - 8] != '#';
+        if ((got != want || outside) && ++failures <= 10)
+          ADD_FAILURE() << "rows of " << count << ", width " << width << ", decimals " << d << ":\n"
+                        << got << "expected\n" << want << (outside ? "written outside the room" : "");
+      }
+    }
+  }
+  EXPECT_GT(rowsAtOnce, 1000);
+  // The common rows of point files are written at once.
+  const double common[6] = {123.45678, -0.5, 1999.99996, -0.0, 0.00004, -234.5};
+  char room[2 * kFixedRowRoom];
+  char* out = room;
+  ASSERT_EQ(FixedRowsAt(out, common, 2, 3, 10, 4), 2);
+  EXPECT_EQ(std::string(static_cast<const char*>(room), static_cast<const char*>(out)),
+            "  123.4568   -0.5000 2000.0000\n   -0.0000    0.0000 -234.5000\n");
 }
 
 }  // namespace
