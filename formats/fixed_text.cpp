@@ -230,10 +230,11 @@ void EightDigitLanes(__m128i units, __m128i& low, __m128i& high) {
   const __m128i groups = _mm_or_si128(firstFour, _mm_slli_epi32(lastFour, 16));
   const __m128i hundreds = _mm_srli_epi16(_mm_mulhi_epu16(groups, _mm_set1_epi16(5243)), 3);
   const __m128i rest = _mm_sub_epi16(groups, _mm_mullo_epi16(hundreds, _mm_set1_epi16(100)));
-  // Each pair as its two digits in the two bytes of a 16-bit lane.
+  // Each pair as its two digits in the two bytes of a 16-bit lane: tens +
+  // 256 * (pair - 10 * tens) is 256 * pair - 2559 * tens.
   const auto digitPair = [](__m128i pair) {
     const __m128i tens = _mm_mulhi_epu16(pair, _mm_set1_epi16(6554));
-    return _mm_or_si128(tens, _mm_slli_epi16(_mm_sub_epi16(pair, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+    return _mm_sub_epi16(_mm_slli_epi16(pair, 8), _mm_mullo_epi16(tens, _mm_set1_epi16(2559)));
   };
   const __m128i first = digitPair(hundreds), second = digitPair(rest);
   low = _mm_unpacklo_epi16(first, second);
@@ -288,6 +289,8 @@ int FittingRowsAt(char*& out, const double* values, int rows, int width) {
   const int wholeAt = start < 0 ? 0 : start;
   const int rowLength = N * width + 1;
   const int fields = N * rows;
+  char* at = out;  // the next field
+  int column = 0;  // its column
   int f = 0;
   for (; f < fields; f += 4) {
     __m128d first, second;
@@ -322,12 +325,14 @@ int FittingRowsAt(char*& out, const double* values, int rows, int width) {
     const uint64_t wholes[4] = {LowWord(whole01), HighWord(whole01), LowWord(whole23), HighWord(whole23)};
     const uint64_t points[4] = {LowWord(point01), HighWord(point01), LowWord(point23), HighWord(point23)};
     for (int k = 0; k < 4 && f + k < fields; ++k) {
-      const int row = (f + k) / N, column = (f + k) % N;
-      char* const at = out + row * rowLength + column * width;
       _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_set1_epi8(' '));
       Store(at + wholeAt, wholes[k]);
       Store(at + width - kAfter, points[k]);
-      if (column == N - 1) at[width] = '\n';
+      at += width;
+      if (++column == N) {
+        *at++ = '\n';
+        column = 0;
+      }
     }
   }
   const int done = std::min(f, fields) / N;
