@@ -607,7 +607,7 @@ void SectionProbe::BeginMarch() {
   marchTo_ = HUGE_VAL;
 }
 
-[[gnu::noinline]] void SectionProbe::FillMarch(double wl) {
+void SectionProbe::FillMarch(double wl) {
   march_.clear();
   marchStrips_.clear();
   marchFrom_ = HUGE_VAL;
@@ -656,7 +656,7 @@ void SectionProbe::BeginMarch() {
   }
 }
 
-[[gnu::flatten]] bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& smallest) {
+bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& smallest) {
   if (!(wl < marchFrom_) || wl > marchTo_) FillMarch(wl);
   bool any = false;
   double most = 0, least = 0;
@@ -697,7 +697,7 @@ void SectionProbe::BeginMarch() {
   return any;
 }
 
-[[gnu::noinline]] void SectionProbe::PrepareBand(double lo, double hi) {
+void SectionProbe::PrepareBand(double lo, double hi) {
   // A band that holds the same parts, halves and strips as the current one
   // (the common case: the band of the next pair of waterlines) has the same
   // loose reach.
@@ -773,7 +773,7 @@ void SectionProbe::BeginMarch() {
   }
 }
 
-[[gnu::noinline]] void SectionProbe::FillTightReach(double lo, double hi) {
+void SectionProbe::FillTightReach(double lo, double hi) {
   bandReach_.clear();
   reachTight_ = true;
   for (const Part& part : list_) {
@@ -867,7 +867,7 @@ namespace {
 // A step k' >= k up to which the buttlines from + k dir .. from + k' dir
 // (at step k the buttline bl, in no reach) all fall short of every reach
 // ahead of bl and so lie in no reach; -1 when no reach lies ahead.
-[[gnu::noinline]] int StepsBeforeReach(double from, double dir, int k, double bl,
+int StepsBeforeReach(double from, double dir, int k, double bl,
                      const std::vector<std::pair<double, double>>& reach) {
   bool any = false;
   double next = 0;
@@ -942,7 +942,7 @@ void SectionProbe::FillInTo(double from, double dir, double span, double lo, dou
   }
 }
 
-[[gnu::flatten]] std::span<const Point2> SectionProbe::FillIn(double from, double dir, double span, double lo, double hi,
+std::span<const Point2> SectionProbe::FillIn(double from, double dir, double span, double lo, double hi,
                                                               bool lowest) {
   filled_.clear();
   FillInTo(from, dir, span, lo, hi, lowest, [this](double bl, double w) {
@@ -952,7 +952,7 @@ void SectionProbe::FillInTo(double from, double dir, double span, double lo, dou
   return filled_;
 }
 
-[[gnu::flatten]] int SectionProbe::FillIn(double from, double dir, double span, double lo, double hi, bool lowest,
+int SectionProbe::FillIn(double from, double dir, double span, double lo, double hi, bool lowest,
                                           double fs, std::vector<Point3>& out, int room) {
   if (room <= 0) return 0;
   int n = 0;
