@@ -218,6 +218,46 @@ Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
 
 }  // namespace
 
+void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
+  cc = ConicCoeffs{};
+  if (!ConicSetup(seg, cc, turned)) {
+    form = kNone;
+    return;
+  }
+  form = cc.kind == kConicRoot ? kRoot : cc.kind == kConicQuotient ? kQuotient : kOther;
+  from = std::min(0.0, cc.chord.x);
+  to = std::max(0.0, cc.chord.x);
+}
+
+// As ConicY, read by the form settled in Prepare.
+[[gnu::always_inline]] inline double SectionProbe::HalfReader::At(double X) const {
+  if (form == kNone) return NoHit;
+  if (form == kOther) return ConicY(cc, X);
+  const double ou = cc.origin.x, ov = cc.origin.y;
+  const double u = X - ou;
+  const Point2& C = cc.chord;
+  if (u == 0) return ov;
+  if (u == C.x) return cc.turned ? ov - C.y : ov + C.y;
+  if (!(u >= from && u <= to)) return NoHit;
+  const double q = cc.d * u + cc.c * u * u;
+  double root;
+  if (std::fabs(q + cc.e) < 1e-12)
+    root = 0;
+  else if (q + cc.e < 0)
+    return ov;
+  else
+    root = std::sqrt(q + cc.e);
+  const double centre = cc.b + cc.a * u;
+  double v;
+  if (form == kRoot) {
+    v = cc.branch == 0 ? centre + root : centre - root;
+  } else {
+    if (centre == 0) return ov;
+    v = q / centre;
+  }
+  return cc.turned ? ov - v : ov + v;
+}
+
 void SectionProbe::Load(const SectionParts& parts) {
   march_.clear();
   marchStrips_.clear();
@@ -228,6 +268,8 @@ void SectionProbe::Load(const SectionParts& parts) {
   all_.clear();
   allStrips_.clear();
   bandReady_ = false;
+  bandOps_.clear();
+  bandFlat_ = false;
   band_.clear();
   bandStrips_.clear();
   bandReach_.clear();
@@ -254,7 +296,7 @@ void SectionProbe::Load(const SectionParts& parts) {
       for (int h = 0; h < 2; ++h) {
         Segment s;
         LoadSegFrame(v, 0, h, s);
-        for (int w = 0; w < 2; ++w) part.halfReady[w][h] = ConicSetup(s, part.half[w][h], w) != nullptr;
+        for (int w = 0; w < 2; ++w) part.half[w][h].Prepare(s, w);
         part.halfByWL[h] = ConicGraphOf(s, 1);
       }
       part.valued = true;
@@ -337,30 +379,73 @@ void SectionProbe::Load(const SectionParts& parts) {
   }
 }
 
+template <int A, class Keep>
+[[gnu::always_inline]] inline bool SectionProbe::ReadOff(const Strip& st, double value, Keep&& keep) {
+  // The coordinate a probe line across axis A fixes, and the one it gives.
+  auto at = [](const Point2& p) { return A == 0 ? p.x : p.y; };
+  auto off = [](const Point2& p) { return A == 0 ? p.y : p.x; };
+  if (value < (A == 0 ? st.minBL : st.minWL) || value > (A == 0 ? st.maxBL : st.maxWL)) return true;
+  if (st.chord) {
+    const Point2& f = st.seg.foreEnd;
+    const Point2& e = st.seg.aftEnd;
+    if (at(f) == at(e)) {
+      if (value == at(f)) {
+        keep(off(f));
+        keep(off(e));
+      }
+    } else if (Between(value, at(f), at(e))) {
+      keep(Interp(at(f), off(f), at(e), off(e), value));
+    }
+    return true;
+  }
+  double v;
+  if (ConicGraphAt(st.graph[A], value, v)) {
+    keep(v);
+    return true;
+  }
+  return false;
+}
+
+[[gnu::always_inline]] inline double SectionProbe::HalfAtBL(const Part& part, int h, double d) {
+  const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB;
+  if (d == MB || (h == 1 && TW == WW) || (h == 0 && BW == WW)) return WW;
+  if (d == 0) return h == 0 ? BW : TW;
+  return part.half[0][h].At(d);
+}
+
+template <class Keep>
+[[gnu::always_inline]] inline void SectionProbe::StripAtBL(const Strip& st, const SectionBox& box, double v, Keep&& keep) {
+  if (ReadOff<0>(st, v, keep)) return;
+  if (!st.ready[1]) return;
+  // The part's probe line, turned a quarter about the strip's fore end.
+  const double qc = std::cos(kQuarterTurn), qs = std::sin(kQuarterTurn);
+  const double bc = std::cos(-kQuarterTurn), bs = std::sin(-kQuarterTurn);
+  const Point2 p1{v, box[BoxBottomWL]}, p2{v, box[BoxTopWL]};
+  const Point2& pivot = st.seg.foreEnd;
+  Point2 hits[2];
+  const int n = ConicLineCross(st.cc[1], st.edges[1], Turned(p1, pivot, qc, qs), Turned(p2, pivot, qc, qs), hits);
+  for (int i = 0; i < n; ++i) {
+    const Point2 hit = Turned(hits[i], pivot, bc, bs);
+    if (hit.x == NoHit || hit.y == NoHit) continue;
+    keep(hit.y);
+  }
+}
+
 template <class Keep>
 void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<const Strip*>& strips,
                         double value, Keep&& keep) const {
   // Part by part, as BottomPartCrossings (with the halves' conics prepared)
   // and StripsPartCrossings (with the strips' turned conics prepared) give
   // them.
-  const double qc = std::cos(kQuarterTurn), qs = std::sin(kQuarterTurn);
-  const double bc = std::cos(-kQuarterTurn), bs = std::sin(-kQuarterTurn);
   for (const BandPart& bp : parts) {
     const Part& part = *bp.part;
     if (!part.frame) {
-      const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
-      if (!((value <= POS && part.port) || (value >= POS && part.starboard))) continue;
-      const double d = std::fabs(value - POS);
-      if (d > MB) continue;
+      if (!((value <= part.POS && part.port) || (value >= part.POS && part.starboard))) continue;
+      const double d = std::fabs(value - part.POS);
+      if (d > part.MB) continue;
       for (int h = 0; h < 2; ++h) {
         if (!bp.half[h]) continue;
-        double wl;
-        if (d == MB || (h == 1 && TW == WW) || (h == 0 && BW == WW))
-          wl = WW;
-        else if (d == 0)
-          wl = h == 0 ? BW : TW;
-        else
-          wl = part.halfReady[0][h] ? ConicY(part.half[0][h], d) : NoHit;
+        const double wl = HalfAtBL(part, h, d);
         if (wl != NoHit) keep(wl);
       }
       continue;
@@ -376,38 +461,28 @@ void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<co
     const SectionBox& box = part.box;
     if (value < box[BoxMinBL] || value > box[BoxMaxBL]) continue;
     const double v = part.symmetric && value < c ? 2 * c - value : value;
-    const Point2 p1{v, box[BoxBottomWL]}, p2{v, box[BoxTopWL]};
-    for (size_t k = 0; k < bp.count; ++k) {
-      const Strip& st = *strips[bp.first + k];
-      if (v < st.minBL || v > st.maxBL) continue;
-      if (st.chord) {
-        const Point2& f = st.seg.foreEnd;
-        const Point2& e = st.seg.aftEnd;
-        if (f.x == e.x) {
-          if (v == f.x) {
-            keep(f.y);
-            keep(e.y);
-          }
-        } else if (Between(v, f.x, e.x)) {
-          keep(Interp(f.x, f.y, e.x, e.y, v));
-        }
-        continue;
-      }
-      double at;
-      if (ConicGraphAt(st.graph[0], v, at)) {
-        keep(at);
-        continue;
-      }
-      if (!st.ready[1]) continue;
-      const Point2& pivot = st.seg.foreEnd;
-      Point2 hits[2];
-      const int n =
-          ConicLineCross(st.cc[1], st.edges[1], Turned(p1, pivot, qc, qs), Turned(p2, pivot, qc, qs), hits);
-      for (int i = 0; i < n; ++i) {
-        const Point2 hit = Turned(hits[i], pivot, bc, bs);
-        if (hit.x == NoHit || hit.y == NoHit) continue;
-        keep(hit.y);
-      }
+    for (size_t k = 0; k < bp.count; ++k) StripAtBL(*strips[bp.first + k], box, v, keep);
+  }
+}
+
+template <class Keep>
+void SectionProbe::BandAtBL(double value, Keep&& keep) const {
+  // As AtBL over the band, with no part in it symmetric.
+  const RunOp* ops = bandOps_.data();
+  const size_t n = bandOps_.size();
+  for (size_t i = 0; i < n; ++i) {
+    const RunOp& op = ops[i];
+    const Part& part = *op.part;
+    if (op.strip) {
+      StripAtBL(*op.strip, part.box, value, keep);
+    } else if (op.half >= 0) {
+      if (!((value <= part.POS && part.port) || (value >= part.POS && part.starboard))) continue;
+      const double d = std::fabs(value - part.POS);
+      if (d > part.MB) continue;
+      const double wl = HalfAtBL(part, op.half, d);
+      if (wl != NoHit) keep(wl);
+    } else if (value < part.box[BoxMinBL] || value > part.box[BoxMaxBL]) {
+      i += op.skip;  // the part's strips
     }
   }
 }
@@ -433,7 +508,7 @@ void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
     bl = POS;
   } else {
     const int h = wl < WW ? 0 : 1;
-    const double o = part.halfReady[1][h] ? ConicY(part.half[1][h], wl) : NoHit;
+    const double o = part.half[1][h].At(wl);
     if (o == NoHit) return;
     bl = POS + o;
   }
@@ -444,25 +519,7 @@ void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
 
 template <class Found>
 void SectionProbe::StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found) {
-  if (wl < st.minWL || wl > st.maxWL) return;
-  if (st.chord) {
-    const Point2& f = st.seg.foreEnd;
-    const Point2& e = st.seg.aftEnd;
-    if (f.y == e.y) {
-      if (wl == f.y) {
-        found(f.x);
-        found(e.x);
-      }
-    } else if (Between(wl, f.y, e.y)) {
-      found(Interp(f.y, f.x, e.y, e.x, wl));
-    }
-    return;
-  }
-  double at;
-  if (ConicGraphAt(st.graph[1], wl, at)) {
-    found(at);
-    return;
-  }
+  if (ReadOff<1>(st, wl, found)) return;
   if (!st.ready[0]) return;
   Point2 hits[2];
   const int hitCount = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
@@ -613,10 +670,10 @@ bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& small
     if (v < least) least = v;
   };
   if (marchFlat_) {
-    const MarchOp* ops = marchOps_.data();
+    const RunOp* ops = marchOps_.data();
     const size_t n = marchOps_.size();
     for (size_t i = 0; i < n; ++i) {
-      const MarchOp& op = ops[i];
+      const RunOp& op = ops[i];
       const Part& part = *op.part;
       if (op.strip) {
         const SectionBox& box = part.box;
@@ -697,6 +754,22 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.count = bandStrips_.size() - bp.first;
     // A symmetric part gives its ends on its centreline whatever the band.
     if (bp.count > 0 || part.symmetric) band_.push_back(bp);
+  }
+  bandOps_.clear();
+  bandFlat_ = true;
+  for (const BandPart& bp : band_) {
+    const Part& part = *bp.part;
+    if (!part.frame) {
+      for (int h = 0; h < 2; ++h)
+        if (bp.half[h]) bandOps_.push_back({&part, nullptr, 0, h});
+      continue;
+    }
+    if (part.symmetric) {
+      bandFlat_ = false;
+      break;
+    }
+    bandOps_.push_back({&part, nullptr, bp.count});
+    for (size_t k = 0; k < bp.count; ++k) bandOps_.push_back({&part, bandStrips_[bp.first + k], 0});
   }
 }
 
@@ -817,9 +890,8 @@ int StepsBeforeReach(double from, double dir, int k, double bl,
 
 }  // namespace
 
-std::span<const Point2> SectionProbe::FillIn(double from, double dir, double span, double lo, double hi,
-                                             bool lowest) {
-  filled_.clear();
+template <class Put>
+void SectionProbe::FillInTo(double from, double dir, double span, double lo, double hi, bool lowest, Put&& put) {
   // The band of the next pair of waterlines mostly holds the same strips:
   // that is tested here, where it costs no call.
   if (SameStrips(lo, hi)) {
@@ -850,9 +922,13 @@ std::span<const Point2> SectionProbe::FillIn(double from, double dir, double spa
       until = dir > 0 ? r->second : r->first;
     }
     double w = NoHit;
-    AtBL(band_, bandStrips_, bl, [&](double v) {
+    auto keep = [&](double v) {
       if (v >= lo && v <= hi && (w == NoHit || (lowest ? v < w : v > w))) w = v;
-    });
+    };
+    if (bandFlat_)
+      BandAtBL(bl, keep);
+    else
+      AtBL(band_, bandStrips_, bl, keep);
     if (w == NoHit) {
       // Nothing here: narrow the reach, so that the steps on to the next
       // part's crossings in the band are passed by unprobed.
@@ -862,9 +938,29 @@ std::span<const Point2> SectionProbe::FillIn(double from, double dir, double spa
       }
       continue;
     }
-    filled_.push_back({bl, w});
+    if (!put(bl, w)) break;
   }
+}
+
+std::span<const Point2> SectionProbe::FillIn(double from, double dir, double span, double lo, double hi,
+                                                              bool lowest) {
+  filled_.clear();
+  FillInTo(from, dir, span, lo, hi, lowest, [this](double bl, double w) {
+    filled_.push_back({bl, w});
+    return true;
+  });
   return filled_;
+}
+
+int SectionProbe::FillIn(double from, double dir, double span, double lo, double hi, bool lowest,
+                                          double fs, std::vector<Point3>& out, int room) {
+  if (room <= 0) return 0;
+  int n = 0;
+  FillInTo(from, dir, span, lo, hi, lowest, [&](double bl, double w) {
+    out.push_back(Point3{fs, bl, w});
+    return ++n < room;
+  });
+  return n;
 }
 
 const std::vector<std::pair<double, double>>& SectionProbe::BandReach(double lo, double hi) {

@@ -101,6 +101,10 @@ class SectionProbe {
   // the order of k; buttlines that find nothing give nothing (those outside
   // the band's reach are passed by unprobed). Kept until the next call.
   std::span<const Point2> FillIn(double from, double dir, double span, double lo, double hi, bool lowest);
+  // The same points appended to `out` as (fs, BL, WL), no more than `room`
+  // of them (the stretch ends at the last); returns their count.
+  int FillIn(double from, double dir, double span, double lo, double hi, bool lowest, double fs,
+             std::vector<Point3>& out, int room);
   // The BL spans outside which CollectWithin(value, lo, hi) finds nothing;
   // kept until a probe within another band.
   const std::vector<std::pair<double, double>>& BandReach(double lo, double hi);
@@ -120,6 +124,19 @@ class SectionProbe {
     // Read as a graph: [0] WL at a BL (buttline probes), [1] BL at a WL.
     ConicGraph graph[2];
   };
+  // A Bottom half's conic read as ConicY reads it, with what depends only
+  // on the conic (its form, branch and side, the span of its abscissa)
+  // settled when it is made: the probes of a section read each half
+  // hundreds of times. NoHit where it has no value, and everywhere when it
+  // could not be prepared.
+  struct HalfReader {
+    enum Form : int { kNone, kRoot, kQuotient, kOther };
+    ConicCoeffs cc;
+    Form form = kNone;
+    double from = 0, to = 0;  // the span of u (between 0 and the chord's end)
+    void Prepare(const Segment& seg, int turned);
+    double At(double abscissa) const;
+  };
   struct Part {
     int index = 0;
     bool frame = false;   // crossed through its frame
@@ -131,8 +148,7 @@ class SectionProbe {
     // A Bottom part crossed through its station values: its two halves'
     // conics, [0] by half-breadth (buttline probes), [1] by WL (waterline
     // probes); [.][0] the lower half, [.][1] the upper.
-    bool halfReady[2][2] = {{false, false}, {false, false}};
-    ConicCoeffs half[2][2];
+    HalfReader half[2][2];
     // Its values (BW, WW, TW, MB, POS) when it has all seven; `reached`
     // when it has a section to cross (values[0] not NoHit).
     bool valued = false, reached = false;
@@ -162,6 +178,10 @@ class SectionProbe {
     return bandReady_ && !reachTight_ && lo > sameLoAbove_ && lo <= sameLoTo_ && hi >= sameHiFrom_ &&
            hi < sameHiBelow_;
   }
+  // The fill-in of a stretch, as FillIn finds it, each point handed to
+  // put(bl, wl), which returns false when the stretch is to end there.
+  template <class Put>
+  void FillInTo(double from, double dir, double span, double lo, double hi, bool lowest, Put&& put);
   // Makes bandReach_ for the band with the Bottom parts narrowed.
   void FillTightReach(double lo, double hi);
   // The half-breadths within which the Bottom part's half h crosses
@@ -192,6 +212,23 @@ class SectionProbe {
   template <class Keep>
   void AtBL(const std::vector<BandPart>& parts, const std::vector<const Strip*>& strips, double value,
             Keep&& keep) const;
+  // A strip's crossings with the probe line across axis A (0: the
+  // buttline `value`, giving WL; 1: the waterline, giving BL) that need no
+  // solving, handed to keep: none when the line misses the strip's extent,
+  // else its chord's or read off its graph. False when the conic is to be
+  // solved.
+  template <int A, class Keep>
+  static bool ReadOff(const Strip& st, double value, Keep&& keep);
+  // The WL of a Bottom part's half h at the half-breadth d (0 <= d <= MB);
+  // NoHit when it has none.
+  static double HalfAtBL(const Part& part, int h, double d);
+  // One strip's crossings with the buttline v, handed on in Collect's
+  // order; box the part's (whose WL span the probe line runs across).
+  template <class Keep>
+  static void StripAtBL(const Strip& st, const SectionBox& box, double v, Keep&& keep);
+  // AtBL over the current band, run as bandOps_ (bandFlat_).
+  template <class Keep>
+  void BandAtBL(double value, Keep&& keep) const;
 
   std::vector<Part> list_;
   std::vector<Strip> strips_;
@@ -207,6 +244,18 @@ class SectionProbe {
   double sameLoAbove_ = 0, sameLoTo_ = 0, sameHiFrom_ = 0, sameHiBelow_ = 0;
   std::vector<BandPart> band_;
   std::vector<const Strip*> bandStrips_;
+  // The band or the march as one run, when no part in it is symmetric
+  // (whose crossings are mirrored): a Bottom part (the band: one of its
+  // halves), a frame part's box test with `skip` its strips that follow, or
+  // one of its strips.
+  struct RunOp {
+    const Part* part;
+    const Strip* strip;
+    size_t skip;
+    int half = -1;  // a Bottom half in the band: 0 lower, 1 upper
+  };
+  std::vector<RunOp> bandOps_;
+  bool bandFlat_ = false;
   std::vector<std::pair<double, double>> bandReach_;
   std::vector<Point2> filled_;
   // The march: the parts and their strips within reach of the last
@@ -216,14 +265,7 @@ class SectionProbe {
   void FillMarch(double wl);
   double marchFrom_ = 0, marchTo_ = 0;
   std::vector<BandPart> march_;
-  // The march as one run: a part (a Bottom part, or a frame part's box
-  // test with `skip` its strips that follow) or one of its strips.
-  struct MarchOp {
-    const Part* part;
-    const Strip* strip;
-    size_t skip;
-  };
-  std::vector<MarchOp> marchOps_;
+  std::vector<RunOp> marchOps_;
   bool marchFlat_ = false;
   std::vector<const Strip*> marchStrips_;
 };

@@ -251,6 +251,17 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
         const double lo = std::min(prevWL, sides[s].last.z), hi = std::max(wl, sides[s].last.z) + inc;
         // Buttlines outside every part's and strip's reach into the band
         // find nothing and are not probed.
+        if (direct && !mirrored) {
+          // Straight into the side's list, as store would put them.
+          Side& side = sides[s];
+          const int n = probe.FillIn(from, dir, std::abs(gap), lo, hi, outwards, fs, *side.list, capacity - side.count);
+          if (n > 0) {
+            side.count += n;
+            side.last.y = side.list->back().y;
+            side.last.z = side.list->back().z;
+          }
+          continue;
+        }
         for (const Point2& p : probe.FillIn(from, dir, std::abs(gap), lo, hi, outwards)) {
           store(s, p.x, p.y);
           if (mirrored && s == 0) store(1, 2 * c - p.x, p.y);

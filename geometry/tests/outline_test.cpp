@@ -6,6 +6,7 @@
 
 #include "geometry/crossing.h"
 #include "geometry/csec.h"
+#include "geometry/holdbuf.h"
 #include "geometry/outline.h"
 #include "geometry/tests/outline_checks.h"
 #include "geometry/tests/section_bodies.h"
@@ -164,6 +165,43 @@ TEST_F(OutlineTest, FuselageAndNacelleGiveASimpleOutline) {
       }
     }
     EXPECT_NEAR(Area(ring), MarchArea(circles), inc * Length(ring));
+  }
+}
+
+// A side that fills the caller's capacity ends there, wherever in a
+// stretch that falls: each list is the start of the one traced with room to
+// spare, point for point.
+TEST_F(OutlineTest, CapacityEndsEachSideAsTheStartOfTheFullTrace) {
+  HoldMode = 0;
+  for (int symmetricSet : {0, 1}) {
+    SCOPED_TRACE(symmetricSet);
+    DataSet set = SetOf({CircleBottom(10), CircleBottom(4, 12, 3)}, symmetricSet);
+    const SectionParts parts = PartsOf(set);
+    SectionBox box;
+    ExtentParts which;
+    ASSERT_GT(SegmentFrame(parts, 50, box, which), 0);
+    OutlineSettings st;
+    st.increment = 0.1;
+    st.capacity = 100000;
+    std::vector<Point3> full[2], cut[2];
+    SectionBox b = box;
+    ASSERT_EQ(MultiPartOutline(parts, 50, full[0], full[1], st, b, which.top, which.bottom), 1);
+    ASSERT_GT(full[0].size(), 200u);
+    int filled = 0;
+    for (int capacity = 3; capacity <= 200; ++capacity) {
+      st.capacity = capacity;
+      b = box;
+      ASSERT_EQ(MultiPartOutline(parts, 50, cut[0], cut[1], st, b, which.top, which.bottom), 1);
+      for (int s = 0; s < 2; ++s) {
+        ASSERT_LE(cut[s].size(), static_cast<size_t>(capacity)) << capacity;
+        for (size_t i = 0; i < cut[s].size(); ++i) {
+          EXPECT_EQ(cut[s][i].y, full[s][i].y) << capacity << " " << s << " " << i;
+          EXPECT_EQ(cut[s][i].z, full[s][i].z) << capacity << " " << s << " " << i;
+        }
+        filled += cut[s].size() == static_cast<size_t>(capacity);
+      }
+    }
+    EXPECT_GT(filled, 50);
   }
 }
 
