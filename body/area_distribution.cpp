@@ -63,19 +63,28 @@ std::vector<Point2> BelowWaterlineOutline(const std::vector<Point2>& outline, st
 double SectionArea(const SectionParts& parts, double fs, Records& records, bool belowWaterline,
                    SectionMeasure& out, std::vector<Point2>* outlineOut, OutlineSides* sides) {
   out = {};
-  if (outlineOut) outlineOut->clear();
-  if (sides) sides->clear();
   CSec sec;
   CSecRequest rq = RequestOf(records);
-  if (GetCSec(parts, fs, sec, rq, false) != 1 || sec.starboard.empty()) return 0;
+  // The outline and its sides are built where the caller keeps them, when
+  // it asks for them, so that their room is reused from section to section.
+  std::vector<Point2> own;
+  std::vector<Point2>& outline = outlineOut ? *outlineOut : own;
+  auto none = [&] {
+    outline.clear();
+    if (sides) sides->clear();
+  };
+  if (GetCSec(parts, fs, sec, rq, false) != 1 || sec.starboard.empty()) {
+    none();
+    return 0;
+  }
   out.extents = sec.box;
-  std::vector<Point2> outline;
   std::size_t top = 0;
   try {
     SectionOutline(sec.starboard, sec.port, outline, top);
     const double wl = records.c(ConstSlot::Waterline);
     if (belowWaterline && wl != NoVal) outline = BelowWaterlineOutline(outline, top, wl);
   } catch (const std::bad_alloc&) {
+    none();
     AskOkCancel("Insufficient RAM space");
     return 0;
   }
@@ -84,7 +93,6 @@ double SectionArea(const SectionParts& parts, double fs, Records& records, bool 
   out.girth = p.girth;
   if (p.girth > 0) out.girthCentroid = {p.girthMomentBL / p.girth, p.girthMomentWL / p.girth};
   if (p.area > 0) out.areaCentroid = {p.areaMomentBL / p.area, p.areaMomentWL / p.area};
-  if (outlineOut) *outlineOut = std::move(outline);
   return p.area;
 }
 

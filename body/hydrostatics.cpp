@@ -31,11 +31,16 @@ double EdgeLength(const Point2& a, const Point2& b) {
 // The closed outline at SlopeSamples equal fractions of its length, from its
 // first point, given its sides; returns the length of the sampled polyline.
 double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std::vector<Point2>& out) {
-  out.assign(SlopeSamples + 1, o.empty() ? Point2{} : o[0]);
   const std::vector<double>& lengths = sides.lengths;
-  if (o.size() < 2 || lengths.size() + 1 != o.size() || sides.before.size() != o.size()) return 0;
-  const double total = sides.before.back();
-  if (!(total > 0)) return 0;
+  const double total = sides.before.empty() ? 0 : sides.before.back();
+  if (o.size() < 2 || lengths.size() + 1 != o.size() || sides.before.size() != o.size() || !(total > 0)) {
+    out.assign(SlopeSamples + 1, o.empty() ? Point2{} : o[0]);
+    return 0;
+  }
+  // Every sample is written below: the list keeps its size from station to
+  // station and is not filled first.
+  out.resize(SlopeSamples + 1);
+  out[0] = o[0];
   // before[seg + 1] is the girth to the end of side seg.
   const double* before = sides.before.data();
   std::size_t seg = 0;

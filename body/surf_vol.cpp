@@ -40,37 +40,50 @@ void AddRun(std::span<const Point2> polygon, const Run& run, SectionProps& below
 
 SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   SectionProps r;
-  if (sides) sides->clear();
-  if (o.size() < 4) return r;
-  // The side lengths first, in a pass of their own where the square roots
-  // overlap, then the sums in order round the outline.
-  OutlineSides own;
-  std::vector<double>& lengths = sides ? sides->lengths : own.lengths;
-  const std::size_t count = o.size() - 1;
-  lengths.resize(count);
-  double* side = lengths.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    const double dx = o[i + 1].x - o[i].x, dy = o[i + 1].y - o[i].y;
-    side[i] = std::sqrt(dx * dx + dy * dy);
+  if (o.size() < 4) {
+    if (sides) sides->clear();
+    return r;
   }
+  // The sums run in order round the outline. The side lengths are taken a
+  // block at a time in a pass of their own, where the square roots go
+  // together; the sums of one block then overlap the roots of the next.
+  // The caller's lists are resized as they stand, so that only a grown part
+  // is filled before it is written over.
+  const std::size_t count = o.size() - 1;
   double* before = nullptr;
+  double* side = nullptr;
   if (sides) {
+    sides->lengths.resize(count);
     sides->before.resize(count + 1);
+    side = sides->lengths.data();
     before = sides->before.data();
   }
+  constexpr std::size_t Block = 16;
+  double block[Block];
   double len = 0, mx = 0, my = 0, twiceArea = 0, cx = 0, cy = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Point2& a = o[i];
-    const Point2& b = o[i + 1];
-    const double l = side[i];
-    if (before) before[i] = len;
-    len += l;
-    mx += (a.x + b.x) / 2 * l;
-    my += (a.y + b.y) / 2 * l;
-    const double cross = a.x * b.y - b.x * a.y;
-    twiceArea += cross;
-    cx += (a.x + b.x) * cross;
-    cy += (a.y + b.y) * cross;
+  for (std::size_t first = 0; first < count; first += Block) {
+    const std::size_t m = std::min(Block, count - first);
+    const Point2* p = o.data() + first;
+    for (std::size_t j = 0; j < m; ++j) {
+      const double dx = p[j + 1].x - p[j].x, dy = p[j + 1].y - p[j].y;
+      block[j] = std::sqrt(dx * dx + dy * dy);
+    }
+    for (std::size_t j = 0; j < m; ++j) {
+      const Point2& a = p[j];
+      const Point2& b = p[j + 1];
+      const double l = block[j];
+      if (sides) {
+        side[first + j] = l;
+        before[first + j] = len;
+      }
+      len += l;
+      mx += (a.x + b.x) / 2 * l;
+      my += (a.y + b.y) / 2 * l;
+      const double cross = a.x * b.y - b.x * a.y;
+      twiceArea += cross;
+      cx += (a.x + b.x) * cross;
+      cy += (a.y + b.y) * cross;
+    }
   }
   if (before) before[count] = len;
   r.girth = len;
@@ -88,23 +101,34 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
 
 void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> port,
                     std::vector<Point2>& outline, std::size_t& top) {
-  outline.clear();
   top = 0;
-  if (starboard.empty()) return;
-  outline.reserve(starboard.size() + port.size() + 1);
-  for (const Point3& p : starboard) outline.push_back({p.y, p.z});
-  top = starboard.size() - 1;
-  if (port.size() >= 2) {
-    for (std::size_t i = port.size() - 1; i-- > 0;) outline.push_back({port[i].y, port[i].z});
+  if (starboard.empty()) {
+    outline.clear();
+    return;
+  }
+  // The outline is written in place: resized as it stands (only a grown
+  // part is filled), with room for the point that closes it.
+  const std::size_t sb = starboard.size();
+  const std::size_t up = port.size() >= 2 ? port.size() - 1 : 0;
+  const std::size_t n = sb + up;
+  outline.resize(n + 1);
+  Point2* out = outline.data();
+  for (std::size_t i = 0; i < sb; ++i) out[i] = {starboard[i].y, starboard[i].z};
+  top = sb - 1;
+  if (up > 0) {
+    for (std::size_t i = 0; i < up; ++i) out[sb + i] = {port[up - 1 - i].y, port[up - 1 - i].z};
   } else {
     // A whole outline in the starboard list: its top is its highest point.
     top = 0;
-    for (std::size_t i = 0; i < outline.size(); ++i)
-      if (outline[i].y > outline[top].y) top = i;
+    for (std::size_t i = 0; i < n; ++i)
+      if (out[i].y > out[top].y) top = i;
   }
   // Sides that do not meet at the keel are closed there.
-  const Point2 first = outline.front();
-  if (outline.back().x != first.x || outline.back().y != first.y) outline.push_back(first);
+  const Point2 first = out[0];
+  if (out[n - 1].x != first.x || out[n - 1].y != first.y)
+    out[n] = first;
+  else
+    outline.resize(n);
 }
 
 namespace {
@@ -130,7 +154,6 @@ int MeasureSection(std::vector<Point3>& starboard, std::vector<Point3>& port, Re
   // The outline is built where the caller keeps it, when it asks for it.
   std::vector<Point2> own;
   std::vector<Point2>& outline = outlineOut ? *outlineOut : own;
-  outline.clear();
   std::size_t top = 0;
   try {
     SectionOutline(starboard, port, outline, top);

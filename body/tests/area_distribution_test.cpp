@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "body/surf_vol.h"
 #include "body/tests/revolution_bodies.h"
 #include "platform/tests/script_fixture.h"
 
@@ -73,6 +74,33 @@ TEST_F(AreaDist, CircleBelowWaterlines) {
   EXPECT_NEAR(SectionArea(PartsOf(set), 50, rec, false, whole), Pi * r * r, Pi * r * r * 1e-5);
   EXPECT_NEAR(whole.girth, 2 * Pi * r, 2 * Pi * r * 1e-5);
   EXPECT_NEAR(whole.girthCentroid.y, 0, 1e-9);
+}
+
+// The caller's outline and sides, kept from section to section, hold only
+// the last section measured: the whole circle, then the part below a
+// waterline, as fresh lists receive them.
+TEST_F(AreaDist, ReusedOutlineHoldsOnlyTheLastSection) {
+  DataSet set = SetOf({CircleBottom(10)});
+  rec.c(ConstSlot::Waterline) = 4;
+  std::vector<Point2> outline;
+  OutlineSides sides;
+  for (bool below : {false, true, false}) {
+    SCOPED_TRACE(below);
+    SectionMeasure m, freshM;
+    std::vector<Point2> fresh;
+    OutlineSides freshSides;
+    EXPECT_EQ(SectionArea(PartsOf(set), 50, rec, below, m, &outline, &sides),
+              SectionArea(PartsOf(set), 50, rec, below, freshM, &fresh, &freshSides));
+    ASSERT_EQ(outline.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      EXPECT_EQ(outline[i].x, fresh[i].x);
+      EXPECT_EQ(outline[i].y, fresh[i].y);
+    }
+    EXPECT_EQ(sides.lengths, freshSides.lengths);
+    EXPECT_EQ(sides.before, freshSides.before);
+    ASSERT_FALSE(sides.before.empty());
+    EXPECT_EQ(sides.before.back(), m.girth);
+  }
 }
 
 // One crossing on each side is taken for granted: a section whose first

@@ -179,6 +179,34 @@ TEST_F(SurfVol, OutlineOfOneListAndOrientation) {
   }
 }
 
+// An outline built into a list that held a longer one is the one a fresh
+// list receives: sides that meet at the keel, and sides closed there.
+TEST_F(SurfVol, OutlineBuiltIntoAReusedListKeepsNothingOld) {
+  std::vector<Point3> sb, port;
+  CircleLists(1, 8, sb, port);
+  const auto open = Pts({{0, 0}, {1, 0}, {1, 1}});
+  const auto openPort = Pts({{-1, 0}, {-1, 1}, {0, 1}});
+  struct Case {
+    std::span<const Point3> starboard, port;
+  };
+  for (const Case& c : {Case{sb, port}, Case{open, openPort}}) {
+    std::vector<Point2> fresh;
+    std::size_t freshTop = 0;
+    SectionOutline(c.starboard, c.port, fresh, freshTop);
+    std::vector<Point2> reused(40, Point2{7, 7});
+    std::size_t top = 0;
+    SectionOutline(c.starboard, c.port, reused, top);
+    ASSERT_EQ(reused.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      EXPECT_EQ(reused[i].x, fresh[i].x);
+      EXPECT_EQ(reused[i].y, fresh[i].y);
+    }
+    EXPECT_EQ(top, freshTop);
+    EXPECT_EQ(fresh.front().x, fresh.back().x);
+    EXPECT_EQ(fresh.front().y, fresh.back().y);
+  }
+}
+
 // The sides of a 3-4-5 triangle: each length, and the girth before each
 // with the whole girth last; a reused record is filled afresh.
 TEST_F(SurfVol, OutlineSidesRunRoundTheOutline) {
