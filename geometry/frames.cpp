@@ -64,15 +64,35 @@ SectionParts UserSectionParts(StationValues& record, CSecFrame& frame, int symme
 }
 
 int GetStationValues(const Body& part, double fs, StationValues& values) {
+  return GetStationValues(part, fs, values, nullptr);
+}
+
+std::vector<ReadyLine> ReadyPartLines(const Body& part) {
+  std::vector<ReadyLine> lines;
+  lines.reserve(part.lines.size());
+  for (const Moldline& line : part.lines) lines.emplace_back(line);
+  return lines;
+}
+
+std::vector<std::vector<ReadyLine>> ReadyPartsLines(const SectionParts& parts) {
+  std::vector<std::vector<ReadyLine>> ready;
+  ready.reserve(parts.parts.size());
+  for (const Body& part : parts.parts) ready.push_back(ReadyPartLines(part));
+  return ready;
+}
+
+int GetStationValues(const Body& part, double fs, StationValues& values, const std::vector<ReadyLine>* ready) {
   const int n = part.lineCount();
   values.assign(static_cast<size_t>(std::max(n, 1)), NoVal);
+  if (ready && ready->size() != static_cast<size_t>(n)) ready = nullptr;
   int found = 0;
   // The K lines: every fifth from line 4 of a Strips part, lines 4 and 5 of
   // any other (as IsKLine tells).
   const bool strips = part.kind == BodyKind::Strips;
   for (int k = 0; k < n; ++k) {
     double& v = values[static_cast<size_t>(k)];
-    if (LineAt(part.lines[static_cast<size_t>(k)], fs, v) != -1) ++found;
+    const int at = ready ? (*ready)[static_cast<size_t>(k)].At(fs, v) : LineAt(part.lines[static_cast<size_t>(k)], fs, v);
+    if (at != -1) ++found;
     if (strips ? k % 5 == 4 && k != AllLines : k == 4 || k == 5) {
       if (v <= 0) v = 1e-6;
       else if (v > 1) v = 1;
@@ -214,7 +234,7 @@ int SegmentFrame(const SectionParts& parts, double fs, SectionBox& box, ExtentPa
     const Body& part = parts.parts[static_cast<size_t>(i)];
     StationValues& values = parts.values[static_cast<size_t>(i)];
     CSecFrame& frame = parts.frames[static_cast<size_t>(i)];
-    const int found = GetStationValues(part, fs, values);
+    const int found = GetStationValues(part, fs, values, parts.Ready(i));
     if (found > 0 && part.kind == BodyKind::Strips) {
       const int r = Restring(values, part.lineCount(), BodyKind::Strips, frame);
       if (r < 1) {

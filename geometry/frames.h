@@ -8,7 +8,9 @@
 // sections.
 #include <array>
 #include <span>
+#include <vector>
 
+#include "geometry/moldline.h"
 #include "model/dataset.h"
 
 namespace vx {
@@ -33,6 +35,10 @@ struct SectionParts {
   // The parts' symmetric flags and symmetricSet read as clear.
   bool ignoreSymmetry = false;
   int precision = 4;  // decimals of the FS in messages (Precision)
+  // The parts' lines made ready (ReadyPartLines), one entry a part; empty
+  // when they are read as they are. Set by a command that reads the same
+  // unchanging parts at many stations.
+  std::span<const std::vector<ReadyLine>> ready;
 
   int count() const { return static_cast<int>(parts.size()); }
   bool Symmetric(int i) const { return !ignoreSymmetry && parts[static_cast<size_t>(i)].symmetric; }
@@ -45,6 +51,10 @@ struct SectionParts {
   }
   // The part has a section at the current station.
   bool HasSection(int i) const;
+  // The ready lines of part i, or null.
+  const std::vector<ReadyLine>* Ready(int i) const {
+    return static_cast<size_t>(i) < ready.size() ? &ready[static_cast<size_t>(i)] : nullptr;
+  }
 };
 
 // The loaded parts of the set from slot `first` on.
@@ -58,6 +68,13 @@ SectionParts UserSectionParts(StationValues& record, CSecFrame& frame, int symme
 // NoVal where a line does not reach fs; K lines clamped into 1e-6..1. The
 // line count when at least one line reaches fs, else 0 with values[0] = NoHit.
 int GetStationValues(const Body& part, double fs, StationValues& values);
+// The same read from the part's ready lines when they are given (and made
+// from this part as it is now); the values are the same to the last bit.
+int GetStationValues(const Body& part, double fs, StationValues& values, const std::vector<ReadyLine>* ready);
+// Every line of the part made ready for GetStationValues.
+std::vector<ReadyLine> ReadyPartLines(const Body& part);
+// The parts' lines made ready, for SectionParts::ready.
+std::vector<std::vector<ReadyLine>> ReadyPartsLines(const SectionParts& parts);
 
 // Restrings the station values into the frame. Bottom (kind Bottom): two
 // segments, returns 2. Any other kind (the Strips layout): the values are

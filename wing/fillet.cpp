@@ -260,7 +260,11 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
     prompts.show(StrFormat("Error reading %s", wrfPath.c_str()));
     return 0;
   }
-  const SectionParts parts = PartsOf(data);
+  SectionParts parts = PartsOf(data);
+  // The parts are read at station after station and stay as they are
+  // meanwhile: their lines are made ready once.
+  const std::vector<std::vector<ReadyLine>> ready = ReadyPartsLines(parts);
+  parts.ready = ready;
   const int n = std::max(r.ic(IntSlot::StationCount), 2);
   const int g = std::max(r.ic(IntSlot::FilletPoints), 2);
   std::vector<Point3> root;
