@@ -67,24 +67,26 @@ int GetStationValues(const Body& part, double fs, StationValues& values) {
   return GetStationValues(part, fs, values, nullptr);
 }
 
-std::vector<ReadyLine> ReadyPartLines(const Body& part) {
-  std::vector<ReadyLine> lines;
-  lines.reserve(part.lines.size());
-  for (const Moldline& line : part.lines) lines.emplace_back(line);
-  return lines;
-}
-
-std::vector<std::vector<ReadyLine>> ReadyPartsLines(const SectionParts& parts) {
-  std::vector<std::vector<ReadyLine>> ready;
-  ready.reserve(parts.parts.size());
-  for (const Body& part : parts.parts) ready.push_back(ReadyPartLines(part));
+ReadyBody ReadyLinesOf(const Body& part) {
+  ReadyBody ready{&part, {}};
+  ready.lines.reserve(part.lines.size());
+  for (const Moldline& line : part.lines) ready.lines.emplace_back(line);
   return ready;
 }
 
-int GetStationValues(const Body& part, double fs, StationValues& values, const std::vector<ReadyLine>* ready) {
+ReadyParts::ReadyParts(const SectionParts& parts) : parts_(parts) {
+  if (!parts_.ready.empty()) return;
+  lines_.reserve(parts_.parts.size());
+  for (const Body& part : parts_.parts) lines_.push_back(ReadyLinesOf(part));
+  parts_.ready = lines_;
+}
+
+int GetStationValues(const Body& part, double fs, StationValues& values, const ReadyBody* readyBody) {
   const int n = part.lineCount();
   values.assign(static_cast<size_t>(std::max(n, 1)), NoVal);
-  if (ready && ready->size() != static_cast<size_t>(n)) ready = nullptr;
+  const std::vector<ReadyLine>* ready =
+      readyBody && readyBody->body == &part && readyBody->lines.size() == static_cast<size_t>(n) ? &readyBody->lines
+                                                                                                 : nullptr;
   int found = 0;
   // The K lines: every fifth from line 4 of a Strips part, lines 4 and 5 of
   // any other (as IsKLine tells).

@@ -8,6 +8,7 @@
 #include "geometry/bodyint.h"
 #include "geometry/cosspace.h"
 #include "geometry/curves.h"
+#include "geometry/frames.h"
 #include "geometry/plane.h"
 #include "geometry/station_file.h"
 #include "platform/files.h"
@@ -139,12 +140,8 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
   if (nb < 2 || given.count() < 1) return 0;
   // The parts are read at station after station and stay as they are
   // meanwhile: their lines are made ready once (unless the caller has).
-  SectionParts parts = given;
-  std::vector<std::vector<ReadyLine>> ready;
-  if (parts.ready.empty()) {
-    ready = ReadyPartsLines(parts);
-    parts.ready = ready;
-  }
+  const ReadyParts ready(given);
+  const SectionParts& parts = ready.parts();
   // 1. Extents over the body's station range.
   r.c(ConstSlot::RequestFore) = r.c(ConstSlot::RangeFore);
   r.c(ConstSlot::RequestAft) = r.c(ConstSlot::RangeAft);

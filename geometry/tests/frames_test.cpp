@@ -76,13 +76,14 @@ TEST(GetStationValues, ClampsKLinesAndMarksStationsOutsideThePart) {
 TEST(GetStationValues, ReadyLinesGiveTheSameValues) {
   const Body bottom = BottomBody(-10, 0, 10, 10, 1.3, -0.2, 0, 0, 50);
   const Body strips = StripsCircle(3, 5, 0);
-  const std::vector<ReadyLine> other = ReadyPartLines(strips);
+  const Body smaller = BottomBody(-5, 0, 5, 5, 0.5, 0.5, 0, 0, 50);
+  const ReadyBody other = ReadyLinesOf(smaller);
   for (const Body* b : {&bottom, &strips}) {
-    const std::vector<ReadyLine> ready = ReadyPartLines(*b);
+    const ReadyBody ready = ReadyLinesOf(*b);
     for (double fs : {-1.0, 0.0, 20.0, 33.3, 50.0, 60.0}) {
       StationValues plain, read, wrong;
       ASSERT_EQ(GetStationValues(*b, fs, plain), GetStationValues(*b, fs, read, &ready)) << fs;
-      ASSERT_EQ(GetStationValues(*b, fs, plain), GetStationValues(*b, fs, wrong, b == &bottom ? &other : nullptr));
+      ASSERT_EQ(GetStationValues(*b, fs, plain), GetStationValues(*b, fs, wrong, &other));
       ASSERT_EQ(plain.size(), read.size());
       EXPECT_EQ(std::memcmp(plain.data(), read.data(), plain.size() * sizeof(double)), 0) << fs;
       EXPECT_EQ(std::memcmp(plain.data(), wrong.data(), plain.size() * sizeof(double)), 0) << fs;
