@@ -211,7 +211,7 @@ int SecLineInt(const SectionParts& parts, double fs, const Point2& a, const Poin
     if (!HasCrossSection(part)) continue;  // fillets and panel axes have no section
     StationValues& values = parts.values[static_cast<size_t>(i)];
     CSecFrame& frame = parts.frames[static_cast<size_t>(i)];
-    if (GetStationValues(part, fs, values) < 1) continue;
+    if (GetStationValues(part, fs, values, parts.Ready(i)) < 1) continue;
     if (Restring(values, part.lineCount(), part.kind, frame) < 1) return 0;
     for (const Segment& strip : frame.segments)
       found.Add(std::span(hits, static_cast<size_t>(StripLineCross(strip, a, b, vertical, hits))));

@@ -64,15 +64,37 @@ SectionParts UserSectionParts(StationValues& record, CSecFrame& frame, int symme
 }
 
 int GetStationValues(const Body& part, double fs, StationValues& values) {
+  return GetStationValues(part, fs, values, nullptr);
+}
+
+ReadyBody ReadyLinesOf(const Body& part) {
+  ReadyBody ready{&part, {}};
+  ready.lines.reserve(part.lines.size());
+  for (const Moldline& line : part.lines) ready.lines.emplace_back(line);
+  return ready;
+}
+
+ReadyParts::ReadyParts(const SectionParts& parts) : parts_(parts) {
+  if (!parts_.ready.empty()) return;
+  lines_.reserve(parts_.parts.size());
+  for (const Body& part : parts_.parts) lines_.push_back(ReadyLinesOf(part));
+  parts_.ready = lines_;
+}
+
+int GetStationValues(const Body& part, double fs, StationValues& values, const ReadyBody* readyBody) {
   const int n = part.lineCount();
   values.assign(static_cast<size_t>(std::max(n, 1)), NoVal);
+  const std::vector<ReadyLine>* ready =
+      readyBody && readyBody->body == &part && readyBody->lines.size() == static_cast<size_t>(n) ? &readyBody->lines
+                                                                                                 : nullptr;
   int found = 0;
   // The K lines: every fifth from line 4 of a Strips part, lines 4 and 5 of
   // any other (as IsKLine tells).
   const bool strips = part.kind == BodyKind::Strips;
   for (int k = 0; k < n; ++k) {
     double& v = values[static_cast<size_t>(k)];
-    if (LineAt(part.lines[static_cast<size_t>(k)], fs, v) != -1) ++found;
+    const int at = ready ? (*ready)[static_cast<size_t>(k)].At(fs, v) : LineAt(part.lines[static_cast<size_t>(k)], fs, v);
+    if (at != -1) ++found;
     if (strips ? k % 5 == 4 && k != AllLines : k == 4 || k == 5) {
       if (v <= 0) v = 1e-6;
       else if (v > 1) v = 1;
@@ -214,7 +236,7 @@ int SegmentFrame(const SectionParts& parts, double fs, SectionBox& box, ExtentPa
     const Body& part = parts.parts[static_cast<size_t>(i)];
     StationValues& values = parts.values[static_cast<size_t>(i)];
     CSecFrame& frame = parts.frames[static_cast<size_t>(i)];
-    const int found = GetStationValues(part, fs, values);
+    const int found = GetStationValues(part, fs, values, parts.Ready(i));
     if (found > 0 && part.kind == BodyKind::Strips) {
       const int r = Restring(values, part.lineCount(), BodyKind::Strips, frame);
       if (r < 1) {

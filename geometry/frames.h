@@ -8,7 +8,9 @@
 // sections.
 #include <array>
 #include <span>
+#include <vector>
 
+#include "geometry/moldline.h"
 #include "model/dataset.h"
 
 namespace vx {
@@ -16,6 +18,15 @@ namespace vx {
 // Extents of a cross-section: {top WL, bottom WL, minimum BL, maximum BL}.
 using SectionBox = std::array<double, 4>;
 enum SectionBoxIndex : int { BoxTopWL = 0, BoxBottomWL = 1, BoxMinBL = 2, BoxMaxBL = 3 };
+
+// A part's lines made ready for reading at many stations (ReadyLine), with
+// the part they were made from.
+struct ReadyBody {
+  const Body* body = nullptr;
+  std::vector<ReadyLine> lines;
+};
+// The lines of the part made ready.
+ReadyBody ReadyLinesOf(const Body& part);
 
 // The parts one section computation works on, from the first part it uses
 // on: the bodies with their work arrays (values, frames) and side flags,
@@ -33,6 +44,10 @@ struct SectionParts {
   // The parts' symmetric flags and symmetricSet read as clear.
   bool ignoreSymmetry = false;
   int precision = 4;  // decimals of the FS in messages (Precision)
+  // The parts' lines made ready (ReadyParts), one entry a part; empty when
+  // they are read as they are. Set by a command that reads the same
+  // unchanging parts at many stations.
+  std::span<const ReadyBody> ready;
 
   int count() const { return static_cast<int>(parts.size()); }
   bool Symmetric(int i) const { return !ignoreSymmetry && parts[static_cast<size_t>(i)].symmetric; }
@@ -45,6 +60,10 @@ struct SectionParts {
   }
   // The part has a section at the current station.
   bool HasSection(int i) const;
+  // The ready lines of part i, or null.
+  const ReadyBody* Ready(int i) const {
+    return static_cast<size_t>(i) < ready.size() ? &ready[static_cast<size_t>(i)] : nullptr;
+  }
 };
 
 // The loaded parts of the set from slot `first` on.
@@ -58,6 +77,25 @@ SectionParts UserSectionParts(StationValues& record, CSecFrame& frame, int symme
 // NoVal where a line does not reach fs; K lines clamped into 1e-6..1. The
 // line count when at least one line reaches fs, else 0 with values[0] = NoHit.
 int GetStationValues(const Body& part, double fs, StationValues& values);
+// The same read from the part's ready lines when they are given and were
+// made from this part (which has not changed since); the values are the
+// same to the last bit.
+int GetStationValues(const Body& part, double fs, StationValues& values, const ReadyBody* ready);
+// The parts with their lines made ready, for a command that reads the same
+// unchanging parts at many stations: parts() gives them with ready set
+// (parts that had ready lines already are taken as they are). The parts
+// must stay as they are while it lives.
+class ReadyParts {
+ public:
+  explicit ReadyParts(const SectionParts& parts);
+  ReadyParts(const ReadyParts&) = delete;
+  ReadyParts& operator=(const ReadyParts&) = delete;
+  const SectionParts& parts() const { return parts_; }
+
+ private:
+  std::vector<ReadyBody> lines_;
+  SectionParts parts_;
+};
 
 // Restrings the station values into the frame. Bottom (kind Bottom): two
 // segments, returns 2. Any other kind (the Strips layout): the values are

@@ -46,7 +46,7 @@ class ConicMemo {
     Key key{};
     ConicCoeffs cc;
   };
-  static constexpr size_t kEntries = 64;
+  static constexpr size_t kEntries = 256;
   std::array<Entry, kEntries> entries_{};
 };
 
@@ -87,6 +87,54 @@ int LineAt(const Moldline& line, double x, double& value) {
   if (x == segs.back().aftEnd.x) {
     value = segs.back().aftEnd.y;
     return line.count() - 1;
+  }
+  return -1;
+}
+
+ReadyLine::ReadyLine(const Moldline& line) {
+  const auto& segs = line.segments;
+  if (segs.empty()) return;
+  lo_ = std::min(segs.front().foreEnd.x, segs.back().aftEnd.x);
+  hi_ = std::max(segs.front().foreEnd.x, segs.back().aftEnd.x);
+  last_ = segs.back().aftEnd;
+  pieces_.resize(segs.size());
+  for (size_t i = 0; i < segs.size(); ++i) {
+    const Segment& s = segs[i];
+    Piece& p = pieces_[i];
+    p.lo = std::min(s.foreEnd.x, s.aftEnd.x);
+    p.hi = std::max(s.foreEnd.x, s.aftEnd.x);
+    p.fore = s.foreEnd;
+    p.aft = s.aftEnd;
+    if (s.IsFiled())
+      p.filed = &s;
+    else
+      p.ok = ConicSetup(s, p.cc, 0) != nullptr;
+  }
+}
+
+// The same steps as LineAt and SegmentAt, with the spans and conics taken
+// beforehand.
+int ReadyLine::At(double x, double& value) const {
+  if (pieces_.empty()) return -1;
+  if (!(x >= lo_ && x <= hi_)) return -1;
+  for (size_t i = 0; i < pieces_.size(); ++i) {
+    const Piece& p = pieces_[i];
+    if (!(x >= p.lo && x <= p.hi)) continue;
+    double v;
+    if (p.filed) {
+      if (Curint(p.filed->filedPoints, x, v) == 0) return -1;
+    } else if (!p.ok) {
+      v = p.fore.x == p.aft.x ? p.fore.y : Interp(p.fore.x, p.fore.y, p.aft.x, p.aft.y, x);
+    } else {
+      v = ConicY(p.cc, x);
+      if (v == NoHit) return -1;
+    }
+    value = v;
+    return static_cast<int>(i);
+  }
+  if (x == last_.x) {
+    value = last_.y;
+    return static_cast<int>(pieces_.size()) - 1;
   }
   return -1;
 }

@@ -5,7 +5,9 @@
 // the redistribution of a line's points where it bends.
 #include <span>
 #include <string>
+#include <vector>
 
+#include "geometry/conic.h"
 #include "model/points.h"
 #include "model/body.h"
 #include "model/records.h"
@@ -18,6 +20,29 @@ inline constexpr int AllLines = 999;
 // Value of the line at abscissa x; returns the index of the segment used, or
 // -1 when the line is empty, x lies outside it or a filed list fails.
 int LineAt(const Moldline& line, double x, double& value);
+// A line made ready for reading at station after station: every segment's
+// span and working conic are taken once. At gives what LineAt gives, bit
+// for bit, as long as the line it was made from stays as it is (a filed
+// segment's points are read where they lie).
+class ReadyLine {
+ public:
+  ReadyLine() = default;
+  explicit ReadyLine(const Moldline& line);
+  int At(double x, double& value) const;
+
+ private:
+  struct Piece {
+    double lo = 0, hi = 0;          // the segment's span
+    const Segment* filed = nullptr;  // a filed segment, read by its points
+    bool ok = false;                 // the conic could be prepared
+    Point2 fore, aft;                // the chord, for a conic that could not
+    ConicCoeffs cc;
+  };
+  std::vector<Piece> pieces_;
+  double lo_ = 0, hi_ = 0;  // the span of the whole line
+  Point2 last_;             // the last segment's aft end
+};
+
 // Value of body line k at x (NoVal preset); 1 when a value was written, -1
 // when not.
 int BodyLineAt(const Body& body, int k, double x, double& value);

@@ -11,6 +11,7 @@
 
 #include "geometry/cosspace.h"
 #include "geometry/curves.h"
+#include "geometry/frames.h"
 #include "geometry/csec.h"
 #include "geometry/forcenod.h"
 #include "geometry/nodes.h"
@@ -653,7 +654,10 @@ int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int si
   const RootCurve& curve = curves[static_cast<size_t>(side)];
   if (curve.count() < 3 || curve.le <= 0 || curve.le >= curve.count() - 1) return 0;
   CutSettings cut(r);
-  const int made = JunctionGrid(parts, curves, side, rows, r, cut);
+  // The body is read at station after station and stays as it is
+  // meanwhile: its lines are made ready once.
+  const ReadyParts ready(parts);
+  const int made = JunctionGrid(ready.parts(), curves, side, rows, r, cut);
   if (cut.options[OptionSlot::TooManyWarned]) r.option(OptionSlot::TooManyWarned) = 1;
   return made;
 }

@@ -11,6 +11,7 @@
 #include "formats/lft_file.h"
 #include "geometry/conic.h"
 #include "geometry/curves.h"
+#include "geometry/frames.h"
 #include "geometry/moldline.h"
 #include "geometry/plane.h"
 #include "geometry/seclist.h"
@@ -260,7 +261,10 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
     prompts.show(StrFormat("Error reading %s", wrfPath.c_str()));
     return 0;
   }
-  const SectionParts parts = PartsOf(data);
+  // The parts are read at station after station and stay as they are
+  // meanwhile: their lines are made ready once.
+  const ReadyParts ready(PartsOf(data));
+  const SectionParts& parts = ready.parts();
   const int n = std::max(r.ic(IntSlot::StationCount), 2);
   const int g = std::max(r.ic(IntSlot::FilletPoints), 2);
   std::vector<Point3> root;

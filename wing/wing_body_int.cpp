@@ -8,6 +8,7 @@
 #include "geometry/bodyint.h"
 #include "geometry/cosspace.h"
 #include "geometry/curves.h"
+#include "geometry/frames.h"
 #include "geometry/plane.h"
 #include "geometry/station_file.h"
 #include "platform/files.h"
@@ -132,11 +133,15 @@ std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double h, con
   return res;
 }
 
-int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& r, const DirSettings& dirs,
+int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const DirSettings& dirs,
                 const WingPrompts& prompts, const WingBodyRequest& request, std::vector<Point3>* out,
                 IntersectionTarget target) {
   const int nb = wing.breakCount();
-  if (nb < 2 || parts.count() < 1) return 0;
+  if (nb < 2 || given.count() < 1) return 0;
+  // The parts are read at station after station and stay as they are
+  // meanwhile: their lines are made ready once (unless the caller has).
+  const ReadyParts ready(given);
+  const SectionParts& parts = ready.parts();
   // 1. Extents over the body's station range.
   r.c(ConstSlot::RequestFore) = r.c(ConstSlot::RangeFore);
   r.c(ConstSlot::RequestAft) = r.c(ConstSlot::RangeAft);

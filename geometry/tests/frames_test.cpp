@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "geometry/frames.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/tests/script_fixture.h"
@@ -67,6 +69,26 @@ TEST(GetStationValues, ClampsKLinesAndMarksStationsOutsideThePart) {
   CSecFrame frame;
   EXPECT_EQ(Restring(v, 7, BodyKind::Bottom, frame), 0);
   EXPECT_EQ(frame.segments[0].foreEnd.x, NoHit);
+}
+
+// Read through its ready lines a part gives the same count and values, K
+// lines clamped as well; ready lines of another part are not used.
+TEST(GetStationValues, ReadyLinesGiveTheSameValues) {
+  const Body bottom = BottomBody(-10, 0, 10, 10, 1.3, -0.2, 0, 0, 50);
+  const Body strips = StripsCircle(3, 5, 0);
+  const Body smaller = BottomBody(-5, 0, 5, 5, 0.5, 0.5, 0, 0, 50);
+  const ReadyBody other = ReadyLinesOf(smaller);
+  for (const Body* b : {&bottom, &strips}) {
+    const ReadyBody ready = ReadyLinesOf(*b);
+    for (double fs : {-1.0, 0.0, 20.0, 33.3, 50.0, 60.0}) {
+      StationValues plain, read, wrong;
+      ASSERT_EQ(GetStationValues(*b, fs, plain), GetStationValues(*b, fs, read, &ready)) << fs;
+      ASSERT_EQ(GetStationValues(*b, fs, plain), GetStationValues(*b, fs, wrong, &other));
+      ASSERT_EQ(plain.size(), read.size());
+      EXPECT_EQ(std::memcmp(plain.data(), read.data(), plain.size() * sizeof(double)), 0) << fs;
+      EXPECT_EQ(std::memcmp(plain.data(), wrong.data(), plain.size() * sizeof(double)), 0) << fs;
+    }
+  }
 }
 
 TEST(SegmentFrame, BoxesSidesAndPairs) {

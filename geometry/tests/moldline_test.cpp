@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -63,6 +64,40 @@ TEST(LineAt, ReadsASegmentEditedInPlaceAfresh) {
     EXPECT_EQ(after, fresh);
     EXPECT_NE(after, before);
     before = after;
+  }
+}
+
+// A ready line reads what LineAt reads, bit for bit and with the same
+// segment index, across and beyond every kind of segment: conics, straights,
+// filed points (also filed points that fall short of their span), conics
+// that cannot be prepared and are read as their chords, descending lines,
+// a gap between segments and an empty line.
+TEST(ReadyLine, ReadsWhatLineAtReads) {
+  Segment shortFiled = StraightSegment({26, 2}, {30, 0});
+  shortFiled.filedPoints = {{26, 2}, {27, 1.5}, {28, 1}, {29, 0.5}};
+  const std::vector<Moldline> lines = {
+      ThreeSegments(),
+      Line({ConicSegment({0, 0}, {4, 5}, {10, 5}, 0.3), ConicSegment({10, 5}, {12, 5}, {20, 1}, 1.0)}),
+      Line({ConicSegment({10, 0}, {5, 5}, {0, 5}, 0.7071), StraightSegment({0, 5}, {-5, 4})}),
+      Line({ConicSegment({0, 0}, {5, 0}, {10, 0}, 0.7), ConicSegment({10, 0}, {11, 1}, {10, 2}, 0.7),
+            StraightSegment({10, 2}, {12, 3})}),
+      Line({StraightSegment({0, 1}, {5, 1}), StraightSegment({6, 2}, {8, 2}), shortFiled}),
+      Line({StraightSegment({20, 5}, {26, 2}), shortFiled}),
+      Moldline{},
+  };
+  for (size_t l = 0; l < lines.size(); ++l) {
+    const ReadyLine ready(lines[l]);
+    for (int i = -40; i <= 360; ++i) {
+      for (double x : {i / 10.0, i / 10.0 + 1e-12}) {
+        double a = 99, b = 99;
+        const int ia = LineAt(lines[l], x, a), ib = ready.At(x, b);
+        ASSERT_EQ(ia, ib) << "line " << l << " at " << x;
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "line " << l << " at " << x << ": " << a << " " << b;
+      }
+    }
+    double a = 99, b = 99;
+    EXPECT_EQ(LineAt(lines[l], std::nan(""), a), ready.At(std::nan(""), b));
+    EXPECT_EQ(b, 99);
   }
 }
 
