@@ -49,35 +49,45 @@ QFont DialogFont() {
 // ----------------------------------------------------------------- surface
 
 namespace {
-// The surfaces holding drawing that no update was asked for yet, and the
-// event loop that posts them before it waits.
-std::vector<Surface*> g_unposted;
+// The surfaces holding drawing not painted yet, and the event loop that
+// paints them as it starts a pass.
+std::vector<Surface*> g_unpainted;
 QPointer<QAbstractEventDispatcher> g_watched;
 
-std::vector<Surface*>& Unposted() { return g_unposted; }
+std::vector<Surface*>& Unpainted() { return g_unpainted; }
 void Forget(Surface* s) {
-  auto& list = Unposted();
+  auto& list = Unpainted();
   list.erase(std::remove(list.begin(), list.end(), s), list.end());
 }
-// Drawing still held by a live context is posted whenever an event loop is
-// about to wait, so that a dialog or message box opened meanwhile shows it.
+// An event loop about to wait, or one asked for a pass that does not wait,
+// first paints the drawing waiting for it: a dialog or message box opened
+// meanwhile shows it too.
 void WatchEventLoop() {
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
   if (!dispatcher || g_watched == dispatcher) return;
   g_watched = dispatcher;
-  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { PostPendingDrawing(); });
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { PaintPendingDrawing(); });
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] { PaintPendingDrawing(); });
+}
+bool Pending(const Surface& s) { return !s.drawn.empty() || !s.children.empty(); }
+// Lists the surface as waiting to be painted.
+void Listed(Surface* s) {
+  if (Pending(*s)) return;
+  Unpainted().push_back(s);
+  WatchEventLoop();
 }
 }  // namespace
 
 Surface::~Surface() {
-  if (!drawn.empty()) Forget(this);
+  if (Pending(*this)) Forget(this);
 }
 
 void Surface::Reset(QSize size) {
   image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image.fill(Qt::white);
-  if (!drawn.empty()) Forget(this);
+  if (Pending(*this)) Forget(this);
   drawn.clear();
+  children.clear();
   if (widget) widget->update();
 }
 
@@ -93,10 +103,7 @@ void Surface::Changed(const QRect& changed) {
   if (!widget) return;
   const QRect r = changed.intersected(image.rect());
   if (r.isEmpty()) return;
-  if (drawn.empty()) {
-    Unposted().push_back(this);
-    WatchEventLoop();
-  }
+  Listed(this);
   // Into the area whose box grows least; a new area when that would take
   // in much blank picture and there is room for one.
   QRect* best = nullptr;
@@ -109,31 +116,39 @@ void Surface::Changed(const QRect& changed) {
   else drawn.push_back(r);
 }
 
-void Surface::Post() {
-  // Only what was drawn since the last flush: a drag step changes a few
-  // strokes, not the window.
-  if (drawn.empty()) return;
-  Forget(this);
-  if (widget && drawn.size() == 1) {
-    widget->update(drawn.front());
-  } else if (widget) {
-    // One update for all the areas: each asks the widget's window to work
-    // out its dirty region again.
-    QRegion region;
-    for (const QRect& r : drawn) region += r;
-    widget->update(region);
-  }
-  drawn.clear();
+void Surface::ChildChanged(const QRect& area) {
+  if (!widget || area.isEmpty()) return;
+  Listed(this);
+  if (std::find(children.begin(), children.end(), area) == children.end()) children.push_back(area);
 }
 
-void PostPendingDrawing() {
-  if (Unposted().empty()) return;
-  const std::vector<Surface*> surfaces = Unposted();
-  for (Surface* s : surfaces) s->Post();
+void Surface::Paint() {
+  if (!Pending(*this)) return;
+  Forget(this);
+  // Only what changed since the last paint: a drag step changes a few
+  // strokes and a readout, not the window. The repaint is done here rather
+  // than asked for through the event queue, which would wake the event loop
+  // through the system at every step.
+  if (widget && drawn.size() + children.size() == 1) {
+    widget->repaint(drawn.empty() ? children.front() : drawn.front());
+  } else if (widget) {
+    QRegion region;
+    for (const QRect& r : drawn) region += r;
+    for (const QRect& r : children) region += r;
+    widget->repaint(region);
+  }
+  drawn.clear();
+  children.clear();
+}
+
+void PaintPendingDrawing() {
+  if (Unpainted().empty()) return;
+  const std::vector<Surface*> surfaces = Unpainted();
+  for (Surface* s : surfaces) s->Paint();
 }
 
 void ShowPendingDrawing() {
-  PostPendingDrawing();
+  PaintPendingDrawing();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
@@ -291,10 +306,6 @@ TextMetrics ImageDC::GetTextMetrics() const {
   return {static_cast<int>(std::lround(fm.averageCharWidth() / (sx > 0 ? sx : 1))),
           static_cast<int>(std::lround(fm.height() / (sy > 0 ? sy : 1)))};
 }
-
-ImageDC::~ImageDC() { surface_->Post(); }
-
-void ImageDC::Flush() { surface_->Post(); }
 
 void ImageDC::BeginPrimitive() {
   clipOut_.clear();

@@ -2,6 +2,7 @@
 // toolbar and the status bar are child controls over the view (the view is
 // the whole client rectangle, bars included), and the picture lives in a
 // backing store that paint only copies.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,10 +61,17 @@ class ClientArea : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_->widget = this;
   }
+  // A child that paints every pixel of its area over the view, though Qt
+  // does not take it for opaque (the status bar).
+  void SetCover(QWidget* cover) { cover_ = cover; }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
+    if (cover_ && cover_->isVisible() && e->rect().intersects(cover_->geometry())) {
+      for (const QRect& r : e->region() - cover_->geometry()) p.drawImage(r, surface_->image, r);
+      return;
+    }
     for (const QRect& r : e->region()) p.drawImage(r, surface_->image, r);
   }
   void resizeEvent(QResizeEvent*) override;
@@ -88,20 +96,33 @@ class ClientArea : public QWidget {
 
   PeerLink link_;
   std::shared_ptr<Surface> surface_;
+  QPointer<QWidget> cover_;
 };
 
 // A sunken status pane that paints itself: the frame as four strips in the
 // style's shades, the text from a layout kept until the text changes. A
 // readout set on every key repaints the pane without the style's frame
 // drawing or a new text layout each time; it looks as a sunken label does.
+// The pane keeps its own text: a change is painted with the view's drawing
+// in one pass (see Surface), not through an update request of its own. So
+// that the view's repaint takes the pane in, neither the pane nor the bar
+// is marked opaque to Qt, though both cover every pixel they own.
 class StatusPane : public QLabel {
  public:
-  explicit StatusPane(QWidget* parent) : QLabel(parent) {
+  StatusPane(QWidget* parent, std::shared_ptr<Surface> surface) : QLabel(parent), surface_(std::move(surface)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setIndent(2);
     setTextFormat(Qt::PlainText);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     text_.setTextFormat(Qt::PlainText);
+  }
+  const QString& Shown() const { return shown_; }
+  void SetShown(const QString& text) {
+    if (text == shown_) return;
+    shown_ = text;
+    // Assistive tools read a label's text: give them the pane's.
+    if (QAccessible::isActive()) setAccessibleName(text);
+    QWidget* view = surface_->widget;
+    if (view && isVisible()) surface_->ChildChanged(QRect(mapTo(view, QPoint()), size()));
   }
 
  protected:
@@ -116,11 +137,11 @@ class StatusPane : public QLabel {
     p.fillRect(x + w - 1, y, 1, h - 1, light);
     const QRect inside = contentsRect();
     p.fillRect(inside, palette().color(QPalette::Window));
-    if (text().isEmpty()) return;
-    if (shown_ != text() || font_ != font()) {
-      shown_ = text();
+    if (shown_.isEmpty()) return;
+    if (prepared_ != shown_ || font_ != font()) {
+      prepared_ = shown_;
       font_ = font();
-      text_.setText(shown_);
+      text_.setText(prepared_);
       text_.prepare(QTransform(), font_);
       const QFontMetricsF fm(font_);
       textHeight_ = fm.ascent() + fm.descent();
@@ -133,7 +154,8 @@ class StatusPane : public QLabel {
   }
 
  private:
-  QString shown_;
+  std::shared_ptr<Surface> surface_;
+  QString shown_, prepared_;
   QFont font_;
   QStaticText text_;
   qreal textHeight_ = 0;
@@ -143,8 +165,7 @@ class StatusPane : public QLabel {
 // never cut by a pending layout.
 class StatusBar : public QWidget {
  public:
-  explicit StatusBar(QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);
+  StatusBar(QWidget* parent, std::shared_ptr<Surface> surface) : QWidget(parent), surface_(std::move(surface)) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     pal.setColor(QPalette::WindowText, Qt::black);
@@ -157,11 +178,11 @@ class StatusBar : public QWidget {
       panes_.pop_back();
     }
     while (panes_.size() < edges.size()) {
-      auto* l = new StatusPane(this);
+      auto* l = new StatusPane(this, surface_);
       l->show();
       panes_.push_back(l);
     }
-    for (QLabel* l : panes_) l->clear();
+    for (StatusPane* l : panes_) l->SetShown(QString());
     Layout();
   }
   void Layout() {
@@ -174,16 +195,27 @@ class StatusBar : public QWidget {
       left = right;
     }
   }
-  QLabel* Pane(int i) const {
+  StatusPane* Pane(int i) const {
     return i >= 0 && i < static_cast<int>(panes_.size()) ? panes_[static_cast<size_t>(i)] : nullptr;
   }
 
  protected:
   void resizeEvent(QResizeEvent*) override { Layout(); }
+  // The background the panes stand on, as a filled widget has it; the
+  // panes paint all of their own areas.
+  void paintEvent(QPaintEvent* e) override {
+    QRegion bare = e->region();
+    for (StatusPane* pane : panes_)
+      if (pane->isVisible() && e->rect().intersects(pane->geometry())) bare -= pane->geometry();
+    if (bare.isEmpty()) return;
+    QPainter p(this);
+    for (const QRect& r : bare) p.fillRect(r, palette().brush(QPalette::Window));
+  }
 
  private:
+  std::shared_ptr<Surface> surface_;
   std::vector<int> edges_;
-  std::vector<QLabel*> panes_;
+  std::vector<StatusPane*> panes_;
 };
 
 int KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
@@ -252,7 +284,8 @@ class QtFramePeer : public FramePeer {
     toolbar_->setIconSize(QSize(16, 15));
     toolbar_->setAutoFillBackground(true);
     toolbar_->hide();
-    status_ = new StatusBar(client_);
+    status_ = new StatusBar(client_, surface_);
+    client_->SetCover(status_);
     refresh_ = new QTimer(win_);
     refresh_->setInterval(250);
     QObject::connect(refresh_, &QTimer::timeout, win_, [link = link_] {
@@ -362,14 +395,11 @@ class QtFramePeer : public FramePeer {
   }
   // Unchanged text is left alone: the readouts are set on every mouse move.
   void SetStatusText(int pane, const std::string& text) override {
-    QLabel* l = status_->Pane(pane);
-    if (!l) return;
-    const QString q = ToQ(text);
-    if (l->text() != q) l->setText(q);
+    if (StatusPane* l = status_->Pane(pane)) l->SetShown(ToQ(text));
   }
   std::string StatusText(int pane) const override {
-    QLabel* l = status_->Pane(pane);
-    return l ? FromQ(l->text()) : std::string();
+    StatusPane* l = status_->Pane(pane);
+    return l ? FromQ(l->Shown()) : std::string();
   }
   void SetTimer(int id, int milliseconds) override {
     if (VirtualClock()) {

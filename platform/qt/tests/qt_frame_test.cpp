@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -236,6 +237,48 @@ TEST_F(QtFrame, DrawingIsPaintedByTheEventLoopOrBeforeAPause) {
   ASSERT_EQ(probe.painted.size(), 3u);
   EXPECT_TRUE(probe.painted[2].contains(QRect(QPoint(20, 450), QPoint(79, 450))));
   Client()->removeEventFilter(&probe);
+}
+
+// The window as the event loop left it, in its backing store, against the
+// window painted whole: live XOR marks moved over a picture, with the
+// readouts changing at every step, some steps flushed and some not.
+TEST_F(QtFrame, WhatTheLoopPaintsStepByStepIsTheWholePicture) {
+  QWidget* window = Window();
+  auto onScreen = [&] {
+    QPaintDevice* device = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image
+               ? static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32)
+               : QImage();
+  };
+  auto whole = [&] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  {
+    auto dc = frame.Ui().GetDC();
+    dc->SelectPen({LineColor(2), PenStyle::Solid, 1});
+    for (int y = 40; y < 470; y += 9) {
+      dc->MoveTo(0, y);
+      dc->LineTo(1000, y + 25);
+    }
+  }
+  PumpMessages();
+  auto dc = frame.Ui().GetDC();
+  dc->SetRop2(Rop2::XorPen);
+  auto mark = [&](int step) {
+    dc->SelectPen({LineColor(4), step % 3 ? PenStyle::Solid : PenStyle::Dash, 1});
+    dc->MoveTo(50 + 7 * step, 60);
+    dc->LineTo(400, 300 + 5 * step);
+    dc->Rectangle(600 + step, 100, 700 + step, 160 + step);
+  };
+  for (int step = 0; step < 12; ++step) {
+    if (step > 0) mark(step - 1);
+    mark(step);
+    frame.Ui().SetStatusText(1, "Ang " + std::to_string(step * 1.25));
+    frame.Ui().SetStatusText(2, step % 4 ? "Ext " + std::to_string(step) : "");
+    if (step % 2) dc->Flush();
+    PumpMessages();
+    const QImage shown = onScreen();
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_TRUE(shown == whole()) << "step " << step;
+  }
 }
 
 TEST_F(QtFrame, IsotropicMappingThroughTheBackingStore) {
