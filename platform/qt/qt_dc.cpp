@@ -183,6 +183,33 @@ void Bresenham(QPoint a, QPoint b, F&& plot) {
   }
 }
 
+// The pixels Bresenham() visits, handed as pointers into a picture of
+// `stride` pixels a row: one step along the longer axis each time, the
+// other axis stepped by the same error test, without the per-pixel
+// address arithmetic.
+template <class F>
+void BresenhamRun(QRgb* bits, qsizetype stride, QPoint a, QPoint b, F&& plot) {
+  const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+  const qsizetype sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? stride : -stride;
+  QRgb* px = bits + a.y() * stride + a.x();
+  int err = dx - dy;
+  if (dx >= dy) {
+    for (int i = 0; i < dx; ++i) {
+      plot(*px);
+      const int e2 = 2 * err;
+      err -= dy, px += sx;
+      if (e2 <= dx) err += dx, px += sy;
+    }
+  } else {
+    for (int i = 0; i < dy; ++i) {
+      plot(*px);
+      const int e2 = 2 * err;
+      err += dx, px += sy;
+      if (e2 >= -dy) err -= dy, px += sx;
+    }
+  }
+}
+
 // Calls run(op) with the op(QRgb&) that puts `color` into a pixel by the
 // raster operation, chosen once for a run of pixels.
 template <class F>
@@ -308,8 +335,20 @@ TextMetrics ImageDC::GetTextMetrics() const {
 }
 
 void ImageDC::BeginPrimitive() {
-  clipOut_.clear();
-  for (const IRect& r : ExcludedRects()) clipOut_.push_back(DeviceBox(*this, r));
+  // The device boxes of the excluded rectangles, worked out again only when
+  // they or the mapping changed: a drag step draws many primitives under
+  // the same ones.
+  const std::vector<IRect>& excluded = ExcludedRects();
+  const ClipKey key{GetMapMode(), WindowOrg(), ViewportOrg(), WindowExt(), ViewportExt()};
+  if (excluded.empty()) {
+    clipOut_.clear();
+    clipFrom_.clear();
+  } else if (excluded != clipFrom_ || !(key == clipKey_)) {
+    clipOut_.clear();
+    for (const IRect& r : excluded) clipOut_.push_back(DeviceBox(*this, r));
+    clipFrom_ = excluded;
+    clipKey_ = key;
+  }
   QImage& image = surface_->image;
   bits_ = reinterpret_cast<QRgb*>(image.bits());
   stride_ = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
@@ -402,15 +441,15 @@ void ImageDC::StrokeVisible(QPoint a, QPoint b) {
   const QRgb color = penColor_;
   auto run = [&](auto op) {
     if (dash_->empty()) {
-      Bresenham(a, b, [&](int x, int y) { op(bits[y * stride + x]); });
+      BresenhamRun(bits, stride, a, b, op);
       return;
     }
     // The dash state in locals for the run, as PenOn() moves it.
     const int* pattern = dash_->data();
     const int count = static_cast<int>(dash_->size());
     int index = dashIndex_, left = dashLeft_;
-    Bresenham(a, b, [&](int x, int y) {
-      if (index % 2 == 0) op(bits[y * stride + x]);
+    BresenhamRun(bits, stride, a, b, [&](QRgb& px) {
+      if (index % 2 == 0) op(px);
       if (--left == 0) {
         index = index + 1 == count ? 0 : index + 1;
         left = pattern[index];
@@ -424,6 +463,13 @@ void ImageDC::StrokeVisible(QPoint a, QPoint b) {
 
 void ImageDC::StrokeThin(const std::vector<QPoint>& pts, bool closed, Shape* shape) {
   if (CurrentPen().style == PenStyle::Null || pts.size() < 2) return;
+  // A stroke wholly visible needs no test a segment.
+  if (!shape && AllVisible(BoundsOf(pts, 0))) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      if (pts[i] != pts[i + 1]) StrokeVisible(pts[i], pts[i + 1]);
+    if (closed && pts.back() != pts.front()) StrokeVisible(pts.back(), pts.front());
+    return;
+  }
   auto plot = [&](int x, int y) { PenPixel(x, y, shape); };
   auto segment = [&](QPoint a, QPoint b) {
     if (a == b) return;

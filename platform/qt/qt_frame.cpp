@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -66,13 +67,42 @@ class ClientArea : public QWidget {
   void SetCover(QWidget* cover) { cover_ = cover; }
 
  protected:
+  // The picture under the status bar is left out: the bar paints all of
+  // its area over it.
   void paintEvent(QPaintEvent* e) override {
+    const bool covered = cover_ && cover_->isVisible() && e->rect().intersects(cover_->geometry());
+    const QRegion region = covered ? e->region() - cover_->geometry() : e->region();
+    if (CopyToStore(region)) return;
     QPainter p(this);
-    if (cover_ && cover_->isVisible() && e->rect().intersects(cover_->geometry())) {
-      for (const QRect& r : e->region() - cover_->geometry()) p.drawImage(r, surface_->image, r);
-      return;
+    for (const QRect& r : region) p.drawImage(r, surface_->image, r);
+  }
+  // When the paint goes to the window's backing store as a 32-bit image of
+  // one device pixel a pixel, the picture's rows are copied into it as
+  // they are, which is what drawing the opaque picture there comes to,
+  // without a painter set up for every paint. False when it goes elsewhere
+  // (a grab, a scaled screen).
+  bool CopyToStore(const QRegion& region) {
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (!device || device->devType() != QInternal::Image || devicePixelRatio() != 1) return false;
+    auto* store = static_cast<QImage*>(device);
+    if (store->devicePixelRatio() != 1 || !store->isDetached() ||
+        (store->format() != QImage::Format_RGB32 && store->format() != QImage::Format_ARGB32_Premultiplied))
+      return false;
+    // The store's pixel (x, y) shows the widget's pixel (x, y) + offset.
+    const QRect within = surface_->image.rect() & store->rect().translated(offset);
+    const QImage& picture = surface_->image;
+    uchar* const bits = store->bits();
+    const qsizetype stride = store->bytesPerLine();
+    for (const QRect& area : region) {
+      const QRect r = area & within;
+      if (r.isEmpty()) continue;
+      const size_t bytes = static_cast<size_t>(r.width()) * sizeof(QRgb);
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(bits + (y - offset.y()) * stride + (r.left() - offset.x()) * qsizetype(sizeof(QRgb)),
+                    picture.constScanLine(y) + r.left() * qsizetype(sizeof(QRgb)), bytes);
     }
-    for (const QRect& r : e->region()) p.drawImage(r, surface_->image, r);
+    return true;
   }
   void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(FrameWindow::kMove, e); }
@@ -121,21 +151,24 @@ class StatusPane : public QLabel {
     shown_ = text;
     // Assistive tools read a label's text: give them the pane's.
     if (QAccessible::isActive()) setAccessibleName(text);
+    // Only the inside changes: the frame stays.
     QWidget* view = surface_->widget;
-    if (view && isVisible()) surface_->ChildChanged(QRect(mapTo(view, QPoint()), size()));
+    if (view && isVisible()) surface_->ChildChanged(contentsRect().translated(mapTo(view, QPoint())));
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
-    const QRect r = rect();
-    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
-    p.fillRect(x, y, w - 1, 1, dark);
-    p.fillRect(x, y, 1, h - 1, dark);
-    p.fillRect(x, y + h - 1, w, 1, light);
-    p.fillRect(x + w - 1, y, 1, h - 1, light);
     const QRect inside = contentsRect();
+    if (!inside.contains(e->rect())) {
+      const QRect r = rect();
+      const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+      const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
+      p.fillRect(x, y, w - 1, 1, dark);
+      p.fillRect(x, y, 1, h - 1, dark);
+      p.fillRect(x, y + h - 1, w, 1, light);
+      p.fillRect(x + w - 1, y, 1, h - 1, light);
+    }
     p.fillRect(inside, palette().color(QPalette::Window));
     if (shown_.isEmpty()) return;
     if (prepared_ != shown_ || font_ != font()) {

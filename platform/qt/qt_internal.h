@@ -113,6 +113,15 @@ class ImageDC : public DeviceContext {
 
   std::shared_ptr<Surface> surface_;
   std::vector<QRect> clipOut_;  // device rectangles excluded from drawing
+  // The excluded rectangles and mapping clipOut_ was worked out from.
+  struct ClipKey {
+    MapMode mode = MapMode::Text;
+    IPoint windowOrg, viewportOrg;
+    ISize windowExt, viewportExt;
+    bool operator==(const ClipKey&) const = default;
+  };
+  std::vector<IRect> clipFrom_;
+  ClipKey clipKey_;
   // Taken once a primitive: the picture's pixels and size, the pen's colour
   // and dash pattern, and the bounds of the pixels changed.
   QRgb* bits_ = nullptr;
