@@ -16,6 +16,9 @@
 namespace vx::qt {
 
 QString ToQ(const std::string& s) {
+  // Plain ASCII (every readout) reads the same either way.
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString out = utf8(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
   if (!utf8.hasError()) return out;
@@ -51,12 +54,12 @@ QFont DialogFont() {
 namespace {
 // The surfaces holding drawing not painted yet, and the event loop that
 // paints them as it starts a pass.
-std::vector<Surface*> g_unpainted;
+std::vector<Surface*> g_unposted;
 QPointer<QAbstractEventDispatcher> g_watched;
 
-std::vector<Surface*>& Unpainted() { return g_unpainted; }
+std::vector<Surface*>& Unposted() { return g_unposted; }
 void Forget(Surface* s) {
-  auto& list = Unpainted();
+  auto& list = Unposted();
   list.erase(std::remove(list.begin(), list.end(), s), list.end());
 }
 // An event loop about to wait, or one asked for a pass that does not wait,
@@ -73,7 +76,7 @@ bool Pending(const Surface& s) { return !s.drawn.empty() || !s.children.empty();
 // Lists the surface as waiting to be painted.
 void Listed(Surface* s) {
   if (Pending(*s)) return;
-  Unpainted().push_back(s);
+  Unposted().push_back(s);
   WatchEventLoop();
 }
 }  // namespace
@@ -142,9 +145,12 @@ void Surface::Paint() {
 }
 
 void PaintPendingDrawing() {
-  if (Unpainted().empty()) return;
-  const std::vector<Surface*> surfaces = Unpainted();
-  for (Surface* s : surfaces) s->Paint();
+  if (Unposted().empty()) return;
+  // A paint runs widgets' code: each surface is taken only while it is
+  // still listed (a surface going away leaves the list).
+  const std::vector<Surface*> surfaces = Unposted();
+  for (Surface* s : surfaces)
+    if (std::find(Unposted().begin(), Unposted().end(), s) != Unposted().end()) s->Paint();
 }
 
 void ShowPendingDrawing() {
