@@ -244,10 +244,13 @@ class QtBackend : public Backend {
     return std::make_unique<PrinterDC>(std::move(printer));
   }
 
+  // What was drawn before the pass, and what its events drew, is painted
+  // within it.
   int PumpMessages() override {
-    PostPendingDrawing();
+    PaintPendingDrawing();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents();
+    PaintPendingDrawing();
     return Quitting() ? 0 : 1;
   }
 

@@ -16,6 +16,9 @@
 namespace vx::qt {
 
 QString ToQ(const std::string& s) {
+  // Plain ASCII (every readout) reads the same either way.
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
   QStringDecoder utf8(QStringDecoder::Utf8);
   QString out = utf8(QByteArrayView(s.data(), static_cast<qsizetype>(s.size())));
   if (!utf8.hasError()) return out;
@@ -49,8 +52,8 @@ QFont DialogFont() {
 // ----------------------------------------------------------------- surface
 
 namespace {
-// The surfaces holding drawing that no update was asked for yet, and the
-// event loop that posts them before it waits.
+// The surfaces holding drawing not painted yet, and the event loop that
+// paints them as it starts a pass.
 std::vector<Surface*> g_unposted;
 QPointer<QAbstractEventDispatcher> g_watched;
 
@@ -59,25 +62,35 @@ void Forget(Surface* s) {
   auto& list = Unposted();
   list.erase(std::remove(list.begin(), list.end(), s), list.end());
 }
-// Drawing still held by a live context is posted whenever an event loop is
-// about to wait, so that a dialog or message box opened meanwhile shows it.
+// An event loop about to wait, or one asked for a pass that does not wait,
+// first paints the drawing waiting for it: a dialog or message box opened
+// meanwhile shows it too.
 void WatchEventLoop() {
   QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
   if (!dispatcher || g_watched == dispatcher) return;
   g_watched = dispatcher;
-  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { PostPendingDrawing(); });
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] { PaintPendingDrawing(); });
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] { PaintPendingDrawing(); });
+}
+bool Pending(const Surface& s) { return !s.drawn.empty() || !s.children.empty(); }
+// Lists the surface as waiting to be painted.
+void Listed(Surface* s) {
+  if (Pending(*s)) return;
+  Unposted().push_back(s);
+  WatchEventLoop();
 }
 }  // namespace
 
 Surface::~Surface() {
-  if (!drawn.empty()) Forget(this);
+  if (Pending(*this)) Forget(this);
 }
 
 void Surface::Reset(QSize size) {
   image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image.fill(Qt::white);
-  if (!drawn.empty()) Forget(this);
+  if (Pending(*this)) Forget(this);
   drawn.clear();
+  children.clear();
   if (widget) widget->update();
 }
 
@@ -93,10 +106,7 @@ void Surface::Changed(const QRect& changed) {
   if (!widget) return;
   const QRect r = changed.intersected(image.rect());
   if (r.isEmpty()) return;
-  if (drawn.empty()) {
-    Unposted().push_back(this);
-    WatchEventLoop();
-  }
+  Listed(this);
   // Into the area whose box grows least; a new area when that would take
   // in much blank picture and there is room for one.
   QRect* best = nullptr;
@@ -109,31 +119,42 @@ void Surface::Changed(const QRect& changed) {
   else drawn.push_back(r);
 }
 
-void Surface::Post() {
-  // Only what was drawn since the last flush: a drag step changes a few
-  // strokes, not the window.
-  if (drawn.empty()) return;
-  Forget(this);
-  if (widget && drawn.size() == 1) {
-    widget->update(drawn.front());
-  } else if (widget) {
-    // One update for all the areas: each asks the widget's window to work
-    // out its dirty region again.
-    QRegion region;
-    for (const QRect& r : drawn) region += r;
-    widget->update(region);
-  }
-  drawn.clear();
+void Surface::ChildChanged(const QRect& area) {
+  if (!widget || area.isEmpty()) return;
+  Listed(this);
+  if (std::find(children.begin(), children.end(), area) == children.end()) children.push_back(area);
 }
 
-void PostPendingDrawing() {
+void Surface::Paint() {
+  if (!Pending(*this)) return;
+  Forget(this);
+  // Only what changed since the last paint: a drag step changes a few
+  // strokes and a readout, not the window. The repaint is done here rather
+  // than asked for through the event queue, which would wake the event loop
+  // through the system at every step.
+  if (widget && drawn.size() + children.size() == 1) {
+    widget->repaint(drawn.empty() ? children.front() : drawn.front());
+  } else if (widget) {
+    QRegion region;
+    for (const QRect& r : drawn) region += r;
+    for (const QRect& r : children) region += r;
+    widget->repaint(region);
+  }
+  drawn.clear();
+  children.clear();
+}
+
+void PaintPendingDrawing() {
   if (Unposted().empty()) return;
+  // A paint runs widgets' code: each surface is taken only while it is
+  // still listed (a surface going away leaves the list).
   const std::vector<Surface*> surfaces = Unposted();
-  for (Surface* s : surfaces) s->Post();
+  for (Surface* s : surfaces)
+    if (std::find(Unposted().begin(), Unposted().end(), s) != Unposted().end()) s->Paint();
 }
 
 void ShowPendingDrawing() {
-  PostPendingDrawing();
+  PaintPendingDrawing();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
@@ -165,6 +186,33 @@ void Bresenham(QPoint a, QPoint b, F&& plot) {
     const int e2 = 2 * err;
     if (e2 >= dy) err += dy, x += sx;
     if (e2 <= dx) err += dx, y += sy;
+  }
+}
+
+// The pixels Bresenham() visits, handed as pointers into a picture of
+// `stride` pixels a row: one step along the longer axis each time, the
+// other axis stepped by the same error test, without the per-pixel
+// address arithmetic.
+template <class F>
+void BresenhamRun(QRgb* bits, qsizetype stride, QPoint a, QPoint b, F&& plot) {
+  const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+  const qsizetype sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? stride : -stride;
+  QRgb* px = bits + a.y() * stride + a.x();
+  int err = dx - dy;
+  if (dx >= dy) {
+    for (int i = 0; i < dx; ++i) {
+      plot(*px);
+      const int e2 = 2 * err;
+      err -= dy, px += sx;
+      if (e2 <= dx) err += dx, px += sy;
+    }
+  } else {
+    for (int i = 0; i < dy; ++i) {
+      plot(*px);
+      const int e2 = 2 * err;
+      err += dx, px += sy;
+      if (e2 >= -dy) err -= dy, px += sx;
+    }
   }
 }
 
@@ -292,13 +340,21 @@ TextMetrics ImageDC::GetTextMetrics() const {
           static_cast<int>(std::lround(fm.height() / (sy > 0 ? sy : 1)))};
 }
 
-ImageDC::~ImageDC() { surface_->Post(); }
-
-void ImageDC::Flush() { surface_->Post(); }
-
 void ImageDC::BeginPrimitive() {
-  clipOut_.clear();
-  for (const IRect& r : ExcludedRects()) clipOut_.push_back(DeviceBox(*this, r));
+  // The device boxes of the excluded rectangles, worked out again only when
+  // they or the mapping changed: a drag step draws many primitives under
+  // the same ones.
+  const std::vector<IRect>& excluded = ExcludedRects();
+  const ClipKey key{GetMapMode(), WindowOrg(), ViewportOrg(), WindowExt(), ViewportExt()};
+  if (excluded.empty()) {
+    clipOut_.clear();
+    clipFrom_.clear();
+  } else if (excluded != clipFrom_ || !(key == clipKey_)) {
+    clipOut_.clear();
+    for (const IRect& r : excluded) clipOut_.push_back(DeviceBox(*this, r));
+    clipFrom_ = excluded;
+    clipKey_ = key;
+  }
   QImage& image = surface_->image;
   bits_ = reinterpret_cast<QRgb*>(image.bits());
   stride_ = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
@@ -391,15 +447,15 @@ void ImageDC::StrokeVisible(QPoint a, QPoint b) {
   const QRgb color = penColor_;
   auto run = [&](auto op) {
     if (dash_->empty()) {
-      Bresenham(a, b, [&](int x, int y) { op(bits[y * stride + x]); });
+      BresenhamRun(bits, stride, a, b, op);
       return;
     }
     // The dash state in locals for the run, as PenOn() moves it.
     const int* pattern = dash_->data();
     const int count = static_cast<int>(dash_->size());
     int index = dashIndex_, left = dashLeft_;
-    Bresenham(a, b, [&](int x, int y) {
-      if (index % 2 == 0) op(bits[y * stride + x]);
+    BresenhamRun(bits, stride, a, b, [&](QRgb& px) {
+      if (index % 2 == 0) op(px);
       if (--left == 0) {
         index = index + 1 == count ? 0 : index + 1;
         left = pattern[index];
@@ -413,6 +469,13 @@ void ImageDC::StrokeVisible(QPoint a, QPoint b) {
 
 void ImageDC::StrokeThin(const std::vector<QPoint>& pts, bool closed, Shape* shape) {
   if (CurrentPen().style == PenStyle::Null || pts.size() < 2) return;
+  // A stroke wholly visible needs no test a segment.
+  if (!shape && AllVisible(BoundsOf(pts, 0))) {
+    for (size_t i = 0; i + 1 < pts.size(); ++i)
+      if (pts[i] != pts[i + 1]) StrokeVisible(pts[i], pts[i + 1]);
+    if (closed && pts.back() != pts.front()) StrokeVisible(pts.back(), pts.front());
+    return;
+  }
   auto plot = [&](int x, int y) { PenPixel(x, y, shape); };
   auto segment = [&](QPoint a, QPoint b) {
     if (a == b) return;

@@ -2,6 +2,7 @@
 // toolbar and the status bar are child controls over the view (the view is
 // the whole client rectangle, bars included), and the picture lives in a
 // backing store that paint only copies.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -60,11 +62,47 @@ class ClientArea : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_->widget = this;
   }
+  // A child that paints every pixel of its area over the view, though Qt
+  // does not take it for opaque (the status bar).
+  void SetCover(QWidget* cover) { cover_ = cover; }
 
  protected:
+  // The picture under the status bar is left out: the bar paints all of
+  // its area over it.
   void paintEvent(QPaintEvent* e) override {
+    const bool covered = cover_ && cover_->isVisible() && e->rect().intersects(cover_->geometry());
+    const QRegion region = covered ? e->region() - cover_->geometry() : e->region();
+    if (CopyToStore(region)) return;
     QPainter p(this);
-    for (const QRect& r : e->region()) p.drawImage(r, surface_->image, r);
+    for (const QRect& r : region) p.drawImage(r, surface_->image, r);
+  }
+  // When the paint goes to the window's backing store as a 32-bit image of
+  // one device pixel a pixel, the picture's rows are copied into it as
+  // they are, which is what drawing the opaque picture there comes to,
+  // without a painter set up for every paint. False when it goes elsewhere
+  // (a grab, a scaled screen).
+  bool CopyToStore(const QRegion& region) {
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (!device || device->devType() != QInternal::Image || devicePixelRatio() != 1) return false;
+    auto* store = static_cast<QImage*>(device);
+    if (store->devicePixelRatio() != 1 || !store->isDetached() ||
+        (store->format() != QImage::Format_RGB32 && store->format() != QImage::Format_ARGB32_Premultiplied))
+      return false;
+    // The store's pixel (x, y) shows the widget's pixel (x, y) + offset.
+    const QRect within = surface_->image.rect() & store->rect().translated(offset);
+    const QImage& picture = surface_->image;
+    uchar* const bits = store->bits();
+    const qsizetype stride = store->bytesPerLine();
+    for (const QRect& area : region) {
+      const QRect r = area & within;
+      if (r.isEmpty()) continue;
+      const size_t bytes = static_cast<size_t>(r.width()) * sizeof(QRgb);
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(bits + (y - offset.y()) * stride + (r.left() - offset.x()) * qsizetype(sizeof(QRgb)),
+                    picture.constScanLine(y) + r.left() * qsizetype(sizeof(QRgb)), bytes);
+    }
+    return true;
   }
   void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(FrameWindow::kMove, e); }
@@ -88,39 +126,55 @@ class ClientArea : public QWidget {
 
   PeerLink link_;
   std::shared_ptr<Surface> surface_;
+  QPointer<QWidget> cover_;
 };
 
 // A sunken status pane that paints itself: the frame as four strips in the
 // style's shades, the text from a layout kept until the text changes. A
 // readout set on every key repaints the pane without the style's frame
 // drawing or a new text layout each time; it looks as a sunken label does.
+// The pane keeps its own text: a change is painted with the view's drawing
+// in one pass (see Surface), not through an update request of its own. So
+// that the view's repaint takes the pane in, neither the pane nor the bar
+// is marked opaque to Qt, though both cover every pixel they own.
 class StatusPane : public QLabel {
  public:
-  explicit StatusPane(QWidget* parent) : QLabel(parent) {
+  StatusPane(QWidget* parent, std::shared_ptr<Surface> surface) : QLabel(parent), surface_(std::move(surface)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setIndent(2);
     setTextFormat(Qt::PlainText);
-    setAttribute(Qt::WA_OpaquePaintEvent);
     text_.setTextFormat(Qt::PlainText);
+  }
+  const QString& Shown() const { return shown_; }
+  void SetShown(const QString& text) {
+    if (text == shown_) return;
+    shown_ = text;
+    // Assistive tools read a label's text: give them the pane's.
+    if (QAccessible::isActive()) setAccessibleName(text);
+    // Only the inside changes: the frame stays.
+    QWidget* view = surface_->widget;
+    if (view && isVisible()) surface_->ChildChanged(contentsRect().translated(mapTo(view, QPoint())));
   }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
-    const QRect r = rect();
-    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-    const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
-    p.fillRect(x, y, w - 1, 1, dark);
-    p.fillRect(x, y, 1, h - 1, dark);
-    p.fillRect(x, y + h - 1, w, 1, light);
-    p.fillRect(x + w - 1, y, 1, h - 1, light);
     const QRect inside = contentsRect();
+    if (!inside.contains(e->rect())) {
+      const QRect r = rect();
+      const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+      const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
+      p.fillRect(x, y, w - 1, 1, dark);
+      p.fillRect(x, y, 1, h - 1, dark);
+      p.fillRect(x, y + h - 1, w, 1, light);
+      p.fillRect(x + w - 1, y, 1, h - 1, light);
+    }
     p.fillRect(inside, palette().color(QPalette::Window));
-    if (text().isEmpty()) return;
-    if (shown_ != text() || font_ != font()) {
-      shown_ = text();
+    if (shown_.isEmpty()) return;
+    if (prepared_ != shown_ || font_ != font()) {
+      prepared_ = shown_;
       font_ = font();
-      text_.setText(shown_);
+      text_.setText(prepared_);
       text_.prepare(QTransform(), font_);
       const QFontMetricsF fm(font_);
       textHeight_ = fm.ascent() + fm.descent();
@@ -133,7 +187,8 @@ class StatusPane : public QLabel {
   }
 
  private:
-  QString shown_;
+  std::shared_ptr<Surface> surface_;
+  QString shown_, prepared_;
   QFont font_;
   QStaticText text_;
   qreal textHeight_ = 0;
@@ -143,8 +198,7 @@ class StatusPane : public QLabel {
 // never cut by a pending layout.
 class StatusBar : public QWidget {
  public:
-  explicit StatusBar(QWidget* parent) : QWidget(parent) {
-    setAutoFillBackground(true);
+  StatusBar(QWidget* parent, std::shared_ptr<Surface> surface) : QWidget(parent), surface_(std::move(surface)) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     pal.setColor(QPalette::WindowText, Qt::black);
@@ -157,11 +211,11 @@ class StatusBar : public QWidget {
       panes_.pop_back();
     }
     while (panes_.size() < edges.size()) {
-      auto* l = new StatusPane(this);
+      auto* l = new StatusPane(this, surface_);
       l->show();
       panes_.push_back(l);
     }
-    for (QLabel* l : panes_) l->clear();
+    for (StatusPane* l : panes_) l->SetShown(QString());
     Layout();
   }
   void Layout() {
@@ -174,16 +228,27 @@ class StatusBar : public QWidget {
       left = right;
     }
   }
-  QLabel* Pane(int i) const {
+  StatusPane* Pane(int i) const {
     return i >= 0 && i < static_cast<int>(panes_.size()) ? panes_[static_cast<size_t>(i)] : nullptr;
   }
 
  protected:
   void resizeEvent(QResizeEvent*) override { Layout(); }
+  // The background the panes stand on, as a filled widget has it; the
+  // panes paint all of their own areas.
+  void paintEvent(QPaintEvent* e) override {
+    QRegion bare = e->region();
+    for (StatusPane* pane : panes_)
+      if (pane->isVisible() && e->rect().intersects(pane->geometry())) bare -= pane->geometry();
+    if (bare.isEmpty()) return;
+    QPainter p(this);
+    for (const QRect& r : bare) p.fillRect(r, palette().brush(QPalette::Window));
+  }
 
  private:
+  std::shared_ptr<Surface> surface_;
   std::vector<int> edges_;
-  std::vector<QLabel*> panes_;
+  std::vector<StatusPane*> panes_;
 };
 
 int KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
@@ -252,7 +317,8 @@ class QtFramePeer : public FramePeer {
     toolbar_->setIconSize(QSize(16, 15));
     toolbar_->setAutoFillBackground(true);
     toolbar_->hide();
-    status_ = new StatusBar(client_);
+    status_ = new StatusBar(client_, surface_);
+    client_->SetCover(status_);
     refresh_ = new QTimer(win_);
     refresh_->setInterval(250);
     QObject::connect(refresh_, &QTimer::timeout, win_, [link = link_] {
@@ -362,14 +428,11 @@ class QtFramePeer : public FramePeer {
   }
   // Unchanged text is left alone: the readouts are set on every mouse move.
   void SetStatusText(int pane, const std::string& text) override {
-    QLabel* l = status_->Pane(pane);
-    if (!l) return;
-    const QString q = ToQ(text);
-    if (l->text() != q) l->setText(q);
+    if (StatusPane* l = status_->Pane(pane)) l->SetShown(ToQ(text));
   }
   std::string StatusText(int pane) const override {
-    QLabel* l = status_->Pane(pane);
-    return l ? FromQ(l->text()) : std::string();
+    StatusPane* l = status_->Pane(pane);
+    return l ? FromQ(l->Shown()) : std::string();
   }
   void SetTimer(int id, int milliseconds) override {
     if (VirtualClock()) {

@@ -40,26 +40,33 @@ struct Surface {
   Surface& operator=(const Surface&) = delete;
   QImage image;
   QPointer<QWidget> widget;
-  // The device areas drawn since the widget was last asked to update: a few
-  // rectangles, so that marks far apart do not send the empty picture
-  // between them to the screen.
+  // The device areas drawn since the widget last painted: a few rectangles,
+  // so that marks far apart do not send the empty picture between them to
+  // the screen.
   std::vector<QRect> drawn;
+  // Areas of the widget's children (in the widget's coordinates) whose
+  // content changed since then: they are painted in the same pass.
+  std::vector<QRect> children;
   // A new white store of the given size.
   void Reset(QSize size);
-  // Notes an area drawn; it shows once posted (a flush, its context closing,
-  // a pass of the message pump or an event loop about to wait).
+  // Notes an area drawn; it is painted with the next pass of an event loop
+  // or the message pump, or a pause.
   void Changed(const QRect& deviceRect);
-  // Asks the widget to update what was drawn since the last Post. The paint
-  // comes with the event loop, and Qt joins the updates posted before it.
-  void Post();
+  // Notes a child's area to be painted with the drawing.
+  void ChildChanged(const QRect& area);
+  // Paints at once what was drawn and the children changed since the last
+  // paint, in one pass over the window.
+  void Paint();
 };
 
-// Posts the updates of everything drawn on any surface and not yet posted
-// (drawing whose context is still open); the event loop paints them.
-void PostPendingDrawing();
-// Paints at once everything drawn on any surface and not yet shown, without
-// dispatching any other event: a pause that runs no event loop shows the
-// picture it waits on.
+// Paints everything drawn on any surface and not yet painted, and nothing
+// else. Every event loop does so as it starts a pass, as does the message
+// pump: the drawing of one pass is painted together, without an update
+// request posted through the event queue.
+void PaintPendingDrawing();
+// Paints at once everything drawn on any surface and not yet shown, and the
+// updates Qt holds, without dispatching any other event: a pause that runs
+// no event loop shows the picture it waits on.
 void ShowPendingDrawing();
 
 // A device context drawing into a Surface with exact pixel semantics: every
@@ -68,11 +75,8 @@ void ShowPendingDrawing();
 class ImageDC : public DeviceContext {
  public:
   explicit ImageDC(std::shared_ptr<Surface> surface);
-  // What was drawn and not flushed is shown with the next event loop pass.
-  ~ImageDC() override;
   ISize DeviceSize() const override;
   TextMetrics GetTextMetrics() const override;
-  void Flush() override;
 
  protected:
   void DrawLine(IPoint a, IPoint b) override;
@@ -109,6 +113,15 @@ class ImageDC : public DeviceContext {
 
   std::shared_ptr<Surface> surface_;
   std::vector<QRect> clipOut_;  // device rectangles excluded from drawing
+  // The excluded rectangles and mapping clipOut_ was worked out from.
+  struct ClipKey {
+    MapMode mode = MapMode::Text;
+    IPoint windowOrg, viewportOrg;
+    ISize windowExt, viewportExt;
+    bool operator==(const ClipKey&) const = default;
+  };
+  std::vector<IRect> clipFrom_;
+  ClipKey clipKey_;
   // Taken once a primitive: the picture's pixels and size, the pen's colour
   // and dash pattern, and the bounds of the pixels changed.
   QRgb* bits_ = nullptr;

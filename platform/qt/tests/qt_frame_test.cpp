@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -236,6 +237,124 @@ TEST_F(QtFrame, DrawingIsPaintedByTheEventLoopOrBeforeAPause) {
   ASSERT_EQ(probe.painted.size(), 3u);
   EXPECT_TRUE(probe.painted[2].contains(QRect(QPoint(20, 450), QPoint(79, 450))));
   Client()->removeEventFilter(&probe);
+}
+
+// A line from the centre to every point of a square around it, solid and
+// dashed, against the pixels of the symmetric integer line algorithm (the
+// end pixel left out) and the dash pattern of 18 on, 6 off run along it.
+TEST_F(QtFrame, LinesTakeTheBresenhamPixelsInEveryDirection) {
+  constexpr int kCx = 500, kCy = 250, kReach = 24;
+  auto reference = [](QPoint a, QPoint b) {
+    std::vector<QPoint> pts;
+    int x = a.x(), y = a.y();
+    const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+    const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+    for (int err = dx + dy; x != b.x() || y != b.y();) {
+      pts.push_back({x, y});
+      const int e2 = 2 * err;
+      if (e2 >= dy) err += dy, x += sx;
+      if (e2 <= dx) err += dx, y += sy;
+    }
+    return pts;
+  };
+  auto dc = frame.Ui().GetDC();
+  dc->SetRop2(Rop2::XorPen);
+  const QImage& store = *qt::BackingStore(frame.Ui());
+  for (PenStyle style : {PenStyle::Solid, PenStyle::Dash})
+    for (int ex = kCx - kReach; ex <= kCx + kReach; ++ex)
+      for (int ey = kCy - kReach; ey <= kCy + kReach; ++ey) {
+        dc->SelectPen({{255, 255, 255}, style, 1});
+        dc->MoveTo(kCx, kCy);
+        dc->LineTo(ex, ey);
+        std::vector<QPoint> want = reference({kCx, kCy}, {ex, ey});
+        if (style == PenStyle::Dash)
+          for (size_t i = want.size(); i-- > 0;)
+            if (i % 24 >= 18) want.erase(want.begin() + static_cast<std::ptrdiff_t>(i));
+        std::vector<QPoint> got;
+        for (int y = kCy - kReach; y <= kCy + kReach; ++y)
+          for (int x = kCx - kReach; x <= kCx + kReach; ++x)
+            if ((store.pixel(x, y) & 0xffffff) == 0) got.push_back({x, y});
+        std::sort(want.begin(), want.end(), [](QPoint p, QPoint q) { return std::pair(p.y(), p.x()) < std::pair(q.y(), q.x()); });
+        ASSERT_EQ(got, want) << "to " << ex << "," << ey << (style == PenStyle::Dash ? " dashed" : "");
+        dc->MoveTo(kCx, kCy);
+        dc->LineTo(ex, ey);
+      }
+}
+
+// An excluded rectangle keeps its pixels under the mapping of the moment:
+// moved with the viewport, gone after a reset, back when excluded again.
+TEST_F(QtFrame, ExcludedRectanglesFollowTheMappingAndTheResets) {
+  auto dc = frame.Ui().GetDC();
+  dc->SelectPen({{0, 0, 0}, PenStyle::Solid, 1});
+  auto line = [&](int y) {
+    dc->MoveTo(0, y);
+    dc->LineTo(40, y);
+  };
+  auto row = [&](int y, int left, int gapLeft, int gapRight) {
+    std::string shown;
+    for (int x = left; x < left + 40; ++x) shown += At(frame.Ui(), x, y) == 0 ? '#' : '.';
+    std::string want(40, '#');
+    if (gapRight > gapLeft) want.replace(static_cast<size_t>(gapLeft - left), static_cast<size_t>(gapRight - gapLeft), static_cast<size_t>(gapRight - gapLeft), '.');
+    return shown == want ? std::string() : shown;
+  };
+  const IRect band{10, 0, 20, 100};
+  dc->ExcludeClipRect(band);
+  line(10);
+  EXPECT_EQ(row(10, 0, 10, 20), "");
+  dc->SetViewportOrg(100, 0);
+  line(20);
+  EXPECT_EQ(row(20, 100, 110, 120), "");
+  dc->ResetClip();
+  line(30);
+  EXPECT_EQ(row(30, 100, 0, 0), "");
+  dc->ExcludeClipRect(band);
+  line(40);
+  EXPECT_EQ(row(40, 100, 110, 120), "");
+}
+
+// The window as the event loop left it, in its backing store, against the
+// window painted whole: live XOR marks moved over a picture, with the
+// readouts changing at every step, some steps flushed and some not.
+TEST_F(QtFrame, WhatTheLoopPaintsStepByStepIsTheWholePicture) {
+  QWidget* window = Window();
+  auto onScreen = [&] {
+    QPaintDevice* device = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image
+               ? static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32)
+               : QImage();
+  };
+  auto whole = [&] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  {
+    auto dc = frame.Ui().GetDC();
+    dc->SelectPen({LineColor(2), PenStyle::Solid, 1});
+    for (int y = 40; y < 470; y += 9) {
+      dc->MoveTo(0, y);
+      dc->LineTo(1000, y + 25);
+    }
+  }
+  PumpMessages();
+  auto dc = frame.Ui().GetDC();
+  dc->SetRop2(Rop2::XorPen);
+  auto mark = [&](int step) {
+    dc->SelectPen({LineColor(4), step % 3 ? PenStyle::Solid : PenStyle::Dash, 1});
+    dc->MoveTo(50 + 7 * step, 60);
+    dc->LineTo(400, 300 + 5 * step);
+    dc->Rectangle(600 + step, 100, 700 + step, 160 + step);
+    // Under the status bar too.
+    dc->MoveTo(800 + step, 470);
+    dc->LineTo(840 + step, 500);
+  };
+  for (int step = 0; step < 12; ++step) {
+    if (step > 0) mark(step - 1);
+    mark(step);
+    frame.Ui().SetStatusText(1, "Ang " + std::to_string(step * 1.25));
+    frame.Ui().SetStatusText(2, step % 4 ? "Ext " + std::to_string(step) : "");
+    if (step % 2) dc->Flush();
+    PumpMessages();
+    const QImage shown = onScreen();
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_TRUE(shown == whole()) << "step " << step;
+  }
 }
 
 TEST_F(QtFrame, IsotropicMappingThroughTheBackingStore) {
