@@ -239,15 +239,8 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
   if (u == 0) return ov;
   if (u == C.x) return cc.turned ? ov - C.y : ov + C.y;
   if (!(u >= from && u <= to)) return NoHit;
-  const double q = cc.d * u + cc.c * u * u;
-  double root;
-  if (std::fabs(q + cc.e) < 1e-12)
-    root = 0;
-  else if (q + cc.e < 0)
-    return ov;
-  else
-    root = std::sqrt(q + cc.e);
-  const double centre = cc.b + cc.a * u;
+  double root, centre, q;
+  if (!ConicRoots(cc, u, root, centre, q)) return ov;
   double v;
   if (form == kRoot) {
     v = cc.branch == 0 ? centre + root : centre - root;
@@ -943,7 +936,7 @@ void SectionProbe::FillInTo(double from, double dir, double span, double lo, dou
 }
 
 std::span<const Point2> SectionProbe::FillIn(double from, double dir, double span, double lo, double hi,
-                                                              bool lowest) {
+                                             bool lowest) {
   filled_.clear();
   FillInTo(from, dir, span, lo, hi, lowest, [this](double bl, double w) {
     filled_.push_back({bl, w});
@@ -952,8 +945,8 @@ std::span<const Point2> SectionProbe::FillIn(double from, double dir, double spa
   return filled_;
 }
 
-int SectionProbe::FillIn(double from, double dir, double span, double lo, double hi, bool lowest,
-                                          double fs, std::vector<Point3>& out, int room) {
+int SectionProbe::FillIn(double from, double dir, double span, double lo, double hi, bool lowest, double fs,
+                         std::vector<Point3>& out, int room) {
   if (room <= 0) return 0;
   int n = 0;
   FillInTo(from, dir, span, lo, hi, lowest, [&](double bl, double w) {
