@@ -2,7 +2,6 @@
 // toolbar and the status bar are child controls over the view (the view is
 // the whole client rectangle, bars included), and the picture lives in a
 // backing store that paint only copies.
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -149,8 +148,9 @@ class StatusPane : public QLabel {
   void SetShown(const QString& text) {
     if (text == shown_) return;
     shown_ = text;
-    // Assistive tools read a label's text: give them the pane's.
-    if (QAccessible::isActive()) setAccessibleName(text);
+    // Assistive tools read a label's text: give them the pane's, also to a
+    // tool started later.
+    setAccessibleName(text);
     // Only the inside changes: the frame stays.
     QWidget* view = surface_->widget;
     if (view && isVisible()) surface_->ChildChanged(contentsRect().translated(mapTo(view, QPoint())));
