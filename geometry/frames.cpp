@@ -63,10 +63,6 @@ SectionParts UserSectionParts(StationValues& record, CSecFrame& frame, int symme
   return p;
 }
 
-int GetStationValues(const Body& part, double fs, StationValues& values) {
-  return GetStationValues(part, fs, values, nullptr);
-}
-
 ReadyBody ReadyLinesOf(const Body& part) {
   ReadyBody ready{&part, {}};
   ready.lines.reserve(part.lines.size());

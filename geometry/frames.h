@@ -76,11 +76,10 @@ SectionParts UserSectionParts(StationValues& record, CSecFrame& frame, int symme
 // Every line of the part at fs into values (resized to the line count):
 // NoVal where a line does not reach fs; K lines clamped into 1e-6..1. The
 // line count when at least one line reaches fs, else 0 with values[0] = NoHit.
-int GetStationValues(const Body& part, double fs, StationValues& values);
-// The same read from the part's ready lines when they are given and were
-// made from this part (which has not changed since); the values are the
-// same to the last bit.
-int GetStationValues(const Body& part, double fs, StationValues& values, const ReadyBody* ready);
+// Read from the part's ready lines when they are given and were made from
+// this part (which has not changed since); the values are the same to the
+// last bit.
+int GetStationValues(const Body& part, double fs, StationValues& values, const ReadyBody* ready = nullptr);
 // The parts with their lines made ready, for a command that reads the same
 // unchanging parts at many stations: parts() gives them with ready set
 // (parts that had ready lines already are taken as they are). The parts
