@@ -15,8 +15,13 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QStaticText>
+#include <QTextLayout>
+#include <QGlyphRun>
+#include <QFontMetricsF>
 #include <QTimer>
 #include <QToolBar>
+#include <array>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -30,6 +35,216 @@
 #include "platform/resources.h"
 
 namespace vx::qt {
+
+namespace {
+
+// The glyphs of one font for the Latin-1 characters, each drawn once by Qt
+// at every quarter-pixel pen position its raster engine tells apart, and
+// the pen steps of the character pairs, asked of the font's shaping once a
+// pair (advance and kerning). A status readout is put together from them
+// as Qt's own layout would place it, without a layout for every new text.
+// Pairs the shaping joins into one glyph (ligatures) are found the same
+// way: a text holding one, or a character the cache does not do, is left
+// to the text layout.
+class GlyphCache {
+ public:
+  explicit GlyphCache(const QFont& font) : font_(font), metrics_(font) {}
+
+  // The cache of `font`. The caches go with the application object (their
+  // fonts and images are Qt's); a few fonts are kept at a time.
+  static GlyphCache& For(const QFont& font) {
+    struct Caches : QObject {
+      std::map<QString, std::unique_ptr<GlyphCache>> byFont;
+      GlyphCache* last = nullptr;  // the one asked for last
+    };
+    static QPointer<Caches> caches;
+    if (!caches) caches = new Caches;
+    if (caches->parent() != QCoreApplication::instance()) caches->setParent(QCoreApplication::instance());
+    if (caches->last && caches->last->font_ == font) return *caches->last;
+    if (caches->byFont.size() >= 8) caches->byFont.clear();
+    std::unique_ptr<GlyphCache>& slot = caches->byFont[font.key()];
+    if (!slot || slot->font_ != font) slot = std::make_unique<GlyphCache>(font);
+    caches->last = slot.get();
+    return *slot;
+  }
+
+  // The pen steps from each character of `text` to the next (the last
+  // one's advance), in 1/64 pixel, into steps_, and their sum; false when
+  // the text is not for the cache.
+  bool Steps(const QString& text, qint64& width) {
+    const qsizetype n = text.size();
+    steps_.resize(static_cast<size_t>(n));
+    width = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t c = text[i].unicode();
+      if (!Known(c)) return false;
+      int step = advance_[c];
+      if (i + 1 < n) {
+        const char16_t next = text[i + 1].unicode();
+        if (!Known(next)) return false;
+        step = PairStep(c, next);
+        if (step == kJoined) return false;
+      }
+      steps_[static_cast<size_t>(i)] = step;
+      width += step;
+    }
+    return true;
+  }
+
+  // Blends `text` in `ink` into `face` with the pen starting at x = `left`
+  // and the top of the line at `top`, as the layout path draws it at that
+  // point; clipped to x >= `left` when the text is wider than the rest of
+  // the face. False, with nothing drawn, when the text is not for the cache.
+  bool Draw(QImage& face, const QString& text, int left, qreal top, QRgb ink) {
+    qint64 width = 0;
+    if (!Steps(text, width)) return false;
+    const qsizetype n = text.size();
+    // The layout's line top and ascent are in 1/64 pixel; the baseline is
+    // rounded to a row, as Qt's glyph drawing does.
+    const qint64 baseline64 = qRound64(top * 64) + qRound64(metrics_.ascent() * 64);
+    const int baseline = static_cast<int>((baseline64 + 32) >> 6);
+    const int clipLeft = width > qint64(face.width() - left) * 64 ? left : 0;
+    qint64 pen = qint64(left) * 64;
+    for (qsizetype i = 0; i < n; ++i) {
+      // Qt's quarter of the pen's fraction, taken after adding 1/64: just
+      // short of the next pixel is that pixel.
+      const qint64 fraction = pen & 63;
+      const int sub = fraction ? static_cast<int>((fraction + 1) * kSteps / 64) : 0;
+      const int x = static_cast<int>(pen >> 6) + (sub == kSteps ? 1 : 0);
+      const Glyph& g = GlyphAt(text[i].unicode(), sub % kSteps);
+      Blend(face, g, x + g.at.x(), baseline + g.at.y(), clipLeft, ink);
+      pen += steps_[static_cast<size_t>(i)];
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kSteps = 4;  // pen positions a pixel
+  static constexpr int kUnknown = INT_MIN, kJoined = INT_MIN + 1;
+  struct Glyph {
+    QImage ink;  // black on white: 255 less a channel is its coverage
+    QPoint at;   // of the image's top left from the pen on the baseline
+    bool ready = false;
+  };
+
+  // True for a character the cache does: printable Latin-1 with a glyph of
+  // the font's own (another would come from a fallback font).
+  bool Known(char16_t c) {
+    if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0xad || c > 0xff) return false;
+    if (advance_[c] == kUnknown)
+      advance_[c] = metrics_.inFont(QChar(c)) ? static_cast<int>(qRound64(metrics_.horizontalAdvance(QChar(c)) * 64))
+                                              : kJoined;
+    return advance_[c] != kJoined;
+  }
+
+  // How far the shaping moves the pen from `a` to a following `b`, in 1/64
+  // pixel, or kJoined when it makes one glyph of the two.
+  int PairStep(char16_t a, char16_t b) {
+    if (pairs_.empty()) pairs_.assign(256 * 256, kUnknown);
+    int& step = pairs_[size_t(a) * 256 + b];
+    if (step != kUnknown) return step;
+    const QChar pair[2] = {QChar(a), QChar(b)};
+    QTextLayout layout(QString(pair, 2), font_);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1 || runs[0].positions().size() != 2) return step = kJoined;
+    const QList<QPointF> at = runs[0].positions();
+    return step = static_cast<int>(qRound64((at[1].x() - at[0].x()) * 64));
+  }
+
+  const Glyph& GlyphAt(char16_t c, int sub) {
+    Glyph& g = glyphs_[size_t(c) * kSteps + static_cast<size_t>(sub)];
+    if (g.ready) return g;
+    g.ready = true;
+    const QRect box = metrics_.boundingRect(QChar(c)).toAlignedRect().adjusted(-3, -3, 4, 4);
+    QImage img(box.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      p.setFont(font_);
+      p.setPen(Qt::black);
+      p.drawText(QPointF(-box.x() + qreal(sub) / kSteps, -box.y()), QString(QChar(c)));
+    }
+    // Kept to the pixels it inks.
+    int l = img.width(), t = img.height(), r = -1, b = -1;
+    for (int y = 0; y < img.height(); ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      for (int x = 0; x < img.width(); ++x)
+        if ((row[x] & 0xffffff) != 0xffffff) l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
+    }
+    if (r < 0) return g;
+    g.ink = img.copy(QRect(QPoint(l, t), QPoint(r, b)));
+    g.at = QPoint(l + box.x(), t + box.y());
+    return g;
+  }
+
+  // Each channel moves from the face's towards the ink's by the glyph's
+  // coverage of that channel.
+  static void Blend(QImage& face, const Glyph& g, int x0, int y0, int clipLeft, QRgb ink) {
+    if (g.ink.isNull()) return;
+    const QRect r = QRect(x0, y0, g.ink.width(), g.ink.height()) &
+                    QRect(QPoint(clipLeft, 0), QPoint(face.width() - 1, face.height() - 1));
+    if (r.isEmpty()) return;
+    const uint ir = qRed(ink), ig = qGreen(ink), ib = qBlue(ink);
+    const qsizetype faceStride = face.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype inkStride = g.ink.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* dstRow = reinterpret_cast<QRgb*>(face.bits()) + r.top() * faceStride;
+    const QRgb* srcRow = reinterpret_cast<const QRgb*>(g.ink.constBits()) + (r.top() - y0) * inkStride - x0;
+    auto mix = [](uint d, uint i, uint c) { return (d * (255 - c) + i * c + 127) / 255; };
+    for (int y = r.top(); y <= r.bottom(); ++y, dstRow += faceStride, srcRow += inkStride) {
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QRgb cover = ~srcRow[x] & 0xffffff;
+        if (cover == 0) continue;
+        const QRgb d = dstRow[x];
+        dstRow[x] = cover == 0xffffff ? (ink | 0xff000000u)
+                                      : qRgb(mix(qRed(d), ir, qRed(cover)), mix(qGreen(d), ig, qGreen(cover)),
+                                             mix(qBlue(d), ib, qBlue(cover)));
+      }
+    }
+  }
+
+  QFont font_;
+  QFontMetricsF metrics_;
+  std::array<int, 256> advance_ = [] {
+    std::array<int, 256> a;
+    a.fill(kUnknown);
+    return a;
+  }();
+  std::vector<int> pairs_;
+  std::array<Glyph, 256 * kSteps> glyphs_;
+  std::vector<int> steps_;
+};
+
+}  // namespace
+
+bool ReadoutByGlyphs(const QString& text, const QFont& font) {
+  qint64 width = 0;
+  return GlyphCache::For(font).Steps(text, width);
+}
+
+QImage ReadoutFace(const QString& text, const QFont& font, QSize size, qreal ratio, int indent, QColor back,
+                   QColor ink, bool glyphs) {
+  QImage face((QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  face.setDevicePixelRatio(ratio);
+  face.fill(back.rgb());
+  if (text.isEmpty()) return face;
+  const QFontMetricsF fm(font);
+  // The line is centred on the face's height.
+  const qreal top = (size.height() - (fm.ascent() + fm.descent())) / 2;
+  if (glyphs && ratio == 1 && GlyphCache::For(font).Draw(face, text, indent, top, ink.rgb())) return face;
+  QStaticText laid(text);
+  laid.setTextFormat(Qt::PlainText);
+  laid.prepare(QTransform(), font);
+  QPainter p(&face);
+  p.setFont(font);
+  p.setPen(ink);
+  const QRect box = QRect(QPoint(), size).adjusted(indent, 0, 0, 0);
+  if (laid.size().width() > box.width()) p.setClipRect(box);
+  p.drawStaticText(QPointF(box.x(), top), laid);
+  return face;
+}
 
 namespace {
 
@@ -53,6 +268,34 @@ class MainWidget : public QMainWindow {
   PeerLink link_;
 };
 
+// When a widget's paint goes to the window's backing store (`device`, the
+// widget's redirection, and its `offset`) as a 32-bit image of one device
+// pixel a pixel, an opaque picture at `at` (widget coordinates) is copied
+// into it row by row, which is what drawing it there comes to, without a
+// painter set up for every paint. False when the paint goes elsewhere (a
+// grab, a scaled screen): the caller then draws it.
+bool CopyToStore(QPaintDevice* device, QPoint offset, qreal ratio, const QImage& picture, QPoint at,
+                 const QRegion& region) {
+  if (!device || device->devType() != QInternal::Image || ratio != 1) return false;
+  auto* store = static_cast<QImage*>(device);
+  if (store->devicePixelRatio() != 1 || !store->isDetached() ||
+      (store->format() != QImage::Format_RGB32 && store->format() != QImage::Format_ARGB32_Premultiplied))
+    return false;
+  // The store's pixel (x, y) shows the widget's pixel (x, y) + offset.
+  const QRect within = QRect(at, picture.size()) & store->rect().translated(offset);
+  uchar* const bits = store->bits();
+  const qsizetype stride = store->bytesPerLine();
+  for (const QRect& area : region) {
+    const QRect r = area & within;
+    if (r.isEmpty()) continue;
+    const size_t bytes = static_cast<size_t>(r.width()) * sizeof(QRgb);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      std::memcpy(bits + (y - offset.y()) * stride + (r.left() - offset.x()) * qsizetype(sizeof(QRgb)),
+                  picture.constScanLine(y - at.y()) + (r.left() - at.x()) * qsizetype(sizeof(QRgb)), bytes);
+  }
+  return true;
+}
+
 class ClientArea : public QWidget {
  public:
   ClientArea(PeerLink link, std::shared_ptr<Surface> surface) : link_(std::move(link)), surface_(std::move(surface)) {
@@ -71,37 +314,11 @@ class ClientArea : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     const bool covered = cover_ && cover_->isVisible() && e->rect().intersects(cover_->geometry());
     const QRegion region = covered ? e->region() - cover_->geometry() : e->region();
-    if (CopyToStore(region)) return;
-    QPainter p(this);
-    for (const QRect& r : region) p.drawImage(r, surface_->image, r);
-  }
-  // When the paint goes to the window's backing store as a 32-bit image of
-  // one device pixel a pixel, the picture's rows are copied into it as
-  // they are, which is what drawing the opaque picture there comes to,
-  // without a painter set up for every paint. False when it goes elsewhere
-  // (a grab, a scaled screen).
-  bool CopyToStore(const QRegion& region) {
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
-    if (!device || device->devType() != QInternal::Image || devicePixelRatio() != 1) return false;
-    auto* store = static_cast<QImage*>(device);
-    if (store->devicePixelRatio() != 1 || !store->isDetached() ||
-        (store->format() != QImage::Format_RGB32 && store->format() != QImage::Format_ARGB32_Premultiplied))
-      return false;
-    // The store's pixel (x, y) shows the widget's pixel (x, y) + offset.
-    const QRect within = surface_->image.rect() & store->rect().translated(offset);
-    const QImage& picture = surface_->image;
-    uchar* const bits = store->bits();
-    const qsizetype stride = store->bytesPerLine();
-    for (const QRect& area : region) {
-      const QRect r = area & within;
-      if (r.isEmpty()) continue;
-      const size_t bytes = static_cast<size_t>(r.width()) * sizeof(QRgb);
-      for (int y = r.top(); y <= r.bottom(); ++y)
-        std::memcpy(bits + (y - offset.y()) * stride + (r.left() - offset.x()) * qsizetype(sizeof(QRgb)),
-                    picture.constScanLine(y) + r.left() * qsizetype(sizeof(QRgb)), bytes);
-    }
-    return true;
+    if (CopyToStore(device, offset, devicePixelRatio(), surface_->image, QPoint(), region)) return;
+    QPainter p(this);
+    for (const QRect& r : region) p.drawImage(r, surface_->image, r);
   }
   void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(FrameWindow::kMove, e); }
@@ -129,20 +346,21 @@ class ClientArea : public QWidget {
 };
 
 // A sunken status pane that paints itself: the frame as four strips in the
-// style's shades, the text from a layout kept until the text changes. A
-// readout set on every key repaints the pane without the style's frame
-// drawing or a new text layout each time; it looks as a sunken label does.
-// The pane keeps its own text: a change is painted with the view's drawing
-// in one pass (see Surface), not through an update request of its own. So
-// that the view's repaint takes the pane in, neither the pane nor the bar
-// is marked opaque to Qt, though both cover every pixel they own.
+// style's shades, the inside from a picture of the text on the window's
+// shade kept until the text changes. A readout set on every key repaints
+// the pane without the style's frame drawing or a text layout each time,
+// and into the window's backing store without a painter; it looks as a
+// sunken label does. The pane keeps its own text: a change is painted with
+// the view's drawing in one pass (see Surface), not through an update
+// request of its own. So that the view's repaint takes the pane in, neither
+// the pane nor the bar is marked opaque to Qt, though both cover every
+// pixel they own.
 class StatusPane : public QLabel {
  public:
   StatusPane(QWidget* parent, std::shared_ptr<Surface> surface) : QLabel(parent), surface_(std::move(surface)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setIndent(2);
     setTextFormat(Qt::PlainText);
-    text_.setTextFormat(Qt::PlainText);
   }
   const QString& Shown() const { return shown_; }
   void SetShown(const QString& text) {
@@ -158,9 +376,23 @@ class StatusPane : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    QPainter p(this);
     const QRect inside = contentsRect();
-    if (!inside.contains(e->rect())) {
+    const QColor back = palette().color(QPalette::Window), ink = palette().color(QPalette::WindowText);
+    const qreal ratio = devicePixelRatio();
+    if (faceText_ != shown_ || faceFont_ != font() || face_.deviceIndependentSize() != QSizeF(inside.size()) ||
+        face_.devicePixelRatio() != ratio || faceBack_ != back.rgb() || faceInk_ != ink.rgb()) {
+      faceText_ = shown_;
+      faceFont_ = font();
+      faceBack_ = back.rgb();
+      faceInk_ = ink.rgb();
+      face_ = ReadoutFace(faceText_, faceFont_, inside.size(), ratio, indent(), back, ink, true);
+    }
+    const bool framed = !inside.contains(e->rect());
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (!framed && CopyToStore(device, offset, ratio, face_, inside.topLeft(), e->region())) return;
+    QPainter p(this);
+    if (framed) {
       const QRect r = rect();
       const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
       const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
@@ -169,29 +401,15 @@ class StatusPane : public QLabel {
       p.fillRect(x, y + h - 1, w, 1, light);
       p.fillRect(x + w - 1, y, 1, h - 1, light);
     }
-    p.fillRect(inside, palette().color(QPalette::Window));
-    if (shown_.isEmpty()) return;
-    if (prepared_ != shown_ || font_ != font()) {
-      prepared_ = shown_;
-      font_ = font();
-      text_.setText(prepared_);
-      text_.prepare(QTransform(), font_);
-      const QFontMetricsF fm(font_);
-      textHeight_ = fm.ascent() + fm.descent();
-    }
-    p.setFont(font_);
-    p.setPen(palette().color(QPalette::WindowText));
-    const QRect box = inside.adjusted(indent(), 0, 0, 0);
-    if (text_.size().width() > box.width()) p.setClipRect(box);
-    p.drawStaticText(QPointF(box.x(), box.y() + (box.height() - textHeight_) / 2), text_);
+    p.drawImage(inside.topLeft(), face_);
   }
 
  private:
   std::shared_ptr<Surface> surface_;
-  QString shown_, prepared_;
-  QFont font_;
-  QStaticText text_;
-  qreal textHeight_ = 0;
+  QString shown_, faceText_;
+  QFont faceFont_;
+  QRgb faceBack_ = 0, faceInk_ = 0;
+  QImage face_;
 };
 
 // Status bar panes at fixed right edges: text set just before a grab is

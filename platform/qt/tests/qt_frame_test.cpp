@@ -472,3 +472,31 @@ TEST_F(QtFrame, ADialogIsModalToItsOwnerOnlyAndAFrameCanHaveAnOwner) {
 }
 
 }  // namespace
+
+// A readout put together from the font's glyphs is, pixel for pixel, the
+// one the text layout draws: kerned pairs, Latin-1 letters, a text wider
+// than the pane and clipped. Texts with a ligature or a character beyond
+// Latin-1 are left to the layout.
+TEST(QtReadout, GlyphsPutTogetherMatchTheTextLayout) {
+  const QFont font = QApplication::font();
+  const QColor back(192, 192, 192), ink(Qt::black);
+  const struct {
+    const char* utf8;
+    bool byGlyphs;
+  } cases[] = {
+      {"Ang 12.34", true},
+      {"Ext -0.05  ", true},
+      {"AVATAR To Wa, yj", true},
+      {"\xc3\xa9\xc3\xa0\xc3\xbc \xc3\x97\xc3\xb7 \xc2\xb0", true},
+      {"X 123456789.123456789 Y 987654321.987654321 Z 5", true},
+      {"office flat", false},
+      {"\xce\xa9 1.25", false},
+  };
+  for (const auto& c : cases) {
+    const QString text = QString::fromUtf8(c.utf8);
+    EXPECT_EQ(qt::ReadoutByGlyphs(text, font), c.byGlyphs) << c.utf8;
+    const QImage glyphs = qt::ReadoutFace(text, font, QSize(150, 16), 1, 2, back, ink, true);
+    const QImage laid = qt::ReadoutFace(text, font, QSize(150, 16), 1, 2, back, ink, false);
+    EXPECT_TRUE(glyphs == laid) << c.utf8;
+  }
+}
