@@ -122,9 +122,13 @@ class GlyphCache {
   static constexpr int kSteps = 4;  // pen positions a pixel
   static constexpr int kUnknown = INT_MIN, kJoined = INT_MIN + 1;
   struct Glyph {
-    QImage ink;  // black on white: 255 less a channel is its coverage
-    QPoint at;   // of the image's top left from the pen on the baseline
-    bool ready = false;
+    // Coverage of each channel (0 to 255, packed as RGB) a row after the
+    // other, of a box of `size` whose top left is `at` from the pen on
+    // the baseline; `gray` when the three channels are alike.
+    std::vector<QRgb> cover;
+    QSize size;
+    QPoint at;
+    bool gray = true, ready = false;
   };
 
   // True for a character the cache does: printable Latin-1 with a glyph of
@@ -175,32 +179,51 @@ class GlyphCache {
         if ((row[x] & 0xffffff) != 0xffffff) l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
     }
     if (r < 0) return g;
-    g.ink = img.copy(QRect(QPoint(l, t), QPoint(r, b)));
+    g.size = QSize(r - l + 1, b - t + 1);
     g.at = QPoint(l + box.x(), t + box.y());
+    g.cover.reserve(static_cast<size_t>(g.size.width() * g.size.height()));
+    for (int y = t; y <= b; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      for (int x = l; x <= r; ++x) {
+        const QRgb c = ~row[x] & 0xffffff;
+        g.gray = g.gray && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+        g.cover.push_back(c);
+      }
+    }
     return g;
   }
 
   // Each channel moves from the face's towards the ink's by the glyph's
-  // coverage of that channel.
+  // coverage of that channel, rounded to the nearest level.
   static void Blend(QImage& face, const Glyph& g, int x0, int y0, int clipLeft, QRgb ink) {
-    if (g.ink.isNull()) return;
-    const QRect r = QRect(x0, y0, g.ink.width(), g.ink.height()) &
-                    QRect(QPoint(clipLeft, 0), QPoint(face.width() - 1, face.height() - 1));
+    if (g.cover.empty()) return;
+    const QRect r = QRect(QPoint(x0, y0), g.size) & QRect(QPoint(clipLeft, 0), QPoint(face.width() - 1, face.height() - 1));
     if (r.isEmpty()) return;
-    const uint ir = qRed(ink), ig = qGreen(ink), ib = qBlue(ink);
-    const qsizetype faceStride = face.bytesPerLine() / qsizetype(sizeof(QRgb));
-    const qsizetype inkStride = g.ink.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb* dstRow = reinterpret_cast<QRgb*>(face.bits()) + r.top() * faceStride;
-    const QRgb* srcRow = reinterpret_cast<const QRgb*>(g.ink.constBits()) + (r.top() - y0) * inkStride - x0;
-    auto mix = [](uint d, uint i, uint c) { return (d * (255 - c) + i * c + 127) / 255; };
-    for (int y = r.top(); y <= r.bottom(); ++y, dstRow += faceStride, srcRow += inkStride) {
+    const qsizetype stride = face.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* dstRow = reinterpret_cast<QRgb*>(face.bits()) + r.top() * stride;
+    const QRgb* srcRow = g.cover.data() + (r.top() - y0) * g.size.width() - x0;
+    const QRgb solid = ink | 0xff000000u;
+    // Two channels at once: x * a + y * (255 - a), divided by 255 and
+    // rounded, in the spare bits between them.
+    auto mix = [](QRgb x, uint a, QRgb y) {
+      const uint b = 255 - a;
+      uint t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
+      t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+      uint u = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
+      u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+      return (u | t) | 0xff000000u;
+    };
+    auto level = [](uint x, uint a, uint y) { return (x * a + y * (255 - a) + 127) / 255; };
+    for (int y = r.top(); y <= r.bottom(); ++y, dstRow += stride, srcRow += g.size.width()) {
       for (int x = r.left(); x <= r.right(); ++x) {
-        const QRgb cover = ~srcRow[x] & 0xffffff;
-        if (cover == 0) continue;
+        const QRgb c = srcRow[x];
+        if (c == 0) continue;
         const QRgb d = dstRow[x];
-        dstRow[x] = cover == 0xffffff ? (ink | 0xff000000u)
-                                      : qRgb(mix(qRed(d), ir, qRed(cover)), mix(qGreen(d), ig, qGreen(cover)),
-                                             mix(qBlue(d), ib, qBlue(cover)));
+        if (c == 0xffffff) dstRow[x] = solid;
+        else if (g.gray) dstRow[x] = mix(ink, c & 0xff, d);
+        else
+          dstRow[x] = qRgb(level(qRed(ink), qRed(c), qRed(d)), level(qGreen(ink), qGreen(c), qGreen(d)),
+                           level(qBlue(ink), qBlue(c), qBlue(d)));
       }
     }
   }
@@ -224,16 +247,17 @@ bool ReadoutByGlyphs(const QString& text, const QFont& font) {
   return GlyphCache::For(font).Steps(text, width);
 }
 
-QImage ReadoutFace(const QString& text, const QFont& font, QSize size, qreal ratio, int indent, QColor back,
-                   QColor ink, bool glyphs) {
-  QImage face((QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+void DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
+                 QColor back, QColor ink, bool glyphs) {
+  const QSize pixels = (QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1));
+  if (face.size() != pixels || face.format() != QImage::Format_RGB32) face = QImage(pixels, QImage::Format_RGB32);
   face.setDevicePixelRatio(ratio);
   face.fill(back.rgb());
-  if (text.isEmpty()) return face;
+  if (text.isEmpty()) return;
   const QFontMetricsF fm(font);
   // The line is centred on the face's height.
   const qreal top = (size.height() - (fm.ascent() + fm.descent())) / 2;
-  if (glyphs && ratio == 1 && GlyphCache::For(font).Draw(face, text, indent, top, ink.rgb())) return face;
+  if (glyphs && ratio == 1 && GlyphCache::For(font).Draw(face, text, indent, top, ink.rgb())) return;
   QStaticText laid(text);
   laid.setTextFormat(Qt::PlainText);
   laid.prepare(QTransform(), font);
@@ -243,7 +267,6 @@ QImage ReadoutFace(const QString& text, const QFont& font, QSize size, qreal rat
   const QRect box = QRect(QPoint(), size).adjusted(indent, 0, 0, 0);
   if (laid.size().width() > box.width()) p.setClipRect(box);
   p.drawStaticText(QPointF(box.x(), top), laid);
-  return face;
 }
 
 namespace {
@@ -385,7 +408,7 @@ class StatusPane : public QLabel {
       faceFont_ = font();
       faceBack_ = back.rgb();
       faceInk_ = ink.rgb();
-      face_ = ReadoutFace(faceText_, faceFont_, inside.size(), ratio, indent(), back, ink, true);
+      DrawReadout(face_, faceText_, faceFont_, inside.size(), ratio, indent(), back, ink, true);
     }
     const bool framed = !inside.contains(e->rect());
     QPoint offset;

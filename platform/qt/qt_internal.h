@@ -182,13 +182,14 @@ std::unique_ptr<FramePeer> MakeFramePeer(FrameWindow& frame);
 
 
 // Test hooks.
-// The inside of a status pane of `size` showing `text` from `indent` on,
-// centred on the height, at `ratio` device pixels a pixel. With `glyphs`,
-// put together from glyphs drawn once for the font where it can be (see
-// qt_frame.cpp); without, or where it cannot, from a text layout.
-QImage ReadoutFace(const QString& text, const QFont& font, QSize size, qreal ratio, int indent, QColor back,
-                   QColor ink, bool glyphs);
-// Whether ReadoutFace puts `text` together from glyphs.
+// Draws into `face` (made of `size` at `ratio` device pixels a pixel, RGB32,
+// if it is not) the inside of a status pane showing `text` from `indent`
+// on, centred on the height. With `glyphs`, put together from glyphs drawn
+// once for the font where it can be (see qt_frame.cpp); without, or where
+// it cannot, from a text layout.
+void DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
+                 QColor back, QColor ink, bool glyphs);
+// Whether DrawReadout puts `text` together from glyphs.
 bool ReadoutByGlyphs(const QString& text, const QFont& font);
 const QImage* BackingStore(FramePeer& peer);
 QWidget* FrameWidgetOf(FramePeer& peer);

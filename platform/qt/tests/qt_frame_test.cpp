@@ -495,8 +495,9 @@ TEST(QtReadout, GlyphsPutTogetherMatchTheTextLayout) {
   for (const auto& c : cases) {
     const QString text = QString::fromUtf8(c.utf8);
     EXPECT_EQ(qt::ReadoutByGlyphs(text, font), c.byGlyphs) << c.utf8;
-    const QImage glyphs = qt::ReadoutFace(text, font, QSize(150, 16), 1, 2, back, ink, true);
-    const QImage laid = qt::ReadoutFace(text, font, QSize(150, 16), 1, 2, back, ink, false);
+    QImage glyphs, laid;
+    qt::DrawReadout(glyphs, text, font, QSize(150, 16), 1, 2, back, ink, true);
+    qt::DrawReadout(laid, text, font, QSize(150, 16), 1, 2, back, ink, false);
     EXPECT_TRUE(glyphs == laid) << c.utf8;
   }
 }
