@@ -95,7 +95,7 @@ class GlyphCache {
   // and the top of the line at `top`, as the layout path draws it at that
   // point; clipped to x >= `left` when the text is wider than the rest of
   // the face. False, with nothing drawn, when the text is not for the cache.
-  bool Draw(QImage& face, const QString& text, int left, qreal top, QRgb ink) {
+  bool Draw(QImage& face, const QString& text, int left, qreal top, QRgb back, QRgb ink) {
     qint64 width = 0;
     if (!Steps(text, width)) return false;
     const qsizetype n = text.size();
@@ -105,14 +105,20 @@ class GlyphCache {
     const int baseline = static_cast<int>((baseline64 + 32) >> 6);
     const int clipLeft = width > qint64(face.width() - left) * 64 ? left : 0;
     qint64 pen = qint64(left) * 64;
+    // Columns from `bare` on hold only the face's shade: a glyph whose box
+    // starts there is copied in as drawn once over that shade.
+    int bare = INT_MIN;
     for (qsizetype i = 0; i < n; ++i) {
       // Qt's quarter of the pen's fraction, taken after adding 1/64: just
       // short of the next pixel is that pixel.
       const qint64 fraction = pen & 63;
       const int sub = fraction ? static_cast<int>((fraction + 1) * kSteps / 64) : 0;
       const int x = static_cast<int>(pen >> 6) + (sub == kSteps ? 1 : 0);
-      const Glyph& g = GlyphAt(text[i].unicode(), sub % kSteps);
-      Blend(face, g, x + g.at.x(), baseline + g.at.y(), clipLeft, ink);
+      Glyph& g = GlyphAt(text[i].unicode(), sub % kSteps);
+      const int gx = x + g.at.x();
+      if (gx >= bare) Paste(face, g, gx, baseline + g.at.y(), clipLeft, back, ink);
+      else Blend(face, g, gx, baseline + g.at.y(), clipLeft, ink);
+      if (!g.cover.empty()) bare = std::max(bare, gx + g.size.width());
       pen += steps_[static_cast<size_t>(i)];
     }
     return true;
@@ -126,6 +132,9 @@ class GlyphCache {
     // other, of a box of `size` whose top left is `at` from the pen on
     // the baseline; `gray` when the three channels are alike.
     std::vector<QRgb> cover;
+    // The box as blended over `over` in `in`, once asked for.
+    std::vector<QRgb> painted;
+    QRgb over = 0, in = 0;
     QSize size;
     QPoint at;
     bool gray = true, ready = false;
@@ -158,7 +167,7 @@ class GlyphCache {
     return step = static_cast<int>(qRound64((at[1].x() - at[0].x()) * 64));
   }
 
-  const Glyph& GlyphAt(char16_t c, int sub) {
+  Glyph& GlyphAt(char16_t c, int sub) {
     Glyph& g = glyphs_[size_t(c) * kSteps + static_cast<size_t>(sub)];
     if (g.ready) return g;
     g.ready = true;
@@ -193,39 +202,61 @@ class GlyphCache {
     return g;
   }
 
-  // Each channel moves from the face's towards the ink's by the glyph's
-  // coverage of that channel, rounded to the nearest level.
+  // A face pixel `d` with ink of coverage `c` over it: each channel moves
+  // towards the ink's by the coverage of that channel, rounded to the
+  // nearest level.
+  static QRgb Over(QRgb d, QRgb c, bool gray, QRgb ink) {
+    if (c == 0xffffff) return ink | 0xff000000u;
+    if (gray) {
+      // Two channels at once: x * a + y * (255 - a), divided by 255 and
+      // rounded, in the spare bits between them.
+      const uint a = c & 0xff, b = 255 - a;
+      uint t = (ink & 0xff00ff) * a + (d & 0xff00ff) * b;
+      t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+      uint u = ((ink >> 8) & 0xff00ff) * a + ((d >> 8) & 0xff00ff) * b;
+      u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+      return u | t | 0xff000000u;
+    }
+    auto level = [](uint x, uint a, uint y) { return (x * a + y * (255 - a) + 127) / 255; };
+    return qRgb(level(qRed(ink), qRed(c), qRed(d)), level(qGreen(ink), qGreen(c), qGreen(d)),
+                level(qBlue(ink), qBlue(c), qBlue(d)));
+  }
+
+  // The part of the glyph's box at (x0, y0) inside the face, from x =
+  // `clipLeft` on; empty when none is.
+  static QRect Within(const QImage& face, const Glyph& g, int x0, int y0, int clipLeft) {
+    if (g.cover.empty()) return {};
+    return QRect(QPoint(x0, y0), g.size) & QRect(QPoint(clipLeft, 0), QPoint(face.width() - 1, face.height() - 1));
+  }
+
+  // Blends the glyph into the face at (x0, y0).
   static void Blend(QImage& face, const Glyph& g, int x0, int y0, int clipLeft, QRgb ink) {
-    if (g.cover.empty()) return;
-    const QRect r = QRect(QPoint(x0, y0), g.size) & QRect(QPoint(clipLeft, 0), QPoint(face.width() - 1, face.height() - 1));
+    const QRect r = Within(face, g, x0, y0, clipLeft);
     if (r.isEmpty()) return;
     const qsizetype stride = face.bytesPerLine() / qsizetype(sizeof(QRgb));
     QRgb* dstRow = reinterpret_cast<QRgb*>(face.bits()) + r.top() * stride;
     const QRgb* srcRow = g.cover.data() + (r.top() - y0) * g.size.width() - x0;
-    const QRgb solid = ink | 0xff000000u;
-    // Two channels at once: x * a + y * (255 - a), divided by 255 and
-    // rounded, in the spare bits between them.
-    auto mix = [](QRgb x, uint a, QRgb y) {
-      const uint b = 255 - a;
-      uint t = (x & 0xff00ff) * a + (y & 0xff00ff) * b;
-      t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-      uint u = ((x >> 8) & 0xff00ff) * a + ((y >> 8) & 0xff00ff) * b;
-      u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-      return (u | t) | 0xff000000u;
-    };
-    auto level = [](uint x, uint a, uint y) { return (x * a + y * (255 - a) + 127) / 255; };
-    for (int y = r.top(); y <= r.bottom(); ++y, dstRow += stride, srcRow += g.size.width()) {
-      for (int x = r.left(); x <= r.right(); ++x) {
-        const QRgb c = srcRow[x];
-        if (c == 0) continue;
-        const QRgb d = dstRow[x];
-        if (c == 0xffffff) dstRow[x] = solid;
-        else if (g.gray) dstRow[x] = mix(ink, c & 0xff, d);
-        else
-          dstRow[x] = qRgb(level(qRed(ink), qRed(c), qRed(d)), level(qGreen(ink), qGreen(c), qGreen(d)),
-                           level(qBlue(ink), qBlue(c), qBlue(d)));
-      }
+    for (int y = r.top(); y <= r.bottom(); ++y, dstRow += stride, srcRow += g.size.width())
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (srcRow[x]) dstRow[x] = Over(dstRow[x], srcRow[x], g.gray, ink);
+  }
+
+  // Copies the glyph as blended over `back` into the face at (x0, y0),
+  // where the face holds only `back`: what Blend() would make there.
+  static void Paste(QImage& face, Glyph& g, int x0, int y0, int clipLeft, QRgb back, QRgb ink) {
+    const QRect r = Within(face, g, x0, y0, clipLeft);
+    if (r.isEmpty()) return;
+    if (g.painted.empty() || g.over != back || g.in != ink) {
+      g.painted.resize(g.cover.size());
+      for (size_t i = 0; i < g.cover.size(); ++i) g.painted[i] = g.cover[i] ? Over(back, g.cover[i], g.gray, ink) : back;
+      g.over = back, g.in = ink;
     }
+    const qsizetype stride = face.bytesPerLine() / qsizetype(sizeof(QRgb));
+    QRgb* dstRow = reinterpret_cast<QRgb*>(face.bits()) + r.top() * stride + r.left();
+    const QRgb* srcRow = g.painted.data() + (r.top() - y0) * g.size.width() + (r.left() - x0);
+    const size_t bytes = static_cast<size_t>(r.width()) * sizeof(QRgb);
+    for (int y = r.top(); y <= r.bottom(); ++y, dstRow += stride, srcRow += g.size.width())
+      std::memcpy(dstRow, srcRow, bytes);
   }
 
   QFont font_;
@@ -257,7 +288,7 @@ void DrawReadout(QImage& face, const QString& text, const QFont& font, QSize siz
   const QFontMetricsF fm(font);
   // The line is centred on the face's height.
   const qreal top = (size.height() - (fm.ascent() + fm.descent())) / 2;
-  if (glyphs && ratio == 1 && GlyphCache::For(font).Draw(face, text, indent, top, ink.rgb())) return;
+  if (glyphs && ratio == 1 && GlyphCache::For(font).Draw(face, text, indent, top, back.rgb() | 0xff000000u, ink.rgb())) return;
   QStaticText laid(text);
   laid.setTextFormat(Qt::PlainText);
   laid.prepare(QTransform(), font);
