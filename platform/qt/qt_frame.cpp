@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -94,8 +95,9 @@ class GlyphCache {
   // Blends `text` in `ink` into `face` with the pen starting at x = `left`
   // and the top of the line at `top`, as the layout path draws it at that
   // point; clipped to x >= `left` when the text is wider than the rest of
-  // the face. False, with nothing drawn, when the text is not for the cache.
-  bool Draw(QImage& face, const QString& text, int left, qreal top, QRgb back, QRgb ink) {
+  // the face. `inked` is set to the end of the columns inked. False, with
+  // nothing drawn, when the text is not for the cache.
+  bool Draw(QImage& face, const QString& text, int left, qreal top, QRgb back, QRgb ink, int& inked) {
     qint64 width = 0;
     if (!Steps(text, width)) return false;
     const qsizetype n = text.size();
@@ -121,6 +123,7 @@ class GlyphCache {
       if (!g.cover.empty()) bare = std::max(bare, gx + g.size.width());
       pen += steps_[static_cast<size_t>(i)];
     }
+    inked = std::clamp(bare, 0, face.width());
     return true;
   }
 
@@ -278,17 +281,26 @@ bool ReadoutByGlyphs(const QString& text, const QFont& font) {
   return GlyphCache::For(font).Steps(text, width);
 }
 
-void DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
-                 QColor back, QColor ink, bool glyphs) {
+int DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
+                QColor back, QColor ink, bool glyphs, int stale) {
   const QSize pixels = (QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1));
-  if (face.size() != pixels || face.format() != QImage::Format_RGB32) face = QImage(pixels, QImage::Format_RGB32);
-  face.setDevicePixelRatio(ratio);
-  face.fill(back.rgb());
-  if (text.isEmpty()) return;
+  if (face.size() != pixels || face.format() != QImage::Format_RGB32 || face.devicePixelRatio() != ratio) {
+    face = QImage(pixels, QImage::Format_RGB32);
+    face.setDevicePixelRatio(ratio);
+    stale = pixels.width();
+  }
+  stale = std::clamp(stale, 0, pixels.width());
+  if (stale == pixels.width()) face.fill(back.rgb());
+  else if (stale > 0)
+    for (int y = 0; y < pixels.height(); ++y) std::fill_n(reinterpret_cast<QRgb*>(face.scanLine(y)), stale, back.rgb());
+  if (text.isEmpty()) return 0;
   const QFontMetricsF fm(font);
   // The line is centred on the face's height.
   const qreal top = (size.height() - (fm.ascent() + fm.descent())) / 2;
-  if (glyphs && ratio == 1 && GlyphCache::For(font).Draw(face, text, indent, top, back.rgb() | 0xff000000u, ink.rgb())) return;
+  int inked = 0;
+  if (glyphs && ratio == 1 &&
+      GlyphCache::For(font).Draw(face, text, indent, top, back.rgb() | 0xff000000u, ink.rgb(), inked))
+    return inked;
   QStaticText laid(text);
   laid.setTextFormat(Qt::PlainText);
   laid.prepare(QTransform(), font);
@@ -298,6 +310,7 @@ void DrawReadout(QImage& face, const QString& text, const QFont& font, QSize siz
   const QRect box = QRect(QPoint(), size).adjusted(indent, 0, 0, 0);
   if (laid.size().width() > box.width()) p.setClipRect(box);
   p.drawStaticText(QPointF(box.x(), top), laid);
+  return pixels.width();
 }
 
 namespace {
@@ -423,24 +436,26 @@ class StatusPane : public QLabel {
     // Assistive tools read a label's text: give them the pane's, also to a
     // tool started later.
     setAccessibleName(text);
-    // Only the inside changes: the frame stays.
+    // Only the inside changes, the frame stays; and of the inside, only the
+    // columns the old text or the new one inks.
     QWidget* view = surface_->widget;
-    if (view && isVisible()) surface_->ChildChanged(contentsRect().translated(mapTo(view, QPoint())));
+    if (!view || !isVisible()) return;
+    QRect changed = contentsRect();
+    if (FaceFits()) {
+      const int before = inked_;
+      Compose(true);
+      const int span = std::max(before, inked_);
+      if (span == 0) return;
+      changed.setWidth(std::min(changed.width(), static_cast<int>(std::ceil(span / face_.devicePixelRatio()))));
+    }
+    surface_->ChildChanged(changed.translated(mapTo(view, QPoint())));
   }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
     const QRect inside = contentsRect();
-    const QColor back = palette().color(QPalette::Window), ink = palette().color(QPalette::WindowText);
     const qreal ratio = devicePixelRatio();
-    if (faceText_ != shown_ || faceFont_ != font() || face_.deviceIndependentSize() != QSizeF(inside.size()) ||
-        face_.devicePixelRatio() != ratio || faceBack_ != back.rgb() || faceInk_ != ink.rgb()) {
-      faceText_ = shown_;
-      faceFont_ = font();
-      faceBack_ = back.rgb();
-      faceInk_ = ink.rgb();
-      DrawReadout(face_, faceText_, faceFont_, inside.size(), ratio, indent(), back, ink, true);
-    }
+    if (const bool fits = FaceFits(); !fits || faceText_ != shown_) Compose(fits);
     const bool framed = !inside.contains(e->rect());
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
@@ -459,11 +474,31 @@ class StatusPane : public QLabel {
   }
 
  private:
+  // Whether the face was made for the pane's size, font and shades.
+  bool FaceFits() const {
+    return !face_.isNull() && faceFont_ == font() && face_.devicePixelRatio() == devicePixelRatio() &&
+           face_.deviceIndependentSize() == QSizeF(contentsRect().size()) &&
+           faceBack_ == palette().color(QPalette::Window).rgb() &&
+           faceInk_ == palette().color(QPalette::WindowText).rgb();
+  }
+  // Draws the face for the text shown; when it `fits`, only the columns
+  // the old text inked are made bare first.
+  void Compose(bool fits) {
+    const QColor back = palette().color(QPalette::Window), ink = palette().color(QPalette::WindowText);
+    faceText_ = shown_;
+    faceFont_ = font();
+    faceBack_ = back.rgb();
+    faceInk_ = ink.rgb();
+    inked_ = DrawReadout(face_, faceText_, faceFont_, contentsRect().size(), devicePixelRatio(), indent(), back, ink,
+                         true, fits ? inked_ : INT_MAX);
+  }
+
   std::shared_ptr<Surface> surface_;
   QString shown_, faceText_;
   QFont faceFont_;
   QRgb faceBack_ = 0, faceInk_ = 0;
   QImage face_;
+  int inked_ = 0;  // the end of the face's columns the text may have inked
 };
 
 // Status bar panes at fixed right edges: text set just before a grab is

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QString>
 #include <QWidget>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,9 +187,11 @@ std::unique_ptr<FramePeer> MakeFramePeer(FrameWindow& frame);
 // if it is not) the inside of a status pane showing `text` from `indent`
 // on, centred on the height. With `glyphs`, put together from glyphs drawn
 // once for the font where it can be (see qt_frame.cpp); without, or where
-// it cannot, from a text layout.
-void DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
-                 QColor back, QColor ink, bool glyphs);
+// it cannot, from a text layout. A face already of that size may differ
+// from the pane's shade only left of column `stale` (pixels). Returns the
+// end of the columns the text may have inked (pixels).
+int DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
+                QColor back, QColor ink, bool glyphs, int stale = INT_MAX);
 // Whether DrawReadout puts `text` together from glyphs.
 bool ReadoutByGlyphs(const QString& text, const QFont& font);
 const QImage* BackingStore(FramePeer& peer);

@@ -501,3 +501,19 @@ TEST(QtReadout, GlyphsPutTogetherMatchTheTextLayout) {
     EXPECT_TRUE(glyphs == laid) << c.utf8;
   }
 }
+
+// A pane's face drawn again over the last text, bared only where that text
+// inked, is the face drawn afresh: shorter, empty, laid-out and wider texts
+// in turn.
+TEST(QtReadout, AFaceDrawnOverTheLastTextIsTheFreshOne) {
+  const QFont font = QApplication::font();
+  const QColor back(192, 192, 192), ink(Qt::black);
+  QImage face;
+  int inked = qt::DrawReadout(face, "Ang 123.45", font, QSize(150, 16), 1, 2, back, ink, true);
+  for (const char* text : {"Ang 1", "", "W", "office flat", "Ang 2", "X 123456789.123456789 Y 987654321 Z", "BL 0"}) {
+    inked = qt::DrawReadout(face, text, font, QSize(150, 16), 1, 2, back, ink, true, inked);
+    QImage fresh;
+    qt::DrawReadout(fresh, text, font, QSize(150, 16), 1, 2, back, ink, true);
+    EXPECT_TRUE(face == fresh) << text;
+  }
+}
