@@ -30,6 +30,7 @@ void DeviceContext::SetMapMode(MapMode mode) {
       break;
   }
   vpExtRequested_ = vpExt_;
+  Rescale();
 }
 
 void DeviceContext::SetWindowExt(int cx, int cy) {
@@ -40,6 +41,7 @@ void DeviceContext::SetWindowExt(int cx, int cy) {
     vpExt_ = vpExtRequested_;
     AdjustIsotropic();
   }
+  Rescale();
 }
 
 void DeviceContext::SetViewportExt(int cx, int cy) {
@@ -47,6 +49,7 @@ void DeviceContext::SetViewportExt(int cx, int cy) {
   if (cx == 0 || cy == 0) return;
   vpExt_ = vpExtRequested_ = {cx, cy};
   if (mode_ == MapMode::Isotropic) AdjustIsotropic();
+  Rescale();
 }
 
 // Isotropic mapping keeps one logical unit equally long in x and y: the
@@ -64,13 +67,6 @@ void DeviceContext::AdjustIsotropic() {
     vpExt_.cy = static_cast<int>(std::floor(vpExt_.cy * xdim / ydim + 0.5));
     if (vpExt_.cy == 0) vpExt_.cy = mincy;
   }
-}
-
-double DeviceContext::ScaleX() const { return static_cast<double>(vpExt_.cx) / winExt_.cx; }
-double DeviceContext::ScaleY() const { return static_cast<double>(vpExt_.cy) / winExt_.cy; }
-
-IPoint DeviceContext::LPtoDP(IPoint p) const {
-  return {Round((p.x - winOrg_.x) * ScaleX() + vpOrg_.x), Round((p.y - winOrg_.y) * ScaleY() + vpOrg_.y)};
 }
 
 IPoint DeviceContext::DPtoLP(IPoint p) const {

@@ -4,6 +4,7 @@
 // printer pages), pens of the 16-colour table, brushes, XOR drawing, and the
 // primitives. The mapping and the drawing state live here; backends supply
 // the surface (screen backing store, printer page, or a recording).
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,11 +104,14 @@ class DeviceContext {
   IPoint ViewportOrg() const { return vpOrg_; }
   ISize WindowExt() const { return winExt_; }
   ISize ViewportExt() const { return vpExt_; }  // after the isotropic adjustment
-  IPoint LPtoDP(IPoint p) const;
+  // Inline: the drawing maps every point through it.
+  IPoint LPtoDP(IPoint p) const {
+    return {RoundHalfUp((p.x - winOrg_.x) * scaleX_ + vpOrg_.x), RoundHalfUp((p.y - winOrg_.y) * scaleY_ + vpOrg_.y)};
+  }
   IPoint DPtoLP(IPoint p) const;
   // Scale of the mapping: device pixels per logical unit (signed).
-  double ScaleX() const;
-  double ScaleY() const;
+  double ScaleX() const { return scaleX_; }
+  double ScaleY() const { return scaleY_; }
 
   // Size of the drawing surface in device pixels (client area or printable page).
   virtual ISize DeviceSize() const = 0;
@@ -183,6 +187,13 @@ class DeviceContext {
 
  private:
   void AdjustIsotropic();
+  // Works the scales out again from the extents; every change of an extent
+  // ends with it.
+  void Rescale() {
+    scaleX_ = static_cast<double>(vpExt_.cx) / winExt_.cx;
+    scaleY_ = static_cast<double>(vpExt_.cy) / winExt_.cy;
+  }
+  static int RoundHalfUp(double v) { return static_cast<int>(std::floor(v + 0.5)); }
   DrawOp Op(DrawOp::Kind kind) const;
   // A polyline or polygon drawn, its points moved into the record.
   void HandOver(DrawOp::Kind kind, std::vector<IPoint>&& pts);
@@ -195,6 +206,7 @@ class DeviceContext {
   IPoint winOrg_{0, 0}, vpOrg_{0, 0};
   ISize winExt_{1, 1}, vpExt_{1, 1};
   ISize vpExtRequested_{1, 1};
+  double scaleX_ = 1, scaleY_ = 1;  // vpExt_ over winExt_
   Pen pen_{};
   Brush brush_{};
   Rop2 rop_ = Rop2::CopyPen;
