@@ -19,6 +19,7 @@
 #include <QGlyphRun>
 #include <QFontMetricsF>
 #include <QTimer>
+#include <QVarLengthArray>
 #include <QToolBar>
 #include <array>
 #include <climits>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -51,23 +53,8 @@ class GlyphCache {
  public:
   explicit GlyphCache(const QFont& font) : font_(font), metrics_(font) {}
 
-  // The cache of `font`. The caches go with the application object (their
-  // fonts and images are Qt's); a few fonts are kept at a time.
-  static GlyphCache& For(const QFont& font) {
-    struct Caches : QObject {
-      std::map<QString, std::unique_ptr<GlyphCache>> byFont;
-      GlyphCache* last = nullptr;  // the one asked for last
-    };
-    static QPointer<Caches> caches;
-    if (!caches) caches = new Caches;
-    if (caches->parent() != QCoreApplication::instance()) caches->setParent(QCoreApplication::instance());
-    if (caches->last && caches->last->font_ == font) return *caches->last;
-    if (caches->byFont.size() >= 8) caches->byFont.clear();
-    std::unique_ptr<GlyphCache>& slot = caches->byFont[font.key()];
-    if (!slot || slot->font_ != font) slot = std::make_unique<GlyphCache>(font);
-    caches->last = slot.get();
-    return *slot;
-  }
+  // The cache of `font`; a few fonts are kept at a time.
+  static GlyphCache& For(const QFont& font);
 
   // The pen steps from each character of `text` to the next (the last
   // one's advance), in 1/64 pixel, into steps_, and their sum; false when
@@ -274,6 +261,33 @@ class GlyphCache {
   std::vector<int> steps_;
 };
 
+// The glyph caches. They go with the application object, as their fonts
+// and images are Qt's, or when the module's state is reset.
+struct GlyphCaches : QObject {
+  std::map<QString, std::unique_ptr<GlyphCache>> byFont;
+  GlyphCache* last = nullptr;  // the one asked for last
+};
+struct GlyphCachesLink {
+  QPointer<GlyphCaches> caches;
+  GlyphCachesLink() = default;
+  GlyphCachesLink(const GlyphCachesLink&) = delete;
+  GlyphCachesLink& operator=(const GlyphCachesLink&) = delete;
+  ~GlyphCachesLink() { delete caches.data(); }
+};
+ModuleState<GlyphCachesLink> g_glyphCaches;
+
+GlyphCache& GlyphCache::For(const QFont& font) {
+  QPointer<GlyphCaches>& caches = g_glyphCaches->caches;
+  if (!caches) caches = new GlyphCaches;
+  if (caches->parent() != QCoreApplication::instance()) caches->setParent(QCoreApplication::instance());
+  if (caches->last && caches->last->font_ == font) return *caches->last;
+  if (caches->byFont.size() >= 8) caches->byFont.clear();
+  std::unique_ptr<GlyphCache>& slot = caches->byFont[font.key()];
+  if (!slot || slot->font_ != font) slot = std::make_unique<GlyphCache>(font);
+  caches->last = slot.get();
+  return *slot;
+}
+
 }  // namespace
 
 bool ReadoutByGlyphs(const QString& text, const QFont& font) {
@@ -342,7 +356,7 @@ class MainWidget : public QMainWindow {
 // painter set up for every paint. False when the paint goes elsewhere (a
 // grab, a scaled screen): the caller then draws it.
 bool CopyToStore(QPaintDevice* device, QPoint offset, qreal ratio, const QImage& picture, QPoint at,
-                 const QRegion& region) {
+                 std::span<const QRect> areas) {
   if (!device || device->devType() != QInternal::Image || ratio != 1) return false;
   auto* store = static_cast<QImage*>(device);
   if (store->devicePixelRatio() != 1 || !store->isDetached() ||
@@ -352,7 +366,7 @@ bool CopyToStore(QPaintDevice* device, QPoint offset, qreal ratio, const QImage&
   const QRect within = QRect(at, picture.size()) & store->rect().translated(offset);
   uchar* const bits = store->bits();
   const qsizetype stride = store->bytesPerLine();
-  for (const QRect& area : region) {
+  for (const QRect& area : areas) {
     const QRect r = area & within;
     if (r.isEmpty()) continue;
     const size_t bytes = static_cast<size_t>(r.width()) * sizeof(QRgb);
@@ -380,12 +394,25 @@ class ClientArea : public QWidget {
   // its area over it.
   void paintEvent(QPaintEvent* e) override {
     const bool covered = cover_ && cover_->isVisible() && e->rect().intersects(cover_->geometry());
-    const QRegion region = covered ? e->region() - cover_->geometry() : e->region();
+    // Each rectangle less the cover: the parts above, below, left and right
+    // of it.
+    QVarLengthArray<QRect, 16> areas;
+    for (const QRect& r : e->region()) {
+      const QRect c = covered ? r & cover_->geometry() : QRect();
+      if (c.isEmpty()) {
+        areas.append(r);
+        continue;
+      }
+      if (r.top() < c.top()) areas.append(QRect(QPoint(r.left(), r.top()), QPoint(r.right(), c.top() - 1)));
+      if (c.bottom() < r.bottom()) areas.append(QRect(QPoint(r.left(), c.bottom() + 1), QPoint(r.right(), r.bottom())));
+      if (r.left() < c.left()) areas.append(QRect(QPoint(r.left(), c.top()), QPoint(c.left() - 1, c.bottom())));
+      if (c.right() < r.right()) areas.append(QRect(QPoint(c.right() + 1, c.top()), QPoint(r.right(), c.bottom())));
+    }
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
-    if (CopyToStore(device, offset, devicePixelRatio(), surface_->image, QPoint(), region)) return;
+    if (CopyToStore(device, offset, devicePixelRatio(), surface_->image, QPoint(), {areas.begin(), areas.end()})) return;
     QPainter p(this);
-    for (const QRect& r : region) p.drawImage(r, surface_->image, r);
+    for (const QRect& r : areas) p.drawImage(r, surface_->image, r);
   }
   void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(FrameWindow::kMove, e); }
@@ -459,7 +486,8 @@ class StatusPane : public QLabel {
     const bool framed = !inside.contains(e->rect());
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
-    if (!framed && CopyToStore(device, offset, ratio, face_, inside.topLeft(), e->region())) return;
+    const QRegion& region = e->region();
+    if (!framed && CopyToStore(device, offset, ratio, face_, inside.topLeft(), {region.begin(), region.end()})) return;
     QPainter p(this);
     if (framed) {
       const QRect r = rect();
@@ -544,6 +572,9 @@ class StatusBar : public QWidget {
   // The background the panes stand on, as a filled widget has it; the
   // panes paint all of their own areas.
   void paintEvent(QPaintEvent* e) override {
+    // A readout's change is painted within its pane.
+    for (StatusPane* pane : panes_)
+      if (pane->isVisible() && pane->geometry().contains(e->rect())) return;
     QRegion bare = e->region();
     for (StatusPane* pane : panes_)
       if (pane->isVisible() && e->rect().intersects(pane->geometry())) bare -= pane->geometry();
