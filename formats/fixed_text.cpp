@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VX_AVX2_ROWS 1
+#endif
 
 namespace vx {
 
@@ -356,17 +360,239 @@ int FittingRowsAt(char*& out, const double* values, int rows, int width, int dec
 
 #endif
 
+#if defined(VX_AVX2_ROWS)
+
+// The same rows with AVX2, for processors that have it (the build itself
+// assumes SSE2 only): four numbers to a register, and each field made
+// whole in a 128-bit lane, so that it takes one store.
+#define VX_AVX2 __attribute__((target("avx2")))
+#define VX_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// Where a field's text goes in its 16 bytes, for fields `width` wide at
+// D decimals: `shuffle` takes the word of the integer digits (ending at the
+// point) and the word of the digits as text to their places (zero bytes
+// elsewhere), `filler` adds the blanks before them and the point. A field
+// narrower than the integer word starts some bytes into it, which must be
+// a blank: `startBit` moves the low bit of that byte to the top of its
+// 64-bit lane.
+struct Avx2Layout {
+  __m256i shuffle, filler;
+  __m128i startBit;
+  // The factors of two multiplications, held where the compiler does not
+  // see them: it would make each a longer run of shifts and adds.
+  __m256i by100, by2559;
+  int width, rowLength;
+};
+
+// The fields of four numbers at D decimals (1 to 7) from `values`, each in
+// a 128-bit lane: the first and third numbers in `first`, the second and
+// fourth in `second`. Returns a bit for each number (the first lowest)
+// whose field is right: its scaled magnitude is below 10^8 - 1 (not NaN)
+// and not near a rounding tie, as RoundedLanes asks, and with kCheckStart
+// its field starts with a blank.
+template <int D, bool kCheckStart>
+VX_AVX2_INLINE unsigned Avx2FieldLanes(const double* values, const Avx2Layout& layout, __m256i& first,
+                                       __m256i& second) {
+  const __m256d magnitudeBits = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+  const __m256d v = _mm256_loadu_pd(values);
+  const __m256d scaled = _mm256_mul_pd(_mm256_and_pd(v, magnitudeBits), _mm256_set1_pd(kPow10[D]));
+  const __m256d nearest = _mm256_round_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  // The fraction is more than 2^-25 from one half when the distance to the
+  // nearest integer is that much below it.
+  const __m256d off = _mm256_and_pd(_mm256_sub_pd(scaled, nearest), magnitudeBits);
+  __m256d clear = _mm256_and_pd(_mm256_cmp_pd(off, _mm256_set1_pd(0.5 - 0x1p-25), _CMP_LT_OQ),
+                                _mm256_cmp_pd(scaled, _mm256_set1_pd(99999999.0), _CMP_LT_OQ));
+  // The integer, in the low 32 bits of each 64-bit lane: below 2^52 it
+  // stands in the mantissa of itself plus 2^52. A lane refused above holds
+  // bits of no use.
+  const __m256i units = _mm256_castpd_si256(_mm256_add_pd(nearest, _mm256_set1_pd(0x1p52)));
+  // Its eight digits, as EightDigitLanes makes them: two groups of four,
+  // each group two pairs, each pair two digits, the first digit lowest.
+  const __m256i firstFour = _mm256_srli_epi64(_mm256_mul_epu32(units, _mm256_set1_epi64x(0xd1b71759)), 45);
+  const __m256i lastFour = _mm256_sub_epi32(units, _mm256_mul_epu32(firstFour, _mm256_set1_epi64x(10000)));
+  const __m256i groups = _mm256_or_si256(firstFour, _mm256_slli_epi64(lastFour, 32));
+  const __m256i hundreds = _mm256_srli_epi16(_mm256_mulhi_epu16(groups, _mm256_set1_epi16(5243)), 3);
+  const __m256i rest = _mm256_sub_epi16(groups, _mm256_mullo_epi16(hundreds, layout.by100));
+  const __m256i pairs = _mm256_or_si256(hundreds, _mm256_slli_epi32(rest, 16));
+  const __m256i tens = _mm256_mulhi_epu16(pairs, _mm256_set1_epi16(6554));
+  const __m256i digits =
+      _mm256_sub_epi16(_mm256_slli_epi16(pairs, 8), _mm256_mullo_epi16(tens, layout.by2559));
+  // The word of the integer digits ending at the point, as TextLanes makes
+  // it: leading zeros but the last made blanks, the sign on the last blank.
+  const __m256i top = _mm256_slli_epi64(digits, 8 * D);
+  const __m256i zero = _mm256_cmpeq_epi8(top, _mm256_setzero_si256());
+  const __m256i lead = _mm256_and_si256(_mm256_andnot_si256(_mm256_add_epi64(zero, _mm256_set1_epi64x(1)), zero),
+                                        _mm256_set1_epi64x(0x00FFFFFFFFFFFFFF));
+  const __m256i sign = _mm256_andnot_si256(_mm256_srli_epi64(lead, 8), lead);
+  const __m256i negative = _mm256_cmpgt_epi64(_mm256_setzero_si256(), _mm256_castpd_si256(v));
+  __m256i whole = _mm256_or_si256(top, _mm256_set1_epi8('0'));
+  whole = _mm256_xor_si256(whole, _mm256_and_si256(lead, _mm256_set1_epi8('0' ^ ' ')));
+  whole = _mm256_xor_si256(whole, _mm256_and_si256(_mm256_and_si256(sign, negative), _mm256_set1_epi8(' ' ^ '-')));
+  if constexpr (kCheckStart) {
+    const __m256i blank = _mm256_cmpeq_epi8(whole, _mm256_set1_epi8(' '));
+    clear = _mm256_and_pd(clear, _mm256_castsi256_pd(_mm256_sll_epi64(blank, layout.startBit)));
+  }
+  // Each lane: the integer word, then the digits as text, from which the
+  // shuffle takes the decimals.
+  const __m256i text = _mm256_or_si256(digits, _mm256_set1_epi8('0'));
+  first = _mm256_or_si256(_mm256_shuffle_epi8(_mm256_unpacklo_epi64(whole, text), layout.shuffle), layout.filler);
+  second = _mm256_or_si256(_mm256_shuffle_epi8(_mm256_unpackhi_epi64(whole, text), layout.shuffle), layout.filler);
+  return static_cast<unsigned>(_mm256_movemask_pd(clear));
+}
+
+// The rows of N in a block, whose fields come in fours.
+template <int N>
+constexpr int kBlockRows = N == 2 ? 2 : 4;
+
+// Fields G to G + 3 of a block of rows of N at `out`.
+template <int N, int D, bool kCheckStart, int G>
+VX_AVX2_INLINE unsigned Avx2FourFields(char* out, const double* values, const Avx2Layout& layout) {
+  __m256i first, second;
+  const unsigned made = Avx2FieldLanes<D, kCheckStart>(values + G, layout, first, second);
+  const int width = layout.width, rowLength = layout.rowLength;
+  constexpr int g0 = G, g1 = G + 1, g2 = G + 2, g3 = G + 3;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g0 / N * rowLength + g0 % N * width),
+                   _mm256_castsi256_si128(first));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g1 / N * rowLength + g1 % N * width),
+                   _mm256_castsi256_si128(second));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g2 / N * rowLength + g2 % N * width),
+                   _mm256_extracti128_si256(first, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g3 / N * rowLength + g3 % N * width),
+                   _mm256_extracti128_si256(second, 1));
+  return made << G;
+}
+
+// A block of rows of N at `out`: two rows of two, or four rows of three.
+// Returns a bit for each field that is right (see Avx2FieldLanes), the
+// first lowest; the others hold text of no use.
+template <int N, int D, bool kCheckStart>
+VX_AVX2_INLINE unsigned Avx2BlockAt(char* out, const double* values, const Avx2Layout& layout) {
+  unsigned made = Avx2FourFields<N, D, kCheckStart, 0>(out, values, layout);
+  if constexpr (N == 3) {
+    made |= Avx2FourFields<N, D, kCheckStart, 4>(out, values, layout);
+    made |= Avx2FourFields<N, D, kCheckStart, 8>(out, values, layout);
+  }
+  // The line feeds go after the fields, whose stores run past their ends.
+  for (int r = 1; r <= kBlockRows<N>; ++r) out[r * layout.rowLength - 1] = '\n';
+  return made;
+}
+
+// FittingRowsAt with AVX2, a block of rows at a time, each field made in
+// 16 bytes (see Avx2Layout) and stored at once. Bytes past the field are
+// overwritten by what follows, or lie past the rows within their room.
+template <int N, int D, bool kCheckStart>
+VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width) {
+  constexpr int kBefore = 8 - D;
+  const int point = width - D - 1;
+  const int start = point - 8;  // where the integer word starts in the field
+  alignas(16) char places[16], fill[16];
+  for (int i = 0; i < 16; ++i) {
+    places[i] = static_cast<char>(i >= start && i < point          ? i - start
+                                  : i > point && i <= point + D ? 8 + kBefore + (i - point - 1)
+                                                                 : 0x80);
+    fill[i] = i < start ? ' ' : i == point ? '.' : 0;
+  }
+  Avx2Layout layout = {
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(places))),
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(fill))),
+      _mm_cvtsi32_si128(63 - 8 * std::max(-start, 0)),
+      _mm256_set1_epi16(100),
+      _mm256_set1_epi16(2559),
+      width,
+      N * width + 1};
+  asm("" : "+x"(layout.by100), "+x"(layout.by2559));
+  constexpr int kFields = N * kBlockRows<N>;
+  constexpr unsigned kAll = (1u << kFields) - 1;
+  const int blockLength = kBlockRows<N> * layout.rowLength;
+  char* at = out;
+  int done = 0;
+  for (; done + kBlockRows<N> <= rows; done += kBlockRows<N>) {
+    const unsigned made = Avx2BlockAt<N, D, kCheckStart>(at, values + N * done, layout);
+    if (made != kAll) {
+      // The rows before the first field that is not right are complete.
+      const int complete = std::countr_one(made) / N;
+      out = at + complete * layout.rowLength;
+      return done + complete;
+    }
+    at += blockLength;
+  }
+  if (done < rows) {
+    // The last rows, fewer than a block, are made in a block here.
+    double last[kFields] = {};
+    std::copy(values + N * done, values + N * rows, last);
+    char room[kBlockRows<N> * kFixedRowRoom];
+    const unsigned made = Avx2BlockAt<N, D, kCheckStart>(room, last, layout);
+    const int complete = std::min(rows - done, std::countr_one(made) / N);
+    std::memcpy(at, room, static_cast<size_t>(complete * layout.rowLength));
+    at += complete * layout.rowLength;
+    done += complete;
+  }
+  out = at;
+  return done;
+}
+
+template <int N, int D>
+VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width) {
+  return width - D - 1 - 8 <= 0 ? Avx2RowsAt<N, D, true>(out, values, rows, width)
+                                : Avx2RowsAt<N, D, false>(out, values, rows, width);
+}
+
+template <int N>
+VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width, int decimals) {
+  switch (decimals) {
+    case 1: return Avx2RowsAt<N, 1>(out, values, rows, width);
+    case 2: return Avx2RowsAt<N, 2>(out, values, rows, width);
+    case 3: return Avx2RowsAt<N, 3>(out, values, rows, width);
+    case 4: return Avx2RowsAt<N, 4>(out, values, rows, width);
+    case 5: return Avx2RowsAt<N, 5>(out, values, rows, width);
+    case 6: return Avx2RowsAt<N, 6>(out, values, rows, width);
+    case 7: return Avx2RowsAt<N, 7>(out, values, rows, width);
+    default: return 0;
+  }
+}
+
+#endif
+
 }  // namespace
 
-int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals) {
+bool HasRowWay(RowWay way) {
+  switch (way) {
+    case RowWay::Best:
+      return true;
+    case RowWay::Sse2:
 #if defined(__SSE2__)
-  // The point and decimals, the last integer digit and a blank fit.
-  if (width > 16 || width < decimals + 3) return 0;
-  if (count == 3) return FittingRowsAt<3>(out, values, rows, width, decimals);
-  if (count == 2) return FittingRowsAt<2>(out, values, rows, width, decimals);
+      return true;
 #else
-  (void)out, (void)values, (void)rows, (void)count, (void)width, (void)decimals;
+      return false;
 #endif
+    case RowWay::Avx2: {
+#if defined(VX_AVX2_ROWS)
+      static const bool has = __builtin_cpu_supports("avx2");
+      return has;
+#else
+      return false;
+#endif
+    }
+  }
+  return false;
+}
+
+int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals, RowWay way) {
+  // The point and decimals, the last integer digit and a blank fit.
+  if (width > 16 || width < decimals + 3 || (count != 2 && count != 3)) return 0;
+  if (way == RowWay::Best) way = HasRowWay(RowWay::Avx2) ? RowWay::Avx2 : RowWay::Sse2;
+  if (!HasRowWay(way)) return 0;
+#if defined(VX_AVX2_ROWS)
+  if (way == RowWay::Avx2)
+    return count == 3 ? Avx2RowsAt<3>(out, values, rows, width, decimals)
+                      : Avx2RowsAt<2>(out, values, rows, width, decimals);
+#endif
+#if defined(__SSE2__)
+  if (way == RowWay::Sse2)
+    return count == 3 ? FittingRowsAt<3>(out, values, rows, width, decimals)
+                      : FittingRowsAt<2>(out, values, rows, width, decimals);
+#endif
+  (void)out, (void)values, (void)rows;
   return 0;
 }
 
