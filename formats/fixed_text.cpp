@@ -368,8 +368,27 @@ int FittingRowsAt(char*& out, const double* values, int rows, int width, int dec
 #define VX_AVX2 __attribute__((target("avx2")))
 #define VX_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
+// Where a field `width` wide at `decimals` (1 to 7) takes the bytes of its
+// text from the 16 bytes of the word of its integer digits (ending at the
+// point) and the word of its eight digits as text: `places` holds the
+// index of each, 0x80 where the field has none, `fill` the blanks before
+// the integer word and the point (zero elsewhere). Returns where the
+// integer word starts in the field, less than 0 when the field is too
+// narrow for all of it.
+int FieldPlaces(int width, int decimals, char* places, char* fill) {
+  const int point = width - decimals - 1;
+  const int start = point - 8;
+  for (int i = 0; i < 16; ++i) {
+    places[i] = static_cast<char>(i >= start && i < point             ? i - start
+                                  : i > point && i <= point + decimals ? 8 + (8 - decimals) + (i - point - 1)
+                                                                       : 0x80);
+    fill[i] = i < start ? ' ' : i == point ? '.' : 0;
+  }
+  return start;
+}
+
 // Where a field's text goes in its 16 bytes, for fields `width` wide at
-// D decimals: `shuffle` takes the word of the integer digits (ending at the
+// D decimals (see FieldPlaces): `shuffle` takes the word of the integer digits (ending at the
 // point) and the word of the digits as text to their places (zero bytes
 // elsewhere), `filler` adds the blanks before them and the point. A field
 // narrower than the integer word starts some bytes into it, which must be
@@ -482,16 +501,8 @@ VX_AVX2_INLINE unsigned Avx2BlockAt(char* out, const double* values, const Avx2L
 // overwritten by what follows, or lie past the rows within their room.
 template <int N, int D, bool kCheckStart>
 VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width) {
-  constexpr int kBefore = 8 - D;
-  const int point = width - D - 1;
-  const int start = point - 8;  // where the integer word starts in the field
   alignas(16) char places[16], fill[16];
-  for (int i = 0; i < 16; ++i) {
-    places[i] = static_cast<char>(i >= start && i < point          ? i - start
-                                  : i > point && i <= point + D ? 8 + kBefore + (i - point - 1)
-                                                                 : 0x80);
-    fill[i] = i < start ? ' ' : i == point ? '.' : 0;
-  }
+  const int start = FieldPlaces(width, D, places, fill);
   Avx2Layout layout = {
       _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(places))),
       _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(fill))),
@@ -551,6 +562,173 @@ VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width, in
   }
 }
 
+// The same rows with AVX-512 (its foundation and byte and word
+// instructions), eight numbers to a register. Some of its intrinsics read
+// a register left undefined on purpose, which some compilers take for an
+// uninitialized variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#define VX_AVX512 __attribute__((target("avx512f,avx512bw")))
+#define VX_AVX512_INLINE __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+
+// As Avx2Layout, a field to each 128-bit lane of four: `placed` marks the
+// bytes the shuffle takes from the text, `startByte` the byte a narrow
+// field starts at in the integer word.
+struct Avx512Layout {
+  __m512i shuffle, filler, startByte;
+  __mmask64 placed;
+  __m512i by100, by2559;
+  int width, rowLength;
+};
+
+// Avx2FieldLanes for eight numbers: the first, third, fifth and seventh
+// fields in `first`, the others in `second`.
+template <int D, bool kCheckStart>
+VX_AVX512_INLINE unsigned Avx512FieldLanes(const double* values, const Avx512Layout& layout, __m512i& first,
+                                           __m512i& second) {
+  const __m512d v = _mm512_loadu_pd(values);
+  const __m512d scaled = _mm512_mul_pd(_mm512_abs_pd(v), _mm512_set1_pd(kPow10[D]));
+  const __m512d nearest = _mm512_roundscale_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  __mmask8 made = _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(scaled, nearest)),
+                                     _mm512_set1_pd(0.5 - 0x1p-25), _CMP_LT_OQ);
+  made = _mm512_mask_cmp_pd_mask(made, scaled, _mm512_set1_pd(99999999.0), _CMP_LT_OQ);
+  const __m512i units = _mm512_castpd_si512(_mm512_add_pd(nearest, _mm512_set1_pd(0x1p52)));
+  const __m512i firstFour = _mm512_srli_epi64(_mm512_mul_epu32(units, _mm512_set1_epi64(0xd1b71759)), 45);
+  const __m512i lastFour = _mm512_sub_epi32(units, _mm512_mul_epu32(firstFour, _mm512_set1_epi64(10000)));
+  const __m512i groups = _mm512_or_si512(firstFour, _mm512_slli_epi64(lastFour, 32));
+  const __m512i hundreds = _mm512_srli_epi16(_mm512_mulhi_epu16(groups, _mm512_set1_epi16(5243)), 3);
+  const __m512i rest = _mm512_sub_epi16(groups, _mm512_mullo_epi16(hundreds, layout.by100));
+  const __m512i pairs = _mm512_or_si512(hundreds, _mm512_slli_epi32(rest, 16));
+  const __m512i tens = _mm512_mulhi_epu16(pairs, _mm512_set1_epi16(6554));
+  // The digits as blank-based bytes (0x20 to 0x29): a leading zero is
+  // already a blank, and the bytes shifted in below the integer digits
+  // are zero; both have no low bits.
+  const __m512i digits = _mm512_or_si512(
+      _mm512_sub_epi16(_mm512_slli_epi16(pairs, 8), _mm512_mullo_epi16(tens, layout.by2559)), _mm512_set1_epi8(' '));
+  const __m512i top = _mm512_slli_epi64(digits, 8 * D);
+  // The blanks: the bytes with no digit before the first nonzero one in
+  // each lane, but never the last digit; the sign goes on the last blank.
+  const __mmask64 zero = _mm512_testn_epi8_mask(top, _mm512_set1_epi8(0x0F)) & 0x7F7F7F7F7F7F7F7Full;
+  const __mmask64 lead = zero & ~(zero + 0x0101010101010101ull);
+  const __mmask64 sign = _mm512_mask_test_epi8_mask(lead & ~(lead >> 1), _mm512_srai_epi64(_mm512_castpd_si512(v), 63),
+                                                    _mm512_set1_epi8(-1));
+  __m512i whole = _mm512_mask_blend_epi8(lead, _mm512_or_si512(top, _mm512_set1_epi8('0')), _mm512_set1_epi8(' '));
+  whole = _mm512_mask_mov_epi8(whole, sign, _mm512_set1_epi8('-'));
+  if constexpr (kCheckStart)
+    made = _mm512_mask_testn_epi64_mask(made, _mm512_xor_si512(whole, _mm512_set1_epi8(' ')), layout.startByte);
+  const __m512i text = _mm512_or_si512(digits, _mm512_set1_epi8('0'));
+  first = _mm512_mask_shuffle_epi8(layout.filler, layout.placed, _mm512_unpacklo_epi64(whole, text), layout.shuffle);
+  second = _mm512_mask_shuffle_epi8(layout.filler, layout.placed, _mm512_unpackhi_epi64(whole, text), layout.shuffle);
+  return made;
+}
+
+// The rows of N in a block, whose fields come in eights.
+template <int N>
+constexpr int kBlock512Rows = N == 2 ? 4 : 8;
+
+// Fields G to G + 7 of a block of rows of N at `out`.
+template <int N, int D, bool kCheckStart, int G>
+VX_AVX512_INLINE unsigned Avx512EightFields(char* out, const double* values, const Avx512Layout& layout) {
+  __m512i first, second;
+  const unsigned made = Avx512FieldLanes<D, kCheckStart>(values + G, layout, first, second);
+  const int width = layout.width, rowLength = layout.rowLength;
+  const auto at = [out, width, rowLength](int g) {
+    return reinterpret_cast<__m128i*>(out + g / N * rowLength + g % N * width);
+  };
+  _mm_storeu_si128(at(G), _mm512_castsi512_si128(first));
+  _mm_storeu_si128(at(G + 1), _mm512_castsi512_si128(second));
+  _mm_storeu_si128(at(G + 2), _mm512_extracti32x4_epi32(first, 1));
+  _mm_storeu_si128(at(G + 3), _mm512_extracti32x4_epi32(second, 1));
+  _mm_storeu_si128(at(G + 4), _mm512_extracti32x4_epi32(first, 2));
+  _mm_storeu_si128(at(G + 5), _mm512_extracti32x4_epi32(second, 2));
+  _mm_storeu_si128(at(G + 6), _mm512_extracti32x4_epi32(first, 3));
+  _mm_storeu_si128(at(G + 7), _mm512_extracti32x4_epi32(second, 3));
+  return made << G;
+}
+
+// A block of rows of N at `out`: four rows of two, or eight rows of three
+// (see Avx2BlockAt).
+template <int N, int D, bool kCheckStart>
+VX_AVX512_INLINE unsigned Avx512BlockAt(char* out, const double* values, const Avx512Layout& layout) {
+  unsigned made = Avx512EightFields<N, D, kCheckStart, 0>(out, values, layout);
+  if constexpr (N == 3) {
+    made |= Avx512EightFields<N, D, kCheckStart, 8>(out, values, layout);
+    made |= Avx512EightFields<N, D, kCheckStart, 16>(out, values, layout);
+  }
+  for (int r = 1; r <= kBlock512Rows<N>; ++r) out[r * layout.rowLength - 1] = '\n';
+  return made;
+}
+
+// Avx2RowsAt with AVX-512.
+template <int N, int D, bool kCheckStart>
+VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width) {
+  alignas(16) char places[16], fill[16];
+  const int start = FieldPlaces(width, D, places, fill);
+  __mmask16 placed = 0;
+  for (int i = 0; i < 16; ++i) placed |= static_cast<__mmask16>((places[i] & 0x80) == 0) << i;
+  Avx512Layout layout = {
+      _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(places))),
+      _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(fill))),
+      _mm512_set1_epi64(static_cast<long long>(0xFFull << (8 * std::max(-start, 0)))),
+      static_cast<__mmask64>(0x0001000100010001ull * placed),
+      _mm512_set1_epi16(100),
+      _mm512_set1_epi16(2559),
+      width,
+      N * width + 1};
+  asm("" : "+v"(layout.by100), "+v"(layout.by2559));
+  constexpr int kFields = N * kBlock512Rows<N>;
+  constexpr unsigned kAll = (1u << kFields) - 1;
+  const int blockLength = kBlock512Rows<N> * layout.rowLength;
+  char* at = out;
+  int done = 0;
+  for (; done + kBlock512Rows<N> <= rows; done += kBlock512Rows<N>) {
+    const unsigned made = Avx512BlockAt<N, D, kCheckStart>(at, values + N * done, layout);
+    if (made != kAll) {
+      const int complete = std::countr_one(made) / N;
+      out = at + complete * layout.rowLength;
+      return done + complete;
+    }
+    at += blockLength;
+  }
+  if (done < rows) {
+    double last[kFields] = {};
+    std::copy(values + N * done, values + N * rows, last);
+    char room[kBlock512Rows<N> * kFixedRowRoom];
+    const unsigned made = Avx512BlockAt<N, D, kCheckStart>(room, last, layout);
+    const int complete = std::min(rows - done, std::countr_one(made) / N);
+    std::memcpy(at, room, static_cast<size_t>(complete * layout.rowLength));
+    at += complete * layout.rowLength;
+    done += complete;
+  }
+  out = at;
+  return done;
+}
+
+template <int N, int D>
+VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width) {
+  return width - D - 1 - 8 <= 0 ? Avx512RowsAt<N, D, true>(out, values, rows, width)
+                                : Avx512RowsAt<N, D, false>(out, values, rows, width);
+}
+
+template <int N>
+VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width, int decimals) {
+  switch (decimals) {
+    case 1: return Avx512RowsAt<N, 1>(out, values, rows, width);
+    case 2: return Avx512RowsAt<N, 2>(out, values, rows, width);
+    case 3: return Avx512RowsAt<N, 3>(out, values, rows, width);
+    case 4: return Avx512RowsAt<N, 4>(out, values, rows, width);
+    case 5: return Avx512RowsAt<N, 5>(out, values, rows, width);
+    case 6: return Avx512RowsAt<N, 6>(out, values, rows, width);
+    case 7: return Avx512RowsAt<N, 7>(out, values, rows, width);
+    default: return 0;
+  }
+}
+
+#pragma GCC diagnostic pop
+
 #endif
 
 }  // namespace
@@ -573,6 +751,14 @@ bool HasRowWay(RowWay way) {
       return false;
 #endif
     }
+    case RowWay::Avx512: {
+#if defined(VX_AVX2_ROWS)
+      static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+      return has;
+#else
+      return false;
+#endif
+    }
   }
   return false;
 }
@@ -580,9 +766,13 @@ bool HasRowWay(RowWay way) {
 int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals, RowWay way) {
   // The point and decimals, the last integer digit and a blank fit.
   if (width > 16 || width < decimals + 3 || (count != 2 && count != 3)) return 0;
-  if (way == RowWay::Best) way = HasRowWay(RowWay::Avx2) ? RowWay::Avx2 : RowWay::Sse2;
+  if (way == RowWay::Best)
+    way = HasRowWay(RowWay::Avx512) ? RowWay::Avx512 : HasRowWay(RowWay::Avx2) ? RowWay::Avx2 : RowWay::Sse2;
   if (!HasRowWay(way)) return 0;
 #if defined(VX_AVX2_ROWS)
+  if (way == RowWay::Avx512)
+    return count == 3 ? Avx512RowsAt<3>(out, values, rows, width, decimals)
+                      : Avx512RowsAt<2>(out, values, rows, width, decimals);
   if (way == RowWay::Avx2)
     return count == 3 ? Avx2RowsAt<3>(out, values, rows, width, decimals)
                       : Avx2RowsAt<2>(out, values, rows, width, decimals);

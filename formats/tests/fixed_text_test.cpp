@@ -69,13 +69,13 @@ void ExpectSameText(const std::vector<double>& values, int firstDecimals, int la
 // to on a processor without the wider ones.
 std::vector<RowWay> RowWays() {
   std::vector<RowWay> ways;
-  for (const RowWay way : {RowWay::Best, RowWay::Sse2, RowWay::Avx2})
+  for (const RowWay way : {RowWay::Best, RowWay::Sse2, RowWay::Avx2, RowWay::Avx512})
     if (HasRowWay(way)) ways.push_back(way);
   return ways;
 }
 
 const char* WayName(RowWay way) {
-  return way == RowWay::Best ? "best" : way == RowWay::Sse2 ? "SSE2" : "AVX2";
+  return way == RowWay::Best ? "best" : way == RowWay::Sse2 ? "SSE2" : way == RowWay::Avx2 ? "AVX2" : "AVX-512";
 }
 
 // Writes the rows of `count` numbers in `flat` through FixedRowsAt in the
@@ -233,8 +233,8 @@ TEST(FixedText, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
   // by side and a line feed, and nothing is written outside the room. A row
   // left to the field route is passed over here.
   for (const RowWay way : RowWays()) {
-    int rowsAtOnce = 0;
-    for (int d = 0; d <= 8 && failures < 10; ++d) {
+    int rowsAtOnce = 0, rowFailures = 0;
+    for (int d = 0; d <= 8 && rowFailures < 10; ++d) {
       for (const int count : {2, 3}) {
         std::vector<double> flat;
         for (size_t i = 0; i < values.size(); ++i) {
@@ -245,7 +245,7 @@ TEST(FixedText, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
         for (int width = 0; width <= 18; ++width) {
           std::string got, want;
           rowsAtOnce += RowsAtOnce(flat, count, width, d, way, got, want);
-          if (got != want && ++failures <= 10)
+          if (got != want && ++rowFailures <= 10)
             ADD_FAILURE() << WayName(way) << ", rows of " << count << ", width " << width << ", decimals " << d
                           << ":\n" << got << "expected\n" << want;
         }
@@ -271,9 +271,8 @@ TEST(FixedText, RowsOfCoordinatesWithNumbersLeftToTheFieldRoute) {
   std::uniform_real_distribution<double> coordinate(-2500.0, 2500.0);
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  int failures = 0;
   for (const RowWay way : RowWays()) {
-    int rowsAtOnce = 0, numbers = 0;
+    int rowsAtOnce = 0, numbers = 0, failures = 0;
     for (int d = 1; d <= 7 && failures < 10; ++d) {
       const double scale = std::pow(10.0, d);
       for (const int count : {2, 3}) {
