@@ -629,28 +629,35 @@ VX_AVX512_INLINE unsigned Avx512FieldLanes(const double* values, const Avx512Lay
 template <int N>
 constexpr int kBlock512Rows = N == 2 ? 4 : 8;
 
-// Fields G to G + 7 of a block of rows of N at `out`.
+// Stores field `g` of the rows of N at `at` and moves `at` to the next
+// field, past the line feed that ends the row with it; the line feed goes
+// after the field, whose store runs past its end.
+template <int N>
+__attribute__((always_inline)) inline void StoreField(char*& at, int g, __m128i field, int width) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), field);
+  at += width;
+  if (g % N == N - 1) *at++ = '\n';
+}
+
+// Fields G to G + 7 of a block of rows of N, from `at` on.
 template <int N, int D, bool kCheckStart, int G>
-VX_AVX512_INLINE unsigned Avx512EightFields(char* out, const double* values, const Avx512Layout& layout) {
+VX_AVX512_INLINE unsigned Avx512EightFields(char*& at, const double* values, const Avx512Layout& layout) {
   __m512i first, second;
   const unsigned made = Avx512FieldLanes<D, kCheckStart>(values + G, layout, first, second);
-  const int width = layout.width, rowLength = layout.rowLength;
-  const auto at = [out, width, rowLength](int g) {
-    return reinterpret_cast<__m128i*>(out + g / N * rowLength + g % N * width);
-  };
-  _mm_storeu_si128(at(G), _mm512_castsi512_si128(first));
-  _mm_storeu_si128(at(G + 1), _mm512_castsi512_si128(second));
-  _mm_storeu_si128(at(G + 2), _mm512_extracti32x4_epi32(first, 1));
-  _mm_storeu_si128(at(G + 3), _mm512_extracti32x4_epi32(second, 1));
-  _mm_storeu_si128(at(G + 4), _mm512_extracti32x4_epi32(first, 2));
-  _mm_storeu_si128(at(G + 5), _mm512_extracti32x4_epi32(second, 2));
-  _mm_storeu_si128(at(G + 6), _mm512_extracti32x4_epi32(first, 3));
-  _mm_storeu_si128(at(G + 7), _mm512_extracti32x4_epi32(second, 3));
+  const int width = layout.width;
+  StoreField<N>(at, G, _mm512_castsi512_si128(first), width);
+  StoreField<N>(at, G + 1, _mm512_castsi512_si128(second), width);
+  StoreField<N>(at, G + 2, _mm512_extracti32x4_epi32(first, 1), width);
+  StoreField<N>(at, G + 3, _mm512_extracti32x4_epi32(second, 1), width);
+  StoreField<N>(at, G + 4, _mm512_extracti32x4_epi32(first, 2), width);
+  StoreField<N>(at, G + 5, _mm512_extracti32x4_epi32(second, 2), width);
+  StoreField<N>(at, G + 6, _mm512_extracti32x4_epi32(first, 3), width);
+  StoreField<N>(at, G + 7, _mm512_extracti32x4_epi32(second, 3), width);
   return made << G;
 }
 
-// A block of rows of N at `out`: four rows of two, or eight rows of three
-// (see Avx2BlockAt).
+// A block of rows of N from `out` on: four rows of two, or eight rows of
+// three (see Avx2BlockAt).
 template <int N, int D, bool kCheckStart>
 VX_AVX512_INLINE unsigned Avx512BlockAt(char* out, const double* values, const Avx512Layout& layout) {
   unsigned made = Avx512EightFields<N, D, kCheckStart, 0>(out, values, layout);
@@ -658,7 +665,6 @@ VX_AVX512_INLINE unsigned Avx512BlockAt(char* out, const double* values, const A
     made |= Avx512EightFields<N, D, kCheckStart, 8>(out, values, layout);
     made |= Avx512EightFields<N, D, kCheckStart, 16>(out, values, layout);
   }
-  for (int r = 1; r <= kBlock512Rows<N>; ++r) out[r * layout.rowLength - 1] = '\n';
   return made;
 }
 
