@@ -463,27 +463,32 @@ VX_AVX2_INLINE unsigned Avx2FieldLanes(const double* values, const Avx2Layout& l
 template <int N>
 constexpr int kBlockRows = N == 2 ? 2 : 4;
 
-// Fields G to G + 3 of a block of rows of N at `out`.
+// Stores field `g` of the rows of N at `at` and moves `at` to the next
+// field, past the line feed that ends the row with it; the line feed goes
+// after the field, whose store runs past its end.
+template <int N>
+__attribute__((always_inline)) inline void StoreField(char*& at, int g, __m128i field, int width) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), field);
+  at += width;
+  if (g % N == N - 1) *at++ = '\n';
+}
+
+// Fields G to G + 3 of a block of rows of N, from `at` on.
 template <int N, int D, bool kCheckStart, int G>
-VX_AVX2_INLINE unsigned Avx2FourFields(char* out, const double* values, const Avx2Layout& layout) {
+VX_AVX2_INLINE unsigned Avx2FourFields(char*& at, const double* values, const Avx2Layout& layout) {
   __m256i first, second;
   const unsigned made = Avx2FieldLanes<D, kCheckStart>(values + G, layout, first, second);
-  const int width = layout.width, rowLength = layout.rowLength;
-  constexpr int g0 = G, g1 = G + 1, g2 = G + 2, g3 = G + 3;
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g0 / N * rowLength + g0 % N * width),
-                   _mm256_castsi256_si128(first));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g1 / N * rowLength + g1 % N * width),
-                   _mm256_castsi256_si128(second));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g2 / N * rowLength + g2 % N * width),
-                   _mm256_extracti128_si256(first, 1));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + g3 / N * rowLength + g3 % N * width),
-                   _mm256_extracti128_si256(second, 1));
+  const int width = layout.width;
+  StoreField<N>(at, G, _mm256_castsi256_si128(first), width);
+  StoreField<N>(at, G + 1, _mm256_castsi256_si128(second), width);
+  StoreField<N>(at, G + 2, _mm256_extracti128_si256(first, 1), width);
+  StoreField<N>(at, G + 3, _mm256_extracti128_si256(second, 1), width);
   return made << G;
 }
 
-// A block of rows of N at `out`: two rows of two, or four rows of three.
-// Returns a bit for each field that is right (see Avx2FieldLanes), the
-// first lowest; the others hold text of no use.
+// A block of rows of N from `out` on: two rows of two, or four rows of
+// three. Returns a bit for each field that is right (see Avx2FieldLanes),
+// the first lowest; the others hold text of no use.
 template <int N, int D, bool kCheckStart>
 VX_AVX2_INLINE unsigned Avx2BlockAt(char* out, const double* values, const Avx2Layout& layout) {
   unsigned made = Avx2FourFields<N, D, kCheckStart, 0>(out, values, layout);
@@ -491,8 +496,6 @@ VX_AVX2_INLINE unsigned Avx2BlockAt(char* out, const double* values, const Avx2L
     made |= Avx2FourFields<N, D, kCheckStart, 4>(out, values, layout);
     made |= Avx2FourFields<N, D, kCheckStart, 8>(out, values, layout);
   }
-  // The line feeds go after the fields, whose stores run past their ends.
-  for (int r = 1; r <= kBlockRows<N>; ++r) out[r * layout.rowLength - 1] = '\n';
   return made;
 }
 
@@ -628,16 +631,6 @@ VX_AVX512_INLINE unsigned Avx512FieldLanes(const double* values, const Avx512Lay
 // The rows of N in a block, whose fields come in eights.
 template <int N>
 constexpr int kBlock512Rows = N == 2 ? 4 : 8;
-
-// Stores field `g` of the rows of N at `at` and moves `at` to the next
-// field, past the line feed that ends the row with it; the line feed goes
-// after the field, whose store runs past its end.
-template <int N>
-__attribute__((always_inline)) inline void StoreField(char*& at, int g, __m128i field, int width) {
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), field);
-  at += width;
-  if (g % N == N - 1) *at++ = '\n';
-}
 
 // Fields G to G + 7 of a block of rows of N, from `at` on.
 template <int N, int D, bool kCheckStart, int G>
