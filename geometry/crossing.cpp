@@ -409,7 +409,8 @@ template <int A, class Keep>
 }
 
 SectionProbe::RunOp SectionProbe::HalfOp(const Part& part, int h) {
-  RunOp op{&part, nullptr, 0, h};
+  RunOp op{&part, nullptr, 0};
+  op.half = h;
   op.reader = &part.half[0][h];
   op.flat = (h == 0 ? part.BW : part.TW) == part.WW;
   op.end = h == 0 ? part.BW : part.TW;
@@ -475,10 +476,8 @@ void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<co
 }
 
 template <class Keep>
-void SectionProbe::BandAtBL(double value, Keep&& keep) const {
+void SectionProbe::BandAtBL(const RunOp* ops, size_t n, double value, Keep&& keep) {
   // As AtBL over the band, with no part in it symmetric.
-  const RunOp* ops = bandOps_.data();
-  const size_t n = bandOps_.size();
   for (size_t i = 0; i < n; ++i) {
     const RunOp& op = ops[i];
     const Part& part = *op.part;
@@ -920,6 +919,9 @@ void SectionProbe::FillInTo(double from, double dir, double span, double lo, dou
   // stays as it is).
   const double none = dir > 0 ? -HUGE_VAL : HUGE_VAL;
   double until = none;
+  // The band's ops stay as they are through the stretch.
+  const RunOp* ops = bandOps_.data();
+  const size_t opCount = bandOps_.size();
   for (int k = 1; std::abs(k * dir) < span; ++k) {
     const double bl = from + k * dir;
     if (!(dir > 0 ? bl <= until : bl >= until)) {
@@ -940,7 +942,7 @@ void SectionProbe::FillInTo(double from, double dir, double span, double lo, dou
       if (v >= lo && v <= hi && (w == NoHit || (lowest ? v < w : v > w))) w = v;
     };
     if (bandFlat_)
-      BandAtBL(bl, keep);
+      BandAtBL(ops, opCount, bl, keep);
     else
       AtBL(band_, bandStrips_, bl, keep);
     if (w == NoHit) {
@@ -1000,27 +1002,27 @@ template <class Store>
     // along the side and the outline never crosses itself. Crossings of
     // other branches of the section (a nacelle's far arc, the body under
     // it) are left out. Buttlines outside every part's and strip's reach
-    // into the band find nothing and are not probed.
+    // into the band find nothing and are not probed. Each side takes its
+    // stretch and then its crossing; a waterline that crosses nothing (a
+    // gap between parts) adds nothing.
     const double prevWL = bottom + (i - 1) * inc;
     for (int s = 0; s < 2; ++s) {
-      if (cand[s] == NoHit || (mirrored && s == 1)) continue;
+      if (cand[s] == NoHit) continue;
       TracedSide& side = sides[s];
       const double from = side.y;
       const double gap = cand[s] - from;
-      if (std::abs(gap) <= inc) continue;
-      const double dir = gap > 0 ? inc : -inc;
-      const bool outwards = s == 0 ? gap > 0 : gap < 0;
-      const double lo = std::min(prevWL, side.z), hi = std::max(wl, side.z) + inc;
-      if (side.count >= capacity) continue;  // nothing more is kept
-      FillInTo(from, dir, std::abs(gap), lo, hi, outwards, [&](double bl, double w) {
-        store(s, bl, w);
-        if (mirrored && s == 0) store(1, 2 * c - bl, w);
-        return side.count < capacity;
-      });
+      if (!(mirrored && s == 1) && !(std::abs(gap) <= inc) && side.count < capacity) {
+        const double dir = gap > 0 ? inc : -inc;
+        const bool outwards = s == 0 ? gap > 0 : gap < 0;
+        const double lo = std::min(prevWL, side.z), hi = std::max(wl, side.z) + inc;
+        FillInTo(from, dir, std::abs(gap), lo, hi, outwards, [&](double bl, double w) {
+          store(s, bl, w);
+          if (mirrored && s == 0) store(1, 2 * c - bl, w);
+          return side.count < capacity;
+        });
+      }
+      store(s, cand[s], wl);
     }
-    // A waterline that crosses nothing (a gap between parts) adds nothing.
-    for (int s = 0; s < 2; ++s)
-      if (cand[s] != NoHit) store(s, cand[s], wl);
     if (wl == top) break;
   }
 }

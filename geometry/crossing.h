@@ -264,9 +264,9 @@ class SectionProbe {
   // order; box the part's (whose WL span the probe line runs across).
   template <class Keep>
   static void StripAtBL(const Strip& st, const SectionBox& box, double v, Keep&& keep);
-  // AtBL over the current band, run as bandOps_ (bandFlat_).
+  // AtBL over the current band, run as its ops (bandOps_, when bandFlat_).
   template <class Keep>
-  void BandAtBL(double value, Keep&& keep) const;
+  static void BandAtBL(const RunOp* ops, size_t n, double value, Keep&& keep);
 
   std::vector<Part> list_;
   std::vector<Strip> strips_;
@@ -290,12 +290,12 @@ class SectionProbe {
     const Part* part;
     const Strip* strip;
     size_t skip;
-    int half = -1;  // a Bottom half in the band: 0 lower, 1 upper
-    // A Bottom half's: its reader by half-breadth, whether its ends lie at
-    // one WL, and its WL at the centreline.
+    // A Bottom half's: its reader by half-breadth, its WL at the
+    // centreline, and whether its ends lie at one WL.
     const HalfReader* reader = nullptr;
-    bool flat = false;
     double end = 0;
+    int half = -1;  // a Bottom half in the band: 0 lower, 1 upper
+    bool flat = false;
   };
   std::vector<RunOp> bandOps_;
   bool bandFlat_ = false;
