@@ -102,7 +102,7 @@ class SectionProbe {
   // the band's reach are passed by unprobed). Kept until the next call.
   std::span<const Point2> FillIn(double from, double dir, double span, double lo, double hi, bool lowest);
   // The outer outline traced up the section: both sides from the start
-  // point, waterline by waterline (bottom + i inc below top) taking the
+  // point (startY, bottom), waterline by waterline (bottom + i inc below top) taking the
   // largest crossing for the starboard side and the smallest for the port
   // side, each stretch between a side's last point and its next crossing
   // more than inc apart filled in buttline by buttline, and both ending at

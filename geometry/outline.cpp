@@ -16,11 +16,11 @@ namespace {
 constexpr double kDegrees = 57.29577951308;
 constexpr int kSearchSteps = 100;
 
-// One side of the outline as it is traced: where the points go.
+// Where the points of one side of the outline go when they are not put
+// straight into its list.
 struct Side {
   std::vector<Point3>* list = nullptr;
   std::FILE* holder = nullptr;  // HoldMode 1
-  int count = 0;
   bool failed = false;
 };
 
@@ -182,9 +182,9 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
     topPoint = {fs, CentreOf(parts, topPart, true), box[BoxTopWL]};
   }
 
-  // The points go into the side's holder or, turned back out of the
-  // tracing axes, into its list; straight into the lists (the probe's own
-  // store) when the section is traced in its own axes and kept in them.
+  // The probe puts the points straight into the lists when the section is
+  // traced in its own axes and kept in the lists; otherwise each goes
+  // through Place, into the side's holder or turned back into its list.
   struct Placer final : SectionProbe::TraceSink {
     Side* sides;
     double fs, angle;
@@ -219,13 +219,12 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   traced[0].list = &starboard;
   traced[1].list = &port;
   probe.Trace(run, traced, turned || hold ? &placer : nullptr);
-  sides[0].count = traced[0].count;
   if (hold) {
     holder2.reset();
     long written = -1;
     if (fs::File in = fs::Open(holder2Name, "rb")) written = ReverseHoldFile(in.get(), HolderOne());
     if (written < 0 || sides[0].failed || sides[1].failed) return 0;
-    if (heldStarboard) *heldStarboard = sides[0].count;
+    if (heldStarboard) *heldStarboard = traced[0].count;
   }
   return 1;
 }
