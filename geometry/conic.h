@@ -108,7 +108,7 @@ double FitKFactor(const Segment& segment, std::span<const Point2> points);
 // The evaluators are defined here so that the section probes, which call
 // them for every crossing, can have them inlined.
 
-[[gnu::always_inline]] inline bool ConicRoots(const ConicCoeffs& cc, double u, double& root, double& centre, double& q) {
+inline bool ConicRoots(const ConicCoeffs& cc, double u, double& root, double& centre, double& q) {
   q = cc.d * u + cc.c * u * u;
   if (std::fabs(q + cc.e) < 1e-12) {
     root = 0;
