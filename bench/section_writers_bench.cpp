@@ -1,7 +1,8 @@
 // WriteSections for 1000 stations of the demo fuselage to DXF, IGES and
-// plain rows, in MB/s of file written, beside two reference figures: the
+// plain rows, in MB/s of file written, beside three reference figures: the
 // section computation alone, and the floor of writing the bytes (the plain
-// file's text, formatted beforehand, written with one call).
+// file's text, formatted beforehand, written with one call), plainly and as
+// the writers save their files.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "display/export/section_writers.h"
 #include "geometry/csec.h"
 #include "model/dataset.h"
+#include "platform/files.h"
 
 using namespace vx;
 
@@ -80,9 +82,8 @@ void BM_Sections_ComputeOnly(benchmark::State& state) {
   state.counters["points/s"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsRate);
 }
 
-// The floor: writing the bytes alone. The plain file, formatted once
-// beforehand, is copied into the stream with one call.
-void BM_Floor_WriteBytes(benchmark::State& state) {
+// The text of the plain file, written once; empty when it is not written.
+std::string PlainText() {
   Fuselage& demo = Demo();
   Records r;
   SectionWriteSetup setup;
@@ -92,10 +93,7 @@ void BM_Floor_WriteBytes(benchmark::State& state) {
   r.ic(IntSlot::BodyStations) = kStations;
   r.fileNames[FileSlot::Output] = "floor.src";
   std::vector<double> stations = demo.stations;
-  if (demo.stations.empty() || WriteSections(PartsOf(demo.set), stations, r, setup) == 0) {
-    state.SkipWithError("plain file not written");
-    return;
-  }
+  if (demo.stations.empty() || WriteSections(PartsOf(demo.set), stations, r, setup) == 0) return {};
   std::string text;
   if (std::FILE* in = std::fopen((setup.target.outputDir + "floor.src").c_str(), "rb")) {
     char block[1 << 16];
@@ -104,6 +102,17 @@ void BM_Floor_WriteBytes(benchmark::State& state) {
     std::fclose(in);
   }
   std::filesystem::remove(setup.target.outputDir + "floor.src");
+  return text;
+}
+
+// The floor: writing the bytes alone. The plain file, formatted once
+// beforehand, is copied into the stream with one call.
+void BM_Floor_WriteBytes(benchmark::State& state) {
+  const std::string text = PlainText();
+  if (text.empty()) {
+    state.SkipWithError("plain file not written");
+    return;
+  }
   const std::string path = OutDir() + "floor.out";
   int64_t bytes = 0;
   for (auto _ : state) {
@@ -120,12 +129,41 @@ void BM_Floor_WriteBytes(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
 }
 
+// The same floor as the writers save their files: the bytes go into a
+// temporary file that is flushed to disk before it takes the target's
+// place.
+void BM_Floor_SaveBytes(benchmark::State& state) {
+  const std::string text = PlainText();
+  if (text.empty()) {
+    state.SkipWithError("plain file not written");
+    return;
+  }
+  const std::string path = OutDir() + "floor.out";
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    fs::ReplacingFile out(path);
+    if (!out.IsOpen()) {
+      state.SkipWithError("cannot write");
+      break;
+    }
+    std::fwrite(text.data(), 1, text.size(), out.Get());
+    if (!fs::InPlace(out.Commit())) {
+      state.SkipWithError("not saved");
+      break;
+    }
+    bytes += static_cast<int64_t>(text.size());
+  }
+  std::filesystem::remove(path);
+  state.SetBytesProcessed(bytes);
+}
+
 void BM_WriteSections_Plain(benchmark::State& state) { RunWrite(state, OptionSlot::Plain); }
 void BM_WriteSections_Dxf(benchmark::State& state) { RunWrite(state, OptionSlot::Dxf); }
 void BM_WriteSections_Iges(benchmark::State& state) { RunWrite(state, OptionSlot::Iges); }
 
 BENCHMARK(BM_Sections_ComputeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_WriteBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor_SaveBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSections_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSections_Dxf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSections_Iges)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VX_AVX2_ROWS 1
+#endif
 
 namespace vx {
 
@@ -356,17 +360,428 @@ int FittingRowsAt(char*& out, const double* values, int rows, int width, int dec
 
 #endif
 
+#if defined(VX_AVX2_ROWS)
+
+// The same rows with AVX2, for processors that have it (the build itself
+// assumes SSE2 only): four numbers to a register, and each field made
+// whole in a 128-bit lane, so that it takes one store.
+#define VX_AVX2 __attribute__((target("avx2")))
+#define VX_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// Where a field `width` wide at `decimals` (1 to 7) takes the bytes of its
+// text from the 16 bytes of the word of its integer digits (ending at the
+// point) and the word of its eight digits as text: `places` holds the
+// index of each, 0x80 where the field has none, `fill` the blanks before
+// the integer word and the point (zero elsewhere). Returns where the
+// integer word starts in the field, less than 0 when the field is too
+// narrow for all of it.
+int FieldPlaces(int width, int decimals, char* places, char* fill) {
+  const int point = width - decimals - 1;
+  const int start = point - 8;
+  for (int i = 0; i < 16; ++i) {
+    places[i] = static_cast<char>(i >= start && i < point             ? i - start
+                                  : i > point && i <= point + decimals ? 8 + (8 - decimals) + (i - point - 1)
+                                                                       : 0x80);
+    fill[i] = i < start ? ' ' : i == point ? '.' : 0;
+  }
+  return start;
+}
+
+// Where a field's text goes in its 16 bytes, for fields `width` wide at
+// D decimals (see FieldPlaces): `shuffle` takes the word of the integer digits (ending at the
+// point) and the word of the digits as text to their places (zero bytes
+// elsewhere), `filler` adds the blanks before them and the point. A field
+// narrower than the integer word starts some bytes into it, which must be
+// a blank: `startBit` moves the low bit of that byte to the top of its
+// 64-bit lane.
+struct Avx2Layout {
+  __m256i shuffle, filler;
+  __m128i startBit;
+  // The factors of two multiplications, held where the compiler does not
+  // see them: it would make each a longer run of shifts and adds.
+  __m256i by100, by2559;
+  int width, rowLength;
+};
+
+// The fields of four numbers at D decimals (1 to 7) from `values`, each in
+// a 128-bit lane: the first and third numbers in `first`, the second and
+// fourth in `second`. Returns a bit for each number (the first lowest)
+// whose field is right: its scaled magnitude is below 10^8 - 1 (not NaN)
+// and not near a rounding tie, as RoundedLanes asks, and with kCheckStart
+// its field starts with a blank.
+template <int D, bool kCheckStart>
+VX_AVX2_INLINE unsigned Avx2FieldLanes(const double* values, const Avx2Layout& layout, __m256i& first,
+                                       __m256i& second) {
+  const __m256d magnitudeBits = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+  const __m256d v = _mm256_loadu_pd(values);
+  const __m256d scaled = _mm256_mul_pd(_mm256_and_pd(v, magnitudeBits), _mm256_set1_pd(kPow10[D]));
+  const __m256d nearest = _mm256_round_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  // The fraction is more than 2^-25 from one half when the distance to the
+  // nearest integer is that much below it.
+  const __m256d off = _mm256_and_pd(_mm256_sub_pd(scaled, nearest), magnitudeBits);
+  __m256d clear = _mm256_and_pd(_mm256_cmp_pd(off, _mm256_set1_pd(0.5 - 0x1p-25), _CMP_LT_OQ),
+                                _mm256_cmp_pd(scaled, _mm256_set1_pd(99999999.0), _CMP_LT_OQ));
+  // The integer, in the low 32 bits of each 64-bit lane: below 2^52 it
+  // stands in the mantissa of itself plus 2^52. A lane refused above holds
+  // bits of no use.
+  const __m256i units = _mm256_castpd_si256(_mm256_add_pd(nearest, _mm256_set1_pd(0x1p52)));
+  // Its eight digits, as EightDigitLanes makes them: two groups of four,
+  // each group two pairs, each pair two digits, the first digit lowest.
+  const __m256i firstFour = _mm256_srli_epi64(_mm256_mul_epu32(units, _mm256_set1_epi64x(0xd1b71759)), 45);
+  const __m256i lastFour = _mm256_sub_epi32(units, _mm256_mul_epu32(firstFour, _mm256_set1_epi64x(10000)));
+  const __m256i groups = _mm256_or_si256(firstFour, _mm256_slli_epi64(lastFour, 32));
+  const __m256i hundreds = _mm256_srli_epi16(_mm256_mulhi_epu16(groups, _mm256_set1_epi16(5243)), 3);
+  const __m256i rest = _mm256_sub_epi16(groups, _mm256_mullo_epi16(hundreds, layout.by100));
+  const __m256i pairs = _mm256_or_si256(hundreds, _mm256_slli_epi32(rest, 16));
+  const __m256i tens = _mm256_mulhi_epu16(pairs, _mm256_set1_epi16(6554));
+  const __m256i digits =
+      _mm256_sub_epi16(_mm256_slli_epi16(pairs, 8), _mm256_mullo_epi16(tens, layout.by2559));
+  // The word of the integer digits ending at the point, as TextLanes makes
+  // it: leading zeros but the last made blanks, the sign on the last blank.
+  const __m256i top = _mm256_slli_epi64(digits, 8 * D);
+  const __m256i zero = _mm256_cmpeq_epi8(top, _mm256_setzero_si256());
+  const __m256i lead = _mm256_and_si256(_mm256_andnot_si256(_mm256_add_epi64(zero, _mm256_set1_epi64x(1)), zero),
+                                        _mm256_set1_epi64x(0x00FFFFFFFFFFFFFF));
+  const __m256i sign = _mm256_andnot_si256(_mm256_srli_epi64(lead, 8), lead);
+  const __m256i negative = _mm256_cmpgt_epi64(_mm256_setzero_si256(), _mm256_castpd_si256(v));
+  __m256i whole = _mm256_or_si256(top, _mm256_set1_epi8('0'));
+  whole = _mm256_xor_si256(whole, _mm256_and_si256(lead, _mm256_set1_epi8('0' ^ ' ')));
+  whole = _mm256_xor_si256(whole, _mm256_and_si256(_mm256_and_si256(sign, negative), _mm256_set1_epi8(' ' ^ '-')));
+  if constexpr (kCheckStart) {
+    const __m256i blank = _mm256_cmpeq_epi8(whole, _mm256_set1_epi8(' '));
+    clear = _mm256_and_pd(clear, _mm256_castsi256_pd(_mm256_sll_epi64(blank, layout.startBit)));
+  }
+  // Each lane: the integer word, then the digits as text, from which the
+  // shuffle takes the decimals.
+  const __m256i text = _mm256_or_si256(digits, _mm256_set1_epi8('0'));
+  first = _mm256_or_si256(_mm256_shuffle_epi8(_mm256_unpacklo_epi64(whole, text), layout.shuffle), layout.filler);
+  second = _mm256_or_si256(_mm256_shuffle_epi8(_mm256_unpackhi_epi64(whole, text), layout.shuffle), layout.filler);
+  return static_cast<unsigned>(_mm256_movemask_pd(clear));
+}
+
+// The rows of N in a block, whose fields come in fours.
+template <int N>
+constexpr int kBlockRows = N == 2 ? 2 : 4;
+
+// Stores field `g` of the rows of N at `at` and moves `at` to the next
+// field, past the line feed that ends the row with it; the line feed goes
+// after the field, whose store runs past its end.
+template <int N>
+__attribute__((always_inline)) inline void StoreField(char*& at, int g, __m128i field, int width) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), field);
+  at += width;
+  if (g % N == N - 1) *at++ = '\n';
+}
+
+// Fields G to G + 3 of a block of rows of N, from `at` on.
+template <int N, int D, bool kCheckStart, int G>
+VX_AVX2_INLINE unsigned Avx2FourFields(char*& at, const double* values, const Avx2Layout& layout) {
+  __m256i first, second;
+  const unsigned made = Avx2FieldLanes<D, kCheckStart>(values + G, layout, first, second);
+  const int width = layout.width;
+  StoreField<N>(at, G, _mm256_castsi256_si128(first), width);
+  StoreField<N>(at, G + 1, _mm256_castsi256_si128(second), width);
+  StoreField<N>(at, G + 2, _mm256_extracti128_si256(first, 1), width);
+  StoreField<N>(at, G + 3, _mm256_extracti128_si256(second, 1), width);
+  return made << G;
+}
+
+// A block of rows of N from `out` on: two rows of two, or four rows of
+// three. Returns a bit for each field that is right (see Avx2FieldLanes),
+// the first lowest; the others hold text of no use.
+template <int N, int D, bool kCheckStart>
+VX_AVX2_INLINE unsigned Avx2BlockAt(char* out, const double* values, const Avx2Layout& layout) {
+  unsigned made = Avx2FourFields<N, D, kCheckStart, 0>(out, values, layout);
+  if constexpr (N == 3) {
+    made |= Avx2FourFields<N, D, kCheckStart, 4>(out, values, layout);
+    made |= Avx2FourFields<N, D, kCheckStart, 8>(out, values, layout);
+  }
+  return made;
+}
+
+// FittingRowsAt with AVX2, a block of rows at a time, each field made in
+// 16 bytes (see Avx2Layout) and stored at once. Bytes past the field are
+// overwritten by what follows, or lie past the rows within their room.
+template <int N, int D, bool kCheckStart>
+VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width) {
+  alignas(16) char places[16], fill[16];
+  const int start = FieldPlaces(width, D, places, fill);
+  Avx2Layout layout = {
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(places))),
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(fill))),
+      _mm_cvtsi32_si128(63 - 8 * std::max(-start, 0)),
+      _mm256_set1_epi16(100),
+      _mm256_set1_epi16(2559),
+      width,
+      N * width + 1};
+  asm("" : "+x"(layout.by100), "+x"(layout.by2559));
+  constexpr int kFields = N * kBlockRows<N>;
+  constexpr unsigned kAll = (1u << kFields) - 1;
+  const int blockLength = kBlockRows<N> * layout.rowLength;
+  char* at = out;
+  int done = 0;
+  for (; done + kBlockRows<N> <= rows; done += kBlockRows<N>) {
+    const unsigned made = Avx2BlockAt<N, D, kCheckStart>(at, values + N * done, layout);
+    if (made != kAll) {
+      // The rows before the first field that is not right are complete.
+      const int complete = std::countr_one(made) / N;
+      out = at + complete * layout.rowLength;
+      return done + complete;
+    }
+    at += blockLength;
+  }
+  if (done < rows) {
+    // The last rows, fewer than a block, are made in a block here.
+    double last[kFields] = {};
+    std::copy(values + N * done, values + N * rows, last);
+    char room[kBlockRows<N> * kFixedRowRoom];
+    const unsigned made = Avx2BlockAt<N, D, kCheckStart>(room, last, layout);
+    const int complete = std::min(rows - done, std::countr_one(made) / N);
+    std::memcpy(at, room, static_cast<size_t>(complete * layout.rowLength));
+    at += complete * layout.rowLength;
+    done += complete;
+  }
+  out = at;
+  return done;
+}
+
+template <int N, int D>
+VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width) {
+  return width - D - 1 - 8 <= 0 ? Avx2RowsAt<N, D, true>(out, values, rows, width)
+                                : Avx2RowsAt<N, D, false>(out, values, rows, width);
+}
+
+template <int N>
+VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width, int decimals) {
+  switch (decimals) {
+    case 1: return Avx2RowsAt<N, 1>(out, values, rows, width);
+    case 2: return Avx2RowsAt<N, 2>(out, values, rows, width);
+    case 3: return Avx2RowsAt<N, 3>(out, values, rows, width);
+    case 4: return Avx2RowsAt<N, 4>(out, values, rows, width);
+    case 5: return Avx2RowsAt<N, 5>(out, values, rows, width);
+    case 6: return Avx2RowsAt<N, 6>(out, values, rows, width);
+    case 7: return Avx2RowsAt<N, 7>(out, values, rows, width);
+    default: return 0;
+  }
+}
+
+// The same rows with AVX-512 (its foundation and byte and word
+// instructions), eight numbers to a register. Some of its intrinsics read
+// a register left undefined on purpose, which some compilers take for an
+// uninitialized variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#define VX_AVX512 __attribute__((target("avx512f,avx512bw")))
+#define VX_AVX512_INLINE __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+
+// As Avx2Layout, a field to each 128-bit lane of four: `placed` marks the
+// bytes the shuffle takes from the text, `startByte` the byte a narrow
+// field starts at in the integer word.
+struct Avx512Layout {
+  __m512i shuffle, filler, startByte;
+  __mmask64 placed;
+  __m512i by100, by2559;
+  int width, rowLength;
+};
+
+// Avx2FieldLanes for eight numbers: the first, third, fifth and seventh
+// fields in `first`, the others in `second`.
+template <int D, bool kCheckStart>
+VX_AVX512_INLINE unsigned Avx512FieldLanes(const double* values, const Avx512Layout& layout, __m512i& first,
+                                           __m512i& second) {
+  const __m512d v = _mm512_loadu_pd(values);
+  const __m512d scaled = _mm512_mul_pd(_mm512_abs_pd(v), _mm512_set1_pd(kPow10[D]));
+  const __m512d nearest = _mm512_roundscale_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  __mmask8 made = _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(scaled, nearest)),
+                                     _mm512_set1_pd(0.5 - 0x1p-25), _CMP_LT_OQ);
+  made = _mm512_mask_cmp_pd_mask(made, scaled, _mm512_set1_pd(99999999.0), _CMP_LT_OQ);
+  const __m512i units = _mm512_castpd_si512(_mm512_add_pd(nearest, _mm512_set1_pd(0x1p52)));
+  const __m512i firstFour = _mm512_srli_epi64(_mm512_mul_epu32(units, _mm512_set1_epi64(0xd1b71759)), 45);
+  const __m512i lastFour = _mm512_sub_epi32(units, _mm512_mul_epu32(firstFour, _mm512_set1_epi64(10000)));
+  const __m512i groups = _mm512_or_si512(firstFour, _mm512_slli_epi64(lastFour, 32));
+  const __m512i hundreds = _mm512_srli_epi16(_mm512_mulhi_epu16(groups, _mm512_set1_epi16(5243)), 3);
+  const __m512i rest = _mm512_sub_epi16(groups, _mm512_mullo_epi16(hundreds, layout.by100));
+  const __m512i pairs = _mm512_or_si512(hundreds, _mm512_slli_epi32(rest, 16));
+  const __m512i tens = _mm512_mulhi_epu16(pairs, _mm512_set1_epi16(6554));
+  // The digits as blank-based bytes (0x20 to 0x29): a leading zero is
+  // already a blank, and the bytes shifted in below the integer digits
+  // are zero; both have no low bits.
+  const __m512i digits = _mm512_or_si512(
+      _mm512_sub_epi16(_mm512_slli_epi16(pairs, 8), _mm512_mullo_epi16(tens, layout.by2559)), _mm512_set1_epi8(' '));
+  const __m512i top = _mm512_slli_epi64(digits, 8 * D);
+  // The blanks: the bytes with no digit before the first nonzero one in
+  // each lane, but never the last digit; the sign goes on the last blank.
+  const __mmask64 zero = _mm512_testn_epi8_mask(top, _mm512_set1_epi8(0x0F)) & 0x7F7F7F7F7F7F7F7Full;
+  const __mmask64 lead = zero & ~(zero + 0x0101010101010101ull);
+  const __mmask64 sign = _mm512_mask_test_epi8_mask(lead & ~(lead >> 1), _mm512_srai_epi64(_mm512_castpd_si512(v), 63),
+                                                    _mm512_set1_epi8(-1));
+  __m512i whole = _mm512_mask_blend_epi8(lead, _mm512_or_si512(top, _mm512_set1_epi8('0')), _mm512_set1_epi8(' '));
+  whole = _mm512_mask_mov_epi8(whole, sign, _mm512_set1_epi8('-'));
+  if constexpr (kCheckStart)
+    made = _mm512_mask_testn_epi64_mask(made, _mm512_xor_si512(whole, _mm512_set1_epi8(' ')), layout.startByte);
+  const __m512i text = _mm512_or_si512(digits, _mm512_set1_epi8('0'));
+  first = _mm512_mask_shuffle_epi8(layout.filler, layout.placed, _mm512_unpacklo_epi64(whole, text), layout.shuffle);
+  second = _mm512_mask_shuffle_epi8(layout.filler, layout.placed, _mm512_unpackhi_epi64(whole, text), layout.shuffle);
+  return made;
+}
+
+// The rows of N in a block, whose fields come in eights.
+template <int N>
+constexpr int kBlock512Rows = N == 2 ? 4 : 8;
+
+// Fields G to G + 7 of a block of rows of N, from `at` on.
+template <int N, int D, bool kCheckStart, int G>
+VX_AVX512_INLINE unsigned Avx512EightFields(char*& at, const double* values, const Avx512Layout& layout) {
+  __m512i first, second;
+  const unsigned made = Avx512FieldLanes<D, kCheckStart>(values + G, layout, first, second);
+  const int width = layout.width;
+  StoreField<N>(at, G, _mm512_castsi512_si128(first), width);
+  StoreField<N>(at, G + 1, _mm512_castsi512_si128(second), width);
+  StoreField<N>(at, G + 2, _mm512_extracti32x4_epi32(first, 1), width);
+  StoreField<N>(at, G + 3, _mm512_extracti32x4_epi32(second, 1), width);
+  StoreField<N>(at, G + 4, _mm512_extracti32x4_epi32(first, 2), width);
+  StoreField<N>(at, G + 5, _mm512_extracti32x4_epi32(second, 2), width);
+  StoreField<N>(at, G + 6, _mm512_extracti32x4_epi32(first, 3), width);
+  StoreField<N>(at, G + 7, _mm512_extracti32x4_epi32(second, 3), width);
+  return made << G;
+}
+
+// A block of rows of N from `out` on: four rows of two, or eight rows of
+// three (see Avx2BlockAt).
+template <int N, int D, bool kCheckStart>
+VX_AVX512_INLINE unsigned Avx512BlockAt(char* out, const double* values, const Avx512Layout& layout) {
+  unsigned made = Avx512EightFields<N, D, kCheckStart, 0>(out, values, layout);
+  if constexpr (N == 3) {
+    made |= Avx512EightFields<N, D, kCheckStart, 8>(out, values, layout);
+    made |= Avx512EightFields<N, D, kCheckStart, 16>(out, values, layout);
+  }
+  return made;
+}
+
+// Avx2RowsAt with AVX-512.
+template <int N, int D, bool kCheckStart>
+VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width) {
+  alignas(16) char places[16], fill[16];
+  const int start = FieldPlaces(width, D, places, fill);
+  __mmask16 placed = 0;
+  for (int i = 0; i < 16; ++i) placed |= static_cast<__mmask16>((places[i] & 0x80) == 0) << i;
+  Avx512Layout layout = {
+      _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(places))),
+      _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(fill))),
+      _mm512_set1_epi64(static_cast<long long>(0xFFull << (8 * std::max(-start, 0)))),
+      static_cast<__mmask64>(0x0001000100010001ull * placed),
+      _mm512_set1_epi16(100),
+      _mm512_set1_epi16(2559),
+      width,
+      N * width + 1};
+  asm("" : "+v"(layout.by100), "+v"(layout.by2559));
+  constexpr int kFields = N * kBlock512Rows<N>;
+  constexpr unsigned kAll = (1u << kFields) - 1;
+  const int blockLength = kBlock512Rows<N> * layout.rowLength;
+  char* at = out;
+  int done = 0;
+  for (; done + kBlock512Rows<N> <= rows; done += kBlock512Rows<N>) {
+    const unsigned made = Avx512BlockAt<N, D, kCheckStart>(at, values + N * done, layout);
+    if (made != kAll) {
+      const int complete = std::countr_one(made) / N;
+      out = at + complete * layout.rowLength;
+      return done + complete;
+    }
+    at += blockLength;
+  }
+  if (done < rows) {
+    double last[kFields] = {};
+    std::copy(values + N * done, values + N * rows, last);
+    char room[kBlock512Rows<N> * kFixedRowRoom];
+    const unsigned made = Avx512BlockAt<N, D, kCheckStart>(room, last, layout);
+    const int complete = std::min(rows - done, std::countr_one(made) / N);
+    std::memcpy(at, room, static_cast<size_t>(complete * layout.rowLength));
+    at += complete * layout.rowLength;
+    done += complete;
+  }
+  out = at;
+  return done;
+}
+
+template <int N, int D>
+VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width) {
+  return width - D - 1 - 8 <= 0 ? Avx512RowsAt<N, D, true>(out, values, rows, width)
+                                : Avx512RowsAt<N, D, false>(out, values, rows, width);
+}
+
+template <int N>
+VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width, int decimals) {
+  switch (decimals) {
+    case 1: return Avx512RowsAt<N, 1>(out, values, rows, width);
+    case 2: return Avx512RowsAt<N, 2>(out, values, rows, width);
+    case 3: return Avx512RowsAt<N, 3>(out, values, rows, width);
+    case 4: return Avx512RowsAt<N, 4>(out, values, rows, width);
+    case 5: return Avx512RowsAt<N, 5>(out, values, rows, width);
+    case 6: return Avx512RowsAt<N, 6>(out, values, rows, width);
+    case 7: return Avx512RowsAt<N, 7>(out, values, rows, width);
+    default: return 0;
+  }
+}
+
+#pragma GCC diagnostic pop
+
+#endif
+
 }  // namespace
 
-int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals) {
+bool HasRowWay(RowWay way) {
+  switch (way) {
+    case RowWay::Best:
+      return true;
+    case RowWay::Sse2:
 #if defined(__SSE2__)
-  // The point and decimals, the last integer digit and a blank fit.
-  if (width > 16 || width < decimals + 3) return 0;
-  if (count == 3) return FittingRowsAt<3>(out, values, rows, width, decimals);
-  if (count == 2) return FittingRowsAt<2>(out, values, rows, width, decimals);
+      return true;
 #else
-  (void)out, (void)values, (void)rows, (void)count, (void)width, (void)decimals;
+      return false;
 #endif
+    case RowWay::Avx2: {
+#if defined(VX_AVX2_ROWS)
+      static const bool has = __builtin_cpu_supports("avx2");
+      return has;
+#else
+      return false;
+#endif
+    }
+    case RowWay::Avx512: {
+#if defined(VX_AVX2_ROWS)
+      static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+      return has;
+#else
+      return false;
+#endif
+    }
+  }
+  return false;
+}
+
+int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals, RowWay way) {
+  // The point and decimals, the last integer digit and a blank fit.
+  if (width > 16 || width < decimals + 3 || (count != 2 && count != 3)) return 0;
+  if (way == RowWay::Best)
+    way = HasRowWay(RowWay::Avx512) ? RowWay::Avx512 : HasRowWay(RowWay::Avx2) ? RowWay::Avx2 : RowWay::Sse2;
+  if (!HasRowWay(way)) return 0;
+#if defined(VX_AVX2_ROWS)
+  if (way == RowWay::Avx512)
+    return count == 3 ? Avx512RowsAt<3>(out, values, rows, width, decimals)
+                      : Avx512RowsAt<2>(out, values, rows, width, decimals);
+  if (way == RowWay::Avx2)
+    return count == 3 ? Avx2RowsAt<3>(out, values, rows, width, decimals)
+                      : Avx2RowsAt<2>(out, values, rows, width, decimals);
+#endif
+#if defined(__SSE2__)
+  if (way == RowWay::Sse2)
+    return count == 3 ? FittingRowsAt<3>(out, values, rows, width, decimals)
+                      : FittingRowsAt<2>(out, values, rows, width, decimals);
+#endif
+  (void)out, (void)values, (void)rows;
   return 0;
 }
 

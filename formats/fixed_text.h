@@ -40,7 +40,13 @@ inline constexpr int kFixedRowRoom = 3 * 16 + 8;
 // while they are common rows: two or three numbers that each fit a field 16
 // wide at most, at 1 to 7 decimals, with at most eight digits in all.
 // Returns the count of rows written, `out` moved past them; the room after
-// them may hold part of the next row.
-int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals);
+// them may hold anything. The rows are made in the way given: with the
+// widest vectors this processor has, or in a way named (for tests that
+// compare them), which writes no row where the processor or the build
+// lacks it.
+enum class RowWay { Best, Sse2, Avx2, Avx512 };
+bool HasRowWay(RowWay way);
+int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals,
+                RowWay way = RowWay::Best);
 
 }  // namespace vx

@@ -268,6 +268,9 @@ void WriteRows(RowBlock& block, const double* values, int rows, int n, const Poi
 // Rows are held this many at a time before they are formatted.
 constexpr int kHeldRows = 64;
 
+static_assert(sizeof(Point3) == 3 * sizeof(double) && sizeof(Point2) == 2 * sizeof(double),
+              "points are their coordinates side by side");
+
 }  // namespace
 
 int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
@@ -285,6 +288,20 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
   RowBlock block(f);
   const int n = form.dims == 3 ? 3 : 2;
   double held[kHeldRows * 3];
+  if (!toTable && !form.reversed && (pts3 ? n == 3 : n == 2)) {
+    // Each point's coordinates in order are its row: they are held as they
+    // lie, a block at a time.
+    for (int i = 0; i < count; i += kHeldRows) {
+      const int rows = std::min(kHeldRows, count - i);
+      if (pts3)
+        std::memcpy(held, pts3 + i, static_cast<size_t>(rows) * sizeof(Point3));
+      else
+        std::memcpy(held, pts2 + i, static_cast<size_t>(rows) * sizeof(Point2));
+      WriteRows(block, held, rows, n, form);
+    }
+    block.Flush();
+    return firstRow + count;
+  }
   int heldRows = 0;
   for (int i = first;; i += step) {
     double* const v = held + n * heldRows;

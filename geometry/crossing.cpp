@@ -227,24 +227,33 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
   form = cc.kind == kConicRoot ? kRoot : cc.kind == kConicQuotient ? kQuotient : kOther;
   from = std::min(0.0, cc.chord.x);
   to = std::max(0.0, cc.chord.x);
+  end = cc.turned ? cc.origin.y - cc.chord.y : cc.origin.y + cc.chord.y;
 }
 
-// As ConicY, read by the form settled in Prepare.
+// As ConicY (its roots as ConicRoots finds them), read by the form settled
+// in Prepare.
 [[gnu::always_inline]] inline double SectionProbe::HalfReader::At(double X) const {
   if (form == kNone) return NoHit;
   if (form == kOther) return ConicY(cc, X);
-  const double ou = cc.origin.x, ov = cc.origin.y;
-  const double u = X - ou;
-  const Point2& C = cc.chord;
+  const double ov = cc.origin.y;
+  const double u = X - cc.origin.x;
   if (u == 0) return ov;
-  if (u == C.x) return cc.turned ? ov - C.y : ov + C.y;
+  if (u == cc.chord.x) return end;
   if (!(u >= from && u <= to)) return NoHit;
-  double root, centre, q;
-  if (!ConicRoots(cc, u, root, centre, q)) return ov;
+  const double q = cc.d * u + cc.c * u * u;
   double v;
   if (form == kRoot) {
+    double root = 0;
+    if (!(std::fabs(q + cc.e) < 1e-12)) {
+      if (q + cc.e < 0) return ov;
+      root = std::sqrt(q + cc.e);
+    }
+    const double centre = cc.b + cc.a * u;
     v = cc.branch == 0 ? centre + root : centre - root;
   } else {
+    // The root is not wanted, only whether there is one.
+    if (!(std::fabs(q + cc.e) < 1e-12) && q + cc.e < 0) return ov;
+    const double centre = cc.b + cc.a * u;
     if (centre == 0) return ov;
     v = q / centre;
   }
@@ -399,11 +408,19 @@ template <int A, class Keep>
   return false;
 }
 
-[[gnu::always_inline]] inline double SectionProbe::HalfAtBL(const Part& part, int h, double d) {
-  const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB;
-  if (d == MB || (h == 1 && TW == WW) || (h == 0 && BW == WW)) return WW;
-  if (d == 0) return h == 0 ? BW : TW;
-  return part.half[0][h].At(d);
+SectionProbe::RunOp SectionProbe::HalfOp(const Part& part, int h) {
+  RunOp op{&part, nullptr, 0};
+  op.half = h;
+  op.reader = &part.half[0][h];
+  op.flat = (h == 0 ? part.BW : part.TW) == part.WW;
+  op.end = h == 0 ? part.BW : part.TW;
+  return op;
+}
+
+[[gnu::always_inline]] inline double SectionProbe::HalfAtBL(const Part& part, const RunOp& op, double d) {
+  if (d == part.MB || op.flat) return part.WW;
+  if (d == 0) return op.end;
+  return op.reader->At(d);
 }
 
 template <class Keep>
@@ -438,7 +455,7 @@ void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<co
       if (d > part.MB) continue;
       for (int h = 0; h < 2; ++h) {
         if (!bp.half[h]) continue;
-        const double wl = HalfAtBL(part, h, d);
+        const double wl = HalfAtBL(part, HalfOp(part, h), d);
         if (wl != NoHit) keep(wl);
       }
       continue;
@@ -459,10 +476,8 @@ void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<co
 }
 
 template <class Keep>
-void SectionProbe::BandAtBL(double value, Keep&& keep) const {
+void SectionProbe::BandAtBL(const RunOp* ops, size_t n, double value, Keep&& keep) {
   // As AtBL over the band, with no part in it symmetric.
-  const RunOp* ops = bandOps_.data();
-  const size_t n = bandOps_.size();
   for (size_t i = 0; i < n; ++i) {
     const RunOp& op = ops[i];
     const Part& part = *op.part;
@@ -472,7 +487,7 @@ void SectionProbe::BandAtBL(double value, Keep&& keep) const {
       if (!((value <= part.POS && part.port) || (value >= part.POS && part.starboard))) continue;
       const double d = std::fabs(value - part.POS);
       if (d > part.MB) continue;
-      const double wl = HalfAtBL(part, op.half, d);
+      const double wl = HalfAtBL(part, op, d);
       if (wl != NoHit) keep(wl);
     } else if (value < part.box[BoxMinBL] || value > part.box[BoxMaxBL]) {
       i += op.skip;  // the part's strips
@@ -489,25 +504,22 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
   return static_cast<int>(out.size());
 }
 
+[[gnu::always_inline]] inline double SectionProbe::BottomBL(const Part& part, double wl) {
+  const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
+  if (!part.reached || wl > TW || wl < BW) return NoHit;
+  if (wl == WW) return POS + MB;
+  if (wl == BW || wl == TW || MB == 0) return POS;
+  const HalfReader* half = wl < WW ? &part.half[1][0] : &part.half[1][1];
+  const double o = half->At(wl);
+  return o == NoHit ? NoHit : POS + o;
+}
+
 template <class Give>
 void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
-  const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
-  double bl;
-  if (!part.reached || wl > TW || wl < BW) {
-    return;
-  } else if (wl == WW) {
-    bl = POS + MB;
-  } else if (wl == BW || wl == TW || MB == 0) {
-    bl = POS;
-  } else {
-    const int h = wl < WW ? 0 : 1;
-    const double o = part.half[1][h].At(wl);
-    if (o == NoHit) return;
-    bl = POS + o;
-  }
+  const double bl = BottomBL(part, wl);
   if (bl == NoHit) return;
   if (part.starboard) give(bl);
-  if (part.port) give(2.0 * POS - bl);
+  if (part.port) give(2.0 * part.POS - bl);
 }
 
 template <class Found>
@@ -650,6 +662,10 @@ void SectionProbe::FillMarch(double wl) {
 }
 
 bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& smallest) {
+  return MarchAt(wl, largest, smallest);
+}
+
+[[gnu::always_inline]] inline bool SectionProbe::MarchAt(double wl, double& largest, double& smallest) {
   if (!(wl < marchFrom_) || wl > marchTo_) FillMarch(wl);
   bool any = false;
   double most = 0, least = 0;
@@ -672,7 +688,11 @@ bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& small
         const SectionBox& box = part.box;
         StripAtWL(*op.strip, wl, Point2{box[BoxMinBL], wl}, Point2{box[BoxMaxBL], wl}, keep);
       } else if (!part.frame) {
-        BottomAtWL(part, wl, keep);
+        const double bl = BottomBL(part, wl);
+        if (bl != NoHit) {
+          if (part.starboard) keep(bl);
+          if (part.port) keep(2.0 * part.POS - bl);
+        }
       } else if (wl < part.box[BoxBottomWL] || wl > part.box[BoxTopWL]) {
         i += op.skip;  // the part's strips
       }
@@ -754,7 +774,7 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     const Part& part = *bp.part;
     if (!part.frame) {
       for (int h = 0; h < 2; ++h)
-        if (bp.half[h]) bandOps_.push_back({&part, nullptr, 0, h});
+        if (bp.half[h]) bandOps_.push_back(HalfOp(part, h));
       continue;
     }
     if (part.symmetric) {
@@ -899,6 +919,9 @@ void SectionProbe::FillInTo(double from, double dir, double span, double lo, dou
   // stays as it is).
   const double none = dir > 0 ? -HUGE_VAL : HUGE_VAL;
   double until = none;
+  // The band's ops stay as they are through the stretch.
+  const RunOp* ops = bandOps_.data();
+  const size_t opCount = bandOps_.size();
   for (int k = 1; std::abs(k * dir) < span; ++k) {
     const double bl = from + k * dir;
     if (!(dir > 0 ? bl <= until : bl >= until)) {
@@ -919,7 +942,7 @@ void SectionProbe::FillInTo(double from, double dir, double span, double lo, dou
       if (v >= lo && v <= hi && (w == NoHit || (lowest ? v < w : v > w))) w = v;
     };
     if (bandFlat_)
-      BandAtBL(bl, keep);
+      BandAtBL(ops, opCount, bl, keep);
     else
       AtBL(band_, bandStrips_, bl, keep);
     if (w == NoHit) {
@@ -945,15 +968,85 @@ std::span<const Point2> SectionProbe::FillIn(double from, double dir, double spa
   return filled_;
 }
 
-int SectionProbe::FillIn(double from, double dir, double span, double lo, double hi, bool lowest, double fs,
-                         std::vector<Point3>& out, int room) {
-  if (room <= 0) return 0;
-  int n = 0;
-  FillInTo(from, dir, span, lo, hi, lowest, [&](double bl, double w) {
-    out.push_back(Point3{fs, bl, w});
-    return ++n < room;
-  });
-  return n;
+template <class Store>
+[[gnu::always_inline]] inline void SectionProbe::TraceWith(const TraceRun& run, TracedSide sides[2],
+                                                           Store&& store) {
+  const double inc = run.inc, bottom = run.bottom, top = run.top, c = run.centre;
+  const int capacity = run.capacity;
+  const bool mirrored = run.mirrored;
+  BeginMarch();
+  store(0, run.startY, bottom);
+  store(1, run.startY, bottom);
+  if (top == bottom) return;
+  for (int i = 1;; ++i) {
+    double wl = bottom + i * inc;
+    if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) break;
+    double cand[2];
+    if (wl < top) {
+      // The largest and the smallest crossing of one probe.
+      cand[0] = cand[1] = NoHit;
+      MarchAt(wl, cand[0], cand[1]);
+      if (mirrored && cand[0] != NoHit) cand[1] = 2 * c - cand[0];
+    } else {
+      wl = top;
+      cand[0] = cand[1] = run.topY;
+    }
+    // Fill-in: buttline steps from each side's last point towards its
+    // candidate. Between two waterlines the side runs through the band of
+    // WL they span; of the crossings at each step only those in that band
+    // (widened upwards by one increment; never below where the side
+    // stands, so that it does not double back) belong to this stretch of
+    // the side. Going outwards the side follows the lowest of them (the
+    // underside of what the new waterline takes in), going inwards the
+    // highest (the top of what it leaves), so the points keep their order
+    // along the side and the outline never crosses itself. Crossings of
+    // other branches of the section (a nacelle's far arc, the body under
+    // it) are left out. Buttlines outside every part's and strip's reach
+    // into the band find nothing and are not probed. Each side takes its
+    // stretch and then its crossing; a waterline that crosses nothing (a
+    // gap between parts) adds nothing.
+    const double prevWL = bottom + (i - 1) * inc;
+    for (int s = 0; s < 2; ++s) {
+      if (cand[s] == NoHit) continue;
+      TracedSide& side = sides[s];
+      const double from = side.y;
+      const double gap = cand[s] - from;
+      if (!(mirrored && s == 1) && !(std::abs(gap) <= inc) && side.count < capacity) {
+        const double dir = gap > 0 ? inc : -inc;
+        const bool outwards = s == 0 ? gap > 0 : gap < 0;
+        const double lo = std::min(prevWL, side.z), hi = std::max(wl, side.z) + inc;
+        FillInTo(from, dir, std::abs(gap), lo, hi, outwards, [&](double bl, double w) {
+          store(s, bl, w);
+          if (mirrored && s == 0) store(1, 2 * c - bl, w);
+          return side.count < capacity;
+        });
+      }
+      store(s, cand[s], wl);
+    }
+    if (wl == top) break;
+  }
+}
+
+void SectionProbe::Trace(const TraceRun& run, TracedSide sides[2], TraceSink* sink) {
+  const double fs = run.fs;
+  const int capacity = run.capacity;
+  auto keep = [&](int s, double y, double z) {
+    TracedSide& side = sides[s];
+    if (side.count >= capacity) return false;
+    side.y = y;
+    side.z = z;
+    ++side.count;
+    return true;
+  };
+  if (sink) {
+    TraceWith(run, sides, [&](int s, double y, double z) {
+      if (keep(s, y, z)) sink->Put(s, y, z);
+    });
+  } else {
+    TraceWith(run, sides, [&](int s, double y, double z) {
+      if (keep(s, y, z)) sides[s].list->push_back(Point3{fs, y, z});
+    });
+  }
 }
 
 const std::vector<std::pair<double, double>>& SectionProbe::BandReach(double lo, double hi) {

@@ -101,10 +101,36 @@ class SectionProbe {
   // the order of k; buttlines that find nothing give nothing (those outside
   // the band's reach are passed by unprobed). Kept until the next call.
   std::span<const Point2> FillIn(double from, double dir, double span, double lo, double hi, bool lowest);
-  // The same points appended to `out` as (fs, BL, WL), no more than `room`
-  // of them (the stretch ends at the last); returns their count.
-  int FillIn(double from, double dir, double span, double lo, double hi, bool lowest, double fs,
-             std::vector<Point3>& out, int room);
+  // The outer outline traced up the section: both sides from the start
+  // point (startY, bottom), waterline by waterline (bottom + i inc below top) taking the
+  // largest crossing for the starboard side and the smallest for the port
+  // side, each stretch between a side's last point and its next crossing
+  // more than inc apart filled in buttline by buttline, and both ending at
+  // (topY, top). A mirrored set takes the port side as the mirror of the
+  // starboard side about `centre`. No side takes more than `capacity`
+  // points; the loop ends once either holds capacity - 2.
+  struct TraceRun {
+    double fs = 0, inc = 0, bottom = 0, top = 0, startY = 0, topY = 0, centre = 0;
+    int capacity = 1;
+    bool mirrored = false;
+  };
+  // One side as it is traced: the list its points go to (as (fs, BL, WL),
+  // when no sink takes them), how many it has taken, and its last point.
+  struct TracedSide {
+    std::vector<Point3>* list = nullptr;
+    int count = 0;
+    double y = 0, z = 0;
+  };
+  // Takes the points of side 0 (starboard) or 1 (port) in place of the lists.
+  class TraceSink {
+   public:
+    virtual void Put(int side, double y, double z) = 0;
+
+   protected:
+    ~TraceSink() = default;
+  };
+  // Traces the outline into sides (or the sink), beginning a march.
+  void Trace(const TraceRun& run, TracedSide sides[2], TraceSink* sink);
   // The BL spans outside which CollectWithin(value, lo, hi) finds nothing;
   // kept until a probe within another band.
   const std::vector<std::pair<double, double>>& BandReach(double lo, double hi);
@@ -134,6 +160,7 @@ class SectionProbe {
     ConicCoeffs cc;
     Form form = kNone;
     double from = 0, to = 0;  // the span of u (between 0 and the chord's end)
+    double end = 0;           // the value at the chord's end
     void Prepare(const Segment& seg, int turned);
     double At(double abscissa) const;
   };
@@ -182,6 +209,11 @@ class SectionProbe {
   // put(bl, wl), which returns false when the stretch is to end there.
   template <class Put>
   void FillInTo(double from, double dir, double span, double lo, double hi, bool lowest, Put&& put);
+  // Trace, with each point handed to store(side, y, z).
+  template <class Store>
+  void TraceWith(const TraceRun& run, TracedSide sides[2], Store&& store);
+  // OutermostAtRisingWL.
+  bool MarchAt(double wl, double& largest, double& smallest);
   // Makes bandReach_ for the band with the Bottom parts narrowed.
   void FillTightReach(double lo, double hi);
   // The half-breadths within which the Bottom part's half h crosses
@@ -193,6 +225,9 @@ class SectionProbe {
   // line.
   template <class Give>
   static void BottomAtWL(const Part& part, double wl, Give&& give);
+  // The starboard BL of a Bottom part's section at the waterline `wl`;
+  // NoHit when it has none.
+  static double BottomBL(const Part& part, double wl);
   template <class Found>
   static void StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found);
   // One part's crossings with the waterline `wl`, handed to keep(bl) in
@@ -219,16 +254,19 @@ class SectionProbe {
   // solved.
   template <int A, class Keep>
   static bool ReadOff(const Strip& st, double value, Keep&& keep);
-  // The WL of a Bottom part's half h at the half-breadth d (0 <= d <= MB);
-  // NoHit when it has none.
-  static double HalfAtBL(const Part& part, int h, double d);
+  struct RunOp;
+  // The run's op for a Bottom part's half h (0 lower, 1 upper).
+  static RunOp HalfOp(const Part& part, int h);
+  // The WL of a Bottom part's half (op's) at the half-breadth d
+  // (0 <= d <= MB); NoHit when it has none.
+  static double HalfAtBL(const Part& part, const RunOp& op, double d);
   // One strip's crossings with the buttline v, handed on in Collect's
   // order; box the part's (whose WL span the probe line runs across).
   template <class Keep>
   static void StripAtBL(const Strip& st, const SectionBox& box, double v, Keep&& keep);
-  // AtBL over the current band, run as bandOps_ (bandFlat_).
+  // AtBL over the current band, run as its ops (bandOps_, when bandFlat_).
   template <class Keep>
-  void BandAtBL(double value, Keep&& keep) const;
+  static void BandAtBL(const RunOp* ops, size_t n, double value, Keep&& keep);
 
   std::vector<Part> list_;
   std::vector<Strip> strips_;
@@ -252,7 +290,12 @@ class SectionProbe {
     const Part* part;
     const Strip* strip;
     size_t skip;
+    // A Bottom half's: its reader by half-breadth, its WL at the
+    // centreline, and whether its ends lie at one WL.
+    const HalfReader* reader = nullptr;
+    double end = 0;
     int half = -1;  // a Bottom half in the band: 0 lower, 1 upper
+    bool flat = false;
   };
   std::vector<RunOp> bandOps_;
   bool bandFlat_ = false;

@@ -16,13 +16,11 @@ namespace {
 constexpr double kDegrees = 57.29577951308;
 constexpr int kSearchSteps = 100;
 
-// One side of the outline as it is traced: its last point (in the
-// tracing axes) and where the points go.
+// Where the points of one side of the outline go when they are not put
+// straight into its list.
 struct Side {
   std::vector<Point3>* list = nullptr;
   std::FILE* holder = nullptr;  // HoldMode 1
-  Point3 last;
-  int count = 0;
   bool failed = false;
 };
 
@@ -135,7 +133,6 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   // stations allocates nothing per station.
   thread_local SectionProbe probe;
   probe.Load(parts);
-  probe.BeginMarch();
 
   if (turned) {
     double lo = 0, hi = 0;
@@ -185,9 +182,15 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
     topPoint = {fs, CentreOf(parts, topPart, true), box[BoxTopWL]};
   }
 
-  const bool mirrored = parts.SetSymmetric();
-  const double c = SetCentre(parts);
-  const int capacity = std::max(st.capacity, 1);
+  // The probe puts the points straight into the lists when the section is
+  // traced in its own axes and kept in the lists; otherwise each goes
+  // through Place, into the side's holder or turned back into its list.
+  struct Placer final : SectionProbe::TraceSink {
+    Side* sides;
+    double fs, angle;
+    bool turned;
+    void Put(int s, double y, double z) override { Place(sides[s], fs, y, z, turned, angle); }
+  };
   Side sides[2];
   sides[0].list = &starboard;
   sides[1].list = &port;
@@ -197,88 +200,31 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   }
   starboard.clear();
   port.clear();
-  // Stores (fs, y, z) of the tracing axes: straight into the list when the
-  // section is traced in its own axes and kept in the lists, else through
-  // Place.
-  const bool direct = !turned && !hold;
-  auto store = [&](int s, double y, double z) {
-    Side& side = sides[s];
-    if (side.count >= capacity) return;
-    side.last.y = y;
-    side.last.z = z;
-    ++side.count;
-    if (direct)
-      side.list->push_back(Point3{fs, y, z});
-    else
-      Place(side, fs, y, z, turned, angle);
-  };
-  store(0, start.y, start.z);
-  store(1, start.y, start.z);
-  const double bottom = box[BoxBottomWL], top = box[BoxTopWL];
-  if (top != bottom) {
-    for (int i = 1;; ++i) {
-      double wl = bottom + i * inc;
-      if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) break;
-      double cand[2];
-      if (wl < top) {
-        // The largest and the smallest crossing of one probe.
-        cand[0] = cand[1] = NoHit;
-        probe.OutermostAtRisingWL(wl, cand[0], cand[1]);
-        if (mirrored && cand[0] != NoHit) cand[1] = 2 * c - cand[0];
-      } else {
-        wl = top;
-        cand[0] = cand[1] = topPoint.y;
-      }
-      // Fill-in: buttline steps from each side's last point towards its
-      // candidate. Between two waterlines the side runs through the band of
-      // WL they span; of the crossings at each step only those in that band
-      // (widened upwards by one increment; never below where the side
-      // stands, so that it does not double back) belong to this stretch of
-      // the side. Going
-      // outwards the side follows the lowest of them (the underside of what
-      // the new waterline takes in), going inwards the highest (the top of
-      // what it leaves), so the points keep their order along the side and
-      // the outline never crosses itself. Crossings of other branches of
-      // the section (a nacelle's far arc, the body under it) are left out.
-      const double prevWL = bottom + (i - 1) * inc;
-      for (int s = 0; s < 2; ++s) {
-        if (cand[s] == NoHit || (mirrored && s == 1)) continue;
-        const double from = sides[s].last.y;
-        const double gap = cand[s] - from;
-        if (std::abs(gap) <= inc) continue;
-        const double dir = gap > 0 ? inc : -inc;
-        const bool outwards = s == 0 ? gap > 0 : gap < 0;
-        const double lo = std::min(prevWL, sides[s].last.z), hi = std::max(wl, sides[s].last.z) + inc;
-        // Buttlines outside every part's and strip's reach into the band
-        // find nothing and are not probed.
-        if (direct && !mirrored) {
-          // Straight into the side's list, as store would put them.
-          Side& side = sides[s];
-          const int n = probe.FillIn(from, dir, std::abs(gap), lo, hi, outwards, fs, *side.list, capacity - side.count);
-          if (n > 0) {
-            side.count += n;
-            side.last.y = side.list->back().y;
-            side.last.z = side.list->back().z;
-          }
-          continue;
-        }
-        for (const Point2& p : probe.FillIn(from, dir, std::abs(gap), lo, hi, outwards)) {
-          store(s, p.x, p.y);
-          if (mirrored && s == 0) store(1, 2 * c - p.x, p.y);
-        }
-      }
-      // A waterline that crosses nothing (a gap between parts) adds nothing.
-      for (int s = 0; s < 2; ++s)
-        if (cand[s] != NoHit) store(s, cand[s], wl);
-      if (wl == top) break;
-    }
-  }
+  Placer placer;
+  placer.sides = sides;
+  placer.fs = fs;
+  placer.angle = angle;
+  placer.turned = turned;
+  SectionProbe::TraceRun run;
+  run.fs = fs;
+  run.inc = inc;
+  run.bottom = box[BoxBottomWL];
+  run.top = box[BoxTopWL];
+  run.startY = start.y;
+  run.topY = topPoint.y;
+  run.capacity = std::max(st.capacity, 1);
+  run.mirrored = parts.SetSymmetric();
+  run.centre = SetCentre(parts);
+  SectionProbe::TracedSide traced[2];
+  traced[0].list = &starboard;
+  traced[1].list = &port;
+  probe.Trace(run, traced, turned || hold ? &placer : nullptr);
   if (hold) {
     holder2.reset();
     long written = -1;
     if (fs::File in = fs::Open(holder2Name, "rb")) written = ReverseHoldFile(in.get(), HolderOne());
     if (written < 0 || sides[0].failed || sides[1].failed) return 0;
-    if (heldStarboard) *heldStarboard = sides[0].count;
+    if (heldStarboard) *heldStarboard = traced[0].count;
   }
   return 1;
 }

@@ -561,9 +561,7 @@ class SectionFile {
       // Backwards from the last-but-one point, so that the outline ends on
       // the common first point; from the last point for the port side alone.
       const int from = portOnly_ ? portCount - 1 : portCount - 2;
-      std::vector<Point3> back;
-      for (int k = from; k >= 0; --k) back.push_back(port[static_cast<size_t>(k)]);
-      w_->Points(back);
+      w_->Points(std::vector<Point3>(port.rend() - (from + 1), port.rend()));
     }
   }
 
