@@ -105,9 +105,10 @@ std::string PlainText() {
   return text;
 }
 
-// The floor: writing the bytes alone. The plain file, formatted once
-// beforehand, is copied into the stream with one call.
-void BM_Floor_WriteBytes(benchmark::State& state) {
+// Times `write` (the text, the path: false when it failed) of the plain
+// file's text, formatted once beforehand.
+template <class Write>
+void TimeWriting(benchmark::State& state, Write write) {
   const std::string text = PlainText();
   if (text.empty()) {
     state.SkipWithError("plain file not written");
@@ -116,45 +117,37 @@ void BM_Floor_WriteBytes(benchmark::State& state) {
   const std::string path = OutDir() + "floor.out";
   int64_t bytes = 0;
   for (auto _ : state) {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) {
+    if (!write(text, path)) {
       state.SkipWithError("cannot write");
       break;
     }
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
     bytes += static_cast<int64_t>(text.size());
   }
   std::filesystem::remove(path);
   state.SetBytesProcessed(bytes);
 }
 
+// The floor: writing the bytes alone, copied into the stream with one call.
+void BM_Floor_WriteBytes(benchmark::State& state) {
+  TimeWriting(state, [](const std::string& text, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) return false;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+    return true;
+  });
+}
+
 // The same floor as the writers save their files: the bytes go into a
 // temporary file that is flushed to disk before it takes the target's
 // place.
 void BM_Floor_SaveBytes(benchmark::State& state) {
-  const std::string text = PlainText();
-  if (text.empty()) {
-    state.SkipWithError("plain file not written");
-    return;
-  }
-  const std::string path = OutDir() + "floor.out";
-  int64_t bytes = 0;
-  for (auto _ : state) {
+  TimeWriting(state, [](const std::string& text, const std::string& path) {
     fs::ReplacingFile out(path);
-    if (!out.IsOpen()) {
-      state.SkipWithError("cannot write");
-      break;
-    }
+    if (!out.IsOpen()) return false;
     std::fwrite(text.data(), 1, text.size(), out.Get());
-    if (!fs::InPlace(out.Commit())) {
-      state.SkipWithError("not saved");
-      break;
-    }
-    bytes += static_cast<int64_t>(text.size());
-  }
-  std::filesystem::remove(path);
-  state.SetBytesProcessed(bytes);
+    return fs::InPlace(out.Commit());
+  });
 }
 
 void BM_WriteSections_Plain(benchmark::State& state) { RunWrite(state, OptionSlot::Plain); }
