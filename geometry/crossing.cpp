@@ -231,7 +231,10 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
 }
 
 // As ConicY (its roots as ConicRoots finds them), read by the form settled
-// in Prepare.
+// in Prepare. ConicRoots' test for a root is written out here so that the
+// quotient form, which only asks whether there is one, takes no square
+// root; sharing it through a helper cost the single-part sections 3% of
+// their instructions.
 [[gnu::always_inline]] inline double SectionProbe::HalfReader::At(double X) const {
   if (form == kNone) return NoHit;
   if (form == kOther) return ConicY(cc, X);

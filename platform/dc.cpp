@@ -6,10 +6,6 @@
 
 namespace vx {
 
-namespace {
-int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-}  // namespace
-
 void DeviceContext::SetMapMode(MapMode mode) {
   mode_ = mode;
   switch (mode) {
@@ -70,7 +66,7 @@ void DeviceContext::AdjustIsotropic() {
 }
 
 IPoint DeviceContext::DPtoLP(IPoint p) const {
-  return {Round((p.x - vpOrg_.x) / ScaleX() + winOrg_.x), Round((p.y - vpOrg_.y) / ScaleY() + winOrg_.y)};
+  return {RoundHalfUp((p.x - vpOrg_.x) / ScaleX() + winOrg_.x), RoundHalfUp((p.y - vpOrg_.y) / ScaleY() + winOrg_.y)};
 }
 
 Pen DeviceContext::SelectPen(const Pen& pen) {
