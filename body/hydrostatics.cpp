@@ -46,7 +46,9 @@ double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std:
   std::size_t seg = 0;
   for (int k = 1; k <= SlopeSamples; ++k) {
     const double s = total * k / SlopeSamples;
-    while (before[seg + 1] < s && seg + 1 < lengths.size()) ++seg;
+    // No s passes the whole girth, before[lengths.size()], and the girths
+    // only grow: the walk stops at the last side at the latest.
+    while (before[seg + 1] < s) ++seg;
     const double done = before[seg];
     const double len = lengths[seg];
     const double t = len > 0 ? std::clamp((s - done) / len, 0.0, 1.0) : 1.0;

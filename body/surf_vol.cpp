@@ -4,6 +4,10 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "platform/messages.h"
@@ -61,22 +65,45 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   constexpr std::size_t Block = 16;
   double block[Block];
   double len = 0, mx = 0, my = 0, twiceArea = 0, cx = 0, cy = 0;
+#if defined(__SSE2__)
+  const __m128d half = _mm_set1_pd(0.5);
+  __m128d mxy = _mm_setzero_pd(), cxy = _mm_setzero_pd();
+#endif
   for (std::size_t first = 0; first < count; first += Block) {
     const std::size_t m = std::min(Block, count - first);
     const Point2* p = o.data() + first;
+    // The lengths go straight into the caller's list when it asks for them.
+    double* lengths = side ? side + first : block;
     for (std::size_t j = 0; j < m; ++j) {
       const double dx = p[j + 1].x - p[j].x, dy = p[j + 1].y - p[j].y;
-      block[j] = std::sqrt(dx * dx + dy * dy);
+      lengths[j] = std::sqrt(dx * dx + dy * dy);
     }
+    if (before) {
+      for (std::size_t j = 0; j < m; ++j) {
+        before[first + j] = len;
+        len += lengths[j];
+      }
+    } else {
+      for (std::size_t j = 0; j < m; ++j) len += lengths[j];
+    }
+#if defined(__SSE2__)
+    // The BL and WL sums of a side go together in one register: each lane
+    // takes the same operations in the same order as the plain code below.
+    __m128d a = _mm_loadu_pd(&p[0].x);
+    for (std::size_t j = 0; j < m; ++j) {
+      const __m128d b = _mm_loadu_pd(&p[j + 1].x);
+      const __m128d sum = _mm_add_pd(a, b);
+      mxy = _mm_add_pd(mxy, _mm_mul_pd(_mm_mul_pd(sum, half), _mm_set1_pd(lengths[j])));
+      const double cross = p[j].x * p[j + 1].y - p[j + 1].x * p[j].y;
+      twiceArea += cross;
+      cxy = _mm_add_pd(cxy, _mm_mul_pd(sum, _mm_set1_pd(cross)));
+      a = b;
+    }
+#else
     for (std::size_t j = 0; j < m; ++j) {
       const Point2& a = p[j];
       const Point2& b = p[j + 1];
-      const double l = block[j];
-      if (sides) {
-        side[first + j] = l;
-        before[first + j] = len;
-      }
-      len += l;
+      const double l = lengths[j];
       mx += (a.x + b.x) / 2 * l;
       my += (a.y + b.y) / 2 * l;
       const double cross = a.x * b.y - b.x * a.y;
@@ -84,7 +111,14 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
       cx += (a.x + b.x) * cross;
       cy += (a.y + b.y) * cross;
     }
+#endif
   }
+#if defined(__SSE2__)
+  _mm_storel_pd(&mx, mxy);
+  _mm_storeh_pd(&my, mxy);
+  _mm_storel_pd(&cx, cxy);
+  _mm_storeh_pd(&cy, cxy);
+#endif
   if (before) before[count] = len;
   r.girth = len;
   r.girthMomentBL = mx;
