@@ -204,11 +204,13 @@ int MeasureSection(std::vector<Point3>& starboard, std::vector<Point3>& port, Re
   const bool draw = sketch != nullptr && *sketch && records.option(OptionSlot::ReportMode) != 0 &&
                     records.option(OptionSlot::WaterlineSearch) == 0;
 
+  // The extremes are kept in registers: taken through std::min's
+  // reference they were stored and read back at every point.
   double lowest = outline[0].y, minBL = outline[0].x, maxBL = outline[0].x;
   for (const Point2& p : outline) {
-    lowest = std::min(lowest, p.y);
-    minBL = std::min(minBL, p.x);
-    maxBL = std::max(maxBL, p.x);
+    lowest = p.y < lowest ? p.y : lowest;
+    minBL = p.x < minBL ? p.x : minBL;
+    maxBL = maxBL < p.x ? p.x : maxBL;
   }
   below.lowestWL = lowest;
   if (draw) (*sketch)(outline, 7);
