@@ -44,6 +44,56 @@ struct HalfConic {
   }
 };
 
+// A HalfConic read point after point, turned or not as the loop that
+// samples it: its coefficients are held as values, which the loop keeps at
+// hand instead of reading them back after every point stored. A root conic
+// is read here with the operations of ConicY in its order (a subtraction
+// being the addition of the negated value, which is exact); any other, and
+// a value ConicY has none for, is read by HalfConic::At.
+template <bool kTurned>
+struct HalfConicValues {
+  const HalfConic& whole;
+  double ou, ov, cx, lo, hi, a, b, c, d, e;
+  bool root, plus;
+
+  explicit HalfConicValues(const HalfConic& h)
+      : whole(h),
+        ou(h.cc.origin.x),
+        ov(h.cc.origin.y),
+        cx(h.cc.chord.x),
+        lo(std::min(0.0, h.cc.chord.x)),
+        hi(std::max(0.0, h.cc.chord.x)),
+        a(h.cc.a),
+        b(h.cc.b),
+        c(h.cc.c),
+        d(h.cc.d),
+        e(h.cc.e),
+        root(h.ok && h.cc.kind == kConicRoot && (h.cc.turned != 0) == kTurned),
+        plus(h.cc.branch == 0) {}
+
+  double At(double X) const {
+    if (root) {
+      const double u = X - ou;
+      if (u != 0 && u != cx && u >= lo && u <= hi) {
+        const double q = d * u + c * u * u;
+        const double qe = q + e;
+        double r = 0;
+        if (!(std::fabs(qe) < 1e-12)) {
+          if (qe < 0) return Other(whole, X);  // no real root: ConicY's fallback
+          r = std::sqrt(qe);
+        }
+        const double v = (b + a * u) + (plus ? r : -r);
+        const double value = kTurned ? ov + -v : ov + v;
+        if (value != NoHit) return value;
+      }
+    }
+    return Other(whole, X);
+  }
+
+ private:
+  [[gnu::noinline]] static double Other(const HalfConic& h, double X) { return h.At(X); }
+};
+
 double Snap(double value, double step) {
   double r = value;
   SnapDown(value, step, r);
@@ -63,7 +113,7 @@ struct Xsec3Sink {
 
   bool Add(double bl, double wl) {
     if (full) return false;
-    if (!hold && !Xsec3BufOk(count, capacity - 1)) {
+    if (!hold && count >= capacity - 1 && !Xsec3BufOk(count, capacity - 1)) {
       full = true;
       return false;
     }
@@ -83,7 +133,8 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
   const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], BK = v[4], TK = v[5], POS = v[6];
   if (MB == 0 && TW - BW < h) return out.Add(POS, (BW + TW) / 2);
   // Across the bottom.
-  const HalfConic lower(v, 0, 0);
+  const HalfConic lowerConic(v, 0, 0);
+  const HalfConicValues<false> lower(lowerConic);
   double wlPrev = BW;
   bool early = false;
   int i = 0;
@@ -104,7 +155,8 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
   }
   if (!early && BW < WW && BK == 1 && !out.Add(POS + MB, BW)) return false;
   // Up the side.
-  const HalfConic lowerTurned(v, 0, 1);
+  const HalfConic lowerTurnedConic(v, 0, 1);
+  const HalfConicValues<true> lowerTurned(lowerTurnedConic);
   const double base = Snap(out.lastWL, h);
   int j = 1;
   for (;; ++j) {
@@ -114,7 +166,8 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
   }
   if (out.lastWL != WW && !out.Add(POS + MB, WW)) return false;
   // Up the upper half.
-  const HalfConic upperTurned(v, 1, 1);
+  const HalfConic upperTurnedConic(v, 1, 1);
+  const HalfConicValues<true> upperTurned(upperTurnedConic);
   double hb = MB;
   early = false;
   for (;; ++j) {
@@ -135,7 +188,8 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
     hb = Snap(MB, h) - h;
   }
   // Across the top.
-  const HalfConic upper(v, 1, 0);
+  const HalfConic upperConic(v, 1, 0);
+  const HalfConicValues<false> upper(upperConic);
   const double first = Snap(hb, h);
   for (int k = 0;; ++k) {
     const double x = first - k * h;
