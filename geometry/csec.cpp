@@ -53,14 +53,13 @@ struct HalfConic {
 template <bool kTurned>
 struct HalfConicValues {
   const HalfConic& whole;
-  double ou, ov, cx, lo, hi, a, b, c, d, e;
+  double ou, ov, lo, hi, a, b, c, d, e;
   bool root, plus;
 
   explicit HalfConicValues(const HalfConic& h)
       : whole(h),
         ou(h.cc.origin.x),
         ov(h.cc.origin.y),
-        cx(h.cc.chord.x),
         lo(std::min(0.0, h.cc.chord.x)),
         hi(std::max(0.0, h.cc.chord.x)),
         a(h.cc.a),
@@ -74,11 +73,15 @@ struct HalfConicValues {
   double At(double X) const {
     if (root) {
       const double u = X - ou;
-      if (u != 0 && u != cx && u >= lo && u <= hi) {
+      // Inside the span, its ends (0 and cx, which ConicY gives exactly)
+      // left out.
+      if (u > lo && u < hi) {
         const double q = d * u + c * u * u;
         const double qe = q + e;
         double r = 0;
-        if (!(std::fabs(qe) < 1e-12)) {
+        if (qe >= 1e-12) {
+          r = std::sqrt(qe);
+        } else if (!(std::fabs(qe) < 1e-12)) {
           if (qe < 0) return Other(whole, X);  // no real root: ConicY's fallback
           r = std::sqrt(qe);
         }
