@@ -325,6 +325,17 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   const int capacity = static_cast<int>(n);
 
   HoldMode = 0;
+  // A caller cutting section after section into one CSec: a list that is
+  // too small grows by half again at least, so that it is not reallocated
+  // (and its pages faulted in afresh) at every station whose outline is a
+  // little larger than the last. When that much cannot be had, the exact
+  // reserve below decides.
+  try {
+    for (std::vector<Point3>* list : {&sec.starboard, &sec.port})
+      if (static_cast<size_t>(capacity) > list->capacity())
+        list->reserve(std::max(static_cast<size_t>(capacity), list->capacity() + list->capacity() / 2));
+  } catch (const std::bad_alloc&) {
+  }
   try {
     sec.starboard.reserve(static_cast<size_t>(capacity));
     sec.port.reserve(static_cast<size_t>(capacity));
