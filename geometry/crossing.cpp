@@ -218,6 +218,23 @@ Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
 
 }  // namespace
 
+void SectionProbe::PrepareConic(const Strip& st, int w) {
+  st.prepared[w] = true;
+  if (w == 0) {
+    st.ready[0] = ConicSetup(st.seg, st.cc[0], 0) != nullptr;
+  } else {
+    // Turned a quarter about the fore end, as SegmentLineCross turns it.
+    const double c = std::cos(kQuarterTurn), s = std::sin(kQuarterTurn);
+    const Point2 f = st.seg.foreEnd;
+    Segment turned = st.seg;
+    turned.foreEnd = Turned(st.seg.foreEnd, f, c, s);
+    turned.corner = Turned(st.seg.corner, f, c, s);
+    turned.aftEnd = Turned(st.seg.aftEnd, f, c, s);
+    st.ready[1] = ConicSetup(turned, st.cc[1], 0) != nullptr;
+  }
+  if (st.ready[w]) st.edges[w] = ConicCrossingEdges(st.cc[w]);
+}
+
 void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
   cc = ConicCoeffs{};
   if (!ConicSetup(seg, cc, turned)) {
@@ -228,6 +245,8 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
   from = std::min(0.0, cc.chord.x);
   to = std::max(0.0, cc.chord.x);
   end = cc.turned ? cc.origin.y - cc.chord.y : cc.origin.y + cc.chord.y;
+  rootSign = cc.branch == 0 ? 1.0 : -1.0;
+  valueSign = cc.turned ? -1.0 : 1.0;
 }
 
 // As ConicY (its roots as ConicRoots finds them), read by the form settled
@@ -236,13 +255,16 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
 // root; sharing it through a helper cost the single-part sections 3% of
 // their instructions.
 [[gnu::always_inline]] inline double SectionProbe::HalfReader::At(double X) const {
-  if (form == kNone) return NoHit;
-  if (form == kOther) return ConicY(cc, X);
+  if (form != kRoot && form != kQuotient) return form == kNone ? NoHit : ConicY(cc, X);
   const double ov = cc.origin.y;
   const double u = X - cc.origin.x;
-  if (u == 0) return ov;
-  if (u == cc.chord.x) return end;
-  if (!(u >= from && u <= to)) return NoHit;
+  // from and to are 0 and the chord's end: a u not strictly between them
+  // is an end, or outside.
+  if (!(u > from && u < to)) {
+    if (u == 0) return ov;
+    if (u == cc.chord.x) return end;
+    return NoHit;
+  }
   const double q = cc.d * u + cc.c * u * u;
   double v;
   if (form == kRoot) {
@@ -251,8 +273,8 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
       if (q + cc.e < 0) return ov;
       root = std::sqrt(q + cc.e);
     }
-    const double centre = cc.b + cc.a * u;
-    v = cc.branch == 0 ? centre + root : centre - root;
+    // centre + root or centre - root, by the branch (negation is exact).
+    v = (cc.b + cc.a * u) + rootSign * root;
   } else {
     // The root is not wanted, only whether there is one.
     if (!(std::fabs(q + cc.e) < 1e-12) && q + cc.e < 0) return ov;
@@ -260,7 +282,7 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
     if (centre == 0) return ov;
     v = q / centre;
   }
-  return cc.turned ? ov - v : ov + v;
+  return ov + valueSign * v;
 }
 
 void SectionProbe::Load(const SectionParts& parts) {
@@ -356,15 +378,6 @@ void SectionProbe::Load(const SectionParts& parts) {
         if (!st.chord) {
           st.graph[0] = ConicGraphOf(st.seg, 0);
           st.graph[1] = ConicGraphOf(st.seg, 1);
-          st.ready[0] = ConicSetup(st.seg, st.cc[0], 0) != nullptr;
-          if (st.ready[0]) st.edges[0] = ConicCrossingEdges(st.cc[0]);
-          const double c = std::cos(kQuarterTurn), s = std::sin(kQuarterTurn);
-          Segment turned = st.seg;
-          turned.foreEnd = Turned(st.seg.foreEnd, f, c, s);
-          turned.corner = Turned(st.seg.corner, f, c, s);
-          turned.aftEnd = Turned(st.seg.aftEnd, f, c, s);
-          st.ready[1] = ConicSetup(turned, st.cc[1], 0) != nullptr;
-          if (st.ready[1]) st.edges[1] = ConicCrossingEdges(st.cc[1]);
         }
         strips_.push_back(st);
       }
@@ -429,6 +442,7 @@ SectionProbe::RunOp SectionProbe::HalfOp(const Part& part, int h) {
 template <class Keep>
 [[gnu::always_inline]] inline void SectionProbe::StripAtBL(const Strip& st, const SectionBox& box, double v, Keep&& keep) {
   if (ReadOff<0>(st, v, keep)) return;
+  if (!st.prepared[1]) PrepareConic(st, 1);
   if (!st.ready[1]) return;
   // The part's probe line, turned a quarter about the strip's fore end.
   const double qc = std::cos(kQuarterTurn), qs = std::sin(kQuarterTurn);
@@ -528,6 +542,7 @@ void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
 template <class Found>
 void SectionProbe::StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found) {
   if (ReadOff<1>(st, wl, found)) return;
+  if (!st.prepared[0]) PrepareConic(st, 0);
   if (!st.ready[0]) return;
   Point2 hits[2];
   const int hitCount = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
