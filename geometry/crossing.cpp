@@ -209,6 +209,7 @@ namespace {
 
 constexpr double kQuarterTurn = 1.5707963267948966;
 
+
 // A quarter turn about `pivot`, as SegmentLineCross turns a segment and the
 // probe line for a buttline probe (angle of either sign).
 Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
@@ -843,16 +844,43 @@ void SectionProbe::FillTightReach(double lo, double hi) {
     for (size_t k = 0; k < part.count; ++k) {
       const Strip& st = strips_[part.first + k];
       if (st.maxWL < lo || st.minWL > hi) continue;
-      bandReach_.emplace_back(st.minBL, st.maxBL);
+      double from = st.minBL, to = st.maxBL;
+      StripReach(st, lo, hi, from, to);
+      bandReach_.emplace_back(from, to);
     }
   }
+}
+
+void SectionProbe::StripReach(const Strip& st, double lo, double hi, double& from, double& to) {
+  // A strip that runs one way in both BL and WL (a chord, or a conic that
+  // reads as a graph over either axis) crosses the band's WL only between
+  // the BL at the band's bounds clipped to the strip. Where a bound cannot
+  // be read off (next to an end) the stretch is taken to that end.
+  const Point2& f = st.seg.foreEnd;
+  const Point2& e = st.seg.aftEnd;
+  if (!(st.chord || (st.graph[0].ready && st.graph[1].ready)) || f.y == e.y || f.x == e.x) return;
+  const Point2& low = f.y < e.y ? f : e;
+  const Point2& high = f.y < e.y ? e : f;
+  const double w1 = std::max(lo, low.y), w2 = std::min(hi, high.y);
+  if (!(w1 <= w2)) return;
+  auto at = [&](double w, const Point2& end) {
+    if (w == end.y) return end.x;
+    if (st.chord) return Interp(f.y, f.x, e.y, e.x, w);
+    double bl;
+    return ConicGraphAt(st.graph[1], w, bl) ? bl : end.x;
+  };
+  const double b1 = at(w1, low), b2 = at(w2, high);
+  const double m = 1e-7 * (1 + std::max(std::fabs(st.minBL), std::fabs(st.maxBL)) + (st.maxBL - st.minBL));
+  from = std::max(from, std::min(b1, b2) - m);
+  to = std::min(to, std::max(b1, b2) + m);
 }
 
 bool SectionProbe::HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi) {
   // The half runs from (0, its end WL) to (MB, WW) one way in both
   // half-breadth and WL, so the band's WL bound it (clipped to the half)
-  // to a stretch of half-breadths. Where a bound falls next to the flat end
-  // (no graph value there) the stretch is taken to that end.
+  // to a stretch of half-breadths. Where a bound falls next to an end (no
+  // graph value there) the stretch is taken to the graph's value at its
+  // own end on that side, or to that end of the half.
   const ConicGraph& g = part.halfByWL[h];
   const double edge = h == 0 ? part.BW : part.TW, WW = part.WW, MB = part.MB;
   if (!g.ready || !(MB > 0) || edge == WW) return false;
@@ -864,8 +892,22 @@ bool SectionProbe::HalfReach(const Part& part, int h, double lo, double hi, doub
   dlo = 0;
   dhi = MB;
   double d;
-  if (nearEnd != edge && ConicGraphAt(g, nearEnd, d)) dlo = d;
-  if (farEnd != WW && ConicGraphAt(g, farEnd, d)) dhi = d;
+  // The graph's own ends next to the half's end WL and next to WW.
+  const double byEdge = upwards ? g.lo : g.hi, byWW = upwards ? g.hi : g.lo;
+  auto pastEdge = [&](double w) { return upwards ? w < byEdge : w > byEdge; };
+  auto pastWW = [&](double w) { return upwards ? w > byWW : w < byWW; };
+  if (nearEnd != edge) {
+    if (ConicGraphAt(g, nearEnd, d))
+      dlo = d;
+    else if (pastWW(nearEnd) && ConicGraphAt(g, byWW, d))
+      dlo = d;
+  }
+  if (farEnd != WW) {
+    if (ConicGraphAt(g, farEnd, d))
+      dhi = d;
+    else if (pastEdge(farEnd) && ConicGraphAt(g, byEdge, d))
+      dhi = d;
+  }
   return dlo <= dhi;
 }
 

@@ -227,6 +227,9 @@ class SectionProbe {
   // buttlines at a WL in [lo, hi]; false when they cannot be bounded more
   // tightly than the whole half.
   static bool HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi);
+  // Narrows [from, to] (the strip's BL extent) to the BL at which the strip
+  // crosses a WL in [lo, hi], where its shape allows.
+  static void StripReach(const Strip& st, double lo, double hi, double& from, double& to);
   // A Bottom part's crossings with the waterline `wl` (its values read),
   // and one strip's, handed on in Collect's order; p1-p2 the part's probe
   // line.
