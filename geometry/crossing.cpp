@@ -242,6 +242,15 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
     form = kNone;
     return;
   }
+  Settle();
+}
+
+void SectionProbe::HalfReader::Prepare(const ConicCoeffs& prepared) {
+  cc = prepared;
+  Settle();
+}
+
+void SectionProbe::HalfReader::Settle() {
   form = cc.kind == kConicRoot ? kRoot : cc.kind == kConicQuotient ? kQuotient : kOther;
   from = std::min(0.0, cc.chord.x);
   to = std::max(0.0, cc.chord.x);
@@ -324,8 +333,13 @@ void SectionProbe::Load(const SectionParts& parts) {
       for (int h = 0; h < 2; ++h) {
         Segment s;
         LoadSegFrame(v, 0, h, s);
-        for (int w = 0; w < 2; ++w) part.half[w][h].Prepare(s, w);
+        part.half[0][h].Prepare(s, 0);
         part.halfByWL[h] = ConicGraphOf(s, 1);
+        // The graph's conic, when it could be made, is the half's by WL.
+        if (part.halfByWL[h].ready)
+          part.half[1][h].Prepare(part.halfByWL[h].cc);
+        else
+          part.half[1][h].Prepare(s, 1);
       }
       part.valued = true;
       part.reached = !(v[0] == NoHit);

@@ -169,6 +169,9 @@ class SectionProbe {
     // to the origin or taken off it (turned).
     double rootSign = 1, valueSign = 1;
     void Prepare(const Segment& seg, int turned);
+    // From the conic ConicSetup made of the segment.
+    void Prepare(const ConicCoeffs& prepared);
+    void Settle();
     double At(double abscissa) const;
   };
   struct Part {
