@@ -2,6 +2,7 @@
 // toolbar and the status bar are child controls over the view (the view is
 // the whole client rectangle, bars included), and the picture lives in a
 // backing store that paint only copies.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,6 +56,7 @@ class GlyphCache {
 
   // The cache of `font`; a few fonts are kept at a time.
   static GlyphCache& For(const QFont& font);
+  const QFontMetricsF& Metrics() const { return metrics_; }
 
   // The pen steps from each character of `text` to the next (the last
   // one's advance), in 1/64 pixel, into steps_, and their sum; false when
@@ -308,12 +310,13 @@ int DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size
   else if (stale > 0)
     for (int y = 0; y < pixels.height(); ++y) std::fill_n(reinterpret_cast<QRgb*>(face.scanLine(y)), stale, back.rgb());
   if (text.isEmpty()) return 0;
-  const QFontMetricsF fm(font);
+  // The font's metrics are kept with its glyphs.
+  GlyphCache& cache = GlyphCache::For(font);
+  const QFontMetricsF& fm = cache.Metrics();
   // The line is centred on the face's height.
   const qreal top = (size.height() - (fm.ascent() + fm.descent())) / 2;
   int inked = 0;
-  if (glyphs && ratio == 1 &&
-      GlyphCache::For(font).Draw(face, text, indent, top, back.rgb() | 0xff000000u, ink.rgb(), inked))
+  if (glyphs && ratio == 1 && cache.Draw(face, text, indent, top, back.rgb() | 0xff000000u, ink.rgb(), inked))
     return inked;
   QStaticText laid(text);
   laid.setTextFormat(Qt::PlainText);
@@ -449,20 +452,23 @@ class ClientArea : public QWidget {
 // request of its own. So that the view's repaint takes the pane in, neither
 // the pane nor the bar is marked opaque to Qt, though both cover every
 // pixel they own.
-class StatusPane : public QLabel {
+class StatusPane : public QLabel, private QAccessible::ActivationObserver {
  public:
   StatusPane(QWidget* parent, std::shared_ptr<Surface> surface) : QLabel(parent), surface_(std::move(surface)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setIndent(2);
     setTextFormat(Qt::PlainText);
+    QAccessible::installActivationObserver(this);
   }
+  ~StatusPane() override { QAccessible::removeActivationObserver(this); }
   const QString& Shown() const { return shown_; }
   void SetShown(const QString& text) {
     if (text == shown_) return;
     shown_ = text;
-    // Assistive tools read a label's text: give them the pane's, also to a
-    // tool started later.
-    setAccessibleName(text);
+    // Assistive tools read a label's text: give them the pane's. With no
+    // tool running, the name is given when one starts (telling Qt of every
+    // readout costs a lookup of the pane's interface).
+    if (QAccessible::isActive()) setAccessibleName(text);
     // Only the inside changes, the frame stays; and of the inside, only the
     // columns the old text or the new one inks.
     QWidget* view = surface_->widget;
@@ -502,6 +508,9 @@ class StatusPane : public QLabel {
   }
 
  private:
+  void accessibilityActiveChanged(bool active) override {
+    if (active) setAccessibleName(shown_);
+  }
   // Whether the face was made for the pane's size, font and shades.
   bool FaceFits() const {
     return !face_.isNull() && faceFont_ == font() && face_.devicePixelRatio() == devicePixelRatio() &&

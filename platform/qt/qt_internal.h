@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <climits>
@@ -59,6 +60,11 @@ struct Surface {
   // paint, in one pass over the window.
   void Paint();
 };
+
+// The union of the rectangles of both lists, in the form Qt keeps a region
+// in: bands of rows, top to bottom, each holding its separate spans left to
+// right, and alike bands that touch made one.
+QRegion UnionOf(const std::vector<QRect>& first, const std::vector<QRect>& second);
 
 // Paints everything drawn on any surface and not yet painted, and nothing
 // else. Every event loop does so as it starts a pass, as does the message

@@ -517,3 +517,43 @@ TEST(QtReadout, AFaceDrawnOverTheLastTextIsTheFreshOne) {
     EXPECT_TRUE(face == fresh) << text;
   }
 }
+
+// The areas of a paint are put into a region at once: the very region Qt's
+// unions make of them, band for band, for overlapping, touching, nested,
+// apart and empty rectangles and for random sets of a few.
+TEST(QtRegion, UnionOfRectanglesIsTheRegionQtMakes) {
+  auto united = [](const std::vector<QRect>& a, const std::vector<QRect>& b) {
+    QRegion r;
+    for (const QRect& q : a) r += q;
+    for (const QRect& q : b) r += q;
+    return r;
+  };
+  std::vector<std::pair<std::vector<QRect>, std::vector<QRect>>> cases = {
+      {{}, {}},
+      {{QRect(5, 5, 10, 10)}, {}},
+      {{}, {QRect(1, 760, 56, 16)}},
+      {{QRect(0, 0, 10, 10), QRect(10, 0, 10, 10)}, {}},                           // touching side by side
+      {{QRect(0, 0, 10, 10), QRect(0, 10, 10, 10)}, {}},                           // touching one over the other
+      {{QRect(0, 0, 10, 10), QRect(5, 5, 10, 10)}, {}},                            // overlapping
+      {{QRect(0, 0, 30, 30), QRect(5, 5, 5, 5)}, {}},                              // nested
+      {{QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(0, 20, 30, 5)}, {}},       // apart
+      {{QRect(0, 0, 10, 10), QRect(3, 3, 0, 5)}, {QRect(0, 0, 10, 10)}},           // empty and repeated
+      {{QRect(32, 316, 6, 6), QRect(570, 307, 193, 89), QRect(35, 310, 539, 9)}, {QRect(1, 760, 63, 16)}},
+  };
+  unsigned seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int i = 0; i < 300; ++i) {
+    std::vector<QRect> a, b;
+    for (int k = next(9); k > 0; --k) a.push_back(QRect(next(40), next(40), next(25), next(25)));
+    for (int k = next(3); k > 0; --k) b.push_back(QRect(next(40), next(40), next(25), next(25)));
+    cases.push_back({a, b});
+  }
+  for (const auto& [a, b] : cases) {
+    const QRegion made = qt::UnionOf(a, b), expected = united(a, b);
+    ASSERT_TRUE(made == expected) << a.size() << " + " << b.size() << " rectangles, " << made.rectCount() << " made, "
+                                  << expected.rectCount() << " expected";
+  }
+}
