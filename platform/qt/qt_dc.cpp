@@ -280,10 +280,21 @@ QRect BoundsOf(const std::vector<QPoint>& pts, int margin) {
   return QRect(QPoint(l - margin, t - margin), QPoint(r + margin, b + margin));
 }
 
+// The device points of logical ones, into `out`. A mapping of one device
+// pixel a unit (the screen's) only shifts them: the very integers the
+// rounded mapping gives, without working them out in floating point.
+void DevPoints(const DeviceContext& dc, const std::vector<IPoint>& pts, std::vector<QPoint>& out) {
+  out.resize(pts.size());
+  if (dc.ScaleX() == 1 && dc.ScaleY() == 1) {
+    const IPoint w = dc.WindowOrg(), v = dc.ViewportOrg();
+    for (size_t i = 0; i < pts.size(); ++i) out[i] = QPoint(pts[i].x - w.x + v.x, pts[i].y - w.y + v.y);
+    return;
+  }
+  for (size_t i = 0; i < pts.size(); ++i) out[i] = Dev(dc, pts[i]);
+}
 std::vector<QPoint> DevPoints(const DeviceContext& dc, const std::vector<IPoint>& pts) {
   std::vector<QPoint> out;
-  out.reserve(pts.size());
-  for (const IPoint& p : pts) out.push_back(Dev(dc, p));
+  DevPoints(dc, pts, out);
   return out;
 }
 
@@ -552,7 +563,8 @@ void ImageDC::DrawLine(IPoint a, IPoint b) { DrawPolyline({a, b}); }
 
 void ImageDC::DrawPolyline(const std::vector<IPoint>& logical) {
   BeginPrimitive();
-  std::vector<QPoint> pts = DevPoints(*this, logical);
+  std::vector<QPoint>& pts = devPoints_;
+  DevPoints(*this, logical, pts);
   if (Wide(CurrentPen())) {
     Shape shape(BoundsOf(pts, CurrentPen().width).intersected(surface_->image.rect()));
     if (shape.Box().isEmpty()) return;
@@ -582,7 +594,8 @@ void ImageDC::FillAndOutline(const std::vector<QPoint>& pts, Shape& shape) {
 
 void ImageDC::DrawPolygon(const std::vector<IPoint>& logical) {
   BeginPrimitive();
-  std::vector<QPoint> pts = DevPoints(*this, logical);
+  std::vector<QPoint>& pts = devPoints_;
+  DevPoints(*this, logical, pts);
   Shape shape(BoundsOf(pts, std::max(1, CurrentPen().width)).intersected(surface_->image.rect()));
   if (shape.Box().isEmpty()) return;
   FillAndOutline(pts, shape);

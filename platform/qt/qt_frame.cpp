@@ -52,11 +52,13 @@ namespace {
 // to the text layout.
 class GlyphCache {
  public:
-  explicit GlyphCache(const QFont& font) : font_(font), metrics_(font) {}
+  explicit GlyphCache(const QFont& font)
+      : font_(font), metrics_(font), ascent_(metrics_.ascent()), descent_(metrics_.descent()) {}
 
   // The cache of `font`; a few fonts are kept at a time.
   static GlyphCache& For(const QFont& font);
-  const QFontMetricsF& Metrics() const { return metrics_; }
+  qreal Ascent() const { return ascent_; }
+  qreal Descent() const { return descent_; }
 
   // The pen steps from each character of `text` to the next (the last
   // one's advance), in 1/64 pixel, into steps_, and their sum; false when
@@ -92,7 +94,7 @@ class GlyphCache {
     const qsizetype n = text.size();
     // The layout's line top and ascent are in 1/64 pixel; the baseline is
     // rounded to a row, as Qt's glyph drawing does.
-    const qint64 baseline64 = qRound64(top * 64) + qRound64(metrics_.ascent() * 64);
+    const qint64 baseline64 = qRound64(top * 64) + qRound64(ascent_ * 64);
     const int baseline = static_cast<int>((baseline64 + 32) >> 6);
     const int clipLeft = width > qint64(face.width() - left) * 64 ? left : 0;
     qint64 pen = qint64(left) * 64;
@@ -253,6 +255,7 @@ class GlyphCache {
 
   QFont font_;
   QFontMetricsF metrics_;
+  qreal ascent_, descent_;
   std::array<int, 256> advance_ = [] {
     std::array<int, 256> a;
     a.fill(kUnknown);
@@ -312,9 +315,8 @@ int DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size
   if (text.isEmpty()) return 0;
   // The font's metrics are kept with its glyphs.
   GlyphCache& cache = GlyphCache::For(font);
-  const QFontMetricsF& fm = cache.Metrics();
   // The line is centred on the face's height.
-  const qreal top = (size.height() - (fm.ascent() + fm.descent())) / 2;
+  const qreal top = (size.height() - (cache.Ascent() + cache.Descent())) / 2;
   int inked = 0;
   if (glyphs && ratio == 1 && cache.Draw(face, text, indent, top, back.rgb() | 0xff000000u, ink.rgb(), inked))
     return inked;
@@ -473,10 +475,11 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
     // columns the old text or the new one inks.
     QWidget* view = surface_->widget;
     if (!view || !isVisible()) return;
-    QRect changed = contentsRect();
-    if (FaceFits()) {
+    const Look look = Current();
+    QRect changed = look.inside;
+    if (Fits(look)) {
       const int before = inked_;
-      Compose(true);
+      Compose(look, true);
       const int span = std::max(before, inked_);
       if (span == 0) return;
       changed.setWidth(std::min(changed.width(), static_cast<int>(std::ceil(span / face_.devicePixelRatio()))));
@@ -486,9 +489,10 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    const QRect inside = contentsRect();
-    const qreal ratio = devicePixelRatio();
-    if (const bool fits = FaceFits(); !fits || faceText_ != shown_) Compose(fits);
+    const Look look = Current();
+    const QRect& inside = look.inside;
+    const qreal ratio = look.ratio;
+    if (const bool fits = Fits(look); !fits || faceText_ != shown_) Compose(look, fits);
     const bool framed = !inside.contains(e->rect());
     QPoint offset;
     QPaintDevice* device = redirected(&offset);
@@ -511,22 +515,31 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
   void accessibilityActiveChanged(bool active) override {
     if (active) setAccessibleName(shown_);
   }
+  // The pane's inside, pixel ratio and shades, asked of the widget once a
+  // text or a paint.
+  struct Look {
+    QRect inside;
+    qreal ratio;
+    QColor back, ink;
+  };
+  Look Current() const {
+    const QPalette& pal = palette();
+    return {contentsRect(), devicePixelRatio(), pal.color(QPalette::Window), pal.color(QPalette::WindowText)};
+  }
   // Whether the face was made for the pane's size, font and shades.
-  bool FaceFits() const {
-    return !face_.isNull() && faceFont_ == font() && face_.devicePixelRatio() == devicePixelRatio() &&
-           face_.deviceIndependentSize() == QSizeF(contentsRect().size()) &&
-           faceBack_ == palette().color(QPalette::Window).rgb() &&
-           faceInk_ == palette().color(QPalette::WindowText).rgb();
+  bool Fits(const Look& look) const {
+    return !face_.isNull() && faceFont_ == font() && face_.devicePixelRatio() == look.ratio &&
+           face_.deviceIndependentSize() == QSizeF(look.inside.size()) && faceBack_ == look.back.rgb() &&
+           faceInk_ == look.ink.rgb();
   }
   // Draws the face for the text shown; when it `fits`, only the columns
   // the old text inked are made bare first.
-  void Compose(bool fits) {
-    const QColor back = palette().color(QPalette::Window), ink = palette().color(QPalette::WindowText);
+  void Compose(const Look& look, bool fits) {
     faceText_ = shown_;
     faceFont_ = font();
-    faceBack_ = back.rgb();
-    faceInk_ = ink.rgb();
-    inked_ = DrawReadout(face_, faceText_, faceFont_, contentsRect().size(), devicePixelRatio(), indent(), back, ink,
+    faceBack_ = look.back.rgb();
+    faceInk_ = look.ink.rgb();
+    inked_ = DrawReadout(face_, faceText_, faceFont_, look.inside.size(), look.ratio, indent(), look.back, look.ink,
                          true, fits ? inked_ : INT_MAX);
   }
 

@@ -138,6 +138,9 @@ class ImageDC : public DeviceContext {
   const std::vector<int>* dash_ = nullptr;
   int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
   int dashIndex_ = 0, dashLeft_ = 0;
+  // The device points of the polyline or polygon being drawn, kept for the
+  // next one.
+  std::vector<QPoint> devPoints_;
 };
 
 // A device context on a printer page (a real printer or a PDF file). The
