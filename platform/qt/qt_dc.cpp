@@ -191,7 +191,7 @@ void PaintPendingDrawing() {
   if (Unposted().empty()) return;
   // A paint runs widgets' code: each surface is taken only while it is
   // still listed (a surface going away leaves the list).
-  const std::vector<Surface*> surfaces = Unposted();
+  const QVarLengthArray<Surface*, 8> surfaces(Unposted().begin(), Unposted().end());
   for (Surface* s : surfaces)
     if (std::find(Unposted().begin(), Unposted().end(), s) != Unposted().end()) s->Paint();
 }
@@ -232,31 +232,48 @@ void Bresenham(QPoint a, QPoint b, F&& plot) {
   }
 }
 
-// The pixels Bresenham() visits, handed as pointers into a picture of
-// `stride` pixels a row: one step along the longer axis each time, the
-// other axis stepped by the same error test, without the per-pixel
-// address arithmetic.
+// The pixels Bresenham() visits, as pointers into a picture of `stride`
+// pixels a row, a run of them at a time: one step along the longer axis
+// each pixel, the other axis stepped by the same error test (the error
+// taken with the sign that makes both cases one), without the per-pixel
+// address arithmetic or a branch on the minor step.
+class BresenhamSteps {
+ public:
+  BresenhamSteps(QRgb* bits, qsizetype stride, QPoint a, QPoint b) {
+    const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+    const qsizetype sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? stride : -stride;
+    px_ = bits + a.y() * stride + a.x();
+    if (dx >= dy) major_ = dx, minor_ = dy, majorStep_ = sx, minorStep_ = sy;
+    else major_ = dy, minor_ = dx, majorStep_ = sy, minorStep_ = sx;
+    err_ = major_ - minor_;
+  }
+  // The pixels of the segment, from its first to its last but one.
+  int Count() const { return major_; }
+  // The next `n` pixels, each handed to plot(QRgb&).
+  template <class F>
+  void Run(int n, F&& plot) {
+    QRgb* px = px_;
+    int err = err_;
+    for (int i = 0; i < n; ++i) {
+      plot(*px);
+      const int e2 = 2 * err;
+      const bool side = e2 <= major_;
+      err += (side ? major_ : 0) - minor_;
+      px += majorStep_ + (side ? minorStep_ : 0);
+    }
+    px_ = px, err_ = err;
+  }
+
+ private:
+  QRgb* px_;
+  int err_, major_, minor_;
+  qsizetype majorStep_, minorStep_;
+};
+
 template <class F>
 void BresenhamRun(QRgb* bits, qsizetype stride, QPoint a, QPoint b, F&& plot) {
-  const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
-  const qsizetype sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? stride : -stride;
-  QRgb* px = bits + a.y() * stride + a.x();
-  int err = dx - dy;
-  if (dx >= dy) {
-    for (int i = 0; i < dx; ++i) {
-      plot(*px);
-      const int e2 = 2 * err;
-      err -= dy, px += sx;
-      if (e2 <= dx) err += dx, px += sy;
-    }
-  } else {
-    for (int i = 0; i < dy; ++i) {
-      plot(*px);
-      const int e2 = 2 * err;
-      err += dx, px += sy;
-      if (e2 >= -dy) err -= dy, px += sx;
-    }
-  }
+  BresenhamSteps steps(bits, stride, a, b);
+  steps.Run(steps.Count(), plot);
 }
 
 // Calls run(op) with the op(QRgb&) that puts `color` into a pixel by the
@@ -504,17 +521,22 @@ void ImageDC::StrokeVisible(QPoint a, QPoint b) {
       BresenhamRun(bits, stride, a, b, op);
       return;
     }
-    // The dash state in locals for the run, as PenOn() moves it.
+    // A dash or a gap at a time, the dash state moved on as PenOn() does
+    // pixel by pixel.
     const int* pattern = dash_->data();
     const int count = static_cast<int>(dash_->size());
     int index = dashIndex_, left = dashLeft_;
-    BresenhamRun(bits, stride, a, b, [&](QRgb& px) {
-      if (index % 2 == 0) op(px);
-      if (--left == 0) {
+    BresenhamSteps steps(bits, stride, a, b);
+    for (int rest = steps.Count(); rest > 0;) {
+      const int n = std::min(rest, left);
+      if (index % 2 == 0) steps.Run(n, op);
+      else steps.Run(n, [](QRgb&) {});
+      rest -= n, left -= n;
+      if (left == 0) {
         index = index + 1 == count ? 0 : index + 1;
         left = pattern[index];
       }
-    });
+    }
     dashIndex_ = index, dashLeft_ = left;
   };
   WithRop(CurrentRop(), color, run);
