@@ -382,6 +382,8 @@ bool CopyToStore(QPaintDevice* device, QPoint offset, qreal ratio, const QImage&
   return true;
 }
 
+class StatusBar;
+
 class ClientArea : public QWidget {
  public:
   ClientArea(PeerLink link, std::shared_ptr<Surface> surface) : link_(std::move(link)), surface_(std::move(surface)) {
@@ -390,35 +392,11 @@ class ClientArea : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_->widget = this;
   }
-  // A child that paints every pixel of its area over the view, though Qt
-  // does not take it for opaque (the status bar).
-  void SetCover(QWidget* cover) { cover_ = cover; }
+  // The status bar over the view, which the view paints (see StatusBar).
+  void SetCover(StatusBar* cover);
 
  protected:
-  // The picture under the status bar is left out: the bar paints all of
-  // its area over it.
-  void paintEvent(QPaintEvent* e) override {
-    const bool covered = cover_ && cover_->isVisible() && e->rect().intersects(cover_->geometry());
-    // Each rectangle less the cover: the parts above, below, left and right
-    // of it.
-    QVarLengthArray<QRect, 16> areas;
-    for (const QRect& r : e->region()) {
-      const QRect c = covered ? r & cover_->geometry() : QRect();
-      if (c.isEmpty()) {
-        areas.append(r);
-        continue;
-      }
-      if (r.top() < c.top()) areas.append(QRect(QPoint(r.left(), r.top()), QPoint(r.right(), c.top() - 1)));
-      if (c.bottom() < r.bottom()) areas.append(QRect(QPoint(r.left(), c.bottom() + 1), QPoint(r.right(), r.bottom())));
-      if (r.left() < c.left()) areas.append(QRect(QPoint(r.left(), c.top()), QPoint(c.left() - 1, c.bottom())));
-      if (c.right() < r.right()) areas.append(QRect(QPoint(c.right() + 1, c.top()), QPoint(r.right(), c.bottom())));
-    }
-    QPoint offset;
-    QPaintDevice* device = redirected(&offset);
-    if (CopyToStore(device, offset, devicePixelRatio(), surface_->image, QPoint(), {areas.begin(), areas.end()})) return;
-    QPainter p(this);
-    for (const QRect& r : areas) p.drawImage(r, surface_->image, r);
-  }
+  void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(FrameWindow::kMove, e); }
   void mousePressEvent(QMouseEvent* e) override { Press(e); }
@@ -441,19 +419,17 @@ class ClientArea : public QWidget {
 
   PeerLink link_;
   std::shared_ptr<Surface> surface_;
-  QPointer<QWidget> cover_;
+  QPointer<StatusBar> cover_;
 };
 
-// A sunken status pane that paints itself: the frame as four strips in the
-// style's shades, the inside from a picture of the text on the window's
-// shade kept until the text changes. A readout set on every key repaints
-// the pane without the style's frame drawing or a text layout each time,
-// and into the window's backing store without a painter; it looks as a
-// sunken label does. The pane keeps its own text: a change is painted with
-// the view's drawing in one pass (see Surface), not through an update
-// request of its own. So that the view's repaint takes the pane in, neither
-// the pane nor the bar is marked opaque to Qt, though both cover every
-// pixel they own.
+// A sunken status pane, painted by the view (see StatusBar): the frame as
+// four strips in the style's shades, the inside from a picture of the text
+// on the window's shade kept until the text changes. A readout set on every
+// key is painted without the style's frame drawing or a text layout each
+// time, and into the window's backing store without a painter; it looks as
+// a sunken label does. The pane keeps its own text: a change is painted
+// with the view's drawing in one pass (see Surface), not through an update
+// request of its own.
 class StatusPane : public QLabel, private QAccessible::ActivationObserver {
  public:
   StatusPane(QWidget* parent, std::shared_ptr<Surface> surface) : QLabel(parent), surface_(std::move(surface)) {
@@ -487,28 +463,36 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
     surface_->ChildChanged(changed.translated(mapTo(view, QPoint())));
   }
 
- protected:
-  void paintEvent(QPaintEvent* e) override {
+  // The face for the text shown, drawn again when the text or the look
+  // changed; `inside` is set to where it goes in the pane.
+  const QImage& Face(QRect& inside) {
     const Look look = Current();
-    const QRect& inside = look.inside;
-    const qreal ratio = look.ratio;
     if (const bool fits = Fits(look); !fits || faceText_ != shown_) Compose(look, fits);
-    const bool framed = !inside.contains(e->rect());
-    QPoint offset;
-    QPaintDevice* device = redirected(&offset);
-    const QRegion& region = e->region();
-    if (!framed && CopyToStore(device, offset, ratio, face_, inside.topLeft(), {region.begin(), region.end()})) return;
-    QPainter p(this);
-    if (framed) {
-      const QRect r = rect();
-      const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-      const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
-      p.fillRect(x, y, w - 1, 1, dark);
-      p.fillRect(x, y, 1, h - 1, dark);
-      p.fillRect(x, y + h - 1, w, 1, light);
-      p.fillRect(x + w - 1, y, 1, h - 1, light);
-    }
-    p.drawImage(inside.topLeft(), face_);
+    inside = look.inside;
+    return face_;
+  }
+  // Copies into the window's backing store the `areas` (in the pane's
+  // coordinates, each within the inside) of the face, the pane's top left
+  // at `at` in the painting widget; false when the paint does not go to a
+  // store it can copy into (see CopyToStore).
+  bool CopyInto(QPaintDevice* device, QPoint offset, qreal ratio, QPoint at, std::span<const QRect> areas) {
+    QRect inside;
+    const QImage& face = Face(inside);
+    return ratio == devicePixelRatio() && CopyToStore(device, offset, ratio, face, inside.topLeft() + at, areas);
+  }
+  // Paints the pane, frame and inside, with a painter whose origin is the
+  // pane's top left.
+  void PaintWith(QPainter& p) {
+    QRect inside;
+    const QImage& face = Face(inside);
+    const QRect r = rect();
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
+    p.fillRect(x, y, w - 1, 1, dark);
+    p.fillRect(x, y, 1, h - 1, dark);
+    p.fillRect(x, y + h - 1, w, 1, light);
+    p.fillRect(x + w - 1, y, 1, h - 1, light);
+    p.drawImage(inside.topLeft(), face);
   }
 
  private:
@@ -552,7 +536,10 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
 };
 
 // Status bar panes at fixed right edges: text set just before a grab is
-// never cut by a pending layout.
+// never cut by a pending layout. The view paints the bar and its panes in
+// its own paint (Qt's updates of the bar are off): a readout changed with
+// the drawing is painted by one widget, the panes' areas taken with the
+// drawing's, rather than by the bar and the pane after it.
 class StatusBar : public QWidget {
  public:
   StatusBar(QWidget* parent, std::shared_ptr<Surface> surface) : QWidget(parent), surface_(std::move(surface)) {
@@ -560,6 +547,7 @@ class StatusBar : public QWidget {
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
+    setUpdatesEnabled(false);
   }
   void SetEdges(const std::vector<int>& edges) {
     edges_ = edges;
@@ -589,27 +577,91 @@ class StatusBar : public QWidget {
     return i >= 0 && i < static_cast<int>(panes_.size()) ? panes_[static_cast<size_t>(i)] : nullptr;
   }
 
+  // Copies into the window's backing store the `areas` of the bar (in the
+  // coordinates of the view painting, whose pixel at `at` is the bar's top
+  // left), when each lies within the inside of a pane: a readout's change.
+  // False, with nothing copied, otherwise (see CopyToStore).
+  bool CopyInto(QPaintDevice* device, QPoint offset, qreal ratio, QPoint at, std::span<const QRect> areas) {
+    QVarLengthArray<StatusPane*, 16> owners;
+    for (const QRect& area : areas) {
+      StatusPane* owner = nullptr;
+      for (StatusPane* pane : panes_)
+        if (pane->isVisible() && pane->contentsRect().translated(pane->pos() + at).contains(area)) owner = pane;
+      if (!owner) return false;
+      owners.append(owner);
+    }
+    for (qsizetype i = 0; i < owners.size(); ++i) {
+      const QPoint paneAt = at + owners[i]->pos();
+      if (!owners[i]->CopyInto(device, offset, ratio, paneAt, {areas.data() + i, 1})) return false;
+    }
+    return true;
+  }
+  // Paints the `areas` of the bar (in the coordinates of the painter's
+  // origin, the bar's top left at `at`): the background the panes stand
+  // on, as a filled widget has it, and the panes over it.
+  void PaintWith(QPainter& p, QPoint at, std::span<const QRect> areas) {
+    QRegion region;
+    for (const QRect& area : areas) region += area.translated(-at);
+    p.save();
+    p.translate(at);
+    p.setClipRegion(region);
+    QRegion bare = region;
+    for (StatusPane* pane : panes_)
+      if (pane->isVisible()) bare -= pane->geometry();
+    for (const QRect& r : bare) p.fillRect(r, palette().brush(QPalette::Window));
+    for (StatusPane* pane : panes_) {
+      if (!pane->isVisible() || !region.intersects(pane->geometry())) continue;
+      p.save();
+      p.translate(pane->pos());
+      pane->PaintWith(p);
+      p.restore();
+    }
+    p.restore();
+  }
+
  protected:
   void resizeEvent(QResizeEvent*) override { Layout(); }
-  // The background the panes stand on, as a filled widget has it; the
-  // panes paint all of their own areas.
-  void paintEvent(QPaintEvent* e) override {
-    // A readout's change is painted within its pane.
-    for (StatusPane* pane : panes_)
-      if (pane->isVisible() && pane->geometry().contains(e->rect())) return;
-    QRegion bare = e->region();
-    for (StatusPane* pane : panes_)
-      if (pane->isVisible() && e->rect().intersects(pane->geometry())) bare -= pane->geometry();
-    if (bare.isEmpty()) return;
-    QPainter p(this);
-    for (const QRect& r : bare) p.fillRect(r, palette().brush(QPalette::Window));
-  }
 
  private:
   std::shared_ptr<Surface> surface_;
   std::vector<int> edges_;
   std::vector<StatusPane*> panes_;
 };
+
+void ClientArea::SetCover(StatusBar* cover) { cover_ = cover; }
+
+// The picture, and over it the status bar where it is shown.
+void ClientArea::paintEvent(QPaintEvent* e) {
+  const QRect bar = cover_ && cover_->isVisible() ? cover_->geometry() : QRect();
+  const bool covered = e->rect().intersects(bar);
+  // Each rectangle less the bar: the parts above, below, left and right
+  // of it; and the parts on the bar.
+  QVarLengthArray<QRect, 16> areas, onBar;
+  for (const QRect& r : e->region()) {
+    const QRect c = covered ? r & bar : QRect();
+    if (c.isEmpty()) {
+      areas.append(r);
+      continue;
+    }
+    onBar.append(c);
+    if (r.top() < c.top()) areas.append(QRect(QPoint(r.left(), r.top()), QPoint(r.right(), c.top() - 1)));
+    if (c.bottom() < r.bottom()) areas.append(QRect(QPoint(r.left(), c.bottom() + 1), QPoint(r.right(), r.bottom())));
+    if (r.left() < c.left()) areas.append(QRect(QPoint(r.left(), c.top()), QPoint(c.left() - 1, c.bottom())));
+    if (c.right() < r.right()) areas.append(QRect(QPoint(c.right() + 1, c.top()), QPoint(r.right(), c.bottom())));
+  }
+  QPoint offset;
+  QPaintDevice* device = redirected(&offset);
+  const bool picture =
+      CopyToStore(device, offset, devicePixelRatio(), surface_->image, QPoint(), {areas.begin(), areas.end()});
+  const bool panes =
+      onBar.isEmpty() || (picture && cover_->CopyInto(device, offset, devicePixelRatio(), bar.topLeft(),
+                                                      {onBar.begin(), onBar.end()}));
+  if (picture && panes) return;
+  QPainter p(this);
+  if (!picture)
+    for (const QRect& r : areas) p.drawImage(r, surface_->image, r);
+  if (!panes) cover_->PaintWith(p, bar.topLeft(), {onBar.begin(), onBar.end()});
+}
 
 int KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   int k = 0;
@@ -780,6 +832,7 @@ class QtFramePeer : public FramePeer {
     statusWanted_ = statusBar;
     toolbar_->setVisible(toolbar && !toolActions_.empty());
     status_->setVisible(statusBar);
+    BarChanged(status_->geometry());
   }
   void SetStatusPanes(const std::vector<int>& rightEdges) override {
     status_->SetEdges(rightEdges);
@@ -970,11 +1023,19 @@ class QtFramePeer : public FramePeer {
   }
 
   void LayoutBars() {
+    const QRect bar = status_->geometry();
     const int w = client_->width(), h = client_->height();
     toolbar_->setGeometry(0, 0, w, kToolbarHeight);
     status_->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
     toolbar_->raise();
     status_->raise();
+    BarChanged(bar);
+  }
+  // The view paints the status bar: where it was and where it is now are
+  // painted again.
+  void BarChanged(const QRect& before) {
+    client_->update(before);
+    client_->update(status_->geometry());
   }
 
   void MarkClosed() {
