@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QToolBar>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -355,6 +357,48 @@ TEST_F(QtFrame, WhatTheLoopPaintsStepByStepIsTheWholePicture) {
     ASSERT_FALSE(shown.isNull());
     ASSERT_TRUE(shown == whole()) << "step " << step;
   }
+}
+
+// The status bar as the view paints it, in the window's store and in a
+// grab alike: the bar's shade around the panes, each pane's sunken frame
+// in the shades of its palette, its text as the readout face shows it; and
+// the picture where the bar was once it is hidden.
+TEST_F(QtFrame, StatusBarIsPaintedWithTheView) {
+  PumpMessages();
+  frame.Ui().SetStatusText(1, "Ang 12.5");
+  PumpMessages();
+  QWidget* window = Window();
+  const QPoint client = Client()->mapTo(window, QPoint());
+  QList<QLabel*> panes = Client()->findChildren<QLabel*>();
+  ASSERT_EQ(panes.size(), 3);
+  std::sort(panes.begin(), panes.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+  QLabel* pane = panes[1];
+  const QRect box(pane->mapTo(window, QPoint()), pane->size());
+  const QRect inside = pane->contentsRect().translated(box.topLeft());
+  const QColor back = pane->palette().color(QPalette::Window), ink = pane->palette().color(QPalette::WindowText);
+  QImage face;
+  qt::DrawReadout(face, "Ang 12.5", pane->font(), inside.size(), 1, pane->indent(), back, ink, true);
+  auto check = [&](const QImage& shown, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(box.topLeft()) & 0xffffff, pane->palette().color(QPalette::Dark).rgb() & 0xffffff);
+    EXPECT_EQ(shown.pixel(box.bottomRight()) & 0xffffff, pane->palette().color(QPalette::Light).rgb() & 0xffffff);
+    // Between two panes and along the bar's top row: the bar's shade.
+    EXPECT_EQ(shown.pixel(box.left() - 1, box.center().y()) & 0xffffff, 0xc0c0c0u);
+    EXPECT_EQ(shown.pixel(box.center().x(), box.top() - 1) & 0xffffff, 0xc0c0c0u);
+    EXPECT_TRUE(shown.copy(inside) == face);
+  };
+  QPaintDevice* device = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+  ASSERT_TRUE(device && device->devType() == QInternal::Image);
+  check(static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32), "store");
+  check(window->grab().toImage().convertToFormat(QImage::Format_RGB32), "grab");
+
+  frame.Ui().ShowBars(true, false);
+  PumpMessages();
+  const QImage store = static_cast<QImage*>(window->backingStore()->paintDevice())->convertToFormat(QImage::Format_RGB32);
+  const QImage& picture = *qt::BackingStore(frame.Ui());
+  for (QPoint p : {box.topLeft(), inside.center(), box.bottomRight()})
+    EXPECT_EQ(store.pixel(p) & 0xffffff, picture.pixel(p - client) & 0xffffff) << p.x() << "," << p.y();
 }
 
 TEST_F(QtFrame, IsotropicMappingThroughTheBackingStore) {
