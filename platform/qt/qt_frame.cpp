@@ -437,6 +437,7 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
     setIndent(2);
     setTextFormat(Qt::PlainText);
     QAccessible::installActivationObserver(this);
+    assistive_ = QAccessible::isActive();
   }
   ~StatusPane() override { QAccessible::removeActivationObserver(this); }
   const QString& Shown() const { return shown_; }
@@ -446,7 +447,7 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
     // Assistive tools read a label's text: give them the pane's. With no
     // tool running, the name is given when one starts (telling Qt of every
     // readout costs a lookup of the pane's interface).
-    if (QAccessible::isActive()) setAccessibleName(text);
+    if (assistive_) setAccessibleName(text);
     // Only the inside changes, the frame stays; and of the inside, only the
     // columns the old text or the new one inks.
     QWidget* view = surface_->widget;
@@ -497,6 +498,7 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
 
  private:
   void accessibilityActiveChanged(bool active) override {
+    assistive_ = active;
     if (active) setAccessibleName(shown_);
   }
   // The pane's inside, pixel ratio and shades, asked of the widget once a
@@ -533,6 +535,7 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
   QRgb faceBack_ = 0, faceInk_ = 0;
   QImage face_;
   int inked_ = 0;  // the end of the face's columns the text may have inked
+  bool assistive_ = false;  // whether an assistive tool is running
 };
 
 // Status bar panes at fixed right edges: text set just before a grab is

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
@@ -399,6 +400,22 @@ TEST_F(QtFrame, StatusBarIsPaintedWithTheView) {
   const QImage& picture = *qt::BackingStore(frame.Ui());
   for (QPoint p : {box.topLeft(), inside.center(), box.bottomRight()})
     EXPECT_EQ(store.pixel(p) & 0xffffff, picture.pixel(p - client) & 0xffffff) << p.x() << "," << p.y();
+}
+
+// Assistive tools read a pane's readout: the one shown when a tool starts,
+// and every one after while it runs.
+TEST_F(QtFrame, StatusPanesGiveTheirTextToAssistiveTools) {
+  QList<QLabel*> panes = Client()->findChildren<QLabel*>();
+  ASSERT_EQ(panes.size(), 3);
+  std::sort(panes.begin(), panes.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+  frame.Ui().SetStatusText(1, "Ang 1.25");
+  QAccessible::setActive(true);
+  EXPECT_EQ(panes[1]->accessibleName(), "Ang 1.25");
+  frame.Ui().SetStatusText(1, "Ang 2.5");
+  frame.Ui().SetStatusText(2, "Ext 3");
+  EXPECT_EQ(panes[1]->accessibleName(), "Ang 2.5");
+  EXPECT_EQ(panes[2]->accessibleName(), "Ext 3");
+  QAccessible::setActive(false);
 }
 
 TEST_F(QtFrame, IsotropicMappingThroughTheBackingStore) {
