@@ -654,11 +654,11 @@ void ClientArea::paintEvent(QPaintEvent* e) {
   }
   QPoint offset;
   QPaintDevice* device = redirected(&offset);
-  const bool picture =
-      CopyToStore(device, offset, devicePixelRatio(), surface_->image, QPoint(), {areas.begin(), areas.end()});
+  const qreal ratio = devicePixelRatio();
+  const bool picture = CopyToStore(device, offset, ratio, surface_->image, QPoint(), {areas.begin(), areas.end()});
   const bool panes =
-      onBar.isEmpty() || (picture && cover_->CopyInto(device, offset, devicePixelRatio(), bar.topLeft(),
-                                                      {onBar.begin(), onBar.end()}));
+      onBar.isEmpty() ||
+      (picture && cover_->CopyInto(device, offset, ratio, bar.topLeft(), {onBar.begin(), onBar.end()}));
   if (picture && panes) return;
   QPainter p(this);
   if (!picture)
