@@ -108,6 +108,10 @@ void Surface::Changed(const QRect& changed) {
   const QRect r = changed.intersected(image.rect());
   if (r.isEmpty()) return;
   Listed(this);
+  // Already within an area (a mark drawn again to take it away): nothing
+  // grows.
+  for (const QRect& a : drawn)
+    if (a.contains(r)) return;
   // Into the area whose box grows least; a new area when that would take
   // in much blank picture and there is room for one.
   QRect* best = nullptr;
