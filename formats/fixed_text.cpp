@@ -587,11 +587,13 @@ struct Avx512Layout {
   int width, rowLength;
 };
 
-// Avx2FieldLanes for eight numbers: the first, third, fifth and seventh
-// fields in `first`, the others in `second`.
+// The words of eight numbers at D decimals, in the 64-bit lane of each:
+// in `whole` its integer digits ending at the point's place (see
+// TextLanes), in `text` its eight digits as text, the first lowest. Returns
+// a bit for each number whose field is right (see Avx2FieldLanes).
 template <int D, bool kCheckStart>
-VX_AVX512_INLINE unsigned Avx512FieldLanes(const double* values, const Avx512Layout& layout, __m512i& first,
-                                           __m512i& second) {
+VX_AVX512_INLINE unsigned Avx512FieldWords(const double* values, const Avx512Layout& layout, __m512i& whole,
+                                           __m512i& text) {
   const __m512d v = _mm512_loadu_pd(values);
   const __m512d scaled = _mm512_mul_pd(_mm512_abs_pd(v), _mm512_set1_pd(kPow10[D]));
   const __m512d nearest = _mm512_roundscale_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
@@ -618,11 +620,21 @@ VX_AVX512_INLINE unsigned Avx512FieldLanes(const double* values, const Avx512Lay
   const __mmask64 lead = zero & ~(zero + 0x0101010101010101ull);
   const __mmask64 sign = _mm512_mask_test_epi8_mask(lead & ~(lead >> 1), _mm512_srai_epi64(_mm512_castpd_si512(v), 63),
                                                     _mm512_set1_epi8(-1));
-  __m512i whole = _mm512_mask_blend_epi8(lead, _mm512_or_si512(top, _mm512_set1_epi8('0')), _mm512_set1_epi8(' '));
+  whole = _mm512_mask_blend_epi8(lead, _mm512_or_si512(top, _mm512_set1_epi8('0')), _mm512_set1_epi8(' '));
   whole = _mm512_mask_mov_epi8(whole, sign, _mm512_set1_epi8('-'));
   if constexpr (kCheckStart)
     made = _mm512_mask_testn_epi64_mask(made, _mm512_xor_si512(whole, _mm512_set1_epi8(' ')), layout.startByte);
-  const __m512i text = _mm512_or_si512(digits, _mm512_set1_epi8('0'));
+  text = _mm512_or_si512(digits, _mm512_set1_epi8('0'));
+  return made;
+}
+
+// Avx2FieldLanes for eight numbers: the first, third, fifth and seventh
+// fields in `first`, the others in `second`.
+template <int D, bool kCheckStart>
+VX_AVX512_INLINE unsigned Avx512FieldLanes(const double* values, const Avx512Layout& layout, __m512i& first,
+                                           __m512i& second) {
+  __m512i whole, text;
+  const unsigned made = Avx512FieldWords<D, kCheckStart>(values, layout, whole, text);
   first = _mm512_mask_shuffle_epi8(layout.filler, layout.placed, _mm512_unpacklo_epi64(whole, text), layout.shuffle);
   second = _mm512_mask_shuffle_epi8(layout.filler, layout.placed, _mm512_unpackhi_epi64(whole, text), layout.shuffle);
   return made;
@@ -661,22 +673,26 @@ VX_AVX512_INLINE unsigned Avx512BlockAt(char* out, const double* values, const A
   return made;
 }
 
+// The layout of rows of N fields `width` wide at `decimals`.
+VX_AVX512_INLINE Avx512Layout Avx512LayoutOf(int n, int decimals, int width) {
+  alignas(16) char places[16], fill[16];
+  const int start = FieldPlaces(width, decimals, places, fill);
+  __mmask16 placed = 0;
+  for (int i = 0; i < 16; ++i) placed |= static_cast<__mmask16>((places[i] & 0x80) == 0) << i;
+  return {_mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(places))),
+          _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(fill))),
+          _mm512_set1_epi64(static_cast<long long>(0xFFull << (8 * std::max(-start, 0)))),
+          static_cast<__mmask64>(0x0001000100010001ull * placed),
+          _mm512_set1_epi16(100),
+          _mm512_set1_epi16(2559),
+          width,
+          n * width + 1};
+}
+
 // Avx2RowsAt with AVX-512.
 template <int N, int D, bool kCheckStart>
 VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width) {
-  alignas(16) char places[16], fill[16];
-  const int start = FieldPlaces(width, D, places, fill);
-  __mmask16 placed = 0;
-  for (int i = 0; i < 16; ++i) placed |= static_cast<__mmask16>((places[i] & 0x80) == 0) << i;
-  Avx512Layout layout = {
-      _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(places))),
-      _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(fill))),
-      _mm512_set1_epi64(static_cast<long long>(0xFFull << (8 * std::max(-start, 0)))),
-      static_cast<__mmask64>(0x0001000100010001ull * placed),
-      _mm512_set1_epi16(100),
-      _mm512_set1_epi16(2559),
-      width,
-      N * width + 1};
+  Avx512Layout layout = Avx512LayoutOf(N, D, width);
   asm("" : "+v"(layout.by100), "+v"(layout.by2559));
   constexpr int kFields = N * kBlock512Rows<N>;
   constexpr unsigned kAll = (1u << kFields) - 1;
@@ -726,6 +742,159 @@ VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width
   }
 }
 
+// The same rows with AVX-512 and its byte permutes (VBMI): the text of
+// eight fields, with the line feeds between the rows, is taken from the
+// words of their numbers (see Avx512FieldWords) by two permutes, and
+// stored with two stores instead of a store for each field and each line
+// feed. For fields up to kMostPackedWidth wide, whose eight with their line
+// feeds fit two registers.
+#define VX_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+#define VX_AVX512_VBMI_INLINE __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline
+
+constexpr int kMostPackedWidth = 15;
+
+// Where each byte of the text of the eights of fields of a block of rows of
+// `n` comes from: `index` picks it from the two registers of words (the
+// integer words' bytes 0 to 63, the digit words' 64 to 127); the bytes that
+// `filled` marks are `fill` instead (blanks before the digits, the points,
+// the line feeds). `length` is the text's length. Made once for each row
+// form and kept for the calls that follow.
+struct PackedText {
+  int n = 0, width = 0, decimals = 0;
+  alignas(64) unsigned char index[3][128];
+  alignas(64) char fill[3][128];
+  uint64_t filled[3][2];
+  int length[3];
+};
+
+const PackedText& PackedTextOf(int n, int width, int decimals) {
+  thread_local PackedText text;
+  if (text.n == n && text.width == width && text.decimals == decimals) return text;
+  text.n = n;
+  text.width = width;
+  text.decimals = decimals;
+  alignas(16) char places[16], fill[16];
+  FieldPlaces(width, decimals, places, fill);
+  for (int g = 0; g < 3; ++g) {
+    std::memset(text.index[g], 0, sizeof text.index[g]);
+    std::memset(text.fill[g], 0, sizeof text.fill[g]);
+    text.filled[g][0] = text.filled[g][1] = 0;
+    int at = 0;
+    auto filler = [&](char c) {
+      text.fill[g][at] = c;
+      text.filled[g][at / 64] |= uint64_t{1} << (at % 64);
+      ++at;
+    };
+    for (int k = 0; k < 8; ++k) {
+      for (int i = 0; i < width; ++i) {
+        const int place = static_cast<unsigned char>(places[i]);
+        if (place & 0x80)
+          filler(fill[i]);
+        else
+          text.index[g][at++] = static_cast<unsigned char>(place < 8 ? 8 * k + place : 64 + 8 * k + place - 8);
+      }
+      if ((8 * g + k) % n == n - 1) filler('\n');
+    }
+    text.length[g] = at;
+  }
+  return text;
+}
+
+// The index and fill registers of the text.
+struct PackedRegisters {
+  __m512i index[3][2], fill[3][2];
+};
+
+// Fields G to G + 7 of a block of rows of N, packed from `at` on (group
+// G / 8 of the text).
+template <int N, int D, bool kCheckStart, int G>
+VX_AVX512_VBMI_INLINE unsigned Avx512PackedFields(char*& at, const double* values, const Avx512Layout& layout,
+                                                  const PackedRegisters& r, const PackedText& text) {
+  constexpr int g = G / 8;
+  __m512i whole, digits;
+  const unsigned made = Avx512FieldWords<D, kCheckStart>(values + G, layout, whole, digits);
+  const __m512i low = _mm512_permutex2var_epi8(whole, r.index[g][0], digits);
+  _mm512_storeu_si512(at, _mm512_mask_mov_epi8(low, text.filled[g][0], r.fill[g][0]));
+  if (text.length[g] > 64) {
+    const __m512i high = _mm512_permutex2var_epi8(whole, r.index[g][1], digits);
+    _mm512_storeu_si512(at + 64, _mm512_mask_mov_epi8(high, text.filled[g][1], r.fill[g][1]));
+  }
+  at += text.length[g];
+  return made << G;
+}
+
+template <int N, int D, bool kCheckStart>
+VX_AVX512_VBMI_INLINE unsigned Avx512PackedBlockAt(char* out, const double* values, const Avx512Layout& layout,
+                                                   const PackedRegisters& r, const PackedText& text) {
+  unsigned made = Avx512PackedFields<N, D, kCheckStart, 0>(out, values, layout, r, text);
+  if constexpr (N == 3) {
+    made |= Avx512PackedFields<N, D, kCheckStart, 8>(out, values, layout, r, text);
+    made |= Avx512PackedFields<N, D, kCheckStart, 16>(out, values, layout, r, text);
+  }
+  return made;
+}
+
+// Avx512RowsAt with the fields packed. The text of a block and what its
+// two stores write past it fit the block's room.
+template <int N, int D, bool kCheckStart>
+VX_AVX512_VBMI int Avx512PackedRowsAt(char*& out, const double* values, int rows, int width) {
+  Avx512Layout layout = Avx512LayoutOf(N, D, width);
+  asm("" : "+v"(layout.by100), "+v"(layout.by2559));
+  const PackedText& text = PackedTextOf(N, width, D);
+  PackedRegisters r;
+  for (int g = 0; g < 3; ++g)
+    for (int h = 0; h < 2; ++h) {
+      r.index[g][h] = _mm512_load_si512(text.index[g] + 64 * h);
+      r.fill[g][h] = _mm512_load_si512(text.fill[g] + 64 * h);
+    }
+  constexpr int kFields = N * kBlock512Rows<N>;
+  constexpr unsigned kAll = (1u << kFields) - 1;
+  const int blockLength = kBlock512Rows<N> * layout.rowLength;
+  char* at = out;
+  int done = 0;
+  for (; done + kBlock512Rows<N> <= rows; done += kBlock512Rows<N>) {
+    const unsigned made = Avx512PackedBlockAt<N, D, kCheckStart>(at, values + N * done, layout, r, text);
+    if (made != kAll) {
+      const int complete = std::countr_one(made) / N;
+      out = at + complete * layout.rowLength;
+      return done + complete;
+    }
+    at += blockLength;
+  }
+  if (done < rows) {
+    double last[kFields] = {};
+    std::copy(values + N * done, values + N * rows, last);
+    char room[kBlock512Rows<N> * kFixedRowRoom];
+    const unsigned made = Avx512PackedBlockAt<N, D, kCheckStart>(room, last, layout, r, text);
+    const int complete = std::min(rows - done, std::countr_one(made) / N);
+    std::memcpy(at, room, static_cast<size_t>(complete * layout.rowLength));
+    at += complete * layout.rowLength;
+    done += complete;
+  }
+  out = at;
+  return done;
+}
+
+template <int N, int D>
+VX_AVX512_VBMI int Avx512PackedRowsAt(char*& out, const double* values, int rows, int width) {
+  return width - D - 1 - 8 <= 0 ? Avx512PackedRowsAt<N, D, true>(out, values, rows, width)
+                                : Avx512PackedRowsAt<N, D, false>(out, values, rows, width);
+}
+
+template <int N>
+VX_AVX512_VBMI int Avx512PackedRowsAt(char*& out, const double* values, int rows, int width, int decimals) {
+  switch (decimals) {
+    case 1: return Avx512PackedRowsAt<N, 1>(out, values, rows, width);
+    case 2: return Avx512PackedRowsAt<N, 2>(out, values, rows, width);
+    case 3: return Avx512PackedRowsAt<N, 3>(out, values, rows, width);
+    case 4: return Avx512PackedRowsAt<N, 4>(out, values, rows, width);
+    case 5: return Avx512PackedRowsAt<N, 5>(out, values, rows, width);
+    case 6: return Avx512PackedRowsAt<N, 6>(out, values, rows, width);
+    case 7: return Avx512PackedRowsAt<N, 7>(out, values, rows, width);
+    default: return 0;
+  }
+}
+
 #pragma GCC diagnostic pop
 
 #endif
@@ -758,6 +927,14 @@ bool HasRowWay(RowWay way) {
       return false;
 #endif
     }
+    case RowWay::Avx512Vbmi: {
+#if defined(VX_AVX2_ROWS)
+      static const bool has = HasRowWay(RowWay::Avx512) && __builtin_cpu_supports("avx512vbmi");
+      return has;
+#else
+      return false;
+#endif
+    }
   }
   return false;
 }
@@ -766,9 +943,16 @@ int FixedRowsAt(char*& out, const double* values, int rows, int count, int width
   // The point and decimals, the last integer digit and a blank fit.
   if (width > 16 || width < decimals + 3 || (count != 2 && count != 3)) return 0;
   if (way == RowWay::Best)
-    way = HasRowWay(RowWay::Avx512) ? RowWay::Avx512 : HasRowWay(RowWay::Avx2) ? RowWay::Avx2 : RowWay::Sse2;
+    way = HasRowWay(RowWay::Avx512Vbmi) ? RowWay::Avx512Vbmi
+          : HasRowWay(RowWay::Avx512)   ? RowWay::Avx512
+          : HasRowWay(RowWay::Avx2)     ? RowWay::Avx2
+                                        : RowWay::Sse2;
   if (!HasRowWay(way)) return 0;
 #if defined(VX_AVX2_ROWS)
+  if (way == RowWay::Avx512Vbmi && width <= kMostPackedWidth)
+    return count == 3 ? Avx512PackedRowsAt<3>(out, values, rows, width, decimals)
+                      : Avx512PackedRowsAt<2>(out, values, rows, width, decimals);
+  if (way == RowWay::Avx512Vbmi) way = RowWay::Avx512;  // wider fields: a store each
   if (way == RowWay::Avx512)
     return count == 3 ? Avx512RowsAt<3>(out, values, rows, width, decimals)
                       : Avx512RowsAt<2>(out, values, rows, width, decimals);

@@ -43,8 +43,9 @@ inline constexpr int kFixedRowRoom = 3 * 16 + 8;
 // them may hold anything. The rows are made in the way given: with the
 // widest vectors this processor has, or in a way named (for tests that
 // compare them), which writes no row where the processor or the build
-// lacks it.
-enum class RowWay { Best, Sse2, Avx2, Avx512 };
+// lacks it. Avx512Vbmi packs the fields of a row together with byte
+// permutes before they are stored.
+enum class RowWay { Best, Sse2, Avx2, Avx512, Avx512Vbmi };
 bool HasRowWay(RowWay way);
 int FixedRowsAt(char*& out, const double* values, int rows, int count, int width, int decimals,
                 RowWay way = RowWay::Best);

@@ -289,16 +289,12 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
   const int n = form.dims == 3 ? 3 : 2;
   double held[kHeldRows * 3];
   if (!toTable && !form.reversed && (pts3 ? n == 3 : n == 2)) {
-    // Each point's coordinates in order are its row: they are held as they
-    // lie, a block at a time.
-    for (int i = 0; i < count; i += kHeldRows) {
-      const int rows = std::min(kHeldRows, count - i);
-      if (pts3)
-        std::memcpy(held, pts3 + i, static_cast<size_t>(rows) * sizeof(Point3));
-      else
-        std::memcpy(held, pts2 + i, static_cast<size_t>(rows) * sizeof(Point2));
-      WriteRows(block, held, rows, n, form);
-    }
+    // Each point's coordinates in order are its row: the rows are made from
+    // the points as they lie, a block at a time.
+    const double* const values = pts3 ? &pts3->x : &pts2->x;
+    for (int i = 0; i < count; i += kHeldRows)
+      WriteRows(block, values + static_cast<size_t>(n) * static_cast<size_t>(i), std::min(kHeldRows, count - i), n,
+                form);
     block.Flush();
     return firstRow + count;
   }

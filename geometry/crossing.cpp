@@ -209,6 +209,7 @@ namespace {
 
 constexpr double kQuarterTurn = 1.5707963267948966;
 
+
 // A quarter turn about `pivot`, as SegmentLineCross turns a segment and the
 // probe line for a buttline probe (angle of either sign).
 Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
@@ -218,16 +219,44 @@ Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
 
 }  // namespace
 
+void SectionProbe::PrepareConic(const Strip& st, int w) {
+  st.prepared[w] = true;
+  if (w == 0) {
+    st.ready[0] = ConicSetup(st.seg, st.cc[0], 0) != nullptr;
+  } else {
+    // Turned a quarter about the fore end, as SegmentLineCross turns it.
+    const double c = std::cos(kQuarterTurn), s = std::sin(kQuarterTurn);
+    const Point2 f = st.seg.foreEnd;
+    Segment turned = st.seg;
+    turned.foreEnd = Turned(st.seg.foreEnd, f, c, s);
+    turned.corner = Turned(st.seg.corner, f, c, s);
+    turned.aftEnd = Turned(st.seg.aftEnd, f, c, s);
+    st.ready[1] = ConicSetup(turned, st.cc[1], 0) != nullptr;
+  }
+  if (st.ready[w]) st.edges[w] = ConicCrossingEdges(st.cc[w]);
+}
+
 void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
   cc = ConicCoeffs{};
   if (!ConicSetup(seg, cc, turned)) {
     form = kNone;
     return;
   }
+  Settle();
+}
+
+void SectionProbe::HalfReader::Prepare(const ConicCoeffs& prepared) {
+  cc = prepared;
+  Settle();
+}
+
+void SectionProbe::HalfReader::Settle() {
   form = cc.kind == kConicRoot ? kRoot : cc.kind == kConicQuotient ? kQuotient : kOther;
   from = std::min(0.0, cc.chord.x);
   to = std::max(0.0, cc.chord.x);
   end = cc.turned ? cc.origin.y - cc.chord.y : cc.origin.y + cc.chord.y;
+  rootSign = cc.branch == 0 ? 1.0 : -1.0;
+  valueSign = cc.turned ? -1.0 : 1.0;
 }
 
 // As ConicY (its roots as ConicRoots finds them), read by the form settled
@@ -236,13 +265,16 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
 // root; sharing it through a helper cost the single-part sections 3% of
 // their instructions.
 [[gnu::always_inline]] inline double SectionProbe::HalfReader::At(double X) const {
-  if (form == kNone) return NoHit;
-  if (form == kOther) return ConicY(cc, X);
+  if (form != kRoot && form != kQuotient) return form == kNone ? NoHit : ConicY(cc, X);
   const double ov = cc.origin.y;
   const double u = X - cc.origin.x;
-  if (u == 0) return ov;
-  if (u == cc.chord.x) return end;
-  if (!(u >= from && u <= to)) return NoHit;
+  // from and to are 0 and the chord's end: a u not strictly between them
+  // is an end, or outside.
+  if (!(u > from && u < to)) {
+    if (u == 0) return ov;
+    if (u == cc.chord.x) return end;
+    return NoHit;
+  }
   const double q = cc.d * u + cc.c * u * u;
   double v;
   if (form == kRoot) {
@@ -251,8 +283,8 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
       if (q + cc.e < 0) return ov;
       root = std::sqrt(q + cc.e);
     }
-    const double centre = cc.b + cc.a * u;
-    v = cc.branch == 0 ? centre + root : centre - root;
+    // centre + root or centre - root, by the branch (negation is exact).
+    v = (cc.b + cc.a * u) + rootSign * root;
   } else {
     // The root is not wanted, only whether there is one.
     if (!(std::fabs(q + cc.e) < 1e-12) && q + cc.e < 0) return ov;
@@ -260,7 +292,7 @@ void SectionProbe::HalfReader::Prepare(const Segment& seg, int turned) {
     if (centre == 0) return ov;
     v = q / centre;
   }
-  return cc.turned ? ov - v : ov + v;
+  return ov + valueSign * v;
 }
 
 void SectionProbe::Load(const SectionParts& parts) {
@@ -301,8 +333,13 @@ void SectionProbe::Load(const SectionParts& parts) {
       for (int h = 0; h < 2; ++h) {
         Segment s;
         LoadSegFrame(v, 0, h, s);
-        for (int w = 0; w < 2; ++w) part.half[w][h].Prepare(s, w);
+        part.half[0][h].Prepare(s, 0);
         part.halfByWL[h] = ConicGraphOf(s, 1);
+        // The graph's conic, when it could be made, is the half's by WL.
+        if (part.halfByWL[h].ready)
+          part.half[1][h].Prepare(part.halfByWL[h].cc);
+        else
+          part.half[1][h].Prepare(s, 1);
       }
       part.valued = true;
       part.reached = !(v[0] == NoHit);
@@ -356,15 +393,6 @@ void SectionProbe::Load(const SectionParts& parts) {
         if (!st.chord) {
           st.graph[0] = ConicGraphOf(st.seg, 0);
           st.graph[1] = ConicGraphOf(st.seg, 1);
-          st.ready[0] = ConicSetup(st.seg, st.cc[0], 0) != nullptr;
-          if (st.ready[0]) st.edges[0] = ConicCrossingEdges(st.cc[0]);
-          const double c = std::cos(kQuarterTurn), s = std::sin(kQuarterTurn);
-          Segment turned = st.seg;
-          turned.foreEnd = Turned(st.seg.foreEnd, f, c, s);
-          turned.corner = Turned(st.seg.corner, f, c, s);
-          turned.aftEnd = Turned(st.seg.aftEnd, f, c, s);
-          st.ready[1] = ConicSetup(turned, st.cc[1], 0) != nullptr;
-          if (st.ready[1]) st.edges[1] = ConicCrossingEdges(st.cc[1]);
         }
         strips_.push_back(st);
       }
@@ -429,6 +457,7 @@ SectionProbe::RunOp SectionProbe::HalfOp(const Part& part, int h) {
 template <class Keep>
 [[gnu::always_inline]] inline void SectionProbe::StripAtBL(const Strip& st, const SectionBox& box, double v, Keep&& keep) {
   if (ReadOff<0>(st, v, keep)) return;
+  if (!st.prepared[1]) PrepareConic(st, 1);
   if (!st.ready[1]) return;
   // The part's probe line, turned a quarter about the strip's fore end.
   const double qc = std::cos(kQuarterTurn), qs = std::sin(kQuarterTurn);
@@ -528,6 +557,7 @@ void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
 template <class Found>
 void SectionProbe::StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found) {
   if (ReadOff<1>(st, wl, found)) return;
+  if (!st.prepared[0]) PrepareConic(st, 0);
   if (!st.ready[0]) return;
   Point2 hits[2];
   const int hitCount = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
@@ -828,16 +858,43 @@ void SectionProbe::FillTightReach(double lo, double hi) {
     for (size_t k = 0; k < part.count; ++k) {
       const Strip& st = strips_[part.first + k];
       if (st.maxWL < lo || st.minWL > hi) continue;
-      bandReach_.emplace_back(st.minBL, st.maxBL);
+      double from = st.minBL, to = st.maxBL;
+      StripReach(st, lo, hi, from, to);
+      bandReach_.emplace_back(from, to);
     }
   }
+}
+
+void SectionProbe::StripReach(const Strip& st, double lo, double hi, double& from, double& to) {
+  // A strip that runs one way in both BL and WL (a chord, or a conic that
+  // reads as a graph over either axis) crosses the band's WL only between
+  // the BL at the band's bounds clipped to the strip. Where a bound cannot
+  // be read off (next to an end) the stretch is taken to that end.
+  const Point2& f = st.seg.foreEnd;
+  const Point2& e = st.seg.aftEnd;
+  if (!(st.chord || (st.graph[0].ready && st.graph[1].ready)) || f.y == e.y || f.x == e.x) return;
+  const Point2& low = f.y < e.y ? f : e;
+  const Point2& high = f.y < e.y ? e : f;
+  const double w1 = std::max(lo, low.y), w2 = std::min(hi, high.y);
+  if (!(w1 <= w2)) return;
+  auto at = [&](double w, const Point2& end) {
+    if (w == end.y) return end.x;
+    if (st.chord) return Interp(f.y, f.x, e.y, e.x, w);
+    double bl;
+    return ConicGraphAt(st.graph[1], w, bl) ? bl : end.x;
+  };
+  const double b1 = at(w1, low), b2 = at(w2, high);
+  const double m = 1e-7 * (1 + std::max(std::fabs(st.minBL), std::fabs(st.maxBL)) + (st.maxBL - st.minBL));
+  from = std::max(from, std::min(b1, b2) - m);
+  to = std::min(to, std::max(b1, b2) + m);
 }
 
 bool SectionProbe::HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi) {
   // The half runs from (0, its end WL) to (MB, WW) one way in both
   // half-breadth and WL, so the band's WL bound it (clipped to the half)
-  // to a stretch of half-breadths. Where a bound falls next to the flat end
-  // (no graph value there) the stretch is taken to that end.
+  // to a stretch of half-breadths. Where a bound falls next to an end (no
+  // graph value there) the stretch is taken to the graph's value at its
+  // own end on that side, or to that end of the half.
   const ConicGraph& g = part.halfByWL[h];
   const double edge = h == 0 ? part.BW : part.TW, WW = part.WW, MB = part.MB;
   if (!g.ready || !(MB > 0) || edge == WW) return false;
@@ -849,8 +906,22 @@ bool SectionProbe::HalfReach(const Part& part, int h, double lo, double hi, doub
   dlo = 0;
   dhi = MB;
   double d;
-  if (nearEnd != edge && ConicGraphAt(g, nearEnd, d)) dlo = d;
-  if (farEnd != WW && ConicGraphAt(g, farEnd, d)) dhi = d;
+  // The graph's own ends next to the half's end WL and next to WW.
+  const double byEdge = upwards ? g.lo : g.hi, byWW = upwards ? g.hi : g.lo;
+  auto pastEdge = [&](double w) { return upwards ? w < byEdge : w > byEdge; };
+  auto pastWW = [&](double w) { return upwards ? w > byWW : w < byWW; };
+  if (nearEnd != edge) {
+    if (ConicGraphAt(g, nearEnd, d))
+      dlo = d;
+    else if (pastWW(nearEnd) && ConicGraphAt(g, byWW, d))
+      dlo = d;
+  }
+  if (farEnd != WW) {
+    if (ConicGraphAt(g, farEnd, d))
+      dhi = d;
+    else if (pastEdge(farEnd) && ConicGraphAt(g, byEdge, d))
+      dhi = d;
+  }
   return dlo <= dhi;
 }
 

@@ -144,9 +144,13 @@ class SectionProbe {
     Segment seg;
     double minBL, maxBL, minWL, maxWL;  // every crossing lies inside
     bool chord = false;                 // crossed as the chord between its ends
-    bool ready[2] = {false, false};     // conic prepared: [0] plain, [1] turned
-    ConicCoeffs cc[2];
-    ConicEdges edges[2];
+    // Its conic, [0] plain, [1] turned, made when a probe first has to
+    // solve for a crossing (most read it off a graph): `prepared` once
+    // made, `ready` when it could be.
+    mutable bool prepared[2] = {false, false};
+    mutable bool ready[2] = {false, false};
+    mutable ConicCoeffs cc[2];
+    mutable ConicEdges edges[2];
     // Read as a graph: [0] WL at a BL (buttline probes), [1] BL at a WL.
     ConicGraph graph[2];
   };
@@ -161,7 +165,13 @@ class SectionProbe {
     Form form = kNone;
     double from = 0, to = 0;  // the span of u (between 0 and the chord's end)
     double end = 0;           // the value at the chord's end
+    // 1 or -1: the root added or taken off (the branch), the value added
+    // to the origin or taken off it (turned).
+    double rootSign = 1, valueSign = 1;
     void Prepare(const Segment& seg, int turned);
+    // From the conic ConicSetup made of the segment.
+    void Prepare(const ConicCoeffs& prepared);
+    void Settle();
     double At(double abscissa) const;
   };
   struct Part {
@@ -220,6 +230,9 @@ class SectionProbe {
   // buttlines at a WL in [lo, hi]; false when they cannot be bounded more
   // tightly than the whole half.
   static bool HalfReach(const Part& part, int h, double lo, double hi, double& dlo, double& dhi);
+  // Narrows [from, to] (the strip's BL extent) to the BL at which the strip
+  // crosses a WL in [lo, hi], where its shape allows.
+  static void StripReach(const Strip& st, double lo, double hi, double& from, double& to);
   // A Bottom part's crossings with the waterline `wl` (its values read),
   // and one strip's, handed on in Collect's order; p1-p2 the part's probe
   // line.
@@ -254,6 +267,8 @@ class SectionProbe {
   // solved.
   template <int A, class Keep>
   static bool ReadOff(const Strip& st, double value, Keep&& keep);
+  // Makes the strip's conic w (0 plain, 1 turned).
+  static void PrepareConic(const Strip& st, int w);
   struct RunOp;
   // The run's op for a Bottom part's half h (0 lower, 1 upper).
   static RunOp HalfOp(const Part& part, int h);

@@ -44,6 +44,59 @@ struct HalfConic {
   }
 };
 
+// A HalfConic read point after point, turned or not as the loop that
+// samples it: its coefficients are held as values, which the loop keeps at
+// hand instead of reading them back after every point stored. A root conic
+// is read here with the operations of ConicY in its order (a subtraction
+// being the addition of the negated value, which is exact); any other, and
+// a value ConicY has none for, is read by HalfConic::At.
+template <bool kTurned>
+struct HalfConicValues {
+  const HalfConic& whole;
+  double ou, ov, lo, hi, a, b, c, d, e;
+  bool root, plus;
+
+  explicit HalfConicValues(const HalfConic& h)
+      : whole(h),
+        ou(h.cc.origin.x),
+        ov(h.cc.origin.y),
+        lo(std::min(0.0, h.cc.chord.x)),
+        hi(std::max(0.0, h.cc.chord.x)),
+        a(h.cc.a),
+        b(h.cc.b),
+        c(h.cc.c),
+        d(h.cc.d),
+        e(h.cc.e),
+        root(h.ok && h.cc.kind == kConicRoot && (h.cc.turned != 0) == kTurned),
+        plus(h.cc.branch == 0) {}
+
+  double At(double X) const {
+    if (root) {
+      const double u = X - ou;
+      // Inside the span, its ends (0 and cx, which ConicY gives exactly)
+      // left out.
+      if (u > lo && u < hi) {
+        const double q = d * u + c * u * u;
+        const double qe = q + e;
+        double r = 0;
+        if (qe >= 1e-12) {
+          r = std::sqrt(qe);
+        } else if (!(std::fabs(qe) < 1e-12)) {
+          if (qe < 0) return Other(whole, X);  // no real root: ConicY's fallback
+          r = std::sqrt(qe);
+        }
+        const double v = (b + a * u) + (plus ? r : -r);
+        const double value = kTurned ? ov + -v : ov + v;
+        if (value != NoHit) return value;
+      }
+    }
+    return Other(whole, X);
+  }
+
+ private:
+  [[gnu::noinline]] static double Other(const HalfConic& h, double X) { return h.At(X); }
+};
+
 double Snap(double value, double step) {
   double r = value;
   SnapDown(value, step, r);
@@ -63,7 +116,7 @@ struct Xsec3Sink {
 
   bool Add(double bl, double wl) {
     if (full) return false;
-    if (!hold && !Xsec3BufOk(count, capacity - 1)) {
+    if (!hold && count >= capacity - 1 && !Xsec3BufOk(count, capacity - 1)) {
       full = true;
       return false;
     }
@@ -83,7 +136,8 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
   const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], BK = v[4], TK = v[5], POS = v[6];
   if (MB == 0 && TW - BW < h) return out.Add(POS, (BW + TW) / 2);
   // Across the bottom.
-  const HalfConic lower(v, 0, 0);
+  const HalfConic lowerConic(v, 0, 0);
+  const HalfConicValues<false> lower(lowerConic);
   double wlPrev = BW;
   bool early = false;
   int i = 0;
@@ -104,7 +158,8 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
   }
   if (!early && BW < WW && BK == 1 && !out.Add(POS + MB, BW)) return false;
   // Up the side.
-  const HalfConic lowerTurned(v, 0, 1);
+  const HalfConic lowerTurnedConic(v, 0, 1);
+  const HalfConicValues<true> lowerTurned(lowerTurnedConic);
   const double base = Snap(out.lastWL, h);
   int j = 1;
   for (;; ++j) {
@@ -114,7 +169,8 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
   }
   if (out.lastWL != WW && !out.Add(POS + MB, WW)) return false;
   // Up the upper half.
-  const HalfConic upperTurned(v, 1, 1);
+  const HalfConic upperTurnedConic(v, 1, 1);
+  const HalfConicValues<true> upperTurned(upperTurnedConic);
   double hb = MB;
   early = false;
   for (;; ++j) {
@@ -135,7 +191,8 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
     hb = Snap(MB, h) - h;
   }
   // Across the top.
-  const HalfConic upper(v, 1, 0);
+  const HalfConic upperConic(v, 1, 0);
+  const HalfConicValues<false> upper(upperConic);
   const double first = Snap(hb, h);
   for (int k = 0;; ++k) {
     const double x = first - k * h;
@@ -325,6 +382,17 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   const int capacity = static_cast<int>(n);
 
   HoldMode = 0;
+  // A caller cutting section after section into one CSec: a list that is
+  // too small grows by half again at least, so that it is not reallocated
+  // (and its pages faulted in afresh) at every station whose outline is a
+  // little larger than the last. When that much cannot be had, the exact
+  // reserve below decides.
+  try {
+    for (std::vector<Point3>* list : {&sec.starboard, &sec.port})
+      if (static_cast<size_t>(capacity) > list->capacity())
+        list->reserve(std::max(static_cast<size_t>(capacity), list->capacity() + list->capacity() / 2));
+  } catch (const std::bad_alloc&) {
+  }
   try {
     sec.starboard.reserve(static_cast<size_t>(capacity));
     sec.port.reserve(static_cast<size_t>(capacity));

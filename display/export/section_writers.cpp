@@ -457,7 +457,8 @@ class SectionFile {
     portOnly_ = r_.option(OptionSlot::PortOnly) != 0;
 
     HoldMode = 0;
-    CSec sec;
+    // The section's lists keep their storage from station to station.
+    CSec& sec = sec_;
     const int got = GetCSec(parts_, fs, sec, request_, true);
     if (got == 0 || got == -1) {
       if (PumpMessages() == 0) g_abortRequest = 1;
@@ -485,10 +486,10 @@ class SectionFile {
 
   // The station's offset in the row.
   void Shift(std::vector<Point3>& pts) const {
-    for (Point3& p : pts) {
-      if (rowLayout_) p.x = 0.0;
-      p.y += offset_;
-    }
+    const double offset = offset_;
+    if (rowLayout_)
+      for (Point3& p : pts) p.x = 0.0;
+    for (Point3& p : pts) p.y += offset;
   }
 
   // The Janus centre line spans the sections' heights at the first
@@ -561,7 +562,8 @@ class SectionFile {
       // Backwards from the last-but-one point, so that the outline ends on
       // the common first point; from the last point for the port side alone.
       const int from = portOnly_ ? portCount - 1 : portCount - 2;
-      w_->Points(std::vector<Point3>(port.rend() - (from + 1), port.rend()));
+      portRows_.assign(port.rend() - (from + 1), port.rend());
+      w_->Points(portRows_);
     }
   }
 
@@ -726,6 +728,8 @@ class SectionFile {
   CSecRequest request_;
   bool starboardOnly_ = false, portOnly_ = false;
   double offset_ = 0.0;
+  CSec sec_;                      // the station's section
+  std::vector<Point3> portRows_;  // its port side as written, top down
   bool janusSeen_ = false;
   double janusTop_ = 0.0, janusBottom_ = 0.0, janusCentre_ = 0.0;
   int written_ = 0;

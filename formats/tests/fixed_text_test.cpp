@@ -69,13 +69,14 @@ void ExpectSameText(const std::vector<double>& values, int firstDecimals, int la
 // to on a processor without the wider ones.
 std::vector<RowWay> RowWays() {
   std::vector<RowWay> ways;
-  for (const RowWay way : {RowWay::Best, RowWay::Sse2, RowWay::Avx2, RowWay::Avx512})
+  for (const RowWay way : {RowWay::Best, RowWay::Sse2, RowWay::Avx2, RowWay::Avx512, RowWay::Avx512Vbmi})
     if (HasRowWay(way)) ways.push_back(way);
   return ways;
 }
 
 const char* WayName(RowWay way) {
-  return way == RowWay::Best ? "best" : way == RowWay::Sse2 ? "SSE2" : way == RowWay::Avx2 ? "AVX2" : "AVX-512";
+  return way == RowWay::Best ? "best" : way == RowWay::Sse2 ? "SSE2" : way == RowWay::Avx2 ? "AVX2"
+         : way == RowWay::Avx512 ? "AVX-512" : "AVX-512 VBMI";
 }
 
 // Writes the rows of `count` numbers in `flat` through FixedRowsAt in the

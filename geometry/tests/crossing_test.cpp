@@ -17,6 +17,14 @@ using namespace vx::testing;
 
 namespace {
 
+// A pod that is not symmetric: the full circle of radius 4 about (18, 0)
+// in four quarter arcs, from its bottom up its outer side and back.
+Body UnsymmetricPod() {
+  const double k = CircleK;
+  return BodyOf(BodyKind::Strips,
+                {18, -4, 22, -4, k, 22, 0, 22, 4, k, 18, 4, 14, 4, k, 14, 0, 14, -4, k, 18, -4}, false);
+}
+
 CrossingQuery Mode(int mode, double refBL = 0, double refWL = 0, double refAngle = 0) {
   return {refBL, refWL, refAngle, mode};
 }
@@ -133,6 +141,7 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
       {"strips and an offset strips part", {StripsCircle(6, 10), StripsCircle(5, 4, 12)}, 0, false},
       {"bottom and strips", {CircleBottom(10), StripsCircle(4, 4, 18)}, 0, false},
       {"bottom parts as turned rings", {CircleBottom(10), CircleBottom(4, 12, 3)}, 0, true},
+      {"bottom and an unsymmetric pod", {CircleBottom(10), UnsymmetricPod()}, 0, false},
   };
   // One probe loaded with every case in turn, as the outline keeps its
   // probe from station to station: nothing of the last case may remain.
@@ -180,7 +189,10 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
     // A buttline probe within a band of WL keeps, in order, the plain
     // crossings inside the band; none is found outside the band's reach.
     // Bands alternate from probe to probe so that none is kept stale.
-    const double bands[][2] = {{-3, 2.5}, {-12, -6}, {4, 11}, {-30, 30}, {9.5, 9.6}};
+    // Thin bands next to a flat end of a half or a strip, where their
+    // graphs over WL give no value, too.
+    const double bands[][2] = {{-3, 2.5},       {-12, -6},       {4, 11},        {-30, 30},
+                               {-10.01, -9.995}, {9.995, 10.005}, {-4.01, -3.98}, {9.5, 9.6}};
     std::vector<std::pair<double, double>> reach;
     int within = 0, narrowed = 0;
     for (double v = -23.05; v <= 23.05; v += 0.0731)
@@ -216,6 +228,20 @@ TEST(SectionProbe, GivesTheCrossingsOfCollectCrossings) {
     EXPECT_GT(within, 300);
     if (c.what == std::string("bottom and strips")) {
       EXPECT_GT(narrowed, 50);
+    }
+    if (c.what == std::string("bottom and an unsymmetric pod")) {
+      // A thin band at the bottom of the circle narrows to near its
+      // centreline; one at the pod's bottom to near the pod's.
+      auto reaches = [&](double lo, double hi, double v) {
+        const auto& tight = probe.TightReach(lo, hi);
+        return std::any_of(tight.begin(), tight.end(), [v](const auto& r) { return v >= r.first && v <= r.second; });
+      };
+      EXPECT_TRUE(reaches(-10.01, -9.995, 0.2));
+      EXPECT_FALSE(reaches(-10.01, -9.995, 3));
+      EXPECT_FALSE(reaches(-10.01, -9.995, -3));
+      EXPECT_FALSE(reaches(9.995, 10.005, 3));
+      EXPECT_TRUE(reaches(-4.01, -3.98, 18.2));
+      EXPECT_FALSE(reaches(-4.01, -3.98, 20.5));
     }
   }
 }

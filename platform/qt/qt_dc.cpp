@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QRegion>
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -107,6 +108,10 @@ void Surface::Changed(const QRect& changed) {
   const QRect r = changed.intersected(image.rect());
   if (r.isEmpty()) return;
   Listed(this);
+  // Already within an area (a mark drawn again to take it away): nothing
+  // grows.
+  for (const QRect& a : drawn)
+    if (a.contains(r)) return;
   // Into the area whose box grows least; a new area when that would take
   // in much blank picture and there is room for one.
   QRect* best = nullptr;
@@ -125,6 +130,51 @@ void Surface::ChildChanged(const QRect& area) {
   if (std::find(children.begin(), children.end(), area) == children.end()) children.push_back(area);
 }
 
+// Built at once rather than by a union for every rectangle.
+QRegion UnionOf(const std::vector<QRect>& first, const std::vector<QRect>& second) {
+  QVarLengthArray<QRect, 16> in;
+  for (const auto* list : {&first, &second})
+    for (const QRect& r : *list)
+      if (!r.isEmpty()) in.append(r);
+  if (in.size() <= 1) return in.isEmpty() ? QRegion() : QRegion(in.front());
+  // Row edges: each band runs from one to the next (bottoms one past).
+  QVarLengthArray<int, 32> edges;
+  for (const QRect& r : in) edges.append(r.top()), edges.append(r.bottom() + 1);
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  QVarLengthArray<QRect, 32> out;
+  qsizetype lastBand = -1;  // where the rectangles of the band above start
+  for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
+    const int top = edges[i], bottom = edges[i + 1];
+    // The spans [left, right) of the rectangles over the band, joined
+    // where they overlap or touch.
+    QVarLengthArray<std::pair<int, int>, 16> spans;
+    for (const QRect& r : in)
+      if (r.top() <= top && r.bottom() + 1 >= bottom) spans.append({r.left(), r.right() + 1});
+    if (spans.isEmpty()) continue;
+    std::sort(spans.begin(), spans.end());
+    qsizetype n = 0;
+    for (const auto& s : spans) {
+      if (n > 0 && s.first <= spans[n - 1].second) spans[n - 1].second = std::max(spans[n - 1].second, s.second);
+      else spans[n++] = s;
+    }
+    // The band above grows down when it has the same spans and touches.
+    const qsizetype above = out.size() - lastBand;
+    bool same = lastBand >= 0 && above == n && out[lastBand].bottom() + 1 == top;
+    for (qsizetype k = 0; same && k < n; ++k)
+      same = out[lastBand + k].left() == spans[k].first && out[lastBand + k].right() + 1 == spans[k].second;
+    if (same) {
+      for (qsizetype k = lastBand; k < out.size(); ++k) out[k].setBottom(bottom - 1);
+      continue;
+    }
+    lastBand = out.size();
+    for (qsizetype k = 0; k < n; ++k) out.append(QRect(QPoint(spans[k].first, top), QPoint(spans[k].second - 1, bottom - 1)));
+  }
+  QRegion region;
+  region.setRects(out.data(), static_cast<int>(out.size()));
+  return region;
+}
+
 void Surface::Paint() {
   if (!Pending(*this)) return;
   Forget(this);
@@ -135,10 +185,7 @@ void Surface::Paint() {
   if (widget && drawn.size() + children.size() == 1) {
     widget->repaint(drawn.empty() ? children.front() : drawn.front());
   } else if (widget) {
-    QRegion region;
-    for (const QRect& r : drawn) region += r;
-    for (const QRect& r : children) region += r;
-    widget->repaint(region);
+    widget->repaint(UnionOf(drawn, children));
   }
   drawn.clear();
   children.clear();
@@ -148,7 +195,7 @@ void PaintPendingDrawing() {
   if (Unposted().empty()) return;
   // A paint runs widgets' code: each surface is taken only while it is
   // still listed (a surface going away leaves the list).
-  const std::vector<Surface*> surfaces = Unposted();
+  const QVarLengthArray<Surface*, 8> surfaces(Unposted().begin(), Unposted().end());
   for (Surface* s : surfaces)
     if (std::find(Unposted().begin(), Unposted().end(), s) != Unposted().end()) s->Paint();
 }
@@ -189,31 +236,48 @@ void Bresenham(QPoint a, QPoint b, F&& plot) {
   }
 }
 
-// The pixels Bresenham() visits, handed as pointers into a picture of
-// `stride` pixels a row: one step along the longer axis each time, the
-// other axis stepped by the same error test, without the per-pixel
-// address arithmetic.
+// The pixels Bresenham() visits, as pointers into a picture of `stride`
+// pixels a row, a run of them at a time: one step along the longer axis
+// each pixel, the other axis stepped by the same error test (the error
+// taken with the sign that makes both cases one), without the per-pixel
+// address arithmetic or a branch on the minor step.
+class BresenhamSteps {
+ public:
+  BresenhamSteps(QRgb* bits, qsizetype stride, QPoint a, QPoint b) {
+    const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+    const qsizetype sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? stride : -stride;
+    px_ = bits + a.y() * stride + a.x();
+    if (dx >= dy) major_ = dx, minor_ = dy, majorStep_ = sx, minorStep_ = sy;
+    else major_ = dy, minor_ = dx, majorStep_ = sy, minorStep_ = sx;
+    err_ = major_ - minor_;
+  }
+  // The pixels of the segment, from its first to its last but one.
+  int Count() const { return major_; }
+  // The next `n` pixels, each handed to plot(QRgb&).
+  template <class F>
+  void Run(int n, F&& plot) {
+    QRgb* px = px_;
+    int err = err_;
+    for (int i = 0; i < n; ++i) {
+      plot(*px);
+      const int e2 = 2 * err;
+      const bool side = e2 <= major_;
+      err += (side ? major_ : 0) - minor_;
+      px += majorStep_ + (side ? minorStep_ : 0);
+    }
+    px_ = px, err_ = err;
+  }
+
+ private:
+  QRgb* px_;
+  int err_, major_, minor_;
+  qsizetype majorStep_, minorStep_;
+};
+
 template <class F>
 void BresenhamRun(QRgb* bits, qsizetype stride, QPoint a, QPoint b, F&& plot) {
-  const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
-  const qsizetype sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? stride : -stride;
-  QRgb* px = bits + a.y() * stride + a.x();
-  int err = dx - dy;
-  if (dx >= dy) {
-    for (int i = 0; i < dx; ++i) {
-      plot(*px);
-      const int e2 = 2 * err;
-      err -= dy, px += sx;
-      if (e2 <= dx) err += dx, px += sy;
-    }
-  } else {
-    for (int i = 0; i < dy; ++i) {
-      plot(*px);
-      const int e2 = 2 * err;
-      err += dx, px += sy;
-      if (e2 >= -dy) err -= dy, px += sx;
-    }
-  }
+  BresenhamSteps steps(bits, stride, a, b);
+  steps.Run(steps.Count(), plot);
 }
 
 // Calls run(op) with the op(QRgb&) that puts `color` into a pixel by the
@@ -237,10 +301,21 @@ QRect BoundsOf(const std::vector<QPoint>& pts, int margin) {
   return QRect(QPoint(l - margin, t - margin), QPoint(r + margin, b + margin));
 }
 
+// The device points of logical ones, into `out`. A mapping of one device
+// pixel a unit (the screen's) only shifts them: the very integers the
+// rounded mapping gives, without working them out in floating point.
+void DevPoints(const DeviceContext& dc, const std::vector<IPoint>& pts, std::vector<QPoint>& out) {
+  out.resize(pts.size());
+  if (dc.ScaleX() == 1 && dc.ScaleY() == 1) {
+    const IPoint w = dc.WindowOrg(), v = dc.ViewportOrg();
+    for (size_t i = 0; i < pts.size(); ++i) out[i] = QPoint(pts[i].x - w.x + v.x, pts[i].y - w.y + v.y);
+    return;
+  }
+  for (size_t i = 0; i < pts.size(); ++i) out[i] = Dev(dc, pts[i]);
+}
 std::vector<QPoint> DevPoints(const DeviceContext& dc, const std::vector<IPoint>& pts) {
   std::vector<QPoint> out;
-  out.reserve(pts.size());
-  for (const IPoint& p : pts) out.push_back(Dev(dc, p));
+  DevPoints(dc, pts, out);
   return out;
 }
 
@@ -450,17 +525,22 @@ void ImageDC::StrokeVisible(QPoint a, QPoint b) {
       BresenhamRun(bits, stride, a, b, op);
       return;
     }
-    // The dash state in locals for the run, as PenOn() moves it.
+    // A dash or a gap at a time, the dash state moved on as PenOn() does
+    // pixel by pixel.
     const int* pattern = dash_->data();
     const int count = static_cast<int>(dash_->size());
     int index = dashIndex_, left = dashLeft_;
-    BresenhamRun(bits, stride, a, b, [&](QRgb& px) {
-      if (index % 2 == 0) op(px);
-      if (--left == 0) {
+    BresenhamSteps steps(bits, stride, a, b);
+    for (int rest = steps.Count(); rest > 0;) {
+      const int n = std::min(rest, left);
+      if (index % 2 == 0) steps.Run(n, op);
+      else steps.Run(n, [](QRgb&) {});
+      rest -= n, left -= n;
+      if (left == 0) {
         index = index + 1 == count ? 0 : index + 1;
         left = pattern[index];
       }
-    });
+    }
     dashIndex_ = index, dashLeft_ = left;
   };
   WithRop(CurrentRop(), color, run);
@@ -509,7 +589,8 @@ void ImageDC::DrawLine(IPoint a, IPoint b) { DrawPolyline({a, b}); }
 
 void ImageDC::DrawPolyline(const std::vector<IPoint>& logical) {
   BeginPrimitive();
-  std::vector<QPoint> pts = DevPoints(*this, logical);
+  std::vector<QPoint>& pts = devPoints_;
+  DevPoints(*this, logical, pts);
   if (Wide(CurrentPen())) {
     Shape shape(BoundsOf(pts, CurrentPen().width).intersected(surface_->image.rect()));
     if (shape.Box().isEmpty()) return;
@@ -539,7 +620,8 @@ void ImageDC::FillAndOutline(const std::vector<QPoint>& pts, Shape& shape) {
 
 void ImageDC::DrawPolygon(const std::vector<IPoint>& logical) {
   BeginPrimitive();
-  std::vector<QPoint> pts = DevPoints(*this, logical);
+  std::vector<QPoint>& pts = devPoints_;
+  DevPoints(*this, logical, pts);
   Shape shape(BoundsOf(pts, std::max(1, CurrentPen().width)).intersected(surface_->image.rect()));
   if (shape.Box().isEmpty()) return;
   FillAndOutline(pts, shape);

@@ -2,6 +2,7 @@
 // toolbar and the status bar are child controls over the view (the view is
 // the whole client rectangle, bars included), and the picture lives in a
 // backing store that paint only copies.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -51,10 +52,13 @@ namespace {
 // to the text layout.
 class GlyphCache {
  public:
-  explicit GlyphCache(const QFont& font) : font_(font), metrics_(font) {}
+  explicit GlyphCache(const QFont& font)
+      : font_(font), metrics_(font), ascent_(metrics_.ascent()), descent_(metrics_.descent()) {}
 
   // The cache of `font`; a few fonts are kept at a time.
   static GlyphCache& For(const QFont& font);
+  qreal Ascent() const { return ascent_; }
+  qreal Descent() const { return descent_; }
 
   // The pen steps from each character of `text` to the next (the last
   // one's advance), in 1/64 pixel, into steps_, and their sum; false when
@@ -90,7 +94,7 @@ class GlyphCache {
     const qsizetype n = text.size();
     // The layout's line top and ascent are in 1/64 pixel; the baseline is
     // rounded to a row, as Qt's glyph drawing does.
-    const qint64 baseline64 = qRound64(top * 64) + qRound64(metrics_.ascent() * 64);
+    const qint64 baseline64 = qRound64(top * 64) + qRound64(ascent_ * 64);
     const int baseline = static_cast<int>((baseline64 + 32) >> 6);
     const int clipLeft = width > qint64(face.width() - left) * 64 ? left : 0;
     qint64 pen = qint64(left) * 64;
@@ -251,6 +255,7 @@ class GlyphCache {
 
   QFont font_;
   QFontMetricsF metrics_;
+  qreal ascent_, descent_;
   std::array<int, 256> advance_ = [] {
     std::array<int, 256> a;
     a.fill(kUnknown);
@@ -308,12 +313,12 @@ int DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size
   else if (stale > 0)
     for (int y = 0; y < pixels.height(); ++y) std::fill_n(reinterpret_cast<QRgb*>(face.scanLine(y)), stale, back.rgb());
   if (text.isEmpty()) return 0;
-  const QFontMetricsF fm(font);
+  // The font's metrics are kept with its glyphs.
+  GlyphCache& cache = GlyphCache::For(font);
   // The line is centred on the face's height.
-  const qreal top = (size.height() - (fm.ascent() + fm.descent())) / 2;
+  const qreal top = (size.height() - (cache.Ascent() + cache.Descent())) / 2;
   int inked = 0;
-  if (glyphs && ratio == 1 &&
-      GlyphCache::For(font).Draw(face, text, indent, top, back.rgb() | 0xff000000u, ink.rgb(), inked))
+  if (glyphs && ratio == 1 && cache.Draw(face, text, indent, top, back.rgb() | 0xff000000u, ink.rgb(), inked))
     return inked;
   QStaticText laid(text);
   laid.setTextFormat(Qt::PlainText);
@@ -377,6 +382,8 @@ bool CopyToStore(QPaintDevice* device, QPoint offset, qreal ratio, const QImage&
   return true;
 }
 
+class StatusBar;
+
 class ClientArea : public QWidget {
  public:
   ClientArea(PeerLink link, std::shared_ptr<Surface> surface) : link_(std::move(link)), surface_(std::move(surface)) {
@@ -385,35 +392,11 @@ class ClientArea : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     surface_->widget = this;
   }
-  // A child that paints every pixel of its area over the view, though Qt
-  // does not take it for opaque (the status bar).
-  void SetCover(QWidget* cover) { cover_ = cover; }
+  // The status bar over the view, which the view paints (see StatusBar).
+  void SetCover(StatusBar* cover);
 
  protected:
-  // The picture under the status bar is left out: the bar paints all of
-  // its area over it.
-  void paintEvent(QPaintEvent* e) override {
-    const bool covered = cover_ && cover_->isVisible() && e->rect().intersects(cover_->geometry());
-    // Each rectangle less the cover: the parts above, below, left and right
-    // of it.
-    QVarLengthArray<QRect, 16> areas;
-    for (const QRect& r : e->region()) {
-      const QRect c = covered ? r & cover_->geometry() : QRect();
-      if (c.isEmpty()) {
-        areas.append(r);
-        continue;
-      }
-      if (r.top() < c.top()) areas.append(QRect(QPoint(r.left(), r.top()), QPoint(r.right(), c.top() - 1)));
-      if (c.bottom() < r.bottom()) areas.append(QRect(QPoint(r.left(), c.bottom() + 1), QPoint(r.right(), r.bottom())));
-      if (r.left() < c.left()) areas.append(QRect(QPoint(r.left(), c.top()), QPoint(c.left() - 1, c.bottom())));
-      if (c.right() < r.right()) areas.append(QRect(QPoint(c.right() + 1, c.top()), QPoint(r.right(), c.bottom())));
-    }
-    QPoint offset;
-    QPaintDevice* device = redirected(&offset);
-    if (CopyToStore(device, offset, devicePixelRatio(), surface_->image, QPoint(), {areas.begin(), areas.end()})) return;
-    QPainter p(this);
-    for (const QRect& r : areas) p.drawImage(r, surface_->image, r);
-  }
+  void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent*) override;
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(FrameWindow::kMove, e); }
   void mousePressEvent(QMouseEvent* e) override { Press(e); }
@@ -436,41 +419,44 @@ class ClientArea : public QWidget {
 
   PeerLink link_;
   std::shared_ptr<Surface> surface_;
-  QPointer<QWidget> cover_;
+  QPointer<StatusBar> cover_;
 };
 
-// A sunken status pane that paints itself: the frame as four strips in the
-// style's shades, the inside from a picture of the text on the window's
-// shade kept until the text changes. A readout set on every key repaints
-// the pane without the style's frame drawing or a text layout each time,
-// and into the window's backing store without a painter; it looks as a
-// sunken label does. The pane keeps its own text: a change is painted with
-// the view's drawing in one pass (see Surface), not through an update
-// request of its own. So that the view's repaint takes the pane in, neither
-// the pane nor the bar is marked opaque to Qt, though both cover every
-// pixel they own.
-class StatusPane : public QLabel {
+// A sunken status pane, painted by the view (see StatusBar): the frame as
+// four strips in the style's shades, the inside from a picture of the text
+// on the window's shade kept until the text changes. A readout set on every
+// key is painted without the style's frame drawing or a text layout each
+// time, and into the window's backing store without a painter; it looks as
+// a sunken label does. The pane keeps its own text: a change is painted
+// with the view's drawing in one pass (see Surface), not through an update
+// request of its own.
+class StatusPane : public QLabel, private QAccessible::ActivationObserver {
  public:
   StatusPane(QWidget* parent, std::shared_ptr<Surface> surface) : QLabel(parent), surface_(std::move(surface)) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setIndent(2);
     setTextFormat(Qt::PlainText);
+    QAccessible::installActivationObserver(this);
+    assistive_ = QAccessible::isActive();
   }
+  ~StatusPane() override { QAccessible::removeActivationObserver(this); }
   const QString& Shown() const { return shown_; }
   void SetShown(const QString& text) {
     if (text == shown_) return;
     shown_ = text;
-    // Assistive tools read a label's text: give them the pane's, also to a
-    // tool started later.
-    setAccessibleName(text);
+    // Assistive tools read a label's text: give them the pane's. With no
+    // tool running, the name is given when one starts (telling Qt of every
+    // readout costs a lookup of the pane's interface).
+    if (assistive_) setAccessibleName(text);
     // Only the inside changes, the frame stays; and of the inside, only the
     // columns the old text or the new one inks.
     QWidget* view = surface_->widget;
     if (!view || !isVisible()) return;
-    QRect changed = contentsRect();
-    if (FaceFits()) {
+    const Look look = Current();
+    QRect changed = look.inside;
+    if (Fits(look)) {
       const int before = inked_;
-      Compose(true);
+      Compose(look, true);
       const int span = std::max(before, inked_);
       if (span == 0) return;
       changed.setWidth(std::min(changed.width(), static_cast<int>(std::ceil(span / face_.devicePixelRatio()))));
@@ -478,46 +464,68 @@ class StatusPane : public QLabel {
     surface_->ChildChanged(changed.translated(mapTo(view, QPoint())));
   }
 
- protected:
-  void paintEvent(QPaintEvent* e) override {
-    const QRect inside = contentsRect();
-    const qreal ratio = devicePixelRatio();
-    if (const bool fits = FaceFits(); !fits || faceText_ != shown_) Compose(fits);
-    const bool framed = !inside.contains(e->rect());
-    QPoint offset;
-    QPaintDevice* device = redirected(&offset);
-    const QRegion& region = e->region();
-    if (!framed && CopyToStore(device, offset, ratio, face_, inside.topLeft(), {region.begin(), region.end()})) return;
-    QPainter p(this);
-    if (framed) {
-      const QRect r = rect();
-      const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-      const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
-      p.fillRect(x, y, w - 1, 1, dark);
-      p.fillRect(x, y, 1, h - 1, dark);
-      p.fillRect(x, y + h - 1, w, 1, light);
-      p.fillRect(x + w - 1, y, 1, h - 1, light);
-    }
-    p.drawImage(inside.topLeft(), face_);
+  // The face for the text shown, drawn again when the text or the look
+  // changed; `inside` is set to where it goes in the pane.
+  const QImage& Face(QRect& inside) {
+    const Look look = Current();
+    if (const bool fits = Fits(look); !fits || faceText_ != shown_) Compose(look, fits);
+    inside = look.inside;
+    return face_;
+  }
+  // Copies into the window's backing store the `areas` (in the pane's
+  // coordinates, each within the inside) of the face, the pane's top left
+  // at `at` in the painting widget; false when the paint does not go to a
+  // store it can copy into (see CopyToStore).
+  bool CopyInto(QPaintDevice* device, QPoint offset, qreal ratio, QPoint at, std::span<const QRect> areas) {
+    QRect inside;
+    const QImage& face = Face(inside);
+    return ratio == devicePixelRatio() && CopyToStore(device, offset, ratio, face, inside.topLeft() + at, areas);
+  }
+  // Paints the pane, frame and inside, with a painter whose origin is the
+  // pane's top left.
+  void PaintWith(QPainter& p) {
+    QRect inside;
+    const QImage& face = Face(inside);
+    const QRect r = rect();
+    const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+    const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
+    p.fillRect(x, y, w - 1, 1, dark);
+    p.fillRect(x, y, 1, h - 1, dark);
+    p.fillRect(x, y + h - 1, w, 1, light);
+    p.fillRect(x + w - 1, y, 1, h - 1, light);
+    p.drawImage(inside.topLeft(), face);
   }
 
  private:
+  void accessibilityActiveChanged(bool active) override {
+    assistive_ = active;
+    if (active) setAccessibleName(shown_);
+  }
+  // The pane's inside, pixel ratio and shades, asked of the widget once a
+  // text or a paint.
+  struct Look {
+    QRect inside;
+    qreal ratio;
+    QColor back, ink;
+  };
+  Look Current() const {
+    const QPalette& pal = palette();
+    return {contentsRect(), devicePixelRatio(), pal.color(QPalette::Window), pal.color(QPalette::WindowText)};
+  }
   // Whether the face was made for the pane's size, font and shades.
-  bool FaceFits() const {
-    return !face_.isNull() && faceFont_ == font() && face_.devicePixelRatio() == devicePixelRatio() &&
-           face_.deviceIndependentSize() == QSizeF(contentsRect().size()) &&
-           faceBack_ == palette().color(QPalette::Window).rgb() &&
-           faceInk_ == palette().color(QPalette::WindowText).rgb();
+  bool Fits(const Look& look) const {
+    return !face_.isNull() && faceFont_ == font() && face_.devicePixelRatio() == look.ratio &&
+           face_.deviceIndependentSize() == QSizeF(look.inside.size()) && faceBack_ == look.back.rgb() &&
+           faceInk_ == look.ink.rgb();
   }
   // Draws the face for the text shown; when it `fits`, only the columns
   // the old text inked are made bare first.
-  void Compose(bool fits) {
-    const QColor back = palette().color(QPalette::Window), ink = palette().color(QPalette::WindowText);
+  void Compose(const Look& look, bool fits) {
     faceText_ = shown_;
     faceFont_ = font();
-    faceBack_ = back.rgb();
-    faceInk_ = ink.rgb();
-    inked_ = DrawReadout(face_, faceText_, faceFont_, contentsRect().size(), devicePixelRatio(), indent(), back, ink,
+    faceBack_ = look.back.rgb();
+    faceInk_ = look.ink.rgb();
+    inked_ = DrawReadout(face_, faceText_, faceFont_, look.inside.size(), look.ratio, indent(), look.back, look.ink,
                          true, fits ? inked_ : INT_MAX);
   }
 
@@ -527,10 +535,14 @@ class StatusPane : public QLabel {
   QRgb faceBack_ = 0, faceInk_ = 0;
   QImage face_;
   int inked_ = 0;  // the end of the face's columns the text may have inked
+  bool assistive_ = false;  // whether an assistive tool is running
 };
 
 // Status bar panes at fixed right edges: text set just before a grab is
-// never cut by a pending layout.
+// never cut by a pending layout. The view paints the bar and its panes in
+// its own paint (Qt's updates of the bar are off): a readout changed with
+// the drawing is painted by one widget, the panes' areas taken with the
+// drawing's, rather than by the bar and the pane after it.
 class StatusBar : public QWidget {
  public:
   StatusBar(QWidget* parent, std::shared_ptr<Surface> surface) : QWidget(parent), surface_(std::move(surface)) {
@@ -538,6 +550,7 @@ class StatusBar : public QWidget {
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
     pal.setColor(QPalette::WindowText, Qt::black);
     setPalette(pal);
+    setUpdatesEnabled(false);
   }
   void SetEdges(const std::vector<int>& edges) {
     edges_ = edges;
@@ -567,27 +580,91 @@ class StatusBar : public QWidget {
     return i >= 0 && i < static_cast<int>(panes_.size()) ? panes_[static_cast<size_t>(i)] : nullptr;
   }
 
+  // Copies into the window's backing store the `areas` of the bar (in the
+  // coordinates of the view painting, whose pixel at `at` is the bar's top
+  // left), when each lies within the inside of a pane: a readout's change.
+  // False, with nothing copied, otherwise (see CopyToStore).
+  bool CopyInto(QPaintDevice* device, QPoint offset, qreal ratio, QPoint at, std::span<const QRect> areas) {
+    QVarLengthArray<StatusPane*, 16> owners;
+    for (const QRect& area : areas) {
+      StatusPane* owner = nullptr;
+      for (StatusPane* pane : panes_)
+        if (pane->isVisible() && pane->contentsRect().translated(pane->pos() + at).contains(area)) owner = pane;
+      if (!owner) return false;
+      owners.append(owner);
+    }
+    for (qsizetype i = 0; i < owners.size(); ++i) {
+      const QPoint paneAt = at + owners[i]->pos();
+      if (!owners[i]->CopyInto(device, offset, ratio, paneAt, {areas.data() + i, 1})) return false;
+    }
+    return true;
+  }
+  // Paints the `areas` of the bar (in the coordinates of the painter's
+  // origin, the bar's top left at `at`): the background the panes stand
+  // on, as a filled widget has it, and the panes over it.
+  void PaintWith(QPainter& p, QPoint at, std::span<const QRect> areas) {
+    QRegion region;
+    for (const QRect& area : areas) region += area.translated(-at);
+    p.save();
+    p.translate(at);
+    p.setClipRegion(region);
+    QRegion bare = region;
+    for (StatusPane* pane : panes_)
+      if (pane->isVisible()) bare -= pane->geometry();
+    for (const QRect& r : bare) p.fillRect(r, palette().brush(QPalette::Window));
+    for (StatusPane* pane : panes_) {
+      if (!pane->isVisible() || !region.intersects(pane->geometry())) continue;
+      p.save();
+      p.translate(pane->pos());
+      pane->PaintWith(p);
+      p.restore();
+    }
+    p.restore();
+  }
+
  protected:
   void resizeEvent(QResizeEvent*) override { Layout(); }
-  // The background the panes stand on, as a filled widget has it; the
-  // panes paint all of their own areas.
-  void paintEvent(QPaintEvent* e) override {
-    // A readout's change is painted within its pane.
-    for (StatusPane* pane : panes_)
-      if (pane->isVisible() && pane->geometry().contains(e->rect())) return;
-    QRegion bare = e->region();
-    for (StatusPane* pane : panes_)
-      if (pane->isVisible() && e->rect().intersects(pane->geometry())) bare -= pane->geometry();
-    if (bare.isEmpty()) return;
-    QPainter p(this);
-    for (const QRect& r : bare) p.fillRect(r, palette().brush(QPalette::Window));
-  }
 
  private:
   std::shared_ptr<Surface> surface_;
   std::vector<int> edges_;
   std::vector<StatusPane*> panes_;
 };
+
+void ClientArea::SetCover(StatusBar* cover) { cover_ = cover; }
+
+// The picture, and over it the status bar where it is shown.
+void ClientArea::paintEvent(QPaintEvent* e) {
+  const QRect bar = cover_ && cover_->isVisible() ? cover_->geometry() : QRect();
+  const bool covered = e->rect().intersects(bar);
+  // Each rectangle less the bar: the parts above, below, left and right
+  // of it; and the parts on the bar.
+  QVarLengthArray<QRect, 16> areas, onBar;
+  for (const QRect& r : e->region()) {
+    const QRect c = covered ? r & bar : QRect();
+    if (c.isEmpty()) {
+      areas.append(r);
+      continue;
+    }
+    onBar.append(c);
+    if (r.top() < c.top()) areas.append(QRect(QPoint(r.left(), r.top()), QPoint(r.right(), c.top() - 1)));
+    if (c.bottom() < r.bottom()) areas.append(QRect(QPoint(r.left(), c.bottom() + 1), QPoint(r.right(), r.bottom())));
+    if (r.left() < c.left()) areas.append(QRect(QPoint(r.left(), c.top()), QPoint(c.left() - 1, c.bottom())));
+    if (c.right() < r.right()) areas.append(QRect(QPoint(c.right() + 1, c.top()), QPoint(r.right(), c.bottom())));
+  }
+  QPoint offset;
+  QPaintDevice* device = redirected(&offset);
+  const qreal ratio = devicePixelRatio();
+  const bool picture = CopyToStore(device, offset, ratio, surface_->image, QPoint(), {areas.begin(), areas.end()});
+  const bool panes =
+      onBar.isEmpty() ||
+      (picture && cover_->CopyInto(device, offset, ratio, bar.topLeft(), {onBar.begin(), onBar.end()}));
+  if (picture && panes) return;
+  QPainter p(this);
+  if (!picture)
+    for (const QRect& r : areas) p.drawImage(r, surface_->image, r);
+  if (!panes) cover_->PaintWith(p, bar.topLeft(), {onBar.begin(), onBar.end()});
+}
 
 int KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
   int k = 0;
@@ -758,6 +835,7 @@ class QtFramePeer : public FramePeer {
     statusWanted_ = statusBar;
     toolbar_->setVisible(toolbar && !toolActions_.empty());
     status_->setVisible(statusBar);
+    BarChanged(status_->geometry());
   }
   void SetStatusPanes(const std::vector<int>& rightEdges) override {
     status_->SetEdges(rightEdges);
@@ -948,11 +1026,19 @@ class QtFramePeer : public FramePeer {
   }
 
   void LayoutBars() {
+    const QRect bar = status_->geometry();
     const int w = client_->width(), h = client_->height();
     toolbar_->setGeometry(0, 0, w, kToolbarHeight);
     status_->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
     toolbar_->raise();
     status_->raise();
+    BarChanged(bar);
+  }
+  // The view paints the status bar: where it was and where it is now are
+  // painted again.
+  void BarChanged(const QRect& before) {
+    client_->update(before);
+    client_->update(status_->geometry());
   }
 
   void MarkClosed() {

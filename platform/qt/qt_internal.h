@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <climits>
@@ -32,6 +33,15 @@ int DluY(int y);
 QFont SystemFont();
 QFont DialogFont();
 
+// What a device context's excluded device rectangles were worked out from:
+// the excluded rectangles (kept beside it) and the mapping.
+struct ClipKey {
+  MapMode mode = MapMode::Text;
+  IPoint windowOrg, viewportOrg;
+  ISize windowExt, viewportExt;
+  bool operator==(const ClipKey&) const = default;
+};
+
 // A picture kept in a QImage backing store (RGB32) and the widget that shows
 // it. Drawing goes to the image; the widget only copies it when it paints.
 struct Surface {
@@ -48,6 +58,14 @@ struct Surface {
   // Areas of the widget's children (in the widget's coordinates) whose
   // content changed since then: they are painted in the same pass.
   std::vector<QRect> children;
+  // Kept from one device context on the picture to the next (a drag step
+  // opens one each time): the device rectangles excluded from drawing, the
+  // rectangles and mapping they were worked out from, and room for the
+  // device points of a primitive.
+  std::vector<QRect> clipOut;
+  std::vector<IRect> clipFrom;
+  ClipKey clipKey;
+  std::vector<QPoint> points;
   // A new white store of the given size.
   void Reset(QSize size);
   // Notes an area drawn; it is painted with the next pass of an event loop
@@ -59,6 +77,11 @@ struct Surface {
   // paint, in one pass over the window.
   void Paint();
 };
+
+// The union of the rectangles of both lists, in the form Qt keeps a region
+// in: bands of rows, top to bottom, each holding its separate spans left to
+// right, and alike bands that touch made one.
+QRegion UnionOf(const std::vector<QRect>& first, const std::vector<QRect>& second);
 
 // Paints everything drawn on any surface and not yet painted, and nothing
 // else. Every event loop does so as it starts a pass, as does the message
@@ -113,16 +136,11 @@ class ImageDC : public DeviceContext {
   QRect Dirty() const;
 
   std::shared_ptr<Surface> surface_;
-  std::vector<QRect> clipOut_;  // device rectangles excluded from drawing
-  // The excluded rectangles and mapping clipOut_ was worked out from.
-  struct ClipKey {
-    MapMode mode = MapMode::Text;
-    IPoint windowOrg, viewportOrg;
-    ISize windowExt, viewportExt;
-    bool operator==(const ClipKey&) const = default;
-  };
-  std::vector<IRect> clipFrom_;
-  ClipKey clipKey_;
+  // The surface's: device rectangles excluded from drawing, and the
+  // excluded rectangles and mapping they were worked out from.
+  std::vector<QRect>& clipOut_ = surface_->clipOut;
+  std::vector<IRect>& clipFrom_ = surface_->clipFrom;
+  ClipKey& clipKey_ = surface_->clipKey;
   // Taken once a primitive: the picture's pixels and size, the pen's colour
   // and dash pattern, and the bounds of the pixels changed.
   QRgb* bits_ = nullptr;
@@ -132,6 +150,8 @@ class ImageDC : public DeviceContext {
   const std::vector<int>* dash_ = nullptr;
   int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = -1, dirtyBottom_ = -1;
   int dashIndex_ = 0, dashLeft_ = 0;
+  // The device points of the polyline or polygon being drawn (the surface's).
+  std::vector<QPoint>& devPoints_ = surface_->points;
 };
 
 // A device context on a printer page (a real printer or a PDF file). The

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QBackingStore>
@@ -7,11 +8,13 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QToolBar>
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -357,6 +360,64 @@ TEST_F(QtFrame, WhatTheLoopPaintsStepByStepIsTheWholePicture) {
   }
 }
 
+// The status bar as the view paints it, in the window's store and in a
+// grab alike: the bar's shade around the panes, each pane's sunken frame
+// in the shades of its palette, its text as the readout face shows it; and
+// the picture where the bar was once it is hidden.
+TEST_F(QtFrame, StatusBarIsPaintedWithTheView) {
+  PumpMessages();
+  frame.Ui().SetStatusText(1, "Ang 12.5");
+  PumpMessages();
+  QWidget* window = Window();
+  const QPoint client = Client()->mapTo(window, QPoint());
+  QList<QLabel*> panes = Client()->findChildren<QLabel*>();
+  ASSERT_EQ(panes.size(), 3);
+  std::sort(panes.begin(), panes.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+  QLabel* pane = panes[1];
+  const QRect box(pane->mapTo(window, QPoint()), pane->size());
+  const QRect inside = pane->contentsRect().translated(box.topLeft());
+  const QColor back = pane->palette().color(QPalette::Window), ink = pane->palette().color(QPalette::WindowText);
+  QImage face;
+  qt::DrawReadout(face, "Ang 12.5", pane->font(), inside.size(), 1, pane->indent(), back, ink, true);
+  auto check = [&](const QImage& shown, const char* what) {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.pixel(box.topLeft()) & 0xffffff, pane->palette().color(QPalette::Dark).rgb() & 0xffffff);
+    EXPECT_EQ(shown.pixel(box.bottomRight()) & 0xffffff, pane->palette().color(QPalette::Light).rgb() & 0xffffff);
+    // Between two panes and along the bar's top row: the bar's shade.
+    EXPECT_EQ(shown.pixel(box.left() - 1, box.center().y()) & 0xffffff, 0xc0c0c0u);
+    EXPECT_EQ(shown.pixel(box.center().x(), box.top() - 1) & 0xffffff, 0xc0c0c0u);
+    EXPECT_TRUE(shown.copy(inside) == face);
+  };
+  QPaintDevice* device = window->backingStore() ? window->backingStore()->paintDevice() : nullptr;
+  ASSERT_TRUE(device && device->devType() == QInternal::Image);
+  check(static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32), "store");
+  check(window->grab().toImage().convertToFormat(QImage::Format_RGB32), "grab");
+
+  frame.Ui().ShowBars(true, false);
+  PumpMessages();
+  const QImage store = static_cast<QImage*>(window->backingStore()->paintDevice())->convertToFormat(QImage::Format_RGB32);
+  const QImage& picture = *qt::BackingStore(frame.Ui());
+  for (QPoint p : {box.topLeft(), inside.center(), box.bottomRight()})
+    EXPECT_EQ(store.pixel(p) & 0xffffff, picture.pixel(p - client) & 0xffffff) << p.x() << "," << p.y();
+}
+
+// Assistive tools read a pane's readout: the one shown when a tool starts,
+// and every one after while it runs.
+TEST_F(QtFrame, StatusPanesGiveTheirTextToAssistiveTools) {
+  QList<QLabel*> panes = Client()->findChildren<QLabel*>();
+  ASSERT_EQ(panes.size(), 3);
+  std::sort(panes.begin(), panes.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+  frame.Ui().SetStatusText(1, "Ang 1.25");
+  QAccessible::setActive(true);
+  EXPECT_EQ(panes[1]->accessibleName(), "Ang 1.25");
+  frame.Ui().SetStatusText(1, "Ang 2.5");
+  frame.Ui().SetStatusText(2, "Ext 3");
+  EXPECT_EQ(panes[1]->accessibleName(), "Ang 2.5");
+  EXPECT_EQ(panes[2]->accessibleName(), "Ext 3");
+  QAccessible::setActive(false);
+}
+
 TEST_F(QtFrame, IsotropicMappingThroughTheBackingStore) {
   auto dc = frame.Ui().GetDC();
   dc->SetMapMode(MapMode::Isotropic);
@@ -515,5 +576,45 @@ TEST(QtReadout, AFaceDrawnOverTheLastTextIsTheFreshOne) {
     QImage fresh;
     qt::DrawReadout(fresh, text, font, QSize(150, 16), 1, 2, back, ink, true);
     EXPECT_TRUE(face == fresh) << text;
+  }
+}
+
+// The areas of a paint are put into a region at once: the very region Qt's
+// unions make of them, band for band, for overlapping, touching, nested,
+// apart and empty rectangles and for random sets of a few.
+TEST(QtRegion, UnionOfRectanglesIsTheRegionQtMakes) {
+  auto united = [](const std::vector<QRect>& a, const std::vector<QRect>& b) {
+    QRegion r;
+    for (const QRect& q : a) r += q;
+    for (const QRect& q : b) r += q;
+    return r;
+  };
+  std::vector<std::pair<std::vector<QRect>, std::vector<QRect>>> cases = {
+      {{}, {}},
+      {{QRect(5, 5, 10, 10)}, {}},
+      {{}, {QRect(1, 760, 56, 16)}},
+      {{QRect(0, 0, 10, 10), QRect(10, 0, 10, 10)}, {}},                           // touching side by side
+      {{QRect(0, 0, 10, 10), QRect(0, 10, 10, 10)}, {}},                           // touching one over the other
+      {{QRect(0, 0, 10, 10), QRect(5, 5, 10, 10)}, {}},                            // overlapping
+      {{QRect(0, 0, 30, 30), QRect(5, 5, 5, 5)}, {}},                              // nested
+      {{QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(0, 20, 30, 5)}, {}},       // apart
+      {{QRect(0, 0, 10, 10), QRect(3, 3, 0, 5)}, {QRect(0, 0, 10, 10)}},           // empty and repeated
+      {{QRect(32, 316, 6, 6), QRect(570, 307, 193, 89), QRect(35, 310, 539, 9)}, {QRect(1, 760, 63, 16)}},
+  };
+  unsigned seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  for (int i = 0; i < 300; ++i) {
+    std::vector<QRect> a, b;
+    for (int k = next(9); k > 0; --k) a.push_back(QRect(next(40), next(40), next(25), next(25)));
+    for (int k = next(3); k > 0; --k) b.push_back(QRect(next(40), next(40), next(25), next(25)));
+    cases.push_back({a, b});
+  }
+  for (const auto& [a, b] : cases) {
+    const QRegion made = qt::UnionOf(a, b), expected = united(a, b);
+    ASSERT_TRUE(made == expected) << a.size() << " + " << b.size() << " rectangles, " << made.rectCount() << " made, "
+                                  << expected.rectCount() << " expected";
   }
 }
