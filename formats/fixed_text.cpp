@@ -20,6 +20,27 @@ namespace vx {
 
 namespace {
 
+// Calls `way`, a callable template <int D, bool kCheckStart> making the
+// rows, with the decimals (1 to 7) as a constant and whether a field's
+// integer word may start before the field (the field being too narrow for
+// the word), so that each way is laid out for each; 0 for other decimals.
+template <class Way>
+int ByDecimals(int decimals, int width, Way&& way) {
+  const auto at = [&]<int D>() {
+    return width - D - 1 - 8 <= 0 ? way.template operator()<D, true>() : way.template operator()<D, false>();
+  };
+  switch (decimals) {
+    case 1: return at.template operator()<1>();
+    case 2: return at.template operator()<2>();
+    case 3: return at.template operator()<3>();
+    case 4: return at.template operator()<4>();
+    case 5: return at.template operator()<5>();
+    case 6: return at.template operator()<6>();
+    case 7: return at.template operator()<7>();
+    default: return 0;
+  }
+}
+
 constexpr int kFastDecimals = 17;
 constexpr double kPow10[kFastDecimals + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                               1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
@@ -344,20 +365,6 @@ int FittingRowsAt(char*& out, const double* values, int rows, int width) {
   return done;
 }
 
-template <int N>
-int FittingRowsAt(char*& out, const double* values, int rows, int width, int decimals) {
-  switch (decimals) {
-    case 1: return FittingRowsAt<N, 1>(out, values, rows, width);
-    case 2: return FittingRowsAt<N, 2>(out, values, rows, width);
-    case 3: return FittingRowsAt<N, 3>(out, values, rows, width);
-    case 4: return FittingRowsAt<N, 4>(out, values, rows, width);
-    case 5: return FittingRowsAt<N, 5>(out, values, rows, width);
-    case 6: return FittingRowsAt<N, 6>(out, values, rows, width);
-    case 7: return FittingRowsAt<N, 7>(out, values, rows, width);
-    default: return 0;
-  }
-}
-
 #endif
 
 #if defined(VX_AVX2_ROWS)
@@ -545,26 +552,6 @@ VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width) {
   return done;
 }
 
-template <int N, int D>
-VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width) {
-  return width - D - 1 - 8 <= 0 ? Avx2RowsAt<N, D, true>(out, values, rows, width)
-                                : Avx2RowsAt<N, D, false>(out, values, rows, width);
-}
-
-template <int N>
-VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width, int decimals) {
-  switch (decimals) {
-    case 1: return Avx2RowsAt<N, 1>(out, values, rows, width);
-    case 2: return Avx2RowsAt<N, 2>(out, values, rows, width);
-    case 3: return Avx2RowsAt<N, 3>(out, values, rows, width);
-    case 4: return Avx2RowsAt<N, 4>(out, values, rows, width);
-    case 5: return Avx2RowsAt<N, 5>(out, values, rows, width);
-    case 6: return Avx2RowsAt<N, 6>(out, values, rows, width);
-    case 7: return Avx2RowsAt<N, 7>(out, values, rows, width);
-    default: return 0;
-  }
-}
-
 // The same rows with AVX-512 (its foundation and byte and word
 // instructions), eight numbers to a register. Some of its intrinsics read
 // a register left undefined on purpose, which some compilers take for an
@@ -722,26 +709,6 @@ VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width
   return done;
 }
 
-template <int N, int D>
-VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width) {
-  return width - D - 1 - 8 <= 0 ? Avx512RowsAt<N, D, true>(out, values, rows, width)
-                                : Avx512RowsAt<N, D, false>(out, values, rows, width);
-}
-
-template <int N>
-VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width, int decimals) {
-  switch (decimals) {
-    case 1: return Avx512RowsAt<N, 1>(out, values, rows, width);
-    case 2: return Avx512RowsAt<N, 2>(out, values, rows, width);
-    case 3: return Avx512RowsAt<N, 3>(out, values, rows, width);
-    case 4: return Avx512RowsAt<N, 4>(out, values, rows, width);
-    case 5: return Avx512RowsAt<N, 5>(out, values, rows, width);
-    case 6: return Avx512RowsAt<N, 6>(out, values, rows, width);
-    case 7: return Avx512RowsAt<N, 7>(out, values, rows, width);
-    default: return 0;
-  }
-}
-
 // The same rows with AVX-512 and its byte permutes (VBMI): the text of
 // eight fields, with the line feeds between the rows, is taken from the
 // words of their numbers (see Avx512FieldWords) by two permutes, and
@@ -875,26 +842,6 @@ VX_AVX512_VBMI int Avx512PackedRowsAt(char*& out, const double* values, int rows
   return done;
 }
 
-template <int N, int D>
-VX_AVX512_VBMI int Avx512PackedRowsAt(char*& out, const double* values, int rows, int width) {
-  return width - D - 1 - 8 <= 0 ? Avx512PackedRowsAt<N, D, true>(out, values, rows, width)
-                                : Avx512PackedRowsAt<N, D, false>(out, values, rows, width);
-}
-
-template <int N>
-VX_AVX512_VBMI int Avx512PackedRowsAt(char*& out, const double* values, int rows, int width, int decimals) {
-  switch (decimals) {
-    case 1: return Avx512PackedRowsAt<N, 1>(out, values, rows, width);
-    case 2: return Avx512PackedRowsAt<N, 2>(out, values, rows, width);
-    case 3: return Avx512PackedRowsAt<N, 3>(out, values, rows, width);
-    case 4: return Avx512PackedRowsAt<N, 4>(out, values, rows, width);
-    case 5: return Avx512PackedRowsAt<N, 5>(out, values, rows, width);
-    case 6: return Avx512PackedRowsAt<N, 6>(out, values, rows, width);
-    case 7: return Avx512PackedRowsAt<N, 7>(out, values, rows, width);
-    default: return 0;
-  }
-}
-
 #pragma GCC diagnostic pop
 
 #endif
@@ -948,22 +895,25 @@ int FixedRowsAt(char*& out, const double* values, int rows, int count, int width
           : HasRowWay(RowWay::Avx2)     ? RowWay::Avx2
                                         : RowWay::Sse2;
   if (!HasRowWay(way)) return 0;
+  // The rows of `count` fields made by `rowsOf`, a callable template
+  // <int N, int D, bool kCheckStart>.
+  [[maybe_unused]] const auto by = [&](auto rowsOf) {
+    return count == 3
+               ? ByDecimals(decimals, width, [&]<int D, bool C>() { return rowsOf.template operator()<3, D, C>(); })
+               : ByDecimals(decimals, width, [&]<int D, bool C>() { return rowsOf.template operator()<2, D, C>(); });
+  };
 #if defined(VX_AVX2_ROWS)
   if (way == RowWay::Avx512Vbmi && width <= kMostPackedWidth)
-    return count == 3 ? Avx512PackedRowsAt<3>(out, values, rows, width, decimals)
-                      : Avx512PackedRowsAt<2>(out, values, rows, width, decimals);
+    return by([&]<int N, int D, bool C>() { return Avx512PackedRowsAt<N, D, C>(out, values, rows, width); });
   if (way == RowWay::Avx512Vbmi) way = RowWay::Avx512;  // wider fields: a store each
   if (way == RowWay::Avx512)
-    return count == 3 ? Avx512RowsAt<3>(out, values, rows, width, decimals)
-                      : Avx512RowsAt<2>(out, values, rows, width, decimals);
+    return by([&]<int N, int D, bool C>() { return Avx512RowsAt<N, D, C>(out, values, rows, width); });
   if (way == RowWay::Avx2)
-    return count == 3 ? Avx2RowsAt<3>(out, values, rows, width, decimals)
-                      : Avx2RowsAt<2>(out, values, rows, width, decimals);
+    return by([&]<int N, int D, bool C>() { return Avx2RowsAt<N, D, C>(out, values, rows, width); });
 #endif
 #if defined(__SSE2__)
   if (way == RowWay::Sse2)
-    return count == 3 ? FittingRowsAt<3>(out, values, rows, width, decimals)
-                      : FittingRowsAt<2>(out, values, rows, width, decimals);
+    return by([&]<int N, int D, bool>() { return FittingRowsAt<N, D>(out, values, rows, width); });
 #endif
   (void)out, (void)values, (void)rows;
   return 0;
