@@ -552,8 +552,9 @@ VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width) {
   return done;
 }
 
-// The same rows with AVX-512 (its foundation and byte and word
-// instructions), eight numbers to a register. Some of its intrinsics read
+// The same rows with AVX-512 (its foundation, its byte and word
+// instructions and its doubleword and quadword ones), eight numbers to a
+// register. Some of its intrinsics read
 // a register left undefined on purpose, which some compilers take for an
 // uninitialized variable.
 #pragma GCC diagnostic push
@@ -561,14 +562,16 @@ VX_AVX2 int Avx2RowsAt(char*& out, const double* values, int rows, int width) {
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-#define VX_AVX512 __attribute__((target("avx512f,avx512bw")))
-#define VX_AVX512_INLINE __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+#define VX_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq")))
+#define VX_AVX512_INLINE __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline
 
 // As Avx2Layout, a field to each 128-bit lane of four: `placed` marks the
-// bytes the shuffle takes from the text, `startByte` the byte a narrow
-// field starts at in the integer word.
+// bytes the shuffle takes from the text. A field narrower than the integer
+// word starts with a blank when its number, scaled, lies above `lowest`
+// and below `highest` (see Avx512LayoutOf).
 struct Avx512Layout {
-  __m512i shuffle, filler, startByte;
+  __m512i shuffle, filler;
+  __m512d lowest, highest;
   __mmask64 placed;
   __m512i by100, by2559;
   int width, rowLength;
@@ -576,18 +579,27 @@ struct Avx512Layout {
 
 // The words of eight numbers at D decimals, in the 64-bit lane of each:
 // in `whole` its integer digits ending at the point's place (see
-// TextLanes), in `text` its eight digits as text, the first lowest. Returns
-// a bit for each number whose field is right (see Avx2FieldLanes).
+// TextLanes), in `digits` its eight digits as blank-based bytes (0x20 to
+// 0x29), the first lowest. Returns a bit for each number whose field is
+// right (see Avx2FieldLanes).
 template <int D, bool kCheckStart>
 VX_AVX512_INLINE unsigned Avx512FieldWords(const double* values, const Avx512Layout& layout, __m512i& whole,
-                                           __m512i& text) {
+                                           __m512i& digits) {
   const __m512d v = _mm512_loadu_pd(values);
-  const __m512d scaled = _mm512_mul_pd(_mm512_abs_pd(v), _mm512_set1_pd(kPow10[D]));
-  const __m512d nearest = _mm512_roundscale_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-  __mmask8 made = _mm512_cmp_pd_mask(_mm512_abs_pd(_mm512_sub_pd(scaled, nearest)),
-                                     _mm512_set1_pd(0.5 - 0x1p-25), _CMP_LT_OQ);
-  made = _mm512_mask_cmp_pd_mask(made, scaled, _mm512_set1_pd(99999999.0), _CMP_LT_OQ);
-  const __m512i units = _mm512_castpd_si512(_mm512_add_pd(nearest, _mm512_set1_pd(0x1p52)));
+  // The signed product has the magnitude of |v| * 10^D to the last bit.
+  const __m512d signedScaled = _mm512_mul_pd(v, _mm512_set1_pd(kPow10[D]));
+  const __m512d scaled = _mm512_abs_pd(signedScaled);
+  // The distance to the nearest integer, and that integer.
+  const __m512d off = _mm512_reduce_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  __mmask8 made = _mm512_cmp_pd_mask(_mm512_abs_pd(off), _mm512_set1_pd(0.5 - 0x1p-25), _CMP_LT_OQ);
+  if constexpr (kCheckStart) {
+    made = _mm512_mask_cmp_pd_mask(made, signedScaled, layout.lowest, _CMP_GT_OQ);
+    made = _mm512_mask_cmp_pd_mask(made, signedScaled, layout.highest, _CMP_LT_OQ);
+  } else {
+    made = _mm512_mask_cmp_pd_mask(made, scaled, _mm512_set1_pd(99999999.0), _CMP_LT_OQ);
+  }
+  // A lane refused above holds bits of no use.
+  const __m512i units = _mm512_cvt_roundpd_epu64(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
   const __m512i firstFour = _mm512_srli_epi64(_mm512_mul_epu32(units, _mm512_set1_epi64(0xd1b71759)), 45);
   const __m512i lastFour = _mm512_sub_epi32(units, _mm512_mul_epu32(firstFour, _mm512_set1_epi64(10000)));
   const __m512i groups = _mm512_or_si512(firstFour, _mm512_slli_epi64(lastFour, 32));
@@ -595,10 +607,10 @@ VX_AVX512_INLINE unsigned Avx512FieldWords(const double* values, const Avx512Lay
   const __m512i rest = _mm512_sub_epi16(groups, _mm512_mullo_epi16(hundreds, layout.by100));
   const __m512i pairs = _mm512_or_si512(hundreds, _mm512_slli_epi32(rest, 16));
   const __m512i tens = _mm512_mulhi_epu16(pairs, _mm512_set1_epi16(6554));
-  // The digits as blank-based bytes (0x20 to 0x29): a leading zero is
-  // already a blank, and the bytes shifted in below the integer digits
-  // are zero; both have no low bits.
-  const __m512i digits = _mm512_or_si512(
+  // The digits as blank-based bytes: a leading zero is already a blank,
+  // and the bytes shifted in below the integer digits are zero; both have
+  // no low bits.
+  digits = _mm512_or_si512(
       _mm512_sub_epi16(_mm512_slli_epi16(pairs, 8), _mm512_mullo_epi16(tens, layout.by2559)), _mm512_set1_epi8(' '));
   const __m512i top = _mm512_slli_epi64(digits, 8 * D);
   // The blanks: the bytes with no digit before the first nonzero one in
@@ -609,9 +621,6 @@ VX_AVX512_INLINE unsigned Avx512FieldWords(const double* values, const Avx512Lay
                                                     _mm512_set1_epi8(-1));
   whole = _mm512_mask_blend_epi8(lead, _mm512_or_si512(top, _mm512_set1_epi8('0')), _mm512_set1_epi8(' '));
   whole = _mm512_mask_mov_epi8(whole, sign, _mm512_set1_epi8('-'));
-  if constexpr (kCheckStart)
-    made = _mm512_mask_testn_epi64_mask(made, _mm512_xor_si512(whole, _mm512_set1_epi8(' ')), layout.startByte);
-  text = _mm512_or_si512(digits, _mm512_set1_epi8('0'));
   return made;
 }
 
@@ -620,8 +629,9 @@ VX_AVX512_INLINE unsigned Avx512FieldWords(const double* values, const Avx512Lay
 template <int D, bool kCheckStart>
 VX_AVX512_INLINE unsigned Avx512FieldLanes(const double* values, const Avx512Layout& layout, __m512i& first,
                                            __m512i& second) {
-  __m512i whole, text;
-  const unsigned made = Avx512FieldWords<D, kCheckStart>(values, layout, whole, text);
+  __m512i whole, digits;
+  const unsigned made = Avx512FieldWords<D, kCheckStart>(values, layout, whole, digits);
+  const __m512i text = _mm512_or_si512(digits, _mm512_set1_epi8('0'));
   first = _mm512_mask_shuffle_epi8(layout.filler, layout.placed, _mm512_unpacklo_epi64(whole, text), layout.shuffle);
   second = _mm512_mask_shuffle_epi8(layout.filler, layout.placed, _mm512_unpackhi_epi64(whole, text), layout.shuffle);
   return made;
@@ -660,15 +670,26 @@ VX_AVX512_INLINE unsigned Avx512BlockAt(char* out, const double* values, const A
   return made;
 }
 
-// The layout of rows of N fields `width` wide at `decimals`.
+// The layout of rows of N fields `width` wide at `decimals`. A field
+// narrower than the integer word leaves out its first `cut` bytes, the
+// byte after them being a blank: the sign and the integer digits shown
+// take at most 7 - cut bytes, so a number of `most` digits before the
+// point at most is below 10^(most + decimals), which it is when its scaled
+// value is below that less one half (at one half it is near a tie,
+// refused anyway); and within the eight digits in all.
 VX_AVX512_INLINE Avx512Layout Avx512LayoutOf(int n, int decimals, int width) {
   alignas(16) char places[16], fill[16];
   const int start = FieldPlaces(width, decimals, places, fill);
+  const int cut = std::max(-start, 0);
+  const auto below = [&](int most) {
+    return most < 1 ? 0.0 : std::min(kPow10[most + decimals] - 0.5, 99999999.0);
+  };
   __mmask16 placed = 0;
   for (int i = 0; i < 16; ++i) placed |= static_cast<__mmask16>((places[i] & 0x80) == 0) << i;
   return {_mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(places))),
           _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(fill))),
-          _mm512_set1_epi64(static_cast<long long>(0xFFull << (8 * std::max(-start, 0)))),
+          _mm512_set1_pd(-below(6 - cut)),
+          _mm512_set1_pd(below(7 - cut)),
           static_cast<__mmask64>(0x0001000100010001ull * placed),
           _mm512_set1_epi16(100),
           _mm512_set1_epi16(2559),
@@ -715,8 +736,8 @@ VX_AVX512 int Avx512RowsAt(char*& out, const double* values, int rows, int width
 // stored with two stores instead of a store for each field and each line
 // feed. For fields up to kMostPackedWidth wide, whose eight with their line
 // feeds fit two registers.
-#define VX_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
-#define VX_AVX512_VBMI_INLINE __attribute__((target("avx512f,avx512bw,avx512vbmi"), always_inline)) inline
+#define VX_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512dq,avx512vbmi")))
+#define VX_AVX512_VBMI_INLINE __attribute__((target("avx512f,avx512bw,avx512dq,avx512vbmi"), always_inline)) inline
 
 constexpr int kMostPackedWidth = 15;
 
@@ -726,10 +747,20 @@ constexpr int kMostPackedWidth = 15;
 // `filled` marks are `fill` instead (blanks before the digits, the points,
 // the line feeds). `length` is the text's length. Made once for each row
 // form and kept for the calls that follow.
+//
+// At up to kMostWordFillDecimals decimals nothing is filled: a digit
+// word's first 8 - decimals bytes (the integer digits, which the integer
+// word shows) become a point, a line feed and a blank, which the index
+// picks like any other byte (`wordKeep` marks the digits kept, `wordFill`
+// holds those bytes and the digits' '0' bits); from 2 decimals on, the
+// integer words' first byte, always a blank, serves for the blanks.
+constexpr int kMostWordFillDecimals = 6;
+
 struct PackedText {
   int n = 0, width = 0, decimals = 0;
   alignas(64) unsigned char index[3][128];
   alignas(64) char fill[3][128];
+  alignas(64) unsigned char wordKeep[64], wordFill[64];
   uint64_t filled[3][2];
   int length[3];
 };
@@ -742,12 +773,25 @@ const PackedText& PackedTextOf(int n, int width, int decimals) {
   text.decimals = decimals;
   alignas(16) char places[16], fill[16];
   FieldPlaces(width, decimals, places, fill);
+  const bool fromWords = decimals <= kMostWordFillDecimals;
+  for (int i = 0; i < 64; ++i) {
+    const int b = i % 8;
+    const bool digit = b >= 8 - decimals;
+    text.wordKeep[i] = digit ? 0xFF : 0;
+    text.wordFill[i] = digit ? '0' : b == 0 ? '.' : b == 1 ? '\n' : b == 2 ? ' ' : 0;
+  }
+  // The word bytes that stand for the filled ones.
+  const auto wordByte = [&](char c) -> unsigned char { return c == '.' ? 64 : c == '\n' ? 65 : decimals >= 2 ? 0 : 66; };
   for (int g = 0; g < 3; ++g) {
     std::memset(text.index[g], 0, sizeof text.index[g]);
     std::memset(text.fill[g], 0, sizeof text.fill[g]);
     text.filled[g][0] = text.filled[g][1] = 0;
     int at = 0;
     auto filler = [&](char c) {
+      if (fromWords) {
+        text.index[g][at++] = wordByte(c);
+        return;
+      }
       text.fill[g][at] = c;
       text.filled[g][at / 64] |= uint64_t{1} << (at % 64);
       ++at;
@@ -767,36 +811,45 @@ const PackedText& PackedTextOf(int n, int width, int decimals) {
   return text;
 }
 
-// The index and fill registers of the text.
+// The text's registers and masks, held at hand through the rows (the
+// stores of the text could otherwise be taken to change them).
 struct PackedRegisters {
-  __m512i index[3][2], fill[3][2];
+  __m512i index[3][2], fill[3][2], wordKeep, wordFill;
+  __mmask64 filled[3][2];
+  int length[3];
 };
 
 // Fields G to G + 7 of a block of rows of N, packed from `at` on (group
 // G / 8 of the text).
 template <int N, int D, bool kCheckStart, int G>
 VX_AVX512_VBMI_INLINE unsigned Avx512PackedFields(char*& at, const double* values, const Avx512Layout& layout,
-                                                  const PackedRegisters& r, const PackedText& text) {
+                                                  const PackedRegisters& r) {
   constexpr int g = G / 8;
+  constexpr bool kFromWords = D <= kMostWordFillDecimals;
   __m512i whole, digits;
   const unsigned made = Avx512FieldWords<D, kCheckStart>(values + G, layout, whole, digits);
-  const __m512i low = _mm512_permutex2var_epi8(whole, r.index[g][0], digits);
-  _mm512_storeu_si512(at, _mm512_mask_mov_epi8(low, text.filled[g][0], r.fill[g][0]));
-  if (text.length[g] > 64) {
-    const __m512i high = _mm512_permutex2var_epi8(whole, r.index[g][1], digits);
-    _mm512_storeu_si512(at + 64, _mm512_mask_mov_epi8(high, text.filled[g][1], r.fill[g][1]));
+  // The digits as text: (digits & wordKeep) | wordFill, or with '0'.
+  const __m512i text = kFromWords ? _mm512_ternarylogic_epi64(digits, r.wordKeep, r.wordFill, 0xEA)
+                                  : _mm512_or_si512(digits, _mm512_set1_epi8('0'));
+  __m512i low = _mm512_permutex2var_epi8(whole, r.index[g][0], text);
+  if constexpr (!kFromWords) low = _mm512_mask_mov_epi8(low, r.filled[g][0], r.fill[g][0]);
+  _mm512_storeu_si512(at, low);
+  if (r.length[g] > 64) {
+    __m512i high = _mm512_permutex2var_epi8(whole, r.index[g][1], text);
+    if constexpr (!kFromWords) high = _mm512_mask_mov_epi8(high, r.filled[g][1], r.fill[g][1]);
+    _mm512_storeu_si512(at + 64, high);
   }
-  at += text.length[g];
+  at += r.length[g];
   return made << G;
 }
 
 template <int N, int D, bool kCheckStart>
 VX_AVX512_VBMI_INLINE unsigned Avx512PackedBlockAt(char* out, const double* values, const Avx512Layout& layout,
-                                                   const PackedRegisters& r, const PackedText& text) {
-  unsigned made = Avx512PackedFields<N, D, kCheckStart, 0>(out, values, layout, r, text);
+                                                   const PackedRegisters& r) {
+  unsigned made = Avx512PackedFields<N, D, kCheckStart, 0>(out, values, layout, r);
   if constexpr (N == 3) {
-    made |= Avx512PackedFields<N, D, kCheckStart, 8>(out, values, layout, r, text);
-    made |= Avx512PackedFields<N, D, kCheckStart, 16>(out, values, layout, r, text);
+    made |= Avx512PackedFields<N, D, kCheckStart, 8>(out, values, layout, r);
+    made |= Avx512PackedFields<N, D, kCheckStart, 16>(out, values, layout, r);
   }
   return made;
 }
@@ -809,18 +862,23 @@ VX_AVX512_VBMI int Avx512PackedRowsAt(char*& out, const double* values, int rows
   asm("" : "+v"(layout.by100), "+v"(layout.by2559));
   const PackedText& text = PackedTextOf(N, width, D);
   PackedRegisters r;
-  for (int g = 0; g < 3; ++g)
+  for (int g = 0; g < 3; ++g) {
     for (int h = 0; h < 2; ++h) {
       r.index[g][h] = _mm512_load_si512(text.index[g] + 64 * h);
       r.fill[g][h] = _mm512_load_si512(text.fill[g] + 64 * h);
+      r.filled[g][h] = text.filled[g][h];
     }
+    r.length[g] = text.length[g];
+  }
+  r.wordKeep = _mm512_load_si512(text.wordKeep);
+  r.wordFill = _mm512_load_si512(text.wordFill);
   constexpr int kFields = N * kBlock512Rows<N>;
   constexpr unsigned kAll = (1u << kFields) - 1;
   const int blockLength = kBlock512Rows<N> * layout.rowLength;
   char* at = out;
   int done = 0;
   for (; done + kBlock512Rows<N> <= rows; done += kBlock512Rows<N>) {
-    const unsigned made = Avx512PackedBlockAt<N, D, kCheckStart>(at, values + N * done, layout, r, text);
+    const unsigned made = Avx512PackedBlockAt<N, D, kCheckStart>(at, values + N * done, layout, r);
     if (made != kAll) {
       const int complete = std::countr_one(made) / N;
       out = at + complete * layout.rowLength;
@@ -832,7 +890,7 @@ VX_AVX512_VBMI int Avx512PackedRowsAt(char*& out, const double* values, int rows
     double last[kFields] = {};
     std::copy(values + N * done, values + N * rows, last);
     char room[kBlock512Rows<N> * kFixedRowRoom];
-    const unsigned made = Avx512PackedBlockAt<N, D, kCheckStart>(room, last, layout, r, text);
+    const unsigned made = Avx512PackedBlockAt<N, D, kCheckStart>(room, last, layout, r);
     const int complete = std::min(rows - done, std::countr_one(made) / N);
     std::memcpy(at, room, static_cast<size_t>(complete * layout.rowLength));
     at += complete * layout.rowLength;
@@ -868,7 +926,8 @@ bool HasRowWay(RowWay way) {
     }
     case RowWay::Avx512: {
 #if defined(VX_AVX2_ROWS)
-      static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+      static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                              __builtin_cpu_supports("avx512dq");
       return has;
 #else
       return false;
