@@ -116,15 +116,23 @@ struct Xsec3Sink {
 
   bool Add(double bl, double wl) {
     if (full) return false;
-    if (!hold && count >= capacity - 1 && !Xsec3BufOk(count, capacity - 1)) {
+    if (hold) return AddHeld(bl, wl);
+    if (count >= capacity - 1 && !Xsec3BufOk(count, capacity - 1)) {
       full = true;
       return false;
     }
-    const Point3 p{fs, bl, wl};
-    if (hold)
-      HoldPair(*hold, nullptr, nullptr, p, {fs, 2 * pos - bl, wl});
-    else
-      list.push_back(p);
+    list.push_back(Point3{fs, bl, wl});
+    ++count;
+    lastBL = bl;
+    lastWL = wl;
+    return true;
+  }
+
+ private:
+  // The point and its mirror to the hold buffers, out of the way of the
+  // points added to the list.
+  [[gnu::noinline]] bool AddHeld(double bl, double wl) {
+    HoldPair(*hold, nullptr, nullptr, {fs, bl, wl}, {fs, 2 * pos - bl, wl});
     ++count;
     lastBL = bl;
     lastWL = wl;
@@ -132,60 +140,96 @@ struct Xsec3Sink {
   }
 };
 
+// The walks round the section, each on its own with only what it keeps
+// from point to point and its own copy of the half it reads (when `read`),
+// so that its values stay in registers. Each returns -1 when a point could
+// not be added.
+
+// Across the bottom from step `i`, the WL read by `lower` (BW without it):
+// 1 when the WL rises by more than a step (the walk ends early), else 0.
+template <class Conic>
+[[gnu::noinline]] int AcrossBottom(const Conic lower, bool read, double BW, double MB, double POS, double h, int i,
+                                   Xsec3Sink& out) {
+  double wlPrev = BW;
+  for (;; ++i) {
+    const double x = i * h;
+    if (!(x < MB)) return 0;
+    const double wl = read ? lower.At(x) : BW;
+    if (!out.Add(POS + x, wl)) return -1;
+    if (wl - wlPrev > h) return 1;
+    wlPrev = wl;
+  }
+}
+
+// Up the side from step `j` while below WW, the offset read by `side` (0
+// without it); returns the step that reaches WW.
+template <class Conic>
+[[gnu::noinline]] int UpSide(const Conic side, bool read, double WW, double POS, double base, double h, int j,
+                             Xsec3Sink& out) {
+  for (;; ++j) {
+    const double wl = base + j * h;
+    if (!(wl < WW)) return j;
+    if (!out.Add(POS + (read ? side.At(wl) : 0), wl)) return -1;
+  }
+}
+
+// Up the upper half from step `j` while below TW; `hb` is the last offset:
+// 1 when the offset falls by more than a step (the walk ends early), else 0.
+template <class Conic>
+[[gnu::noinline]] int UpUpper(const Conic upper, bool read, double TW, double POS, double base, double h, int j, double& hb,
+                              Xsec3Sink& out) {
+  for (;; ++j) {
+    const double wl = base + j * h;
+    if (!(wl < TW)) return 0;
+    if (wl <= out.lastWL) continue;
+    const double x = read ? upper.At(wl) : 0;
+    if (!out.Add(POS + x, wl)) return -1;
+    const bool fell = hb - x > h;
+    hb = x;
+    if (fell) return 1;
+  }
+}
+
+// Across the top from `first` inwards, the WL read by `upper` (TW without it).
+template <class Conic>
+[[gnu::noinline]] int AcrossTop(const Conic upper, bool read, double TW, double POS, double first, double h, Xsec3Sink& out) {
+  for (int k = 0;; ++k) {
+    const double x = first - k * h;
+    if (!(x > h / 2)) return 0;
+    if (x >= out.lastBL - POS && out.count > 0 && k == 0) continue;  // no repeated point
+    if (!out.Add(POS + x, read ? upper.At(x) : TW)) return -1;
+  }
+}
+
 bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
   const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], BK = v[4], TK = v[5], POS = v[6];
   if (MB == 0 && TW - BW < h) return out.Add(POS, (BW + TW) / 2);
   // Across the bottom.
   const HalfConic lowerConic(v, 0, 0);
   const HalfConicValues<false> lower(lowerConic);
-  double wlPrev = BW;
-  bool early = false;
   int i = 0;
   if (MB == 0) {
     if (!out.Add(POS, BW)) return false;
     i = 1;
   }
-  for (;; ++i) {
-    const double x = i * h;
-    if (!(x < MB)) break;
-    const double wl = BW < WW ? lower.At(x) : BW;
-    if (!out.Add(POS + x, wl)) return false;
-    if (wl - wlPrev > h) {
-      early = true;
-      break;
-    }
-    wlPrev = wl;
-  }
+  int walk = AcrossBottom(lower, BW < WW, BW, MB, POS, h, i, out);
+  if (walk < 0) return false;
+  bool early = walk == 1;
   if (!early && BW < WW && BK == 1 && !out.Add(POS + MB, BW)) return false;
   // Up the side.
   const HalfConic lowerTurnedConic(v, 0, 1);
   const HalfConicValues<true> lowerTurned(lowerTurnedConic);
   const double base = Snap(out.lastWL, h);
-  int j = 1;
-  for (;; ++j) {
-    const double wl = base + j * h;
-    if (!(wl < WW)) break;
-    if (!out.Add(POS + (MB == 0 ? 0 : lowerTurned.At(wl)), wl)) return false;
-  }
+  const int j = UpSide(lowerTurned, MB != 0, WW, POS, base, h, 1, out);
+  if (j < 0) return false;
   if (out.lastWL != WW && !out.Add(POS + MB, WW)) return false;
   // Up the upper half.
   const HalfConic upperTurnedConic(v, 1, 1);
   const HalfConicValues<true> upperTurned(upperTurnedConic);
   double hb = MB;
-  early = false;
-  for (;; ++j) {
-    const double wl = base + j * h;
-    if (!(wl < TW)) break;
-    if (wl <= out.lastWL) continue;
-    const double x = MB == 0 ? 0 : upperTurned.At(wl);
-    if (!out.Add(POS + x, wl)) return false;
-    const bool fell = hb - x > h;
-    hb = x;
-    if (fell) {
-      early = true;
-      break;
-    }
-  }
+  walk = UpUpper(upperTurned, MB != 0, TW, POS, base, h, j, hb, out);
+  if (walk < 0) return false;
+  early = walk == 1;
   if (!early && WW < TW && TK == 1) {
     if (!out.Add(POS + MB, TW)) return false;
     hb = Snap(MB, h) - h;
@@ -194,12 +238,7 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
   const HalfConic upperConic(v, 1, 0);
   const HalfConicValues<false> upper(upperConic);
   const double first = Snap(hb, h);
-  for (int k = 0;; ++k) {
-    const double x = first - k * h;
-    if (!(x > h / 2)) break;
-    if (x >= out.lastBL - POS && out.count > 0 && k == 0) continue;  // no repeated point
-    if (!out.Add(POS + x, WW < TW ? upper.At(x) : TW)) return false;
-  }
+  if (AcrossTop(upper, WW < TW, TW, POS, first, h, out) < 0) return false;
   if (MB != 0 && !out.Add(POS, TW)) return false;
   return true;
 }
