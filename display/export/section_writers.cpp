@@ -466,7 +466,7 @@ class SectionFile {
     }
     offset_ = rowLayout_ ? offsets_[i] : 0.0;
     Shift(sec.starboard);
-    Shift(sec.port);
+    if (!PortRowsCopied()) Shift(sec.port);
     if (janus_ && !sec.spilled) MeasureJanus(sec.starboard);
 
     WriteSectionHead(sec, step + 1 == order_.list.size(), step);
@@ -490,6 +490,12 @@ class SectionFile {
     if (rowLayout_)
       for (Point3& p : pts) p.x = 0.0;
     for (Point3& p : pts) p.y += offset;
+  }
+
+  // Forms whose port side is written from a copy, top down: the copy is
+  // shifted as it is made (see WriteSectionSides) instead of the side.
+  bool PortRowsCopied() const {
+    return form_ != SaveForm::Curve && form_ != SaveForm::Iges && form_ != SaveForm::Patch;
   }
 
   // The Janus centre line spans the sections' heights at the first
@@ -562,7 +568,14 @@ class SectionFile {
       // Backwards from the last-but-one point, so that the outline ends on
       // the common first point; from the last point for the port side alone.
       const int from = portOnly_ ? portCount - 1 : portCount - 2;
-      portRows_.assign(port.rend() - (from + 1), port.rend());
+      portRows_.resize(static_cast<size_t>(from + 1));
+      const double offset = offset_;
+      for (int k = 0; k <= from; ++k) {
+        Point3 p = port[static_cast<size_t>(from - k)];
+        if (rowLayout_) p.x = 0.0;
+        p.y += offset;
+        portRows_[static_cast<size_t>(k)] = p;
+      }
       w_->Points(portRows_);
     }
   }
