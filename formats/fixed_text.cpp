@@ -612,15 +612,26 @@ VX_AVX512_INLINE unsigned Avx512FieldWords(const double* values, const Avx512Lay
   // no low bits.
   digits = _mm512_or_si512(
       _mm512_sub_epi16(_mm512_slli_epi16(pairs, 8), _mm512_mullo_epi16(tens, layout.by2559)), _mm512_set1_epi8(' '));
-  const __m512i top = _mm512_slli_epi64(digits, 8 * D);
+  // The integer digits at the word's top, blanks shifted in below them.
+  const __m512i top = _mm512_or_si512(_mm512_slli_epi64(digits, 8 * D),
+                                      _mm512_set1_epi64(static_cast<long long>(0x2020202020202020ull >> (64 - 8 * D))));
   // The blanks: the bytes with no digit before the first nonzero one in
   // each lane, but never the last digit; the sign goes on the last blank.
-  const __mmask64 zero = _mm512_testn_epi8_mask(top, _mm512_set1_epi8(0x0F)) & 0x7F7F7F7F7F7F7F7Full;
-  const __mmask64 lead = zero & ~(zero + 0x0101010101010101ull);
-  const __mmask64 sign = _mm512_mask_test_epi8_mask(lead & ~(lead >> 1), _mm512_srai_epi64(_mm512_castpd_si512(v), 63),
-                                                    _mm512_set1_epi8(-1));
-  whole = _mm512_mask_blend_epi8(lead, _mm512_or_si512(top, _mm512_set1_epi8('0')), _mm512_set1_epi8(' '));
-  whole = _mm512_mask_mov_epi8(whole, sign, _mm512_set1_epi8('-'));
+  // Worked out in the lanes themselves (masks would pass through the
+  // general registers): with the last byte given a low bit, the bits below
+  // a lane's lowest set bit, (x - 1) & ~x, fill the blanks' bytes, and the
+  // byte of the first digit shown gets at most its three low bits.
+  const __m512i x = _mm512_ternarylogic_epi64(top, _mm512_set1_epi8(0x0F), _mm512_set1_epi64(0x0100000000000000ll),
+                                              0xEA);  // (top & 0x0F) | the last byte's bit
+  const __m512i lead = _mm512_andnot_si512(x, _mm512_add_epi64(x, _mm512_set1_epi64(-1)));
+  // Bit 0x10 (a digit's, not a blank's) where a byte is not a blank; the
+  // blank-based digits give the rest.
+  whole = _mm512_ternarylogic_epi64(top, lead, _mm512_set1_epi8(0x10), 0x72);  // C ? ~B : A
+  // The last blank: its high half is full and the next byte's is empty;
+  // there ' ' ^ 0x0D is the minus of a negative value.
+  const __m512i last = _mm512_ternarylogic_epi64(_mm512_srli_epi64(lead, 4), _mm512_srli_epi64(lead, 12),
+                                                 _mm512_set1_epi8(0x0D), 0x20);  // A & ~B & C
+  whole = _mm512_ternarylogic_epi64(whole, last, _mm512_srai_epi64(_mm512_castpd_si512(v), 63), 0x78);  // A ^ (B & C)
   return made;
 }
 
