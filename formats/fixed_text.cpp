@@ -608,8 +608,8 @@ VX_AVX512_INLINE unsigned Avx512FieldWords(const double* values, const Avx512Lay
   const __m512i pairs = _mm512_or_si512(hundreds, _mm512_slli_epi32(rest, 16));
   const __m512i tens = _mm512_mulhi_epu16(pairs, _mm512_set1_epi16(6554));
   // The digits as blank-based bytes: a leading zero is already a blank,
-  // and the bytes shifted in below the integer digits are zero; both have
-  // no low bits.
+  // as are the bytes shifted in below the integer digits; neither has low
+  // bits.
   digits = _mm512_or_si512(
       _mm512_sub_epi16(_mm512_slli_epi16(pairs, 8), _mm512_mullo_epi16(tens, layout.by2559)), _mm512_set1_epi8(' '));
   // The integer digits at the word's top, blanks shifted in below them.
