@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "body/area_distribution.h"
+#include "body/wide_clones.h"
 #include "display/draw.h"
 #include "display/view.h"
 #include "geometry/csec.h"
@@ -30,6 +31,7 @@ double EdgeLength(const Point2& a, const Point2& b) {
 
 // The closed outline at SlopeSamples equal fractions of its length, from its
 // first point, given its sides; returns the length of the sampled polyline.
+VX_WIDE_CLONES
 double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std::vector<Point2>& out) {
   const std::vector<double>& lengths = sides.lengths;
   const double total = sides.before.empty() ? 0 : sides.before.back();
@@ -62,6 +64,7 @@ double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std:
 
 // Area of the ruled surface between two sampled outlines dx apart, point k
 // of one joined to point k of the other.
+VX_WIDE_CLONES
 double RuledArea(const std::vector<Point2>& a, const std::vector<Point2>& b, double dx) {
   // The quadrilaterals' areas in a pass of their own, where the square
   // roots overlap, then their sum in order.

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "body/wide_clones.h"
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "platform/messages.h"
@@ -42,6 +43,7 @@ void AddRun(std::span<const Point2> polygon, const Run& run, SectionProps& below
 
 }  // namespace
 
+VX_WIDE_CLONES
 SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   SectionProps r;
   if (o.size() < 4) {
@@ -133,6 +135,7 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   return r;
 }
 
+VX_WIDE_CLONES
 void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> port,
                     std::vector<Point2>& outline, std::size_t& top) {
   top = 0;
