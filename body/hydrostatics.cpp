@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "body/area_distribution.h"
+#include "body/wide_clones.h"
 #include "display/draw.h"
 #include "display/view.h"
 #include "geometry/csec.h"
@@ -30,7 +31,11 @@ double EdgeLength(const Point2& a, const Point2& b) {
 
 // The closed outline at SlopeSamples equal fractions of its length, from its
 // first point, given its sides; returns the length of the sampled polyline.
-double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std::vector<Point2>& out) {
+// sideOf holds the side each sample was found on at the station before, and
+// receives this station's.
+VX_WIDE_CLONES
+double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std::vector<Point2>& out,
+                      std::array<std::size_t, SlopeSamples + 1>& sideOf) {
   const std::vector<double>& lengths = sides.lengths;
   const double total = sides.before.empty() ? 0 : sides.before.back();
   if (o.size() < 2 || lengths.size() + 1 != o.size() || sides.before.size() != o.size() || !(total > 0)) {
@@ -43,12 +48,20 @@ double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std:
   out[0] = o[0];
   // before[seg + 1] is the girth to the end of side seg.
   const double* before = sides.before.data();
-  std::size_t seg = 0;
+  const std::size_t last = lengths.size() - 1;
   for (int k = 1; k <= SlopeSamples; ++k) {
     const double s = total * k / SlopeSamples;
-    // No s passes the whole girth, before[lengths.size()], and the girths
-    // only grow: the walk stops at the last side at the latest.
+    // The sample lies on the first side whose end, before[seg + 1], is not
+    // short of s. The walk to it starts from the sample's side at the
+    // station before: the sections change little from one station to the
+    // next, so that it is most often the same side or a near one, and the
+    // samples' walks do not wait on each other. No s passes the whole
+    // girth, before[lengths.size()], and the girths only grow: the walk
+    // stops at the last side at the latest.
+    std::size_t seg = std::min(sideOf[static_cast<std::size_t>(k)], last);
     while (before[seg + 1] < s) ++seg;
+    while (seg > 0 && !(before[seg] < s)) --seg;
+    sideOf[static_cast<std::size_t>(k)] = seg;
     const double done = before[seg];
     const double len = lengths[seg];
     const double t = len > 0 ? std::clamp((s - done) / len, 0.0, 1.0) : 1.0;
@@ -62,6 +75,7 @@ double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std:
 
 // Area of the ruled surface between two sampled outlines dx apart, point k
 // of one joined to point k of the other.
+VX_WIDE_CLONES
 double RuledArea(const std::vector<Point2>& a, const std::vector<Point2>& b, double dx) {
   // The quadrilaterals' areas in a pass of their own, where the square
   // roots overlap, then their sum in order.
@@ -197,6 +211,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
   bool havePending = false;
   std::vector<Point2> outline;
   OutlineSides sides;
+  std::array<std::size_t, SlopeSamples + 1> sampleSides{};
   for (double x0 = start;;) {
     double x1 = x0 + step;
     if (x1 > stop + step / 2) break;
@@ -309,7 +324,7 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
     current.wetGirthDx = below.girth * dx;
     current.wetMomentBL = below.girthMomentBL * dx;
     current.wetMomentWL = below.girthMomentWL * dx;
-    current.sampledGirth = SampleByLength(outline, sides, current.samples);
+    current.sampledGirth = SampleByLength(outline, sides, current.samples, sampleSides);
     current.slopeSum = 0;
     current.slopeCount = 0;
     if (havePending) {

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "body/wide_clones.h"
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "platform/messages.h"
@@ -42,15 +43,17 @@ void AddRun(std::span<const Point2> polygon, const Run& run, SectionProps& below
 
 }  // namespace
 
+VX_WIDE_CLONES
 SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   SectionProps r;
   if (o.size() < 4) {
     if (sides) sides->clear();
     return r;
   }
-  // The sums run in order round the outline. The side lengths are taken a
-  // block at a time in a pass of their own, where the square roots go
-  // together; the sums of one block then overlap the roots of the next.
+  // The sums run in order round the outline. The side lengths and the cross
+  // products of their ends are taken a block at a time in a pass of their
+  // own, where the square roots and products go together; the sums of one
+  // block then overlap the roots of the next.
   // The caller's lists are resized as they stand, so that only a grown part
   // is filled before it is written over.
   const std::size_t count = o.size() - 1;
@@ -63,7 +66,7 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
     before = sides->before.data();
   }
   constexpr std::size_t Block = 16;
-  double block[Block];
+  double block[Block], ownBefore[Block], crosses[Block];
   double len = 0, mx = 0, my = 0, twiceArea = 0, cx = 0, cy = 0;
 #if defined(__SSE2__)
   const __m128d half = _mm_set1_pd(0.5);
@@ -74,17 +77,11 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
     const Point2* p = o.data() + first;
     // The lengths go straight into the caller's list when it asks for them.
     double* lengths = side ? side + first : block;
+    double* girths = before ? before + first : ownBefore;
     for (std::size_t j = 0; j < m; ++j) {
       const double dx = p[j + 1].x - p[j].x, dy = p[j + 1].y - p[j].y;
       lengths[j] = std::sqrt(dx * dx + dy * dy);
-    }
-    if (before) {
-      for (std::size_t j = 0; j < m; ++j) {
-        before[first + j] = len;
-        len += lengths[j];
-      }
-    } else {
-      for (std::size_t j = 0; j < m; ++j) len += lengths[j];
+      crosses[j] = p[j].x * p[j + 1].y - p[j + 1].x * p[j].y;
     }
 #if defined(__SSE2__)
     // The BL and WL sums of a side go together in one register: each lane
@@ -92,11 +89,12 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
     __m128d a = _mm_loadu_pd(&p[0].x);
     for (std::size_t j = 0; j < m; ++j) {
       const __m128d b = _mm_loadu_pd(&p[j + 1].x);
+      girths[j] = len;
+      len += lengths[j];
       const __m128d sum = _mm_add_pd(a, b);
       mxy = _mm_add_pd(mxy, _mm_mul_pd(_mm_mul_pd(sum, half), _mm_set1_pd(lengths[j])));
-      const double cross = p[j].x * p[j + 1].y - p[j + 1].x * p[j].y;
-      twiceArea += cross;
-      cxy = _mm_add_pd(cxy, _mm_mul_pd(sum, _mm_set1_pd(cross)));
+      twiceArea += crosses[j];
+      cxy = _mm_add_pd(cxy, _mm_mul_pd(sum, _mm_set1_pd(crosses[j])));
       a = b;
     }
 #else
@@ -104,12 +102,13 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
       const Point2& a = p[j];
       const Point2& b = p[j + 1];
       const double l = lengths[j];
+      girths[j] = len;
+      len += l;
       mx += (a.x + b.x) / 2 * l;
       my += (a.y + b.y) / 2 * l;
-      const double cross = a.x * b.y - b.x * a.y;
-      twiceArea += cross;
-      cx += (a.x + b.x) * cross;
-      cy += (a.y + b.y) * cross;
+      twiceArea += crosses[j];
+      cx += (a.x + b.x) * crosses[j];
+      cy += (a.y + b.y) * crosses[j];
     }
 #endif
   }
@@ -133,6 +132,7 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   return r;
 }
 
+VX_WIDE_CLONES
 void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> port,
                     std::vector<Point2>& outline, std::size_t& top) {
   top = 0;
