@@ -698,6 +698,90 @@ bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& small
   return MarchAt(wl, largest, smallest);
 }
 
+[[gnu::always_inline]] inline void SectionProbe::KeepOuter(bool& any, double& most, double& least, double v) {
+  // The first of equal crossings is kept.
+  if (!any) {
+    most = least = v;
+    any = true;
+    return;
+  }
+  if (most < v) most = v;
+  if (v < least) least = v;
+}
+
+int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
+  // Waterline by waterline as MarchAt, but over a run of waterlines that
+  // keep the march's parts and strips, op by op: each op is read at every
+  // waterline of the run before the next, so that the waterlines' square
+  // roots follow one another without waiting on the decisions between
+  // them. Each waterline is handed its crossings in MarchAt's order.
+  struct Outer {
+    bool any;
+    double most, least;
+  };
+  double wls[kAhead];
+  Outer outer[kAhead];
+  bool inBox[kAhead] = {};
+  int j = i;
+  while (j < i + kAhead) {
+    const double first = bottom + j * inc;
+    if (!(first < top)) break;
+    if (!(first < marchFrom_) || first > marchTo_) FillMarch(first);
+    // The run: the waterlines from j on within the march's reach as it is.
+    int n = 0;
+    wls[n++] = first;
+    while (j + n < i + kAhead) {
+      const double wl = bottom + (j + n) * inc;
+      if (!(wl < top) || !(wl < marchFrom_) || wl > marchTo_) break;
+      wls[n++] = wl;
+    }
+    double(*const a)[2] = ahead_ + (j - i);
+    if (!marchFlat_) {
+      for (int t = 0; t < n; ++t) {
+        a[t][0] = a[t][1] = NoHit;
+        MarchAt(wls[t], a[t][0], a[t][1]);
+      }
+      j += n;
+      continue;
+    }
+    for (int t = 0; t < n; ++t) outer[t].any = false;
+    const RunOp* ops = marchOps_.data();
+    const size_t count = marchOps_.size();
+    for (size_t k = 0; k < count; ++k) {
+      const RunOp& op = ops[k];
+      const Part& part = *op.part;
+      if (op.strip) {
+        const SectionBox& box = part.box;
+        for (int t = 0; t < n; ++t) {
+          if (!inBox[t]) continue;
+          Outer& o = outer[t];
+          const double wl = wls[t];
+          StripAtWL(*op.strip, wl, Point2{box[BoxMinBL], wl}, Point2{box[BoxMaxBL], wl},
+                    [&o](double v) { KeepOuter(o.any, o.most, o.least, v); });
+        }
+      } else if (!part.frame) {
+        for (int t = 0; t < n; ++t) {
+          const double bl = BottomBL(part, wls[t]);
+          if (bl != NoHit) {
+            Outer& o = outer[t];
+            if (part.starboard) KeepOuter(o.any, o.most, o.least, bl);
+            if (part.port) KeepOuter(o.any, o.most, o.least, 2.0 * part.POS - bl);
+          }
+        }
+      } else {
+        // The part's strips are passed by at the waterlines outside its box.
+        for (int t = 0; t < n; ++t) inBox[t] = !(wls[t] < part.box[BoxBottomWL] || wls[t] > part.box[BoxTopWL]);
+      }
+    }
+    for (int t = 0; t < n; ++t) {
+      a[t][0] = outer[t].any ? outer[t].most : NoHit;
+      a[t][1] = outer[t].any ? outer[t].least : NoHit;
+    }
+    j += n;
+  }
+  return j;
+}
+
 [[gnu::always_inline]] inline bool SectionProbe::MarchAt(double wl, double& largest, double& smallest) {
   if (!(wl < marchFrom_) || wl > marchTo_) FillMarch(wl);
   bool any = false;
@@ -1052,14 +1136,21 @@ template <class Store>
   store(0, run.startY, bottom);
   store(1, run.startY, bottom);
   if (top == bottom) return;
+  // The march's crossings are worked out a run of waterlines ahead of the
+  // fill-in (they depend on the waterline alone); what is worked out beyond
+  // the loop's end is never used.
+  int aheadFrom = 1, aheadTo = 1;  // waterlines [aheadFrom, aheadTo) are in ahead_
   for (int i = 1;; ++i) {
     double wl = bottom + i * inc;
     if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) break;
     double cand[2];
     if (wl < top) {
-      // The largest and the smallest crossing of one probe.
-      cand[0] = cand[1] = NoHit;
-      MarchAt(wl, cand[0], cand[1]);
+      if (i >= aheadTo) {
+        aheadFrom = i;
+        aheadTo = MarchAhead(bottom, inc, top, i);
+      }
+      cand[0] = ahead_[i - aheadFrom][0];
+      cand[1] = ahead_[i - aheadFrom][1];
       if (mirrored && cand[0] != NoHit) cand[1] = 2 * c - cand[0];
     } else {
       wl = top;

@@ -224,6 +224,15 @@ class SectionProbe {
   void TraceWith(const TraceRun& run, TracedSide sides[2], Store&& store);
   // OutermostAtRisingWL.
   bool MarchAt(double wl, double& largest, double& smallest);
+  // The march's largest and smallest crossings (NoHit where none) of the
+  // waterlines bottom + j inc from j = i on, below top, at most kAhead of
+  // them, into ahead_; returns the j after the last.
+  int MarchAhead(double bottom, double inc, double top, int i);
+  static constexpr int kAhead = 32;
+  // Takes v into the largest and smallest crossing found so far (none
+  // while !any).
+  static void KeepOuter(bool& any, double& most, double& least, double v);
+  double ahead_[kAhead][2] = {};
   // Makes bandReach_ for the band with the Bottom parts narrowed.
   void FillTightReach(double lo, double hi);
   // The half-breadths within which the Bottom part's half h crosses
