@@ -727,12 +727,14 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
     const double first = bottom + j * inc;
     if (!(first < top)) break;
     if (!(first < marchFrom_) || first > marchTo_) FillMarch(first);
-    // The run: the waterlines from j on within the march's reach as it is.
+    // The run: the waterlines from j on within the march's reach as it is
+    // (below top and marchFrom_, which is never NaN, and up to marchTo_).
+    const double below = std::min(top, marchFrom_), upTo = marchTo_;
     int n = 0;
     wls[n++] = first;
     while (j + n < i + kAhead) {
       const double wl = bottom + (j + n) * inc;
-      if (!(wl < top) || !(wl < marchFrom_) || wl > marchTo_) break;
+      if (!(wl < below) || wl > upTo) break;
       wls[n++] = wl;
     }
     double(*const a)[2] = ahead_ + (j - i);
@@ -744,7 +746,7 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
       j += n;
       continue;
     }
-    for (int t = 0; t < n; ++t) outer[t].any = false;
+    for (int t = 0; t < n; ++t) outer[t] = {false, NoHit, NoHit};
     const RunOp* ops = marchOps_.data();
     const size_t count = marchOps_.size();
     for (size_t k = 0; k < count; ++k) {
@@ -774,8 +776,8 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
       }
     }
     for (int t = 0; t < n; ++t) {
-      a[t][0] = outer[t].any ? outer[t].most : NoHit;
-      a[t][1] = outer[t].any ? outer[t].least : NoHit;
+      a[t][0] = outer[t].most;
+      a[t][1] = outer[t].least;
     }
     j += n;
   }
