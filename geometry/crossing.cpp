@@ -537,8 +537,12 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
 }
 
 [[gnu::always_inline]] inline double SectionProbe::BottomBL(const Part& part, double wl) {
+  if (!part.reached || wl > part.TW || wl < part.BW) return NoHit;
+  return BottomBLWithin(part, wl);
+}
+
+[[gnu::always_inline]] inline double SectionProbe::BottomBLWithin(const Part& part, double wl) {
   const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
-  if (!part.reached || wl > TW || wl < BW) return NoHit;
   if (wl == WW) return POS + MB;
   if (wl == BW || wl == TW || MB == 0) return POS;
   const HalfReader* half = wl < WW ? &part.half[1][0] : &part.half[1][1];
@@ -721,6 +725,7 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
   };
   double wls[kAhead];
   Outer outer[kAhead];
+  const bool rising = inc > 0;
   bool inBox[kAhead] = {};
   int j = i;
   while (j < i + kAhead) {
@@ -738,7 +743,7 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
       wls[n++] = wl;
     }
     double(*const a)[2] = ahead_ + (j - i);
-    if (!marchFlat_) {
+    if (!marchFlat_ || !rising) {
       for (int t = 0; t < n; ++t) {
         a[t][0] = a[t][1] = NoHit;
         MarchAt(wls[t], a[t][0], a[t][1]);
@@ -762,8 +767,10 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
                     [&o](double v) { KeepOuter(o.any, o.most, o.least, v); });
         }
       } else if (!part.frame) {
+        // In the march from its BW up to its TW, and reached (FillMarch):
+        // the waterlines rise here.
         for (int t = 0; t < n; ++t) {
-          const double bl = BottomBL(part, wls[t]);
+          const double bl = BottomBLWithin(part, wls[t]);
           if (bl != NoHit) {
             Outer& o = outer[t];
             if (part.starboard) KeepOuter(o.any, o.most, o.least, bl);

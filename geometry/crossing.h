@@ -250,6 +250,9 @@ class SectionProbe {
   // The starboard BL of a Bottom part's section at the waterline `wl`;
   // NoHit when it has none.
   static double BottomBL(const Part& part, double wl);
+  // BottomBL for a waterline known to lie from BW to TW of a part that is
+  // reached.
+  static double BottomBLWithin(const Part& part, double wl);
   template <class Found>
   static void StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found);
   // One part's crossings with the waterline `wl`, handed to keep(bl) in
