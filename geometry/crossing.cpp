@@ -265,7 +265,7 @@ void SectionProbe::HalfReader::Settle() {
 // root; sharing it through a helper cost the single-part sections 3% of
 // their instructions.
 [[gnu::always_inline]] inline double SectionProbe::HalfReader::At(double X) const {
-  if (form != kRoot && form != kQuotient) return form == kNone ? NoHit : ConicY(cc, X);
+  if (form > kQuotient) return form == kNone ? NoHit : ConicY(cc, X);
   const double ov = cc.origin.y;
   const double u = X - cc.origin.x;
   // from and to are 0 and the chord's end: a u not strictly between them

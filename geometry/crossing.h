@@ -160,7 +160,7 @@ class SectionProbe {
   // hundreds of times. NoHit where it has no value, and everywhere when it
   // could not be prepared.
   struct HalfReader {
-    enum Form : int { kNone, kRoot, kQuotient, kOther };
+    enum Form : int { kRoot, kQuotient, kNone, kOther };  // the read forms first
     ConicCoeffs cc;
     Form form = kNone;
     double from = 0, to = 0;  // the span of u (between 0 and the chord's end)
