@@ -278,11 +278,17 @@ void SectionProbe::HalfReader::Settle() {
   const double q = cc.d * u + cc.c * u * u;
   double v;
   if (form == kRoot) {
-    double root = 0;
-    if (!(std::fabs(q + cc.e) < 1e-12)) {
-      if (q + cc.e < 0) return ov;
-      root = std::sqrt(q + cc.e);
-    }
+    // ConicRoots' test in the order of the common case: |q + e| < 1e-12
+    // gives a root of 0, below that none, else (or not a number) its
+    // square root.
+    const double qe = q + cc.e;
+    double root;
+    if (!(qe < 1e-12))
+      root = std::sqrt(qe);
+    else if (qe > -1e-12)
+      root = 0;
+    else
+      return ov;
     // centre + root or centre - root, by the branch (negation is exact).
     v = (cc.b + cc.a * u) + rootSign * root;
   } else {
