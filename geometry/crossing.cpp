@@ -326,7 +326,8 @@ void SectionProbe::Load(const SectionParts& parts) {
   allStrips_.reserve(strips);
   for (int i = 0; i < parts.count(); ++i) {
     if (!parts.HasSection(i)) continue;
-    Part part;
+    // Made in place (the room is reserved above): a part is large.
+    Part& part = list_.emplace_back();
     part.index = i;
     part.frame = parts.ThroughFrame(i);
     part.starboard = parts.UsesStarboard(i);
@@ -374,7 +375,7 @@ void SectionProbe::Load(const SectionParts& parts) {
       if (!frame.segments.empty()) StripsFrameBox(frame, part.symmetric, part.box);
       part.first = strips_.size();
       for (const Segment& seg : frame.segments) {
-        Strip st;
+        Strip& st = strips_.emplace_back();
         st.seg = ConicSegment(seg.foreEnd, seg.corner, seg.aftEnd, seg.k);
         const bool flat = seg.foreEnd.y == seg.aftEnd.y && seg.corner.y == seg.foreEnd.y;
         st.chord = seg.k == 0 || seg.k == 0.5 || flat;
@@ -400,11 +401,9 @@ void SectionProbe::Load(const SectionParts& parts) {
           st.graph[0] = ConicGraphOf(st.seg, 0);
           st.graph[1] = ConicGraphOf(st.seg, 1);
         }
-        strips_.push_back(st);
       }
       part.count = strips_.size() - part.first;
     }
-    list_.push_back(part);
   }
   // Every part and strip, for buttline probes across the whole section.
   for (const Part& part : list_) {
