@@ -265,7 +265,7 @@ void SectionProbe::HalfReader::Settle() {
 // root; sharing it through a helper cost the single-part sections 3% of
 // their instructions.
 [[gnu::always_inline]] inline double SectionProbe::HalfReader::At(double X) const {
-  if (form != kRoot && form != kQuotient) return form == kNone ? NoHit : ConicY(cc, X);
+  if (form > kQuotient) return form == kNone ? NoHit : ConicY(cc, X);
   const double ov = cc.origin.y;
   const double u = X - cc.origin.x;
   // from and to are 0 and the chord's end: a u not strictly between them
@@ -278,11 +278,17 @@ void SectionProbe::HalfReader::Settle() {
   const double q = cc.d * u + cc.c * u * u;
   double v;
   if (form == kRoot) {
-    double root = 0;
-    if (!(std::fabs(q + cc.e) < 1e-12)) {
-      if (q + cc.e < 0) return ov;
-      root = std::sqrt(q + cc.e);
-    }
+    // ConicRoots' test in the order of the common case: |q + e| < 1e-12
+    // gives a root of 0, below that none, else (or not a number) its
+    // square root.
+    const double qe = q + cc.e;
+    double root;
+    if (!(qe < 1e-12))
+      root = std::sqrt(qe);
+    else if (qe > -1e-12)
+      root = 0;
+    else
+      return ov;
     // centre + root or centre - root, by the branch (negation is exact).
     v = (cc.b + cc.a * u) + rootSign * root;
   } else {
@@ -320,7 +326,8 @@ void SectionProbe::Load(const SectionParts& parts) {
   allStrips_.reserve(strips);
   for (int i = 0; i < parts.count(); ++i) {
     if (!parts.HasSection(i)) continue;
-    Part part;
+    // Made in place (the room is reserved above): a part is large.
+    Part& part = list_.emplace_back();
     part.index = i;
     part.frame = parts.ThroughFrame(i);
     part.starboard = parts.UsesStarboard(i);
@@ -368,7 +375,7 @@ void SectionProbe::Load(const SectionParts& parts) {
       if (!frame.segments.empty()) StripsFrameBox(frame, part.symmetric, part.box);
       part.first = strips_.size();
       for (const Segment& seg : frame.segments) {
-        Strip st;
+        Strip& st = strips_.emplace_back();
         st.seg = ConicSegment(seg.foreEnd, seg.corner, seg.aftEnd, seg.k);
         const bool flat = seg.foreEnd.y == seg.aftEnd.y && seg.corner.y == seg.foreEnd.y;
         st.chord = seg.k == 0 || seg.k == 0.5 || flat;
@@ -394,11 +401,9 @@ void SectionProbe::Load(const SectionParts& parts) {
           st.graph[0] = ConicGraphOf(st.seg, 0);
           st.graph[1] = ConicGraphOf(st.seg, 1);
         }
-        strips_.push_back(st);
       }
       part.count = strips_.size() - part.first;
     }
-    list_.push_back(part);
   }
   // Every part and strip, for buttline probes across the whole section.
   for (const Part& part : list_) {
@@ -537,8 +542,12 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
 }
 
 [[gnu::always_inline]] inline double SectionProbe::BottomBL(const Part& part, double wl) {
+  if (!part.reached || wl > part.TW || wl < part.BW) return NoHit;
+  return BottomBLWithin(part, wl);
+}
+
+[[gnu::always_inline]] inline double SectionProbe::BottomBLWithin(const Part& part, double wl) {
   const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
-  if (!part.reached || wl > TW || wl < BW) return NoHit;
   if (wl == WW) return POS + MB;
   if (wl == BW || wl == TW || MB == 0) return POS;
   const HalfReader* half = wl < WW ? &part.half[1][0] : &part.half[1][1];
@@ -696,6 +705,95 @@ void SectionProbe::FillMarch(double wl) {
 
 bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& smallest) {
   return MarchAt(wl, largest, smallest);
+}
+
+[[gnu::always_inline]] inline void SectionProbe::KeepOuter(bool& any, double& most, double& least, double v) {
+  // The first of equal crossings is kept.
+  if (!any) {
+    most = least = v;
+    any = true;
+    return;
+  }
+  if (most < v) most = v;
+  if (v < least) least = v;
+}
+
+int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
+  // Waterline by waterline as MarchAt, but over a run of waterlines that
+  // keep the march's parts and strips, op by op: each op is read at every
+  // waterline of the run before the next, so that the waterlines' square
+  // roots follow one another without waiting on the decisions between
+  // them. Each waterline is handed its crossings in MarchAt's order.
+  struct Outer {
+    bool any;
+    double most, least;
+  };
+  double wls[kAhead];
+  Outer outer[kAhead];
+  const bool rising = inc > 0;
+  bool inBox[kAhead] = {};
+  int j = i;
+  while (j < i + kAhead) {
+    const double first = bottom + j * inc;
+    if (!(first < top)) break;
+    if (!(first < marchFrom_) || first > marchTo_) FillMarch(first);
+    // The run: the waterlines from j on within the march's reach as it is
+    // (below top and marchFrom_, which is never NaN, and up to marchTo_).
+    const double below = std::min(top, marchFrom_), upTo = marchTo_;
+    int n = 0;
+    wls[n++] = first;
+    while (j + n < i + kAhead) {
+      const double wl = bottom + (j + n) * inc;
+      if (!(wl < below) || wl > upTo) break;
+      wls[n++] = wl;
+    }
+    double(*const a)[2] = ahead_ + (j - i);
+    if (!marchFlat_ || !rising) {
+      for (int t = 0; t < n; ++t) {
+        a[t][0] = a[t][1] = NoHit;
+        MarchAt(wls[t], a[t][0], a[t][1]);
+      }
+      j += n;
+      continue;
+    }
+    for (int t = 0; t < n; ++t) outer[t] = {false, NoHit, NoHit};
+    const RunOp* ops = marchOps_.data();
+    const size_t count = marchOps_.size();
+    for (size_t k = 0; k < count; ++k) {
+      const RunOp& op = ops[k];
+      const Part& part = *op.part;
+      if (op.strip) {
+        const SectionBox& box = part.box;
+        for (int t = 0; t < n; ++t) {
+          if (!inBox[t]) continue;
+          Outer& o = outer[t];
+          const double wl = wls[t];
+          StripAtWL(*op.strip, wl, Point2{box[BoxMinBL], wl}, Point2{box[BoxMaxBL], wl},
+                    [&o](double v) { KeepOuter(o.any, o.most, o.least, v); });
+        }
+      } else if (!part.frame) {
+        // In the march from its BW up to its TW, and reached (FillMarch):
+        // the waterlines rise here.
+        for (int t = 0; t < n; ++t) {
+          const double bl = BottomBLWithin(part, wls[t]);
+          if (bl != NoHit) {
+            Outer& o = outer[t];
+            if (part.starboard) KeepOuter(o.any, o.most, o.least, bl);
+            if (part.port) KeepOuter(o.any, o.most, o.least, 2.0 * part.POS - bl);
+          }
+        }
+      } else {
+        // The part's strips are passed by at the waterlines outside its box.
+        for (int t = 0; t < n; ++t) inBox[t] = !(wls[t] < part.box[BoxBottomWL] || wls[t] > part.box[BoxTopWL]);
+      }
+    }
+    for (int t = 0; t < n; ++t) {
+      a[t][0] = outer[t].most;
+      a[t][1] = outer[t].least;
+    }
+    j += n;
+  }
+  return j;
 }
 
 [[gnu::always_inline]] inline bool SectionProbe::MarchAt(double wl, double& largest, double& smallest) {
@@ -1052,14 +1150,21 @@ template <class Store>
   store(0, run.startY, bottom);
   store(1, run.startY, bottom);
   if (top == bottom) return;
+  // The march's crossings are worked out a run of waterlines ahead of the
+  // fill-in (they depend on the waterline alone); what is worked out beyond
+  // the loop's end is never used.
+  int aheadFrom = 1, aheadTo = 1;  // waterlines [aheadFrom, aheadTo) are in ahead_
   for (int i = 1;; ++i) {
     double wl = bottom + i * inc;
     if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) break;
     double cand[2];
     if (wl < top) {
-      // The largest and the smallest crossing of one probe.
-      cand[0] = cand[1] = NoHit;
-      MarchAt(wl, cand[0], cand[1]);
+      if (i >= aheadTo) {
+        aheadFrom = i;
+        aheadTo = MarchAhead(bottom, inc, top, i);
+      }
+      cand[0] = ahead_[i - aheadFrom][0];
+      cand[1] = ahead_[i - aheadFrom][1];
       if (mirrored && cand[0] != NoHit) cand[1] = 2 * c - cand[0];
     } else {
       wl = top;

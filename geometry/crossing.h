@@ -160,7 +160,7 @@ class SectionProbe {
   // hundreds of times. NoHit where it has no value, and everywhere when it
   // could not be prepared.
   struct HalfReader {
-    enum Form : int { kNone, kRoot, kQuotient, kOther };
+    enum Form : int { kRoot, kQuotient, kNone, kOther };  // the read forms first
     ConicCoeffs cc;
     Form form = kNone;
     double from = 0, to = 0;  // the span of u (between 0 and the chord's end)
@@ -224,6 +224,15 @@ class SectionProbe {
   void TraceWith(const TraceRun& run, TracedSide sides[2], Store&& store);
   // OutermostAtRisingWL.
   bool MarchAt(double wl, double& largest, double& smallest);
+  // The march's largest and smallest crossings (NoHit where none) of the
+  // waterlines bottom + j inc from j = i on, below top, at most kAhead of
+  // them, into ahead_; returns the j after the last.
+  int MarchAhead(double bottom, double inc, double top, int i);
+  static constexpr int kAhead = 32;
+  // Takes v into the largest and smallest crossing found so far (none
+  // while !any).
+  static void KeepOuter(bool& any, double& most, double& least, double v);
+  double ahead_[kAhead][2] = {};
   // Makes bandReach_ for the band with the Bottom parts narrowed.
   void FillTightReach(double lo, double hi);
   // The half-breadths within which the Bottom part's half h crosses
@@ -241,6 +250,9 @@ class SectionProbe {
   // The starboard BL of a Bottom part's section at the waterline `wl`;
   // NoHit when it has none.
   static double BottomBL(const Part& part, double wl);
+  // BottomBL for a waterline known to lie from BW to TW of a part that is
+  // reached.
+  static double BottomBLWithin(const Part& part, double wl);
   template <class Found>
   static void StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found);
   // One part's crossings with the waterline `wl`, handed to keep(bl) in
