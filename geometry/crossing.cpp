@@ -632,19 +632,21 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
   return static_cast<int>(out.size());
 }
 
-bool SectionProbe::OutermostAtWL(double wl, double& largest, double& smallest) {
+[[gnu::always_inline]] inline void SectionProbe::KeepOuter(bool& any, double& most, double& least, double v) {
   // The first of equal crossings is kept, as a search of Collect's list
   // from its front would keep it.
+  if (!any) {
+    most = least = v;
+    any = true;
+    return;
+  }
+  if (most < v) most = v;
+  if (v < least) least = v;
+}
+
+bool SectionProbe::OutermostAtWL(double wl, double& largest, double& smallest) {
   bool any = false;
-  AtWL(wl, [&](double v) {
-    if (!any) {
-      largest = smallest = v;
-      any = true;
-      return;
-    }
-    if (largest < v) largest = v;
-    if (v < smallest) smallest = v;
-  });
+  AtWL(wl, [&](double v) { KeepOuter(any, largest, smallest, v); });
   return any;
 }
 
@@ -705,17 +707,6 @@ void SectionProbe::FillMarch(double wl) {
 
 bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& smallest) {
   return MarchAt(wl, largest, smallest);
-}
-
-[[gnu::always_inline]] inline void SectionProbe::KeepOuter(bool& any, double& most, double& least, double v) {
-  // The first of equal crossings is kept.
-  if (!any) {
-    most = least = v;
-    any = true;
-    return;
-  }
-  if (most < v) most = v;
-  if (v < least) least = v;
 }
 
 int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
@@ -800,15 +791,7 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
   if (!(wl < marchFrom_) || wl > marchTo_) FillMarch(wl);
   bool any = false;
   double most = 0, least = 0;
-  auto keep = [&](double v) {
-    if (!any) {
-      most = least = v;
-      any = true;
-      return;
-    }
-    if (most < v) most = v;
-    if (v < least) least = v;
-  };
+  auto keep = [&](double v) { KeepOuter(any, most, least, v); };
   if (marchFlat_) {
     const RunOp* ops = marchOps_.data();
     const size_t n = marchOps_.size();
