@@ -484,12 +484,14 @@ class SectionFile {
     return true;
   }
 
-  // The station's offset in the row.
+  // The point at the station's offset in the row.
+  Point3 Placed(Point3 p) const {
+    if (rowLayout_) p.x = 0.0;
+    p.y += offset_;
+    return p;
+  }
   void Shift(std::vector<Point3>& pts) const {
-    const double offset = offset_;
-    if (rowLayout_)
-      for (Point3& p : pts) p.x = 0.0;
-    for (Point3& p : pts) p.y += offset;
+    for (Point3& p : pts) p = Placed(p);
   }
 
   // Forms whose port side is written from a copy, top down: the copy is
@@ -569,13 +571,7 @@ class SectionFile {
       // the common first point; from the last point for the port side alone.
       const int from = portOnly_ ? portCount - 1 : portCount - 2;
       portRows_.resize(static_cast<size_t>(from + 1));
-      const double offset = offset_;
-      for (int k = 0; k <= from; ++k) {
-        Point3 p = port[static_cast<size_t>(from - k)];
-        if (rowLayout_) p.x = 0.0;
-        p.y += offset;
-        portRows_[static_cast<size_t>(k)] = p;
-      }
+      for (int k = 0; k <= from; ++k) portRows_[static_cast<size_t>(k)] = Placed(port[static_cast<size_t>(from - k)]);
       w_->Points(portRows_);
     }
   }
