@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -180,19 +181,58 @@ int WritePointFile(const std::string& name, const std::vector<Point3>& points, i
 
 namespace {
 
-// Rows go out in blocks, each written with one call: a call per row costs
-// more than the row.
+// The free part of the buffer of a stream that is being written, as
+// putc_unlocked takes it: bytes go in from the stream's write pointer up to
+// the end of its room, and the pointer moves past them. No room where the C
+// library keeps its buffer to itself, and for a stream that is reading, or
+// line-buffered or unbuffered (which shows no room, so that every byte
+// passes its checks).
+#if defined(__GLIBC__)
+size_t StreamRoom(const std::FILE* f) {
+  return f->_IO_write_ptr < f->_IO_write_end ? static_cast<size_t>(f->_IO_write_end - f->_IO_write_ptr) : 0;
+}
+char* StreamAt(std::FILE* f) { return f->_IO_write_ptr; }
+void StreamTook(std::FILE* f, char* end) { f->_IO_write_ptr = end; }
+#else
+size_t StreamRoom(const std::FILE*) { return 0; }
+char* StreamAt(std::FILE*) { return nullptr; }
+void StreamTook(std::FILE*, char*) {}
+#endif
+
+// Rows go straight into the stream's buffer while it has room for them;
+// otherwise they go out in blocks, each written with one call: a call per
+// row costs more than the row.
 class RowBlock {
  public:
   explicit RowBlock(std::FILE* f) : f_(f) {}
 
-  // Where the next rows are formatted in place: room for `need` characters
-  // (at most a quarter of the block), kRowRoom at least.
-  char* Room(size_t need = kRowRoom) {
-    if (used_ > sizeof text_ - std::max(need, kRowRoom)) Flush();
+  // Where the next rows are formatted in place: room for up to `rows` rows
+  // (kFixedRowRoom each), kRowRoom at least. `rows` becomes the count the
+  // room takes, one at least.
+  char* Room(int& rows) {
+    if (StreamRoom(f_) > 0) {
+      // The rows held here go first; then the stream has room again.
+      Flush();
+      const size_t room = StreamRoom(f_);
+      if (room >= kRowRoom) {
+        rows = std::min(rows, static_cast<int>(std::min<size_t>(room / kFixedRowRoom, INT_MAX)));
+        direct_ = true;
+        return StreamAt(f_);
+      }
+    }
+    // At most a quarter of the block.
+    direct_ = false;
+    rows = std::min(rows, kBlockRows);
+    const size_t need = std::max(static_cast<size_t>(rows) * kFixedRowRoom, kRowRoom);
+    if (used_ > sizeof text_ - need) Flush();
     return text_ + used_;
   }
-  void Took(const char* end) { used_ = static_cast<size_t>(end - text_); }
+  void Took(char* end) {
+    if (direct_)
+      StreamTook(f_, end);
+    else
+      used_ = static_cast<size_t>(end - text_);
+  }
 
   void Append(const std::string& row) {
     if (used_ + row.size() > sizeof text_) Flush();
@@ -213,7 +253,9 @@ class RowBlock {
   static constexpr size_t kRowRoom = 3 * (kFieldRoom + 1) + 1;
 
  private:
+  static constexpr int kBlockRows = (1 << 13) / kFixedRowRoom;
   std::FILE* f_;
+  bool direct_ = false;  // the room given is the stream's
   size_t used_ = 0;
   char text_[1 << 15];
 };
@@ -250,8 +292,9 @@ std::string RowText(const double* v, int n, const PointRowForm& form) {
 // others field by field.
 void WriteRows(RowBlock& block, const double* values, int rows, int n, const PointRowForm& form) {
   while (rows > 0) {
-    char* out = block.Room(static_cast<size_t>(rows) * kFixedRowRoom);
-    const int done = form.script ? 0 : FixedRowsAt(out, values, rows, n, form.width, form.decimals);
+    int run = rows;
+    char* out = block.Room(run);
+    const int done = form.script ? 0 : FixedRowsAt(out, values, run, n, form.width, form.decimals);
     if (done > 0) {
       block.Took(out);
     } else if (char* end = FormatRow(out, values, n, form)) {
@@ -291,10 +334,7 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
   if (!toTable && !form.reversed && (pts3 ? n == 3 : n == 2)) {
     // Each point's coordinates in order are its row: the rows are made from
     // the points as they lie, a block at a time.
-    const double* const values = pts3 ? &pts3->x : &pts2->x;
-    for (int i = 0; i < count; i += kHeldRows)
-      WriteRows(block, values + static_cast<size_t>(n) * static_cast<size_t>(i), std::min(kHeldRows, count - i), n,
-                form);
+    WriteRows(block, pts3 ? &pts3->x : &pts2->x, count, n, form);
     block.Flush();
     return firstRow + count;
   }

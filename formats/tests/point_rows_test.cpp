@@ -231,15 +231,31 @@ TEST_F(PointRows, WritePointsMatchesPrintfOverManyBlocks) {
       }
       expected += row;
     }
-    fs::File f = fs::Open(dir / "w.txt", "w");
-    EXPECT_EQ(WritePoints(nullptr, pts.data(), static_cast<int>(pts.size()), 0, form, f.get(), nullptr),
-              static_cast<int>(pts.size()));
-    f.reset();
-    const std::string got = ReadAll(dir / "w.txt");
-    EXPECT_GT(got.size(), size_t{3} << 15);
-    EXPECT_TRUE(got == expected) << "first difference at byte "
-                                 << std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first -
-                                        got.begin();
+    // Rows go into the stream's own buffer where it has room, and through
+    // a block of their own where it has none or too little: every way keeps
+    // the rows in order.
+    struct Buffering {
+      const char* what;
+      int mode;
+      size_t size;
+    };
+    for (const Buffering& b : {Buffering{"default buffer", -1, 0}, Buffering{"large buffer", _IOFBF, 1 << 20},
+                               Buffering{"small buffer", _IOFBF, 700}, Buffering{"line buffered", _IOLBF, 4096},
+                               Buffering{"unbuffered", _IONBF, 0}}) {
+      SCOPED_TRACE(b.what);
+      fs::File f = fs::Open(dir / "w.txt", "w");
+      if (b.mode >= 0) {
+        ASSERT_EQ(std::setvbuf(f.get(), nullptr, b.mode, b.size), 0);
+      }
+      EXPECT_EQ(WritePoints(nullptr, pts.data(), static_cast<int>(pts.size()), 0, form, f.get(), nullptr),
+                static_cast<int>(pts.size()));
+      f.reset();
+      const std::string got = ReadAll(dir / "w.txt");
+      EXPECT_GT(got.size(), size_t{3} << 15);
+      EXPECT_TRUE(got == expected) << "first difference at byte "
+                                   << std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first -
+                                          got.begin();
+    }
   }
 }
 
