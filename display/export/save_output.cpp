@@ -102,6 +102,10 @@ fs::File OpenReplacingOutput(const std::string& path, std::shared_ptr<bool>& aba
     delete out;
     return nullptr;
   }
+  // The stream's own buffer gathers the text: each of its flushes goes to
+  // the file with one call, not through a second buffer that would copy a
+  // part of it and write the rest in two calls.
+  std::setvbuf(out->file.Get(), nullptr, _IONBF, 0);
   const cookie_io_functions_t io{nullptr, &OutputWrite, &OutputSeek, &OutputClose};
   std::FILE* f = ::fopencookie(out, "w", io);
   if (f) {
