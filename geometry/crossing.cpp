@@ -715,12 +715,10 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
   // waterline of the run before the next, so that the waterlines' square
   // roots follow one another without waiting on the decisions between
   // them. Each waterline is handed its crossings in MarchAt's order.
-  struct Outer {
-    bool any;
-    double most, least;
-  };
   double wls[kAhead];
-  Outer outer[kAhead];
+  // Whether a waterline of the run has a crossing yet; its largest and
+  // smallest go straight to its row of ahead_.
+  bool any[kAhead];
   const bool rising = inc > 0;
   bool inBox[kAhead] = {};
   int j = i;
@@ -739,15 +737,13 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
       wls[n++] = wl;
     }
     double(*const a)[2] = ahead_ + (j - i);
+    for (int t = 0; t < n; ++t) a[t][0] = a[t][1] = NoHit;
     if (!marchFlat_ || !rising) {
-      for (int t = 0; t < n; ++t) {
-        a[t][0] = a[t][1] = NoHit;
-        MarchAt(wls[t], a[t][0], a[t][1]);
-      }
+      for (int t = 0; t < n; ++t) MarchAt(wls[t], a[t][0], a[t][1]);
       j += n;
       continue;
     }
-    for (int t = 0; t < n; ++t) outer[t] = {false, NoHit, NoHit};
+    for (int t = 0; t < n; ++t) any[t] = false;
     const RunOp* ops = marchOps_.data();
     const size_t count = marchOps_.size();
     for (size_t k = 0; k < count; ++k) {
@@ -757,30 +753,43 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
         const SectionBox& box = part.box;
         for (int t = 0; t < n; ++t) {
           if (!inBox[t]) continue;
-          Outer& o = outer[t];
           const double wl = wls[t];
+          double* const row = a[t];
+          bool& found = any[t];
           StripAtWL(*op.strip, wl, Point2{box[BoxMinBL], wl}, Point2{box[BoxMaxBL], wl},
-                    [&o](double v) { KeepOuter(o.any, o.most, o.least, v); });
+                    [row, &found](double v) { KeepOuter(found, row[0], row[1], v); });
         }
       } else if (!part.frame) {
         // In the march from its BW up to its TW, and reached (FillMarch):
-        // the waterlines rise here.
+        // the waterlines rise here. The first op of the run finds no
+        // crossing kept before its own.
+        const bool starboard = part.starboard, port = part.port;
+        const double twice = 2.0 * part.POS;
+        if (k == 0) {
+          for (int t = 0; t < n; ++t) {
+            const double bl = BottomBLWithin(part, wls[t]);
+            if (bl == NoHit || !(starboard || port)) continue;
+            any[t] = true;
+            if (!starboard) {
+              a[t][0] = a[t][1] = twice - bl;
+              continue;
+            }
+            a[t][0] = a[t][1] = bl;
+            if (port) KeepOuter(any[t], a[t][0], a[t][1], twice - bl);
+          }
+          continue;
+        }
         for (int t = 0; t < n; ++t) {
           const double bl = BottomBLWithin(part, wls[t]);
           if (bl != NoHit) {
-            Outer& o = outer[t];
-            if (part.starboard) KeepOuter(o.any, o.most, o.least, bl);
-            if (part.port) KeepOuter(o.any, o.most, o.least, 2.0 * part.POS - bl);
+            if (starboard) KeepOuter(any[t], a[t][0], a[t][1], bl);
+            if (port) KeepOuter(any[t], a[t][0], a[t][1], twice - bl);
           }
         }
       } else {
         // The part's strips are passed by at the waterlines outside its box.
         for (int t = 0; t < n; ++t) inBox[t] = !(wls[t] < part.box[BoxBottomWL] || wls[t] > part.box[BoxTopWL]);
       }
-    }
-    for (int t = 0; t < n; ++t) {
-      a[t][0] = outer[t].most;
-      a[t][1] = outer[t].least;
     }
     j += n;
   }
