@@ -301,6 +301,62 @@ void SectionProbe::HalfReader::Settle() {
   return ov + valueSign * v;
 }
 
+void SectionProbe::GraphReader::Settle(const ConicGraph& graph) {
+  // A graph is made ready for a root or a quotient form only.
+  const ConicCoeffs& cc = graph.cc;
+  if (!graph.ready || (cc.kind != kConicRoot && cc.kind != kConicQuotient)) {
+    *this = GraphReader{};
+    return;
+  }
+  lo = graph.lo;
+  hi = graph.hi;
+  ox = cc.origin.x;
+  oy = cc.origin.y;
+  cx = cc.chord.x;
+  cy = cc.chord.y;
+  a = cc.a;
+  b = cc.b;
+  c = cc.c;
+  d = cc.d;
+  e = cc.e;
+  root = cc.kind == kConicRoot;
+  rootSign = cc.branch == 0 ? 1.0 : -1.0;
+  valueSign = cc.turned ? -1.0 : 1.0;
+}
+
+// As ConicGraphAt, with ConicRoots' test for a root in the order of the
+// common case (as HalfReader::At); a value taken off is the negated value
+// added, which is exact.
+[[gnu::always_inline]] inline bool SectionProbe::GraphReader::At(double at, double& value) const {
+  if (!(at >= lo && at <= hi)) return false;
+  const double u = at - ox;
+  double v;
+  if (u == 0) {
+    v = 0;
+  } else if (u == cx) {
+    v = cy;
+  } else {
+    const double q = d * u + c * u * u;
+    const double qe = q + e;
+    double r;
+    if (!(qe < 1e-12))
+      r = std::sqrt(qe);
+    else if (qe > -1e-12)
+      r = 0;
+    else
+      return false;
+    const double centre = b + a * u;
+    if (root) {
+      v = centre + rootSign * r;
+    } else {
+      if (centre == 0) return false;
+      v = q / centre;
+    }
+  }
+  value = oy + valueSign * v;
+  return std::isfinite(value);
+}
+
 void SectionProbe::Load(const SectionParts& parts) {
   march_.clear();
   marchStrips_.clear();
@@ -400,6 +456,8 @@ void SectionProbe::Load(const SectionParts& parts) {
         if (!st.chord) {
           st.graph[0] = ConicGraphOf(st.seg, 0);
           st.graph[1] = ConicGraphOf(st.seg, 1);
+          st.reader[0].Settle(st.graph[0]);
+          st.reader[1].Settle(st.graph[1]);
         }
       }
       part.count = strips_.size() - part.first;
@@ -437,7 +495,7 @@ template <int A, class Keep>
     return true;
   }
   double v;
-  if (ConicGraphAt(st.graph[A], value, v)) {
+  if (st.reader[A].At(value, v)) {
     keep(v);
     return true;
   }

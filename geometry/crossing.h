@@ -140,6 +140,17 @@ class SectionProbe {
   const std::vector<std::pair<double, double>>& TightReach(double lo, double hi);
 
  private:
+  // A ready ConicGraph read as ConicGraphAt reads it, with what depends
+  // only on the conic (its form, branch and side) settled when it is made;
+  // one that is not ready reads nothing.
+  struct GraphReader {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;  // the abscissas read, bounds included
+    double ox = 0, oy = 0, cx = 0, cy = 0, a = 0, b = 0, c = 0, d = 0, e = 0;
+    double rootSign = 1, valueSign = 1;
+    bool root = false;  // a root form, else a quotient
+    void Settle(const ConicGraph& graph);
+    bool At(double abscissa, double& value) const;
+  };
   struct Strip {
     Segment seg;
     double minBL, maxBL, minWL, maxWL;  // every crossing lies inside
@@ -153,6 +164,8 @@ class SectionProbe {
     mutable ConicEdges edges[2];
     // Read as a graph: [0] WL at a BL (buttline probes), [1] BL at a WL.
     ConicGraph graph[2];
+    // The graphs as the probes read them.
+    GraphReader reader[2];
   };
   // A Bottom half's conic read as ConicY reads it, with what depends only
   // on the conic (its form, branch and side, the span of its abscissa)
