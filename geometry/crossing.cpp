@@ -622,10 +622,12 @@ void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
 }
 
 template <class Found>
-void SectionProbe::StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found) {
+void SectionProbe::StripAtWL(const Strip& st, double wl, const SectionBox& box, Found&& found) {
   if (ReadOff<1>(st, wl, found)) return;
   if (!st.prepared[0]) PrepareConic(st, 0);
   if (!st.ready[0]) return;
+  // The part's probe line across its box.
+  const Point2 p1{box[BoxMinBL], wl}, p2{box[BoxMaxBL], wl};
   Point2 hits[2];
   const int hitCount = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
   for (int i = 0; i < hitCount; ++i)
@@ -653,7 +655,6 @@ void SectionProbe::PartAtWL(const Part& part, double wl, size_t n, StripAt&& str
   if (part.count == 0) return;
   const SectionBox& box = part.box;
   if (wl < box[BoxBottomWL] || wl > box[BoxTopWL]) return;
-  const Point2 p1{box[BoxMinBL], wl}, p2{box[BoxMaxBL], wl};
   // A symmetric part's frame is the starboard half: its crossings are
   // gathered first, then handed on with their mirrors.
   if (part.symmetric) half_.clear();
@@ -663,7 +664,7 @@ void SectionProbe::PartAtWL(const Part& part, double wl, size_t n, StripAt&& str
     else
       give(v);
   };
-  for (size_t k = 0; k < n; ++k) StripAtWL(strip(k), wl, p1, p2, found);
+  for (size_t k = 0; k < n; ++k) StripAtWL(strip(k), wl, box, found);
   if (part.symmetric) {
     // Its buttlines count for the starboard side, their mirrors for the
     // port side; the centreline for either.
@@ -814,8 +815,7 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
           const double wl = wls[t];
           double* const row = a[t];
           bool& found = any[t];
-          StripAtWL(*op.strip, wl, Point2{box[BoxMinBL], wl}, Point2{box[BoxMaxBL], wl},
-                    [row, &found](double v) { KeepOuter(found, row[0], row[1], v); });
+          StripAtWL(*op.strip, wl, box, [row, &found](double v) { KeepOuter(found, row[0], row[1], v); });
         }
       } else if (!part.frame) {
         // In the march from its BW up to its TW, and reached (FillMarch):
@@ -867,7 +867,7 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
       const Part& part = *op.part;
       if (op.strip) {
         const SectionBox& box = part.box;
-        StripAtWL(*op.strip, wl, Point2{box[BoxMinBL], wl}, Point2{box[BoxMaxBL], wl}, keep);
+        StripAtWL(*op.strip, wl, box, keep);
       } else if (!part.frame) {
         const double bl = BottomBL(part, wl);
         if (bl != NoHit) {

@@ -256,8 +256,8 @@ class SectionProbe {
   // crosses a WL in [lo, hi], where its shape allows.
   static void StripReach(const Strip& st, double lo, double hi, double& from, double& to);
   // A Bottom part's crossings with the waterline `wl` (its values read),
-  // and one strip's, handed on in Collect's order; p1-p2 the part's probe
-  // line.
+  // and one strip's, handed on in Collect's order; box the part's (whose
+  // BL span the probe line runs across).
   template <class Give>
   static void BottomAtWL(const Part& part, double wl, Give&& give);
   // The starboard BL of a Bottom part's section at the waterline `wl`;
@@ -267,7 +267,7 @@ class SectionProbe {
   // reached.
   static double BottomBLWithin(const Part& part, double wl);
   template <class Found>
-  static void StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found);
+  static void StripAtWL(const Strip& st, double wl, const SectionBox& box, Found&& found);
   // One part's crossings with the waterline `wl`, handed to keep(bl) in
   // Collect's order: a Bottom part's, or those of a part's strips
   // strip(0) .. strip(n - 1) (all its strips, or those that can reach wl,
