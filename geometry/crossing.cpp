@@ -1206,7 +1206,8 @@ template <class Store>
   int aheadFrom = 1, aheadTo = 1;  // waterlines [aheadFrom, aheadTo) are in ahead_
   for (int i = 1;; ++i) {
     double wl = bottom + i * inc;
-    if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) break;
+    if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) [[unlikely]]
+      break;
     double cand[2];
     if (wl < top) {
       if (i >= aheadTo) {
@@ -1261,7 +1262,8 @@ void SectionProbe::Trace(const TraceRun& run, TracedSide sides[2], TraceSink* si
   const int capacity = run.capacity;
   auto keep = [&](int s, double y, double z) {
     TracedSide& side = sides[s];
-    if (side.count >= capacity) return false;
+    if (side.count >= capacity) [[unlikely]]
+      return false;
     side.y = y;
     side.z = z;
     ++side.count;
