@@ -823,9 +823,42 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
         // crossing kept before its own.
         const bool starboard = part.starboard, port = part.port;
         const double twice = 2.0 * part.POS;
+        // Its BL at each waterline first: those below WW off the lower
+        // half, the others off the upper one, each half read in a loop of
+        // its own; the ends, the waist and a section of no breadth as
+        // BottomBLWithin takes them.
+        double bls[kAhead];
+        {
+          const double BW = part.BW, WW = part.WW, TW = part.TW, POS = part.POS;
+          // Of some breadth, its ends in order (below WW, a waterline
+          // strictly above BW is not TW; above it, one strictly below TW
+          // is not BW).
+          const bool plain = part.MB != 0 && BW <= WW && WW <= TW;
+          int t = 0;
+          const HalfReader& lower = part.half[1][0];
+          for (; t < n && wls[t] < WW; ++t) {
+            const double wl = wls[t];
+            if (plain && wl > BW) {
+              const double o = lower.At(wl);
+              bls[t] = o == NoHit ? NoHit : POS + o;
+            } else {
+              bls[t] = BottomBLWithin(part, wl);
+            }
+          }
+          const HalfReader& upper = part.half[1][1];
+          for (; t < n; ++t) {
+            const double wl = wls[t];
+            if (plain && wl > WW && wl < TW) {
+              const double o = upper.At(wl);
+              bls[t] = o == NoHit ? NoHit : POS + o;
+            } else {
+              bls[t] = BottomBLWithin(part, wl);
+            }
+          }
+        }
         if (k == 0) {
           for (int t = 0; t < n; ++t) {
-            const double bl = BottomBLWithin(part, wls[t]);
+            const double bl = bls[t];
             if (bl == NoHit || !(starboard || port)) continue;
             any[t] = true;
             if (!starboard) {
@@ -838,7 +871,7 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
           continue;
         }
         for (int t = 0; t < n; ++t) {
-          const double bl = BottomBLWithin(part, wls[t]);
+          const double bl = bls[t];
           if (bl != NoHit) {
             if (starboard) KeepOuter(any[t], a[t][0], a[t][1], bl);
             if (port) KeepOuter(any[t], a[t][0], a[t][1], twice - bl);
