@@ -301,6 +301,62 @@ void SectionProbe::HalfReader::Settle() {
   return ov + valueSign * v;
 }
 
+void SectionProbe::GraphReader::Settle(const ConicGraph& graph) {
+  // A graph is made ready for a root or a quotient form only.
+  const ConicCoeffs& cc = graph.cc;
+  if (!graph.ready || (cc.kind != kConicRoot && cc.kind != kConicQuotient)) {
+    *this = GraphReader{};
+    return;
+  }
+  lo = graph.lo;
+  hi = graph.hi;
+  ox = cc.origin.x;
+  oy = cc.origin.y;
+  cx = cc.chord.x;
+  cy = cc.chord.y;
+  a = cc.a;
+  b = cc.b;
+  c = cc.c;
+  d = cc.d;
+  e = cc.e;
+  root = cc.kind == kConicRoot;
+  rootSign = cc.branch == 0 ? 1.0 : -1.0;
+  valueSign = cc.turned ? -1.0 : 1.0;
+}
+
+// As ConicGraphAt, with ConicRoots' test for a root in the order of the
+// common case (as HalfReader::At); a value taken off is the negated value
+// added, which is exact.
+[[gnu::always_inline]] inline bool SectionProbe::GraphReader::At(double at, double& value) const {
+  if (!(at >= lo && at <= hi)) return false;
+  const double u = at - ox;
+  double v;
+  if (u == 0) {
+    v = 0;
+  } else if (u == cx) {
+    v = cy;
+  } else {
+    const double q = d * u + c * u * u;
+    const double qe = q + e;
+    double r;
+    if (!(qe < 1e-12))
+      r = std::sqrt(qe);
+    else if (qe > -1e-12)
+      r = 0;
+    else
+      return false;
+    const double centre = b + a * u;
+    if (root) {
+      v = centre + rootSign * r;
+    } else {
+      if (centre == 0) return false;
+      v = q / centre;
+    }
+  }
+  value = oy + valueSign * v;
+  return std::isfinite(value);
+}
+
 void SectionProbe::Load(const SectionParts& parts) {
   march_.clear();
   marchStrips_.clear();
@@ -400,6 +456,8 @@ void SectionProbe::Load(const SectionParts& parts) {
         if (!st.chord) {
           st.graph[0] = ConicGraphOf(st.seg, 0);
           st.graph[1] = ConicGraphOf(st.seg, 1);
+          st.reader[0].Settle(st.graph[0]);
+          st.reader[1].Settle(st.graph[1]);
         }
       }
       part.count = strips_.size() - part.first;
@@ -437,7 +495,7 @@ template <int A, class Keep>
     return true;
   }
   double v;
-  if (ConicGraphAt(st.graph[A], value, v)) {
+  if (st.reader[A].At(value, v)) {
     keep(v);
     return true;
   }
@@ -564,10 +622,12 @@ void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
 }
 
 template <class Found>
-void SectionProbe::StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found) {
+void SectionProbe::StripAtWL(const Strip& st, double wl, const SectionBox& box, Found&& found) {
   if (ReadOff<1>(st, wl, found)) return;
   if (!st.prepared[0]) PrepareConic(st, 0);
   if (!st.ready[0]) return;
+  // The part's probe line across its box.
+  const Point2 p1{box[BoxMinBL], wl}, p2{box[BoxMaxBL], wl};
   Point2 hits[2];
   const int hitCount = ConicLineCross(st.cc[0], st.edges[0], p1, p2, hits);
   for (int i = 0; i < hitCount; ++i)
@@ -595,7 +655,6 @@ void SectionProbe::PartAtWL(const Part& part, double wl, size_t n, StripAt&& str
   if (part.count == 0) return;
   const SectionBox& box = part.box;
   if (wl < box[BoxBottomWL] || wl > box[BoxTopWL]) return;
-  const Point2 p1{box[BoxMinBL], wl}, p2{box[BoxMaxBL], wl};
   // A symmetric part's frame is the starboard half: its crossings are
   // gathered first, then handed on with their mirrors.
   if (part.symmetric) half_.clear();
@@ -605,7 +664,7 @@ void SectionProbe::PartAtWL(const Part& part, double wl, size_t n, StripAt&& str
     else
       give(v);
   };
-  for (size_t k = 0; k < n; ++k) StripAtWL(strip(k), wl, p1, p2, found);
+  for (size_t k = 0; k < n; ++k) StripAtWL(strip(k), wl, box, found);
   if (part.symmetric) {
     // Its buttlines count for the starboard side, their mirrors for the
     // port side; the centreline for either.
@@ -715,12 +774,10 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
   // waterline of the run before the next, so that the waterlines' square
   // roots follow one another without waiting on the decisions between
   // them. Each waterline is handed its crossings in MarchAt's order.
-  struct Outer {
-    bool any;
-    double most, least;
-  };
   double wls[kAhead];
-  Outer outer[kAhead];
+  // Whether a waterline of the run has a crossing yet; its largest and
+  // smallest go straight to its row of ahead_.
+  bool any[kAhead];
   const bool rising = inc > 0;
   bool inBox[kAhead] = {};
   int j = i;
@@ -739,15 +796,13 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
       wls[n++] = wl;
     }
     double(*const a)[2] = ahead_ + (j - i);
+    for (int t = 0; t < n; ++t) a[t][0] = a[t][1] = NoHit;
     if (!marchFlat_ || !rising) {
-      for (int t = 0; t < n; ++t) {
-        a[t][0] = a[t][1] = NoHit;
-        MarchAt(wls[t], a[t][0], a[t][1]);
-      }
+      for (int t = 0; t < n; ++t) MarchAt(wls[t], a[t][0], a[t][1]);
       j += n;
       continue;
     }
-    for (int t = 0; t < n; ++t) outer[t] = {false, NoHit, NoHit};
+    for (int t = 0; t < n; ++t) any[t] = false;
     const RunOp* ops = marchOps_.data();
     const size_t count = marchOps_.size();
     for (size_t k = 0; k < count; ++k) {
@@ -757,30 +812,75 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
         const SectionBox& box = part.box;
         for (int t = 0; t < n; ++t) {
           if (!inBox[t]) continue;
-          Outer& o = outer[t];
           const double wl = wls[t];
-          StripAtWL(*op.strip, wl, Point2{box[BoxMinBL], wl}, Point2{box[BoxMaxBL], wl},
-                    [&o](double v) { KeepOuter(o.any, o.most, o.least, v); });
+          double* const row = a[t];
+          bool& found = any[t];
+          StripAtWL(*op.strip, wl, box, [row, &found](double v) { KeepOuter(found, row[0], row[1], v); });
         }
       } else if (!part.frame) {
         // In the march from its BW up to its TW, and reached (FillMarch):
-        // the waterlines rise here.
+        // the waterlines rise here. The first op of the run finds no
+        // crossing kept before its own.
+        const bool starboard = part.starboard, port = part.port;
+        const double twice = 2.0 * part.POS;
+        // Its BL at each waterline first: those below WW off the lower
+        // half, the others off the upper one, each half read in a loop of
+        // its own; the ends, the waist and a section of no breadth as
+        // BottomBLWithin takes them.
+        double bls[kAhead];
+        {
+          const double BW = part.BW, WW = part.WW, TW = part.TW, POS = part.POS;
+          // Of some breadth, its ends in order (below WW, a waterline
+          // strictly above BW is not TW; above it, one strictly below TW
+          // is not BW).
+          const bool plain = part.MB != 0 && BW <= WW && WW <= TW;
+          int t = 0;
+          const HalfReader& lower = part.half[1][0];
+          for (; t < n && wls[t] < WW; ++t) {
+            const double wl = wls[t];
+            if (plain && wl > BW) {
+              const double o = lower.At(wl);
+              bls[t] = o == NoHit ? NoHit : POS + o;
+            } else {
+              bls[t] = BottomBLWithin(part, wl);
+            }
+          }
+          const HalfReader& upper = part.half[1][1];
+          for (; t < n; ++t) {
+            const double wl = wls[t];
+            if (plain && wl > WW && wl < TW) {
+              const double o = upper.At(wl);
+              bls[t] = o == NoHit ? NoHit : POS + o;
+            } else {
+              bls[t] = BottomBLWithin(part, wl);
+            }
+          }
+        }
+        if (k == 0) {
+          for (int t = 0; t < n; ++t) {
+            const double bl = bls[t];
+            if (bl == NoHit || !(starboard || port)) continue;
+            any[t] = true;
+            if (!starboard) {
+              a[t][0] = a[t][1] = twice - bl;
+              continue;
+            }
+            a[t][0] = a[t][1] = bl;
+            if (port) KeepOuter(any[t], a[t][0], a[t][1], twice - bl);
+          }
+          continue;
+        }
         for (int t = 0; t < n; ++t) {
-          const double bl = BottomBLWithin(part, wls[t]);
+          const double bl = bls[t];
           if (bl != NoHit) {
-            Outer& o = outer[t];
-            if (part.starboard) KeepOuter(o.any, o.most, o.least, bl);
-            if (part.port) KeepOuter(o.any, o.most, o.least, 2.0 * part.POS - bl);
+            if (starboard) KeepOuter(any[t], a[t][0], a[t][1], bl);
+            if (port) KeepOuter(any[t], a[t][0], a[t][1], twice - bl);
           }
         }
       } else {
         // The part's strips are passed by at the waterlines outside its box.
         for (int t = 0; t < n; ++t) inBox[t] = !(wls[t] < part.box[BoxBottomWL] || wls[t] > part.box[BoxTopWL]);
       }
-    }
-    for (int t = 0; t < n; ++t) {
-      a[t][0] = outer[t].most;
-      a[t][1] = outer[t].least;
     }
     j += n;
   }
@@ -800,7 +900,7 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
       const Part& part = *op.part;
       if (op.strip) {
         const SectionBox& box = part.box;
-        StripAtWL(*op.strip, wl, Point2{box[BoxMinBL], wl}, Point2{box[BoxMaxBL], wl}, keep);
+        StripAtWL(*op.strip, wl, box, keep);
       } else if (!part.frame) {
         const double bl = BottomBL(part, wl);
         if (bl != NoHit) {
@@ -1139,7 +1239,8 @@ template <class Store>
   int aheadFrom = 1, aheadTo = 1;  // waterlines [aheadFrom, aheadTo) are in ahead_
   for (int i = 1;; ++i) {
     double wl = bottom + i * inc;
-    if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) break;
+    if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) [[unlikely]]
+      break;
     double cand[2];
     if (wl < top) {
       if (i >= aheadTo) {
@@ -1194,7 +1295,8 @@ void SectionProbe::Trace(const TraceRun& run, TracedSide sides[2], TraceSink* si
   const int capacity = run.capacity;
   auto keep = [&](int s, double y, double z) {
     TracedSide& side = sides[s];
-    if (side.count >= capacity) return false;
+    if (side.count >= capacity) [[unlikely]]
+      return false;
     side.y = y;
     side.z = z;
     ++side.count;

@@ -140,6 +140,17 @@ class SectionProbe {
   const std::vector<std::pair<double, double>>& TightReach(double lo, double hi);
 
  private:
+  // A ready ConicGraph read as ConicGraphAt reads it, with what depends
+  // only on the conic (its form, branch and side) settled when it is made;
+  // one that is not ready reads nothing.
+  struct GraphReader {
+    double lo = HUGE_VAL, hi = -HUGE_VAL;  // the abscissas read, bounds included
+    double ox = 0, oy = 0, cx = 0, cy = 0, a = 0, b = 0, c = 0, d = 0, e = 0;
+    double rootSign = 1, valueSign = 1;
+    bool root = false;  // a root form, else a quotient
+    void Settle(const ConicGraph& graph);
+    bool At(double abscissa, double& value) const;
+  };
   struct Strip {
     Segment seg;
     double minBL, maxBL, minWL, maxWL;  // every crossing lies inside
@@ -153,6 +164,8 @@ class SectionProbe {
     mutable ConicEdges edges[2];
     // Read as a graph: [0] WL at a BL (buttline probes), [1] BL at a WL.
     ConicGraph graph[2];
+    // The graphs as the probes read them.
+    GraphReader reader[2];
   };
   // A Bottom half's conic read as ConicY reads it, with what depends only
   // on the conic (its form, branch and side, the span of its abscissa)
@@ -243,8 +256,8 @@ class SectionProbe {
   // crosses a WL in [lo, hi], where its shape allows.
   static void StripReach(const Strip& st, double lo, double hi, double& from, double& to);
   // A Bottom part's crossings with the waterline `wl` (its values read),
-  // and one strip's, handed on in Collect's order; p1-p2 the part's probe
-  // line.
+  // and one strip's, handed on in Collect's order; box the part's (whose
+  // BL span the probe line runs across).
   template <class Give>
   static void BottomAtWL(const Part& part, double wl, Give&& give);
   // The starboard BL of a Bottom part's section at the waterline `wl`;
@@ -254,7 +267,7 @@ class SectionProbe {
   // reached.
   static double BottomBLWithin(const Part& part, double wl);
   template <class Found>
-  static void StripAtWL(const Strip& st, double wl, const Point2& p1, const Point2& p2, Found&& found);
+  static void StripAtWL(const Strip& st, double wl, const SectionBox& box, Found&& found);
   // One part's crossings with the waterline `wl`, handed to keep(bl) in
   // Collect's order: a Bottom part's, or those of a part's strips
   // strip(0) .. strip(n - 1) (all its strips, or those that can reach wl,

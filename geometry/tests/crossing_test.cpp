@@ -311,6 +311,93 @@ TEST(SectionProbe, MarchAndFillInFindWhatEachProbeFinds) {
   }
 }
 
+// The traced outline is, point for point and bit for bit, what the
+// waterline by waterline and buttline by buttline probes give: each
+// waterline's outermost crossings, the stretch to each side's next one
+// through the extreme crossing in the band at every step. Increments that
+// land on a Bottom part's BW, WW and TW take its ends and waist as well.
+TEST(SectionProbe, TraceFindsWhatEachProbeFinds) {
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  const struct {
+    const char* what;
+    std::vector<Body> bodies;
+    int symmetricSet;
+    double bottom, top, startY, topY;
+  } cases[] = {
+      {"bottom and strips", {CircleBottom(10), StripsCircle(4, 4, 18)}, 0, -10, 10, 0, 0},
+      {"bottom parts apart", {CircleBottom(10), BottomBody(-3, -1, 4, 5, 0.9, 0.55, 14)}, 0, -10, 10, 0, 0},
+      {"a pod below a bottom part", {CircleBottom(10), UnsymmetricPod()}, 0, -10, 10, 0, 0},
+      {"symmetric strips and a pod", {StripsCircle(6, 10), StripsCircle(3, 3, 11)}, 1, -10, 10, 0, 0},
+  };
+  SectionProbe traced, probe;
+  int points = 0;
+  for (const auto& c : cases)
+    for (double inc : {0.5, 0.25, 0.37, 0.1}) {
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(inc));
+      Prepared p(c.bodies, 50, c.symmetricSet);
+      traced.Load(p.parts);
+      probe.Load(p.parts);
+      SectionProbe::TraceRun run;
+      run.fs = 50;
+      run.inc = inc;
+      run.bottom = c.bottom;
+      run.top = c.top;
+      run.startY = c.startY;
+      run.topY = c.topY;
+      run.capacity = 100000;
+      run.mirrored = p.parts.SetSymmetric();
+      std::vector<Point3> got[2];
+      SectionProbe::TracedSide sides[2];
+      sides[0].list = &got[0];
+      sides[1].list = &got[1];
+      traced.Trace(run, sides, nullptr);
+      // The same outline, probe by probe.
+      std::vector<Point2> expected[2];
+      auto store = [&](int s, double y, double z) { expected[s].push_back({y, z}); };
+      store(0, c.startY, c.bottom);
+      store(1, c.startY, c.bottom);
+      const double centre = 0;
+      for (int i = 1;; ++i) {
+        double wl = c.bottom + i * inc;
+        if (!(wl < c.top + 0.999 * inc)) break;
+        double cand[2] = {c.topY, c.topY};
+        if (wl < c.top) {
+          if (!probe.OutermostAtWL(wl, cand[0], cand[1])) cand[0] = cand[1] = NoHit;
+          if (run.mirrored && cand[0] != NoHit) cand[1] = 2 * centre - cand[0];
+        } else {
+          wl = c.top;
+        }
+        for (int s = 0; s < 2; ++s) {
+          if (cand[s] == NoHit) continue;
+          const Point2 at = expected[s].back();
+          const double gap = cand[s] - at.x;
+          if (!(run.mirrored && s == 1) && !(std::abs(gap) <= inc)) {
+            const double dir = gap > 0 ? inc : -inc;
+            const double lo = std::min(c.bottom + (i - 1) * inc, at.y), hi = std::max(wl, at.y) + inc;
+            for (int k = 1; std::abs(k * dir) < std::abs(gap); ++k) {
+              const double bl = at.x + k * dir;
+              const double w = probe.ExtremeWithin(bl, lo, hi, s == 0 ? gap > 0 : gap < 0);
+              if (w == NoHit) continue;
+              store(s, bl, w);
+              if (run.mirrored) store(1, 2 * centre - bl, w);
+            }
+          }
+          store(s, cand[s], wl);
+        }
+        if (wl == c.top) break;
+      }
+      for (int s = 0; s < 2; ++s) {
+        ASSERT_EQ(got[s].size(), expected[s].size()) << s;
+        for (size_t i = 0; i < got[s].size(); ++i) {
+          EXPECT_EQ(bits(got[s][i].y), bits(expected[s][i].x)) << s << " " << i;
+          EXPECT_EQ(bits(got[s][i].z), bits(expected[s][i].y)) << s << " " << i;
+        }
+        points += static_cast<int>(got[s].size());
+      }
+    }
+  EXPECT_GT(points, 2000);
+}
+
 TEST(SelectCrossing, TiesAndAngles) {
   const double values[] = {2, 6, -2};
   EXPECT_EQ(SelectCrossing(values, 0, CrossAtWL, Mode(4, 4)), 2);  // 2 and 6 tie: the first
