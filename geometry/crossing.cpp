@@ -217,6 +217,19 @@ Point2 Turned(Point2 p, const Point2& pivot, double c, double s) {
   return Point2{pivot.x + dx * c + dy * s, pivot.y + dy * c - dx * s};
 }
 
+// ConicRoots' test for a root of q + e (`qe`), in the order of the common
+// case: |qe| < 1e-12 gives a root of 0, below that none (false), else (or
+// not a number) its square root.
+[[gnu::always_inline]] inline bool RootOfSum(double qe, double& root) {
+  if (!(qe < 1e-12))
+    root = std::sqrt(qe);
+  else if (qe > -1e-12)
+    root = 0;
+  else
+    return false;
+  return true;
+}
+
 }  // namespace
 
 void SectionProbe::PrepareConic(const Strip& st, int w) {
@@ -260,10 +273,9 @@ void SectionProbe::HalfReader::Settle() {
 }
 
 // As ConicY (its roots as ConicRoots finds them), read by the form settled
-// in Prepare. ConicRoots' test for a root is written out here so that the
-// quotient form, which only asks whether there is one, takes no square
-// root; sharing it through a helper cost the single-part sections 3% of
-// their instructions.
+// in Prepare. ConicRoots itself is not called, so that the quotient form,
+// which only asks whether there is a root, takes no square root; sharing
+// it cost the single-part sections 3% of their instructions.
 [[gnu::always_inline]] inline double SectionProbe::HalfReader::At(double X) const {
   if (form > kQuotient) return form == kNone ? NoHit : ConicY(cc, X);
   const double ov = cc.origin.y;
@@ -278,17 +290,8 @@ void SectionProbe::HalfReader::Settle() {
   const double q = cc.d * u + cc.c * u * u;
   double v;
   if (form == kRoot) {
-    // ConicRoots' test in the order of the common case: |q + e| < 1e-12
-    // gives a root of 0, below that none, else (or not a number) its
-    // square root.
-    const double qe = q + cc.e;
     double root;
-    if (!(qe < 1e-12))
-      root = std::sqrt(qe);
-    else if (qe > -1e-12)
-      root = 0;
-    else
-      return ov;
+    if (!RootOfSum(q + cc.e, root)) return ov;
     // centre + root or centre - root, by the branch (negation is exact).
     v = (cc.b + cc.a * u) + rootSign * root;
   } else {
@@ -325,7 +328,7 @@ void SectionProbe::GraphReader::Settle(const ConicGraph& graph) {
 }
 
 // As ConicGraphAt, with ConicRoots' test for a root in the order of the
-// common case (as HalfReader::At); a value taken off is the negated value
+// common case (RootOfSum, as HalfReader::At); a value taken off is the negated value
 // added, which is exact.
 [[gnu::always_inline]] inline bool SectionProbe::GraphReader::At(double at, double& value) const {
   if (!(at >= lo && at <= hi)) return false;
@@ -337,14 +340,8 @@ void SectionProbe::GraphReader::Settle(const ConicGraph& graph) {
     v = cy;
   } else {
     const double q = d * u + c * u * u;
-    const double qe = q + e;
     double r;
-    if (!(qe < 1e-12))
-      r = std::sqrt(qe);
-    else if (qe > -1e-12)
-      r = 0;
-    else
-      return false;
+    if (!RootOfSum(q + e, r)) return false;
     const double centre = b + a * u;
     if (root) {
       v = centre + rootSign * r;
