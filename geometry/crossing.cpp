@@ -696,8 +696,9 @@ int SectionProbe::CollectAtWL(double wl, std::vector<double>& out) {
     any = true;
     return;
   }
-  if (most < v) most = v;
-  if (v < least) least = v;
+  // As the two tests would keep them, without a branch.
+  most = most < v ? v : most;
+  least = v < least ? v : least;
 }
 
 bool SectionProbe::OutermostAtWL(double wl, double& largest, double& smallest) {
@@ -793,15 +794,19 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
       wls[n++] = wl;
     }
     double(*const a)[2] = ahead_ + (j - i);
-    for (int t = 0; t < n; ++t) a[t][0] = a[t][1] = NoHit;
     if (!marchFlat_ || !rising) {
+      for (int t = 0; t < n; ++t) a[t][0] = a[t][1] = NoHit;
       for (int t = 0; t < n; ++t) MarchAt(wls[t], a[t][0], a[t][1]);
       j += n;
       continue;
     }
-    for (int t = 0; t < n; ++t) any[t] = false;
     const RunOp* ops = marchOps_.data();
     const size_t count = marchOps_.size();
+    // A Bottom part first in the run sets every row itself.
+    if (count == 0 || ops[0].strip || ops[0].part->frame) {
+      for (int t = 0; t < n; ++t) a[t][0] = a[t][1] = NoHit;
+      for (int t = 0; t < n; ++t) any[t] = false;
+    }
     for (size_t k = 0; k < count; ++k) {
       const RunOp& op = ops[k];
       const Part& part = *op.part;
@@ -820,11 +825,40 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
         // crossing kept before its own.
         const bool starboard = part.starboard, port = part.port;
         const double twice = 2.0 * part.POS;
-        // Its BL at each waterline first: those below WW off the lower
-        // half, the others off the upper one, each half read in a loop of
-        // its own; the ends, the waist and a section of no breadth as
-        // BottomBLWithin takes them.
-        double bls[kAhead];
+        // Its crossings at waterline t, its starboard BL bl (NoHit: none),
+        // handed on; the first op of the run sets the row (and `any`)
+        // whether or not there is one.
+        auto take = [&](int t, double bl) {
+          if (k == 0) {
+            if (bl == NoHit || !(starboard || port)) {
+              a[t][0] = a[t][1] = NoHit;
+              any[t] = false;
+              return;
+            }
+            any[t] = true;
+            if (!starboard) {
+              a[t][0] = a[t][1] = twice - bl;
+              return;
+            }
+            if (port) {
+              // KeepOuter of the mirror after bl, without the branches.
+              const double m = twice - bl;
+              a[t][0] = bl < m ? m : bl;
+              a[t][1] = m < bl ? m : bl;
+            } else {
+              a[t][0] = a[t][1] = bl;
+            }
+            return;
+          }
+          if (bl != NoHit) {
+            if (starboard) KeepOuter(any[t], a[t][0], a[t][1], bl);
+            if (port) KeepOuter(any[t], a[t][0], a[t][1], twice - bl);
+          }
+        };
+        // Its BL at each waterline: those below WW off the lower half, the
+        // others off the upper one, each half read in a loop of its own;
+        // the ends, the waist and a section of no breadth as BottomBLWithin
+        // takes them.
         {
           const double BW = part.BW, WW = part.WW, TW = part.TW, POS = part.POS;
           // Of some breadth, its ends in order (below WW, a waterline
@@ -837,9 +871,9 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
             const double wl = wls[t];
             if (plain && wl > BW) {
               const double o = lower.At(wl);
-              bls[t] = o == NoHit ? NoHit : POS + o;
+              take(t, o == NoHit ? NoHit : POS + o);
             } else {
-              bls[t] = BottomBLWithin(part, wl);
+              take(t, BottomBLWithin(part, wl));
             }
           }
           const HalfReader& upper = part.half[1][1];
@@ -847,31 +881,10 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
             const double wl = wls[t];
             if (plain && wl > WW && wl < TW) {
               const double o = upper.At(wl);
-              bls[t] = o == NoHit ? NoHit : POS + o;
+              take(t, o == NoHit ? NoHit : POS + o);
             } else {
-              bls[t] = BottomBLWithin(part, wl);
+              take(t, BottomBLWithin(part, wl));
             }
-          }
-        }
-        if (k == 0) {
-          for (int t = 0; t < n; ++t) {
-            const double bl = bls[t];
-            if (bl == NoHit || !(starboard || port)) continue;
-            any[t] = true;
-            if (!starboard) {
-              a[t][0] = a[t][1] = twice - bl;
-              continue;
-            }
-            a[t][0] = a[t][1] = bl;
-            if (port) KeepOuter(any[t], a[t][0], a[t][1], twice - bl);
-          }
-          continue;
-        }
-        for (int t = 0; t < n; ++t) {
-          const double bl = bls[t];
-          if (bl != NoHit) {
-            if (starboard) KeepOuter(any[t], a[t][0], a[t][1], bl);
-            if (port) KeepOuter(any[t], a[t][0], a[t][1], twice - bl);
           }
         }
       } else {
