@@ -472,12 +472,12 @@ void SectionProbe::Load(const SectionParts& parts) {
   }
 }
 
-template <int A, class Keep>
+template <int A, bool Within, class Keep>
 [[gnu::always_inline]] inline bool SectionProbe::ReadOff(const Strip& st, double value, Keep&& keep) {
   // The coordinate a probe line across axis A fixes, and the one it gives.
   auto at = [](const Point2& p) { return A == 0 ? p.x : p.y; };
   auto off = [](const Point2& p) { return A == 0 ? p.y : p.x; };
-  if (value < (A == 0 ? st.minBL : st.minWL) || value > (A == 0 ? st.maxBL : st.maxWL)) return true;
+  if (!Within && (value < (A == 0 ? st.minBL : st.minWL) || value > (A == 0 ? st.maxBL : st.maxWL))) return true;
   if (st.chord) {
     const Point2& f = st.seg.foreEnd;
     const Point2& e = st.seg.aftEnd;
@@ -618,9 +618,9 @@ void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
   if (part.port) give(2.0 * part.POS - bl);
 }
 
-template <class Found>
+template <bool Within, class Found>
 void SectionProbe::StripAtWL(const Strip& st, double wl, const SectionBox& box, Found&& found) {
-  if (ReadOff<1>(st, wl, found)) return;
+  if (ReadOff<1, Within>(st, wl, found)) return;
   if (!st.prepared[0]) PrepareConic(st, 0);
   if (!st.ready[0]) return;
   // The part's probe line across its box.
@@ -817,7 +817,9 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
           const double wl = wls[t];
           double* const row = a[t];
           bool& found = any[t];
-          StripAtWL(*op.strip, wl, box, [row, &found](double v) { KeepOuter(found, row[0], row[1], v); });
+          // Every waterline of the run lies in the WL extent of each strip
+          // in the march (FillMarch): its extent needs no test.
+          StripAtWL<true>(*op.strip, wl, box, [row, &found](double v) { KeepOuter(found, row[0], row[1], v); });
         }
       } else if (!part.frame) {
         // In the march from its BW up to its TW, and reached (FillMarch):

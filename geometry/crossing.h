@@ -266,7 +266,9 @@ class SectionProbe {
   // BottomBL for a waterline known to lie from BW to TW of a part that is
   // reached.
   static double BottomBLWithin(const Part& part, double wl);
-  template <class Found>
+  // One strip's crossings with the waterline `wl`, handed to found(bl);
+  // Within: wl is known to lie in the strip's WL extent (the march's run).
+  template <bool Within = false, class Found>
   static void StripAtWL(const Strip& st, double wl, const SectionBox& box, Found&& found);
   // One part's crossings with the waterline `wl`, handed to keep(bl) in
   // Collect's order: a Bottom part's, or those of a part's strips
@@ -289,8 +291,8 @@ class SectionProbe {
   // buttline `value`, giving WL; 1: the waterline, giving BL) that need no
   // solving, handed to keep: none when the line misses the strip's extent,
   // else its chord's or read off its graph. False when the conic is to be
-  // solved.
-  template <int A, class Keep>
+  // solved. Within: the line is known to meet the strip's extent.
+  template <int A, bool Within = false, class Keep>
   static bool ReadOff(const Strip& st, double value, Keep&& keep);
   // Makes the strip's conic w (0 plain, 1 turned).
   static void PrepareConic(const Strip& st, int w);
