@@ -328,8 +328,8 @@ void SectionProbe::GraphReader::Settle(const ConicGraph& graph) {
 }
 
 // As ConicGraphAt, with ConicRoots' test for a root in the order of the
-// common case (RootOfSum, as HalfReader::At); a value taken off is the negated value
-// added, which is exact.
+// common case (RootOfSum, as HalfReader::At); a value taken off is the
+// negated value added, which is exact.
 [[gnu::always_inline]] inline bool SectionProbe::GraphReader::At(double at, double& value) const {
   if (!(at >= lo && at <= hi)) return false;
   const double u = at - ox;
