@@ -74,7 +74,7 @@ TEST(Conic, SamplingCountsAndSpacing) {
   // A quarter circle sampled in its bisector frame stays on the circle.
   const int n = SampleSeg(ConicSegment({0, -10}, {10, -10}, {10, 0}, 0.70710678118654757), pts, 200, 0.5);
   ASSERT_GT(n, 20);
-  EXPECT_EQ(pts.front().x, 0);
+  EXPECT_NEAR(pts.front().x, 0, 1e-9);  // the end turned into the bisector frame and back
   EXPECT_NEAR(pts.front().y, -10, 1e-9);
   EXPECT_NEAR(pts.back().x, 10, 1e-9);
   for (const Point2& p : pts) EXPECT_NEAR(std::hypot(p.x, p.y), 10, 1e-4);

@@ -28,7 +28,7 @@ inline std::vector<Point2> ClosedOutline(const CSec& sec) {
 
 inline double Cross(Point2 o, Point2 a, Point2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Pairs of edges of the closed ring that cross (touching ends not counted).
+// Pairs of edges of the closed ring that cross (edges that only touch not counted).
 inline int CrossingEdges(const std::vector<Point2>& r) {
   const size_t n = r.size();
   int crossings = 0;
@@ -39,8 +39,13 @@ inline int CrossingEdges(const std::vector<Point2>& r) {
       if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
           std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y))
         continue;
-      const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
-      if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) ++crossings;
+      // A point within rounding of the other edge's line touches it: the two
+      // products of a cross differ there by a few ulps of their size, whose
+      // sign depends on how the difference was rounded.
+      const double tol = 1e-12 * std::hypot(b.x - a.x, b.y - a.y) * std::hypot(d.x - c.x, d.y - c.y);
+      const auto side = [tol](double v) { return v > tol ? 1 : v < -tol ? -1 : 0; };
+      const int d1 = side(Cross(c, d, a)), d2 = side(Cross(c, d, b)), d3 = side(Cross(a, b, c)), d4 = side(Cross(a, b, d));
+      if (d1 * d2 < 0 && d3 * d4 < 0) ++crossings;
     }
   return crossings;
 }

@@ -248,4 +248,20 @@ TEST(BottomFrameRing, ClosedRing) {
   EXPECT_EQ(f.segments[3].k, 0.6);
 }
 
+// The self-crossing check the section tests rest on: a bow tie crosses once;
+// points along a straight edge, and a corner resting on another edge, only
+// touch, however the products of the test were rounded.
+TEST(OutlineChecks, CrossingEdgesCountsCrossingsNotTouches) {
+  const struct {
+    std::vector<Point2> ring;
+    int crossings;
+  } cases[] = {
+      {{{0, 0}, {2, 2}, {2, 0}, {0, 2}}, 1},
+      {{{0, 0}, {0.1, 0}, {0.3, 0}, {0.7, 0}, {1, 0}, {1, 1}, {0, 1}}, 0},
+      {{{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}}, 0},
+      {{{0, 0}, {2, 0}, {2, 2}, {1, -0.001}, {0, 2}}, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CrossingEdges(c.ring), c.crossings);
+}
+
 }  // namespace
