@@ -108,13 +108,16 @@ void CConicDlg::GiveX() {
   SetItemText(ConicCtl::GetY, y == NoHit ? std::string() : StrFormat("%.4f", y));
 }
 
-// The logical square 0..1000 covers the picture frame.
+// The logical square 0..1000 covers the picture frame, whatever size the
+// window system gives the control.
 void CConicDlg::Draw(const ConicFrame& frame, const ShoulderPoints& points) {
   std::unique_ptr<DeviceContext> dc = PictureDC(ConicCtl::Picture);
   if (!dc) return;
+  const ISize size = dc->DeviceSize();
+  if (size.cx <= 0 || size.cy <= 0) return;
   dc->SetMapMode(MapMode::Anisotropic);
   dc->SetWindowExt(1000, 1000);
-  dc->SetViewportExt(458, 435);
+  dc->SetViewportExt(size.cx, size.cy);
   dc->SetViewportOrg(0, 0);
   dc->SelectPen(Pen{kWhite, PenStyle::Solid, 1});
   dc->SelectBrush(Brush{BrushStyle::Solid, kWhite});

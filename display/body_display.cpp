@@ -115,17 +115,22 @@ void ShowRowMarks(DeviceContext& dc, const Body& part, double fs, double offset,
   }
 }
 
-// Step 8.7: the lengthwise links of the section just drawn.
+// Step 8.7: the lengthwise links of the section just drawn. The links join
+// the points as the section was drawn, so the row is turned by the view
+// first, as ShowCSec turns the outline.
 int ShowLinks(DeviceContext& dc, const BodyDisplayRequest& rq, const CSec& sec, bool partner, int i,
               int count) {
   const Records& r = rq.records;
+  std::vector<Point3> row;
   if (!rq.set.SymmetricSet || partner) {
-    std::vector<Point3> all = sec.starboard;
+    row = sec.starboard;
     if (partner && sec.port.size() >= 2)
-      for (size_t k = sec.port.size() - 1; k-- > 0;) all.push_back(sec.port[k]);
-    return ShowRowLinks(dc, all, i, count);
+      for (size_t k = sec.port.size() - 1; k-- > 0;) row.push_back(sec.port[k]);
+  } else {
+    row = Opt(r, OptionSlot::PortOnly) ? sec.port : sec.starboard;
   }
-  return ShowRowLinks(dc, Opt(r, OptionSlot::PortOnly) ? sec.port : sec.starboard, i, count);
+  TransformPts(row, View().viewMatrix);
+  return ShowRowLinks(dc, row, i, count);
 }
 
 Pen SolidPen(int colour) { return Pen{LineColorOf(colour), PenStyle::Solid, 1}; }

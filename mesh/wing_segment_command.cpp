@@ -5,14 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "display/draw.h"
 #include "display/export/save_output.h"
-#include "display/line_displays.h"
 #include "display/listing.h"
-#include "display/view.h"
 #include "formats/patch_file.h"
 #include "formats/text_lines.h"
-#include "geometry/transform.h"
 #include "mesh/commands.h"
 #include "mesh/skeleton_wing.h"
 #include "mesh/typed_count.h"
@@ -25,7 +21,6 @@
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "wing/ribs.h"
-#include "wingshape/wing_lines.h"
 
 namespace vx {
 namespace {
@@ -227,20 +222,7 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
     });
     planes = made.planes;
     if (made.end == RibEnd::Refused) return;
-    DisplayDC display(r.option(OptionSlot::PrinterPage));
-    DeviceContext* dc = display.Get();
-    if (dc == nullptr) return;
-    SectionLinks links;
-    for (Rib& rib : ribs) {
-      if (rib.index == 0 && ribs.size() >= 2 && View().refitNeeded) {
-        std::vector<Point3> outline, axis;
-        if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) > 0 &&
-            TransformPts(outline, View().viewMatrix) != 0)
-          FitViewToPoints(outline);
-      }
-      ShowOutline3(*dc, rib.points, 0, r.option(OptionSlot::MarkPoints), LineColorOf(5));
-      if (ribs.size() >= 2) links.Draw(*dc, rib.points, rib.index);
-    }
+    DrawRibs(c, ribs, false);
   };
   cmd.save = [&] {
     if (skeleton) {

@@ -249,8 +249,6 @@ std::string Number(double v) {
 
 }  // namespace
 
-RowRange RangeOf(int row) { return kRanges[row]; }
-
 const char* RowName(int row, bool jet) {
   if (row == Power && jet) return "Rated thrust";
   return kRowNames[row];

@@ -161,7 +161,6 @@ struct RowRange {
     return (loIn ? v >= lo : v > lo) && (hiIn ? v <= hi : v < hi);
   }
 };
-RowRange RangeOf(int row);
 // The refusal of the first refused row of a parameter set, or empty.
 std::string ParamsRefusal(const PerfParams& p, bool jet);
 

@@ -307,7 +307,7 @@ class CPerformDlg : public Dialog {
   void ShowCalcStates();
   void SetKind(bool jet, bool keepEffAndSfc);
   std::string Refusal(int row, double v) const;
-  bool ConfirmRows();
+  bool ConfirmRows(int typing = -1);
   void OnEdit(int row);
   void OnTrack(int row, Notify code);
   void OnCheck(int id);
@@ -327,7 +327,7 @@ class CPerformDlg : public Dialog {
   bool guard_ = false;
   // Per row, the refusal of a typed value that is not taken but may still
   // be on its way to an acceptable one ("0" of "0.5"); said when the user
-  // next acts.
+  // next acts elsewhere: a button, or another row's edit or trackbar.
   std::array<std::string, RowCount> pending_;
 };
 
@@ -481,12 +481,13 @@ std::string CPerformDlg::Refusal(int row, double v) const {
   return ParamRefusal(row, v, perf_.f.jet != 0);
 }
 
-// Says the refusals still pending and shows the kept values in their rows;
-// false when there was one.
-bool CPerformDlg::ConfirmRows() {
+// Says the refusals still pending, but that of the row `typing` (-1: none)
+// the user goes on with, and shows the kept values in their rows; false
+// when there was one.
+bool CPerformDlg::ConfirmRows(int typing) {
   bool clean = true;
   for (int row = 0; row < RowCount; ++row) {
-    if (pending_[row].empty()) continue;
+    if (row == typing || pending_[row].empty()) continue;
     const std::string why = std::move(pending_[row]);
     pending_[row].clear();
     ShowMessage(why);
@@ -500,6 +501,8 @@ bool CPerformDlg::ConfirmRows() {
 void CPerformDlg::OnEdit(int row) {
   const std::string text = GetItemText(Ctl::Edit0 + row);
   PerfParams& p = perf_.p;
+  // A refusal of what the edit held before is void now.
+  pending_[row].clear();
   if (row == PropEff && text.empty()) {
     perf_.f.calcPropEff = 1;
     return;
@@ -513,20 +516,11 @@ void CPerformDlg::OnEdit(int row) {
     return;
   }
   const double v = TextToDouble(text);
-  pending_[row].clear();
-  if (std::string why = Refusal(row, v); !why.empty()) {
-    // The value is not taken. A text that typing on may still make
-    // acceptable ("0" of "0.5") is told when the user next acts; any other
-    // at once, and the row shows its value again.
-    const RowRange range = RangeOf(row);
-    if (text.find('-') == std::string::npos && v >= 0 && range.lo >= 0 && !(v > range.lo)) {
-      pending_[row] = std::move(why);
-    } else {
-      ShowMessage(why);
-      RefreshRow(row);
-    }
-    return;
-  }
+  // A refused value is not taken, and not said yet: typing on may still
+  // make it acceptable ("-" of "-5" in an altitude, "0" of "0.5"). It is
+  // said when the user next acts elsewhere (ConfirmRows).
+  pending_[row] = Refusal(row, v);
+  if (!pending_[row].empty()) return;
   if (row == SpanEff) {
     if (perf_.f.calcSpanEff) p[SpanEff] = SpanEfficiency(p[FlatPlate], p[Wingspan], p[WingArea]);
     else p[SpanEff] = v;
@@ -699,13 +693,19 @@ void CPerformDlg::GetData() {
 }
 
 void CPerformDlg::OnControl(int id, Notify code) {
+  // Typing in another row, or letting go of another row's trackbar, ends
+  // the typing of a row: its refused value is said then.
   if (id >= Ctl::Edit0 && id < Ctl::Edit0 + RowCount && code == Notify::Change) {
-    if (!guard_) OnEdit(id - Ctl::Edit0);
+    if (guard_) return;
+    ConfirmRows(id - Ctl::Edit0);
+    OnEdit(id - Ctl::Edit0);
     return;
   }
   if (id >= Ctl::Trackbar0 && id < Ctl::Trackbar0 + RowCount &&
       (code == Notify::ThumbTrack || code == Notify::ThumbPosition)) {
-    if (!guard_) OnTrack(id - Ctl::Trackbar0, code);
+    if (guard_) return;
+    if (code == Notify::ThumbPosition) ConfirmRows(id - Ctl::Trackbar0);
+    OnTrack(id - Ctl::Trackbar0, code);
     return;
   }
   if (code != Notify::Click) return Dialog::OnControl(id, code);

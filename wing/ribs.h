@@ -23,6 +23,8 @@
 
 namespace vx {
 
+struct CommandContext;
+
 inline constexpr int RibsId = 10062;
 
 // The kinds of rib request.
@@ -126,6 +128,15 @@ struct RibHooks {
 // The platform's message boxes, abort request, message pump, wait cursor
 // and busy state (defined with the rib command).
 RibHooks PlatformRibHooks();
+
+// Draws the ribs made for the screen (or the printer page of Print
+// screen): a 3D rib turned by the view (in place) as a closed outline,
+// filled when `solid`, in colour 5 for a mesh request and joined to the
+// rib before by SectionLinks, else in the wing colour; a flat rib as a
+// section. The first of two or more ribs fits the view to the wing when a
+// refit is due. Busy while it draws: Esc stops it before the next rib, and
+// the ribs drawn so far stay.
+void DrawRibs(CommandContext& c, std::vector<Rib>& ribs, bool solid);
 
 // Whether the view turns +BL away from the viewer.
 bool ViewTurnsBlAway(const Mat4& viewMatrix);

@@ -223,33 +223,38 @@ bool Request(CommandContext& c, RibSettings& s) {
   return true;
 }
 
-void DrawRibs(CommandContext& c, std::vector<Rib>& ribs) {
+}  // namespace
+
+void DrawRibs(CommandContext& c, std::vector<Rib>& ribs, bool solid) {
   Records& r = c.records;
   DisplayDC display(r.option(OptionSlot::PrinterPage));
   DeviceContext* dc = display.Get();
   if (dc == nullptr) return;
   const int marks = r.option(OptionSlot::MarkPoints);
   const bool mesh = r.option(OptionSlot::MeshDisplay) != 0;
+  // Busy while the ribs are drawn, so that Esc stops the drawing before the
+  // next rib; the ribs drawn so far stay.
+  WaitCursor wait;
+  BusyScope busy;
   SectionLinks links;
-  for (Rib& rib : ribs) {
+  for (size_t k = 0; k < ribs.size() && !g_abortRequest; ++k) {
+    Rib& rib = ribs[k];
     if (rib.IsFlat()) {
       ShowSection(*dc, rib.flat, r.option(OptionSlot::NormalCoords), marks, c.lineColor);
-      continue;
+    } else {
+      if (rib.index == 0 && ribs.size() >= 2 && View().refitNeeded) {
+        std::vector<Point3> outline, axis;
+        if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs,
+                       PlatformWingPrompts()) > 0 &&
+            TransformPts(outline, View().viewMatrix) != 0)
+          FitViewToPoints(outline);
+      }
+      ShowOutline3(*dc, rib.points, solid ? 1 : 0, marks, LineColorOf(mesh ? 5 : WingColour));
+      if (mesh && ribs.size() >= 2) links.Draw(*dc, rib.points, rib.index);
     }
-    if (rib.index == 0 && ribs.size() >= 2 && View().refitNeeded) {
-      std::vector<Point3> outline, axis;
-      if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) >
-              0 &&
-          TransformPts(outline, View().viewMatrix) != 0)
-        FitViewToPoints(outline);
-    }
-    ShowOutline3(*dc, rib.points, r.option(OptionSlot::ShowSolid), marks,
-                 LineColorOf(mesh ? 5 : WingColour));
-    if (mesh && ribs.size() >= 2) links.Draw(*dc, rib.points, rib.index);
+    if (!g_abortRequest && PumpMessages() == 0) g_abortRequest = 1;
   }
 }
-
-}  // namespace
 
 RibHooks PlatformRibHooks() {
   RibHooks h;
@@ -325,7 +330,7 @@ void RibsCommand(CommandContext& c) {
     if (result.normalised) r.c(RibChordSlot) = result.chord;
     return result.end == RibEnd::Done || result.end == RibEnd::Stopped;
   };
-  cmd.draw = [&] { DrawRibs(c, ribs); };
+  cmd.draw = [&] { DrawRibs(c, ribs, r.option(OptionSlot::ShowSolid) != 0); };
   cmd.save = [] {};
   cmd.list = [&] {
     if (!c.listWindow) return;

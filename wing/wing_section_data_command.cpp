@@ -2,6 +2,9 @@
 // every change of the span station shows the wing's section there at once
 // (wing/wing_info.h). Nothing is drawn, recorded or written; the station is
 // kept in the query slot of the numeric settings (BL, or WL on a fin).
+#include <string>
+
+#include "model/points.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
@@ -22,7 +25,9 @@ class CRibDatDlg : public Dialog {
       : Dialog("RIBDAT", owner), context_(context), station_(station) {}
 
   bool OnInitDialog() override {
-    SetItemText(Ctl::Station, StrFormat("%.*f", context_.records.precision, *station_));
+    // A station that no request has set (NoHit) leaves the box empty.
+    SetItemText(Ctl::Station,
+                *station_ == NoHit ? std::string() : StrFormat("%.*f", context_.records.precision, *station_));
     return true;
   }
 

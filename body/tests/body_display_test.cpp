@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "display/draw.h"
+#include "display/row_links.h"
 #include "display/view.h"
 #include "formats/tests/test_files.h"
 #include "geometry/transform.h"
@@ -178,6 +180,41 @@ TEST_F(BodyDisplay, EscStopsTheDisplayBeforeTheNextStation) {
   EXPECT_EQ(Count(DrawOp::Kind::Polyline), 3 * 2);
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
+}
+
+// The lengthwise links of the mesh display join the sections' points where
+// they are drawn: seen from the side, each link runs level from a drawn
+// point of the section at FS 20 to the drawn point of the same height of
+// the section at FS 50, 30 long.
+TEST_F(BodyDisplay, MeshLinksJoinTheDrawnPointsInATurnedView) {
+  SetViewArea({60, -60, -60, 60}, 1.0, 1);
+  SetViewAngles(Views::Starboard);
+  View().refitNeeded = 0;
+  records.option(OptionSlot::MeshDisplay) = 1;
+  records.option(OptionSlot::PanelNodes) = 1;
+  Show({20, 50});
+  std::vector<std::vector<IPoint>> sections;
+  std::vector<DrawOp> links;
+  for (const DrawOp& op : *record) {
+    if (op.kind == DrawOp::Kind::Polyline) sections.push_back(op.pts);
+    if (op.kind == DrawOp::Kind::Line) links.push_back(op);
+  }
+  ASSERT_EQ(sections.size(), 2u);  // one side of each section
+  ASSERT_EQ(links.size(), sections[0].size());
+  auto drawnIn = [](const std::vector<IPoint>& pts, const IPoint& p) {
+    for (const IPoint& q : pts)
+      if (std::abs(q.x - p.x) <= 1 && std::abs(q.y - p.y) <= 1) return true;
+    return false;
+  };
+  const double unitX = View().area.worldPerPlotX, unitY = View().area.worldPerPlotY;
+  for (const DrawOp& link : links) {
+    ASSERT_EQ(link.pts.size(), 2u);
+    EXPECT_TRUE(drawnIn(sections[0], link.pts[0]));
+    EXPECT_TRUE(drawnIn(sections[1], link.pts[1]));
+    EXPECT_NEAR(std::fabs(PlotToWorldX(link.pts[1].x) - PlotToWorldX(link.pts[0].x)), 30.0, 2 * unitX);
+    EXPECT_NEAR(PlotToWorldY(link.pts[1].y), PlotToWorldY(link.pts[0].y), 2 * unitY);
+  }
+  EXPECT_FALSE(RowLinksPending());
 }
 
 // The questions before a long display: Cancel draws nothing.

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "display/draw.h"
+#include "display/view.h"
 #include "formats/break_sections.h"
 #include "formats/patch_file.h"
 #include "formats/sd_file.h"
@@ -27,6 +29,9 @@
 #include "formats/wi_file.h"
 #include "mesh/commands.h"
 #include "mesh/skeleton_wing.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/recording_dc.h"
+#include "platform/messages.h"
 #include "wing/ribs.h"
 
 using namespace vx;
@@ -301,6 +306,36 @@ TEST_F(WingSegmentTest, ShowSolidIsKeptAndNotRecorded) {
     recorded[solid] = options;
   }
   EXPECT_EQ(recorded[0], recorded[1]);
+}
+
+// Esc while the mesh is drawn stops it before the next row: the two rows
+// drawn when Esc came stay with the links between them (one per node),
+// and the busy state is gone afterwards.
+TEST_F(WingSegmentTest, EscStopsTheDrawingBeforeTheNextRow) {
+  ResetViewState();
+  View().clientRect = {0, 0, 1000, 1000};
+  auto record = std::make_shared<DrawRecord>();
+  RecordingDC page{record, {1000, 1000}};
+  SetupDC(page, 1, 0);
+  SetPrinterDC(&page);
+  const auto count = [&](DrawOp::Kind kind) {
+    return std::count_if(record->begin(), record->end(), [kind](const DrawOp& op) { return op.kind == kind; });
+  };
+  // The main window's Esc: the abort request, only while busy.
+  Headless().onPump = [&] {
+    if (count(DrawOp::Kind::Polyline) == 2 && g_busy) g_abortRequest = 1;
+  };
+  Dialog("8", "4", "0", std::to_string(L), 113);  // five rows of 2 x 8 + 1 nodes
+  records.option(OptionSlot::PrinterPage) = 1;
+  Run();
+  Headless().onPump = nullptr;
+  SetPrinterDC(nullptr);
+  ResetViewState();
+  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(count(DrawOp::Kind::Polyline), 2);
+  EXPECT_EQ(count(DrawOp::Kind::Line), 17);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 // Panel shares of the span, rounded half away from zero and at least 1;

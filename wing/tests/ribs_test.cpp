@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -13,12 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "display/draw.h"
+#include "display/view.h"
 #include "formats/break_sections.h"
 #include "formats/sd_file.h"
 #include "formats/tests/naca.h"
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/recording_dc.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wing/commands.h"
@@ -490,6 +495,38 @@ TEST_F(RibsTest, EachRibReplaysInItsOwnPlane) {
   script.Dialog("RIB").ExpectText(112, StrFormat("%.*f", records.precision, 0.0)).Cancel();
   Run();
   EXPECT_EQ(list.count, 2);
+}
+
+// Esc while the slices are drawn stops the drawing before the next rib:
+// the two ribs drawn when Esc came stay, no more follow, and the busy state
+// is gone afterwards.
+TEST_F(RibsTest, EscStopsTheDrawingBeforeTheNextRib) {
+  ResetViewState();
+  View().clientRect = {0, 0, 1000, 1000};
+  auto record = std::make_shared<DrawRecord>();
+  RecordingDC page{record, {1000, 1000}};
+  SetupDC(page, 1, 0);
+  SetPrinterDC(&page);
+  const auto outlines = [&] {
+    return std::count_if(record->begin(), record->end(),
+                         [](const DrawOp& op) {
+                           return op.kind == DrawOp::Kind::Polyline || op.kind == DrawOp::Kind::Polygon;
+                         });
+  };
+  // The main window's Esc: the abort request, only while busy.
+  Headless().onPump = [&] {
+    if (outlines() == 2 && g_busy) g_abortRequest = 1;
+  };
+  Slices(0, L, 10, 30);  // six ribs
+  records.option(OptionSlot::PrinterPage) = 1;
+  Run();
+  Headless().onPump = nullptr;
+  SetPrinterDC(nullptr);
+  ResetViewState();
+  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(outlines(), 2);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 }  // namespace

@@ -201,6 +201,12 @@ TEST_F(WingInfoTest, SectionDataDialogEmptiesOutsideAndFillsBackInside) {
   std::snprintf(area, sizeof area, "show 104: %.2f", test::Naca0012TrapezoidArea() * c * c);
   EXPECT_EQ(shown, (std::vector<std::string>{area, "show 104: ", area}));
   EXPECT_EQ(records.c(ConstSlot::QueryWl), 25.0);
+  // A station that no request has set (as every request leaves it while
+  // bodies are loaded) shows an empty box, and OK keeps it unset.
+  records.c(ConstSlot::QueryWl) = NoHit;
+  script.Dialog("RIBDAT").ExpectText(100, "").Ok();
+  Run(Rect(), &WingSectionDataCommand);
+  EXPECT_EQ(records.c(ConstSlot::QueryWl), NoHit);
   // Without a wing the dialog does not open.
   script.Message(MsgResult::Ok, "No wing data");
   Run(Wing{}, &WingSectionDataCommand);

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QImage>
 #include <QRadioButton>
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTimer>
 #include <string>
@@ -202,6 +204,36 @@ TEST(DialogTemplatesOnQt, PerformanceDialogShowsItsTrackbars) {
   Script::Get().SetActive(true);
   EXPECT_EQ(vertical, 15);
   EXPECT_GT(colours.size(), 3);
+}
+
+// A number typed or shown in an edit shows whole: the Length of a body of
+// revolution in Edit > Profile at 4 decimals, up to hundreds of units.
+TEST(DialogTemplatesOnQt, ProfileLengthShowsItsValueWhole) {
+  ASSERT_TRUE(QFontMetrics(QApplication::font()).inFont('A')) << "no font installed";
+  Script::Get().SetActive(false);
+  Dialog dialog("MODAF");
+  int has = 0, needs = 0;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* box = QApplication::activeModalWidget())
+      for (QLineEdit* e : box->findChildren<QLineEdit*>())
+        if (e->property("controlId").toInt() == 126) {
+          e->setText("100.0000");
+          QStyleOptionFrame opt;
+          opt.initFrom(e);
+          opt.rect = e->rect();
+          opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+          const QRect inside = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+          const QMargins m = e->textMargins();
+          // The edit keeps a margin of 2 pixels each side of its text.
+          has = inside.width() - m.left() - m.right() - 2 * 2;
+          needs = QFontMetrics(e->font()).horizontalAdvance(e->text());
+        }
+    dialog.EndDialog(IDCANCEL);
+  });
+  dialog.DoModal();
+  Script::Get().SetActive(true);
+  ASSERT_GT(needs, 0);
+  EXPECT_GE(has, needs);
 }
 
 }  // namespace
