@@ -117,6 +117,12 @@ TEST_F(QueryDialogs, BlWlAnswersWhileTheUserTypes) {
   EXPECT_NEAR(Num(f[Wl]), -3, 2e-8);
   EXPECT_NEAR(Num(f[WlSecond]), 3, 2e-8);
   EXPECT_NEAR(Num(f[Bl]), 4, 2e-8);
+
+  // An object command resets the stored BL and WL: the boxes open empty.
+  wnd->records().c(ConstSlot::QueryBl) = NoHit;
+  wnd->records().c(ConstSlot::QueryWl) = NoHit;
+  script.Dialog("BLWL").ExpectText(Bl, "").ExpectText(Wl, "").Ok();
+  RunBlWl();
 }
 
 TEST_F(QueryDialogs, BlWlEmptiesItsResults) {
