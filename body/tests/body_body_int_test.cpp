@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,28 +304,39 @@ TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
     r.c(ConstSlot::Increment) = c.increment;
     const BodyIntCurves got = TraceBodyBody(first, second, *c.stations, r, true, 1, c.port);
     EXPECT_FALSE(got.tooMany);
-    const auto halfBreadth = [](double fs) { return std::sqrt(std::max(0.0, 5.5 * 5.5 - (fs - 50.25) * (fs - 50.25))); };
-    // The crossings expected at each station, each to be found once.
+    const auto halfBreadth = [](double fs) {
+      return std::sqrt(std::max(0.0, 5.5 * 5.5 - (fs - 50.25) * (fs - 50.25)));
+    };
+    // The crossings expected at each station, each to be found once, and
+    // the walls and halves they lie on, one curve each.
     std::vector<std::vector<Point2>> expected;
     size_t total = 0;
+    std::set<std::pair<bool, bool>> curves;
     for (const double fs : *c.stations) {
       const double b = halfBreadth(fs);
       std::vector<Point2> here;
       for (const double bl : b > 0 ? std::vector<double>{c.pos + b, c.pos - b} : std::vector<double>{c.pos})
         if (c.port ? bl <= 0 : bl >= 0)
-          for (const double side : {-1.0, 1.0}) here.push_back({bl, side * std::sqrt(100 - bl * bl)});
+          for (const double side : {-1.0, 1.0}) {
+            here.push_back({bl, side * std::sqrt(100 - bl * bl)});
+            if (b > 0) curves.insert({bl > c.pos, side > 0});
+          }
       total += here.size();
       expected.push_back(here);
     }
+    EXPECT_EQ(got.curves.size(), curves.size());
     size_t found = 0;
     for (const std::vector<Point3>& curve : got.curves) {
       ASSERT_FALSE(curve.empty());
       double wall = 0;
       const double half = curve[0].z;
       for (const Point3& p : curve) {
-        const size_t i = static_cast<size_t>(std::find(c.stations->begin(), c.stations->end(), p.x) - c.stations->begin());
+        const auto at = std::find(c.stations->begin(), c.stations->end(), p.x);
+        const size_t i = static_cast<size_t>(at - c.stations->begin());
         ASSERT_LT(i, c.stations->size()) << "FS " << p.x;
         std::vector<Point2>& here = expected[i];
+        // Found within Tolerance of the wall's BL; the WL follows the
+        // circle's slope there, up to 1.6.
         const auto match = std::find_if(here.begin(), here.end(), [&p](const Point2& e) {
           return std::fabs(p.y - e.x) <= 1e-4 && std::fabs(p.z - e.y) <= 2e-4;
         });
