@@ -3,10 +3,12 @@
 #include "body/body_body_int.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
 #include "formats/lft_file.h"
+#include "geometry/body_lines.h"
 #include "geometry/conic.h"
 #include "geometry/csec.h"
 #include "geometry/curves.h"
@@ -35,19 +37,35 @@ std::string BaseName(const std::string& path) {
   return name;
 }
 
-int Sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+// The sign of a gap between the two sections, 0 within tol: a point that
+// close lies on both.
+int Side(double gap, double tol) { return gap > tol ? 1 : gap < -tol ? -1 : 0; }
+
+// The WL of quadrant `half` (0 lower, 1 upper) of a Bottom section at `bl`,
+// NoHit beyond its breadth. A BL whose distance from POS is within tol of
+// the maximum breadth lies on the section's side: a BL placed there as
+// POS + MB rarely gives MB back exactly, and a box-shaped section reaches
+// its waist only at MB itself.
+double HeightAt(std::span<const double> v, double bl, int half, double tol) {
+  std::array<double, 7> centred;
+  std::copy_n(v.begin(), centred.size(), centred.begin());
+  centred[POS] = 0;
+  double h = std::fabs(bl - v[POS]);
+  if (std::fabs(h - v[MB]) <= tol) h = v[MB];
+  return ConicHeightAt(centred, h, half);
+}
 
 // A closed range.
 struct Range {
   double lo, hi;
-  bool Holds(double v) const { return v >= lo && v <= hi; }
+  bool Holds(double v, double margin = 0) const { return v >= lo - margin && v <= hi + margin; }
   bool Empty() const { return !(hi > lo); }
 };
 Range Overlap(Range a, Range b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
 
 struct Box {
   Range bl, wl;
-  bool Holds(const Point2& p) const { return bl.Holds(p.x) && wl.Holds(p.y); }
+  bool Holds(const Point2& p, double margin) const { return bl.Holds(p.x, margin) && wl.Holds(p.y, margin); }
 };
 
 // The second body's quadrant c: its half (c 1, 2 starboard; 3, 4 port) and
@@ -73,7 +91,8 @@ bool QuadrantOverlapBox(const StationValues& v1, const StationValues& v2, int q,
 // inside) goes to the BL edge it crossed, one whose WL crossed (its BL
 // inside) to the WL edge at or below which it lies. The in-box states are
 // those before any move. false when a moved point has no section there.
-bool SnapToBoxEdges(std::vector<Point2>& pts, const StationValues& v1, const Box& box, int q, bool starboard) {
+bool SnapToBoxEdges(std::vector<Point2>& pts, const StationValues& v1, const Box& box, int q, bool starboard,
+                    double tol) {
   if (pts.empty()) return true;
   bool prevBl = box.bl.Holds(pts[0].x), prevWl = box.wl.Holds(pts[0].y);
   for (size_t i = 1; i < pts.size(); ++i) {
@@ -85,7 +104,7 @@ bool SnapToBoxEdges(std::vector<Point2>& pts, const StationValues& v1, const Box
       const double lo = std::min(before, p.x), hi = std::max(before, p.x);
       double edge = starboard ? box.bl.hi : box.bl.lo;
       if (!(edge >= lo && edge <= hi)) edge = starboard ? box.bl.lo : box.bl.hi;
-      const double wl = ConicHeightAt(v1, edge, q - 1);
+      const double wl = HeightAt(v1, edge, q - 1, tol);
       if (wl == NoHit) return false;
       p = {edge, wl};
     } else if (inWl != prevWl && inBl) {
@@ -287,6 +306,22 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
     return 0;
   if (!(increment > 0)) return 0;
 
+  // A second section without width is the upright line BL = POS2 from its
+  // bottom to its top, where its two halves meet: each quadrant of the first
+  // body that reaches that BL crosses it once, and the crossing is the one
+  // of the second body's quadrant on the scanned side at that WL.
+  if (v2[MB] <= tol) {
+    const double bl = v2[POS];
+    if (starboard ? bl < v1[POS] - tol : bl > v1[POS] + tol) return 0;
+    for (int q = 1; q <= 2; ++q) {
+      const double wl = HeightAt(v1, bl, q - 1, tol);
+      if (wl == NoHit || wl < v2[BW] - tol || wl > v2[TW] + tol) continue;
+      const int c = wl <= v2[WW] ? (starboard ? 1 : 4) : (starboard ? 2 : 3);
+      out.push_back({{bl, wl}, 100 * q + 10 * c});
+    }
+    return static_cast<int>(out.size());
+  }
+
   // The first body's starboard half from the keel up, with room for every
   // point of its girth at the increment (the girth is an estimate: a fifth
   // more, as the sections take).
@@ -309,7 +344,7 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
     for (int c = 1; c <= 4 && !quadrantEnds; ++c) {
       Box box;
       if (!QuadrantOverlapBox(v1, v2, q, c, starboard, box)) continue;
-      if (!SnapToBoxEdges(pts, v1, box, q, starboard)) {
+      if (!SnapToBoxEdges(pts, v1, box, q, starboard, tol)) {
         quadrantEnds = true;
         break;
       }
@@ -322,10 +357,10 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
       Point2 prev{};
       for (size_t i = from; i < to && stored < 2; ++i) {
         Point2 cur = pts[i];
-        if (!box.Holds(cur)) continue;
-        const double y2 = f2(cur.x);
+        if (!box.Holds(cur, tol)) continue;
+        const double y2 = HeightAt(v2, cur.x, half2, tol);
         if (y2 == NoHit || y2 < band2.lo - tol || y2 > band2.hi + tol) break;
-        const int s = Sign(y2 - cur.y);
+        const int s = Side(y2 - cur.y, tol);
         bool crossing = false;
         Point2 at{};
         if (!started) {
@@ -354,25 +389,27 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
                 break;
               }
               dx /= 10;
-              bool moved = false;
-              // The tenth step lands on the bracket's far end itself: where
-              // the second outline turns across the first there (a side of
-              // a box-shaped section at the box edge) the change of sign is
-              // found nowhere short of it.
+              // The far end's side is known, so the tenth step is the far end
+              // itself, not evaluated again: where the second outline turns
+              // across the first there (a side of a box-shaped section at the
+              // box edge) the change of side lies nowhere short of it, and
+              // the end's BL need not give the side's breadth back exactly.
+              bool lost = false;
               const double x0 = a.x;
-              for (int step = 1; step <= 10; ++step) {
-                const double x = step == 10 ? b.x : x0 + step * dx;
+              for (int step = 1; step < 10; ++step) {
+                const double x = x0 + step * dx;
                 const double w1 = f1(x), w2 = f2(x);
-                if (w1 == NoHit || w2 == NoHit) break;
-                if (Sign(w2 - w1) == prevSign) {
-                  a = {x, w1};
-                  continue;
+                if (w1 == NoHit || w2 == NoHit) {
+                  lost = true;
+                  break;
                 }
-                b = {x, w1};
-                moved = true;
-                break;
+                if (Side(w2 - w1, tol) != prevSign) {
+                  b = {x, w1};
+                  break;
+                }
+                a = {x, w1};
               }
-              if (!moved) break;
+              if (lost) break;
             }
             crossing = found;
           }
@@ -408,13 +445,18 @@ std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
   if (request.spacing == BodyIntFixedStep) {
     const double step = std::fabs(r.c(ConstSlot::Step));
     double first = 0;
-    if (!(step > 0) || !SnapDown(start - r.c(ConstSlot::Tolerance), step, first)) return stations;
+    const double tol = r.c(ConstSlot::Tolerance);
+    if (!(step > 0) || !SnapDown(start - tol, step, first)) return stations;
     first += step;
-    const double n = std::trunc((end - start) / step + 1);
+    // At most the stations of the range counted as the other stepped
+    // stations are; a multiple within Tolerance past the end is the end.
+    std::array<double, ConstantsSize> stepped = r.constants;
+    stepped[ConstSlot::Step] = step;
+    const int n = StationCount(start, end, stepped);
     for (int i = 0; i < n; ++i) {
       const double fs = first + i * step;
-      if (fs > end) break;
-      stations.push_back(fs);
+      if (fs > end + tol) break;
+      stations.push_back(std::min(fs, end));
     }
     return stations;
   }

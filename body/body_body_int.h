@@ -93,6 +93,8 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
 
 // The analytic method at fs for two Bottom bodies, sampled at `increment`
 // and refined to within `tol`. 0 also when either body lacks a line at fs.
+// A second section without width (MB within tol of 0) is the line at its
+// POS: each quadrant of the first body that reaches it crosses it once.
 int BodyIntFrames(const Body& first, const Body& second, double fs, double increment, double tol,
                   bool starboard, std::vector<BodyCrossing>& out);
 
@@ -115,10 +117,11 @@ struct BodyIntStationRequest {
 
 // The stations of the run. The range is where the second body (its first
 // part) overlaps the FS range [10]..[11] and Start [4]..Stop [7]. Kind 4
-// takes whole multiples of Step [6] (the first one above start - Tolerance),
-// kind 6 the one station [3], kind 5 the match-line file, the others
-// `points` stations by equal steps or cosine bunching with CCC [39]. Empty
-// after "No points read from %s" for a match line that gives none.
+// takes whole multiples of Step [6] (the first one above start - Tolerance)
+// up to the end (one within Tolerance past it is the end itself), kind 6
+// the one station [3], kind 5 the match-line file, the others `points`
+// stations by equal steps or cosine bunching with CCC [39]. Empty after
+// "No points read from %s" for a match line that gives none.
 std::vector<double> BodyIntStations(const BodyGroup& second, const Records& records,
                                     const BodyIntStationRequest& request);
 

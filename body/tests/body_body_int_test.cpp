@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,9 @@ TEST(BodyIntStations, KindsAndRange) {
       {"fixed negative step", BodyIntFixedStep, 0, 10.0, 14, -2.0, {10, 12, 14}},
       // The second body's ends limit the range.
       {"fixed within the pod", BodyIntFixedStep, 0, -5, 60, 10.0, {10, 20, 30, 40, 50}},
+      // 45 + 3 x 0.1 rounds past 45.3 and (45.3 - 45) / 0.1 below 3: the
+      // last station is still the stop.
+      {"fixed to the stop by tenths", BodyIntFixedStep, 0, 45, 45.3, 0.1, {45, 45.1, 45.2, 45.3}},
       {"equal", BodyIntEqual, 5, 10, 14, 1.0, {10, 11, 12, 13, 14}},
       {"one point", BodyIntEqual, 1, 10, 14, 1.0, {10}},
   };
@@ -231,54 +236,122 @@ TEST(BodyIntCurves, FallbackCrossingIdentities) {
 }
 
 // A pod of radius 6 about BL 8 crosses the circle of radius 10 at its own
-// bottom and top points (8, -6) and (8, 6), the corners of the quadrant
-// boxes: each is the first point of its pair inside the box, which only
-// sets the reference side, so the analytic method reports neither.
+// bottom and top points (8, -6) and (8, 6), corners of the quadrant boxes.
+// The circle's lower quadrant is scanned up from the keel: (8, -6) is the
+// first point inside the box of each pair that holds it, which only sets
+// the reference side, so it is not reported. The upper quadrant is scanned
+// up from the waist: (8, 6) is the last point inside the box of the pod's
+// starboard upper quadrant and lies on the pod within Tolerance, so it is
+// reported, once, whatever the last bit of its sampled WL.
 TEST(BodyIntCurves, CrossingOnTheFirstInBoxPointIsNotReported) {
   std::vector<BodyCrossing> found;
-  EXPECT_EQ(BodyIntFrames(BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0), Pod(8, 6, 6, 0, 100), 50, 0.1, 1e-4,
+  ASSERT_EQ(BodyIntFrames(BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0), Pod(8, 6, 6, 0, 100), 50, 0.1, 1e-4,
                           true, found),
-            0);
+            1);
+  EXPECT_EQ(found[0].id, 220);
+  EXPECT_NEAR(found[0].point.x, 8, 1e-4);
+  EXPECT_NEAR(found[0].point.y, 6, 1e-4);
 }
 
 // Two cylinders at right angles, read from their body files: CYL about the
 // FS axis (radius 10) and an upright one of radius 5.5 about FS 50.25 from
 // WL -15 to 15, whose Bottom sections are rectangles (K 1) of half-breadth
-// b = sqrt(5.5^2 - (FS - 50.25)^2). They meet on the starboard side at
-// BL b, WL +/- sqrt(100 - b^2): two curves, one below and one above the
-// waist, each with a point at every station, whether the stations come in
-// a fixed step or one at a time, at a fine and a coarse sampling. The
-// lower crossing lies where the upright side meets the box edge, at the
-// far end of the scan's bracket.
+// b = sqrt(5.5^2 - (FS - 50.25)^2), here moved to BL `pos`. Its walls at
+// BL pos + b and pos - b meet the circle at WL -/+sqrt(100 - BL^2), each
+// on the side of the plane of symmetry where its BL lies; at the upright
+// body's ends (b = 0) the walls are one. Every such crossing is found once
+// at its station, and each curve keeps to one wall (one at the ends) and
+// one half: whether the stations come in a fixed step, one at a time, at
+// equal intervals from end to end or 0.01 apart, on either side, with the
+// upright body on the plane of symmetry or off it either way, at a fine and
+// a coarse sampling. The wall's crossing lies where the upright side meets
+// the box edge, at the far end of the scan's bracket.
 TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
   Body across, upright;
   ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/HCYL.LFT", across, DirSettings{}), 1);
   ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/VCYL.LFT", upright, DirSettings{}), 1);
-  BodyGroup first = GroupOf(across), second = GroupOf(upright);
   Records r = RunRecords(0, 100);
   r.c(ConstSlot::Step) = 0.5;
-  const std::vector<double> stepped = BodyIntStations(second, r, BodyIntStationRequest{});
+  const std::vector<double> stepped = BodyIntStations(GroupOf(upright), r, BodyIntStationRequest{});
   ASSERT_EQ(stepped.size(), 22u);  // FS 45 to 55.5
-  const std::vector<double> single = {52};
-  for (const double increment : {0.1, 0.35}) {
-    for (const std::vector<double>* stations : {&stepped, &single}) {
-      SCOPED_TRACE(::testing::Message() << stations->size() << " stations, increment " << increment);
-      r.c(ConstSlot::Increment) = increment;
-      const BodyIntCurves got = TraceBodyBody(first, second, *stations, r, true, 1, false);
-      ASSERT_EQ(got.curves.size(), 2u);
-      for (const std::vector<Point3>& curve : got.curves) {
-        ASSERT_EQ(curve.size(), stations->size());
-        const double side = curve[0].z > 0 ? 1 : -1;
-        for (size_t i = 0; i < curve.size(); ++i) {
-          const Point3& p = curve[i];
-          const double b = std::sqrt(5.5 * 5.5 - (p.x - 50.25) * (p.x - 50.25));
-          EXPECT_EQ(p.x, (*stations)[i]);
-          EXPECT_NEAR(p.y, b, 1e-4) << "FS " << p.x;
-          EXPECT_NEAR(p.z, side * std::sqrt(100 - b * b), 1e-4) << "FS " << p.x;
-        }
-      }
-      EXPECT_LT(got.curves[0][0].z * got.curves[1][0].z, 0);  // one below, one above
+  BodyIntStationRequest equal;
+  equal.spacing = BodyIntEqual;
+  equal.points = 13;
+  const std::vector<double> ends = BodyIntStations(GroupOf(upright), r, equal);
+  ASSERT_EQ(ends.size(), 13u);  // FS 44.75 to 55.75
+  std::vector<double> fine;
+  for (int i = 0; i < 1095; ++i) fine.push_back(44.76 + 0.01 * i);
+  const std::vector<double> single = {52}, at45 = {45};
+  const struct {
+    double pos;
+    bool port;
+    const std::vector<double>* stations;
+    double increment;
+  } cases[] = {
+      {0, false, &stepped, 0.1}, {0, false, &single, 0.1}, {0, false, &stepped, 0.35},
+      {0, false, &single, 0.35}, {0, false, &ends, 0.1},   {0, true, &stepped, 0.1},
+      {3, false, &at45, 0.1},    {3, false, &fine, 0.1},   {3, false, &ends, 0.1},
+      {3, false, &stepped, 0.35}, {-3, true, &fine, 0.1},  {-3, true, &ends, 0.1},
+      {-3, false, &stepped, 0.1}, {3, true, &stepped, 0.1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "BL " << c.pos << (c.port ? " port, " : " starboard, ")
+                                      << c.stations->size() << " stations, increment " << c.increment);
+    Body moved = upright;
+    Segment& plane = moved.lines[6].segments[0];
+    plane.foreEnd.y = plane.aftEnd.y = c.pos;
+    BodyGroup first = GroupOf(across), second = GroupOf(moved);
+    r.c(ConstSlot::Increment) = c.increment;
+    const BodyIntCurves got = TraceBodyBody(first, second, *c.stations, r, true, 1, c.port);
+    EXPECT_FALSE(got.tooMany);
+    const auto halfBreadth = [](double fs) {
+      return std::sqrt(std::max(0.0, 5.5 * 5.5 - (fs - 50.25) * (fs - 50.25)));
+    };
+    // The crossings expected at each station, each to be found once, and
+    // the walls and halves they lie on, one curve each.
+    std::vector<std::vector<Point2>> expected;
+    size_t total = 0;
+    std::set<std::pair<bool, bool>> curves;
+    for (const double fs : *c.stations) {
+      const double b = halfBreadth(fs);
+      std::vector<Point2> here;
+      for (const double bl : b > 0 ? std::vector<double>{c.pos + b, c.pos - b} : std::vector<double>{c.pos})
+        if (c.port ? bl <= 0 : bl >= 0)
+          for (const double side : {-1.0, 1.0}) {
+            here.push_back({bl, side * std::sqrt(100 - bl * bl)});
+            if (b > 0) curves.insert({bl > c.pos, side > 0});
+          }
+      total += here.size();
+      expected.push_back(here);
     }
+    EXPECT_EQ(got.curves.size(), curves.size());
+    size_t found = 0;
+    for (const std::vector<Point3>& curve : got.curves) {
+      ASSERT_FALSE(curve.empty());
+      double wall = 0;
+      const double half = curve[0].z;
+      for (const Point3& p : curve) {
+        const auto at = std::find(c.stations->begin(), c.stations->end(), p.x);
+        const size_t i = static_cast<size_t>(at - c.stations->begin());
+        ASSERT_LT(i, c.stations->size()) << "FS " << p.x;
+        std::vector<Point2>& here = expected[i];
+        // Found within Tolerance of the wall's BL; the WL follows the
+        // circle's slope there, up to 1.6.
+        const auto match = std::find_if(here.begin(), here.end(), [&p](const Point2& e) {
+          return std::fabs(p.y - e.x) <= 1e-4 && std::fabs(p.z - e.y) <= 2e-4;
+        });
+        ASSERT_NE(match, here.end()) << "FS " << p.x << " BL " << p.y << " WL " << p.z;
+        here.erase(match);
+        ++found;
+        // One wall (the two meet at the ends) and one half.
+        if (halfBreadth(p.x) > 1e-3) {
+          if (wall == 0) wall = p.y - c.pos;
+          EXPECT_GT((p.y - c.pos) * wall, 0) << "FS " << p.x;
+        }
+        EXPECT_GT(p.z * half, 0) << "FS " << p.x;
+      }
+    }
+    EXPECT_EQ(found, total);
   }
 }
 
