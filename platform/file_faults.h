@@ -9,9 +9,10 @@ namespace vx::fs::faults {
 void FailWrite(int n);
 // The nth flush to disk (fsync) from now fails (EIO).
 void FailFlush(int n = 1);
-// The nth rename or link of a replacement from now fails (EIO), and the
-// count - 1 renames or links right after it as well.
-void FailRename(int n, int count = 1);
+// The nth rename or link of a replacement from now fails (EIO).
+void FailRename(int n);
+// The same, and the count - 1 renames or links right after it as well.
+void FailRenames(int n, int count);
 void Disarm();
 
 }  // namespace vx::fs::faults

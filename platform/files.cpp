@@ -259,7 +259,8 @@ bool InjectedFault([[maybe_unused]] FaultStep step) {
 namespace faults {
 void FailWrite(int n) { ArmedFaults().write = n; }
 void FailFlush(int n) { ArmedFaults().flush = n; }
-void FailRename(int n, int count) {
+void FailRename(int n) { FailRenames(n, 1); }
+void FailRenames(int n, int count) {
   ArmedFaults().rename = n;
   ArmedFaults().renamesAfter = count > 1 ? count - 1 : 0;
 }

@@ -158,7 +158,7 @@ TEST_F(TempDirTest, APairSplitByTwoFailedRenamesSaysWhereEachFileStands) {
     std::fputs("new second\n", second.Get());
     // The renames: the old first held, the first in place, the second in
     // place (fails), the old first back (fails).
-    fs::faults::FailRename(3, 2);
+    fs::faults::FailRenames(3, 2);
     EXPECT_EQ(CommitPairWithBak(first, dir + "BODY.LFT", second, dir + "copy.lft"), 0);
     fs::faults::Disarm();
   }

@@ -335,7 +335,7 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
     if (step == "flush") fs::faults::FailFlush();
     else if (step == "write" && w.size() > 1) fs::faults::FailWrite(Int(w[1], lineNo_));
     else if (step == "rename" && w.size() > 1)
-      fs::faults::FailRename(Int(w[1], lineNo_), w.size() > 2 ? Int(w[2], lineNo_) : 1);
+      fs::faults::FailRenames(Int(w[1], lineNo_), w.size() > 2 ? Int(w[2], lineNo_) : 1);
     else throw Abort{at + "fail write N, fail flush or fail rename N [COUNT]"};
   } else if (verb == "time") {
     need(1);
