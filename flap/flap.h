@@ -85,7 +85,7 @@ struct NacaWork {
 
 // The flap designer's state.
 struct FlapState {
-  int Saved = 0;  // the flap's files were saved since the last change
+  int Saved = 0;  // the flap's files hold it: saved or opened since the last change
 
   // Index 0 the inboard end break, 1 the outboard end break, intermediate
   // breaks from 2 in the order they were added. BreakCount is the number

@@ -128,6 +128,7 @@ int DeleteBreak(FlapState& state, int index, const FlapPrompts& prompts) {
   }
   if (index < 0 || index >= state.BreakCount) return 0;
   state.Breaks.erase(state.Breaks.begin() + index);
+  state.Saved = 0;
   if (static_cast<int>(state.FlapWing.breaks.size()) > index)
     state.FlapWing.breaks.erase(state.FlapWing.breaks.begin() + index);
   if (static_cast<int>(state.LipRadii.size()) > index) state.LipRadii.erase(state.LipRadii.begin() + index);
@@ -145,6 +146,7 @@ void CopyBreakTo(FlapState& state, int destination, int source, const Wing& wing
   const FlapBreak src = state.Breaks[static_cast<size_t>(source)];
   dst.FlapType = src.FlapType;
   dst.Accepted = 1;
+  state.Saved = 0;
   state.CurBreak = state.CurBreak == 1 ? 0 : 1;
 
   // The wing there into scratch buffers: the work sections stay as they are.
@@ -235,6 +237,7 @@ int AcceptBreak(FlapState& state, const Wing& wing, const DirSettings& dirs,
                 const FlapPrompts& prompts) {
   FlapBreak& b = Current(state);
   b.Accepted = 1;
+  state.Saved = 0;
   b.Basis = state.UseGhost ? BasisGhost : BasisMorph;
   if (b.FlapType != FlapTypeTrack) {
     b.HingeXC = 1.0 - (state.TePoint.x - b.Hinge.x) / b.WingChord;

@@ -218,6 +218,7 @@ void ApplyFlapParms(FlapState& s, const FlapParmsValues& v) {
   FlapBreak& b = s.Breaks[static_cast<size_t>(s.CurBreak)];
   NacaWork& n = s.Naca;
   const double camber = CamberAfter(n, v);
+  s.Saved = 0;
   if (v.nacaDigits == 4 || v.nacaDigits == 5) n.digits = v.nacaDigits;
   n.camber = camber;
   b.CamberXC = n.camberXC;

@@ -50,7 +50,6 @@ void CFlapWnd::RedrawFlap() {
   if (m_.PlotFrameOn) DrawPlotFrame(plot_.frame, *dc);
   if (IsOpenFrame()) Ui().ClipCursor(nullptr);
   if (client) client->Flush();
-  s_.Saved = 0;
   s_.Drawn = 1;
 }
 

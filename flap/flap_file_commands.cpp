@@ -233,7 +233,8 @@ void CFlapWnd::OnOpenFG() {
   }
   s_.FlapName = path;
   ResetModes();
-  s_.Saved = 0;
+  // The flap as opened is the flap its files hold.
+  s_.Saved = 1;
   s_.CurBreak = 0;
   s_.LastBreak = 0;
   s_.UseGhost = 0;
@@ -277,10 +278,11 @@ bool CFlapWnd::EndBreaksAccepted() const {
   return s_.BreakCount >= 2 && s_.Breaks.size() >= 2 && s_.Breaks[0].Accepted && s_.Breaks[1].Accepted;
 }
 
-// The end breaks can be filed: accepted, and their section files written
-// (a hinged flap's breaks count as accepted from New flap on, but have no
-// section until Accept builds it). Says what is missing when they cannot.
-bool CFlapWnd::EndBreaksReadyToSave() const {
+// Every break can be filed: accepted, and its section file written (a
+// hinged flap's end breaks count as accepted from New flap on, but have no
+// section until Accept builds it). Says what is missing when one cannot:
+// a break without its section would be filed with an empty section name.
+bool CFlapWnd::BreaksReadyToSave() const {
   if (!EndBreaksAccepted()) {
     ShowMessage(kDefineEnds);
     return false;
@@ -288,6 +290,14 @@ bool CFlapWnd::EndBreaksReadyToSave() const {
   if (s_.Breaks[0].SdName.empty() || s_.Breaks[1].SdName.empty()) {
     ShowMessage(kAcceptEnds);
     return false;
+  }
+  const size_t count = std::min(static_cast<size_t>(s_.BreakCount), s_.Breaks.size());
+  for (size_t i = 2; i < count; ++i) {
+    const FlapBreak& b = s_.Breaks[i];
+    if (!b.Accepted || b.SdName.empty()) {
+      ShowMessage(StrFormat("Accept the break at BL %.*f before saving", ctx_.records.precision, b.BL));
+      return false;
+    }
   }
   return true;
 }
@@ -306,20 +316,13 @@ int CFlapWnd::SaveFlapFiles(const std::string& name) {
   auto overwrite = [](const std::string& path) {
     return !FileExists(path) || AskOkCancel(StrFormat("%s exists. Overwrite?", fs::UpperName(path).c_str()));
   };
-  const bool writeWi = overwrite(wiPath);
-  const bool writeFg = overwrite(fgPath);
+  // The .FG names the breaks of its .WI: the two are replaced together or
+  // not at all, so that a file the user keeps, or a failure, leaves the old
+  // pair as it was (one written alone would no longer open with the other).
+  if (!overwrite(wiPath) || !overwrite(fgPath)) return 0;
   const std::vector<double> stations = SectionStations();
   MissingSections missing;
   const FgContext fg{ctx_.dirs, ctx_.data.WingFileName, stations, &missing, nullptr};
-  // A file the user chose to keep is kept, and the other written alone;
-  // the flap then does not count as saved.
-  if (!writeWi || !writeFg) {
-    if (writeWi) WriteWi(own, wiPath, ctx_.dirs);
-    if (writeFg) WriteFG(s_, fgPath, s_.TravelName, fg);
-    return 0;
-  }
-  // The .FG names the breaks of its .WI: the two are replaced together or
-  // not at all, so that a failure leaves the old pair as it was.
   fs::ReplacingFile wiOut(wiPath);
   if (!wiOut.IsOpen()) {
     ShowMessage("Can't open " + fs::UpperName(wiPath) + "\n");
@@ -346,13 +349,13 @@ void CFlapWnd::OnSave() {
     AskOkCancel("No .FG file name: use File > Save as");
     return;
   }
-  if (!EndBreaksReadyToSave()) return;
+  if (!BreaksReadyToSave()) return;
   SaveFlap();
 }
 
 void CFlapWnd::OnSaveAs() {
   if (s_.BreakCount == 0) return;
-  if (!EndBreaksReadyToSave()) return;
+  if (!BreaksReadyToSave()) return;
   FileDialogRequest req;
   req.open = false;
   req.filter = kFlapSaveFilter;

@@ -199,7 +199,12 @@ std::string FtText(const FlapTravel& written, const FtHeader& h) {
 }
 
 bool SaveFT(const std::string& path, const FlapTravel& travel, const FtHeader& header) {
-  if (fs::Exists(path)) FileCopy(path, SetExt(path, "BAK"));
+  // The copy is the only version kept of the file about to be replaced.
+  const std::string backup = SetExt(path, "BAK");
+  if (fs::Exists(path) && !FileCopy(path, backup) &&
+      !AskOkCancel(StrFormat("%s: the previous version could not be kept as %s\nReplace it anyway?",
+                             fs::UpperName(path).c_str(), fs::UpperName(backup).c_str())))
+    return false;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));

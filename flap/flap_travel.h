@@ -97,8 +97,9 @@ struct FtHeader {
 std::string FtText(const FlapTravel& travel, const FtHeader& header);
 
 // Writes the travel to `path`, the file there first copied to its .BAK
-// name (a failed copy is not reported). False after "Unable to open %s"
-// (nothing written) or a failed completion (its own message).
+// name. A copy that fails is said and the file kept unless the user goes
+// on without it. False when kept, after "Unable to open %s" (nothing
+// written) or a failed completion (its own message).
 bool SaveFT(const std::string& path, const FlapTravel& travel, const FtHeader& header);
 
 // Reads an open .FT stream into `travel`: 2 when the whole file was read,

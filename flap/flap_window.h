@@ -125,8 +125,8 @@ class CFlapWnd : public OwnedFrame {
   // Builds every break's flap, fills the flap's own wing and writes its .WI
   // and the .FG for the flap name, each asked about when it exists; the
   // two are replaced together or not at all. 1 (and Saved) when both were
-  // written; 0 when the user declined to overwrite either (the other is
-  // still written) or they could not be written.
+  // written; 0 when the user declined to overwrite either (neither is
+  // written) or they could not be written.
   int SaveFlapFiles(const std::string& name);
 
   // 1 while Print screen draws on the printer page.
@@ -303,7 +303,7 @@ class CFlapWnd : public OwnedFrame {
   void DrawShownBreak();
   void ClearFlapSection();
   bool EndBreaksAccepted() const;
-  bool EndBreaksReadyToSave() const;
+  bool BreaksReadyToSave() const;
   // The flap's .WI and .FG files under FlapName.
   void SaveFlap();
 

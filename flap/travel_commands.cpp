@@ -100,6 +100,23 @@ std::string BaseNameUpper(const std::string& path) {
   return ToUpper(name.substr(0, name.find('.')));
 }
 
+// The .FG names the flap's travel file: a command that leaves another
+// travel named there has changed the flap, whose files are then unsaved.
+class TravelNameWatch {
+ public:
+  explicit TravelNameWatch(FlapState& s) : s_(s), before_(Named(s)) {}
+  ~TravelNameWatch() {
+    if (Named(s_) != before_) s_.Saved = 0;
+  }
+  TravelNameWatch(const TravelNameWatch&) = delete;
+  TravelNameWatch& operator=(const TravelNameWatch&) = delete;
+
+ private:
+  static std::string Named(const FlapState& s) { return s.TravelNamed ? BaseNameUpper(s.TravelName) : ""; }
+  FlapState& s_;
+  const std::string before_;
+};
+
 // Draws on the designer's client area.
 template <class Draw>
 void OnTravelDC(CFlapWnd& w, Draw draw) {
@@ -244,6 +261,7 @@ bool CFlapWnd::ShowTrack(int t) {
 }
 
 void CFlapWnd::OnEditMaster() {
+  const TravelNameWatch watch(s_);
   m_.RollerMode = 0;
   if (s_.TravelDefined) {
     if (m_.EditingSlave) CopyBack(s_.ViewTrack, s_.Travel[1]);
@@ -292,6 +310,7 @@ void CFlapWnd::OnEditMaster() {
 }
 
 void CFlapWnd::OnEditSlave() {
+  const TravelNameWatch watch(s_);
   m_.RollerMode = 0;
   if (!s_.TravelDefined) {
     m_.EditingMaster = m_.EditingSlave = 0;
@@ -498,6 +517,7 @@ FtHeader CFlapWnd::TravelHeader() const {
 
 bool CFlapWnd::OnSaveTravel() {
   if (!s_.TravelDefined) return false;
+  const TravelNameWatch watch(s_);
   if (!s_.TravelName.empty() && s_.TravelName.front() == '.') {
     s_.TravelName.clear();
     s_.TravelNamed = 0;
@@ -529,6 +549,7 @@ bool CFlapWnd::OnSaveTravel() {
 }
 
 void CFlapWnd::OnOpenFT() {
+  const TravelNameWatch watch(s_);
   FileDialogRequest req;
   req.open = true;
   req.filter = kFtOpenFilter;

@@ -126,6 +126,7 @@ int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs
     return Report(fs::ReplaceResult::NotWritten, secondPath, {});
   }
   const std::string backup = SetExt(firstPath, "BAK");
+  const bool firstExisted = fs::Exists(firstPath);
   const fs::ReplaceResult placed = first.CommitHeld(backup);
   if (!fs::InPlace(placed)) {
     second.Discard();
@@ -133,8 +134,17 @@ int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs
   }
   const fs::ReplaceResult placedSecond = second.Commit();
   if (!fs::InPlace(placedSecond)) {
-    first.Restore();
-    return Report(placedSecond, secondPath, {});
+    if (first.Restore()) return Report(placedSecond, secondPath, {});
+    // The first cannot be put back: the pair is split, the new first beside
+    // the old second. The old first is kept as its backup, and the message
+    // says where each stands.
+    const bool kept = first.Release() == fs::ReplaceResult::Replaced;
+    std::string text = "Unable to replace " + fs::UpperName(secondPath) + ", left as it was\n" +
+                       fs::UpperName(firstPath) + " could not be put back: it holds the new version";
+    if (firstExisted)
+      text += kept ? ", its previous version is " + fs::UpperName(backup) : ", its previous version is lost";
+    ShowMessage(text);
+    return 0;
   }
   return Report(first.Release(), firstPath, backup);
 }

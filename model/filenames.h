@@ -52,7 +52,10 @@ int CommitWithBak(fs::ReplacingFile& out, const std::string& path);
 // and when the second cannot take its place the first is put back. The
 // first keeps its previous version as its ".BAK" name (CommitWithBak); the
 // second keeps none. The messages are those above, naming the file whose
-// step failed. 1 when both are in place, else 0.
+// step failed. When the second cannot take its place and the first cannot
+// be put back either, the message names both: the second as it was, the
+// first with the new text and its previous version as the ".BAK" file.
+// 1 when both are in place, else 0.
 int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs::ReplacingFile& second,
                       const std::string& secondPath);
 

@@ -11,6 +11,8 @@ void FailWrite(int n);
 void FailFlush(int n = 1);
 // The nth rename or link of a replacement from now fails (EIO).
 void FailRename(int n);
+// The same, and the count - 1 renames or links right after it as well.
+void FailRenames(int n, int count);
 void Disarm();
 
 }  // namespace vx::fs::faults

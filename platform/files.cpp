@@ -221,6 +221,7 @@ enum class FaultStep { Write, Flush, Rename };
 #ifdef VX_FAULT_SEAM
 struct Faults {
   int write = 0, flush = 0, rename = 0;
+  int renamesAfter = 0;  // renames that fail right after the armed one
 };
 ModuleState<Faults> g_armedFaults;
 Faults& ArmedFaults() {
@@ -242,7 +243,10 @@ bool InjectedFault([[maybe_unused]] FaultStep step) {
       if (countDown(f.flush)) return errno = EIO, true;
       break;
     case FaultStep::Rename:
-      if (countDown(f.rename)) return errno = EIO, true;
+      if (countDown(f.rename)) {
+        if (f.renamesAfter > 0) f.rename = 1, --f.renamesAfter;
+        return errno = EIO, true;
+      }
       break;
   }
 #endif
@@ -255,7 +259,11 @@ bool InjectedFault([[maybe_unused]] FaultStep step) {
 namespace faults {
 void FailWrite(int n) { ArmedFaults().write = n; }
 void FailFlush(int n) { ArmedFaults().flush = n; }
-void FailRename(int n) { ArmedFaults().rename = n; }
+void FailRename(int n) { FailRenames(n, 1); }
+void FailRenames(int n, int count) {
+  ArmedFaults().rename = n;
+  ArmedFaults().renamesAfter = count > 1 ? count - 1 : 0;
+}
 void Disarm() { ArmedFaults() = {}; }
 }  // namespace faults
 #endif
@@ -466,11 +474,13 @@ ReplaceResult ReplacingFile::CommitHeld(const std::string& backup) {
 
 bool ReplacingFile::Restore() {
   if (!held_) return false;
-  held_ = false;
   NoteChange();
   const bool ok = heldOld_.empty() ? ::unlink(target_.c_str()) == 0 : RenameStep(heldOld_, target_);
+  // The old text not put back stays held: Release can still keep it.
+  if (!ok) return false;
+  held_ = false;
   heldOld_.clear();
-  return ok;
+  return true;
 }
 
 ReplaceResult ReplacingFile::Release() {

@@ -140,7 +140,8 @@ class ReplacingFile {
   ReplaceResult CommitHeld(const std::string& backup = {});
   // After CommitHeld: the old target back in its place (a target that did
   // not exist is removed again); the backup is untouched. False when that
-  // failed: the old text then stays under its private name.
+  // failed: the file is then still held (the new text in place), and
+  // Release makes the old text the backup, as after a commit.
   bool Restore();
   // After CommitHeld: the held old target becomes the backup (when one was
   // asked for) or is dropped; Replaced or BackupNotKept. The destructor

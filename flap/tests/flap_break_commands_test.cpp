@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "display/view.h"
 #include "flap/commands.h"
@@ -152,6 +153,57 @@ TEST_F(FlapBreakCommands, DoneAsksBeforeDroppingAnUnsavedFlapAndOnlyOnce) {
   script.Message(MsgResult::Ok, kDiscard);
   script.Dialog("MAKEFLAP").Cancel();
   Command(FlapCmd::NewFlap);
+  EXPECT_EQ(OpenFlapDesigner(), nullptr);
+}
+
+// A saved flap stays saved through a redraw; each change of its breaks
+// makes Done ask again.
+TEST_F(FlapBreakCommands, AfterASaveOnlyAChangeMakesDoneAsk) {
+  NewFlap(RadioCenterline, "FLAPA");
+  script.Message(MsgResult::Yes, kOutboard);
+  Command(FlapCmd::Accept);
+  Command(FlapCmd::Accept);
+  auto show = [&](const char* station) {
+    script.Dialog("SELECTBL").Text(StationEdit, station).Ok();
+    Command(FlapCmd::EditBreak);
+  };
+  show("35");
+  Command(FlapCmd::Accept);
+  auto save = [&] {
+    for (const char* name : {"FLAPA.WI", "FLAPA.FG"})
+      if (fs::Exists(dir / name)) script.Message(MsgResult::Ok, fs::UpperName(dir / name) + " exists. Overwrite?");
+    Command(FlapCmd::Save);
+    ASSERT_EQ(s().Saved, 1);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"accepted again", [&] { Command(FlapCmd::Accept); }},
+      {"parameters edited", [&] {
+         script.Dialog("FLAPARMS").Ok();
+         Command(FlapCmd::EditParameters);
+       }},
+      {"an end copied to the other", [&] {
+         show("10");
+         Command(FlapCmd::CopyEnd);
+       }},
+      {"a break deleted", [&] {
+         show("35");
+         Command(FlapCmd::DeleteBreak);
+       }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    save();
+    c.change();
+    script.Message(MsgResult::Cancel, kDiscard);
+    Command(FlapCmd::Done);
+    ASSERT_EQ(OpenFlapDesigner(), f);
+  }
+  save();
+  Command(FlapCmd::Redraw);
+  Command(FlapCmd::Done);
   EXPECT_EQ(OpenFlapDesigner(), nullptr);
 }
 

@@ -631,19 +631,21 @@ TEST_F(FlapDesigner, SaveReplacesTheFlapsTwoFilesTogetherOrNotAtAll) {
   };
   test::CheckReplacingWriters(pair, {writer});
 
-  // A file the user keeps is kept, the other written alone: not saved.
+  // A file the user keeps keeps the other too (after the .WI's Cancel
+  // there is nothing left to ask): not saved.
   for (const char* kept : {"FLAPA.WI", "FLAPA.FG"}) {
     SCOPED_TRACE(kept);
     for (const char* name : {"FLAPA.WI", "FLAPA.FG"}) WriteAll(pair + name, "the old version\n");
-    for (const char* name : {"FLAPA.WI", "FLAPA.FG"})
-      script.Message(name == std::string(kept) ? MsgResult::Cancel : MsgResult::Ok,
-                     pair + name + " exists. Overwrite?");
+    for (const char* name : {"FLAPA.WI", "FLAPA.FG"}) {
+      const bool cancel = name == std::string(kept);
+      script.Message(cancel ? MsgResult::Cancel : MsgResult::Ok, pair + name + " exists. Overwrite?");
+      if (cancel) break;
+    }
     f->state().Saved = 0;
     ASSERT_TRUE(f->UserCommand(FlapCmd::Save));
     EXPECT_TRUE(script.Empty()) << script.Pending();
     EXPECT_EQ(f->state().Saved, 0);
-    for (const char* name : {"FLAPA.WI", "FLAPA.FG"})
-      EXPECT_EQ(ReadAll(pair + name) == "the old version\n", name == std::string(kept)) << name;
+    for (const char* name : {"FLAPA.WI", "FLAPA.FG"}) EXPECT_EQ(ReadAll(pair + name), "the old version\n") << name;
   }
   script.Message(MsgResult::Cancel, "Discard current geometry without saving?");
   ASSERT_TRUE(f->UserCommand(FlapCmd::Done));

@@ -9,6 +9,7 @@
 #include "flap/tests/travel_fixtures.h"
 #include "flap/travel_kinematics.h"
 #include "formats/tests/test_files.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 
 namespace vx {
@@ -185,6 +186,23 @@ TEST_F(FlapTravelTest, WritesTheWholeFileAndKeepsTheOldOneAsBak) {
 
   script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none/X.FT"));
   EXPECT_FALSE(SaveFT(dir / "none/X.FT", SampleTravel(), header));
+}
+
+// The .BAK copy is the only version of the file kept: when it cannot be
+// made the file is replaced only once the user goes on.
+TEST_F(FlapTravelTest, AFailedBackupKeepsTheOldFileUnlessTheUserGoesOn) {
+  const std::string path = dir / "TRAVEL.FT";
+  for (const MsgResult answer : {MsgResult::Cancel, MsgResult::Ok}) {
+    WriteAll(path, "old travel\n");
+    script.Message(answer, fs::UpperName(path) + ": the previous version could not be kept as " +
+                               fs::UpperName(dir / "TRAVEL.BAK") + "\nReplace it anyway?");
+    fs::faults::FailRename(1);  // the copy's rename into its place
+    EXPECT_EQ(SaveFT(path, SampleTravel(), header), answer == MsgResult::Ok);
+    fs::faults::Disarm();
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(ReadAll(path), answer == MsgResult::Ok ? kSampleText : "old travel\n");
+    EXPECT_FALSE(fs::Exists(dir / "TRAVEL.BAK"));
+  }
 }
 
 TEST_F(FlapTravelTest, ReadsBackWhatWasWritten) {

@@ -4,12 +4,14 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/file_faults.h"
 #include "platform/files.h"
+#include "platform/script.h"
 
 using namespace vx;
 
@@ -136,6 +138,38 @@ TEST_F(TempDirTest, FileCopyCopiesBytes) {
     fs::faults::Disarm();
     EXPECT_EQ(Read("copy.lft"), "the old copy");
   }
+}
+
+// Two files replaced together whose second cannot take its place, and
+// whose first cannot be put back either: the first keeps the new text and
+// its old one as its backup, the second is as it was, nothing else is left
+// beside them, and the message says so for both.
+TEST_F(TempDirTest, APairSplitByTwoFailedRenamesSaysWhereEachFileStands) {
+  Write("BODY.LFT", "old first\n");
+  Write("copy.lft", "old second\n");
+  Script& script = Script::Get();
+  script.Clear();
+  script.Message(MsgResult::Ok, "Unable to replace " + dir + "COPY.LFT, left as it was\n" + dir +
+                                    "BODY.LFT could not be put back: it holds the new version, its previous "
+                                    "version is " + dir + "BODY.BAK");
+  {
+    fs::ReplacingFile first(dir + "BODY.LFT"), second(dir + "copy.lft");
+    std::fputs("new first\n", first.Get());
+    std::fputs("new second\n", second.Get());
+    // The renames: the old first held, the first in place, the second in
+    // place (fails), the old first back (fails).
+    fs::faults::FailRenames(3, 2);
+    EXPECT_EQ(CommitPairWithBak(first, dir + "BODY.LFT", second, dir + "copy.lft"), 0);
+    fs::faults::Disarm();
+  }
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  script.Clear();
+  EXPECT_EQ(Read("BODY.LFT"), "new first\n");
+  EXPECT_EQ(Read("BODY.BAK"), "old first\n");
+  EXPECT_EQ(Read("copy.lft"), "old second\n");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, 3);
 }
 
 }  // namespace

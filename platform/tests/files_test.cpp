@@ -264,7 +264,7 @@ TEST(Files, BackupOnlyOfAnExistingOtherFile) {
 // the target as it was; a held commit puts the new text in place and then
 // either puts the old one back or lets it become the backup.
 TEST(Files, AHeldCommitIsPutBackOrReleased) {
-  enum Step { Discard, CompleteThenDiscard, Restore, Release, LeftHeld };
+  enum Step { Discard, CompleteThenDiscard, Restore, RestoreFails, Release, LeftHeld };
   struct Case {
     const char* what;
     bool old;  // body.lft exists before
@@ -279,6 +279,7 @@ TEST(Files, AHeldCommitIsPutBackOrReleased) {
       {"discarded, no old file", false, Discard, nullptr, "older"},
       {"put back", true, Restore, "old", "older"},
       {"put back, no old file", false, Restore, nullptr, "older"},
+      {"not put back: still held, released", true, RestoreFails, "new", "old"},
       {"released", true, Release, "new", "old"},
       {"released, no old file", false, Release, "new", "older"},
       {"left held", true, LeftHeld, "new", "old"},
@@ -303,6 +304,7 @@ TEST(Files, AHeldCommitIsPutBackOrReleased) {
           f.Discard();
           break;
         case Restore:
+        case RestoreFails:
         case Release:
         case LeftHeld:
           EXPECT_EQ(f.CommitHeld(dir + "body.bak"), fs::ReplaceResult::Replaced);
@@ -310,6 +312,11 @@ TEST(Files, AHeldCommitIsPutBackOrReleased) {
           EXPECT_EQ(ReadText(dir + "body.bak"), "older");
           if (c.step == Restore) {
             EXPECT_TRUE(f.Restore());
+          } else if (c.step == RestoreFails) {
+            fs::faults::FailRename(1);
+            EXPECT_FALSE(f.Restore());
+            fs::faults::Disarm();
+            EXPECT_EQ(ReadText(dir + "body.lft"), "new");
           } else if (c.step == Release) {
             EXPECT_EQ(f.Release(), fs::ReplaceResult::Replaced);
           }
