@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -181,58 +180,18 @@ int WritePointFile(const std::string& name, const std::vector<Point3>& points, i
 
 namespace {
 
-// The free part of the buffer of a stream that is being written, as
-// putc_unlocked takes it: bytes go in from the stream's write pointer up to
-// the end of its room, and the pointer moves past them. No room where the C
-// library keeps its buffer to itself, and for a stream that is reading, or
-// line-buffered or unbuffered (which shows no room, so that every byte
-// passes its checks).
-#if defined(__GLIBC__)
-size_t StreamRoom(const std::FILE* f) {
-  return f->_IO_write_ptr < f->_IO_write_end ? static_cast<size_t>(f->_IO_write_end - f->_IO_write_ptr) : 0;
-}
-char* StreamAt(std::FILE* f) { return f->_IO_write_ptr; }
-void StreamTook(std::FILE* f, char* end) { f->_IO_write_ptr = end; }
-#else
-size_t StreamRoom(const std::FILE*) { return 0; }
-char* StreamAt(std::FILE*) { return nullptr; }
-void StreamTook(std::FILE*, char*) {}
-#endif
-
-// Rows go straight into the stream's buffer while it has room for them;
-// otherwise they go out in blocks, each written with one call: a call per
-// row costs more than the row.
+// Rows are put together in a block of their own, handed to the stream
+// with one call when it is full: a call per row costs more than the row.
 class RowBlock {
  public:
   explicit RowBlock(std::FILE* f) : f_(f) {}
 
-  // Where the next rows are formatted in place: room for up to `rows` rows
-  // (kFixedRowRoom each), kRowRoom at least. `rows` becomes the count the
-  // room takes, one at least.
-  char* Room(int& rows) {
-    if (StreamRoom(f_) > 0) {
-      // The rows held here go first; then the stream has room again.
-      Flush();
-      const size_t room = StreamRoom(f_);
-      if (room >= kRowRoom) {
-        rows = std::min(rows, static_cast<int>(std::min<size_t>(room / kFixedRowRoom, INT_MAX)));
-        direct_ = true;
-        return StreamAt(f_);
-      }
-    }
-    // At most a quarter of the block.
-    direct_ = false;
-    rows = std::min(rows, kBlockRows);
-    const size_t need = std::max(static_cast<size_t>(rows) * kFixedRowRoom, kRowRoom);
-    if (used_ > sizeof text_ - need) Flush();
+  // Where the next row is formatted in place, with kRowRoom there.
+  char* Room() {
+    if (sizeof text_ - used_ < kRowRoom) Flush();
     return text_ + used_;
   }
-  void Took(char* end) {
-    if (direct_)
-      StreamTook(f_, end);
-    else
-      used_ = static_cast<size_t>(end - text_);
-  }
+  void Took(char* end) { used_ = static_cast<size_t>(end - text_); }
 
   void Append(const std::string& row) {
     if (used_ + row.size() > sizeof text_) Flush();
@@ -253,15 +212,13 @@ class RowBlock {
   static constexpr size_t kRowRoom = 3 * (kFieldRoom + 1) + 1;
 
  private:
-  static constexpr int kBlockRows = (1 << 13) / kFixedRowRoom;
   std::FILE* f_;
-  bool direct_ = false;  // the room given is the stream's
   size_t used_ = 0;
   char text_[1 << 15];
 };
 
 // The row of `n` numbers formatted from `out`, without its line feed;
-// returns its end, or null when a number takes the exact route.
+// returns its end, or null for a number FixedFieldAt leaves alone.
 char* FormatRow(char* out, const double* v, int n, const PointRowForm& form) {
   for (int k = 0; k < n && out != nullptr; ++k) {
     if (form.script) {
@@ -274,7 +231,7 @@ char* FormatRow(char* out, const double* v, int n, const PointRowForm& form) {
   return out;
 }
 
-// The same row built through the exact route.
+// The same row built field by field, each number exactly.
 std::string RowText(const double* v, int n, const PointRowForm& form) {
   std::string text;
   for (int k = 0; k < n; ++k) {
@@ -288,31 +245,15 @@ std::string RowText(const double* v, int n, const PointRowForm& form) {
   return text;
 }
 
-// Rows of `n` numbers each, the common ones formatted in runs at once, the
-// others field by field.
-void WriteRows(RowBlock& block, const double* values, int rows, int n, const PointRowForm& form) {
-  while (rows > 0) {
-    int run = rows;
-    char* out = block.Room(run);
-    const int done = form.script ? 0 : FixedRowsAt(out, values, run, n, form.width, form.decimals);
-    if (done > 0) {
-      block.Took(out);
-    } else if (char* end = FormatRow(out, values, n, form)) {
-      *end++ = '\n';
-      block.Took(end);
-    } else {
-      block.Append(RowText(values, n, form) + '\n');
-    }
-    values += n * std::max(done, 1);
-    rows -= std::max(done, 1);
+// The row of `n` numbers in `v` and its line feed, into the block.
+void WriteRow(RowBlock& block, const double* v, int n, const PointRowForm& form) {
+  if (char* end = FormatRow(block.Room(), v, n, form)) {
+    *end++ = '\n';
+    block.Took(end);
+  } else {
+    block.Append(RowText(v, n, form) + '\n');
   }
 }
-
-// Rows are held this many at a time before they are formatted.
-constexpr int kHeldRows = 64;
-
-static_assert(sizeof(Point3) == 3 * sizeof(double) && sizeof(Point2) == 2 * sizeof(double),
-              "points are their coordinates side by side");
 
 }  // namespace
 
@@ -330,17 +271,8 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
   int row = firstRow;
   RowBlock block(f);
   const int n = form.dims == 3 ? 3 : 2;
-  double held[kHeldRows * 3];
-  if (!toTable && !form.reversed && (pts3 ? n == 3 : n == 2)) {
-    // Each point's coordinates in order are its row: the rows are made from
-    // the points as they lie, a block at a time.
-    WriteRows(block, pts3 ? &pts3->x : &pts2->x, count, n, form);
-    block.Flush();
-    return firstRow + count;
-  }
-  int heldRows = 0;
   for (int i = first;; i += step) {
-    double* const v = held + n * heldRows;
+    double v[3];
     if (pts3) {
       const Point3& p = pts3[i];
       if (n == 3) {
@@ -370,14 +302,12 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
         if (rowTable->size() <= static_cast<size_t>(row)) rowTable->resize(static_cast<size_t>(row) + 1);
         (*rowTable)[static_cast<size_t>(row)] = RowText(v, n, form);
       }
-    } else if (++heldRows == kHeldRows) {
-      WriteRows(block, held, heldRows, n, form);
-      heldRows = 0;
+    } else {
+      WriteRow(block, v, n, form);
     }
     ++row;
     if (i == last) break;
   }
-  WriteRows(block, held, heldRows, n, form);
   block.Flush();
   return row;
 }

@@ -64,52 +64,6 @@ void ExpectSameText(const std::vector<double>& values, int firstDecimals, int la
   }
 }
 
-// The ways of making rows at once that this processor has, the one
-// FixedRowsAt chooses first; each of the others is also what it falls back
-// to on a processor without the wider ones.
-std::vector<RowWay> RowWays() {
-  std::vector<RowWay> ways;
-  for (const RowWay way : {RowWay::Best, RowWay::Sse2, RowWay::Avx2, RowWay::Avx512, RowWay::Avx512Vbmi})
-    if (HasRowWay(way)) ways.push_back(way);
-  return ways;
-}
-
-const char* WayName(RowWay way) {
-  return way == RowWay::Best ? "best" : way == RowWay::Sse2 ? "SSE2" : way == RowWay::Avx2 ? "AVX2"
-         : way == RowWay::Avx512 ? "AVX-512" : "AVX-512 VBMI";
-}
-
-// Writes the rows of `count` numbers in `flat` through FixedRowsAt in the
-// way given, from each row on that it leaves to the field route, each time
-// into a room of exactly the size it asks for between guard bytes; `got`
-// gets what it wrote, `want` the same rows field by field, and the guard
-// bytes overwritten. Returns the count of rows written at once.
-int RowsAtOnce(const std::vector<double>& flat, int count, int width, int decimals, RowWay way,
-               std::string& got, std::string& want) {
-  const int rows = static_cast<int>(flat.size()) / count;
-  int atOnce = 0;
-  for (int r = 0; r < rows; ++r) {
-    const size_t size = static_cast<size_t>(rows - r) * kFixedRowRoom;
-    std::vector<char> room(size + 32, '#');
-    char* out = room.data() + 16;
-    const int done = FixedRowsAt(out, flat.data() + r * count, rows - r, count, width, decimals, way);
-    got.append(room.data() + 16, out);
-    for (int k = 0; k < done; ++k) {
-      std::string row;
-      for (int j = 0; j < count; ++j) AppendField(row, flat[static_cast<size_t>((r + k) * count + j)], width, decimals);
-      want += row + '\n';
-    }
-    for (size_t k = 0; k < 16; ++k)
-      if (room[k] != '#' || room[16 + size + k] != '#') {
-        got += "(written outside the room)";
-        break;
-      }
-    atOnce += done;
-    r += done;
-  }
-  return atOnce;
-}
-
 double FromBits(uint64_t bits) {
   double v;
   std::memcpy(&v, &bits, sizeof v);
@@ -228,81 +182,6 @@ TEST(FixedText, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
         }
       }
     }
-  }
-  // The same numbers in rows of two and three, written at once while the
-  // rows allow, in each way this processor has: each row is its fields side
-  // by side and a line feed, and nothing is written outside the room. A row
-  // left to the field route is passed over here.
-  for (const RowWay way : RowWays()) {
-    int rowsAtOnce = 0, rowFailures = 0;
-    for (int d = 0; d <= 8 && rowFailures < 10; ++d) {
-      for (const int count : {2, 3}) {
-        std::vector<double> flat;
-        for (size_t i = 0; i < values.size(); ++i) {
-          const double row[3] = {values[i] / std::pow(10.0, d), values[(i + 7) % values.size()] / std::pow(10.0, d),
-                                 values[(i + 30) % values.size()] / std::pow(10.0, d)};
-          flat.insert(flat.end(), row, row + count);
-        }
-        for (int width = 0; width <= 18; ++width) {
-          std::string got, want;
-          rowsAtOnce += RowsAtOnce(flat, count, width, d, way, got, want);
-          if (got != want && ++rowFailures <= 10)
-            ADD_FAILURE() << WayName(way) << ", rows of " << count << ", width " << width << ", decimals " << d
-                          << ":\n" << got << "expected\n" << want;
-        }
-      }
-    }
-    EXPECT_GT(rowsAtOnce, 1000) << WayName(way);
-  }
-  // The common rows of point files are written at once.
-  const double common[6] = {123.45678, -0.5, 1999.99996, -0.0, 0.00004, -234.5};
-  char room[2 * kFixedRowRoom];
-  char* out = room;
-  ASSERT_EQ(FixedRowsAt(out, common, 2, 3, 10, 4), 2);
-  EXPECT_EQ(std::string(static_cast<const char*>(room), static_cast<const char*>(out)),
-            "  123.4568   -0.5000 2000.0000\n   -0.0000    0.0000 -234.5000\n");
-}
-
-TEST(FixedText, RowsOfCoordinatesWithNumbersLeftToTheFieldRoute) {
-  // Coordinates as the section writers give them, now and then one that the
-  // rows made at once leave to the field route (a rounding tie or a number
-  // near one, one too long, not finite), at every place in a row and in the
-  // blocks of rows made together.
-  std::mt19937_64 rng(5);
-  std::uniform_real_distribution<double> coordinate(-2500.0, 2500.0);
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const RowWay way : RowWays()) {
-    int rowsAtOnce = 0, numbers = 0, failures = 0;
-    for (int d = 1; d <= 7 && failures < 10; ++d) {
-      const double scale = std::pow(10.0, d);
-      for (const int count : {2, 3}) {
-        std::vector<double> flat;
-        for (int i = 0; i < 600; ++i) {
-          double v = coordinate(rng) / std::pow(10.0, static_cast<int>(rng() % 5));
-          switch (rng() % 40) {
-            case 0: v = (std::floor(v * scale) + 0.5) / scale; break;   // a tie or the double nearest one
-            case 1: v = std::nextafter((std::floor(v * scale) + 0.5) / scale, 0.0); break;
-            case 2: v = v * 1e5; break;                                // more than eight digits
-            case 3: v = (rng() & 1) ? -0.0 : 0.0; break;
-            case 4: v = (rng() & 1) ? nan : -inf; break;
-            case 5: v = -0.4 / scale; break;                            // rounds to -0
-            default: break;
-          }
-          flat.push_back(v);
-        }
-        flat.resize(flat.size() / static_cast<size_t>(count) * static_cast<size_t>(count));
-        numbers += static_cast<int>(flat.size());
-        for (int width = d + 1; width <= 17; ++width) {
-          std::string got, want;
-          rowsAtOnce += RowsAtOnce(flat, count, width, d, way, got, want);
-          if (got != want && ++failures <= 10)
-            ADD_FAILURE() << WayName(way) << ", rows of " << count << ", width " << width << ", decimals " << d
-                          << ":\n" << got << "expected\n" << want;
-        }
-      }
-    }
-    EXPECT_GT(rowsAtOnce, numbers / 3) << WayName(way);
   }
 }
 

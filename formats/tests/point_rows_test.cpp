@@ -231,9 +231,8 @@ TEST_F(PointRows, WritePointsMatchesPrintfOverManyBlocks) {
       }
       expected += row;
     }
-    // Rows go into the stream's own buffer where it has room, and through
-    // a block of their own where it has none or too little: every way keeps
-    // the rows in order.
+    // The rows' blocks reach the file in order whatever buffer the stream
+    // has, or none.
     struct Buffering {
       const char* what;
       int mode;

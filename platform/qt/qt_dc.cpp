@@ -130,51 +130,6 @@ void Surface::ChildChanged(const QRect& area) {
   if (std::find(children.begin(), children.end(), area) == children.end()) children.push_back(area);
 }
 
-// Built at once rather than by a union for every rectangle.
-QRegion UnionOf(const std::vector<QRect>& first, const std::vector<QRect>& second) {
-  QVarLengthArray<QRect, 16> in;
-  for (const auto* list : {&first, &second})
-    for (const QRect& r : *list)
-      if (!r.isEmpty()) in.append(r);
-  if (in.size() <= 1) return in.isEmpty() ? QRegion() : QRegion(in.front());
-  // Row edges: each band runs from one to the next (bottoms one past).
-  QVarLengthArray<int, 32> edges;
-  for (const QRect& r : in) edges.append(r.top()), edges.append(r.bottom() + 1);
-  std::sort(edges.begin(), edges.end());
-  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-  QVarLengthArray<QRect, 32> out;
-  qsizetype lastBand = -1;  // where the rectangles of the band above start
-  for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
-    const int top = edges[i], bottom = edges[i + 1];
-    // The spans [left, right) of the rectangles over the band, joined
-    // where they overlap or touch.
-    QVarLengthArray<std::pair<int, int>, 16> spans;
-    for (const QRect& r : in)
-      if (r.top() <= top && r.bottom() + 1 >= bottom) spans.append({r.left(), r.right() + 1});
-    if (spans.isEmpty()) continue;
-    std::sort(spans.begin(), spans.end());
-    qsizetype n = 0;
-    for (const auto& s : spans) {
-      if (n > 0 && s.first <= spans[n - 1].second) spans[n - 1].second = std::max(spans[n - 1].second, s.second);
-      else spans[n++] = s;
-    }
-    // The band above grows down when it has the same spans and touches.
-    const qsizetype above = out.size() - lastBand;
-    bool same = lastBand >= 0 && above == n && out[lastBand].bottom() + 1 == top;
-    for (qsizetype k = 0; same && k < n; ++k)
-      same = out[lastBand + k].left() == spans[k].first && out[lastBand + k].right() + 1 == spans[k].second;
-    if (same) {
-      for (qsizetype k = lastBand; k < out.size(); ++k) out[k].setBottom(bottom - 1);
-      continue;
-    }
-    lastBand = out.size();
-    for (qsizetype k = 0; k < n; ++k) out.append(QRect(QPoint(spans[k].first, top), QPoint(spans[k].second - 1, bottom - 1)));
-  }
-  QRegion region;
-  region.setRects(out.data(), static_cast<int>(out.size()));
-  return region;
-}
-
 void Surface::Paint() {
   if (!Pending(*this)) return;
   Forget(this);
@@ -182,10 +137,11 @@ void Surface::Paint() {
   // strokes and a readout, not the window. The repaint is done here rather
   // than asked for through the event queue, which would wake the event loop
   // through the system at every step.
-  if (widget && drawn.size() + children.size() == 1) {
-    widget->repaint(drawn.empty() ? children.front() : drawn.front());
-  } else if (widget) {
-    widget->repaint(UnionOf(drawn, children));
+  if (widget) {
+    QRegion region;
+    for (const auto* areas : {&drawn, &children})
+      for (const QRect& r : *areas) region += r;
+    widget->repaint(region);
   }
   drawn.clear();
   children.clear();

@@ -16,20 +16,11 @@
 #include <QPaintEvent>
 #include <QScreen>
 #include <QStaticText>
-#include <QTextLayout>
-#include <QGlyphRun>
 #include <QFontMetricsF>
 #include <QTimer>
-#include <QVarLengthArray>
 #include <QToolBar>
-#include <array>
-#include <climits>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <optional>
-#include <span>
 
 #include "platform/clock.h"
 #include "platform/messages.h"
@@ -40,286 +31,18 @@
 
 namespace vx::qt {
 
-namespace {
-
-// The glyphs of one font for the Latin-1 characters, each drawn once by Qt
-// at every quarter-pixel pen position its raster engine tells apart, and
-// the pen steps of the character pairs, asked of the font's shaping once a
-// pair (advance and kerning). A status readout is put together from them
-// as Qt's own layout would place it, without a layout for every new text.
-// Pairs the shaping joins into one glyph (ligatures) are found the same
-// way: a text holding one, or a character the cache does not do, is left
-// to the text layout.
-class GlyphCache {
- public:
-  explicit GlyphCache(const QFont& font)
-      : font_(font), metrics_(font), ascent_(metrics_.ascent()), descent_(metrics_.descent()) {}
-
-  // The cache of `font`; a few fonts are kept at a time.
-  static GlyphCache& For(const QFont& font);
-  qreal Ascent() const { return ascent_; }
-  qreal Descent() const { return descent_; }
-
-  // The pen steps from each character of `text` to the next (the last
-  // one's advance), in 1/64 pixel, into steps_, and their sum; false when
-  // the text is not for the cache.
-  bool Steps(const QString& text, qint64& width) {
-    const qsizetype n = text.size();
-    steps_.resize(static_cast<size_t>(n));
-    width = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-      const char16_t c = text[i].unicode();
-      if (!Known(c)) return false;
-      int step = advance_[c];
-      if (i + 1 < n) {
-        const char16_t next = text[i + 1].unicode();
-        if (!Known(next)) return false;
-        step = PairStep(c, next);
-        if (step == kJoined) return false;
-      }
-      steps_[static_cast<size_t>(i)] = step;
-      width += step;
-    }
-    return true;
-  }
-
-  // Blends `text` in `ink` into `face` with the pen starting at x = `left`
-  // and the top of the line at `top`, as the layout path draws it at that
-  // point; clipped to x >= `left` when the text is wider than the rest of
-  // the face. `inked` is set to the end of the columns inked. False, with
-  // nothing drawn, when the text is not for the cache.
-  bool Draw(QImage& face, const QString& text, int left, qreal top, QRgb back, QRgb ink, int& inked) {
-    qint64 width = 0;
-    if (!Steps(text, width)) return false;
-    const qsizetype n = text.size();
-    // The layout's line top and ascent are in 1/64 pixel; the baseline is
-    // rounded to a row, as Qt's glyph drawing does.
-    const qint64 baseline64 = qRound64(top * 64) + qRound64(ascent_ * 64);
-    const int baseline = static_cast<int>((baseline64 + 32) >> 6);
-    const int clipLeft = width > qint64(face.width() - left) * 64 ? left : 0;
-    qint64 pen = qint64(left) * 64;
-    // Columns from `bare` on hold only the face's shade: a glyph whose box
-    // starts there is copied in as drawn once over that shade.
-    int bare = INT_MIN;
-    for (qsizetype i = 0; i < n; ++i) {
-      // Qt's quarter of the pen's fraction, taken after adding 1/64: just
-      // short of the next pixel is that pixel.
-      const qint64 fraction = pen & 63;
-      const int sub = fraction ? static_cast<int>((fraction + 1) * kSteps / 64) : 0;
-      const int x = static_cast<int>(pen >> 6) + (sub == kSteps ? 1 : 0);
-      Glyph& g = GlyphAt(text[i].unicode(), sub % kSteps);
-      const int gx = x + g.at.x();
-      if (gx >= bare) Paste(face, g, gx, baseline + g.at.y(), clipLeft, back, ink);
-      else Blend(face, g, gx, baseline + g.at.y(), clipLeft, ink);
-      if (!g.cover.empty()) bare = std::max(bare, gx + g.size.width());
-      pen += steps_[static_cast<size_t>(i)];
-    }
-    inked = std::clamp(bare, 0, face.width());
-    return true;
-  }
-
- private:
-  static constexpr int kSteps = 4;  // pen positions a pixel
-  static constexpr int kUnknown = INT_MIN, kJoined = INT_MIN + 1;
-  struct Glyph {
-    // Coverage of each channel (0 to 255, packed as RGB) a row after the
-    // other, of a box of `size` whose top left is `at` from the pen on
-    // the baseline; `gray` when the three channels are alike.
-    std::vector<QRgb> cover;
-    // The box as blended over `over` in `in`, once asked for.
-    std::vector<QRgb> painted;
-    QRgb over = 0, in = 0;
-    QSize size;
-    QPoint at;
-    bool gray = true, ready = false;
-  };
-
-  // True for a character the cache does: printable Latin-1 with a glyph of
-  // the font's own (another would come from a fallback font).
-  bool Known(char16_t c) {
-    if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0xad || c > 0xff) return false;
-    if (advance_[c] == kUnknown)
-      advance_[c] = metrics_.inFont(QChar(c)) ? static_cast<int>(qRound64(metrics_.horizontalAdvance(QChar(c)) * 64))
-                                              : kJoined;
-    return advance_[c] != kJoined;
-  }
-
-  // How far the shaping moves the pen from `a` to a following `b`, in 1/64
-  // pixel, or kJoined when it makes one glyph of the two.
-  int PairStep(char16_t a, char16_t b) {
-    if (pairs_.empty()) pairs_.assign(256 * 256, kUnknown);
-    int& step = pairs_[size_t(a) * 256 + b];
-    if (step != kUnknown) return step;
-    const QChar pair[2] = {QChar(a), QChar(b)};
-    QTextLayout layout(QString(pair, 2), font_);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    if (runs.size() != 1 || runs[0].positions().size() != 2) return step = kJoined;
-    const QList<QPointF> at = runs[0].positions();
-    return step = static_cast<int>(qRound64((at[1].x() - at[0].x()) * 64));
-  }
-
-  Glyph& GlyphAt(char16_t c, int sub) {
-    Glyph& g = glyphs_[size_t(c) * kSteps + static_cast<size_t>(sub)];
-    if (g.ready) return g;
-    g.ready = true;
-    const QRect box = metrics_.boundingRect(QChar(c)).toAlignedRect().adjusted(-3, -3, 4, 4);
-    QImage img(box.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    {
-      QPainter p(&img);
-      p.setFont(font_);
-      p.setPen(Qt::black);
-      p.drawText(QPointF(-box.x() + qreal(sub) / kSteps, -box.y()), QString(QChar(c)));
-    }
-    // Kept to the pixels it inks.
-    int l = img.width(), t = img.height(), r = -1, b = -1;
-    for (int y = 0; y < img.height(); ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = 0; x < img.width(); ++x)
-        if ((row[x] & 0xffffff) != 0xffffff) l = std::min(l, x), r = std::max(r, x), t = std::min(t, y), b = std::max(b, y);
-    }
-    if (r < 0) return g;
-    g.size = QSize(r - l + 1, b - t + 1);
-    g.at = QPoint(l + box.x(), t + box.y());
-    g.cover.reserve(static_cast<size_t>(g.size.width() * g.size.height()));
-    for (int y = t; y <= b; ++y) {
-      const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = l; x <= r; ++x) {
-        const QRgb c = ~row[x] & 0xffffff;
-        g.gray = g.gray && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
-        g.cover.push_back(c);
-      }
-    }
-    return g;
-  }
-
-  // A face pixel `d` with ink of coverage `c` over it: each channel moves
-  // towards the ink's by the coverage of that channel, rounded to the
-  // nearest level.
-  static QRgb Over(QRgb d, QRgb c, bool gray, QRgb ink) {
-    if (c == 0xffffff) return ink | 0xff000000u;
-    if (gray) {
-      // Two channels at once: x * a + y * (255 - a), divided by 255 and
-      // rounded, in the spare bits between them.
-      const uint a = c & 0xff, b = 255 - a;
-      uint t = (ink & 0xff00ff) * a + (d & 0xff00ff) * b;
-      t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-      uint u = ((ink >> 8) & 0xff00ff) * a + ((d >> 8) & 0xff00ff) * b;
-      u = (u + ((u >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-      return u | t | 0xff000000u;
-    }
-    auto level = [](uint x, uint a, uint y) { return (x * a + y * (255 - a) + 127) / 255; };
-    return qRgb(level(qRed(ink), qRed(c), qRed(d)), level(qGreen(ink), qGreen(c), qGreen(d)),
-                level(qBlue(ink), qBlue(c), qBlue(d)));
-  }
-
-  // The part of the glyph's box at (x0, y0) inside the face, from x =
-  // `clipLeft` on; empty when none is.
-  static QRect Within(const QImage& face, const Glyph& g, int x0, int y0, int clipLeft) {
-    if (g.cover.empty()) return {};
-    return QRect(QPoint(x0, y0), g.size) & QRect(QPoint(clipLeft, 0), QPoint(face.width() - 1, face.height() - 1));
-  }
-
-  // Blends the glyph into the face at (x0, y0).
-  static void Blend(QImage& face, const Glyph& g, int x0, int y0, int clipLeft, QRgb ink) {
-    const QRect r = Within(face, g, x0, y0, clipLeft);
-    if (r.isEmpty()) return;
-    const qsizetype stride = face.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb* dstRow = reinterpret_cast<QRgb*>(face.bits()) + r.top() * stride;
-    const QRgb* srcRow = g.cover.data() + (r.top() - y0) * g.size.width() - x0;
-    for (int y = r.top(); y <= r.bottom(); ++y, dstRow += stride, srcRow += g.size.width())
-      for (int x = r.left(); x <= r.right(); ++x)
-        if (srcRow[x]) dstRow[x] = Over(dstRow[x], srcRow[x], g.gray, ink);
-  }
-
-  // Copies the glyph as blended over `back` into the face at (x0, y0),
-  // where the face holds only `back`: what Blend() would make there.
-  static void Paste(QImage& face, Glyph& g, int x0, int y0, int clipLeft, QRgb back, QRgb ink) {
-    const QRect r = Within(face, g, x0, y0, clipLeft);
-    if (r.isEmpty()) return;
-    if (g.painted.empty() || g.over != back || g.in != ink) {
-      g.painted.resize(g.cover.size());
-      for (size_t i = 0; i < g.cover.size(); ++i) g.painted[i] = g.cover[i] ? Over(back, g.cover[i], g.gray, ink) : back;
-      g.over = back, g.in = ink;
-    }
-    const qsizetype stride = face.bytesPerLine() / qsizetype(sizeof(QRgb));
-    QRgb* dstRow = reinterpret_cast<QRgb*>(face.bits()) + r.top() * stride + r.left();
-    const QRgb* srcRow = g.painted.data() + (r.top() - y0) * g.size.width() + (r.left() - x0);
-    const size_t bytes = static_cast<size_t>(r.width()) * sizeof(QRgb);
-    for (int y = r.top(); y <= r.bottom(); ++y, dstRow += stride, srcRow += g.size.width())
-      std::memcpy(dstRow, srcRow, bytes);
-  }
-
-  QFont font_;
-  QFontMetricsF metrics_;
-  qreal ascent_, descent_;
-  std::array<int, 256> advance_ = [] {
-    std::array<int, 256> a;
-    a.fill(kUnknown);
-    return a;
-  }();
-  std::vector<int> pairs_;
-  std::array<Glyph, 256 * kSteps> glyphs_;
-  std::vector<int> steps_;
-};
-
-// The glyph caches. They go with the application object, as their fonts
-// and images are Qt's, or when the module's state is reset.
-struct GlyphCaches : QObject {
-  std::map<QString, std::unique_ptr<GlyphCache>> byFont;
-  GlyphCache* last = nullptr;  // the one asked for last
-};
-struct GlyphCachesLink {
-  QPointer<GlyphCaches> caches;
-  GlyphCachesLink() = default;
-  GlyphCachesLink(const GlyphCachesLink&) = delete;
-  GlyphCachesLink& operator=(const GlyphCachesLink&) = delete;
-  ~GlyphCachesLink() { delete caches.data(); }
-};
-ModuleState<GlyphCachesLink> g_glyphCaches;
-
-GlyphCache& GlyphCache::For(const QFont& font) {
-  QPointer<GlyphCaches>& caches = g_glyphCaches->caches;
-  if (!caches) caches = new GlyphCaches;
-  if (caches->parent() != QCoreApplication::instance()) caches->setParent(QCoreApplication::instance());
-  if (caches->last && caches->last->font_ == font) return *caches->last;
-  if (caches->byFont.size() >= 8) caches->byFont.clear();
-  std::unique_ptr<GlyphCache>& slot = caches->byFont[font.key()];
-  if (!slot || slot->font_ != font) slot = std::make_unique<GlyphCache>(font);
-  caches->last = slot.get();
-  return *slot;
-}
-
-}  // namespace
-
-bool ReadoutByGlyphs(const QString& text, const QFont& font) {
-  qint64 width = 0;
-  return GlyphCache::For(font).Steps(text, width);
-}
-
-int DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
-                QColor back, QColor ink, bool glyphs, int stale) {
+void DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
+                 QColor back, QColor ink) {
   const QSize pixels = (QSizeF(size) * ratio).toSize().expandedTo(QSize(1, 1));
   if (face.size() != pixels || face.format() != QImage::Format_RGB32 || face.devicePixelRatio() != ratio) {
     face = QImage(pixels, QImage::Format_RGB32);
     face.setDevicePixelRatio(ratio);
-    stale = pixels.width();
   }
-  stale = std::clamp(stale, 0, pixels.width());
-  if (stale == pixels.width()) face.fill(back.rgb());
-  else if (stale > 0)
-    for (int y = 0; y < pixels.height(); ++y) std::fill_n(reinterpret_cast<QRgb*>(face.scanLine(y)), stale, back.rgb());
-  if (text.isEmpty()) return 0;
-  // The font's metrics are kept with its glyphs.
-  GlyphCache& cache = GlyphCache::For(font);
+  face.fill(back.rgb());
+  if (text.isEmpty()) return;
   // The line is centred on the face's height.
-  const qreal top = (size.height() - (cache.Ascent() + cache.Descent())) / 2;
-  int inked = 0;
-  if (glyphs && ratio == 1 && cache.Draw(face, text, indent, top, back.rgb() | 0xff000000u, ink.rgb(), inked))
-    return inked;
+  const QFontMetricsF metrics(font);
+  const qreal top = (size.height() - (metrics.ascent() + metrics.descent())) / 2;
   QStaticText laid(text);
   laid.setTextFormat(Qt::PlainText);
   laid.prepare(QTransform(), font);
@@ -329,7 +52,6 @@ int DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size
   const QRect box = QRect(QPoint(), size).adjusted(indent, 0, 0, 0);
   if (laid.size().width() > box.width()) p.setClipRect(box);
   p.drawStaticText(QPointF(box.x(), top), laid);
-  return pixels.width();
 }
 
 namespace {
@@ -353,34 +75,6 @@ class MainWidget : public QMainWindow {
  private:
   PeerLink link_;
 };
-
-// When a widget's paint goes to the window's backing store (`device`, the
-// widget's redirection, and its `offset`) as a 32-bit image of one device
-// pixel a pixel, an opaque picture at `at` (widget coordinates) is copied
-// into it row by row, which is what drawing it there comes to, without a
-// painter set up for every paint. False when the paint goes elsewhere (a
-// grab, a scaled screen): the caller then draws it.
-bool CopyToStore(QPaintDevice* device, QPoint offset, qreal ratio, const QImage& picture, QPoint at,
-                 std::span<const QRect> areas) {
-  if (!device || device->devType() != QInternal::Image || ratio != 1) return false;
-  auto* store = static_cast<QImage*>(device);
-  if (store->devicePixelRatio() != 1 || !store->isDetached() ||
-      (store->format() != QImage::Format_RGB32 && store->format() != QImage::Format_ARGB32_Premultiplied))
-    return false;
-  // The store's pixel (x, y) shows the widget's pixel (x, y) + offset.
-  const QRect within = QRect(at, picture.size()) & store->rect().translated(offset);
-  uchar* const bits = store->bits();
-  const qsizetype stride = store->bytesPerLine();
-  for (const QRect& area : areas) {
-    const QRect r = area & within;
-    if (r.isEmpty()) continue;
-    const size_t bytes = static_cast<size_t>(r.width()) * sizeof(QRgb);
-    for (int y = r.top(); y <= r.bottom(); ++y)
-      std::memcpy(bits + (y - offset.y()) * stride + (r.left() - offset.x()) * qsizetype(sizeof(QRgb)),
-                  picture.constScanLine(y - at.y()) + (r.left() - at.x()) * qsizetype(sizeof(QRgb)), bytes);
-  }
-  return true;
-}
 
 class StatusBar;
 
@@ -426,8 +120,7 @@ class ClientArea : public QWidget {
 // four strips in the style's shades, the inside from a picture of the text
 // on the window's shade kept until the text changes. A readout set on every
 // key is painted without the style's frame drawing or a text layout each
-// time, and into the window's backing store without a painter; it looks as
-// a sunken label does. The pane keeps its own text: a change is painted
+// time; it looks as a sunken label does. The pane keeps its own text: a change is painted
 // with the view's drawing in one pass (see Surface), not through an update
 // request of its own.
 class StatusPane : public QLabel, private QAccessible::ActivationObserver {
@@ -448,38 +141,19 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
     // tool running, the name is given when one starts (telling Qt of every
     // readout costs a lookup of the pane's interface).
     if (assistive_) setAccessibleName(text);
-    // Only the inside changes, the frame stays; and of the inside, only the
-    // columns the old text or the new one inks.
+    // Only the inside changes, the frame stays.
     QWidget* view = surface_->widget;
     if (!view || !isVisible()) return;
-    const Look look = Current();
-    QRect changed = look.inside;
-    if (Fits(look)) {
-      const int before = inked_;
-      Compose(look, true);
-      const int span = std::max(before, inked_);
-      if (span == 0) return;
-      changed.setWidth(std::min(changed.width(), static_cast<int>(std::ceil(span / face_.devicePixelRatio()))));
-    }
-    surface_->ChildChanged(changed.translated(mapTo(view, QPoint())));
+    surface_->ChildChanged(contentsRect().translated(mapTo(view, QPoint())));
   }
 
   // The face for the text shown, drawn again when the text or the look
   // changed; `inside` is set to where it goes in the pane.
   const QImage& Face(QRect& inside) {
     const Look look = Current();
-    if (const bool fits = Fits(look); !fits || faceText_ != shown_) Compose(look, fits);
+    if (!Fits(look) || faceText_ != shown_) Compose(look);
     inside = look.inside;
     return face_;
-  }
-  // Copies into the window's backing store the `areas` (in the pane's
-  // coordinates, each within the inside) of the face, the pane's top left
-  // at `at` in the painting widget; false when the paint does not go to a
-  // store it can copy into (see CopyToStore).
-  bool CopyInto(QPaintDevice* device, QPoint offset, qreal ratio, QPoint at, std::span<const QRect> areas) {
-    QRect inside;
-    const QImage& face = Face(inside);
-    return ratio == devicePixelRatio() && CopyToStore(device, offset, ratio, face, inside.topLeft() + at, areas);
   }
   // Paints the pane, frame and inside, with a painter whose origin is the
   // pane's top left.
@@ -518,15 +192,13 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
            face_.deviceIndependentSize() == QSizeF(look.inside.size()) && faceBack_ == look.back.rgb() &&
            faceInk_ == look.ink.rgb();
   }
-  // Draws the face for the text shown; when it `fits`, only the columns
-  // the old text inked are made bare first.
-  void Compose(const Look& look, bool fits) {
+  // Draws the face for the text shown.
+  void Compose(const Look& look) {
     faceText_ = shown_;
     faceFont_ = font();
     faceBack_ = look.back.rgb();
     faceInk_ = look.ink.rgb();
-    inked_ = DrawReadout(face_, faceText_, faceFont_, look.inside.size(), look.ratio, indent(), look.back, look.ink,
-                         true, fits ? inked_ : INT_MAX);
+    DrawReadout(face_, faceText_, faceFont_, look.inside.size(), look.ratio, indent(), look.back, look.ink);
   }
 
   std::shared_ptr<Surface> surface_;
@@ -534,7 +206,6 @@ class StatusPane : public QLabel, private QAccessible::ActivationObserver {
   QFont faceFont_;
   QRgb faceBack_ = 0, faceInk_ = 0;
   QImage face_;
-  int inked_ = 0;  // the end of the face's columns the text may have inked
   bool assistive_ = false;  // whether an assistive tool is running
 };
 
@@ -580,31 +251,11 @@ class StatusBar : public QWidget {
     return i >= 0 && i < static_cast<int>(panes_.size()) ? panes_[static_cast<size_t>(i)] : nullptr;
   }
 
-  // Copies into the window's backing store the `areas` of the bar (in the
-  // coordinates of the view painting, whose pixel at `at` is the bar's top
-  // left), when each lies within the inside of a pane: a readout's change.
-  // False, with nothing copied, otherwise (see CopyToStore).
-  bool CopyInto(QPaintDevice* device, QPoint offset, qreal ratio, QPoint at, std::span<const QRect> areas) {
-    QVarLengthArray<StatusPane*, 16> owners;
-    for (const QRect& area : areas) {
-      StatusPane* owner = nullptr;
-      for (StatusPane* pane : panes_)
-        if (pane->isVisible() && pane->contentsRect().translated(pane->pos() + at).contains(area)) owner = pane;
-      if (!owner) return false;
-      owners.append(owner);
-    }
-    for (qsizetype i = 0; i < owners.size(); ++i) {
-      const QPoint paneAt = at + owners[i]->pos();
-      if (!owners[i]->CopyInto(device, offset, ratio, paneAt, {areas.data() + i, 1})) return false;
-    }
-    return true;
-  }
-  // Paints the `areas` of the bar (in the coordinates of the painter's
+  // Paints the `area` of the bar (in the coordinates of the painter's
   // origin, the bar's top left at `at`): the background the panes stand
   // on, as a filled widget has it, and the panes over it.
-  void PaintWith(QPainter& p, QPoint at, std::span<const QRect> areas) {
-    QRegion region;
-    for (const QRect& area : areas) region += area.translated(-at);
+  void PaintWith(QPainter& p, QPoint at, const QRegion& area) {
+    const QRegion region = area.translated(-at);
     p.save();
     p.translate(at);
     p.setClipRegion(region);
@@ -635,35 +286,10 @@ void ClientArea::SetCover(StatusBar* cover) { cover_ = cover; }
 
 // The picture, and over it the status bar where it is shown.
 void ClientArea::paintEvent(QPaintEvent* e) {
-  const QRect bar = cover_ && cover_->isVisible() ? cover_->geometry() : QRect();
-  const bool covered = e->rect().intersects(bar);
-  // Each rectangle less the bar: the parts above, below, left and right
-  // of it; and the parts on the bar.
-  QVarLengthArray<QRect, 16> areas, onBar;
-  for (const QRect& r : e->region()) {
-    const QRect c = covered ? r & bar : QRect();
-    if (c.isEmpty()) {
-      areas.append(r);
-      continue;
-    }
-    onBar.append(c);
-    if (r.top() < c.top()) areas.append(QRect(QPoint(r.left(), r.top()), QPoint(r.right(), c.top() - 1)));
-    if (c.bottom() < r.bottom()) areas.append(QRect(QPoint(r.left(), c.bottom() + 1), QPoint(r.right(), r.bottom())));
-    if (r.left() < c.left()) areas.append(QRect(QPoint(r.left(), c.top()), QPoint(c.left() - 1, c.bottom())));
-    if (c.right() < r.right()) areas.append(QRect(QPoint(c.right() + 1, c.top()), QPoint(r.right(), c.bottom())));
-  }
-  QPoint offset;
-  QPaintDevice* device = redirected(&offset);
-  const qreal ratio = devicePixelRatio();
-  const bool picture = CopyToStore(device, offset, ratio, surface_->image, QPoint(), {areas.begin(), areas.end()});
-  const bool panes =
-      onBar.isEmpty() ||
-      (picture && cover_->CopyInto(device, offset, ratio, bar.topLeft(), {onBar.begin(), onBar.end()}));
-  if (picture && panes) return;
   QPainter p(this);
-  if (!picture)
-    for (const QRect& r : areas) p.drawImage(r, surface_->image, r);
-  if (!panes) cover_->PaintWith(p, bar.topLeft(), {onBar.begin(), onBar.end()});
+  for (const QRect& r : e->region()) p.drawImage(r, surface_->image, r);
+  const QRect bar = cover_ && cover_->isVisible() ? cover_->geometry() : QRect();
+  if (e->region().intersects(bar)) cover_->PaintWith(p, bar.topLeft(), e->region() & bar);
 }
 
 int KeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {

@@ -8,7 +8,6 @@
 #include <QRegion>
 #include <QString>
 #include <QWidget>
-#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,11 +76,6 @@ struct Surface {
   // paint, in one pass over the window.
   void Paint();
 };
-
-// The union of the rectangles of both lists, in the form Qt keeps a region
-// in: bands of rows, top to bottom, each holding its separate spans left to
-// right, and alike bands that touch made one.
-QRegion UnionOf(const std::vector<QRect>& first, const std::vector<QRect>& second);
 
 // Paints everything drawn on any surface and not yet painted, and nothing
 // else. Every event loop does so as it starts a pass, as does the message
@@ -205,15 +199,9 @@ std::unique_ptr<FramePeer> MakeFramePeer(FrameWindow& frame);
 // Test hooks.
 // Draws into `face` (made of `size` at `ratio` device pixels a pixel, RGB32,
 // if it is not) the inside of a status pane showing `text` from `indent`
-// on, centred on the height. With `glyphs`, put together from glyphs drawn
-// once for the font where it can be (see qt_frame.cpp); without, or where
-// it cannot, from a text layout. A face already of that size may differ
-// from the pane's shade only left of column `stale` (pixels). Returns the
-// end of the columns the text may have inked (pixels).
-int DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
-                QColor back, QColor ink, bool glyphs, int stale = INT_MAX);
-// Whether DrawReadout puts `text` together from glyphs.
-bool ReadoutByGlyphs(const QString& text, const QFont& font);
+// on, centred on the height.
+void DrawReadout(QImage& face, const QString& text, const QFont& font, QSize size, qreal ratio, int indent,
+                 QColor back, QColor ink);
 const QImage* BackingStore(FramePeer& peer);
 QWidget* FrameWidgetOf(FramePeer& peer);
 

@@ -378,7 +378,7 @@ TEST_F(QtFrame, StatusBarIsPaintedWithTheView) {
   const QRect inside = pane->contentsRect().translated(box.topLeft());
   const QColor back = pane->palette().color(QPalette::Window), ink = pane->palette().color(QPalette::WindowText);
   QImage face;
-  qt::DrawReadout(face, "Ang 12.5", pane->font(), inside.size(), 1, pane->indent(), back, ink, true);
+  qt::DrawReadout(face, "Ang 12.5", pane->font(), inside.size(), 1, pane->indent(), back, ink);
   auto check = [&](const QImage& shown, const char* what) {
     SCOPED_TRACE(what);
     ASSERT_FALSE(shown.isNull());
@@ -533,88 +533,3 @@ TEST_F(QtFrame, ADialogIsModalToItsOwnerOnlyAndAFrameCanHaveAnOwner) {
 }
 
 }  // namespace
-
-// A readout put together from the font's glyphs is, pixel for pixel, the
-// one the text layout draws: kerned pairs, Latin-1 letters, a text wider
-// than the pane and clipped. Texts with a ligature or a character beyond
-// Latin-1 are left to the layout.
-TEST(QtReadout, GlyphsPutTogetherMatchTheTextLayout) {
-  const QFont font = QApplication::font();
-  const QColor back(192, 192, 192), ink(Qt::black);
-  const struct {
-    const char* utf8;
-    bool byGlyphs;
-  } cases[] = {
-      {"Ang 12.34", true},
-      {"Ext -0.05  ", true},
-      {"AVATAR To Wa, yj", true},
-      {"\xc3\xa9\xc3\xa0\xc3\xbc \xc3\x97\xc3\xb7 \xc2\xb0", true},
-      {"X 123456789.123456789 Y 987654321.987654321 Z 5", true},
-      {"office flat", false},
-      {"\xce\xa9 1.25", false},
-  };
-  for (const auto& c : cases) {
-    const QString text = QString::fromUtf8(c.utf8);
-    EXPECT_EQ(qt::ReadoutByGlyphs(text, font), c.byGlyphs) << c.utf8;
-    QImage glyphs, laid;
-    qt::DrawReadout(glyphs, text, font, QSize(150, 16), 1, 2, back, ink, true);
-    qt::DrawReadout(laid, text, font, QSize(150, 16), 1, 2, back, ink, false);
-    EXPECT_TRUE(glyphs == laid) << c.utf8;
-  }
-}
-
-// A pane's face drawn again over the last text, bared only where that text
-// inked, is the face drawn afresh: shorter, empty, laid-out and wider texts
-// in turn.
-TEST(QtReadout, AFaceDrawnOverTheLastTextIsTheFreshOne) {
-  const QFont font = QApplication::font();
-  const QColor back(192, 192, 192), ink(Qt::black);
-  QImage face;
-  int inked = qt::DrawReadout(face, "Ang 123.45", font, QSize(150, 16), 1, 2, back, ink, true);
-  for (const char* text : {"Ang 1", "", "W", "office flat", "Ang 2", "X 123456789.123456789 Y 987654321 Z", "BL 0"}) {
-    inked = qt::DrawReadout(face, text, font, QSize(150, 16), 1, 2, back, ink, true, inked);
-    QImage fresh;
-    qt::DrawReadout(fresh, text, font, QSize(150, 16), 1, 2, back, ink, true);
-    EXPECT_TRUE(face == fresh) << text;
-  }
-}
-
-// The areas of a paint are put into a region at once: the very region Qt's
-// unions make of them, band for band, for overlapping, touching, nested,
-// apart and empty rectangles and for random sets of a few.
-TEST(QtRegion, UnionOfRectanglesIsTheRegionQtMakes) {
-  auto united = [](const std::vector<QRect>& a, const std::vector<QRect>& b) {
-    QRegion r;
-    for (const QRect& q : a) r += q;
-    for (const QRect& q : b) r += q;
-    return r;
-  };
-  std::vector<std::pair<std::vector<QRect>, std::vector<QRect>>> cases = {
-      {{}, {}},
-      {{QRect(5, 5, 10, 10)}, {}},
-      {{}, {QRect(1, 760, 56, 16)}},
-      {{QRect(0, 0, 10, 10), QRect(10, 0, 10, 10)}, {}},                           // touching side by side
-      {{QRect(0, 0, 10, 10), QRect(0, 10, 10, 10)}, {}},                           // touching one over the other
-      {{QRect(0, 0, 10, 10), QRect(5, 5, 10, 10)}, {}},                            // overlapping
-      {{QRect(0, 0, 30, 30), QRect(5, 5, 5, 5)}, {}},                              // nested
-      {{QRect(0, 0, 10, 10), QRect(20, 0, 10, 10), QRect(0, 20, 30, 5)}, {}},       // apart
-      {{QRect(0, 0, 10, 10), QRect(3, 3, 0, 5)}, {QRect(0, 0, 10, 10)}},           // empty and repeated
-      {{QRect(32, 316, 6, 6), QRect(570, 307, 193, 89), QRect(35, 310, 539, 9)}, {QRect(1, 760, 63, 16)}},
-  };
-  unsigned seed = 12345;
-  auto next = [&](int n) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
-  };
-  for (int i = 0; i < 300; ++i) {
-    std::vector<QRect> a, b;
-    for (int k = next(9); k > 0; --k) a.push_back(QRect(next(40), next(40), next(25), next(25)));
-    for (int k = next(3); k > 0; --k) b.push_back(QRect(next(40), next(40), next(25), next(25)));
-    cases.push_back({a, b});
-  }
-  for (const auto& [a, b] : cases) {
-    const QRegion made = qt::UnionOf(a, b), expected = united(a, b);
-    ASSERT_TRUE(made == expected) << a.size() << " + " << b.size() << " rectangles, " << made.rectCount() << " made, "
-                                  << expected.rectCount() << " expected";
-  }
-}
