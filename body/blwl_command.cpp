@@ -42,9 +42,14 @@ bool CBlWlDlg::OnInitDialog() {
   // before it is shown.
   const double fs = *fs_, wl = *wl_, bl = *bl_;
   const int p = records_->precision;
-  if (fs != NoVal) SetItemText(BlWlCtl::Fs, StrFormat("%.*f", p, fs));
-  if (wl != NoVal) SetItemText(BlWlCtl::Wl, StrFormat("%.*f", p, wl));
-  if (bl != NoVal) SetItemText(BlWlCtl::Bl, StrFormat("%.*f", p, bl));
+  // A value never given (NoVal) or reset by an object command (NoHit)
+  // leaves its box empty.
+  const auto show = [&](int id, double v) {
+    if (v != NoVal && v != NoHit) SetItemText(id, StrFormat("%.*f", p, v));
+  };
+  show(BlWlCtl::Fs, fs);
+  show(BlWlCtl::Wl, wl);
+  show(BlWlCtl::Bl, bl);
   return true;
 }
 
