@@ -32,8 +32,9 @@ int WriteLft(const Body& body, const std::string& path, const FileDate* date = n
              bool axisAlongZ = false);
 
 // Writes "LFT.ERR" into `dir`: the date read and lines 0 .. lastLine of the
-// body as read. Nothing is written when the file cannot be created.
-void WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std::string& dir);
+// body as read, replacing an older one only when complete. True when it is
+// in place; else the failure was said ("Unable to open/write/replace %s").
+bool WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std::string& dir);
 
 // Reads the filed points of segment i of line k from `path` (two columns,
 // or three of which the waterline flag picks the third), negated when
