@@ -497,7 +497,11 @@ int WriteLft(const Body& body, const std::string& path, const FileDate* date, bo
     ShowMessage("Can't open " + fs::UpperName(path) + "\n");
     return 0;
   }
-  std::FILE* f = out.Get();
+  WriteLftInto(body, out.Get(), path, date, axisAlongZ);
+  return CommitWithBak(out, path);
+}
+
+void WriteLftInto(const Body& body, std::FILE* f, const std::string& path, const FileDate* date, bool axisAlongZ) {
   const FileDate today = date ? *date : TodayDate();
   std::string base = FileNamePart(path);
   CutAt(base, '.');
@@ -565,7 +569,6 @@ int WriteLft(const Body& body, const std::string& path, const FileDate* date, bo
     }
     std::fprintf(f, "\n\n");
   }
-  return CommitWithBak(out, path);
 }
 
 }  // namespace vx
