@@ -195,7 +195,7 @@ PerReadResult ReadPerStream(std::FILE* f) {
     }
     // "nan", "inf" and a value beyond a double are no value of any row.
     if (!std::isfinite(v)) {
-      r.message = std::string("Invalid .per file: ") + kPerLabels[row] + " is not a number";
+      r.message = std::string("Invalid .per file: ") + RowName(row, r.data.flags.jet != 0) + " is not a number";
       return r;
     }
   }

@@ -306,6 +306,12 @@ TEST_F(FgFile, RefusesBreakValuesTheDesignerCannotUse) {
       {"Hinge x/c, y/c: 0.8000", "Hinge x/c, y/c: 0.0000", ": break 1: hinge x/c 0: must lie between 0 and 1"},
       {"Hinge x/c, y/c: 0.9000", "Hinge x/c, y/c: -0.2000", ": break 3: hinge x/c -0.2: must lie between 0 and 1"},
       {"Flap type: 2", "Flap type: 7", ": flap type 7: must be 0 to 4"},
+      // A word that is no number stands where it is, not the next number.
+      {"Wingchord: 20.0000", "Wingchord: nan", ": break 1: Wingchord is not a number"},
+      {"Upper lip: 99.1000, 2.2000", "Upper lip: 99.1000, -inf", ": break 2: Upper lip is not a number"},
+      {"Bulge: 2.3000", "Bulge: 1e999", ": break 3: Bulge is not a number"},
+      {"Trailing edge x,z: 105.0000, 0.2000", "Trailing edge x,z: NaN, 0.2000",
+       ": break 1: Trailing edge x,z is not a number"},
   };
   const std::string good = FgText("DEMO.WI", "FLAPA", "", 3, 3);
   for (const Case& c : cases) {
@@ -334,6 +340,12 @@ TEST_F(FgFile, SaysWhatIsMissing) {
   std::string travel;
   script.Message(MsgResult::Ok, "NONE.FG not found");
   EXPECT_EQ(ReadFG(s, "NONE", travel, Context()), 0);
+  for (const char* empty : {"", " \r\n\n"}) {
+    WriteAll(dir / "EMPTY.FG", empty);
+    script.Message(MsgResult::Ok, fs::UpperName(dir / "EMPTY.FG") + " is empty");
+    EXPECT_EQ(ReadFG(s, "EMPTY", travel, Context()), 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
   // The .FG file is there, its flap's wing file is not.
   WriteAll(dir / "FLAPA.FG", FgText("DEMO.WI", "NOWING", "", 3, 3));
   script.Message(MsgResult::Ok);  // the wing reader's own message

@@ -165,6 +165,14 @@ TEST_F(LftFile, RefusesBadFiles) {
        false},
       {"copy of a later line", BottomWith("\nWW\nSegments: =TW\n"),
        {"Copy error at M1W: TW not yet defined"}, false},
+      // "nan" and a value beyond a double stand where they are, not the
+      // next number in their place.
+      {"nan fore end", BottomWith("\nWW\nSegments: 1\n Fore nan,1\n Aft 100,1\n Corner S\n K S\n"),
+       {"Value nan beyond +/-1e+09 in BAD.LFT, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+      {"infinite corner", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,1e999\n K 0.5\n"),
+       {"Value inf beyond +/-1e+09 in BAD.LFT, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+      {"nan curvature", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,2\n K nan\n"),
+       {"K factor nan outside 0 to 1 in BAD.LFT, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       {"no corner row", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Kurve S\n"),
        {"Format error before Corner 2 (\"Kurve\")", "See LFT.ERR for input as read"}, true},
       {"truncated in the rows", truncated.substr(0, truncated.find("0.5000")),
