@@ -223,10 +223,12 @@ void Save(CommandContext& c, const std::vector<std::vector<Point3>>& rows) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    fs::Remove(written);
     return;
   }
   std::fwrite(text.data(), 1, text.size(), out.Get());
-  if (CommitReplacing(out, path) == 1) fs::Remove(written);
+  CommitReplacing(out, path);
+  fs::Remove(written);
 }
 
 }  // namespace
