@@ -34,6 +34,13 @@ class WiFile : public test::FileTest {
     WriteAll(dir / "w.wi", text);
     return ReadWi("w", wing, dirs, SectionStations(), missing);
   }
+  // The three-break wing with a curved panel at its first break.
+  int ReadWithPanel(Wing& wing) {
+    WriteAll(dir / "panel.cwp", ReadAll(DataFile("axis.cwp")));
+    std::string text = ReadAll(DataFile("wing_in.wi"));
+    text.replace(text.find("Break 1"), 7, "Break 1 [panel]");
+    return Read(text, wing);
+  }
   DirSettings dirs;
   MissingSections missing;
 };
@@ -247,11 +254,8 @@ TEST_F(WiFile, CurvedPanelAlongZ) {
 // A wing and its curved panel's axis file are replaced together: a step
 // that fails on either leaves both as they were.
 TEST_F(WiFile, CurvedPanelAxisIsReplacedWithItsWing) {
-  WriteAll(dir / "panel.cwp", ReadAll(DataFile("axis.cwp")));
-  std::string text = ReadAll(DataFile("wing_in.wi"));
-  text.replace(text.find("Break 1"), 7, "Break 1 [panel]");
   Wing wing;
-  ASSERT_EQ(Read(text, wing), 3);
+  ASSERT_EQ(ReadWithPanel(wing), 3);
   const std::string faults = dir / "faults/";
   DirSettings into = dirs;
   into.current.wi = faults;
@@ -270,11 +274,8 @@ TEST_F(WiFile, CurvedPanelAxisIsReplacedWithItsWing) {
 TEST_F(WiFile, WideNumbersKeepTheirSeparatorsAndReadBack) {
   // Wing values stand after ": " or ','; a curved panel's axis body is
   // written in 20-column entries, where a wide one keeps a blank before it.
-  WriteAll(dir / "panel.cwp", ReadAll(DataFile("axis.cwp")));
-  std::string text = ReadAll(DataFile("wing_in.wi"));
-  text.replace(text.find("Break 1"), 7, "Break 1 [panel]");
   Wing wing;
-  ASSERT_EQ(Read(text, wing), 3);
+  ASSERT_EQ(ReadWithPanel(wing), 3);
   const double wide[] = {-123456789.1234, 999999999.9999};
   for (WingBreak& b : wing.breaks) b.axis.x = wide[0];
   wing.breaks[2].axis.y = wide[1];
