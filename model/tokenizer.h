@@ -11,8 +11,9 @@
 // A number token starts at a digit (for reals also '.'), or at a '-' that a
 // digit (for reals also '.') follows directly. Any other word is skipped
 // whole up to the next separator, digits inside it or not ("M10B", "x2"),
-// and '+' never starts a number. "Pushed back" means returned to the stream
-// so that the next read sees it again.
+// and '+' never starts a number; only the real readers take a word that
+// spells a non-finite value ("nan", "inf") as that value. "Pushed back"
+// means returned to the stream so that the next read sees it again.
 //
 // Numbers are converted without regard to the C locale. A number too large
 // for a double reads as an infinity of its sign (one too small as 0), so

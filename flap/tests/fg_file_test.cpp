@@ -272,6 +272,7 @@ TEST_F(FgFile, RefusesBreakCountsTheFileOrTheFlapWingCannotHold) {
       {0, 1, upper + ": too few breaks (0; at least 2)"},
       {-4, 1, upper + ": too few breaks (-4; at least 2)"},
       {1001, 3, upper + ": too many breaks (1001; at most 1000)"},
+      {2147483647, 3, upper + ": too many breaks (2147483647; at most 1000)"},  // quoted whole
       {900, 3, ""},  // the message names the file's size
       {2, 2, upper + ": 2 breaks, but its wing " + fs::UpperName(dir / "FLAPA.wi") + " has 3"},
       {4, 3, upper + ": 4 breaks, but its wing " + fs::UpperName(dir / "FLAPA.wi") + " has 3"},
