@@ -449,7 +449,6 @@ void SetBayDefaults(TankState& state, const Wing& wing, int i) {
   bay.aftIn = bay.aftOut = prev.aftOut;
 }
 
-// Chord fraction of a fuselage station at the rib of a station, and back.
 // The chord fraction of a baffle at fuselage station `fs` on the rib at
 // `station` (0 where there is no rib). A station off the rib's chord by
 // more than half the last decimal shown gives no fraction: `fault` then
@@ -493,6 +492,8 @@ bool TakeBaffleStations(const CommandContext& c, int index, TankBay& bay) {
   for (std::size_t k = 0; k < 4; ++k) *baffles[k].fraction = fractions[k];
   return true;
 }
+
+// The fuselage station of a chord fraction at the rib of a station.
 double FsAt(const CommandContext& c, double station, double fraction) {
   WingBreak rib;
   if (RibAt(c.data.wing, station, rib, false, true, c.dirs, PlatformWingPrompts()) <= 0) return 0.0;
