@@ -95,13 +95,35 @@ void ReadBreak(std::FILE* f, FlapBreak& b) {
 // number, a hinge (or, for a track flap, the flap's forward end) not
 // strictly inside the chord. Empty when usable.
 std::string BreakFault(const FlapBreak& b) {
-  const double values[] = {b.BL,          b.Hinge.x,     b.Hinge.y,      b.UpperArc,     b.LowerArc,
-                           b.Bulge,       b.Offset,      b.HingeXC,      b.HingeYC,      b.HingeHeightRatio,
-                           b.UpperLip.x,  b.UpperLip.y,  b.LowerLip.x,   b.LowerLip.y,   b.WingChord,
-                           b.MorphCamber, b.CamberXC,    b.Distortion.x, b.Distortion.y, b.MorphAngle,
-                           b.GhostAngle,  b.TrailingEdge.x, b.TrailingEdge.y};
-  for (double v : values)
-    if (!std::isfinite(v)) return "a value is not a number";
+  // Named by the file's labels, so that the message points at the row.
+  const struct {
+    const char* label;
+    double value;
+  } values[] = {{"BL", b.BL},
+                {"Hinge", b.Hinge.x},
+                {"Hinge", b.Hinge.y},
+                {"Upper arc", b.UpperArc},
+                {"Lower arc", b.LowerArc},
+                {"Bulge", b.Bulge},
+                {"Offset", b.Offset},
+                {"Hinge x/c, y/c", b.HingeXC},
+                {"Hinge x/c, y/c", b.HingeYC},
+                {"Hinge height ratio", b.HingeHeightRatio},
+                {"Upper lip", b.UpperLip.x},
+                {"Upper lip", b.UpperLip.y},
+                {"Lower lip", b.LowerLip.x},
+                {"Lower lip", b.LowerLip.y},
+                {"Wingchord", b.WingChord},
+                {"Morph camber", b.MorphCamber},
+                {"Camber x/c", b.CamberXC},
+                {"X/Y distortion", b.Distortion.x},
+                {"X/Y distortion", b.Distortion.y},
+                {"Morph angle", b.MorphAngle},
+                {"Ghost angle", b.GhostAngle},
+                {"Trailing edge x,z", b.TrailingEdge.x},
+                {"Trailing edge x,z", b.TrailingEdge.y}};
+  for (const auto& v : values)
+    if (!std::isfinite(v.value)) return StrFormat("%s is not a number", v.label);
   if (!(b.HingeXC > 0.0 && b.HingeXC < 1.0))
     return StrFormat("hinge x/c %g: must lie between 0 and 1", b.HingeXC);
   return {};
@@ -189,6 +211,10 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   }
   std::FILE* f = file.get();
   const long size = FileSize(f);
+  if (HoldsNothing(f)) {
+    ShowMessage(StrFormat("%s is empty", fs::UpperName(path).c_str()));
+    return 0;
+  }
 
   int type = 0;
   SkipToChar(f, ':');

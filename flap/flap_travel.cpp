@@ -224,13 +224,20 @@ class FtReader {
   FtReader(std::FILE* f, const std::string& path) : f_(f), path_(path), size_(FileSize(f)) {}
 
   bool Skip() { return SkipToChar(f_, ':') == 1; }
-  bool Real(double& v) {
+  // The next value, the field it stands for named when it is no number a
+  // flap can have.
+  bool Real(double& v, const char* field) {
     double x = 0.0;
-    if (ReadDouble(f_, x) != 1 || !WithinDataLimit(x)) return false;
+    if (ReadDouble(f_, x) != 1) return false;
+    if (!WithinDataLimit(x)) {
+      ShowMessage(StrFormat("%s is defective: %s (%g) is not a number within +/-%g", fs::UpperName(path_).c_str(),
+                            field, x, MaxDataValue));
+      return false;
+    }
     v = x;
     return true;
   }
-  bool Pair(Point2& p) { return Real(p.x) && Real(p.y); }
+  bool Pair(Point2& p, const char* field) { return Real(p.x, field) && Real(p.y, field); }
   bool Count(int& n) { return ReadInt(f_, n) == 1; }
   std::string Name() {
     std::string word;
@@ -262,18 +269,18 @@ class FtReader {
 };
 
 bool ReadSegment(FtReader& in, TravelSegment& s) {
-  if (!in.Skip() || !in.Real(s.StartIncidence)) return false;
-  if (!in.Skip() || !in.Pair(s.StartLE)) return false;
-  if (!in.Skip() || !in.Real(s.EndIncidence)) return false;
+  if (!in.Skip() || !in.Real(s.StartIncidence, "Starting incidence")) return false;
+  if (!in.Skip() || !in.Pair(s.StartLE, "Starting L.E.")) return false;
+  if (!in.Skip() || !in.Real(s.EndIncidence, "Ending incidence")) return false;
   s.Straight = s.EndIncidence - s.StartIncidence < kStraightBelow ? 1 : 0;
-  if (!in.Skip() || !in.Pair(s.EndLE)) return false;
+  if (!in.Skip() || !in.Pair(s.EndLE, "Ending L.E.")) return false;
   if (s.Straight) {
     s.Pivot = s.PivotRel = Point2{};
     if (!in.Skip()) return false;
-  } else if (!in.Skip() || !in.Pair(s.Pivot)) {
+  } else if (!in.Skip() || !in.Pair(s.Pivot, "Pivot")) {
     return false;
   }
-  return in.Skip() && in.Real(s.TravelFraction);
+  return in.Skip() && in.Real(s.TravelFraction, "Fraction of travel");
 }
 
 // What makes a segment read from the file nonsense, empty when nothing
@@ -295,21 +302,21 @@ std::string SegmentFault(const TravelSegment& s, int number, bool last, const ch
 
 // One roller; false where the file fails (what was read stays).
 bool ReadRoller(FtReader& in, FlapRoller& r) {
-  if (!in.Skip() || !in.Real(r.RollerBL)) return false;
-  if (!in.Skip() || !in.Real(r.WingChord)) return false;
-  if (!in.Skip() || !in.Pair(r.WingLE)) return false;
-  if (!in.Skip() || !in.Skip() || !in.Real(r.Radius)) return false;
+  if (!in.Skip() || !in.Real(r.RollerBL, "BL")) return false;
+  if (!in.Skip() || !in.Real(r.WingChord, "Wing chord")) return false;
+  if (!in.Skip() || !in.Pair(r.WingLE, "Wing leading edge")) return false;
+  if (!in.Skip() || !in.Skip() || !in.Real(r.Radius, "Roller radius")) return false;
   for (RollerStep& s : r.Steps) {
-    if (!in.Skip() || !in.Pair(s.Center)) return false;
+    if (!in.Skip() || !in.Pair(s.Center, "Roller center")) return false;
     in.SkipLine();
     s.Straight = in.NextIsStraight() ? 1 : 0;
     if (s.Straight) {
-      if (!in.Skip() || !in.Pair(s.Move)) return false;
+      if (!in.Skip() || !in.Pair(s.Move, "Straight")) return false;
       s.ArcAngle = 0.0;
       s.Pivot = Point2{};
     } else {
-      if (!in.Skip() || !in.Pair(s.Pivot)) return false;
-      if (!in.Skip() || !in.Real(s.ArcAngle)) return false;
+      if (!in.Skip() || !in.Pair(s.Pivot, "Pivot")) return false;
+      if (!in.Skip() || !in.Real(s.ArcAngle, "Arc")) return false;
       s.Move = Point2{};
     }
   }
@@ -336,15 +343,15 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
   for (size_t t = 0; t < 2; ++t) {
     FlapTrack& k = travel[t];
     k.Segments.assign(static_cast<size_t>(segments), TravelSegment{});
-    if (!in.Real(k.TrackBL) || !in.Pair(k.MainLE) || !in.Real(k.MainChord)) return 0;
+    if (!in.Real(k.TrackBL, "BL") || !in.Pair(k.MainLE, "Main element l.e.") || !in.Real(k.MainChord, "Main element chord")) return 0;
     if (t < state.Breaks.size()) {
       k.UpperLip = state.Breaks[t].UpperLip;
       k.LowerLip = state.Breaks[t].LowerLip;
     }
-    if (!in.Pair(k.ActuatorPivot)) return 0;
-    if (!in.Skip() || !in.Pair(k.RodEnd)) return 0;
+    if (!in.Pair(k.ActuatorPivot, "Actuator pivot")) return 0;
+    if (!in.Skip() || !in.Pair(k.RodEnd, "Actuator rod end")) return 0;
     k.DeriveRelative();
-    if (!in.Skip() || !in.Real(k.LipSetback)) return 0;
+    if (!in.Skip() || !in.Real(k.LipSetback, "Lip setback")) return 0;
     state.LipSetbacks[t] = k.LipSetback;
     for (size_t i = 0; i < k.Segments.size(); ++i) {
       TravelSegment& s = k.Segments[i];

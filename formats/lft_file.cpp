@@ -58,8 +58,9 @@ class LftReader {
   int ReadRows(int k, int n);
   int ReadCorners(int k);
   int Complete();
-  // Echo file, release, "See LFT.ERR for input as read".
-  int FailWithEcho(int lastLine, bool echoWritten = false);
+  // Writes LFT.ERR with the lines up to lastLine and, when it was written,
+  // points the user to it; 0.
+  int FailWithEcho(int lastLine);
   std::string Name(int k) const { return LineName(k); }
   // Refuses a file past one of the readers' limits (limits.h).
   int TooLarge(const std::string& what);
@@ -266,8 +267,7 @@ int LftReader::ReadRows(int k, int n) {
   ReadWord(f_, word, 10);
   if (ended || !StartsWithNoCase(word, "corner")) {
     ShowMessage(StrFormat("Format error before Corner %d (\"%s\")", k + 1, word.c_str()));
-    WriteLftErr(body_, k, date_, dirs_.current.output);
-    return FailWithEcho(k, true);
+    return FailWithEcho(k);
   }
   return ReadCorners(k);
 }
@@ -396,10 +396,10 @@ bool LftReader::HoldFiledFile(const std::string& path, int k) {
   return true;
 }
 
-int LftReader::FailWithEcho(int lastLine, bool echoWritten) {
-  if (!echoWritten) WriteLftErr(body_, lastLine, date_, dirs_.current.output);
+int LftReader::FailWithEcho(int lastLine) {
+  const bool written = WriteLftErr(body_, lastLine, date_, dirs_.current.output);
   FreeBody(body_);
-  ShowMessage("See LFT.ERR for input as read");
+  if (written) ShowMessage("See LFT.ERR for input as read");
   return 0;
 }
 
@@ -417,22 +417,28 @@ int ReadLft(const std::string& name, Body& body, const DirSettings& dirs) {
   return reader.Read(body);
 }
 
-void WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std::string& dir) {
-  fs::File f = fs::Open(dir + kErrFile, "w");
-  if (!f) return;
-  std::fprintf(f.get(), "%d/%d/%02d\n\n", date.month, date.day, date.year);
+bool WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std::string& dir) {
+  const std::string path = dir + kErrFile;
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
+    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    return false;
+  }
+  std::FILE* f = out.Get();
+  std::fprintf(f, "%d/%d/%02d\n\n", date.month, date.day, date.year);
   for (int k = 0; k <= lastLine && k < body.lineCount(); ++k) {
     const std::vector<Segment>& segs = body.lines[static_cast<size_t>(k)].segments;
-    std::fprintf(f.get(), "Line %d, %d segments\n", k + 1, static_cast<int>(segs.size()));
+    std::fprintf(f, "Line %d, %d segments\n", k + 1, static_cast<int>(segs.size()));
     for (Point2 Segment::*row : {&Segment::foreEnd, &Segment::aftEnd, &Segment::corner}) {
       for (const Segment& s : segs)
-        std::fprintf(f.get(), "%s,%s   ", EchoValue((s.*row).x).c_str(),
+        std::fprintf(f, "%s,%s   ", EchoValue((s.*row).x).c_str(),
                      EchoValue((s.*row).y).c_str());
-      std::fprintf(f.get(), "\n");
+      std::fprintf(f, "\n");
     }
-    for (const Segment& s : segs) std::fprintf(f.get(), "%s   ", EchoValue(s.k).c_str());
-    std::fprintf(f.get(), "\n\n");
+    for (const Segment& s : segs) std::fprintf(f, "%s   ", EchoValue(s.k).c_str());
+    std::fprintf(f, "\n\n");
   }
+  return CommitReplacing(out, path) == 1;
 }
 
 int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool waterline,
@@ -491,7 +497,11 @@ int WriteLft(const Body& body, const std::string& path, const FileDate* date, bo
     ShowMessage("Can't open " + fs::UpperName(path) + "\n");
     return 0;
   }
-  std::FILE* f = out.Get();
+  WriteLftInto(body, out.Get(), path, date, axisAlongZ);
+  return CommitWithBak(out, path);
+}
+
+void WriteLftInto(const Body& body, std::FILE* f, const std::string& path, const FileDate* date, bool axisAlongZ) {
   const FileDate today = date ? *date : TodayDate();
   std::string base = FileNamePart(path);
   CutAt(base, '.');
@@ -559,7 +569,6 @@ int WriteLft(const Body& body, const std::string& path, const FileDate* date, bo
     }
     std::fprintf(f, "\n\n");
   }
-  return CommitWithBak(out, path);
 }
 
 }  // namespace vx

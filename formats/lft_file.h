@@ -5,6 +5,7 @@
 // the kind word and the word "Corner" are checked. A failed read leaves what
 // it had read in "LFT.ERR" in the current output directory. Numbers are
 // written with 4 decimals whatever the global precision.
+#include <cstdio>
 #include <string>
 
 #include "model/body.h"
@@ -30,10 +31,15 @@ int ReadLft(const std::string& name, Body& body, const DirSettings& dirs);
 // as such. Returns 1, or 0 after "Can't open %s\n".
 int WriteLft(const Body& body, const std::string& path, const FileDate* date = nullptr,
              bool axisAlongZ = false);
+// WriteLft's text written into `f`, the file that is to become `path` (its
+// base name is the text's file name); the caller puts it in place.
+void WriteLftInto(const Body& body, std::FILE* f, const std::string& path, const FileDate* date = nullptr,
+                  bool axisAlongZ = false);
 
 // Writes "LFT.ERR" into `dir`: the date read and lines 0 .. lastLine of the
-// body as read. Nothing is written when the file cannot be created.
-void WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std::string& dir);
+// body as read, replacing an older one only when complete. True when it is
+// in place; else the failure was said ("Unable to open/write/replace %s").
+bool WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std::string& dir);
 
 // Reads the filed points of segment i of line k from `path` (two columns,
 // or three of which the waterline flag picks the third), negated when

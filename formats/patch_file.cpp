@@ -9,6 +9,7 @@
 #include "formats/point_rows.h"
 #include "formats/sense.h"
 #include "model/filenames.h"
+#include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
@@ -250,11 +251,13 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   }
   std::FILE* f = file.get();
   const std::string shownName = Upper(fs::NamePart(path));
-  auto refuse = [&](const char* format) {
+  auto refuseWith = [&](const std::string& message) {
     patches.clear();
-    ShowMessage(StrFormat(format, shownName.c_str()));
+    ShowMessage(message);
     return 0;
   };
+  auto refuse = [&](const char* format) { return refuseWith(StrFormat(format, shownName.c_str())); };
+  if (HoldsNothing(f)) return refuse("%s is empty");
 
   bool inPatch = false, readingRows = false, lastSectionSeen = false, sectionOpen = false;
   int rowLength = 0;   // the first section's point count
@@ -315,13 +318,10 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
       // is refused for what it holds, as is a value no mesh can have.
       Point3 p;
       if (ParseRow(line, p) > 0 && !(WithinDataLimit(p.x) && WithinDataLimit(p.y) && WithinDataLimit(p.z))) {
-        const std::string message =
+        return refuseWith(
             StrFormat("%s is defective: patch %d, section %d, row %d (%g, %g, %g) is not a number within +/-%g",
                       shownName.c_str(), static_cast<int>(patches.size()), patch.SectionCount(), rowsRead + 1,
-                      p.x, p.y, p.z, MaxDataValue);
-        patches.clear();
-        ShowMessage(message);
-        return 0;
+                      p.x, p.y, p.z, MaxDataValue));
       }
       if (!LooksLikeRow(line)) continue;
       patch.sections.back().points.push_back(p);
@@ -331,6 +331,18 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   // A section still open at the end lacks its closing record: the file was
   // cut off there.
   if (sectionOpen && inPatch) return refuse("Unexpected end of file in %s");
+  // A section left open by a break record that never ended it lets the next
+  // one start without a row length: every patch taken is a full grid.
+  for (std::size_t i = 0; i < patches.size(); ++i) {
+    const std::vector<PatchSection>& sections = patches[i].sections;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+      if (sections[s].points.empty())
+        return refuseWith(StrFormat("%s is defective: patch %d, section %d has no rows", shownName.c_str(),
+                                    static_cast<int>(i + 1), static_cast<int>(s + 1)));
+      if (sections[s].points.size() != sections.front().points.size())
+        return refuse("Section count mismatch in %s");
+    }
+  }
   return static_cast<int>(patches.size());
 }
 

@@ -197,7 +197,9 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   auto real = [&](double& value, double factor = 1.0) {
     LineStream in(nextLine());
     double v = 0.0;
-    if (in && ReadDouble(in.get(), v)) value = v * factor;
+    // A value that is no number ("nan", "inf") leaves the default, as a
+    // missing one does.
+    if (in && ReadDouble(in.get(), v) && std::isfinite(v)) value = v * factor;
   };
   auto integer = [&](int& value, bool (*valid)(int)) {
     LineStream in(nextLine());

@@ -1,14 +1,17 @@
 #include "formats/tank_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <vector>
 
 #include "formats/limits.h"
+#include "formats/sense.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 
 namespace vx {
 namespace {
@@ -45,7 +48,29 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
     lines.push_back(std::move(line));
     start = end + 1;
   }
+  if (std::all_of(text.begin(), text.end(), [](char c) { return IsWhite(static_cast<unsigned char>(c)); })) {
+    message = fs::UpperName(path) + " is empty";
+    return false;
+  }
   return true;
+}
+
+// The first value of a data line that is no number a tank can have ("nan",
+// "inf", a value beyond the data limit), which the line readers would pass
+// over or take; its text, or empty when there is none.
+std::string UnusableValue(const std::string& line) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (IsSeparator(static_cast<unsigned char>(line[i])))) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == start) break;
+    double v = 0.0;
+    const auto r = std::from_chars(line.data() + start, line.data() + i, v);
+    if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && !WithinDataLimit(v)))
+      return line.substr(start, i - start);
+  }
+  return {};
 }
 
 std::string Lower(std::string s) {
@@ -117,6 +142,12 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
     if (!line.empty() && line[0] == '@') {
       if (!IsRemark(line)) keyword = Keyword(line);
       continue;
+    }
+    const bool numbers = !keyword.empty() && keyword != "ffil" && keyword != "fsty";
+    if (const std::string bad = numbers ? UnusableValue(line) : std::string(); !bad.empty()) {
+      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number within +/-%g", fs::UpperName(path).c_str(),
+                            keyword.c_str(), bad.c_str(), MaxDataValue));
+      return 0;
     }
     if (keyword == "fhor") {
       if (std::sscanf(line.c_str(), "%lf%lf%lf", &fuel.point.x, &fuel.point.y, &fuel.point.z) != 3) return 0;

@@ -435,12 +435,21 @@ int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs, const 
     ShowMessage("Can't open " + fs::UpperName(path) + "\n");
     return 0;
   }
-  if (!WriteWiInto(wing, out, path, dirs, date)) return 0;
-  return CommitWithBak(out, path);
+  // The .WI names its axis files: all are replaced together or none is.
+  std::vector<WiAxisFile> axes;
+  if (!WriteWiInto(wing, out, path, dirs, date, &axes)) return 0;
+  if (axes.empty()) return CommitWithBak(out, path);
+  std::vector<fs::ReplacingFile*> files{&out};
+  std::vector<std::string> paths{path};
+  for (const WiAxisFile& a : axes) {
+    files.push_back(a.out.get());
+    paths.push_back(a.path);
+  }
+  return CommitSetWithBak(files, paths);
 }
 
 int WriteWiInto(Wing& wing, fs::ReplacingFile& out, const std::string& path, const DirSettings& dirs,
-                const FileDate* date) {
+                const FileDate* date, std::vector<WiAxisFile>* axes) {
   const FileDate today = date ? *date : TodayDate();
   std::string base = FileNamePart(path);
   CutAt(base, '.');
@@ -453,9 +462,20 @@ int WriteWiInto(Wing& wing, fs::ReplacingFile& out, const std::string& path, con
     b.curvedName = ToUpper(numbered);
     if (b.curvedIndex < 0 || b.curvedIndex >= static_cast<int>(wing.curvedPanelBodies.size()))
       continue;
-    if (!WriteLft(wing.curvedPanelBodies[static_cast<size_t>(b.curvedIndex)],
-                  dirs.current.wi + b.curvedName + ".CWP", date, b.curvedForm == CurvedFormZ))
+    const Body& axis = wing.curvedPanelBodies[static_cast<size_t>(b.curvedIndex)];
+    const std::string axisPath = dirs.current.wi + b.curvedName + ".CWP";
+    const bool alongZ = b.curvedForm == CurvedFormZ;
+    if (!axes) {
+      if (!WriteLft(axis, axisPath, date, alongZ)) return 0;
+      continue;
+    }
+    auto axisOut = std::make_unique<fs::ReplacingFile>(axisPath);
+    if (!axisOut->IsOpen()) {
+      ShowMessage("Can't open " + fs::UpperName(axisPath) + "\n");
       return 0;
+    }
+    WriteLftInto(axis, axisOut->Get(), axisPath, date, alongZ);
+    axes->push_back({axisPath, std::move(axisOut)});
   }
   std::FILE* f = out.Get();
   std::fprintf(f, "Date: %d/%d/%02d\n\n", today.month, today.day, today.year);

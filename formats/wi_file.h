@@ -3,8 +3,10 @@
 // a value to be completed from the neighbouring breaks. A curved panel is
 // named in its break's header ("Break 2    [NAME]") and its axis lies in
 // NAME.CWP beside the wing file (a body file of kind Axis).
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "formats/break_sections.h"
 #include "formats/dirs.h"
@@ -29,11 +31,19 @@ int ReadWi(const std::string& name, Wing& wing, const DirSettings& dirs,
 int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs,
             const FileDate* date = nullptr);
 
-// WriteWi's text (and its curved panels' axis files) written into `out`, a
-// file that replaces `path`, opened by the caller, who puts it in place
-// (alone, or together with a file that goes with it). Returns 1, or 0
-// after a message when an axis file could not be written.
+// A curved panel's axis file written with its wing, not yet in place.
+struct WiAxisFile {
+  std::string path;
+  std::unique_ptr<fs::ReplacingFile> out;
+};
+
+// WriteWi's text written into `out`, a file that replaces `path`, opened by
+// the caller, who puts it in place (alone, or together with a file that
+// goes with it). The curved panels' axis files are written into `axes` for
+// the caller to put in place with the .WI; without `axes` each is put in
+// place at once. Returns 1, or 0 after a message when an axis file could
+// not be written.
 int WriteWiInto(Wing& wing, fs::ReplacingFile& out, const std::string& path, const DirSettings& dirs,
-                const FileDate* date = nullptr);
+                const FileDate* date = nullptr, std::vector<WiAxisFile>* axes = nullptr);
 
 }  // namespace vx

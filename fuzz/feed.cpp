@@ -30,6 +30,7 @@
 #include "mesh/bounded_region.h"
 #include "mesh/deflect_flap.h"
 #include "mesh/patch_list.h"
+#include "mesh/patch_ops.h"
 #include "mesh/root_mesh.h"
 #include "mesh/skeleton_wing.h"
 #include "mesh/slotted_flap.h"
@@ -248,7 +249,18 @@ FeedResult FeedPatch(std::string_view input) {
   Put("IN.PCH", parts, 0);
   return Run([&] {
     std::vector<Patch> patches;
-    return ReadPatchFile(Dir() + "IN.PCH", patches);
+    const int n = ReadPatchFile(Dir() + "IN.PCH", patches);
+    // What Edit > Patch > Modify does to each patch read.
+    for (const Patch& read : patches) {
+      for (const auto op : {SwapRowColumn, SwapColumnRow, ReversePointOrder}) {
+        Patch p = read;
+        op(p);
+      }
+      for (int edge = 1; edge <= 4; ++edge) PatchEdge(read, edge);
+      Patch dense = read;
+      DoubleDensity(dense, 1e-4);
+    }
+    return n;
   });
 }
 

@@ -1,5 +1,7 @@
 #include "geometry/station_file.h"
 
+#include <cmath>
+
 #include "model/filenames.h"
 #include "model/keep_list.h"
 #include "model/tokenizer.h"
@@ -25,7 +27,9 @@ int ReadStations(const std::string& name, std::vector<double>& values, const std
   const int lines = CountLines(f.get());
   values.reserve(static_cast<size_t>(lines));
   double v = 0.0;
-  while (static_cast<int>(values.size()) < lines && ReadDouble(f.get(), v)) {
+  // A value that is no number ("nan", "inf") ends the list as the end of
+  // the numbers does.
+  while (static_cast<int>(values.size()) < lines && ReadDouble(f.get(), v) && std::isfinite(v)) {
     values.push_back(v);
     SkipLines(f.get(), 1);
   }

@@ -11,6 +11,7 @@
 #include "display/row_links.h"
 #include "display/view.h"
 #include "formats/point_rows.h"
+#include "formats/sense.h"
 #include "geometry/csec.h"
 #include "geometry/curves.h"
 #include "geometry/nodes.h"
@@ -41,6 +42,14 @@ int ReadEdgeLine(std::FILE* f, const std::string& path, std::vector<Point3>& lin
     if (!ReadDouble(f, p.x)) break;
     if (!ReadDouble(f, p.y) || !ReadDouble(f, p.z)) {
       ShowMessage(StrFormat("Fault in %s", fs::UpperName(path).c_str()));
+      line.clear();
+      return -1;
+    }
+    // "nan", "inf" or a value past the data limit is no point of a line.
+    if (!WithinDataLimit(p.x) || !WithinDataLimit(p.y) || !WithinDataLimit(p.z)) {
+      ShowMessage(StrFormat("%s is defective: point %d (%g, %g, %g) is not a number within +/-%g",
+                            fs::UpperName(path).c_str(), static_cast<int>(line.size()) + 1, p.x, p.y, p.z,
+                            MaxDataValue));
       line.clear();
       return -1;
     }

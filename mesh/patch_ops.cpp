@@ -16,7 +16,14 @@
 namespace vx {
 namespace {
 
-int RowLength(const Patch& patch) { return patch.sections.empty() ? 0 : patch.sections.front().PointCount(); }
+// The points every section holds: a patch not read from a file may be
+// ragged, and no operation reaches past its shortest section.
+int RowLength(const Patch& patch) {
+  if (patch.sections.empty()) return 0;
+  int n = patch.sections.front().PointCount();
+  for (const PatchSection& s : patch.sections) n = std::min(n, s.PointCount());
+  return n;
+}
 
 // True when every point lies within `tol` of the first, per coordinate.
 bool Collapsed(const std::vector<Point3>& pts, double tol) {

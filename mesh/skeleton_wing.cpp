@@ -69,6 +69,9 @@ bool ReadSkeletonRoot(const std::string& path, int spanAxis, std::vector<Point3>
   for (int i = 0; i < SkeletonRootRows; ++i) {
     Point3 p;
     if (ReadDouble(f.get(), p.x) == 0 || ReadDouble(f.get(), p.y) == 0 || ReadDouble(f.get(), p.z) == 0) break;
+    // A value that is no number ("nan", "inf") ends the root as the end of
+    // the numbers does.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) break;
     root.push_back(p);
   }
   if (root.empty()) return false;

@@ -208,13 +208,27 @@ void Save(CommandContext& c, const std::vector<std::vector<Point3>>& rows) {
   const int n = static_cast<int>(rows.front().size());
   const bool kept = r.option(OptionSlot::Kept) != 0;
   // The writer gives the file the .PCH extension; a kept output stays in
-  // the file the keep list made, so it is written beside it and moved in.
+  // the file the keep list made, so it is written beside it and its text
+  // then replaces the kept file as any saved file is replaced.
   const std::string written = SetExt(path, "PCH");
   if (WriteTransitionMesh(rows, n, path, 1, c.label, g_patchForm, false, false, c.data.SymmetricSet,
                           {r.fieldWidth, r.precision}) != 1)
     return;
-  if (kept && written != path && std::rename(written.c_str(), path.c_str()) != 0)
+  if (!kept || written == path) return;
+  std::string text;
+  if (fs::File in = fs::Open(written, "rb")) {
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) text.append(buffer, got);
+  }
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    fs::Remove(written);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), out.Get());
+  CommitReplacing(out, path);
+  fs::Remove(written);
 }
 
 }  // namespace

@@ -149,4 +149,27 @@ int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs
   return Report(first.Release(), firstPath, backup);
 }
 
+int CommitSetWithBak(std::span<fs::ReplacingFile* const> files, std::span<const std::string> paths) {
+  const auto discardAll = [&] {
+    for (fs::ReplacingFile* file : files) file->Discard();
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i]->Complete()) continue;
+    discardAll();
+    return Report(fs::ReplaceResult::NotWritten, paths[i], {});
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string backup = SetExt(paths[i], "BAK");
+    const fs::ReplaceResult placed = files[i]->CommitHeld(backup);
+    if (fs::InPlace(placed)) continue;
+    for (std::size_t j = i; j-- > 0;) files[j]->Restore();
+    discardAll();
+    return Report(placed, paths[i], backup);
+  }
+  int result = 1;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    result = Report(files[i]->Release(), paths[i], SetExt(paths[i], "BAK")) && result;
+  return result;
+}
+
 }  // namespace vx

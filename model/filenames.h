@@ -3,6 +3,7 @@
 // directories; the helpers never change letter case. Opening follows the
 // file policy of platform/files.h: a name that does not exist exactly is
 // matched case-insensitively in its directory.
+#include <span>
 #include <string>
 
 #include "platform/files.h"
@@ -58,6 +59,13 @@ int CommitWithBak(fs::ReplacingFile& out, const std::string& path);
 // 1 when both are in place, else 0.
 int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs::ReplacingFile& second,
                       const std::string& secondPath);
+// Any number of files that belong together (a wing and its curved panels'
+// axis files), each keeping its previous version as its ".BAK" name: all
+// are completed before any takes its place, and when one cannot take its
+// place those put in place before it are put back. The messages are those
+// of CommitWithBak, naming the file whose step failed. 1 when all are in
+// place, else 0.
+int CommitSetWithBak(std::span<fs::ReplacingFile* const> files, std::span<const std::string> paths);
 
 // Copies a file byte for byte. True when every block was written whole;
 // false when either file cannot be opened or a read or write fails.

@@ -103,40 +103,142 @@ void Collect(std::FILE* f, std::string& text, std::size_t limit, Accept accept) 
   }
 }
 
-// The sign and digits of the next integer token, at most `limit` characters.
-int ReadIntText(std::FILE* f, std::string& text, std::size_t limit) {
+// The sign and digits of the next integer token.
+int ReadIntText(std::FILE* f, std::string& text) {
   const int r = SkipToNumber(f, 0);
   if (r == 0) return 0;
   text.clear();
   if (r < 0) text.push_back('-');
-  Collect(f, text, limit, IsDigit);
+  Collect(f, text, std::string::npos, IsDigit);
   return 1;
 }
 
-int ReadRealText(std::FILE* f, std::string& text, std::size_t limit) {
-  const int r = SkipToNumber(f, 1);
-  if (r == 0) return 0;
+// A word that from_chars reads as a non-finite double: "nan", "inf" or
+// "infinity" in any case, after an optional '-'.
+bool IsNonFiniteWord(std::string_view word) {
+  if (word.starts_with('-')) word.remove_prefix(1);
+  const auto is = [&](std::string_view spelled) {
+    return word.size() == spelled.size() &&
+           std::equal(word.begin(), word.end(), spelled.begin(),
+                      [](char a, char b) { return (a | 0x20) == b; });
+  };
+  return is("nan") || is("inf") || is("infinity");
+}
+
+// Longest word IsNonFiniteWord needs to see, and one more so that a longer
+// word does not pass for one.
+constexpr std::size_t kNonFiniteWordLength = 10;
+
+// The word being skipped: its first characters, kept to tell whether it
+// spells a non-finite value once it ends.
+struct SkippedWord {
+  bool open = false;
+  std::string text;
+  void Start(int c) {
+    open = true;
+    text.assign(1, static_cast<char>(c));
+  }
+  void Add(int c) {
+    if (text.size() < kNonFiniteWordLength) text.push_back(static_cast<char>(c));
+  }
+  // Ends the word at `c` (a separator or the end of file); true when it
+  // spelled a non-finite value, then `c` is pushed back as a number's end is.
+  bool EndsNonFinite(std::FILE* f, int c) {
+    if (!open) return false;
+    open = false;
+    if (!IsNonFiniteWord(text)) return false;
+    UngetTextChar(c, f);
+    return true;
+  }
+};
+
+// The exponent after a real's digits, when one follows: 'e' or 'E', an
+// optional sign and digits, appended to `text`. An 'e' that no digit
+// follows is consumed with its sign and is no part of the number.
+void CollectExponent(std::FILE* f, std::string& text) {
+  int c = GetTextChar(f);
+  if (c != 'e' && c != 'E') {
+    UngetTextChar(c, f);
+    return;
+  }
+  std::string exponent(1, 'e');
+  c = GetTextChar(f);
+  if (c == '-' || c == '+') {
+    exponent.push_back(static_cast<char>(c));
+    c = GetTextChar(f);
+  }
+  UngetTextChar(c, f);
+  if (!IsDigit(c)) return;
+  text += exponent;
+  Collect(f, text, std::string::npos, IsDigit);
+}
+
+// The text of the next real token: a number, or a word IsNonFiniteWord
+// accepts. The scan is SkipToNumber's with '.' allowed.
+int ReadRealText(std::FILE* f, std::string& text) {
   text.clear();
-  if (r < 0) text.push_back('-');
-  Collect(f, text, limit, [](int c) { return IsDigit(c) || c == '.'; });
+  SkippedWord word;
+  for (;;) {
+    const int c = GetTextChar(f);
+    if ((c == EOF || IsSeparator(c)) && word.EndsNonFinite(f, c)) {
+      text = word.text;
+      return 1;
+    }
+    if (c == EOF) return 0;
+    if (IsSeparator(c)) continue;
+    if (word.open) {
+      word.Add(c);
+      continue;
+    }
+    if (IsDigit(c) || c == '.') {
+      UngetTextChar(c, f);
+      break;
+    }
+    if (c == '-') {
+      const int next = GetTextChar(f);
+      if (IsDigit(next) || next == '.') {
+        UngetTextChar(next, f);
+        text.push_back('-');
+        break;
+      }
+      if (next == 'n' || next == 'N' || next == 'i' || next == 'I') {
+        word.Start('-');
+        word.Add(next);
+      }
+      // Any other character after the '-' is consumed; the scan goes on.
+      continue;
+    }
+    word.Start(c);
+  }
+  Collect(f, text, std::string::npos, [](int c) { return IsDigit(c) || c == '.'; });
+  CollectExponent(f, text);
   return 1;
 }
 
 // Shared scan of ReadNumberOrStop and ReadCountOrStop: returns 1 with the
 // sign found and the number's first character pushed back, a stop
-// character, or -1 at end of file.
+// character, or -1 at end of file. With `nonFinite`, a skipped word that
+// spells a non-finite value ends the scan too: 2, the word stored there.
 int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates, bool allowPoint,
-                       int& sign) {
-  bool inWord = false;
+                       int& sign, std::string* nonFinite) {
+  SkippedWord word;
   for (;;) {
     const int c = GetTextChar(f);
+    const bool separates = c == EOF || IsSeparator(c) || (colonSeparates && c == ':');
+    if (separates && word.open) {
+      if (nonFinite && word.EndsNonFinite(f, c)) {
+        *nonFinite = word.text;
+        return 2;
+      }
+      word.open = false;
+    }
     if (c == EOF) return -1;
     if (stops.find(static_cast<char>(c)) != std::string_view::npos) return c;
-    if (IsSeparator(c) || (colonSeparates && c == ':')) {
-      inWord = false;
+    if (separates) continue;
+    if (word.open) {
+      word.Add(c);
       continue;
     }
-    if (inWord) continue;
     const auto starts = [&](int d) { return IsDigit(d) || (allowPoint && d == '.'); };
     if (c == '-') {
       const int next = GetTextChar(f);
@@ -147,7 +249,7 @@ int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates
       }
       // A lone '-' starts a word; the character after it is looked at
       // again, so that a separator ends the word and a stop stops.
-      inWord = true;
+      word.Start(c);
       continue;
     }
     if (starts(c)) {
@@ -155,7 +257,7 @@ int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates
       sign = 1;
       return 1;
     }
-    inWord = true;
+    word.Start(c);
   }
 }
 
@@ -193,44 +295,48 @@ int SkipToNumber(std::FILE* f, int allowPoint) {
 
 int ReadInt(std::FILE* f, int& value) {
   std::string text;
-  if (!ReadIntText(f, text, 6)) return 0;
+  if (!ReadIntText(f, text)) return 0;
   value = ClampInt(ToLong(text));
   return 1;
 }
 
 int ReadLong(std::FILE* f, long& value) {
   std::string text;
-  if (!ReadIntText(f, text, 11)) return 0;
+  if (!ReadIntText(f, text)) return 0;
   value = ToLong(text);
   return 1;
 }
 
 int ReadDouble(std::FILE* f, double& value) {
   std::string text;
-  if (!ReadRealText(f, text, 79)) return 0;
+  if (!ReadRealText(f, text)) return 0;
   value = ToDouble(text);
   return 1;
 }
 
 int ReadFloat(std::FILE* f, float& value) {
   std::string text;
-  if (!ReadRealText(f, text, 39)) return 0;
+  if (!ReadRealText(f, text)) return 0;
   value = static_cast<float>(ToDouble(text));
   return 1;
 }
 
 int SkipNumber(std::FILE* f) {
   std::string text;
-  return ReadRealText(f, text, std::string::npos);
+  return ReadRealText(f, text);
 }
 
 int SkipToInteger(std::FILE* f) { return SkipToNumber(f, 0); }
 
 int ReadNumberOrStop(std::FILE* f, double& value, std::string_view stops) {
   int sign = 1;
-  const int r = ScanToNumberOrStop(f, stops, true, true, sign);
-  if (r != 1) return r;
   std::string text;
+  const int r = ScanToNumberOrStop(f, stops, true, true, sign, &text);
+  if (r == 2) {
+    value = ToDouble(text);
+    return 1;
+  }
+  if (r != 1) return r;
   Collect(f, text, std::string::npos, IsNumChar);
   value = sign * ToDouble(text);
   return 1;
@@ -238,7 +344,7 @@ int ReadNumberOrStop(std::FILE* f, double& value, std::string_view stops) {
 
 int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops) {
   int sign = 1;
-  const int r = ScanToNumberOrStop(f, stops, false, false, sign);
+  const int r = ScanToNumberOrStop(f, stops, false, false, sign, nullptr);
   if (r != 1) return r;
   std::string text;
   Collect(f, text, std::string::npos, IsDigit);
@@ -286,6 +392,13 @@ int SkipLines(std::FILE* f, int n) {
     if (c == '\n') ++passed;
   }
   return 0;
+}
+
+bool HoldsNothing(std::FILE* f) {
+  std::rewind(f);
+  const bool nothing = SkipBlanks(f) == 0;
+  std::rewind(f);
+  return nothing;
 }
 
 int CountLines(std::FILE* f) {

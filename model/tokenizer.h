@@ -11,8 +11,9 @@
 // A number token starts at a digit (for reals also '.'), or at a '-' that a
 // digit (for reals also '.') follows directly. Any other word is skipped
 // whole up to the next separator, digits inside it or not ("M10B", "x2"),
-// and '+' never starts a number. "Pushed back" means returned to the stream
-// so that the next read sees it again.
+// and '+' never starts a number; only the real readers take a word that
+// spells a non-finite value ("nan", "inf") as that value. "Pushed back"
+// means returned to the stream so that the next read sees it again.
 //
 // Numbers are converted without regard to the C locale. A number too large
 // for a double reads as an infinity of its sign (one too small as 0), so
@@ -42,15 +43,19 @@ bool IsSeparator(int c);  // white space, ',' and ';'
 // allowPoint), the digit pushed back; -1 after a '-' that such a character
 // follows (the '-' consumed, the digit pushed back); 0 at end of file.
 int SkipToNumber(std::FILE* f, int allowPoint);
-// The next integer; sign and digits at most 6 characters (the rest stays in
-// the stream). 1 read, 0 end of file.
+// The next integer: its sign and all its digits, so that no part of a long
+// number is left to be read as the next value. A value too large for an int
+// reads as the largest int of its sign. 1 read, 0 end of file.
 int ReadInt(std::FILE* f, int& value);
-// As ReadInt with at most 11 characters.
+// As ReadInt, for a long.
 int ReadLong(std::FILE* f, long& value);
-// The next real of digits and '.' (no exponent: "1e5" reads 1 and leaves
-// "e5"); sign included at most 79 characters. 1 read, 0 end of file.
+// The next real: sign, digits and '.', then an exponent ("1e5", "2.5E-3")
+// when one follows. A word that spells a value a double holds but that is
+// no number ("nan", "inf", "infinity", any case, maybe after a '-') is read
+// as that value, not skipped as a label, so that the reader refuses it in
+// place of taking the next number for it. 1 read, 0 end of file.
 int ReadDouble(std::FILE* f, double& value);
-// As ReadDouble with at most 39 characters.
+// As ReadDouble, for a float.
 int ReadFloat(std::FILE* f, float& value);
 // Skips the next number token; 1, or 0 at end of file.
 int SkipNumber(std::FILE* f);
@@ -61,6 +66,7 @@ int SkipToInteger(std::FILE* f);
 // characters: returns 1 with the value stored, the stop character (consumed;
 // the value left untouched), or -1 at end of file. Separators are white
 // space, ',', ';' and ':'. A stop character inside a skipped word stops too.
+// "nan" and "inf" words read as ReadDouble reads them.
 int ReadNumberOrStop(std::FILE* f, double& value, std::string_view stops);
 // Integer twin: separators without ':', the number is digits only. A count
 // too large for an int reads as the largest int.
@@ -78,6 +84,9 @@ int SkipToChar(std::FILE* f, int c);
 // Reads past n line feeds: 0 when all were passed, else (at end of file)
 // the number of whole lines passed.
 int SkipLines(std::FILE* f, int n);
+// True when the stream holds nothing but white space before its end; the
+// stream is rewound before and after.
+bool HoldsNothing(std::FILE* f);
 // Rewinds, counts the lines (a last line without a line feed counts, a
 // trailing line feed adds none; 0 for an empty stream), rewinds again.
 int CountLines(std::FILE* f);

@@ -193,6 +193,11 @@ PerReadResult ReadPerStream(std::FILE* f) {
       r.message = "Unexpected end of .per file";
       return r;
     }
+    // "nan", "inf" and a value beyond a double are no value of any row.
+    if (!std::isfinite(v)) {
+      r.message = std::string("Invalid .per file: ") + RowName(row, r.data.flags.jet != 0) + " is not a number";
+      return r;
+    }
   }
   const std::string why = ParamsRefusal(r.data.values, r.data.flags.jet != 0);
   if (!why.empty()) {

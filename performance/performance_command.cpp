@@ -476,8 +476,8 @@ void CPerformDlg::OnCancel() {
 
 // Why a typed value of a row is not taken, or empty.
 std::string CPerformDlg::Refusal(int row, double v) const {
-  // The span efficiency computed from F, b and S does not read its text.
-  if (row == SpanEff && perf_.f.calcSpanEff) return {};
+  // The span efficiency computed from F, b and S does not use its text, but
+  // a text no span efficiency can be is refused all the same.
   return ParamRefusal(row, v, perf_.f.jet != 0);
 }
 

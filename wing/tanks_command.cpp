@@ -9,6 +9,8 @@
 // with a reset of the request.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 
 #include "display/print_report.h"
 #include "formats/tank_file.h"
@@ -447,12 +449,51 @@ void SetBayDefaults(TankState& state, const Wing& wing, int i) {
   bay.aftIn = bay.aftOut = prev.aftOut;
 }
 
-// Chord fraction of a fuselage station at the rib of a station, and back.
-double FractionAt(const CommandContext& c, double station, double fs) {
+// The chord fraction of a baffle at fuselage station `fs` on the rib at
+// `station` (0 where there is no rib). A station off the rib's chord by
+// more than half the last decimal shown gives no fraction: `fault` then
+// tells where the chord lies.
+std::optional<double> FractionAt(const CommandContext& c, double station, double fs, std::string& fault) {
   WingBreak rib;
   if (RibAt(c.data.wing, station, rib, false, true, c.dirs, PlatformWingPrompts()) <= 0 || rib.chord == 0.0) return 0.0;
+  const int precision = c.records.precision;
+  const double tolerance = 0.5 * std::pow(10.0, -precision);
+  const double fore = std::min(rib.leadingEdge.x, rib.leadingEdge.x + rib.chord);
+  const double aft = std::max(rib.leadingEdge.x, rib.leadingEdge.x + rib.chord);
+  if (fs < fore - tolerance || fs > aft + tolerance) {
+    fault = StrFormat("FS %s lies off the chord of the rib at BL %s (FS %s to %s)", Fixed(precision, fs).c_str(),
+                      Fixed(precision, station).c_str(), Fixed(precision, fore).c_str(), Fixed(precision, aft).c_str());
+    return std::nullopt;
+  }
   return (fs - rib.leadingEdge.x) / rib.chord;
 }
+
+// The bay's chord fractions from its baffles' fuselage stations; false
+// after saying which baffle lies off its rib's chord.
+bool TakeBaffleStations(const CommandContext& c, int index, TankBay& bay) {
+  const struct {
+    const char* baffle;
+    double station, fs;
+    double* fraction;
+  } baffles[] = {{"fore baffle at the inboard rib", bay.inboard, bay.foreFsIn, &bay.foreIn},
+                 {"aft baffle at the inboard rib", bay.inboard, bay.aftFsIn, &bay.aftIn},
+                 {"fore baffle at the outboard rib", bay.outboard, bay.foreFsOut, &bay.foreOut},
+                 {"aft baffle at the outboard rib", bay.outboard, bay.aftFsOut, &bay.aftOut}};
+  double fractions[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    std::string fault;
+    const std::optional<double> f = FractionAt(c, baffles[k].station, baffles[k].fs, fault);
+    if (!f) {
+      ShowMessage(StrFormat("Bay %d: the %s: %s", index + 1, baffles[k].baffle, fault.c_str()));
+      return false;
+    }
+    fractions[k] = *f;
+  }
+  for (std::size_t k = 0; k < 4; ++k) *baffles[k].fraction = fractions[k];
+  return true;
+}
+
+// The fuselage station of a chord fraction at the rib of a station.
 double FsAt(const CommandContext& c, double station, double fraction) {
   WingBreak rib;
   if (RibAt(c.data.wing, station, rib, false, true, c.dirs, PlatformWingPrompts()) <= 0) return 0.0;
@@ -509,15 +550,13 @@ void TanksCommand(CommandContext& context) {
     TankBay& bay = tanks.bays[static_cast<std::size_t>(i)];
     bay.volume = 0.0;
     if (!fromFile) SetBayDefaults(state, wing, i);
-    bool cancelled = true;
-    CTankBayDlg bayDlg(context.owner, i, &bay, state.baffleMode, context.records.precision, &cancelled);
-    bayDlg.DoModal();
-    if (cancelled) return;
-    if (state.baffleMode == BafflesAtFs) {
-      bay.foreIn = FractionAt(context, bay.inboard, bay.foreFsIn);
-      bay.aftIn = FractionAt(context, bay.inboard, bay.aftFsIn);
-      bay.foreOut = FractionAt(context, bay.outboard, bay.foreFsOut);
-      bay.aftOut = FractionAt(context, bay.outboard, bay.aftFsOut);
+    // A baffle typed off its rib's chord is said, and the bay asked again.
+    for (;;) {
+      bool cancelled = true;
+      CTankBayDlg bayDlg(context.owner, i, &bay, state.baffleMode, context.records.precision, &cancelled);
+      bayDlg.DoModal();
+      if (cancelled) return;
+      if (state.baffleMode != BafflesAtFs || TakeBaffleStations(context, i, bay)) break;
     }
   }
 

@@ -272,6 +272,7 @@ TEST_F(FgFile, RefusesBreakCountsTheFileOrTheFlapWingCannotHold) {
       {0, 1, upper + ": too few breaks (0; at least 2)"},
       {-4, 1, upper + ": too few breaks (-4; at least 2)"},
       {1001, 3, upper + ": too many breaks (1001; at most 1000)"},
+      {2147483647, 3, upper + ": too many breaks (2147483647; at most 1000)"},  // quoted whole
       {900, 3, ""},  // the message names the file's size
       {2, 2, upper + ": 2 breaks, but its wing " + fs::UpperName(dir / "FLAPA.wi") + " has 3"},
       {4, 3, upper + ": 4 breaks, but its wing " + fs::UpperName(dir / "FLAPA.wi") + " has 3"},
@@ -306,6 +307,12 @@ TEST_F(FgFile, RefusesBreakValuesTheDesignerCannotUse) {
       {"Hinge x/c, y/c: 0.8000", "Hinge x/c, y/c: 0.0000", ": break 1: hinge x/c 0: must lie between 0 and 1"},
       {"Hinge x/c, y/c: 0.9000", "Hinge x/c, y/c: -0.2000", ": break 3: hinge x/c -0.2: must lie between 0 and 1"},
       {"Flap type: 2", "Flap type: 7", ": flap type 7: must be 0 to 4"},
+      // A word that is no number stands where it is, not the next number.
+      {"Wingchord: 20.0000", "Wingchord: nan", ": break 1: Wingchord is not a number"},
+      {"Upper lip: 99.1000, 2.2000", "Upper lip: 99.1000, -inf", ": break 2: Upper lip is not a number"},
+      {"Bulge: 2.3000", "Bulge: 1e999", ": break 3: Bulge is not a number"},
+      {"Trailing edge x,z: 105.0000, 0.2000", "Trailing edge x,z: NaN, 0.2000",
+       ": break 1: Trailing edge x,z is not a number"},
   };
   const std::string good = FgText("DEMO.WI", "FLAPA", "", 3, 3);
   for (const Case& c : cases) {
@@ -334,6 +341,12 @@ TEST_F(FgFile, SaysWhatIsMissing) {
   std::string travel;
   script.Message(MsgResult::Ok, "NONE.FG not found");
   EXPECT_EQ(ReadFG(s, "NONE", travel, Context()), 0);
+  for (const char* empty : {"", " \r\n\n"}) {
+    WriteAll(dir / "EMPTY.FG", empty);
+    script.Message(MsgResult::Ok, fs::UpperName(dir / "EMPTY.FG") + " is empty");
+    EXPECT_EQ(ReadFG(s, "EMPTY", travel, Context()), 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
   // The .FG file is there, its flap's wing file is not.
   WriteAll(dir / "FLAPA.FG", FgText("DEMO.WI", "NOWING", "", 3, 3));
   script.Message(MsgResult::Ok);  // the wing reader's own message

@@ -379,6 +379,13 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
       {with("Fraction of travel: 1.0000", "Fraction of travel: 0.0000", 1), 0, 0,
        file + "fraction of travel 0 of segment 2, the last of the outboard track: it must be 1"},
       {with("Fraction of travel: 0.2500", "Fraction of travel: 0.0000"), 2, 1, ""},
+      // A word that is no number stands where it is, not the next number.
+      {with("Pivot: 90.0000,-10.0000", "Pivot: nan,-10.0000"), 0, 0,
+       fs::UpperName(path) + " is defective: Pivot (nan) is not a number within +/-1e+09"},
+      {with("Main element chord: 50.0000", "Main element chord: 1e999"), 0, 0,
+       fs::UpperName(path) + " is defective: Main element chord (inf) is not a number within +/-1e+09"},
+      {with("Roller radius: 0.2500", "Roller radius: -inf"), 2, 1,
+       fs::UpperName(path) + " is defective: Roller radius (-inf) is not a number within +/-1e+09"},
   };
   for (const Case& c : cases) {
     WriteAll(path, c.text);

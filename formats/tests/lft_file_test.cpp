@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 
 namespace vx {
@@ -163,6 +165,14 @@ TEST_F(LftFile, RefusesBadFiles) {
        false},
       {"copy of a later line", BottomWith("\nWW\nSegments: =TW\n"),
        {"Copy error at M1W: TW not yet defined"}, false},
+      // "nan" and a value beyond a double stand where they are, not the
+      // next number in their place.
+      {"nan fore end", BottomWith("\nWW\nSegments: 1\n Fore nan,1\n Aft 100,1\n Corner S\n K S\n"),
+       {"Value nan beyond +/-1e+09 in BAD.LFT, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+      {"infinite corner", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,1e999\n K 0.5\n"),
+       {"Value inf beyond +/-1e+09 in BAD.LFT, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+      {"nan curvature", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,2\n K nan\n"),
+       {"K factor nan outside 0 to 1 in BAD.LFT, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       {"no corner row", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Kurve S\n"),
        {"Format error before Corner 2 (\"Kurve\")", "See LFT.ERR for input as read"}, true},
       {"truncated in the rows", truncated.substr(0, truncated.find("0.5000")),
@@ -225,6 +235,30 @@ TEST_F(LftFile, EchoFile) {
             "Line 2, 2 segments\n0.0000,1.0000   50.0000,NO VAL   \n"
             "50.0000,NO VAL   100.0000,1.0000   \n20.0000,1.0000   NO VAL,NO VAL   \n"
             "0.7000   NO VAL   \n\n");
+}
+
+// The echo replaces an older one only when complete, and the reader points
+// to it only then.
+TEST_F(LftFile, EchoFileReplacesOnlyWhenComplete) {
+  Body body;
+  ASSERT_EQ(ReadLft("bottom_in.lft", body, dirs), 1);
+  const auto said = [](const char* what) {
+    return [what](const std::string& p) { return what + fs::UpperName(p); };
+  };
+  test::CheckReplacingWriters(
+      dir / "faults/", {{"LFT.ERR",
+                         [&](const std::string& p) { return WriteLftErr(body, 0, FileDate{7, 8, 9}, fs::DirPart(p)); },
+                         said("Unable to write "), said("Unable to replace ")}});
+  fs::faults::FailWrite(1);
+  script.Message(MsgResult::Ok, "moldline 2, segment 1, Second point, Y");
+  script.Message(MsgResult::Ok, "Unable to write " + fs::UpperName(dir / "LFT.ERR"));
+  WriteAll(dir / "bad.lft",
+           BottomWith("\nWW\nSegments: 2\n Fore 0,1\n Aft 50,* 100,1\n Corner 20,1 *,*\n K 0.7 *\n"));
+  EXPECT_EQ(ReadLft(dir / "bad.lft", body, dirs), 0);
+  fs::faults::Disarm();
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(script.Messages().size(), 2u);
+  EXPECT_FALSE(fs::Exists(dir / "LFT.ERR"));
 }
 
 TEST_F(LftFile, CopiesOfAFiledLineAreBoundedInAll) {

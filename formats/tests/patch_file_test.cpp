@@ -208,13 +208,6 @@ TEST_F(PatchFile, ReaderRecords) {
   EXPECT_EQ(p.sections[0].points[2].x, -1.5);
   EXPECT_EQ(p.sections[1].points[2].x, 13.0);  // "label" holds no digit: not a row
 
-  // A first section of another INMODE reads no rows, and its patch none.
-  const std::string other = " &PATCH1 IREV=0, &END\nP\n &SECT1 INMODE=3, TNODS=0, &END\n1 2 3\n"
-                            " &BPNODE TNODE=3, &END\n &SECT1 INMODE=4, TNODS=3, &END\n1 2 3\n"
-                            " &BPNODE TNODE=3, &END\n";
-  ASSERT_EQ(Read(other), 1);
-  EXPECT_EQ(read[0].sections[0].PointCount(), 0);
-  EXPECT_EQ(read[0].sections[1].PointCount(), 0);
   EXPECT_EQ(Read("no patch here\n1 2 3\n"), 0);
   EXPECT_TRUE(Script::Get().Messages().empty());
 }
@@ -242,6 +235,19 @@ TEST_F(PatchFile, RefusedFiles) {
        "IN.PCH is defective: patch 1, section 1, row 1 (inf, -inf, 1e+308) is not a number within +/-1e+09"},
       {"beyond any aircraft", good + last + "1 2 3\n4 5 2e9\n" + end,
        "IN.PCH is defective: patch 1, section 2, row 2 (4, 5, 2e+09) is not a number within +/-1e+09"},
+      // Sections that end with no rows: a first one of another INMODE, and
+      // one opened while a break record (TNODE other than 3) left the first
+      // without its row length.
+      {"rows of another INMODE",
+       head + " &SECT1 INMODE=3, TNODS=0, &END\n1 2 3\n" + end + last + "1 2 3\n" + end,
+       "IN.PCH is defective: patch 1, section 1 has no rows"},
+      {"first section not ended", head + sect + "1 2 3\n4 5 6\n &BPNODE TNODE=2, TNPC=0, TINTC=0, &END\n" +
+                                      last + "1 2 3\n4 5 6\n" + end,
+       "IN.PCH is defective: patch 1, section 2 has no rows"},
+      {"later section not ended", good + sect + "1 2 3\n &BPNODE TNODE=1, &END\n" + last + "1 2 3\n4 5 6\n" + end,
+       "Section count mismatch in IN.PCH"},
+      {"empty", "", "IN.PCH is empty"},
+      {"blank", " \n\n", "IN.PCH is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -71,9 +71,10 @@ void CheckReplacingWriters(const std::string& dir, const std::vector<ReplacingWr
         else EXPECT_EQ(ReadAll(dir + f), "the old version\n") << f;
       }
       std::vector<std::string> entries, expected(files.begin(), files.end());
-      if (w.backup && s.fault == None) {
-        expected.push_back(w.backup);
-        EXPECT_EQ(ReadAll(dir + w.backup), "the old version\n");
+      for (const char* backup : {w.backup, w.secondBackup}) {
+        if (!backup || s.fault != None) continue;
+        expected.push_back(backup);
+        EXPECT_EQ(ReadAll(dir + backup), "the old version\n");
       }
       for (const auto& e : std::filesystem::directory_iterator(dir)) entries.push_back(e.path().filename());
       std::sort(entries.begin(), entries.end());

@@ -30,6 +30,8 @@ struct ReplacingWriter {
   // The name under which `file` keeps its old version once replaced (null
   // for none).
   const char* backup = nullptr;
+  // The same for `second`.
+  const char* secondBackup = nullptr;
   // Writes the target as `write` does but abandons it before it is put in
   // place (null for a writer that cannot): the old file stays, nothing is
   // said.

@@ -191,6 +191,12 @@ TEST_F(Settings, LineByLineEdgeCases) {
          EXPECT_EQ(r.c(ConstSlot::Step), 1.0);
          EXPECT_EQ(r.c(ConstSlot::Ccc), 1.0);
        }},
+      {"bunch with an exponent", "Bunch: 2e0", 19,
+       [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6); }},
+      {"no number keeps the default", "Bunch: nan", 19,
+       [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), Records().c(ConstSlot::Bunch)); }},
+      {"no finite number keeps the default", "Bunch: 1e999", 19,
+       [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), Records().c(ConstSlot::Bunch)); }},
       {"absurd field width", "Field: 5000", 23,
        [](auto& r, auto&, auto&) { EXPECT_EQ(r.ic(IntSlot::Field), 10); }},
   };

@@ -9,6 +9,7 @@
 
 #include "formats/limits.h"
 #include "formats/tests/test_files.h"
+#include "platform/files.h"
 
 using namespace vx;
 
@@ -107,6 +108,44 @@ TEST_F(TankFileTest, BadFuelLinesMissingAndOversizedFilesAreRefused) {
     EXPECT_EQ(ReadTankFile(dir / "BAD.TNK", 1, t, f), 0) << text;
     EXPECT_EQ(t.bays[0].inboard, 7.0);  // read before the bad line
     EXPECT_EQ(t.bays[0].outboard, 0.0);
+  }
+  // Values that are no number stand where they are, not the next number;
+  // the wing's name is no value.
+  const struct {
+    const char* text;
+    const char* message;
+  } unusable[] = {
+      {"@finr\nnan 5\n", "BAD.TNK is defective: @finr value nan is not a number within +/-1e+09"},
+      {"@faos [rear baffle, outboard end]\n0.7 -INF\n", "BAD.TNK is defective: @faos value -INF is not a number"},
+      {"@fhor\n1 2 1e999\n", "BAD.TNK is defective: @fhor value 1e999 is not a number"},
+      {"@fpit\n2e9\n", "BAD.TNK is defective: @fpit value 2e9 is not a number"},
+  };
+  for (const auto& u : unusable) {
+    test::WriteAll(dir / "BAD.TNK", u.text);
+    TankSet t;
+    FuelSurface f;
+    script.Message(MsgResult::Ok, u.message);
+    EXPECT_EQ(ReadTankFile(dir / "BAD.TNK", 2, t, f), 0) << u.text;
+    EXPECT_TRUE(script.Empty()) << u.text;
+  }
+  test::WriteAll(dir / "NAN.TNK", "@ffil\nnan\n@finr\n7\n");
+  {
+    TankSet t;
+    FuelSurface f;
+    EXPECT_EQ(ReadTankFile(dir / "NAN.TNK", 1, t, f), 1);
+    EXPECT_EQ(t.bays[0].inboard, 7.0);
+  }
+  // An empty file is refused as such by both readers.
+  for (const char* empty : {"", "\n \r\n"}) {
+    test::WriteAll(dir / "EMPTY.TNK", empty);
+    TankHeader header;
+    std::string message;
+    EXPECT_FALSE(ReadTankHeader(dir / "EMPTY.TNK", header, message));
+    EXPECT_EQ(message, fs::UpperName(dir / "EMPTY.TNK") + " is empty");
+    TankSet t;
+    FuelSurface f;
+    script.Message(MsgResult::Ok, fs::UpperName(dir / "EMPTY.TNK") + " is empty");
+    EXPECT_EQ(ReadTankFile(dir / "EMPTY.TNK", 1, t, f), 0);
   }
   TankSet t;
   FuelSurface f;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "geometry/plane.h"
+#include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "geometry/airfoil.h"
 #include "platform/files.h"
@@ -32,6 +33,13 @@ class WiFile : public test::FileTest {
   int Read(const std::string& text, Wing& wing) {
     WriteAll(dir / "w.wi", text);
     return ReadWi("w", wing, dirs, SectionStations(), missing);
+  }
+  // The three-break wing with a curved panel at its first break.
+  int ReadWithPanel(Wing& wing) {
+    WriteAll(dir / "panel.cwp", ReadAll(DataFile("axis.cwp")));
+    std::string text = ReadAll(DataFile("wing_in.wi"));
+    text.replace(text.find("Break 1"), 7, "Break 1 [panel]");
+    return Read(text, wing);
   }
   DirSettings dirs;
   MissingSections missing;
@@ -243,14 +251,31 @@ TEST_F(WiFile, CurvedPanelAlongZ) {
   EXPECT_EQ(ReadAll(dir / "FIN____0.CWP"), axis.replace(axis.find("AXIS"), 4, "FIN____0"));
 }
 
+// A wing and its curved panel's axis file are replaced together: a step
+// that fails on either leaves both as they were.
+TEST_F(WiFile, CurvedPanelAxisIsReplacedWithItsWing) {
+  Wing wing;
+  ASSERT_EQ(ReadWithPanel(wing), 3);
+  const std::string faults = dir / "faults/";
+  DirSettings into = dirs;
+  into.current.wi = faults;
+  const auto said = [](const char* what) {
+    return [what](const std::string& p) { return what + fs::UpperName(p); };
+  };
+  test::ReplacingWriter writer{"WING.WI", [&](const std::string& p) { return WriteWi(wing, p, into, &kDate) == 1; },
+                               said("Unable to write "), said("Unable to replace ")};
+  writer.second = "WING___0.CWP";
+  writer.firstRenames = 2;
+  writer.backup = "WING.BAK";
+  writer.secondBackup = "WING___0.BAK";
+  test::CheckReplacingWriters(faults, {writer});
+}
+
 TEST_F(WiFile, WideNumbersKeepTheirSeparatorsAndReadBack) {
   // Wing values stand after ": " or ','; a curved panel's axis body is
   // written in 20-column entries, where a wide one keeps a blank before it.
-  WriteAll(dir / "panel.cwp", ReadAll(DataFile("axis.cwp")));
-  std::string text = ReadAll(DataFile("wing_in.wi"));
-  text.replace(text.find("Break 1"), 7, "Break 1 [panel]");
   Wing wing;
-  ASSERT_EQ(Read(text, wing), 3);
+  ASSERT_EQ(ReadWithPanel(wing), 3);
   const double wide[] = {-123456789.1234, 999999999.9999};
   for (WingBreak& b : wing.breaks) b.axis.x = wide[0];
   wing.breaks[2].axis.y = wide[1];

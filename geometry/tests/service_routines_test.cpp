@@ -40,6 +40,9 @@ TEST_F(StationFile, ReadsOneWayAndStopsWhereTheListTurns) {
       {"7.5\n", {7.5}},
       {"10 first\n8 second\n8\n9\n", {10, 8, 8}},  // downwards; equal values go on
       {"1\n2\nend\n3\n", {1, 2, 3}},  // a word is passed over
+      {"1\n2e1\n", {1, 20}},
+      {"1\nnan\n3\n", {1}},  // no number: the list ends there
+      {"1\n1e999\n", {1}},
       {"", {}},
   };
   for (const Case& c : cases) {

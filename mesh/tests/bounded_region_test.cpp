@@ -119,6 +119,10 @@ TEST_F(RegionTest, RefusalsSayWhy) {
   EXPECT_EQ(Pair(Options(), "cut.ml"), 0);
   script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none.ml"));
   EXPECT_EQ(Pair(Options(), "none.ml"), 0);
+  test::WriteAll(dir / "nan.ml", "10 1 2\nnan 3 4\n30 5 6\n");
+  script.Message(MsgResult::Ok, fs::UpperName(dir / "nan.ml") +
+                                    " is defective: point 2 (nan, 3, 4) is not a number within +/-1e+09");
+  EXPECT_EQ(Pair(Options(), "nan.ml"), 0);
 }
 
 // The reader is bounded: a file of more points than any body line is

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -70,6 +71,33 @@ TEST(PatchOps, TransposesAreEachOthersInverse) {
     for (int j = 0; j < 3; ++j) ExpectNear(At(p, k, j), Tag(2 - j, k), 0);
   SwapRowColumn(p);
   EXPECT_TRUE(SameGrid(p, start));
+}
+
+// A patch built elsewhere may have sections of unequal length, or an empty
+// one: each operation keeps to the points every section holds.
+TEST(PatchOps, RaggedPatchesStayWithinTheirShortestSection) {
+  for (const std::vector<int>& lengths : {std::vector<int>{3, 1, 2}, std::vector<int>{2, 0, 3}, std::vector<int>{}}) {
+    Patch ragged;
+    for (std::size_t s = 0; s < lengths.size(); ++s) {
+      ragged.sections.emplace_back();
+      for (int p = 0; p < lengths[s]; ++p) ragged.sections.back().points.push_back(Tag(static_cast<int>(s), p));
+    }
+    const int shortest = lengths.empty() ? 0 : *std::min_element(lengths.begin(), lengths.end());
+    for (const auto swap : {SwapRowColumn, SwapColumnRow}) {
+      Patch p = ragged;
+      swap(p);
+      ASSERT_EQ(p.SectionCount(), shortest);
+      for (const PatchSection& section : p.sections) EXPECT_EQ(section.PointCount(), ragged.SectionCount());
+    }
+    // The others only must not reach past a section's end (the sanitizers watch).
+    for (int edge = 1; edge <= 4; ++edge) PatchEdge(ragged, edge);
+    Patch p = ragged;
+    ReversePointOrder(p);
+    p = ragged;
+    TrimPatch(p, 0, 0, 0, 0);
+    p = ragged;
+    DoubleDensity(p, 1e-4);
+  }
 }
 
 TEST(PatchOps, MirrorReversesEachSectionAndReversalsRestore) {
@@ -304,6 +332,11 @@ TEST_F(EditPatchFile, RefusalsWriteNothing) {
       {PatchOp::GetEdge, "Invalid edge number", [](EditPatchSettings& e) { e.edge = 5; }},
       {PatchOp::Translate, "Unable to open", [&](EditPatchSettings& e) { e.outputName = dir / "no/such/OUT.PCH"; }},
       {PatchOp::Translate, "Unable to open", [&](EditPatchSettings& e) { e.inputName = dir / "none"; }},
+      {PatchOp::SwapRowColumn, "EMPTY.PCH is empty",
+       [&](EditPatchSettings& e) {
+         WriteAll(dir / "empty.pch", "");
+         e.inputName = dir / "empty.pch";
+       }},
   };
   for (const Case& c : cases) {
     EditPatchSettings e = Settings(c.operation);

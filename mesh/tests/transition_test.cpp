@@ -20,6 +20,8 @@
 #include "geometry/tests/section_bodies.h"
 #include "mesh/commands.h"
 #include "model/keep_list.h"
+#include "platform/file_faults.h"
+#include "platform/files.h"
 #include "model/dataset.h"
 #include "platform/strformat.h"
 
@@ -359,6 +361,29 @@ TEST_F(TransitionTest, KeepNamesInAndAKeptOutputOut) {
   EXPECT_EQ(read[0].name, "KEPT");
   EXPECT_EQ(read[0].SectionCount(), 11);  // 10 bands
   EXPECT_FALSE(std::filesystem::exists(keep[out].path + ".PCH"));
+
+  // The kept file is replaced as a saved file is: a step that fails on it
+  // leaves it as it was and is said.
+  const struct {
+    void (*fault)(int);
+    const char* message;
+  } faults[] = {{fs::faults::FailWrite, "Unable to write "},
+                {fs::faults::FailFlush, "Unable to write "},
+                {fs::faults::FailRename, "Unable to replace "}};
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.message);
+    test::WriteAll(keep[out].path, "the old version\n");
+    records.request(RequestSlot::Save) = 1;
+    records.option(OptionSlot::Patch) = 1;
+    records.option(OptionSlot::Kept) = 1;
+    f.fault(2);  // the first step is the mesh's own file beside the kept one
+    script.Message(MsgResult::Ok, f.message + fs::UpperName(keep[out].path));
+    TransitionCommand(context);
+    fs::faults::Disarm();
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(test::ReadAll(keep[out].path), "the old version\n");
+    EXPECT_FALSE(std::filesystem::exists(keep[out].path + ".PCH"));
+  }
 }
 
 // A refused request leaves the stored band count and end section names as

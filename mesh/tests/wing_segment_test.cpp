@@ -452,6 +452,13 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
   ASSERT_TRUE(back.error.empty()) << back.error;
   EXPECT_EQ(back.patches[0].rows[0].size(), 5u);
   EXPECT_EQ(back.patches[0].tnps, (std::vector<int>{0, 8}));
+  // A row that is no number ends the root there, as the end of the file does.
+  test::WriteAll(dir / "nanroot.tmp", "100 10 0\n50 12 3\nnan 10 0\n50 8 -3\n");
+  std::vector<Point3> root;
+  double rootSpan = 0;
+  ASSERT_TRUE(ReadSkeletonRoot(dir / "nanroot.tmp", 0, root, rootSpan));
+  EXPECT_EQ(root.size(), 2u);
+  EXPECT_EQ(rootSpan, 12.0);
 
   // A fin along +WL from WL 5 to 45: 8 panels over 40.
   Load({5, 25, 45}, true);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -56,39 +56,108 @@ TEST(Tokenizer, NumbersAreFoundByPositionAndLabelsSkippedWhole) {
   EXPECT_EQ(ReadDouble(f.get(), d), 0);
   EXPECT_EQ(d, 8);  // untouched at the end
 
-  // For ReadInt a word starting with '.' is a label; ReadDouble reads no
-  // exponent.
+  // For ReadInt a word starting with '.' is a label.
   f = Text(".5 7 1e5");
   ASSERT_EQ(ReadInt(f.get(), i), 1);
   EXPECT_EQ(i, 7);
-  ASSERT_EQ(ReadDouble(f.get(), d), 1);
-  EXPECT_EQ(d, 1);
-  EXPECT_EQ(Rest(f.get()), "e5");
 }
 
-TEST(Tokenizer, DigitLimitsLeaveTheRestForTheNextRead) {
+// ReadDouble takes an exponent that digits follow; an 'e' without them is
+// no part of the number, and the next read goes on after it.
+TEST(Tokenizer, RealsWithAndWithoutAnExponent) {
   struct Case {
     const char* text;
-    int first, second;
+    double first, second;
+  } cases[] = {
+      {"1e5 7", 1e5, 7},     {"2.5E-3,7", 0.0025, 7}, {"3e+2;7", 300, 7},
+      {"-.5e1 7", -5, 7},    {"2east 7", 2, 7},       {"2e-x 7", 2, 7},
+      {"2e 7", 2, 7},        {"1.5.2 7", 1.5, 7},
   };
-  for (const Case& c : {Case{"1234567", 123456, 7}, Case{"-12345678", -12345, 678},
-                        Case{"000001 2", 1, 2}}) {
+  for (const Case& c : cases) {
     Stream f = Text(c.text);
-    int a = 0, b = 0;
-    ASSERT_EQ(ReadInt(f.get(), a), 1) << c.text;
-    ASSERT_EQ(ReadInt(f.get(), b), 1) << c.text;
+    double a = 0, b = 0;
+    ASSERT_EQ(ReadDouble(f.get(), a), 1) << c.text;
+    ASSERT_EQ(ReadDouble(f.get(), b), 1) << c.text;
     EXPECT_EQ(a, c.first) << c.text;
     EXPECT_EQ(b, c.second) << c.text;
+  }
+}
+
+// A number is read whole, however long: none of it is left to pass for the
+// next value. Integers beyond an int read as the largest of their sign.
+TEST(Tokenizer, NumbersAreReadWhole) {
+  struct Case {
+    std::string text;
+    int first, second;
+  };
+  for (const Case& c : {Case{"1234567 8", 1234567, 8}, Case{"-12345678 8", -12345678, 8},
+                        Case{"000001 2", 1, 2}, Case{"2147483647 8", 2147483647, 8},
+                        Case{"99999999999 8", INT_MAX, 8}, Case{"-99999999999 8", INT_MIN, 8},
+                        Case{std::string(1 << 20, '7') + " 8", INT_MAX, 8}}) {
+    Stream f = Text(c.text);
+    int a = 0, b = 0;
+    ASSERT_EQ(ReadInt(f.get(), a), 1) << c.text.substr(0, 20);
+    ASSERT_EQ(ReadInt(f.get(), b), 1) << c.text.substr(0, 20);
+    EXPECT_EQ(a, c.first) << c.text.substr(0, 20);
+    EXPECT_EQ(b, c.second) << c.text.substr(0, 20);
   }
   Stream f = Text("123456789012345");
   long l = 0;
   ASSERT_EQ(ReadLong(f.get(), l), 1);
-  EXPECT_EQ(l, 12345678901L);
+  EXPECT_EQ(l, 123456789012345L);
   double d = 0;
-  f = Text(std::string(85, '1'));
+  f = Text(std::string(85, '1') + " 8");
   ASSERT_EQ(ReadDouble(f.get(), d), 1);
-  EXPECT_DOUBLE_EQ(d, 1.1111111111111111e78);  // 79 digits
-  EXPECT_EQ(Rest(f.get()), "111111");
+  EXPECT_DOUBLE_EQ(d, 1.1111111111111111e84);
+  ASSERT_EQ(ReadDouble(f.get(), d), 1);
+  EXPECT_EQ(d, 8);
+}
+
+// "nan" and "inf" where a real belongs are read as what they spell, so that
+// the reader refuses them instead of taking the next number in their place;
+// a longer word is still a label. ReadInt has no such value and skips them.
+TEST(Tokenizer, NonFiniteWordsAreReadAsReals) {
+  struct Case {
+    const char* text;
+    double first, second;
+  } cases[] = {
+      {"Wingchord: nan\n5", NAN, 5},   {"Pivot: -inf,5", -HUGE_VAL, 5}, {"INF 5", HUGE_VAL, 5},
+      {"Infinity;5", HUGE_VAL, 5},     {"-NaN 5", NAN, 5},             {"nanny 4 5", 4, 5},
+      {"info 4 5", 4, 5},              {"infinityx 4 5", 4, 5},        {"x-nan 4 5", 4, 5},
+  };
+  for (const Case& c : cases) {
+    for (const bool orStop : {false, true}) {
+      SCOPED_TRACE(std::string(c.text) + (orStop ? " (ReadNumberOrStop)" : " (ReadDouble)"));
+      Stream f = Text(c.text);
+      double a = 0, b = 0;
+      const auto read = [&](double& v) { return orStop ? ReadNumberOrStop(f.get(), v, "*") : ReadDouble(f.get(), v); };
+      ASSERT_EQ(read(a), 1);
+      ASSERT_EQ(read(b), 1);
+      if (std::isnan(c.first))
+        EXPECT_TRUE(std::isnan(a)) << a;
+      else
+        EXPECT_EQ(a, c.first);
+      EXPECT_EQ(b, c.second);
+    }
+  }
+  // The line end after the word stays for a reader that skips the line.
+  Stream f = Text("nan\n1\n");
+  double d = 0;
+  ASSERT_EQ(ReadDouble(f.get(), d), 1);
+  EXPECT_EQ(Rest(f.get()), "\n1\n");
+  f = Text("nan 3");
+  int i = 0;
+  ASSERT_EQ(ReadInt(f.get(), i), 1);
+  EXPECT_EQ(i, 3);
+}
+
+TEST(Tokenizer, HoldsNothingBeforeItsEnd) {
+  for (const std::string text : {"", " \n\t\r\n", "\x1a 1 2"}) EXPECT_TRUE(HoldsNothing(Text(text).get())) << text;
+  Stream f = Text(" \n1");
+  EXPECT_FALSE(HoldsNothing(f.get()));
+  int i = 0;
+  ASSERT_EQ(ReadInt(f.get(), i), 1);  // rewound
+  EXPECT_EQ(i, 1);
 }
 
 TEST(Tokenizer, CtrlZEndsTheText) {
@@ -122,6 +191,10 @@ TEST(Tokenizer, NumbersBeyondADouble) {
     Stream f = Text(c.text);
     double d = NoVal;
     ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1) << c.text;
+    EXPECT_EQ(d, c.expect) << c.text;
+    f = Text(c.text);
+    d = NoVal;
+    ASSERT_EQ(ReadDouble(f.get(), d), 1) << c.text;
     EXPECT_EQ(d, c.expect) << c.text;
   }
   Stream f = Text(std::string(400, '9') + " 0." + std::string(400, '0') + "1");

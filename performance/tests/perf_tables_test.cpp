@@ -157,6 +157,16 @@ TEST(PerFile, RefusesShortFilesAndValuesTheModelCannotUse) {
       {with("SFC", "0"), "Invalid .per file: SFC must be above 0"},
       {with("Fuel fraction", "1"), "Invalid .per file: Fuel fraction must be at least 0 and below 1"},
       {with("L/D", "-15"), "Invalid .per file: L/D must be above 0"},
+      // Words that are no number, and a value beyond a double, where a
+      // number belongs: no later value is taken in their place.
+      {with("Area", "1e999"), "Invalid .per file: Wing area is not a number"},
+      {with("Wt", "nan"), "Invalid .per file: Weight is not a number"},
+      {with("L/D", "-inf"), "Invalid .per file: L/D is not a number"},
+      {"Jet: 1" + with("HP", "NaN").substr(6), "Invalid .per file: Rated thrust is not a number"},
+      {with("Area", "1.05e2"), ""},
+      // A number read whole, however long: none of it spills into the next row.
+      {with("Span", std::string(1 << 20, '9')), "Invalid .per file: Wingspan is not a number"},
+      {with("Span", "0000000000000000000000000000000000000000000000000000000000000000000000000000000035"), ""},
       // A jet names its thrust, and its unused propeller rows may be 0.
       {"Jet: 1" + with("HP", "-1500").substr(6), "Invalid .per file: Rated thrust must be above 0 lb"},
       {"Jet: 1" + with("RPM", "0").substr(6), ""},
