@@ -181,9 +181,10 @@ int LoadBodies(LoadContext& ctx) {
     const std::string wingPath = ctx.dirs.current.wi + set.primaryBase + ".WI";
     if (FileExists(wingPath)) {
       set.WingFileName = set.primaryBase;
-      LoadWing(ctx);
-      set.WingNameCount = 1;
-      set.wingNames[0] = set.WingFileName;
+      if (LoadWing(ctx) > 0) {
+        set.WingNameCount = 1;
+        set.wingNames[0] = set.WingFileName;
+      }
     } else {
       set.WingFileName.clear();
     }
@@ -197,6 +198,12 @@ int LoadWing(LoadContext& ctx) {
   const int breaks = ReadWi(set.WingFileName, wing, ctx.dirs, ctx.stations, ctx.missing);
   if (breaks == 0) {
     FreeWing(set.wing);
+    // A refused wing leaves the list of wing names, the later names moving
+    // up, so that a later load does not read it, and report it, again.
+    const auto end = set.wingNames.begin() + std::clamp(set.WingNameCount, 0, WingNameSlots);
+    const auto kept = std::remove(set.wingNames.begin(), end, set.WingFileName);
+    std::fill(kept, end, std::string());
+    set.WingNameCount = static_cast<int>(kept - set.wingNames.begin());
     return 0;
   }
   set.wing = std::move(wing);
