@@ -1,5 +1,6 @@
 #include "body/body_dimensions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -94,7 +95,11 @@ void SettleLineReferences(Body& body) {
   }
 }
 
-void ChangePartDimensions(Body& part, const BodyDimensions& d) {
+namespace {
+
+// The scale, datum move, shears and mirror of every point of every line;
+// the lines keep their places.
+void ChangeLinePoints(Body& part, const BodyDimensions& d) {
   const bool bottom = part.kind == BodyKind::Bottom;
   const bool strips = part.kind == BodyKind::Strips;
   const double pitchTan = d.pitch != 0.0 ? std::tan(d.pitch / DegreesPerRadian) : 0.0;
@@ -129,6 +134,56 @@ void ChangePartDimensions(Body& part, const BodyDimensions& d) {
     };
     for (Segment& s : part.lines[static_cast<std::size_t>(k)].segments) ForEachPoint(s, change);
   }
+}
+
+// A body file names the point file of a filed segment, and the reader fits
+// the file's points to the segment's ends, scaled alike in FS and value. The
+// first line (its code) of `after` whose filed points lie elsewhere than
+// the points of the same segment of `before` so fitted to the segment's
+// ends in `after`, by more than the body file's last decimal shows; empty
+// when every filed segment would read back as it is.
+std::string FiledLineNotSaved(const Body& before, const Body& after) {
+  constexpr double kShown = 0.5e-4;
+  for (int k = 0; k < after.lineCount() && k < before.lineCount(); ++k) {
+    const std::vector<Segment>& now = after.lines[static_cast<std::size_t>(k)].segments;
+    const std::vector<Segment>& was = before.lines[static_cast<std::size_t>(k)].segments;
+    for (std::size_t i = 0; i < now.size() && i < was.size(); ++i) {
+      if (!now[i].IsFiled() || now[i].filedCount() != was[i].filedCount()) continue;
+      Segment fitted = was[i];
+      fitted.foreEnd = now[i].foreEnd;
+      fitted.aftEnd = now[i].aftEnd;
+      FitFiledPoints(fitted);
+      for (std::size_t j = 0; j < fitted.filedPoints.size(); ++j) {
+        const Point2 a = fitted.filedPoints[j], b = now[i].filedPoints[j];
+        if (std::abs(a.x - b.x) > kShown || std::abs(a.y - b.y) > kShown)
+          return after.kind == BodyKind::Strips ? LineName(k) : LineCode(BodyKind::Bottom, k, after.lineCount());
+      }
+    }
+  }
+  return {};
+}
+
+void RefuseFiledChange(const std::string& line, const std::string& partName) {
+  ShowMessage(StrFormat("Filed points of %s in %s cannot be saved so changed:\n"
+                        "a body file scales them alike in FS and value\n"
+                        "and does not mirror, shear or rotate them",
+                        line.c_str(), partName.c_str()));
+}
+
+// The part's file name without directory and extension, in capitals.
+std::string PartName(const DataSet& set, int slot) {
+  std::string name = fs::UpperName(fs::NamePart(set.bodyNames[static_cast<std::size_t>(slot)]));
+  return name.substr(0, name.find('.'));
+}
+
+}  // namespace
+
+void ChangePartDimensions(Body& part, const BodyDimensions& d) {
+  const bool bottom = part.kind == BodyKind::Bottom;
+  const bool strips = part.kind == BodyKind::Strips;
+  const bool mirrorBl = d.mirror && d.mirrorKind == MirrorBlPlane;
+  const bool mirrorWl = d.mirror && d.mirrorKind == MirrorWlPlane;
+  ChangeLinePoints(part, d);
 
   if (bottom && mirrorWl && part.lineCount() >= BottomLineCount) {
     // The mirrored bottom line lies above the mirrored top line: exchange
@@ -282,6 +337,10 @@ bool RollPart(DataSet& set, int slot, double degrees, const std::string& partNam
       for (Point2& p : s.filedPoints) turn(p, -1);
     }
   }
+  if (const std::string line = FiledLineNotSaved(copy, turned); !line.empty()) {
+    RefuseFiledChange(line, partName);
+    return false;
+  }
   for (Moldline& line : turned.lines) {
     line.copyOf = OwnSegments;
     for (Segment& s : line.segments) StraightenFlatConic(s);
@@ -297,14 +356,20 @@ bool RollPart(DataSet& set, int slot, double degrees, const std::string& partNam
 
 DimsResult ChangeBodyDimensions(DataSet& set, Records& records, const BodyDimensions& d) {
   if (set.BodyCount < 1 || d.NothingToDo()) return DimsResult::Unchanged;
-  if (d.roll != 0.0) {
-    // The question names the part's file without directory and extension.
-    std::string name = fs::UpperName(fs::NamePart(set.bodyNames[0]));
-    name = name.substr(0, name.find('.'));
-    return RollPart(set, 0, d.roll, name) ? DimsResult::Rolled : DimsResult::Unchanged;
+  if (d.roll != 0.0) return RollPart(set, 0, d.roll, PartName(set, 0)) ? DimsResult::Rolled : DimsResult::Unchanged;
+  const int count = std::min(set.BodyCount, MaxBodies);
+  // Every part or none: a change the body files cannot hold for filed
+  // points is refused before any part changes.
+  for (int i = 0; i < count; ++i) {
+    const Body& part = set.parts[static_cast<std::size_t>(i)];
+    Body changed = part;
+    ChangeLinePoints(changed, d);
+    if (const std::string line = FiledLineNotSaved(part, changed); !line.empty()) {
+      RefuseFiledChange(line, PartName(set, i));
+      return DimsResult::Unchanged;
+    }
   }
-  for (int i = 0; i < set.BodyCount && i < MaxBodies; ++i)
-    ChangePartDimensions(set.parts[static_cast<std::size_t>(i)], d);
+  for (int i = 0; i < count; ++i) ChangePartDimensions(set.parts[static_cast<std::size_t>(i)], d);
   ChangeRangeConstants(records, d);
   return DimsResult::Changed;
 }

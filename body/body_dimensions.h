@@ -66,12 +66,19 @@ int MatchPartnerSegments(Body& body, int line, int kind);
 // (Cancel: nothing changes); a symmetric Strips part is completed to both
 // sides. Every BL and WL point (filed points too) turns with its partner
 // line's value at its FS. Refused with a message for a BL line of several
-// segments with a straight one. The part's work arrays are resized; the set
-// is marked not symmetric. True when the part was rolled.
+// segments with a straight one, and for filed points that the turn would
+// move otherwise than a body file can hold (see ChangeBodyDimensions). The
+// part's work arrays are resized; the set is marked not symmetric. True when
+// the part was rolled.
 bool RollPart(DataSet& set, int slot, double degrees, const std::string& partName);
 
 // The whole run on the data set (after the dialog): nothing, a roll of the
-// first part, or the change of every part and of the range constants.
+// first part, or the change of every part and of the range constants. A
+// body file names the point file of a filed segment, whose points its
+// reader fits to the segment's ends scaled alike in FS and value: a change
+// that would move filed points otherwise (unequal scales, a shear, a
+// mirror, a roll) is refused with a message naming the line, and nothing
+// changes.
 DimsResult ChangeBodyDimensions(DataSet& set, Records& records, const BodyDimensions& d);
 
 // Drops the copy reference of every line that no longer equals its source

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "body/body_dimensions.h"
 #include "display/body_display.h"
 #include "display/draw.h"
 #include "display/view.h"
@@ -516,6 +517,9 @@ void CLineEditWnd::FinishMoveEnd(bool fore) {
     line.segments = moved.lines[static_cast<size_t>(i)].segments;
     line.copyOf = copyOf;
   }
+  // A copy whose end the rules moved apart from its source's keeps its own
+  // segments: written as a reference it would read back as the source's.
+  SettleLineReferences(body);
   if (fore) {
     r.c(ConstSlot::RangeFore) = r.c(ConstSlot::Start) = newEnd.x;
   } else {

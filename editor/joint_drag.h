@@ -95,11 +95,14 @@ int LineDirection(const Moldline& line);
 std::string KFactorFault(double k);
 
 // Move end: after the selected line's end moved to FS `fs` (its value before
-// the move `oldValue`, after it `newValue`), every other line with data is
-// brought to the same FS at that end; a line that is no K line takes the new
-// value where its value equalled the old one, or where it would now lie on
-// the wrong side of the selected line (an earlier line above it, a later
-// one below it). `isKLine(i)` tells the K lines.
+// the move `oldValue`, after it `newValue`), every other line with segments
+// is brought to the same FS at that end, a line of one filed segment too
+// (the body reader gives every line BW's ends); a line that is no K line
+// takes the new value where its value equalled the old one, or where it
+// would now lie on the wrong side of the selected line (an earlier line
+// above it, a later one below it). `isKLine(i)` tells the K lines. Filed
+// points at the moved end are fitted to their segment's new ends as the
+// body reader fits them, so that the body reads back as moved.
 template <class IsKLine>
 void MoveOtherEnds(Body& body, int sel, bool fore, double fs, double oldValue, double newValue, IsKLine isKLine) {
   for (int i = 0; i < body.lineCount(); ++i) {
@@ -110,8 +113,10 @@ void MoveOtherEnds(Body& body, int sel, bool fore, double fs, double oldValue, d
     Point2& end = fore ? s.foreEnd : s.aftEnd;
     if (corner && (fore ? s.corner.x < fs : s.corner.x > fs)) s.corner.x = fs;
     end.x = fs;
-    if (isKLine(i)) continue;
-    if (end.y == oldValue || (i < sel && end.y > newValue) || (i > sel && end.y < newValue)) end.y = newValue;
+    const bool follows =
+        end.y == oldValue || (i < sel && end.y > newValue) || (i > sel && end.y < newValue);
+    if (!isKLine(i) && follows) end.y = newValue;
+    FitFiledPoints(s);
   }
 }
 

@@ -86,14 +86,16 @@ class CRootMeshDlg : public Dialog {
     SetItemText(Ctl::AftBands, StrFormat("%d", r.ic(IntSlot::RootBandsAft)));
     SetItemText(Ctl::Increment, StrFormat("%.*f", p, r.c(ConstSlot::Increment)));
     SetItemText(Ctl::Step, StrFormat("%.*f", p, r.c(ConstSlot::Step)));
-    // The limit boxes list the kept files but show the stored limits.
-    for (const int id : {Ctl::Fore, Ctl::Aft}) {
-      ListReset(id);
-      if (keep_)
-        for (const KeptFile& k : keep_->entries()) ListAdd(id, k.keepName.substr(0, 19));
-    }
+    // The limit boxes show the stored limits; with files kept they list the
+    // keep names and show the first of them instead.
     SetItemText(Ctl::Fore, s_->foreIsName ? s_->foreName : StrFormat("%.*f", p, r.c(ConstSlot::RangeResetStart)));
     SetItemText(Ctl::Aft, s_->aftIsName ? s_->aftName : StrFormat("%.*f", p, r.c(ConstSlot::RangeResetStop)));
+    for (const int id : {Ctl::Fore, Ctl::Aft}) {
+      ListReset(id);
+      if (!keep_ || keep_->count() == 0) continue;
+      for (const KeptFile& k : keep_->entries()) ListAdd(id, k.keepName.substr(0, 19));  // stored in lower case
+      ListSetCurSel(id, 0);
+    }
     CheckRadioButton(Ctl::Straight, Ctl::Oblique, s_->oblique ? Ctl::Oblique : Ctl::Straight);
     CheckRadioButton(Ctl::FlowAround, Ctl::FlowThrough, s_->flowThrough ? Ctl::FlowThrough : Ctl::FlowAround);
     SetCheck(Ctl::Starboard, s_->starboard);

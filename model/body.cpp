@@ -393,6 +393,18 @@ Segment ConicSegment(Point2 fore, Point2 corner, Point2 aft, double k) {
   return s;
 }
 
+void FitFiledPoints(Segment& s) {
+  if (s.filedPoints.size() < 2) return;
+  const Point2 first = s.filedPoints.front();
+  const double run = s.filedPoints.back().x - first.x;
+  if (run == 0.0) return;
+  const double scale = (s.aftEnd.x - s.foreEnd.x) / run;
+  for (Point2& p : s.filedPoints)
+    p = {s.foreEnd.x + (p.x - first.x) * scale, s.foreEnd.y + (p.y - first.y) * scale};
+  s.filedPoints.front() = s.foreEnd;
+  s.filedPoints.back() = s.aftEnd;
+}
+
 Segment StraightSegment(Point2 fore, Point2 aft) {
   Segment s;
   s.foreEnd = fore;

@@ -67,6 +67,14 @@ struct Segment {
   bool IsFiled() const { return !filedPoints.empty(); }
 };
 
+// Fits a filed segment's points to its ends as the body reader fits a point
+// file to them: moved so that the first lies on the fore end and scaled
+// about it, in abscissa and value alike, by the ratio of the ends' abscissa
+// run to the points' own; the last point becomes the aft end. A segment
+// without filed points, or whose points have no abscissa run, is left as it
+// is.
+void FitFiledPoints(Segment& s);
+
 // A conic segment from its ends, corner and K factor.
 Segment ConicSegment(Point2 fore, Point2 corner, Point2 aft, double k);
 // A straight segment: no corner, K 0.

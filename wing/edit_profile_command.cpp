@@ -313,7 +313,7 @@ std::string OutputPath(const CommandContext& c, const ProfileSettings& kept, int
   StripDir(name);
   switch (option) {
     case ProfileChoice::Eppler:
-      return PrependDir(name = SetExt(name, "EPA"), c.outputDir());
+      return SetExt(name, "EPA");  // no directory: the current one
     case ProfileChoice::Convert: {
       const char* ext = kept.fileKind == ProfileRadio::Scr ? "SCR" : kept.fileKind == ProfileRadio::Dxf ? "DXF" : "RIB";
       return PrependDir(name = SetExt(name, ext), c.outputDir());

@@ -6,7 +6,9 @@
 
 #include <cmath>
 
+#include "formats/lft_file.h"
 #include "formats/new_data.h"
+#include "formats/tests/test_files.h"
 #include "geometry/csec.h"
 #include "geometry/frames.h"
 #include "geometry/moldline.h"
@@ -259,6 +261,80 @@ TEST(BodyDimensions, FiledPointsMoveWithTheirSegment) {
   EXPECT_NEAR(t.filedPoints[1].y, -(9 - 2 - 40), 1e-9);
   EXPECT_NEAR(t.filedPoints[3].y, t.aftEnd.y, 1e-12);
   EXPECT_NEAR(t.filedPoints[3].x, t.aftEnd.x, 1e-12);
+}
+
+// The hull with BW filed from a point file over FS 0..100, from -8 to -12
+// (the file's offsets taken as they are: its FS run is the segment's), and
+// TW mirroring it. A body file names the point file and the reader fits its
+// points to BW's ends, scaled alike in FS and value: a change that scales
+// value and FS alike, or moves the datum, reads back as changed; any other
+// is refused whole with a message, and the parts stay as they were.
+class FiledDimensions : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    dirs.current.lft = dir.path();
+    test::WriteAll(dir / "TUBE.DAT", "0 0\n25 -3\n75 -3\n100 5\n");
+    Body b = Hull();
+    b.lines[BW] = Flat(-8, -12);
+    ASSERT_EQ(ReadFiledPoints(dir / "TUBE.DAT", b, BW, 0, true, false), 4);
+    b.lines[BW].segments[0].filedPoints.back() = b.lines[BW].segments[0].aftEnd;
+    ASSERT_EQ(MakeLineCopy(b, TW, BW, true), 1);
+    set.BodyCount = 2;
+    set.parts = {b, Hull()};
+    set.bodyNames[0] = dir / "TUBE.LFT";
+  }
+  DataSet set;
+  Records r;
+  DirSettings dirs;
+};
+
+TEST_F(FiledDimensions, ScalesAlikeAndTheDatumReadBackAsChanged) {
+  BodyDimensions d;
+  d.datum = {10, 0, 5};
+  d.scale = {2, 2, 2};
+  ASSERT_EQ(ChangeBodyDimensions(set, r, d), DimsResult::Changed);
+  // The points (25, -11) and (75, -11) go to ((x - 10) 2, (y - 5) 2); TW's
+  // (75, 11) to (130, 12).
+  EXPECT_NEAR(At(set.parts[0], BW, 30), -32, 1e-9);
+  EXPECT_NEAR(At(set.parts[0], BW, 130), -32, 1e-9);
+  EXPECT_NEAR(At(set.parts[0], TW, 130), 12, 1e-9);
+  ASSERT_EQ(WriteLft(set.parts[0], dir / "TUBE.LFT"), 1);
+  Body back;
+  ASSERT_EQ(ReadLft(dir / "TUBE.LFT", back, dirs), 1);
+  for (const double fs : {-20.0, 30.0, 80.0, 130.0, 175.0})
+    for (const int k : {BW, TW}) EXPECT_NEAR(At(back, k, fs), At(set.parts[0], k, fs), 1e-4) << k << " at " << fs;
+}
+
+TEST_F(FiledDimensions, AChangeTheFileCannotHoldIsRefused) {
+  const Body before = set.parts[0];
+  BodyDimensions wl2, pitch, mirror, fs2;
+  wl2.scale = {1, 1, 2};
+  pitch.pitch = 10;
+  mirror.mirror = true;
+  mirror.mirrorKind = MirrorWlPlane;
+  fs2.scale = {2, 1, 1};
+  for (const BodyDimensions& d : {wl2, pitch, mirror, fs2}) {
+    script.Message(MsgResult::Ok,
+                   "Filed points of BW in TUBE cannot be saved so changed:\n"
+                   "a body file scales them alike in FS and value\n"
+                   "and does not mirror, shear or rotate them");
+    r.c(ConstSlot::Stop) = 100;
+    EXPECT_EQ(ChangeBodyDimensions(set, r, d), DimsResult::Unchanged);
+    EXPECT_EQ(r.c(ConstSlot::Stop), 100);
+    for (const double fs : {25.0, 75.0}) {
+      EXPECT_EQ(At(set.parts[0], BW, fs), At(before, BW, fs));
+      EXPECT_EQ(At(set.parts[1], WW, fs), 1);  // the other part unchanged too
+    }
+  }
+  // A roll: the B-type part converted, then refused.
+  BodyDimensions roll;
+  roll.roll = 30;
+  script.Message(MsgResult::Ok, "converting TUBE");
+  script.Message(MsgResult::Ok, "Filed points of M1W in TUBE");
+  EXPECT_EQ(ChangeBodyDimensions(set, r, roll), DimsResult::Unchanged);
+  EXPECT_EQ(set.parts[0].kind, BodyKind::Bottom);
+  EXPECT_TRUE(script.Empty());
 }
 
 // A line that referred to another keeps the reference only while it still

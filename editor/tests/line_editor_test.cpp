@@ -1601,6 +1601,67 @@ TEST_F(SavedBodyTest, MirroredCopiesOfFiledPointsKeepTheMirror) {
 // either it is refused (with a message, or it does nothing) and the body
 // saves as it did before, or the saved body reads back as the lines in
 // memory.
+// Move end of WW's aft end from (300, 4) to (280, 4) on the demo fuselage
+// with a filed BW and TW mirroring it ("=-BW"), and the saved body read
+// back. BW keeps its aft value 2 (below WW) and its filed points follow
+// the end as the body reader fits them: the file's offsets from its first
+// point times the segment's FS run over the file's (200), from the fore
+// end. TW, below WW at the aft end, rises to it and so is no longer BW
+// mirrored: it is written with its own segments.
+TEST_F(SavedBodyTest, MoveEndFitsTheFiledEndSegmentsOfOtherLines) {
+  test::WriteAll(dir / "TUBE.DAT", "0 0\n100 1\n150 1\n200 12\n");
+  const struct {
+    const char* name;
+    double fore;  // FS where BW's filed segment starts
+    struct {
+      double fs, bw, tw;
+    } at[3];
+  } cases[] = {
+      // BW one filed segment from (0, -1): 280 / 200 = 1.4.
+      {"one filed segment", 0, {{140, -1 + 1.4, 1 - 1.4}, {210, -1 + 1.4, 1 - 1.4}, {280, 2, 4}}},
+      // BW's last segment filed from (100, -10): 180 / 200 = 0.9.
+      {"filed last segment", 100, {{190, -10 + 0.9, 10 - 0.9}, {235, -10 + 0.9, 10 - 0.9}, {280, 2, 4}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Body b = fuselage;
+    const Point2 fore = c.fore == 0 ? Point2{0, -1} : Point2{100, -10};
+    b.lines[0].segments = {StraightSegment(fore, {300, 2})};
+    if (c.fore != 0) b.lines[0].segments.insert(b.lines[0].segments.begin(), StraightSegment({0, 0}, fore));
+    const int last = b.lines[0].count() - 1;
+    ASSERT_EQ(ReadFiledPoints(dir / "TUBE.DAT", b, 0, last, true, false), 4);
+    b.lines[0].segments[last].filedPoints.back() = b.lines[0].segments[last].aftEnd;
+    ASSERT_EQ(MakeLineCopy(b, 2, 0, true), 1);
+    CLineEditWnd* e = Edit(b, c.fore == 0 ? 0 : 1);  // the lines with data are listed
+    ASSERT_EQ(e->state().selLine, 1);
+    script.Message(MsgResult::Ok, "Undo will not work for moved ends");
+    ASSERT_TRUE(e->UserCommand(EditCmd::MoveEnd));
+    if (!script.Empty()) script.Clear();
+    script.Dialog("GETCOOR2").Text(102, "280").Text(103, "4").Ok();
+    Drag(e, PixelAt(300, 4), PixelAt(280, 4));
+    EXPECT_EQ(data.parts[0].lines[1].segments[0].aftEnd.x, 280.0);
+    EXPECT_EQ(data.parts[0].lines[0].segments.back().aftEnd.x, 280.0);
+    EXPECT_EQ(data.parts[0].lines[2].copyOf, OwnSegments);
+    for (const auto& a : c.at) {
+      EXPECT_NEAR(ValueAt(0, a.fs), a.bw, 1e-9) << a.fs;
+      EXPECT_NEAR(ValueAt(2, a.fs), a.tw, 1e-9) << a.fs;
+    }
+    EXPECT_NE(Save(e), "");
+    ExpectReadsBack();
+    Body back;
+    ASSERT_EQ(ReadLft(dir / "CASE.LFT", back, dirs), 1);
+    for (const double fs : {c.at[0].fs, c.at[1].fs, 260.0})
+      for (const int line : {0, 2}) {
+        double v = 0;
+        ASSERT_GE(LineAt(back.lines[line], fs, v), 0);
+        EXPECT_NEAR(v, ValueAt(line, fs), 1e-4) << line << " at " << fs;
+      }
+    e->EditDone();
+    std::filesystem::remove(fs::Resolve(dir / "CASE.LFT"));
+  }
+  EXPECT_TRUE(script.Empty());
+}
+
 TEST_F(SavedBodyTest, EveryOperationIsRefusedOrReadsBack) {
   struct Kind {
     const char* name;

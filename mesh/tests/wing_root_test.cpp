@@ -569,9 +569,7 @@ TEST_F(WingRootCommandTest, RefusedRequestKeepsTheStoredSettings) {
   EXPECT_TRUE(stored() == before);
 }
 
-TEST_F(WingRootCommandTest, LimitBoxesShowTheStoredLimitsAndListTheKeptFiles) {
-  ASSERT_GE(keep.Keep("A"), 0);
-  ASSERT_GE(keep.Keep("B"), 0);
+TEST_F(WingRootCommandTest, LimitBoxesShowTheStoredLimitsOrTheFirstKeptFile) {
   // A name left in slot 7 by another mesh command does not replace a
   // numeric limit.
   records.fileNames[FileSlot::ForeSection] = dir / "OTHER.CS";
@@ -598,6 +596,12 @@ TEST_F(WingRootCommandTest, LimitBoxesShowTheStoredLimitsAndListTheKeptFiles) {
   script.Dialog("ROOTMESH").ExpectText(111, "FORE").ExpectText(117, "300.0000").Text(101, "root.int").Text(111, "60").Ok();
   Run();
   EXPECT_TRUE(records.fileNames[FileSlot::ForeSection].empty());
+  EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
+  // With files kept, both boxes list the keep names and show the first.
+  ASSERT_GE(keep.Keep("A"), 0);
+  ASSERT_GE(keep.Keep("B"), 0);
+  script.Dialog("ROOTMESH").ExpectText(111, "a").ExpectText(117, "a").Cancel();
+  Run();
   EXPECT_EQ(records.c(ConstSlot::RangeResetStart), 120);
 }
 

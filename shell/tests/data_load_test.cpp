@@ -122,6 +122,22 @@ TEST_F(DataLoad, ABodyBringsTheWingOfItsNameAndAWingAloneItsSpan) {
   EXPECT_LT(rec.c(ConstSlot::ModelFsMin), 100.0);  // the root's leading edge lies ahead of its axis
 }
 
+// A wing file the reader refuses leaves the list of wing names (the later
+// names move up), so that no later load reads it again.
+TEST_F(DataLoad, ARefusedWingLeavesTheWingNames) {
+  test::WriteAll(dir / "BAD.WI", "not a wing\n");
+  set.wingNames = {dir / "OTHER.WI", dir / "BAD.WI", dir / "DEMO.WI"};
+  set.WingNameCount = 3;
+  set.WingFileName = dir / "BAD.WI";
+  LoadContext ctx{set, records, dirs, missing, stations};
+  script.Message(MsgResult::Ok, "Invalid .WI file");
+  EXPECT_EQ(LoadWing(ctx), 0);
+  EXPECT_EQ(set.WingNameCount, 2);
+  EXPECT_EQ(set.wingNames[0], dir / "OTHER.WI");
+  EXPECT_EQ(set.wingNames[1], dir / "DEMO.WI");
+  EXPECT_EQ(set.wingNames[2], "");
+}
+
 TEST_F(DataLoad, StartupWingNamesGetTheirDirectoryAndExtension) {
   for (const char* f : {"DEMO.WI", "DEMO___1.CWP", "NACA2412.SD", "NACA2410.SD", "NACA0009.SD", "N0012.SD"})
     Copy(f, f);
