@@ -115,61 +115,63 @@ int CommitWithBak(fs::ReplacingFile& out, const std::string& path) {
   return Report(out.Commit(backup), path, backup);
 }
 
-int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs::ReplacingFile& second,
-                      const std::string& secondPath) {
-  if (!first.Complete()) {
-    second.Discard();
-    return Report(fs::ReplaceResult::NotWritten, firstPath, {});
-  }
-  if (!second.Complete()) {
-    first.Discard();
-    return Report(fs::ReplaceResult::NotWritten, secondPath, {});
-  }
-  const std::string backup = SetExt(firstPath, "BAK");
-  const bool firstExisted = fs::Exists(firstPath);
-  const fs::ReplaceResult placed = first.CommitHeld(backup);
-  if (!fs::InPlace(placed)) {
-    second.Discard();
-    return Report(placed, firstPath, backup);
-  }
-  const fs::ReplaceResult placedSecond = second.Commit();
-  if (!fs::InPlace(placedSecond)) {
-    if (first.Restore()) return Report(placedSecond, secondPath, {});
-    // The first cannot be put back: the pair is split, the new first beside
-    // the old second. The old first is kept as its backup, and the message
-    // says where each stands.
-    const bool kept = first.Release() == fs::ReplaceResult::Replaced;
-    std::string text = "Unable to replace " + fs::UpperName(secondPath) + ", left as it was\n" +
-                       fs::UpperName(firstPath) + " could not be put back: it holds the new version";
-    if (firstExisted)
-      text += kept ? ", its previous version is " + fs::UpperName(backup) : ", its previous version is lost";
-    ShowMessage(text);
-    return 0;
-  }
-  return Report(first.Release(), firstPath, backup);
-}
+namespace {
 
-int CommitSetWithBak(std::span<fs::ReplacingFile* const> files, std::span<const std::string> paths) {
-  const auto discardAll = [&] {
-    for (fs::ReplacingFile* file : files) file->Discard();
+// Files that belong together put in place so that all hold the new text or
+// all the old: all are completed before any takes its place, and each is
+// held in place until all are, so that when one cannot take its place
+// those placed before it are put back. files[i] keeps its previous version as
+// backups[i] ("" for none).
+int CommitTogether(std::span<fs::ReplacingFile* const> files, std::span<const std::string> paths,
+                   std::span<const std::string> backups) {
+  const auto discardFrom = [&](std::size_t from) {
+    for (std::size_t j = from; j < files.size(); ++j) files[j]->Discard();
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files[i]->Complete()) continue;
-    discardAll();
+    discardFrom(0);
     return Report(fs::ReplaceResult::NotWritten, paths[i], {});
   }
+  std::vector<bool> existed(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string backup = SetExt(paths[i], "BAK");
-    const fs::ReplaceResult placed = files[i]->CommitHeld(backup);
+    existed[i] = fs::Exists(paths[i]);
+    const fs::ReplaceResult placed = files[i]->CommitHeld(backups[i]);
     if (fs::InPlace(placed)) continue;
-    for (std::size_t j = i; j-- > 0;) files[j]->Restore();
-    discardAll();
-    return Report(placed, paths[i], backup);
+    discardFrom(i + 1);
+    // A file that cannot be put back splits the set: it keeps the new text,
+    // its old text becomes its backup, and the message says where each
+    // file stands.
+    std::string split;
+    for (std::size_t j = i; j-- > 0;) {
+      if (files[j]->Restore()) continue;
+      const bool kept = files[j]->Release() == fs::ReplaceResult::Replaced && !backups[j].empty();
+      split += "\n" + fs::UpperName(paths[j]) + " could not be put back: it holds the new version";
+      if (existed[j])
+        split += kept ? ", its previous version is " + fs::UpperName(backups[j]) : ", its previous version is lost";
+    }
+    if (split.empty()) return Report(placed, paths[i], backups[i]);
+    ShowMessage("Unable to replace " + fs::UpperName(paths[i]) + ", left as it was" + split);
+    return 0;
   }
   int result = 1;
-  for (std::size_t i = 0; i < files.size(); ++i)
-    result = Report(files[i]->Release(), paths[i], SetExt(paths[i], "BAK")) && result;
+  for (std::size_t i = 0; i < files.size(); ++i) result = Report(files[i]->Release(), paths[i], backups[i]) && result;
   return result;
+}
+
+}  // namespace
+
+int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs::ReplacingFile& second,
+                      const std::string& secondPath) {
+  fs::ReplacingFile* const files[] = {&first, &second};
+  const std::string paths[] = {firstPath, secondPath};
+  const std::string backups[] = {SetExt(firstPath, "BAK"), {}};
+  return CommitTogether(files, paths, backups);
+}
+
+int CommitSetWithBak(std::span<fs::ReplacingFile* const> files, std::span<const std::string> paths) {
+  std::vector<std::string> backups;
+  for (const std::string& path : paths) backups.push_back(SetExt(path, "BAK"));
+  return CommitTogether(files, paths, backups);
 }
 
 }  // namespace vx

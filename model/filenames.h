@@ -63,8 +63,8 @@ int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs
 // axis files), each keeping its previous version as its ".BAK" name: all
 // are completed before any takes its place, and when one cannot take its
 // place those put in place before it are put back. The messages are those
-// of CommitWithBak, naming the file whose step failed. 1 when all are in
-// place, else 0.
+// of CommitPairWithBak, each file that cannot be put back named with where
+// its two versions are. 1 when all are in place, else 0.
 int CommitSetWithBak(std::span<fs::ReplacingFile* const> files, std::span<const std::string> paths);
 
 // Copies a file byte for byte. True when every block was written whole;
