@@ -14,6 +14,7 @@
 #include "geometry/spacing.h"
 #include "mesh/bounded_region.h"
 #include "mesh/patch_ops.h"
+#include "mesh/scratch_dir.h"
 #include "mesh/skeleton_wing.h"
 #include "model/filenames.h"
 #include "model/request_slots.h"
@@ -400,14 +401,6 @@ bool RootCurve(CommandContext& c, const WingPrompts& prompts, int perSurface, st
   return got > 0;
 }
 
-// Removes the run's temporary point files however the run ends.
-struct TempFiles {
-  std::vector<std::string> paths;
-  ~TempFiles() {
-    for (const std::string& p : paths) fs::Remove(p);
-  }
-};
-
 }  // namespace
 
 int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup& setup) {
@@ -425,7 +418,9 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   run.closeTrailingEdge = r.option(OptionSlot::Patch) != 0;
   const bool both = run.matchBoth && run.chordSpacing == MatchedSpacing && (run.matchInboard || run.matchOutboard);
   run.skeleton = saving && !inMemory && !script && !both && r.option(OptionSlot::Skeleton) != 0;
-  TempFiles temp;
+  // The boundaries made here are working files in a directory of their
+  // own, removed however the run ends.
+  ScratchDir temp("vxregion");
 
   // Use station: the boundaries are made here and handed on as point files.
   if (run.useStation) {
@@ -433,8 +428,8 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
       prompts.show("No body data");
       return 0;
     }
-    const std::string tip = run.outputDir + "tip.tmp", root = run.outputDir + "root.tmp";
-    temp.paths = {tip, root};
+    if (!temp.Make()) return 0;
+    const std::string tip = temp / "tip.tmp", root = temp / "root.tmp";
     std::vector<Point3> section, curve;
     if (!StationBoundary(wing, c.dirs, prompts, run.station, section) || !WritePointFile(tip, section)) return 0;
     if (!RootCurve(c, prompts, run.panelsChordwise + 1, curve) || !WritePointFile(root, curve)) return 0;
@@ -488,8 +483,8 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
       prompts.show("Failed to open destination file");
       return 0;
     }
-    const std::string root = run.outputDir + "root.tmp";
-    temp.paths.push_back(root);
+    if (!temp.Make()) return 0;
+    const std::string root = temp / "root.tmp";
     std::vector<Point3> curve;
     if (RootCurve(c, prompts, 30, curve)) WritePointFile(root, curve);
     SkeletonRequest rq;
