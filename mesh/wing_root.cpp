@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/export/line_writers.h"
+#include "display/export/save_output.h"
 #include "formats/break_sections.h"
 #include "formats/point_rows.h"
 #include "formats/sd_file.h"
@@ -397,6 +398,7 @@ int Transita(WingRootRun& run) {
   std::string joined = run.joinedName;
   if (joined.empty()) joined = drawing ? scratch / "rootmesh.pch" : "rootmesh.pch";
   if (!HasDir(joined)) PrependDir(joined, outputDir);
+  if (!drawing && !MayReplaceSaveOutput(r, joined)) return 0;
   {
     // The joined file takes the place of an older one only once complete
     // (a drawing's scratch file is not flushed to disk).

@@ -265,6 +265,9 @@ struct Records {
   std::array<std::string, FileNameSlots> fileNames;
   // Save output was given a file name for this request.
   bool outputNameGiven = false;
+  // The request is Action > Save output's: its writer asks before its file
+  // replaces an existing one (emptied by every request reset).
+  bool askBeforeReplacing = false;
   // The moldline the request works on: a line name or "ALL" (at most 7 characters).
   std::string requestName = "ALL";
 

@@ -220,6 +220,8 @@ void SavePatch(CommandContext& c, const Sections& sections) {
     patch.sections.push_back(std::move(s));
   }
   std::vector<Patch> patches{std::move(patch)};
+  for (const char* ext : {"PCH", "WTL", "BTL"})
+    if (!MayReplaceSaveOutput(r, SetExt(name, ext))) return;
   if (!WritePatchFile(SetExt(name, "PCH"), patches, false, g_patchForm, 0, false, {r.fieldWidth, r.precision})) {
     ShowMessage("Failed to open patch file");
     return;

@@ -96,6 +96,36 @@ int OutputClose(void* cookie) {
   return placed ? 0 : EOF;
 }
 
+// The stream of a declined file: it counts the text and keeps none.
+struct DeclinedOutput {
+  off64_t written = 0;
+};
+
+ssize_t DeclinedWrite(void* cookie, const char*, size_t size) {
+  static_cast<DeclinedOutput*>(cookie)->written += static_cast<off64_t>(size);
+  return static_cast<ssize_t>(size);
+}
+
+int DeclinedSeek(void* cookie, off64_t* offset, int whence) {
+  const off64_t written = static_cast<DeclinedOutput*>(cookie)->written;
+  if (!(*offset == 0 && whence == SEEK_CUR) && !(*offset == written && whence == SEEK_SET)) return -1;
+  *offset = written;
+  return 0;
+}
+
+int DeclinedClose(void* cookie) {
+  delete static_cast<DeclinedOutput*>(cookie);
+  return 0;
+}
+
+fs::File OpenDeclinedOutput() {
+  auto* out = new DeclinedOutput;
+  const cookie_io_functions_t io{nullptr, &DeclinedWrite, &DeclinedSeek, &DeclinedClose};
+  std::FILE* f = ::fopencookie(out, "w", io);
+  if (!f) delete out;
+  return fs::File(f);
+}
+
 fs::File OpenReplacingOutput(const std::string& path, std::shared_ptr<bool>& abandon) {
   auto* out = new ReplacingOutput(path);
   if (!out->file.IsOpen()) {
@@ -128,6 +158,11 @@ void SaveFile::Discard() {
   file.reset();
 }
 
+bool MayReplaceSaveOutput(const Records& r, const std::string& path) {
+  if (!r.askBeforeReplacing || r.option(OptionSlot::Kept) || !FileExists(path)) return true;
+  return AskOkCancel(fs::UpperName(FileNamePart(path)) + " exists. Overwrite?");
+}
+
 SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileRequest& q) {
   SaveFile out;
   out.path = path;
@@ -135,7 +170,10 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
     if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
     out.append = r.option(OptionSlot::Append) != 0;
   }
-  if (out.append && q.form == SaveForm::Dxf && q.dxfReopen) {
+  if (!out.append && !MayReplaceSaveOutput(r, path)) {
+    out.declined = true;
+    out.file = OpenDeclinedOutput();
+  } else if (out.append && q.form == SaveForm::Dxf && q.dxfReopen) {
     // The new entities join the existing drawing; its tail is cut off only
     // once the shortened copy is complete.
     out.file = DxfAppend(fs::File{}, path);

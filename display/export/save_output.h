@@ -70,6 +70,7 @@ struct SaveFile {
   fs::File file;       // null when it could not be opened
   std::string path;    // the full name
   bool append = false; // the file was opened to append to
+  bool declined = false;  // the user kept the existing file: nothing is written
   // Closes a file written anew without putting it in place: an existing
   // file of the name stays as it was, and no new one is left. (A file
   // appended to is closed with what was appended.)
@@ -84,12 +85,22 @@ struct SaveFile {
 // through the target instead) in the output directory when it has no path.
 std::string SaveOutputPath(Records& records, const SaveTarget& target, const SaveFileRequest& request);
 
+// Whether the request's file may be written at `path`: for Action > Save
+// output (Records::askBeforeReplacing) an existing file that is not a kept
+// output is replaced only after "%s exists. Overwrite?" is answered OK.
+// False on Cancel: nothing is to be written. Writers that append to the
+// file do not ask.
+bool MayReplaceSaveOutput(const Records& records, const std::string& path);
+
 // Opens `path`: option 59 is cleared when no such file exists; with it the
 // file is opened for appending ("a", or through DxfAppend for DXF), else
 // written anew beside it, taking its place when the stream is closed
 // (fs::ReplacingFile): a failed write or rename leaves an existing file as
 // it was and is said at the close ("Unable to write %s", "Unable to replace
-// %s"), and fclose gives EOF.
+// %s"), and fclose gives EOF. A file written anew that the user would not
+// have replaced (MayReplaceSaveOutput) is opened as a stream that takes
+// the text and keeps none of it, so that the writer runs to its end
+// without a word and nothing is written (`declined`).
 SaveFile OpenSaveOutput(Records& records, const std::string& path, const SaveFileRequest& request);
 
 // SaveOutputPath, then OpenSaveOutput.
