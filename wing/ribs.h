@@ -102,7 +102,7 @@ struct RibJob {
   bool starboardOnly = false, portOnly = false;
   // The file's form and number format.
   bool patch = false, dxf = false, polygonMesh = false, curveText = false, script = false, plain = false,
-       eppler = false;
+       eppler = false, iges = false;
   int fieldWidth = 10, precision = 4, patchForm = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "display/export/save_output.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -187,6 +189,19 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
 
 SaveFile OpenSaveOutput(Records& r, const SaveTarget& target, const SaveFileRequest& q) {
   return OpenSaveOutput(r, SaveOutputPath(r, target, q), q);
+}
+
+void WriteIgesPolylines(std::FILE* f, const std::string& path, UnitSystem units, int decimals,
+                        std::span<const std::vector<Point3>> lines) {
+  double maxCoord = 0;
+  for (const std::vector<Point3>& line : lines)
+    for (const Point3& p : line) maxCoord = std::max({maxCoord, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  const int sLines = IgesStart(f, "");
+  const int gLines = IgesGlobal(f, path, units, decimals, maxCoord);
+  IgesTally dirs, params;
+  for (const std::vector<Point3>& line : lines) IgesLineDirs(f, decimals, line, dirs);
+  for (const std::vector<Point3>& line : lines) IgesLineParams(f, decimals, line, params);
+  IgesEnd(f, sLines, gLines, 2 * dirs.entities, params.paramLines);
 }
 
 void SaveWriter::Head(bool appending) {

@@ -106,6 +106,14 @@ SaveFile OpenSaveOutput(Records& records, const std::string& path, const SaveFil
 // SaveOutputPath, then OpenSaveOutput.
 SaveFile OpenSaveOutput(Records& records, const SaveTarget& target, const SaveFileRequest& request);
 
+// A whole IGES file of polylines, each segment between two consecutive
+// points of a line one LINE entity: an empty start text, the global lines
+// naming the file part of `path` with the largest coordinate value of the
+// lines, the directory lines of every line, their parameter lines, and the
+// terminate line. For writers that hold all their lines at once.
+void WriteIgesPolylines(std::FILE* f, const std::string& path, UnitSystem units, int decimals,
+                        std::span<const std::vector<Point3>> lines);
+
 // The writer of one form: a file is a head, point lines (each a line head,
 // its runs of points and a line end) and a tail.
 //  - Plain and Other: rows of fixed-width fields (or script rows), a line
