@@ -237,7 +237,10 @@ void SaveSections(CommandContext& c, const Sections& sections) {
   OutputExtension(r.outputOptions, "CS", ext);
   request.extension = ext;
   request.keptExtension = "cs";
-  SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
+  const bool rows = SectionRowsInPlaceOfSd(request.extension, "CS");
+  const std::string path = SaveOutputPath(r, SaveTargetOf(c), request);
+  if (rows) SaySectionRows(path);
+  SaveFile out = OpenSaveOutput(r, path, request);
   if (!out.file) {
     ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(out.path).c_str()));
     return;

@@ -12,6 +12,7 @@
 #include "formats/point_rows.h"
 #include "model/filenames.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -158,6 +159,17 @@ fs::File OpenReplacingOutput(const std::string& path, std::shared_ptr<bool>& aba
 void SaveFile::Discard() {
   if (abandon) *abandon = true;
   file.reset();
+}
+
+bool SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension) {
+  if (extension != "SD") return false;
+  extension = rowsExtension;
+  return true;
+}
+
+void SaySectionRows(const std::string& path) {
+  ShowMessage(StrFormat("SD holds airfoil sections only: the sections are saved as point rows in %s",
+                        fs::UpperName(path).c_str()));
 }
 
 bool MayReplaceSaveOutput(const Records& r, const std::string& path) {

@@ -92,6 +92,14 @@ std::string SaveOutputPath(Records& records, const SaveTarget& target, const Sav
 // file do not ask.
 bool MayReplaceSaveOutput(const Records& records, const std::string& path);
 
+// Sections (of bodies or fillets) are not airfoil sections: a writer of
+// them that Save output asks for SD (its extension `extension`, from
+// OutputExtension) writes its point rows under `rowsExtension` instead.
+// True when it does so; SaySectionRows then tells the user, before the
+// file is written, which file holds which form.
+bool SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension);
+void SaySectionRows(const std::string& path);
+
 // Opens `path`: option 59 is cleared when no such file exists; with it the
 // file is opened for appending ("a", or through DxfAppend for DXF), else
 // written anew beside it, taking its place when the stream is closed

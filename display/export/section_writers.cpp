@@ -215,7 +215,10 @@ class SectionFile {
     request.keptExtension = "cs";
     std::string ext;
     if (OutputExtension(r_.outputOptions, "CS", ext)) request.extension = ext;
-    SaveFile file = OpenSaveOutput(r_, setup_.target, request);
+    const bool rows = SectionRowsInPlaceOfSd(request.extension, "CS");
+    const std::string path = SaveOutputPath(r_, setup_.target, request);
+    if (rows) SaySectionRows(path);
+    SaveFile file = OpenSaveOutput(r_, path, request);
     path_ = file.path;
     append_ = file.append;
     out_ = std::move(file.file);
