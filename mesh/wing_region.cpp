@@ -510,7 +510,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   const bool dxf = !run.skeleton && form == SaveForm::Dxf;
   SaveFileRequest q;
   q.form = script ? SaveForm::Script : (dxf ? SaveForm::Dxf : SaveForm::Patch);
-  q.extension = dxf ? "DXF" : "PCH";
+  q.extension = script ? "SCR" : dxf ? "DXF" : "PCH";
   q.naming = SaveNaming::WhenNone;
   q.keptExtension = q.extension;
   if (inMemory) {

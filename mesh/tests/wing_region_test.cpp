@@ -227,7 +227,8 @@ TEST_F(WingRegion, Refusals) {
 }
 
 // Save output: two runs with the append option keep both meshes, in either
-// patch form and as DXF; a file that cannot be made is said so.
+// patch form and as DXF; a script mesh is a .SCR file; a file that cannot
+// be made is said so.
 TEST_F(WingRegion, SavedAndAppended) {
   DisplayList list;
   RequestStations stations;
@@ -238,6 +239,7 @@ TEST_F(WingRegion, SavedAndAppended) {
     records.request(RequestSlot::Save) = 1;
     records.option(OptionSlot::Patch) = formatOption == OptionSlot::Patch ? 1 : 0;
     records.option(OptionSlot::Dxf) = formatOption == OptionSlot::Dxf ? 1 : 0;
+    records.option(OptionSlot::Script) = formatOption == OptionSlot::Script ? 1 : 0;
     records.option(OptionSlot::Append) = append ? 1 : 0;
     return WRegion(context, PlatformWingPrompts(), Setup());
   };
@@ -262,6 +264,9 @@ TEST_F(WingRegion, SavedAndAppended) {
                             "/display/export/tests/check_dxf.py " + fs::Resolve(dir / "TWO.DXF") +
                             " mesh:5x9 mesh:5x9 > /dev/null";
   EXPECT_EQ(std::system(check.c_str()), 0) << test::ReadAll(fs::Resolve(dir / "TWO.DXF"));
+
+  ASSERT_EQ(save("MESH", OptionSlot::Script, false), 1);
+  EXPECT_EQ(test::ReadAll(dir / "MESH.SCR").rfind("3DMESH\n5\n9\n", 0), 0u);
 
   script.Message(MsgResult::Ok, "Failed to open destination file");
   EXPECT_EQ(save(dir / "none/TWO", OptionSlot::Patch, false), 0);
