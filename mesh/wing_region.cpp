@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "display/export/dxf.h"
 #include "display/export/save_output.h"
@@ -419,8 +420,12 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   const bool both = run.matchBoth && run.chordSpacing == MatchedSpacing && (run.matchInboard || run.matchOutboard);
   run.skeleton = saving && !inMemory && !script && !both && r.option(OptionSlot::Skeleton) != 0;
   // The boundaries made here are working files in a directory of their
-  // own, removed however the run ends.
-  ScratchDir temp("vxregion");
+  // own, made at the first need and removed however the run ends.
+  std::optional<ScratchDir> temp;
+  const auto tempFile = [&temp](const char* name) {
+    if (!temp) temp.emplace("vxregion");
+    return temp->Make() ? *temp / name : std::string();
+  };
 
   // Use station: the boundaries are made here and handed on as point files.
   if (run.useStation) {
@@ -428,8 +433,9 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
       prompts.show("No body data");
       return 0;
     }
-    if (!temp.Make()) return 0;
-    const std::string tip = temp / "tip.tmp", root = temp / "root.tmp";
+    const std::string tip = tempFile("tip.tmp");
+    if (tip.empty()) return 0;
+    const std::string root = *temp / "root.tmp";
     std::vector<Point3> section, curve;
     if (!StationBoundary(wing, c.dirs, prompts, run.station, section) || !WritePointFile(tip, section)) return 0;
     if (!RootCurve(c, prompts, run.panelsChordwise + 1, curve) || !WritePointFile(root, curve)) return 0;
@@ -483,8 +489,8 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
       prompts.show("Failed to open destination file");
       return 0;
     }
-    if (!temp.Make()) return 0;
-    const std::string root = temp / "root.tmp";
+    const std::string root = tempFile("root.tmp");
+    if (root.empty()) return 0;
     std::vector<Point3> curve;
     if (RootCurve(c, prompts, 30, curve)) WritePointFile(root, curve);
     SkeletonRequest rq;

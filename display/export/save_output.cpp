@@ -79,12 +79,16 @@ ssize_t OutputWrite(void* cookie, const char* data, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
-// Only the position can be asked for (ftell): the text runs forward.
-int OutputSeek(void* cookie, off64_t* offset, int whence) {
-  auto* out = static_cast<ReplacingOutput*>(cookie);
-  if (!(*offset == 0 && whence == SEEK_CUR) && !(*offset == out->written && whence == SEEK_SET)) return -1;
-  *offset = out->written;
+// Only the position, `written`, can be asked for (ftell): the text runs
+// forward.
+int TellOnly(off64_t written, off64_t* offset, int whence) {
+  if (!(*offset == 0 && whence == SEEK_CUR) && !(*offset == written && whence == SEEK_SET)) return -1;
+  *offset = written;
   return 0;
+}
+
+int OutputSeek(void* cookie, off64_t* offset, int whence) {
+  return TellOnly(static_cast<ReplacingOutput*>(cookie)->written, offset, whence);
 }
 
 int OutputClose(void* cookie) {
@@ -110,10 +114,7 @@ ssize_t DeclinedWrite(void* cookie, const char*, size_t size) {
 }
 
 int DeclinedSeek(void* cookie, off64_t* offset, int whence) {
-  const off64_t written = static_cast<DeclinedOutput*>(cookie)->written;
-  if (!(*offset == 0 && whence == SEEK_CUR) && !(*offset == written && whence == SEEK_SET)) return -1;
-  *offset = written;
-  return 0;
+  return TellOnly(static_cast<DeclinedOutput*>(cookie)->written, offset, whence);
 }
 
 int DeclinedClose(void* cookie) {
@@ -185,7 +186,6 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
     out.append = r.option(OptionSlot::Append) != 0;
   }
   if (!out.append && !MayReplaceSaveOutput(r, path)) {
-    out.declined = true;
     out.file = OpenDeclinedOutput();
   } else if (out.append && q.form == SaveForm::Dxf && q.dxfReopen) {
     // The new entities join the existing drawing; its tail is cut off only

@@ -70,7 +70,6 @@ struct SaveFile {
   fs::File file;       // null when it could not be opened
   std::string path;    // the full name
   bool append = false; // the file was opened to append to
-  bool declined = false;  // the user kept the existing file: nothing is written
   // Closes a file written anew without putting it in place: an existing
   // file of the name stays as it was, and no new one is left. (A file
   // appended to is closed with what was appended.)
@@ -108,7 +107,7 @@ void SaySectionRows(const std::string& path);
 // %s"), and fclose gives EOF. A file written anew that the user would not
 // have replaced (MayReplaceSaveOutput) is opened as a stream that takes
 // the text and keeps none of it, so that the writer runs to its end
-// without a word and nothing is written (`declined`).
+// without a word and nothing is written.
 SaveFile OpenSaveOutput(Records& records, const std::string& path, const SaveFileRequest& request);
 
 // SaveOutputPath, then OpenSaveOutput.
