@@ -237,10 +237,8 @@ void SaveSections(CommandContext& c, const Sections& sections) {
   OutputExtension(r.outputOptions, "CS", ext);
   request.extension = ext;
   request.keptExtension = "cs";
-  const bool rows = SectionRowsInPlaceOfSd(request.extension, "CS");
-  const std::string path = SaveOutputPath(r, SaveTargetOf(c), request);
-  if (rows) SaySectionRows(path);
-  SaveFile out = OpenSaveOutput(r, path, request);
+  SectionRowsInPlaceOfSd(request.extension, "CS");
+  SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
   if (!out.file) {
     ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(out.path).c_str()));
     return;

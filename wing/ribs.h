@@ -33,7 +33,7 @@ enum RibKind : int { RibDefault = 0, RibCanted = 1, RibBreak = 2, RibSlices = 3 
 namespace RibOption {
 enum : int {
   BreakRib = OptionSlot::BreakRib,
-  Eppler = 61,
+  Eppler = OptionSlot::Eppler,
   DefaultRib = OptionSlot::DefaultRib,
   Descending = 77,
   Reverse = 99,

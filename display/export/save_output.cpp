@@ -11,6 +11,7 @@
 #include "formats/patch_file.h"
 #include "formats/point_rows.h"
 #include "model/filenames.h"
+#include "model/request_slots.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
 
@@ -162,19 +163,27 @@ void SaveFile::Discard() {
   file.reset();
 }
 
-bool SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension) {
-  if (extension != "SD") return false;
-  extension = rowsExtension;
-  return true;
+void SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension) {
+  if (extension == "SD") extension = rowsExtension;
 }
 
-void SaySectionRows(const std::string& path) {
-  ShowMessage(StrFormat("SD holds airfoil sections only: the sections are saved as point rows in %s",
-                        fs::UpperName(path).c_str()));
+namespace {
+
+// The form Save output chose that a writer of point rows does not write;
+// null when the rows are that form (plain, text) or the writer's own
+// (the Eppler form of a profile).
+const char* RowsInPlaceOf(const Records& r) {
+  if (r.option(OptionSlot::Iges)) return "IGES";
+  if (r.option(OptionSlot::Ibl)) return "IBL";
+  if (r.option(OptionSlot::Patch)) return "Patch";
+  if (r.option(OptionSlot::SdFormat) && !r.option(OptionSlot::Eppler)) return "SD";
+  return nullptr;
 }
+
+}  // namespace
 
 bool MayReplaceSaveOutput(const Records& r, const std::string& path) {
-  if (!r.askBeforeReplacing || r.option(OptionSlot::Kept) || !FileExists(path)) return true;
+  if (!r.fromSaveOutput || r.option(OptionSlot::Kept) || !FileExists(path)) return true;
   return AskOkCancel(fs::UpperName(FileNamePart(path)) + " exists. Overwrite?");
 }
 
@@ -185,6 +194,10 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
     if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
     out.append = r.option(OptionSlot::Append) != 0;
   }
+  if (r.fromSaveOutput && (q.form == SaveForm::Plain || q.form == SaveForm::Other) && !r.option(OptionSlot::Kept))
+    if (const char* asked = RowsInPlaceOf(r))
+      ShowMessage(StrFormat("This object is not saved as %s: point rows are saved in %s", asked,
+                            fs::UpperName(path).c_str()));
   if (!out.append && !MayReplaceSaveOutput(r, path)) {
     out.file = OpenDeclinedOutput();
   } else if (out.append && q.form == SaveForm::Dxf && q.dxfReopen) {

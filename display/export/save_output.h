@@ -85,7 +85,7 @@ struct SaveFile {
 std::string SaveOutputPath(Records& records, const SaveTarget& target, const SaveFileRequest& request);
 
 // Whether the request's file may be written at `path`: for Action > Save
-// output (Records::askBeforeReplacing) an existing file that is not a kept
+// output (Records::fromSaveOutput) an existing file that is not a kept
 // output is replaced only after "%s exists. Overwrite?" is answered OK.
 // False on Cancel: nothing is to be written. Writers that append to the
 // file do not ask.
@@ -94,17 +94,17 @@ bool MayReplaceSaveOutput(const Records& records, const std::string& path);
 // Sections (of bodies or fillets) are not airfoil sections: a writer of
 // them that Save output asks for SD (its extension `extension`, from
 // OutputExtension) writes its point rows under `rowsExtension` instead.
-// True when it does so; SaySectionRows then tells the user, before the
-// file is written, which file holds which form.
-bool SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension);
-void SaySectionRows(const std::string& path);
+void SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension);
 
 // Opens `path`: option 59 is cleared when no such file exists; with it the
 // file is opened for appending ("a", or through DxfAppend for DXF), else
 // written anew beside it, taking its place when the stream is closed
 // (fs::ReplacingFile): a failed write or rename leaves an existing file as
 // it was and is said at the close ("Unable to write %s", "Unable to replace
-// %s"), and fclose gives EOF. A file written anew that the user would not
+// %s"), and fclose gives EOF. For Action > Save output, a writer of point
+// rows (form Plain or Other) chosen IGES, IBL, Patch or SD first says so:
+// "This object is not saved as %s: point rows are saved in %s". A file
+// written anew that the user would not
 // have replaced (MayReplaceSaveOutput) is opened as a stream that takes
 // the text and keeps none of it, so that the writer runs to its end
 // without a word and nothing is written.

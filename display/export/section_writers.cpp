@@ -215,10 +215,8 @@ class SectionFile {
     request.keptExtension = "cs";
     std::string ext;
     if (OutputExtension(r_.outputOptions, "CS", ext)) request.extension = ext;
-    const bool rows = SectionRowsInPlaceOfSd(request.extension, "CS");
-    const std::string path = SaveOutputPath(r_, setup_.target, request);
-    if (rows) SaySectionRows(path);
-    SaveFile file = OpenSaveOutput(r_, path, request);
+    SectionRowsInPlaceOfSd(request.extension, "CS");
+    SaveFile file = OpenSaveOutput(r_, setup_.target, request);
     path_ = file.path;
     append_ = file.append;
     out_ = std::move(file.file);

@@ -74,7 +74,7 @@ TEST_F(SaveOutput, SaveOutputAsksBeforeItReplacesAFile) {
     }
     EXPECT_EQ(std::fclose(out.file.release()), 0);
   };
-  r.askBeforeReplacing = true;
+  r.fromSaveOutput = true;
   script.Message(MsgResult::Cancel, "WING.PCH exists. Overwrite?");
   write();
   EXPECT_EQ(test::ReadAll(path), "old\n");
@@ -90,7 +90,7 @@ TEST_F(SaveOutput, SaveOutputAsksBeforeItReplacesAFile) {
   write();
   r.option(OptionSlot::Kept) = 0;
   EXPECT_TRUE(MayReplaceSaveOutput(r, dir / "NONE.PCH"));
-  r.askBeforeReplacing = false;
+  r.fromSaveOutput = false;
   write();
   EXPECT_EQ(test::ReadAll(path), "new\n");
 }
