@@ -82,6 +82,7 @@ int ReplayLast(ReplayHost& host, int mode) {
     return 0;
   }
   const bool kept97 = r.option(OptionSlot::Kept) != 0;
+  const bool ask = r.fromSaveOutput;
   std::string outputName;
   if (mode == ReplayMode::Save) {
     outputName = r.fileNames[FileSlot::Output];
@@ -101,6 +102,7 @@ int ReplayLast(ReplayHost& host, int mode) {
     r.option(OptionSlot::Coords3D) = 1;
   }
   if (kept97) r.option(OptionSlot::Kept) = 1;
+  r.fromSaveOutput = ask && mode == ReplayMode::Save;
   for (size_t i = 0; i < std::size(kCarriedOptions); ++i) r.option(kCarriedOptions[i]) = carried[i];
   for (size_t i = 0; i < std::size(kCarriedCoordinates); ++i)
     if (coordinates[i]) r.option(kCarriedCoordinates[i]) = 1;

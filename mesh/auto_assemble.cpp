@@ -4,9 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "display/export/save_output.h"
@@ -16,6 +14,7 @@
 #include "geometry/frames.h"
 #include "geometry/plane_spec.h"
 #include "mesh/bounded_region.h"
+#include "mesh/scratch_dir.h"
 #include "mesh/wing_region.h"
 #include "mesh/wing_root.h"
 #include "model/request_slots.h"
@@ -29,55 +28,6 @@
 
 namespace vx {
 namespace {
-
-namespace stdfs = std::filesystem;
-
-// A directory of its own for the temporary patch files of the writers that
-// can only write files, removed with everything in it, whatever extension
-// the writers gave their files. A placeholder file reserves its name; the
-// directory takes its place only when a writer needs it, so that a run
-// whose patches all stay in memory makes and removes no directory (which
-// can cost more than the rest of the run).
-class ScratchDir {
- public:
-  ScratchDir() : name_(fs::UniqueTempFile("vxauto")) {}
-  ~ScratchDir() {
-    if (name_.empty()) return;
-    std::error_code ec;
-    if (made_) stdfs::remove_all(name_, ec);
-    else stdfs::remove(name_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  bool ok() const { return !name_.empty(); }
-  // Puts the directory in place of the placeholder; false (after a
-  // message) when it cannot be made.
-  bool Make() {
-    if (made_) return true;
-    std::error_code ec;
-    stdfs::remove(name_, ec);
-    made_ = stdfs::create_directory(name_, ec);
-    if (!made_) ShowMessage("Unable to open a temporary file");
-    return made_;
-  }
-  std::string operator/(const std::string& name) const { return name_ + "/" + name; }
-  // The file a writer made from `stem`, whatever its extension; empty when
-  // there is none.
-  std::string Written(const std::string& stem) const {
-    if (!made_) return {};
-    std::error_code ec;
-    for (const auto& e : stdfs::directory_iterator(name_, ec)) {
-      const std::string name = e.path().filename().string();
-      const std::string base = name.substr(0, name.find('.'));
-      if (fs::UpperName(base) == fs::UpperName(stem)) return e.path().string();
-    }
-    return {};
-  }
-
- private:
-  std::string name_;
-  bool made_ = false;
-};
 
 double SpanOf(const Point3& p, int spanAxis) { return SpanCoordinate(p, spanAxis); }
 
@@ -370,7 +320,7 @@ int AutoAssemble(CommandContext& c, const WingPrompts& prompts, const std::strin
     prompts.show("No body or wing data");
     return 0;
   }
-  ScratchDir scratch;
+  ScratchDir scratch("vxauto");
   if (!scratch.ok()) {
     prompts.show("Unable to open a temporary file");
     return 0;

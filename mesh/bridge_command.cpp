@@ -11,6 +11,7 @@
 #include "display/patch_display.h"
 #include "mesh/bridge.h"
 #include "mesh/commands.h"
+#include "model/filenames.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
@@ -105,6 +106,7 @@ void Save(CommandContext& c, Patch& bridge) {
   request.extension = "pch";
   request.keptExtension = dxf ? "DXF" : "PCH";
   const std::string path = SaveOutputPath(r, SaveTargetOf(c), request);
+  if (!MayReplaceSaveOutput(r, dxf ? SetExt(path, "DXF") : path)) return;
   bridge.name = c.label.empty() ? "BRIDGE" : c.label;
   bridge.irev = 0;
   bridge.idpat = 1;

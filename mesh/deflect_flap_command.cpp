@@ -3,6 +3,7 @@
 // file, panel counts, alignment of the edges), the choices remembered
 // between runs and the run through the object-command frame
 // (mesh/deflect_flap.h).
+#include <memory>
 #include <string>
 
 #include "display/draw.h"
@@ -15,6 +16,7 @@
 #include "geometry/transform.h"
 #include "mesh/commands.h"
 #include "mesh/deflect_flap.h"
+#include "mesh/scratch_dir.h"
 #include "mesh/typed_count.h"
 #include "model/filenames.h"
 #include "model/tokenizer.h"
@@ -112,6 +114,14 @@ DeflectFlapChoices& Choices() {
   return *g_choices;
 }
 
+// The stabilizer's edge files: working files in a directory of their own,
+// made at the first need, which lasts as long as the choices that name
+// them.
+struct StabilizerFiles {
+  std::unique_ptr<ScratchDir> dir;
+};
+ModuleState<StabilizerFiles> g_stabilizerFiles;
+
 }  // namespace
 
 DeflectFlapChoices& RememberedDeflectFlap() { return Choices(); }
@@ -161,7 +171,10 @@ bool StabilizerEdges(CommandContext& c, DeflectFlapChoices& run) {
     return false;
   }
   const Wing& wing = c.data.wing;
-  const std::string tip = c.outputDir() + "tip.tmp", root = c.outputDir() + "root.tmp";
+  std::unique_ptr<ScratchDir>& files = g_stabilizerFiles->dir;
+  if (!files) files = std::make_unique<ScratchDir>("vxstab");
+  if (!files->Make()) return false;
+  const std::string tip = *files / "tip.tmp", root = *files / "root.tmp";
   const WingBreak& last = wing.breaks.back();
   if (!WriteEdgeFile(tip, std::vector<Point3>(last.points.begin(), last.points.end()))) return false;
   WingBodyRequest request;

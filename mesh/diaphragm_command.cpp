@@ -12,6 +12,7 @@
 #include "display/object_command.h"
 #include "display/patch_display.h"
 #include "geometry/frames.h"
+#include "model/filenames.h"
 #include "model/request_slots.h"
 #include "mesh/commands.h"
 #include "mesh/count_field.h"
@@ -233,6 +234,7 @@ void DiaphragmCommand(CommandContext& c) {
     request.extension = dxf ? "dxf" : "pch";
     request.keptExtension = dxf ? "DXF" : "PCH";
     const std::string path = SaveOutputPath(r, SaveTargetOf(c), request);
+    if (!MayReplaceSaveOutput(r, dxf ? SetExt(path, "DXF") : path)) return;
     WritePatches(disc, path, dxf, g_patchForm, r.option(OptionSlot::DiaphragmInlet) ? -1 : 0, false, {r.fieldWidth, r.precision});
   };
   RunObjectCommand(c, cmd);

@@ -104,6 +104,7 @@ void Save(CommandContext& c, std::vector<Patch>& result) {
   request.extension = "PCH";
   request.keptExtension = "PCH";
   const std::string path = SaveOutputPath(r, SaveTargetOf(c), request);
+  if (!MayReplaceSaveOutput(r, path)) return;
   if (!WritePatchFileOwnFlags(path, result, false, PatchForms::Namelist, {r.fieldWidth, r.precision})) return;
   ShowMessage(StrFormat("2 patches written to %s", fs::UpperName(path).c_str()));
 }

@@ -234,6 +234,7 @@ void SlottedFlapCommand(CommandContext& c) {
     q.extension = "PCH";
     q.keptExtension = "PCH";
     const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
+    if (!MayReplaceSaveOutput(r, path)) return;
     // The writer says "Unable to open %s" when it cannot create the file.
     WritePatchFile(path, patches, false, g_patchForm, 0, true, {r.fieldWidth, r.precision}, true);
   };

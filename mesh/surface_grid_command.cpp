@@ -158,6 +158,7 @@ int SurfaceGridOutput(CommandContext& c, const SurfaceGridChoices& run) {
     q.extension = "pch";
     q.keptExtension = q.extension;
     const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
+    if (!MayReplaceSaveOutput(r, path)) return 0;
     patches[0].name = c.label;
     // Always the namelist form, whatever form the other patch writers use.
     return WritePatchFile(path, patches, false, PatchForms::Namelist, 0, false, {r.fieldWidth, r.precision},

@@ -194,6 +194,7 @@ ObjectOutcome WingBodyWake(CommandContext& c, WakeChoices& choices, std::functio
     q.keptExtension = q.extension;
     q.append = false;
     const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
+    if (!MayReplaceSaveOutput(r, path)) return;
     WriteWakeFile(path, rows, g_patchForm, {r.fieldWidth, r.precision});
   };
   return RunObjectCommand(c, cmd);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "display/export/dxf.h"
 #include "display/export/save_output.h"
@@ -14,6 +15,7 @@
 #include "geometry/spacing.h"
 #include "mesh/bounded_region.h"
 #include "mesh/patch_ops.h"
+#include "mesh/scratch_dir.h"
 #include "mesh/skeleton_wing.h"
 #include "model/filenames.h"
 #include "model/request_slots.h"
@@ -400,14 +402,6 @@ bool RootCurve(CommandContext& c, const WingPrompts& prompts, int perSurface, st
   return got > 0;
 }
 
-// Removes the run's temporary point files however the run ends.
-struct TempFiles {
-  std::vector<std::string> paths;
-  ~TempFiles() {
-    for (const std::string& p : paths) fs::Remove(p);
-  }
-};
-
 }  // namespace
 
 int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup& setup) {
@@ -425,7 +419,13 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   run.closeTrailingEdge = r.option(OptionSlot::Patch) != 0;
   const bool both = run.matchBoth && run.chordSpacing == MatchedSpacing && (run.matchInboard || run.matchOutboard);
   run.skeleton = saving && !inMemory && !script && !both && r.option(OptionSlot::Skeleton) != 0;
-  TempFiles temp;
+  // The boundaries made here are working files in a directory of their
+  // own, made at the first need and removed however the run ends.
+  std::optional<ScratchDir> temp;
+  const auto tempFile = [&temp](const char* name) {
+    if (!temp) temp.emplace("vxregion");
+    return temp->Make() ? *temp / name : std::string();
+  };
 
   // Use station: the boundaries are made here and handed on as point files.
   if (run.useStation) {
@@ -433,8 +433,9 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
       prompts.show("No body data");
       return 0;
     }
-    const std::string tip = run.outputDir + "tip.tmp", root = run.outputDir + "root.tmp";
-    temp.paths = {tip, root};
+    const std::string tip = tempFile("tip.tmp");
+    if (tip.empty()) return 0;
+    const std::string root = *temp / "root.tmp";
     std::vector<Point3> section, curve;
     if (!StationBoundary(wing, c.dirs, prompts, run.station, section) || !WritePointFile(tip, section)) return 0;
     if (!RootCurve(c, prompts, run.panelsChordwise + 1, curve) || !WritePointFile(root, curve)) return 0;
@@ -488,8 +489,8 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
       prompts.show("Failed to open destination file");
       return 0;
     }
-    const std::string root = run.outputDir + "root.tmp";
-    temp.paths.push_back(root);
+    const std::string root = tempFile("root.tmp");
+    if (root.empty()) return 0;
     std::vector<Point3> curve;
     if (RootCurve(c, prompts, 30, curve)) WritePointFile(root, curve);
     SkeletonRequest rq;
@@ -515,7 +516,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   const bool dxf = !run.skeleton && form == SaveForm::Dxf;
   SaveFileRequest q;
   q.form = script ? SaveForm::Script : (dxf ? SaveForm::Dxf : SaveForm::Patch);
-  q.extension = dxf ? "DXF" : "PCH";
+  q.extension = script ? "SCR" : dxf ? "DXF" : "PCH";
   q.naming = SaveNaming::WhenNone;
   q.keptExtension = q.extension;
   if (inMemory) {

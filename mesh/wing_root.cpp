@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/export/line_writers.h"
+#include "display/export/save_output.h"
 #include "formats/break_sections.h"
 #include "formats/point_rows.h"
 #include "formats/sd_file.h"
@@ -17,6 +18,7 @@
 #include "geometry/csec.h"
 #include "geometry/curves.h"
 #include "geometry/plane.h"
+#include "mesh/scratch_dir.h"
 #include "mesh/transition.h"
 #include "model/filenames.h"
 #include "model/keep_list.h"
@@ -224,7 +226,10 @@ int Transita(WingRootRun& run) {
   const auto show = [&](const std::string& path) {
     if (drawing && run.show) run.show(path);
   };
-  Pieces pieces(outputDir);
+  // The pieces, and the joined file of a drawing, are working files in a
+  // directory of their own, never among the user's files.
+  ScratchDir scratch("vxroot");
+  Pieces pieces(scratch / "");
   // Pieces kept in memory for the caller, in the order of Pieces::Path.
   const bool inMemory = run.joinedPatches != nullptr;
   std::array<std::vector<Patch>, 6> kept;
@@ -232,6 +237,7 @@ int Transita(WingRootRun& run) {
   // join) or keeps its patches.
   const auto writePiece = [&](int zone, int side, const TransitionGrid& grid, int mode) {
     if (!inMemory) {
+      if (!scratch.Make()) return false;
       const std::string piece = pieces.Path(zone, side);
       if (!WriteTransitionPatches(piece, grid, r, mode, false)) return false;
       pieces.Written(piece);
@@ -390,8 +396,9 @@ int Transita(WingRootRun& run) {
     return 1;
   }
   std::string joined = run.joinedName;
-  if (joined.empty()) joined = "rootmesh.pch";
+  if (joined.empty()) joined = drawing ? scratch / "rootmesh.pch" : "rootmesh.pch";
   if (!HasDir(joined)) PrependDir(joined, outputDir);
+  if (!drawing && !MayReplaceSaveOutput(r, joined)) return 0;
   {
     // The joined file takes the place of an older one only once complete
     // (a drawing's scratch file is not flushed to disk).

@@ -32,8 +32,9 @@ struct WingRootRun {
   const KeepList* keepList = nullptr;  // keep names of the limit sections
   DirSettings dirs;            // the .WI directory and the output directory
   WingPrompts prompts;         // the questions and messages of the wing cuts
-  // The joined file; empty: "rootmesh.pch". The output directory is put in
-  // front of a name without one.
+  // The joined file; empty: "rootmesh.pch", which a drawing writes in a
+  // directory of its own and removes once drawn. The output directory is
+  // put in front of a name without one.
   std::string joinedName;
   // Draws a written patch file in a drawing run (OutputRequest [2] or [10]).
   std::function<void(const std::string& path)> show;
@@ -51,13 +52,14 @@ struct WingRootRun {
   std::vector<Patch>* joinedPatches = nullptr;
 };
 
-// Builds the mesh. Pieces go to scratch files that are not flushed to
-// disk (they are removed after the join). Reads IntConstants [3], [4], [7], [9], [10], [11], [16],
+// Builds the mesh. Pieces go to scratch files in a directory of their own,
+// not flushed to disk (they are removed after the join). Reads IntConstants [3], [4], [7], [9], [10], [11], [16],
 // [21], [22], [28], [29]; Constants [2], [6], [10], [11], [36], [37], [38];
 // OutputOptions [20], [21], [24], [49], [38], [45], [53], [100], [101];
 // OutputRequest [2], [6], [10]; file-name slots 1, 7, 8, 13, 14. Returns 1
-// when the joined file was written; 0 after a message, with no piece file
-// left behind.
+// when the joined file was written; 0 after a message, or when the user
+// kept an existing file of the joined name (MayReplaceSaveOutput), with no
+// piece file left behind.
 int Transita(WingRootRun& run);
 
 // The root curve from a wing file: the wing/body intersection of each

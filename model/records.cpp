@@ -59,6 +59,7 @@ void SetStartDefaults(Records& r, UnitSystem units) {
   r.plotArea = d.plotArea;
   r.fileNames.fill(std::string());
   r.outputNameGiven = false;
+  r.fromSaveOutput = false;
   r.requestName = "ALL";
 }
 
@@ -92,6 +93,7 @@ void ResetRequest(Records& r, bool bodiesLoaded) {
 
   r.fileNames[1].clear();
   r.outputNameGiven = false;
+  r.fromSaveOutput = false;
 
   r.c(ConstSlot::RequestFore) = r.c(ConstSlot::RangeFore);
   r.c(ConstSlot::RequestAft) = r.c(ConstSlot::RangeAft);

@@ -265,6 +265,10 @@ struct Records {
   std::array<std::string, FileNameSlots> fileNames;
   // Save output was given a file name for this request.
   bool outputNameGiven = false;
+  // The request is Action > Save output's: its writer asks before its file
+  // replaces an existing one, and says when it writes point rows in place
+  // of the form chosen (emptied by every request reset).
+  bool fromSaveOutput = false;
   // The moldline the request works on: a line name or "ALL" (at most 7 characters).
   std::string requestName = "ALL";
 

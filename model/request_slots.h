@@ -26,6 +26,7 @@ enum : int {
   ObliqueRoot = 24,         // the index of ForcedThroughPoint: Wing root mesh sections cut obliquely
   BreakRib = 28,            // a rib at the nearest break, in its plane
   FlowThrough = 53,         // the wing root mesh flows through the body (else around it)
+  Eppler = 61,              // a profile written as Eppler blocks (ribs)
   DefaultRib = 64,          // a rib in the wing's own rib plane at its station
   DiaphragmInlet = 76,      // the diaphragm is an inlet
   DiaphragmStored = 90,     // the diaphragm takes a stored section file

@@ -308,6 +308,7 @@ void CMainWnd::OnSaveOutput() {
   if (!cancelled) {
     records_.SetFileName(FileSlot::Output, name);
     if (!records_.fileNames[FileSlot::Output].empty()) records_.outputNameGiven = true;
+    records_.fromSaveOutput = true;
     ApplySaveChoices(choices, request, records_, displayList_);
     Replay(ReplayMode::Save);
   }

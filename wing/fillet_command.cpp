@@ -11,7 +11,6 @@
 #include "display/draw.h"
 #include "display/export/curve_text.h"
 #include "display/export/dxf.h"
-#include "display/export/iges.h"
 #include "display/export/save_output.h"
 #include "display/object_command.h"
 #include "display/view.h"
@@ -220,6 +219,8 @@ void SavePatch(CommandContext& c, const Sections& sections) {
     patch.sections.push_back(std::move(s));
   }
   std::vector<Patch> patches{std::move(patch)};
+  for (const char* ext : {"PCH", "WTL", "BTL"})
+    if (!MayReplaceSaveOutput(r, SetExt(name, ext))) return;
   if (!WritePatchFile(SetExt(name, "PCH"), patches, false, g_patchForm, 0, false, {r.fieldWidth, r.precision})) {
     ShowMessage("Failed to open patch file");
     return;
@@ -236,6 +237,7 @@ void SaveSections(CommandContext& c, const Sections& sections) {
   OutputExtension(r.outputOptions, "CS", ext);
   request.extension = ext;
   request.keptExtension = "cs";
+  SectionRowsInPlaceOfSd(request.extension, "CS");
   SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
   if (!out.file) {
     ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(out.path).c_str()));
@@ -257,18 +259,9 @@ void SaveSections(CommandContext& c, const Sections& sections) {
       w.Tail();
       break;
     }
-    case SaveForm::Iges: {
-      double maxCoord = 0;
-      for (const auto& s : sections)
-        for (const Point3& p : s) maxCoord = std::max({maxCoord, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-      const int sLines = IgesStart(f, "");
-      const int gLines = IgesGlobal(f, out.path, r.units, r.precision, maxCoord);
-      IgesTally dirs, params;
-      for (const auto& s : sections) IgesLineDirs(f, r.precision, s, dirs);
-      for (const auto& s : sections) IgesLineParams(f, r.precision, s, params);
-      IgesEnd(f, sLines, gLines, 2 * dirs.entities, params.paramLines);
+    case SaveForm::Iges:
+      WriteIgesPolylines(f, out.path, r.units, r.precision, sections);
       break;
-    }
     case SaveForm::Curve:
       WriteCurveHead(f);
       for (int i = 0; i < m; ++i) {

@@ -237,6 +237,7 @@ RibJob RibJobOf(const Records& r, std::vector<double> stations, const DirSetting
   j.dxf = r.option(OptionSlot::Dxf) != 0;
   j.polygonMesh = r.option(OptionSlot::PolygonMesh) != 0;
   j.curveText = r.option(OptionSlot::Ibl) != 0;
+  j.iges = r.option(OptionSlot::Iges) != 0;
   j.script = r.option(OptionSlot::Script) != 0;
   j.plain = r.option(OptionSlot::Plain) != 0;
   j.eppler = r.option(RibOption::Eppler) != 0;
@@ -306,13 +307,14 @@ void SectionLinks::Draw(DeviceContext& dc, const std::vector<Point3>& turned, in
 
 namespace {
 
-enum class RibForm { Plain, Dxf, DxfMesh, Script, ScriptMesh, Curve, Patch, Eppler, Sd };
+enum class RibForm { Plain, Dxf, DxfMesh, Script, ScriptMesh, Curve, Iges, Patch, Eppler, Sd };
 
 RibForm FormOf(const RibJob& j) {
   const bool mesh = j.polygonMesh;
   if (j.patch) return RibForm::Patch;
   if (j.dxf) return mesh ? RibForm::DxfMesh : RibForm::Dxf;
   if (j.curveText) return RibForm::Curve;
+  if (j.iges) return RibForm::Iges;
   if (j.script) return mesh ? RibForm::ScriptMesh : RibForm::Script;
   if (j.normal && !j.plain) return j.eppler ? RibForm::Eppler : RibForm::Sd;
   return RibForm::Plain;
@@ -330,6 +332,8 @@ SaveForm SaveFormOf(RibForm form) {
       return SaveForm::Patch;
     case RibForm::Curve:
       return SaveForm::Curve;
+    case RibForm::Iges:
+      return SaveForm::Iges;
     default:
       return SaveForm::Plain;
   }
@@ -447,6 +451,12 @@ class RibWriter {
         PutBpnode(f_, 3, 0, form);
         break;
       }
+      case RibForm::Iges:
+        // Held until the file's end: the IGES head gives the largest
+        // coordinate, and every directory line comes before the first
+        // parameter line.
+        igesLines_.push_back(rib.IsFlat() ? Lifted(rib.flat, true) : rib.points);
+        break;
       case RibForm::Eppler:
         if (rib.IsFlat()) WriteAfBlocks(f_, rib.flat);
         break;
@@ -455,8 +465,10 @@ class RibWriter {
     }
   }
 
-  // The format's tail.
-  void Tail() {
+  // The format's tail; an IGES file is written whole here, named by the
+  // file part of `path`.
+  void Tail(const std::string& path, UnitSystem units) {
+    if (form_ == RibForm::Iges) WriteIgesPolylines(f_, path, units, j_.precision, igesLines_);
     if (form_ == RibForm::Patch && j_.patchForm != PatchForms::FixedColumn) w_.Tail("\n");
     if (form_ == RibForm::DxfMesh) w_.EndLine();
     if (form_ == RibForm::Dxf || form_ == RibForm::DxfMesh) w_.Tail();
@@ -492,6 +504,7 @@ class RibWriter {
   int ribs_, points_;
   bool continuation_;
   SaveWriter w_;
+  std::vector<std::vector<Point3>> igesLines_;
 };
 
 bool MeshForm(RibForm form) { return form == RibForm::DxfMesh || form == RibForm::ScriptMesh; }
@@ -529,6 +542,10 @@ RibResult WriteRibFile(const Wing& wing, const RibJob& asked, const RibHooks& ho
   if (form == RibForm::Sd) {
     // One profile as a unit-chord .SD file in the current .SD directory.
     path = job.dirs.current.sd + fs::NamePart(SaveOutputPath(r, target, request));
+    if (!MayReplaceSaveOutput(r, path)) {
+      result.end = RibEnd::Refused;
+      return result;
+    }
     Rib made;
     result = Run(wing, job, hooks, [&](Rib& rib) {
       made = rib;
@@ -546,7 +563,8 @@ RibResult WriteRibFile(const Wing& wing, const RibJob& asked, const RibHooks& ho
     return result;
   }
 
-  request.append = true;
+  // An IGES file is always written whole.
+  request.append = form != RibForm::Iges;
   SaveFile out = OpenSaveOutput(r, target, request);
   path = out.path;
   if (!out.file) {
@@ -575,7 +593,7 @@ RibResult WriteRibFile(const Wing& wing, const RibJob& asked, const RibHooks& ho
     hooks.say(StrFormat("%s removed", path.c_str()));
     return result;
   }
-  writer.Tail();
+  writer.Tail(path, r.units);
   const bool written = std::ferror(f) == 0;
   std::fclose(out.file.release());
   if (result.end == RibEnd::Failed) hooks.say(StrFormat("%s finished", path.c_str()));

@@ -35,7 +35,7 @@ enum RibKind : int { RibDefault = 0, RibCanted = 1, RibBreak = 2, RibSlices = 3 
 namespace RibOption {
 enum : int {
   BreakRib = OptionSlot::BreakRib,
-  Eppler = 61,
+  Eppler = OptionSlot::Eppler,
   DefaultRib = OptionSlot::DefaultRib,
   Descending = 77,
   Reverse = 99,
@@ -104,7 +104,7 @@ struct RibJob {
   bool starboardOnly = false, portOnly = false;
   // The file's form and number format.
   bool patch = false, dxf = false, polygonMesh = false, curveText = false, script = false, plain = false,
-       eppler = false;
+       eppler = false, iges = false;
   int fieldWidth = 10, precision = 4, patchForm = 0;
 };
 

@@ -52,6 +52,7 @@ void Save(Records& r, const SaveTarget& target, const WingGeomValues& values, co
   if (!kept) name = SetExt(name, "geo");
   std::string path = name;
   if (!HasPath(path)) PrependDir(path, target.outputDir);
+  if (!MayReplaceSaveOutput(r, path)) return;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
     ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(path).c_str()));

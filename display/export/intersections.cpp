@@ -64,6 +64,10 @@ int WriteIntersections(std::span<const std::vector<Point3>> curves, const Inters
       }
       continue;
     }
+    if (target.igesLines) {
+      for (std::span<const Point3> piece : pieces) target.igesLines->emplace_back(piece.begin(), piece.end());
+      continue;
+    }
     if (!target.file) continue;
     if (target.dxf) {
       DxfPolyline(target.file, continuation);
@@ -79,9 +83,17 @@ int WriteIntersections(std::span<const std::vector<Point3>> curves, const Inters
   return 1;
 }
 
-void SaveIntersections(CommandContext& c, const SaveFileRequest& request,
+void SaveIntersections(CommandContext& c, const SaveFileRequest& asked,
                        const std::function<void(const IntersectionTarget&)>& write) {
   Records& r = c.records;
+  SaveFileRequest request = asked;
+  const bool iges = SaveFormOf(r) == SaveForm::Iges;
+  if (iges) {
+    request.form = SaveForm::Iges;
+    request.extension = "IGS";
+    request.keptExtension = "igs";
+    request.append = false;
+  }
   SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
   if (!out.file) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(out.path).c_str()));
@@ -89,6 +101,14 @@ void SaveIntersections(CommandContext& c, const SaveFileRequest& request,
   }
   if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;
   IntersectionTarget target;
+  std::vector<std::vector<Point3>> igesLines;
+  if (iges) {
+    target.igesLines = &igesLines;
+    write(target);
+    WriteIgesPolylines(out.file.get(), out.path, r.units, r.precision, igesLines);
+    std::fclose(out.file.release());
+    return;
+  }
   target.file = out.file.get();
   target.dxf = request.form == SaveForm::Dxf;
   target.script = request.form == SaveForm::Script;

@@ -10,7 +10,9 @@
 //    precision, an empty line after every piece; no header;
 //  - script: "3DPOLY", "%.*f,%.*f,%.*f" rows, an empty line;
 //  - DXF: one 3D POLYLINE entity a curve holding every piece, then SEQEND
-//    (the caller writes the section head and tail around the curves).
+//    (the caller writes the section head and tail around the curves);
+//  - IGES: every piece one line of LINE entities, gathered for the file
+//    that SaveIntersections writes whole.
 #include <cstdio>
 #include <functional>
 #include <span>
@@ -39,6 +41,8 @@ struct IntersectionTarget {
   bool dxf = false;           // the DXF form
   bool dxfContinuation = false;  // the first POLYLINE continues an appended drawing
   bool toScreen = false;      // draw on the view (or the Print screen page, option 102)
+  // The IGES form: the pieces are gathered here (no file is written to).
+  std::vector<std::vector<Point3>>* igesLines = nullptr;
 };
 
 // The pieces of a curve: the runs of placed points between markers.
@@ -52,7 +56,9 @@ int WriteIntersections(std::span<const std::vector<Point3>> curves, const Inters
 // Save output of intersection curves: opens the file of `request` ("Unable
 // to open %s" when it cannot be opened), hands `write` a target of the
 // request's form on it (a new DXF gets its section head), ends a DXF and
-// closes the file; the kept extension goes to the context.
+// closes the file; the kept extension goes to the context. When Save output
+// asks for IGES, the file is an IGES file ("IGS", never appended to) of the
+// pieces `write` gathers, whatever form the request names.
 void SaveIntersections(CommandContext& context, const SaveFileRequest& request,
                        const std::function<void(const IntersectionTarget&)>& write);
 

@@ -1,5 +1,7 @@
 #include "display/export/save_output.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -9,7 +11,9 @@
 #include "formats/patch_file.h"
 #include "formats/point_rows.h"
 #include "model/filenames.h"
+#include "model/request_slots.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -76,12 +80,16 @@ ssize_t OutputWrite(void* cookie, const char* data, size_t size) {
   return static_cast<ssize_t>(size);
 }
 
-// Only the position can be asked for (ftell): the text runs forward.
-int OutputSeek(void* cookie, off64_t* offset, int whence) {
-  auto* out = static_cast<ReplacingOutput*>(cookie);
-  if (!(*offset == 0 && whence == SEEK_CUR) && !(*offset == out->written && whence == SEEK_SET)) return -1;
-  *offset = out->written;
+// Only the position, `written`, can be asked for (ftell): the text runs
+// forward.
+int TellOnly(off64_t written, off64_t* offset, int whence) {
+  if (!(*offset == 0 && whence == SEEK_CUR) && !(*offset == written && whence == SEEK_SET)) return -1;
+  *offset = written;
   return 0;
+}
+
+int OutputSeek(void* cookie, off64_t* offset, int whence) {
+  return TellOnly(static_cast<ReplacingOutput*>(cookie)->written, offset, whence);
 }
 
 int OutputClose(void* cookie) {
@@ -94,6 +102,33 @@ int OutputClose(void* cookie) {
   const int placed = CommitReplacing(out->file, out->path);
   delete out;
   return placed ? 0 : EOF;
+}
+
+// The stream of a declined file: it counts the text and keeps none.
+struct DeclinedOutput {
+  off64_t written = 0;
+};
+
+ssize_t DeclinedWrite(void* cookie, const char*, size_t size) {
+  static_cast<DeclinedOutput*>(cookie)->written += static_cast<off64_t>(size);
+  return static_cast<ssize_t>(size);
+}
+
+int DeclinedSeek(void* cookie, off64_t* offset, int whence) {
+  return TellOnly(static_cast<DeclinedOutput*>(cookie)->written, offset, whence);
+}
+
+int DeclinedClose(void* cookie) {
+  delete static_cast<DeclinedOutput*>(cookie);
+  return 0;
+}
+
+fs::File OpenDeclinedOutput() {
+  auto* out = new DeclinedOutput;
+  const cookie_io_functions_t io{nullptr, &DeclinedWrite, &DeclinedSeek, &DeclinedClose};
+  std::FILE* f = ::fopencookie(out, "w", io);
+  if (!f) delete out;
+  return fs::File(f);
 }
 
 fs::File OpenReplacingOutput(const std::string& path, std::shared_ptr<bool>& abandon) {
@@ -128,6 +163,30 @@ void SaveFile::Discard() {
   file.reset();
 }
 
+void SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension) {
+  if (extension == "SD") extension = rowsExtension;
+}
+
+namespace {
+
+// The form Save output chose that a writer of point rows does not write;
+// null when the rows are that form (plain, text) or the writer's own
+// (the Eppler form of a profile).
+const char* RowsInPlaceOf(const Records& r) {
+  if (r.option(OptionSlot::Iges)) return "IGES";
+  if (r.option(OptionSlot::Ibl)) return "IBL";
+  if (r.option(OptionSlot::Patch)) return "Patch";
+  if (r.option(OptionSlot::SdFormat) && !r.option(OptionSlot::Eppler)) return "SD";
+  return nullptr;
+}
+
+}  // namespace
+
+bool MayReplaceSaveOutput(const Records& r, const std::string& path) {
+  if (!r.fromSaveOutput || r.option(OptionSlot::Kept) || !FileExists(path)) return true;
+  return AskOkCancel(fs::UpperName(FileNamePart(path)) + " exists. Overwrite?");
+}
+
 SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileRequest& q) {
   SaveFile out;
   out.path = path;
@@ -135,7 +194,13 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
     if (!FileExists(path)) r.option(OptionSlot::Append) = 0;
     out.append = r.option(OptionSlot::Append) != 0;
   }
-  if (out.append && q.form == SaveForm::Dxf && q.dxfReopen) {
+  if (r.fromSaveOutput && (q.form == SaveForm::Plain || q.form == SaveForm::Other) && !r.option(OptionSlot::Kept))
+    if (const char* asked = RowsInPlaceOf(r))
+      ShowMessage(StrFormat("This object is not saved as %s: point rows are saved in %s", asked,
+                            fs::UpperName(path).c_str()));
+  if (!out.append && !MayReplaceSaveOutput(r, path)) {
+    out.file = OpenDeclinedOutput();
+  } else if (out.append && q.form == SaveForm::Dxf && q.dxfReopen) {
     // The new entities join the existing drawing; its tail is cut off only
     // once the shortened copy is complete.
     out.file = DxfAppend(fs::File{}, path);
@@ -149,6 +214,19 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
 
 SaveFile OpenSaveOutput(Records& r, const SaveTarget& target, const SaveFileRequest& q) {
   return OpenSaveOutput(r, SaveOutputPath(r, target, q), q);
+}
+
+void WriteIgesPolylines(std::FILE* f, const std::string& path, UnitSystem units, int decimals,
+                        std::span<const std::vector<Point3>> lines) {
+  double maxCoord = 0;
+  for (const std::vector<Point3>& line : lines)
+    for (const Point3& p : line) maxCoord = std::max({maxCoord, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  const int sLines = IgesStart(f, "");
+  const int gLines = IgesGlobal(f, path, units, decimals, maxCoord);
+  IgesTally dirs, params;
+  for (const std::vector<Point3>& line : lines) IgesLineDirs(f, decimals, line, dirs);
+  for (const std::vector<Point3>& line : lines) IgesLineParams(f, decimals, line, params);
+  IgesEnd(f, sLines, gLines, 2 * dirs.entities, params.paramLines);
 }
 
 void SaveWriter::Head(bool appending) {

@@ -84,16 +84,42 @@ struct SaveFile {
 // through the target instead) in the output directory when it has no path.
 std::string SaveOutputPath(Records& records, const SaveTarget& target, const SaveFileRequest& request);
 
+// Whether the request's file may be written at `path`: for Action > Save
+// output (Records::fromSaveOutput) an existing file that is not a kept
+// output is replaced only after "%s exists. Overwrite?" is answered OK.
+// False on Cancel: nothing is to be written. Writers that append to the
+// file do not ask.
+bool MayReplaceSaveOutput(const Records& records, const std::string& path);
+
+// Sections (of bodies or fillets) are not airfoil sections: a writer of
+// them that Save output asks for SD (its extension `extension`, from
+// OutputExtension) writes its point rows under `rowsExtension` instead.
+void SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension);
+
 // Opens `path`: option 59 is cleared when no such file exists; with it the
 // file is opened for appending ("a", or through DxfAppend for DXF), else
 // written anew beside it, taking its place when the stream is closed
 // (fs::ReplacingFile): a failed write or rename leaves an existing file as
 // it was and is said at the close ("Unable to write %s", "Unable to replace
-// %s"), and fclose gives EOF.
+// %s"), and fclose gives EOF. For Action > Save output, a writer of point
+// rows (form Plain or Other) chosen IGES, IBL, Patch or SD first says so:
+// "This object is not saved as %s: point rows are saved in %s". A file
+// written anew that the user would not
+// have replaced (MayReplaceSaveOutput) is opened as a stream that takes
+// the text and keeps none of it, so that the writer runs to its end
+// without a word and nothing is written.
 SaveFile OpenSaveOutput(Records& records, const std::string& path, const SaveFileRequest& request);
 
 // SaveOutputPath, then OpenSaveOutput.
 SaveFile OpenSaveOutput(Records& records, const SaveTarget& target, const SaveFileRequest& request);
+
+// A whole IGES file of polylines, each segment between two consecutive
+// points of a line one LINE entity: an empty start text, the global lines
+// naming the file part of `path` with the largest coordinate value of the
+// lines, the directory lines of every line, their parameter lines, and the
+// terminate line. For writers that hold all their lines at once.
+void WriteIgesPolylines(std::FILE* f, const std::string& path, UnitSystem units, int decimals,
+                        std::span<const std::vector<Point3>> lines);
 
 // The writer of one form: a file is a head, point lines (each a line head,
 // its runs of points and a line end) and a tail.

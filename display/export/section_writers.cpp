@@ -215,6 +215,7 @@ class SectionFile {
     request.keptExtension = "cs";
     std::string ext;
     if (OutputExtension(r_.outputOptions, "CS", ext)) request.extension = ext;
+    SectionRowsInPlaceOfSd(request.extension, "CS");
     SaveFile file = OpenSaveOutput(r_, setup_.target, request);
     path_ = file.path;
     append_ = file.append;

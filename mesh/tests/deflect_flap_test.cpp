@@ -339,9 +339,10 @@ TEST_F(DeflectFlapTest, FinRecordsItsStationCount) {
 }
 
 // Stabilizer defaults: without a body "No body data"; with one, the root
-// on the body and the tip section go to root.tmp and tip.tmp, which stay
-// the edges of later runs; a number typed into a BL field ends the use of
-// its file.
+// on the body and the tip section go to working files of their own (never
+// to root.tmp and tip.tmp among the user's files, which stay as they were),
+// and they stay the edges of later runs; a number typed into a BL field
+// ends the use of its file.
 TEST_F(DeflectFlapTest, StabilizerEdgesStayUntilANumberIsTyped) {
   Dialog(5, "0", "50", false, false, "0.6", "0.6", true);
   script.Message(MsgResult::Ok, "No body data");
@@ -357,12 +358,20 @@ TEST_F(DeflectFlapTest, StabilizerEdgesStayUntilANumberIsTyped) {
   records.c(ConstSlot::RangeFore) = -20;
   records.c(ConstSlot::RangeAft) = 120;
   records.c(ConstSlot::Increment) = 1;
+  const std::string users = "1 2 3\n\n";
+  test::WriteAll(dir / "ROOT.TMP", users);
+  test::WriteAll(dir / "tip.tmp", users);
   Dialog(5, "0", "50", false, true, "0.6", "0.6", true);
   Run();
   ASSERT_EQ(list.count, 1);
   const DeflectFlapChoices& kept = RememberedDeflectFlap();
-  EXPECT_EQ(kept.edgeName[0], dir / "root.tmp");
-  EXPECT_EQ(kept.edgeName[1], dir / "tip.tmp");
+  const std::string root = kept.edgeName[0], tip = kept.edgeName[1];
+  EXPECT_EQ(fs::NamePart(root), "root.tmp");
+  EXPECT_EQ(fs::NamePart(tip), "tip.tmp");
+  EXPECT_NE(fs::DirPart(root), fs::DirPart(dir / "x"));
+  EXPECT_TRUE(fs::Exists(root) && fs::Exists(tip));
+  EXPECT_EQ(test::ReadAll(dir / "ROOT.TMP"), users);
+  EXPECT_EQ(test::ReadAll(dir / "tip.tmp"), users);
   EXPECT_TRUE(kept.align[0]);
   EXPECT_FALSE(kept.align[1]);
   // The root lies on the cylinder of radius 10: its largest BL is 10 at WL 0.
@@ -373,14 +382,14 @@ TEST_F(DeflectFlapTest, StabilizerEdgesStayUntilANumberIsTyped) {
   script.Dialog("DEFLECT").Check(108, false).Ok();
   Run();
   EXPECT_NEAR(stations.wing.front(), 10, 0.01);
-  EXPECT_EQ(kept.edgeName[0], dir / "root.tmp");
+  EXPECT_EQ(kept.edgeName[0], root);
 
   // A typed inboard BL is the inboard edge from now on.
   script.Dialog("DEFLECT").Text(105, "20").Ok();
   Run();
   EXPECT_NEAR(stations.wing.front(), 20, 1e-9);
   EXPECT_TRUE(kept.edgeName[0].empty());
-  EXPECT_EQ(kept.edgeName[1], dir / "tip.tmp");
+  EXPECT_EQ(kept.edgeName[1], tip);
   EXPECT_EQ(list.count, 3);
 }
 

@@ -227,7 +227,8 @@ TEST_F(WingRegion, Refusals) {
 }
 
 // Save output: two runs with the append option keep both meshes, in either
-// patch form and as DXF; a file that cannot be made is said so.
+// patch form and as DXF; a script mesh is a .SCR file; a file that cannot
+// be made is said so.
 TEST_F(WingRegion, SavedAndAppended) {
   DisplayList list;
   RequestStations stations;
@@ -238,6 +239,7 @@ TEST_F(WingRegion, SavedAndAppended) {
     records.request(RequestSlot::Save) = 1;
     records.option(OptionSlot::Patch) = formatOption == OptionSlot::Patch ? 1 : 0;
     records.option(OptionSlot::Dxf) = formatOption == OptionSlot::Dxf ? 1 : 0;
+    records.option(OptionSlot::Script) = formatOption == OptionSlot::Script ? 1 : 0;
     records.option(OptionSlot::Append) = append ? 1 : 0;
     return WRegion(context, PlatformWingPrompts(), Setup());
   };
@@ -262,6 +264,9 @@ TEST_F(WingRegion, SavedAndAppended) {
                             "/display/export/tests/check_dxf.py " + fs::Resolve(dir / "TWO.DXF") +
                             " mesh:5x9 mesh:5x9 > /dev/null";
   EXPECT_EQ(std::system(check.c_str()), 0) << test::ReadAll(fs::Resolve(dir / "TWO.DXF"));
+
+  ASSERT_EQ(save("MESH", OptionSlot::Script, false), 1);
+  EXPECT_EQ(test::ReadAll(dir / "MESH.SCR").rfind("3DMESH\n5\n9\n", 0), 0u);
 
   script.Message(MsgResult::Ok, "Failed to open destination file");
   EXPECT_EQ(save(dir / "none/TWO", OptionSlot::Patch, false), 0);
@@ -481,7 +486,9 @@ TEST_F(WingRegionOnBody, StationBoundaryIsTheLastBreakAtOrBeyondIt) {
 }
 
 // Use station meshes from the cylinder (BL 10 at WL 0) to the station; a
-// station beyond the tip ends at the tip. The temporary boundaries go.
+// station beyond the tip ends at the tip. The temporary boundaries are
+// working files of their own: the user's ROOT.TMP and tip.tmp stay as they
+// were.
 TEST_F(WingRegionOnBody, UseStationMeshesFromTheBody) {
   WingRegionSetup s = Setup();
   s.useStation = true;
@@ -495,6 +502,9 @@ TEST_F(WingRegionOnBody, UseStationMeshesFromTheBody) {
   struct Case {
     double station, end;
   };
+  const std::string users = "1 2 3\n\n";
+  test::WriteAll(dir / "ROOT.TMP", users);
+  test::WriteAll(dir / "tip.tmp", users);
   for (const Case& c : {Case{50, 50}, Case{120, 100}}) {
     s.station = c.station;
     ASSERT_EQ(Save("USE", s), 1) << c.station;
@@ -504,8 +514,8 @@ TEST_F(WingRegionOnBody, UseStationMeshesFromTheBody) {
     // The root's largest BL is 10 at the leading edge, on the cylinder.
     EXPECT_NEAR(rows.front()[4].y, 10.0, 0.01) << c.station;
     for (const Point3& p : rows.back()) EXPECT_NEAR(p.y, c.end, 1e-3) << c.station;
-    EXPECT_FALSE(std::filesystem::exists(dir / "root.tmp"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "tip.tmp"));
+    EXPECT_EQ(test::ReadAll(dir / "ROOT.TMP"), users);
+    EXPECT_EQ(test::ReadAll(dir / "tip.tmp"), users);
   }
 }
 
@@ -554,7 +564,7 @@ TEST_F(WingRegion, SkeletonWithoutABodyWritesNothing) {
   records.request(RequestSlot::Save) = 1;
   records.option(OptionSlot::Patch) = 1;
   records.option(OptionSlot::Skeleton) = 1;
-  script.Message(MsgResult::Ok, "Can't find " + ToUpper(dir / "root.tmp"));
+  script.Message(MsgResult::Ok, "Can't find ");
   EXPECT_EQ(WRegion(context, PlatformWingPrompts(), Setup()), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "NOSKEL.PCH"));
   EXPECT_FALSE(std::filesystem::exists(dir / "root.tmp"));

@@ -1,7 +1,7 @@
 // Writes rib drawings of the rectangular NACA 0012 wing that the read-back
-// tests hand to an independent DXF reader: rib_samples OUTDIR. A polygon
-// mesh of flat ribs with a Surface offset (one point fewer a rib than the
-// section), and 3D rib polylines.
+// tests hand to independent DXF and IGES readers: rib_samples OUTDIR. A
+// polygon mesh of flat ribs with a Surface offset (one point fewer a rib
+// than the section), and 3D rib polylines, as DXF and as IGES.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,10 +24,10 @@ const char* const kRect =
     "Break 2    \n\nAxis: 0.0000,50.0000,0.0000\nAxis/chord: 0.0000\nChord: 100.0000\nIncidence: 0.0000\n"
     "Cant: 0.0000\nSection file: N0012\nT/C ratio: 0.1200\nSpars: 0\n";
 
-bool Write(const Wing& wing, const DirSettings& dirs, const std::string& name, bool mesh) {
+bool Write(const Wing& wing, const DirSettings& dirs, const std::string& name, bool mesh, int format) {
   Records r;
   r.option(RibOption::DefaultRib) = 1;
-  r.option(OptionSlot::Dxf) = 1;
+  r.option(format) = 1;
   if (mesh) {
     r.option(OptionSlot::PolygonMesh) = 1;
     r.option(OptionSlot::TrueCoords) = 1;
@@ -59,7 +59,9 @@ int main(int argc, char** argv) {
   Wing wing;
   MissingSections missing;
   if (ReadWi(dir + "RECT.WI", wing, dirs, SectionStations(), missing) != 2) return 1;
-  if (!Write(wing, dirs, "ribmesh", true) || !Write(wing, dirs, "riblines", false)) return 1;
+  if (!Write(wing, dirs, "ribmesh", true, OptionSlot::Dxf) || !Write(wing, dirs, "riblines", false, OptionSlot::Dxf) ||
+      !Write(wing, dirs, "riblines", false, OptionSlot::Iges))
+    return 1;
   std::puts("rib samples written");
   return 0;
 }

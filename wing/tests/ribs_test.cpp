@@ -291,6 +291,14 @@ TEST_F(RibsTest, SlicesAndTheirFiles) {
   // The first point: the trailing edge, half-thickness 0.00126 c (Report 460).
   EXPECT_EQ(rows.substr(0, 31), "  100.0000    0.0000    0.1260\n");
 
+  // IGES: an IGES file of one LINE entity between each two points of a rib
+  // (6 x 58), the first from the trailing edge; never rows.
+  Save(OptionSlot::Iges, "SLICE");
+  const std::string iges = test::ReadAll(dir / "SLICE.IGS");
+  EXPECT_EQ(iges.rfind(std::string(72, ' ') + "S0000001\n", 0), 0u);
+  EXPECT_NE(iges.find("\n110,100.0000,0.0000,0.1260,"), std::string::npos);
+  EXPECT_NE(iges.find("\nS0000001G0000003D0000696P0000348"), std::string::npos);
+
   Slices(L, 0, 10, 30);
   Run();
   Save(OptionSlot::Patch, "SLICE");

@@ -55,5 +55,45 @@ TEST_F(SaveOutput, WrittenAnewTheOldFileStaysUntilTheNewOneIsComplete) {
   EXPECT_EQ(test::ReadAll(dir / "WING.PCH"), "$PATCH\n$END\nmore\n");
 }
 
+// Action > Save output over an existing file asks first; Cancel lets the
+// writer run to its end and leaves the file as it was. No question for a
+// new file, a file appended to, a kept output, or a request that is not
+// Save output's.
+TEST_F(SaveOutput, SaveOutputAsksBeforeItReplacesAFile) {
+  const std::string path = dir / "WING.PCH";
+  test::WriteAll(path, "old\n");
+  Records r;
+  SaveFileRequest request;
+  request.append = true;
+  auto write = [&] {
+    SaveFile out = OpenSaveOutput(r, path, request);
+    ASSERT_TRUE(out.file);
+    std::fputs("new\n", out.file.get());
+    if (!out.append) {
+      EXPECT_EQ(std::ftell(out.file.get()), 4);
+    }
+    EXPECT_EQ(std::fclose(out.file.release()), 0);
+  };
+  r.fromSaveOutput = true;
+  script.Message(MsgResult::Cancel, "WING.PCH exists. Overwrite?");
+  write();
+  EXPECT_EQ(test::ReadAll(path), "old\n");
+  script.Message(MsgResult::Ok, "WING.PCH exists. Overwrite?");
+  write();
+  EXPECT_EQ(test::ReadAll(path), "new\n");
+
+  r.option(OptionSlot::Append) = 1;
+  write();
+  EXPECT_EQ(test::ReadAll(path), "new\nnew\n");
+  r.option(OptionSlot::Append) = 0;
+  r.option(OptionSlot::Kept) = 1;
+  write();
+  r.option(OptionSlot::Kept) = 0;
+  EXPECT_TRUE(MayReplaceSaveOutput(r, dir / "NONE.PCH"));
+  r.fromSaveOutput = false;
+  write();
+  EXPECT_EQ(test::ReadAll(path), "new\n");
+}
+
 }  // namespace
 }  // namespace vx
