@@ -211,6 +211,7 @@ void Save(CommandContext& c, const std::vector<std::vector<Point3>>& rows) {
   // the file the keep list made, so it is written beside it and its text
   // then replaces the kept file as any saved file is replaced.
   const std::string written = SetExt(path, "PCH");
+  if (!MayReplaceSaveOutput(r, written)) return;
   if (WriteTransitionMesh(rows, n, path, 1, c.label, g_patchForm, false, false, c.data.SymmetricSet,
                           {r.fieldWidth, r.precision}) != 1)
     return;
