@@ -1,9 +1,12 @@
 #include "geometry/moldline.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "geometry/conic.h"
@@ -14,11 +17,45 @@ namespace vx {
 
 namespace {
 
+// The working conics of the segments read last: a station's values read
+// every line of a body, and a search reads the same few segments at station
+// after station. An entry serves a segment whose ends, corner and K are
+// those it was made from, bit for bit, so it gives what ConicSetup gives.
+class ConicMemo {
+ public:
+  // The segment's conic; null when it cannot be prepared.
+  const ConicCoeffs* Setup(const Segment& s) {
+    const Key key{s.foreEnd, s.aftEnd, s.corner, s.k};
+    Entry& e = entries_[(reinterpret_cast<std::uintptr_t>(&s) / sizeof(Segment)) % kEntries];
+    if (!e.used || std::memcmp(&e.key, &key, sizeof key) != 0) {
+      e.used = true;
+      e.key = key;
+      e.ok = ConicSetup(s, e.cc, 0) != nullptr;
+    }
+    return e.ok ? &e.cc : nullptr;
+  }
+
+ private:
+  struct Key {
+    Point2 fore, aft, corner;
+    double k;
+  };
+  struct Entry {
+    bool used = false;
+    bool ok = false;
+    Key key{};
+    ConicCoeffs cc;
+  };
+  static constexpr size_t kEntries = 256;
+  std::array<Entry, kEntries> entries_{};
+};
+
 // The value of one segment at x (x within its span).
 bool SegmentAt(const Segment& s, double x, double& value) {
   if (s.IsFiled()) return Curint(s.filedPoints, x, value) != 0;
-  ConicCoeffs cc;
-  if (ConicSetup(s, cc, 0) == nullptr) {
+  thread_local ConicMemo memo;
+  const ConicCoeffs* cc = memo.Setup(s);
+  if (cc == nullptr) {
     // A conic that cannot be prepared is read as its chord.
     if (s.foreEnd.x == s.aftEnd.x) {
       value = s.foreEnd.y;
@@ -27,7 +64,7 @@ bool SegmentAt(const Segment& s, double x, double& value) {
     }
     return true;
   }
-  value = ConicY(cc, x);
+  value = ConicY(*cc, x);
   return value != NoHit;
 }
 
