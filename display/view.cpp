@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <experimental/simd>
 #include <memory>
 
 #include "display/draw.h"
@@ -174,42 +175,111 @@ int WorldToPlotY(double y) {
 }
 
 namespace {
-// The points as `turn` gives them (their x and y), appended to `out` as
-// WorldToPlotX and WorldToPlotY map them, with the mapping read once.
+// TruncToInt without branches, so that a loop over many values vectorizes.
+inline int TruncToIntFlat(double value) {
+  const double limited = std::min(std::max(value, -kPlotLimit), kPlotLimit);
+  return value == value ? static_cast<int>(limited) : 0;
+}
+
+// Quotients a / w taken as a * (1 / w) are within 3.01 units in the last
+// place of the divided ones (two roundings more). The product is widened
+// by far more than that either way (kWiden): where both ends truncate
+// alike, the quotient between them truncates so too. Products whose ends
+// differ (those near an integer, such as on the centre lines of the view),
+// beyond kFastLimit or not a number are divided after all.
+constexpr double kFastLimit = 67108864.0;  // 2^26
+constexpr double kWiden = 1.0 / 1099511627776.0;  // 2^-40
+
+// The truncated quotient from the product q; false when it must be divided
+// after all.
+inline bool TruncOfProduct(double q, int& out) {
+  const double c = std::min(kFastLimit, std::max(-kFastLimit, q));  // not a number: -kFastLimit
+  const int low = static_cast<int>(c * (1.0 - kWiden));
+  const int high = static_cast<int>(c * (1.0 + kWiden));
+  out = low;
+  return (low == high) & (c == q);
+}
+
+// A scale whose reciprocal is exact to a rounding: both normal numbers.
+bool ReciprocalHolds(double w) { return std::isnormal(w) && std::isnormal(1.0 / w); }
+
+// A point's x and y side by side, so that both are mapped in one go.
+using Pair = std::experimental::fixed_size_simd<double, 2>;
+using IntPair = std::experimental::fixed_size_simd<int, 2>;
+
+// The points as `turn` gives them (x and y as a Pair), to plot positions in
+// `to`.
 template <class Turn>
-void ProjectPoints(std::span<const Point3> from, std::vector<IPoint>& out, const Turn& turn) {
-  const size_t base = out.size();
-  out.resize(base + from.size());
-  IPoint* to = out.data() + base;
+void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   if (g_view.plotMode) {
     const double x0 = g_view.plotWindow[2], y0 = g_view.plotWindow[1];
     const double sx = g_view.plotScaleX, sy = g_view.plotScaleY;
-    for (const Point3& p : from) {
-      const Point2 q = turn(p);
-      *to++ = {TruncToInt((q.x - x0) * sx), TruncToInt((q.y - y0) * sy)};
+    for (size_t i = 0; i < n; ++i) {
+      const Pair p = turn(from[i]);
+      to[i] = {TruncToIntFlat((p[0] - x0) * sx), TruncToIntFlat((p[1] - y0) * sy)};
     }
     return;
   }
   const double x0 = g_view.area.xMin, y0 = g_view.area.yMin;
   const double wx = g_view.area.worldPerPlotX, wy = g_view.area.worldPerPlotY;
   const int left = g_view.plotRect.left, bottom = g_view.plotRect.bottom;
-  for (const Point3& p : from) {
-    const Point2 q = turn(p);
-    *to++ = {TruncToInt((q.x - x0) / wx) + left, TruncToInt((q.y - y0) / wy) + bottom};
+  if (!ReciprocalHolds(wx) || !ReciprocalHolds(wy)) {
+    for (size_t i = 0; i < n; ++i) {
+      const Pair p = turn(from[i]);
+      to[i] = {TruncToIntFlat((p[0] - x0) / wx) + left, TruncToIntFlat((p[1] - y0) / wy) + bottom};
+    }
+    return;
   }
+  // Multiplied by the reciprocals, x and y together. A product q truncates
+  // as the quotient does when no whole number lies within |q| * kWiden of
+  // it: its distance from the nearest whole number (q rounded by adding and
+  // taking away kRound, exact below 2^51) is larger. A point where that
+  // does not settle it (near a whole plot unit, beyond kFastLimit, not a
+  // number) is mapped one value at a time, dividing where the product does
+  // not settle it.
+  namespace sx = std::experimental;
+  constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
+  const Pair origin([&](auto k) { return k == 0 ? x0 : y0; });
+  const Pair reciprocal([&](auto k) { return k == 0 ? 1.0 / wx : 1.0 / wy; });
+  const IntPair offset([&](auto k) { return k == 0 ? left : bottom; });
+  for (size_t i = 0; i < n; ++i) {
+    const Pair a = turn(from[i]) - origin;
+    const Pair q = a * reciprocal;
+    const Pair size = sx::abs(q);
+    const Pair nearest = (q + kRound) - kRound;
+    if (!sx::all_of((size < kFastLimit) && (sx::abs(q - nearest) > size * kWiden))) [[unlikely]] {
+      int px, py;
+      if (!TruncOfProduct(q[0], px)) px = TruncToIntFlat(a[0] / wx);
+      if (!TruncOfProduct(q[1], py)) py = TruncToIntFlat(a[1] / wy);
+      to[i] = {px + left, py + bottom};
+      continue;
+    }
+    const IntPair at = sx::static_simd_cast<IntPair>(q) + offset;
+    to[i] = {at[0], at[1]};
+  }
+}
+
+// Appends room for `count` plot positions to `out`.
+IPoint* Extend(std::vector<IPoint>& out, size_t count) {
+  const size_t base = out.size();
+  out.resize(base + count);
+  return out.data() + base;
 }
 }  // namespace
 
 void WorldToPlot(std::span<const Point3> points, std::vector<IPoint>& out) {
-  ProjectPoints(points, out, [](const Point3& p) { return Point2{p.x, p.y}; });
+  IPoint* to = Extend(out, points.size());
+  ProjectPoints(points.data(), points.size(), to,
+                [](const Point3& p) { return Pair([&](auto k) { return k == 0 ? p.x : p.y; }); });
 }
 
 void WorldToPlot(std::span<const Point3> points, const Mat4& turn, std::vector<IPoint>& out) {
+  IPoint* to = Extend(out, points.size());
   // The sums of TransformPts, in its order: p' = (x, y, z, 0) M.
-  ProjectPoints(points, out, [&turn](const Point3& p) {
-    return Point2{p.x * turn[0][0] + p.y * turn[1][0] + p.z * turn[2][0],
-                  p.x * turn[0][1] + p.y * turn[1][1] + p.z * turn[2][1]};
-  });
+  const Pair mx([&](auto k) { return turn[0][k]; });
+  const Pair my([&](auto k) { return turn[1][k]; });
+  const Pair mz([&](auto k) { return turn[2][k]; });
+  ProjectPoints(points.data(), points.size(), to, [=](const Point3& p) { return p.x * mx + p.y * my + p.z * mz; });
 }
 
 double PlotToWorldX(int px) {
