@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "body/area_distribution.h"
-#include "body/wide_clones.h"
 #include "display/draw.h"
 #include "display/view.h"
 #include "geometry/csec.h"
@@ -33,7 +32,6 @@ double EdgeLength(const Point2& a, const Point2& b) {
 // first point, given its sides; returns the length of the sampled polyline.
 // sideOf holds the side each sample was found on at the station before, and
 // receives this station's.
-VX_WIDE_CLONES
 double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std::vector<Point2>& out,
                       std::array<std::size_t, SlopeSamples + 1>& sideOf) {
   const std::vector<double>& lengths = sides.lengths;
@@ -75,12 +73,9 @@ double SampleByLength(std::span<const Point2> o, const OutlineSides& sides, std:
 
 // Area of the ruled surface between two sampled outlines dx apart, point k
 // of one joined to point k of the other.
-VX_WIDE_CLONES
 double RuledArea(const std::vector<Point2>& a, const std::vector<Point2>& b, double dx) {
-  // The quadrilaterals' areas in a pass of their own, where the square
-  // roots overlap, then their sum in order.
-  std::array<double, SlopeSamples> quads;
-  const std::size_t n = std::min(a.size(), b.size()) > 0 ? std::min(a.size() - 1, quads.size()) : 0;
+  const std::size_t n = std::min(a.size(), b.size()) > 0 ? std::min<std::size_t>(a.size() - 1, SlopeSamples) : 0;
+  double area = 0;
   for (std::size_t k = 0; k < n; ++k) {
     // Half the cross product of the quadrilateral's diagonals.
     const double u1 = b[k + 1].x - a[k].x, u2 = b[k + 1].y - a[k].y;
@@ -88,10 +83,8 @@ double RuledArea(const std::vector<Point2>& a, const std::vector<Point2>& b, dou
     const double cx = u1 * v2 - u2 * v1;
     const double cy = u2 * dx - dx * v2;
     const double cz = dx * v1 - u1 * dx;
-    quads[k] = 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
+    area += 0.5 * std::sqrt(cx * cx + cy * cy + cz * cz);
   }
-  double area = 0;
-  for (std::size_t k = 0; k < n; ++k) area += quads[k];
   return area;
 }
 

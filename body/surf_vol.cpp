@@ -4,11 +4,6 @@
 #include <cmath>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-#include "body/wide_clones.h"
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "platform/messages.h"
@@ -43,82 +38,39 @@ void AddRun(std::span<const Point2> polygon, const Run& run, SectionProps& below
 
 }  // namespace
 
-VX_WIDE_CLONES
 SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   SectionProps r;
   if (o.size() < 4) {
     if (sides) sides->clear();
     return r;
   }
-  // The sums run in order round the outline. The side lengths and the cross
-  // products of their ends are taken a block at a time in a pass of their
-  // own, where the square roots and products go together; the sums of one
-  // block then overlap the roots of the next.
-  // The caller's lists are resized as they stand, so that only a grown part
-  // is filled before it is written over.
+  // The sums run in order round the outline. The caller's lists are
+  // resized as they stand, so that only a grown part is filled before it is
+  // written over.
   const std::size_t count = o.size() - 1;
-  double* before = nullptr;
-  double* side = nullptr;
   if (sides) {
     sides->lengths.resize(count);
     sides->before.resize(count + 1);
-    side = sides->lengths.data();
-    before = sides->before.data();
   }
-  constexpr std::size_t Block = 16;
-  double block[Block], ownBefore[Block], crosses[Block];
   double len = 0, mx = 0, my = 0, twiceArea = 0, cx = 0, cy = 0;
-#if defined(__SSE2__)
-  const __m128d half = _mm_set1_pd(0.5);
-  __m128d mxy = _mm_setzero_pd(), cxy = _mm_setzero_pd();
-#endif
-  for (std::size_t first = 0; first < count; first += Block) {
-    const std::size_t m = std::min(Block, count - first);
-    const Point2* p = o.data() + first;
-    // The lengths go straight into the caller's list when it asks for them.
-    double* lengths = side ? side + first : block;
-    double* girths = before ? before + first : ownBefore;
-    for (std::size_t j = 0; j < m; ++j) {
-      const double dx = p[j + 1].x - p[j].x, dy = p[j + 1].y - p[j].y;
-      lengths[j] = std::sqrt(dx * dx + dy * dy);
-      crosses[j] = p[j].x * p[j + 1].y - p[j + 1].x * p[j].y;
+  for (std::size_t j = 0; j < count; ++j) {
+    const Point2& a = o[j];
+    const Point2& b = o[j + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double l = std::sqrt(dx * dx + dy * dy);
+    const double cross = a.x * b.y - b.x * a.y;
+    if (sides) {
+      sides->lengths[j] = l;
+      sides->before[j] = len;
     }
-#if defined(__SSE2__)
-    // The BL and WL sums of a side go together in one register: each lane
-    // takes the same operations in the same order as the plain code below.
-    __m128d a = _mm_loadu_pd(&p[0].x);
-    for (std::size_t j = 0; j < m; ++j) {
-      const __m128d b = _mm_loadu_pd(&p[j + 1].x);
-      girths[j] = len;
-      len += lengths[j];
-      const __m128d sum = _mm_add_pd(a, b);
-      mxy = _mm_add_pd(mxy, _mm_mul_pd(_mm_mul_pd(sum, half), _mm_set1_pd(lengths[j])));
-      twiceArea += crosses[j];
-      cxy = _mm_add_pd(cxy, _mm_mul_pd(sum, _mm_set1_pd(crosses[j])));
-      a = b;
-    }
-#else
-    for (std::size_t j = 0; j < m; ++j) {
-      const Point2& a = p[j];
-      const Point2& b = p[j + 1];
-      const double l = lengths[j];
-      girths[j] = len;
-      len += l;
-      mx += (a.x + b.x) / 2 * l;
-      my += (a.y + b.y) / 2 * l;
-      twiceArea += crosses[j];
-      cx += (a.x + b.x) * crosses[j];
-      cy += (a.y + b.y) * crosses[j];
-    }
-#endif
+    len += l;
+    mx += (a.x + b.x) / 2 * l;
+    my += (a.y + b.y) / 2 * l;
+    twiceArea += cross;
+    cx += (a.x + b.x) * cross;
+    cy += (a.y + b.y) * cross;
   }
-#if defined(__SSE2__)
-  _mm_storel_pd(&mx, mxy);
-  _mm_storeh_pd(&my, mxy);
-  _mm_storel_pd(&cx, cxy);
-  _mm_storeh_pd(&cy, cxy);
-#endif
-  if (before) before[count] = len;
+  if (sides) sides->before[count] = len;
   r.girth = len;
   r.girthMomentBL = mx;
   r.girthMomentWL = my;
@@ -132,7 +84,6 @@ SectionProps OutlineProps(std::span<const Point2> o, OutlineSides* sides) {
   return r;
 }
 
-VX_WIDE_CLONES
 void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> port,
                     std::vector<Point2>& outline, std::size_t& top) {
   top = 0;

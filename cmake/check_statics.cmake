@@ -1,9 +1,9 @@
-# Fails when product code keeps state in a mutable function-local static or
-# in a mutable variable at file scope: state a module keeps lives in a named
-# owner at file scope (platform/module_state.h), which tests reset between
-# tests. Constants (const, constexpr), static member functions, owners,
-# references (to an owner's value) and the few process-wide variables named
-# below pass.
+# Fails when product code keeps state in a mutable function-local static (or
+# thread_local, bar those named below) or in a mutable variable at file
+# scope: state a module keeps lives in a named owner at file scope
+# (platform/module_state.h), which tests reset between tests. Constants
+# (const, constexpr), static member functions, owners, references (to an
+# owner's value) and the few process-wide variables named below pass.
 # Run as: cmake -DROOT=<tree> -P check_statics.cmake
 # Product code is every folder but the tests, benchmarks, fuzz harnesses and
 # tools (and the build trees and this folder of checks).
@@ -30,6 +30,16 @@ set(process_wide
   platform/files.cpp:g_changes
   platform/qt/qt_dc.cpp:g_unposted
   platform/qt/qt_dc.cpp:g_watched)
+# Function-local thread_local variables named here only, each a scratch or a
+# memo that gives what it was made from, so that no reset can change a
+# result: the working conics of the segments read last, the crossings of
+# one oblique probe, the section probe's storage, a field width's packed
+# digits.
+set(thread_scratch
+  geometry/moldline.cpp:memo
+  geometry/oblique.cpp:found
+  geometry/outline.cpp:probe
+  formats/fixed_text.cpp:text)
 file(GLOB children LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/*")
 set(sources)
 foreach(child IN LISTS children)
@@ -39,6 +49,13 @@ foreach(child IN LISTS children)
   file(GLOB_RECURSE found "${ROOT}/${child}/*.h" "${ROOT}/${child}/*.cpp")
   list(APPEND sources ${found})
 endforeach()
+
+# Shows the line in hand (of the file `rel`) and counts it in `counter`.
+macro(report counter)
+  string(STRIP "${line}" shown)
+  message("${rel}: ${shown}")
+  math(EXPR ${counter} "${${counter}} + 1")
+endmacro()
 
 set(violations 0)
 set(globals 0)
@@ -61,9 +78,20 @@ foreach(src IN LISTS sources)
     if(line MATCHES "^[ \t]+static[ \t][^=;{]*[A-Za-z0-9_]\\([^)]*$")
       continue()
     endif()
-    string(STRIP "${line}" shown)
-    message("${rel}: ${shown}")
-    math(EXPR violations "${violations} + 1")
+    report(violations)
+  endforeach()
+
+  # A thread_local inside a function keeps state as a static does.
+  file(STRINGS "${src}" locals REGEX "^[ \t]+thread_local[ \t]")
+  foreach(line IN LISTS locals)
+    if(line MATCHES "^[ \t]+thread_local[ \t]+(const|constexpr)[ \t]")
+      continue()
+    endif()
+    string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)[ \t]*(\[[^]]*\])?[ \t]*(=[^;]*|{[^;]*})?;" found "${line}")
+    if("${rel}:${CMAKE_MATCH_1}" IN_LIST thread_scratch)
+      continue()
+    endif()
+    report(violations)
   endforeach()
 
   # A declaration at file scope starts in the first column (namespaces are
@@ -99,9 +127,7 @@ foreach(src IN LISTS sources)
     if("${rel}:${name}" IN_LIST process_wide)
       continue()
     endif()
-    string(STRIP "${line}" shown)
-    message("${rel}: ${shown}")
-    math(EXPR globals "${globals} + 1")
+    report(globals)
   endforeach()
 endforeach()
 

@@ -364,8 +364,6 @@ void SectionProbe::Load(const SectionParts& parts) {
   all_.clear();
   allStrips_.clear();
   bandReady_ = false;
-  bandOps_.clear();
-  bandFlat_ = false;
   band_.clear();
   bandStrips_.clear();
   bandReach_.clear();
@@ -472,12 +470,12 @@ void SectionProbe::Load(const SectionParts& parts) {
   }
 }
 
-template <int A, bool Within, class Keep>
+template <int A, class Keep>
 [[gnu::always_inline]] inline bool SectionProbe::ReadOff(const Strip& st, double value, Keep&& keep) {
   // The coordinate a probe line across axis A fixes, and the one it gives.
   auto at = [](const Point2& p) { return A == 0 ? p.x : p.y; };
   auto off = [](const Point2& p) { return A == 0 ? p.y : p.x; };
-  if (!Within && (value < (A == 0 ? st.minBL : st.minWL) || value > (A == 0 ? st.maxBL : st.maxWL))) return true;
+  if (value < (A == 0 ? st.minBL : st.minWL) || value > (A == 0 ? st.maxBL : st.maxWL)) return true;
   if (st.chord) {
     const Point2& f = st.seg.foreEnd;
     const Point2& e = st.seg.aftEnd;
@@ -499,19 +497,11 @@ template <int A, bool Within, class Keep>
   return false;
 }
 
-SectionProbe::RunOp SectionProbe::HalfOp(const Part& part, int h) {
-  RunOp op{&part, nullptr, 0};
-  op.half = h;
-  op.reader = &part.half[0][h];
-  op.flat = (h == 0 ? part.BW : part.TW) == part.WW;
-  op.end = h == 0 ? part.BW : part.TW;
-  return op;
-}
-
-[[gnu::always_inline]] inline double SectionProbe::HalfAtBL(const Part& part, const RunOp& op, double d) {
-  if (d == part.MB || op.flat) return part.WW;
-  if (d == 0) return op.end;
-  return op.reader->At(d);
+[[gnu::always_inline]] inline double SectionProbe::HalfAtBL(const Part& part, int h, double d) {
+  const double end = h == 0 ? part.BW : part.TW;
+  if (d == part.MB || end == part.WW) return part.WW;
+  if (d == 0) return end;
+  return part.half[0][h].At(d);
 }
 
 template <class Keep>
@@ -547,7 +537,7 @@ void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<co
       if (d > part.MB) continue;
       for (int h = 0; h < 2; ++h) {
         if (!bp.half[h]) continue;
-        const double wl = HalfAtBL(part, HalfOp(part, h), d);
+        const double wl = HalfAtBL(part, h, d);
         if (wl != NoHit) keep(wl);
       }
       continue;
@@ -567,26 +557,6 @@ void SectionProbe::AtBL(const std::vector<BandPart>& parts, const std::vector<co
   }
 }
 
-template <class Keep>
-void SectionProbe::BandAtBL(const RunOp* ops, size_t n, double value, Keep&& keep) {
-  // As AtBL over the band, with no part in it symmetric.
-  for (size_t i = 0; i < n; ++i) {
-    const RunOp& op = ops[i];
-    const Part& part = *op.part;
-    if (op.strip) {
-      StripAtBL(*op.strip, part.box, value, keep);
-    } else if (op.half >= 0) {
-      if (!((value <= part.POS && part.port) || (value >= part.POS && part.starboard))) continue;
-      const double d = std::fabs(value - part.POS);
-      if (d > part.MB) continue;
-      const double wl = HalfAtBL(part, op, d);
-      if (wl != NoHit) keep(wl);
-    } else if (value < part.box[BoxMinBL] || value > part.box[BoxMaxBL]) {
-      i += op.skip;  // the part's strips
-    }
-  }
-}
-
 int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
   out.clear();
   if (code == CrossAtWL) return CollectAtWL(value, out);
@@ -598,10 +568,6 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
 
 [[gnu::always_inline]] inline double SectionProbe::BottomBL(const Part& part, double wl) {
   if (!part.reached || wl > part.TW || wl < part.BW) return NoHit;
-  return BottomBLWithin(part, wl);
-}
-
-[[gnu::always_inline]] inline double SectionProbe::BottomBLWithin(const Part& part, double wl) {
   const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
   if (wl == WW) return POS + MB;
   if (wl == BW || wl == TW || MB == 0) return POS;
@@ -611,16 +577,16 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
 }
 
 template <class Give>
-void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
+[[gnu::always_inline]] inline void SectionProbe::BottomAtWL(const Part& part, double wl, Give&& give) {
   const double bl = BottomBL(part, wl);
   if (bl == NoHit) return;
   if (part.starboard) give(bl);
   if (part.port) give(2.0 * part.POS - bl);
 }
 
-template <bool Within, class Found>
+template <class Found>
 void SectionProbe::StripAtWL(const Strip& st, double wl, const SectionBox& box, Found&& found) {
-  if (ReadOff<1, Within>(st, wl, found)) return;
+  if (ReadOff<1>(st, wl, found)) return;
   if (!st.prepared[0]) PrepareConic(st, 0);
   if (!st.ready[0]) return;
   // The part's probe line across its box.
@@ -745,39 +711,52 @@ void SectionProbe::FillMarch(double wl) {
     bp.count = marchStrips_.size() - bp.first;
     if (bp.count > 0) march_.push_back(bp);
   }
-  // The same parts and strips as one flat run, when no part is symmetric
-  // (whose crossings are gathered and mirrored): a part then never gives
-  // more crossings than its slots (two a strip, or two for a Bottom part),
-  // so that none need be counted.
-  marchOps_.clear();
-  marchFlat_ = true;
-  for (const BandPart& bp : march_) {
-    const Part& part = *bp.part;
-    if (part.frame && part.symmetric) {
-      marchFlat_ = false;
-      break;
-    }
-    marchOps_.push_back({&part, nullptr, bp.count});
-    for (size_t k = 0; k < bp.count; ++k) marchOps_.push_back({&part, marchStrips_[bp.first + k], 0});
-  }
 }
 
 bool SectionProbe::OutermostAtRisingWL(double wl, double& largest, double& smallest) {
-  return MarchAt(wl, largest, smallest);
+  if (!(wl < marchFrom_) || wl > marchTo_) FillMarch(wl);
+  double row[1][2];
+  bool any = false;
+  MarchRun(&wl, 1, row, &any);
+  if (any) {
+    largest = row[0][0];
+    smallest = row[0][1];
+  }
+  return any;
+}
+
+void SectionProbe::MarchRun(const double* wls, int n, double (*rows)[2], bool* any) {
+  // Part by part and strip by strip, each read at every waterline of the
+  // run before the next, so that the waterlines' square roots follow one
+  // another without waiting on the decisions between them. Each waterline
+  // is handed its crossings in Collect's order.
+  bool inBox[kAhead];
+  for (int t = 0; t < n; ++t) any[t] = false;
+  int t = 0;
+  auto keep = [&](double v) { KeepOuter(any[t], rows[t][0], rows[t][1], v); };
+  for (const BandPart& bp : march_) {
+    const Part& part = *bp.part;
+    const Strip* const* strips = marchStrips_.data() + bp.first;
+    if (!part.frame) {
+      for (t = 0; t < n; ++t) BottomAtWL(part, wls[t], keep);
+    } else if (part.symmetric) {
+      auto strip = [strips](size_t k) -> const Strip& { return *strips[k]; };
+      for (t = 0; t < n; ++t) PartAtWL(part, wls[t], bp.count, strip, keep);
+    } else {
+      // A part that is not mirrored gives at most two crossings a strip,
+      // never more than its slots: none need be counted.
+      for (t = 0; t < n; ++t) inBox[t] = !(wls[t] < part.box[BoxBottomWL] || wls[t] > part.box[BoxTopWL]);
+      for (size_t k = 0; k < bp.count; ++k)
+        for (t = 0; t < n; ++t)
+          if (inBox[t]) StripAtWL(*strips[k], wls[t], part.box, keep);
+    }
+  }
 }
 
 int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
-  // Waterline by waterline as MarchAt, but over a run of waterlines that
-  // keep the march's parts and strips, op by op: each op is read at every
-  // waterline of the run before the next, so that the waterlines' square
-  // roots follow one another without waiting on the decisions between
-  // them. Each waterline is handed its crossings in MarchAt's order.
+  // Run by run of waterlines that keep the march's parts and strips.
   double wls[kAhead];
-  // Whether a waterline of the run has a crossing yet; its largest and
-  // smallest go straight to its row of ahead_.
   bool any[kAhead];
-  const bool rising = inc > 0;
-  bool inBox[kAhead] = {};
   int j = i;
   while (j < i + kAhead) {
     const double first = bottom + j * inc;
@@ -794,146 +773,11 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
       wls[n++] = wl;
     }
     double(*const a)[2] = ahead_ + (j - i);
-    if (!marchFlat_ || !rising) {
-      for (int t = 0; t < n; ++t) a[t][0] = a[t][1] = NoHit;
-      for (int t = 0; t < n; ++t) MarchAt(wls[t], a[t][0], a[t][1]);
-      j += n;
-      continue;
-    }
-    const RunOp* ops = marchOps_.data();
-    const size_t count = marchOps_.size();
-    // A Bottom part first in the run sets every row itself.
-    if (count == 0 || ops[0].strip || ops[0].part->frame) {
-      for (int t = 0; t < n; ++t) a[t][0] = a[t][1] = NoHit;
-      for (int t = 0; t < n; ++t) any[t] = false;
-    }
-    for (size_t k = 0; k < count; ++k) {
-      const RunOp& op = ops[k];
-      const Part& part = *op.part;
-      if (op.strip) {
-        const SectionBox& box = part.box;
-        for (int t = 0; t < n; ++t) {
-          if (!inBox[t]) continue;
-          const double wl = wls[t];
-          double* const row = a[t];
-          bool& found = any[t];
-          // Every waterline of the run lies in the WL extent of each strip
-          // in the march (FillMarch): its extent needs no test.
-          StripAtWL<true>(*op.strip, wl, box, [row, &found](double v) { KeepOuter(found, row[0], row[1], v); });
-        }
-      } else if (!part.frame) {
-        // In the march from its BW up to its TW, and reached (FillMarch):
-        // the waterlines rise here. The first op of the run finds no
-        // crossing kept before its own.
-        const bool starboard = part.starboard, port = part.port;
-        const double twice = 2.0 * part.POS;
-        // Its crossings at waterline t, its starboard BL bl (NoHit: none),
-        // handed on; the first op of the run sets the row (and `any`)
-        // whether or not there is one.
-        auto take = [&](int t, double bl) {
-          if (k == 0) {
-            if (bl == NoHit || !(starboard || port)) {
-              a[t][0] = a[t][1] = NoHit;
-              any[t] = false;
-              return;
-            }
-            any[t] = true;
-            if (!starboard) {
-              a[t][0] = a[t][1] = twice - bl;
-              return;
-            }
-            if (port) {
-              // KeepOuter of the mirror after bl, without the branches.
-              const double m = twice - bl;
-              a[t][0] = bl < m ? m : bl;
-              a[t][1] = m < bl ? m : bl;
-            } else {
-              a[t][0] = a[t][1] = bl;
-            }
-            return;
-          }
-          if (bl != NoHit) {
-            if (starboard) KeepOuter(any[t], a[t][0], a[t][1], bl);
-            if (port) KeepOuter(any[t], a[t][0], a[t][1], twice - bl);
-          }
-        };
-        // Its BL at each waterline: those below WW off the lower half, the
-        // others off the upper one, each half read in a loop of its own;
-        // the ends, the waist and a section of no breadth as BottomBLWithin
-        // takes them.
-        {
-          const double BW = part.BW, WW = part.WW, TW = part.TW, POS = part.POS;
-          // Of some breadth, its ends in order (below WW, a waterline
-          // strictly above BW is not TW; above it, one strictly below TW
-          // is not BW).
-          const bool plain = part.MB != 0 && BW <= WW && WW <= TW;
-          int t = 0;
-          const HalfReader& lower = part.half[1][0];
-          for (; t < n && wls[t] < WW; ++t) {
-            const double wl = wls[t];
-            if (plain && wl > BW) {
-              const double o = lower.At(wl);
-              take(t, o == NoHit ? NoHit : POS + o);
-            } else {
-              take(t, BottomBLWithin(part, wl));
-            }
-          }
-          const HalfReader& upper = part.half[1][1];
-          for (; t < n; ++t) {
-            const double wl = wls[t];
-            if (plain && wl > WW && wl < TW) {
-              const double o = upper.At(wl);
-              take(t, o == NoHit ? NoHit : POS + o);
-            } else {
-              take(t, BottomBLWithin(part, wl));
-            }
-          }
-        }
-      } else {
-        // The part's strips are passed by at the waterlines outside its box.
-        for (int t = 0; t < n; ++t) inBox[t] = !(wls[t] < part.box[BoxBottomWL] || wls[t] > part.box[BoxTopWL]);
-      }
-    }
+    for (int t = 0; t < n; ++t) a[t][0] = a[t][1] = NoHit;
+    MarchRun(wls, n, a, any);
     j += n;
   }
   return j;
-}
-
-[[gnu::always_inline]] inline bool SectionProbe::MarchAt(double wl, double& largest, double& smallest) {
-  if (!(wl < marchFrom_) || wl > marchTo_) FillMarch(wl);
-  bool any = false;
-  double most = 0, least = 0;
-  auto keep = [&](double v) { KeepOuter(any, most, least, v); };
-  if (marchFlat_) {
-    const RunOp* ops = marchOps_.data();
-    const size_t n = marchOps_.size();
-    for (size_t i = 0; i < n; ++i) {
-      const RunOp& op = ops[i];
-      const Part& part = *op.part;
-      if (op.strip) {
-        const SectionBox& box = part.box;
-        StripAtWL(*op.strip, wl, box, keep);
-      } else if (!part.frame) {
-        const double bl = BottomBL(part, wl);
-        if (bl != NoHit) {
-          if (part.starboard) keep(bl);
-          if (part.port) keep(2.0 * part.POS - bl);
-        }
-      } else if (wl < part.box[BoxBottomWL] || wl > part.box[BoxTopWL]) {
-        i += op.skip;  // the part's strips
-      }
-    }
-  } else {
-    for (const BandPart& bp : march_) {
-      const Strip* const* strips = marchStrips_.data() + bp.first;
-      PartAtWL(*bp.part, wl, bp.count, [strips](size_t k) -> const Strip& { return *strips[k]; }, keep);
-    }
-  }
-  if (any) {
-    largest = most;
-    smallest = least;
-  }
-  return any;
 }
 
 void SectionProbe::PrepareBand(double lo, double hi) {
@@ -993,22 +837,6 @@ void SectionProbe::PrepareBand(double lo, double hi) {
     bp.count = bandStrips_.size() - bp.first;
     // A symmetric part gives its ends on its centreline whatever the band.
     if (bp.count > 0 || part.symmetric) band_.push_back(bp);
-  }
-  bandOps_.clear();
-  bandFlat_ = true;
-  for (const BandPart& bp : band_) {
-    const Part& part = *bp.part;
-    if (!part.frame) {
-      for (int h = 0; h < 2; ++h)
-        if (bp.half[h]) bandOps_.push_back(HalfOp(part, h));
-      continue;
-    }
-    if (part.symmetric) {
-      bandFlat_ = false;
-      break;
-    }
-    bandOps_.push_back({&part, nullptr, bp.count});
-    for (size_t k = 0; k < bp.count; ++k) bandOps_.push_back({&part, bandStrips_[bp.first + k], 0});
   }
 }
 
@@ -1186,9 +1014,6 @@ void SectionProbe::FillInTo(double from, double dir, double span, double lo, dou
   // stays as it is).
   const double none = dir > 0 ? -HUGE_VAL : HUGE_VAL;
   double until = none;
-  // The band's ops stay as they are through the stretch.
-  const RunOp* ops = bandOps_.data();
-  const size_t opCount = bandOps_.size();
   for (int k = 1; std::abs(k * dir) < span; ++k) {
     const double bl = from + k * dir;
     if (!(dir > 0 ? bl <= until : bl >= until)) {
@@ -1208,10 +1033,7 @@ void SectionProbe::FillInTo(double from, double dir, double span, double lo, dou
     auto keep = [&](double v) {
       if (v >= lo && v <= hi && (w == NoHit || (lowest ? v < w : v > w))) w = v;
     };
-    if (bandFlat_)
-      BandAtBL(ops, opCount, bl, keep);
-    else
-      AtBL(band_, bandStrips_, bl, keep);
+    AtBL(band_, bandStrips_, bl, keep);
     if (w == NoHit) {
       // Nothing here: narrow the reach, so that the steps on to the next
       // part's crossings in the band are passed by unprobed.

@@ -235,8 +235,10 @@ class SectionProbe {
   // Trace, with each point handed to store(side, y, z).
   template <class Store>
   void TraceWith(const TraceRun& run, TracedSide sides[2], Store&& store);
-  // OutermostAtRisingWL.
-  bool MarchAt(double wl, double& largest, double& smallest);
+  // The march's largest and smallest crossings of the rising waterlines
+  // wls[0 .. n) (n at most kAhead), all within its reach as it stands,
+  // into rows[t] where any[t] (rows without a crossing are left alone).
+  void MarchRun(const double* wls, int n, double (*rows)[2], bool* any);
   // The march's largest and smallest crossings (NoHit where none) of the
   // waterlines bottom + j inc from j = i on, below top, at most kAhead of
   // them, into ahead_; returns the j after the last.
@@ -263,12 +265,8 @@ class SectionProbe {
   // The starboard BL of a Bottom part's section at the waterline `wl`;
   // NoHit when it has none.
   static double BottomBL(const Part& part, double wl);
-  // BottomBL for a waterline known to lie from BW to TW of a part that is
-  // reached.
-  static double BottomBLWithin(const Part& part, double wl);
-  // One strip's crossings with the waterline `wl`, handed to found(bl);
-  // Within: wl is known to lie in the strip's WL extent (the march's run).
-  template <bool Within = false, class Found>
+  // One strip's crossings with the waterline `wl`, handed to found(bl).
+  template <class Found>
   static void StripAtWL(const Strip& st, double wl, const SectionBox& box, Found&& found);
   // One part's crossings with the waterline `wl`, handed to keep(bl) in
   // Collect's order: a Bottom part's, or those of a part's strips
@@ -291,24 +289,18 @@ class SectionProbe {
   // buttline `value`, giving WL; 1: the waterline, giving BL) that need no
   // solving, handed to keep: none when the line misses the strip's extent,
   // else its chord's or read off its graph. False when the conic is to be
-  // solved. Within: the line is known to meet the strip's extent.
-  template <int A, bool Within = false, class Keep>
+  // solved.
+  template <int A, class Keep>
   static bool ReadOff(const Strip& st, double value, Keep&& keep);
   // Makes the strip's conic w (0 plain, 1 turned).
   static void PrepareConic(const Strip& st, int w);
-  struct RunOp;
-  // The run's op for a Bottom part's half h (0 lower, 1 upper).
-  static RunOp HalfOp(const Part& part, int h);
-  // The WL of a Bottom part's half (op's) at the half-breadth d
-  // (0 <= d <= MB); NoHit when it has none.
-  static double HalfAtBL(const Part& part, const RunOp& op, double d);
+  // The WL of a Bottom part's half h (0 lower, 1 upper) at the
+  // half-breadth d (0 <= d <= MB); NoHit when it has none.
+  static double HalfAtBL(const Part& part, int h, double d);
   // One strip's crossings with the buttline v, handed on in Collect's
   // order; box the part's (whose WL span the probe line runs across).
   template <class Keep>
   static void StripAtBL(const Strip& st, const SectionBox& box, double v, Keep&& keep);
-  // AtBL over the current band, run as its ops (bandOps_, when bandFlat_).
-  template <class Keep>
-  static void BandAtBL(const RunOp* ops, size_t n, double value, Keep&& keep);
 
   std::vector<Part> list_;
   std::vector<Strip> strips_;
@@ -324,23 +316,6 @@ class SectionProbe {
   double sameLoAbove_ = 0, sameLoTo_ = 0, sameHiFrom_ = 0, sameHiBelow_ = 0;
   std::vector<BandPart> band_;
   std::vector<const Strip*> bandStrips_;
-  // The band or the march as one run, when no part in it is symmetric
-  // (whose crossings are mirrored): a Bottom part (the band: one of its
-  // halves), a frame part's box test with `skip` its strips that follow, or
-  // one of its strips.
-  struct RunOp {
-    const Part* part;
-    const Strip* strip;
-    size_t skip;
-    // A Bottom half's: its reader by half-breadth, its WL at the
-    // centreline, and whether its ends lie at one WL.
-    const HalfReader* reader = nullptr;
-    double end = 0;
-    int half = -1;  // a Bottom half in the band: 0 lower, 1 upper
-    bool flat = false;
-  };
-  std::vector<RunOp> bandOps_;
-  bool bandFlat_ = false;
   std::vector<std::pair<double, double>> bandReach_;
   std::vector<Point2> filled_;
   // The march: the parts and their strips within reach of the last
@@ -350,8 +325,6 @@ class SectionProbe {
   void FillMarch(double wl);
   double marchFrom_ = 0, marchTo_ = 0;
   std::vector<BandPart> march_;
-  std::vector<RunOp> marchOps_;
-  bool marchFlat_ = false;
   std::vector<const Strip*> marchStrips_;
 };
 
