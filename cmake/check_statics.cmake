@@ -33,13 +33,11 @@ set(process_wide
 # Function-local thread_local variables named here only, each a scratch or a
 # memo that gives what it was made from, so that no reset can change a
 # result: the working conics of the segments read last, the crossings of
-# one oblique probe, the section probe's storage, a field width's packed
-# digits.
+# one oblique probe, the section probe's storage.
 set(thread_scratch
   geometry/moldline.cpp:memo
   geometry/oblique.cpp:found
-  geometry/outline.cpp:probe
-  formats/fixed_text.cpp:text)
+  geometry/outline.cpp:probe)
 file(GLOB children LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/*")
 set(sources)
 foreach(child IN LISTS children)
