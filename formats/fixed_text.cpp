@@ -109,13 +109,16 @@ int DigitCount(uint64_t units) {
 
 // The eight digits of `n` (below 10^8, zero-padded) as byte values 0 to 9,
 // the first digit lowest: the two halves of four digits are split into
-// pairs and the pairs into digits side by side.
-uint64_t EightDigitValues(uint32_t n) {
-  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
+// pairs and the pairs into digits side by side. Each step keeps the
+// remainders by one multiplication: (x << s) + q * (1 - (d << s)) is the
+// remainder x - d * q shifted up by s with the quotient q below it.
+uint64_t EightDigitValues(uint64_t n) {
+  const uint64_t high = (n * 109951163) >> 40;  // n / 10^4
+  const uint64_t halves = (n << 32) + high * (1 - (10000ull << 32));
   const uint64_t hundreds = ((halves * 10486) >> 20) & ((0x7Full << 32) | 0x7Full);
-  const uint64_t pairs = ((halves - 100 * hundreds) << 16) + hundreds;
+  const uint64_t pairs = (halves << 16) + hundreds * (1 - (100ull << 16));
   const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
-  return tens + ((pairs - 10 * tens) << 8);
+  return (pairs << 8) + tens * (1 - (10ull << 8));
 }
 
 // The same digits as the bytes of a little-endian word of text.
@@ -123,32 +126,57 @@ uint64_t EightDigits(uint32_t n) { return EightDigitValues(n) | 0x30303030303030
 
 void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
 
-// A number of at most eight digits in all (`units`, the last `decimals` of
-// them after the point) that is shorter than its field (the common case),
-// the field at most 16 wide and wide enough for the eight digits before the
-// point's place. The field's end does not wait for the digits: the one
-// branch, on whether the number fits, is nearly always taken the same way,
-// so the next field can be laid out while this one's digits are made. Null
-// when the number does not fit its field.
-char* EightDigitsInNarrowField(char* out, uint32_t units, bool negative, int width, int decimals) {
-  const uint64_t values = EightDigitValues(units);
-  const int before = 8 - decimals;  // the digits before the point, leading zeros too
-  // Leading zeros, keeping one digit before the point.
-  const int zeros = std::min(values == 0 ? 8 : std::countr_zero(values) >> 3, before - 1);
-  const int length = before - zeros + (decimals > 0 ? decimals + 1 : 0) + (negative ? 1 : 0);
-  if (length >= width) return nullptr;
-  const uint64_t blanks = (uint64_t{1} << (8 * zeros)) - 1;
-  const uint64_t digits = values | 0x3030303030303030ull;
-  Store(out, 0x2020202020202020ull);
-  Store(out + 8, 0x2020202020202020ull);
-  char* const point = out + width - (decimals > 0 ? decimals + 1 : 0);
-  Store(point - before, (digits & ~blanks) | (0x2020202020202020ull & blanks));
-  point[zeros - before - 1] = negative ? '-' : ' ';
-  if (decimals > 0) {
-    *point = '.';
-    Store(point + 1, digits >> (8 * before));
+// Fields 9 to 16 wide with 1 to 6 decimals, for the numbers of row files:
+// at most eight digits in all (seven with a sign), at least one blank
+// before them. Built once for a field width and a precision.
+struct NarrowFields {
+  NarrowFields(int fieldWidth, int fieldDecimals) : width(fieldWidth), decimals(fieldDecimals) {
+    usable = std::endian::native == std::endian::little && width >= 9 && width <= 16 && decimals >= 1 &&
+             decimals <= std::min(6, width - 4);
+    if (!usable) return;
+    scale = kPow10[decimals];
+    // A scaled value below 10^k - 1/2 rounds to at most k digits, and k =
+    // width - 2 digits (one fewer with a sign) leave a blank before them.
+    limit[0] = kPow10[std::min(8, width - 2)] - 0.5;
+    limit[1] = kPow10[std::min(7, width - 3)] - 0.5;
+    zeroSlots = (uint64_t{1} << (8 * (7 - decimals))) - 1;
   }
-  return out + width;
+  bool usable;
+  int width, decimals;
+  double scale = 1.0;
+  double limit[2] = {0.0, 0.0};  // for positive and negative values
+  uint64_t zeroSlots = 0;        // the digits before the point that may be blanks
+};
+
+// Writes the field of `value` from `out` (with 8 bytes of room after it)
+// and returns true when the value is of the common case. No branch depends
+// on the number: every value is written, and the result tells whether the
+// field holds its text.
+bool NarrowField(char* out, double value, const NarrowFields& form) {
+  const bool negative = std::signbit(value);
+  const double scaled = std::fabs(value) * form.scale;
+  const bool fits = scaled < form.limit[negative];  // false for NaN too
+  // Adding 2^52 rounds to an integer, held in the low bits. The scaled
+  // value is below 2^27, so the product lies within 2^-27 of the exact one,
+  // and when it is farther than 2^-26 from a half the exact value rounds
+  // the same way.
+  const double rounded = scaled + 0x1p52;
+  const bool clear = std::fabs(scaled - (rounded - 0x1p52)) < 0.5 - 0x1p-26;
+  const uint64_t values = EightDigitValues(static_cast<uint32_t>(std::bit_cast<uint64_t>(rounded)));
+  // The leading zeros (the bytes below the lowest nonzero one) before the
+  // digit ahead of the point become blanks, the last of them a negative
+  // number's sign.
+  const uint64_t below = ((values & -values) - 1) & 0x8080808080808080ull;
+  const uint64_t blanks = ((below << 1) - (below >> 7)) & form.zeroSlots;
+  const uint64_t sign = (blanks ^ (blanks >> 8)) & (0x0D0D0D0D0D0D0D0Dull & -static_cast<uint64_t>(negative));
+  const uint64_t digits = values | 0x3030303030303030ull;
+  const int decimals = form.decimals;
+  char* const end = out + form.width;
+  Store(out, 0x2020202020202020ull);
+  Store(end - 9, digits ^ (blanks & 0x1010101010101010ull) ^ sign);  // '0' ^ 0x10 is ' ', ' ' ^ 0x0D '-'
+  Store(end - decimals, digits >> (8 * (8 - decimals)));
+  end[-decimals - 1] = '.';
+  return fits && clear;
 }
 
 // A field of a number of at most eight digits in all (`units`, the last
@@ -223,16 +251,24 @@ char* FixedCharsBefore(char* end, double value, int decimals) {
 }
 
 char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate) {
+  if (const NarrowFields form(width, decimals); form.usable && NarrowField(out, value, form)) return out + width;
   uint64_t units;
   if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
   const bool negative = std::signbit(value);
-  if (std::endian::native == std::endian::little && decimals <= 7 && units < 100000000) {
-    const auto eight = static_cast<uint32_t>(units);
-    if (width <= 16 && width >= 8 + (decimals > 0 ? 1 : 0))
-      if (char* end = EightDigitsInNarrowField(out, eight, negative, width, decimals)) return end;
-    if (char* end = EightDigitsInField(out, eight, negative, width, decimals, separate)) return end;
-  }
+  if (std::endian::native == std::endian::little && decimals <= 7 && units < 100000000)
+    if (char* end = EightDigitsInField(out, static_cast<uint32_t>(units), negative, width, decimals, separate))
+      return end;
   return DigitsInField(out, units, negative, width, decimals, separate);
+}
+
+char* FixedRowAt(char* out, const double* values, int count, int width, int decimals) {
+  if (const NarrowFields form(width, decimals); form.usable) {
+    bool common = true;
+    for (int k = 0; k < count; ++k) common &= NarrowField(out + k * width, values[k], form);
+    if (common) return out + count * width;
+  }
+  for (int k = 0; k < count && out != nullptr; ++k) out = FixedFieldAt(out, values[k], width, decimals, k > 0);
+  return out;
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {

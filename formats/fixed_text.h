@@ -31,4 +31,9 @@ inline constexpr int kFieldRoom = kMostFieldWidth + kFixedRoom + 1;
 // std::to_chars, and for a width over kMostFieldWidth.
 char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate);
 
+// The `count` fields of a row ("%*.*f" each, a blank before one that fills
+// or overflows its field) from `out`, with `count` times kFieldRoom there;
+// returns the row's end, or null as FixedFieldAt does.
+char* FixedRowAt(char* out, const double* values, int count, int width, int decimals);
+
 }  // namespace vx

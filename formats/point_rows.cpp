@@ -220,13 +220,10 @@ class RowBlock {
 // The row of `n` numbers formatted from `out`, without its line feed;
 // returns its end, or null for a number FixedFieldAt leaves alone.
 char* FormatRow(char* out, const double* v, int n, const PointRowForm& form) {
+  if (!form.script) return FixedRowAt(out, v, n, form.width, form.decimals);
   for (int k = 0; k < n && out != nullptr; ++k) {
-    if (form.script) {
-      if (k > 0) *out++ = ',';
-      out = FixedFieldAt(out, v[k], 0, form.decimals, false);
-    } else {
-      out = FixedFieldAt(out, v[k], form.width, form.decimals, k > 0);
-    }
+    if (k > 0) *out++ = ',';
+    out = FixedFieldAt(out, v[k], 0, form.decimals, false);
   }
   return out;
 }
