@@ -1,6 +1,7 @@
 #include "formats/fixed_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -107,77 +108,26 @@ int DigitCount(uint64_t units) {
   return guess + (units >= kPowers[guess] ? 1 : 0);
 }
 
+// The four digits of each number below 10^4 as byte values 0 to 9, the
+// first digit lowest.
+constexpr auto kFourDigits = [] {
+  std::array<uint32_t, 10000> digits{};
+  for (uint32_t n = 0; n < 10000; ++n)
+    digits[n] = n / 1000 | (n / 100 % 10) << 8 | (n / 10 % 10) << 16 | (n % 10) << 24;
+  return digits;
+}();
+
 // The eight digits of `n` (below 10^8, zero-padded) as byte values 0 to 9,
-// the first digit lowest: the two halves of four digits are split into
-// pairs and the pairs into digits side by side. Each step keeps the
-// remainders by one multiplication: (x << s) + q * (1 - (d << s)) is the
-// remainder x - d * q shifted up by s with the quotient q below it.
+// the first digit lowest: two halves of four digits from the table.
 uint64_t EightDigitValues(uint64_t n) {
-  const uint64_t high = (n * 109951163) >> 40;  // n / 10^4
-  const uint64_t halves = (n << 32) + high * (1 - (10000ull << 32));
-  const uint64_t hundreds = ((halves * 10486) >> 20) & ((0x7Full << 32) | 0x7Full);
-  const uint64_t pairs = (halves << 16) + hundreds * (1 - (100ull << 16));
-  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
-  return (pairs << 8) + tens * (1 - (10ull << 8));
+  const uint64_t high = (n * 109951163) >> 40;  // n / 10^4 for every n below 10^8
+  return kFourDigits[high] | uint64_t{kFourDigits[n - 10000 * high]} << 32;
 }
 
 // The same digits as the bytes of a little-endian word of text.
 uint64_t EightDigits(uint32_t n) { return EightDigitValues(n) | 0x3030303030303030ull; }
 
 void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
-
-// Fields 9 to 16 wide with 1 to 6 decimals, for the numbers of row files:
-// at most eight digits in all (seven with a sign), at least one blank
-// before them. Built once for a field width and a precision.
-struct NarrowFields {
-  NarrowFields(int fieldWidth, int fieldDecimals) : width(fieldWidth), decimals(fieldDecimals) {
-    usable = std::endian::native == std::endian::little && width >= 9 && width <= 16 && decimals >= 1 &&
-             decimals <= std::min(6, width - 4);
-    if (!usable) return;
-    scale = kPow10[decimals];
-    // A scaled value below 10^k - 1/2 rounds to at most k digits, and k =
-    // width - 2 digits (one fewer with a sign) leave a blank before them.
-    limit[0] = kPow10[std::min(8, width - 2)] - 0.5;
-    limit[1] = kPow10[std::min(7, width - 3)] - 0.5;
-    zeroSlots = (uint64_t{1} << (8 * (7 - decimals))) - 1;
-  }
-  bool usable;
-  int width, decimals;
-  double scale = 1.0;
-  double limit[2] = {0.0, 0.0};  // for positive and negative values
-  uint64_t zeroSlots = 0;        // the digits before the point that may be blanks
-};
-
-// Writes the field of `value` from `out` (with 8 bytes of room after it)
-// and returns true when the value is of the common case. No branch depends
-// on the number: every value is written, and the result tells whether the
-// field holds its text.
-bool NarrowField(char* out, double value, const NarrowFields& form) {
-  const bool negative = std::signbit(value);
-  const double scaled = std::fabs(value) * form.scale;
-  const bool fits = scaled < form.limit[negative];  // false for NaN too
-  // Adding 2^52 rounds to an integer, held in the low bits. The scaled
-  // value is below 2^27, so the product lies within 2^-27 of the exact one,
-  // and when it is farther than 2^-26 from a half the exact value rounds
-  // the same way.
-  const double rounded = scaled + 0x1p52;
-  const bool clear = std::fabs(scaled - (rounded - 0x1p52)) < 0.5 - 0x1p-26;
-  const uint64_t values = EightDigitValues(static_cast<uint32_t>(std::bit_cast<uint64_t>(rounded)));
-  // The leading zeros (the bytes below the lowest nonzero one) before the
-  // digit ahead of the point become blanks, the last of them a negative
-  // number's sign.
-  const uint64_t below = ((values & -values) - 1) & 0x8080808080808080ull;
-  const uint64_t blanks = ((below << 1) - (below >> 7)) & form.zeroSlots;
-  const uint64_t sign = (blanks ^ (blanks >> 8)) & (0x0D0D0D0D0D0D0D0Dull & -static_cast<uint64_t>(negative));
-  const uint64_t digits = values | 0x3030303030303030ull;
-  const int decimals = form.decimals;
-  char* const end = out + form.width;
-  Store(out, 0x2020202020202020ull);
-  Store(end - 9, digits ^ (blanks & 0x1010101010101010ull) ^ sign);  // '0' ^ 0x10 is ' ', ' ' ^ 0x0D '-'
-  Store(end - decimals, digits >> (8 * (8 - decimals)));
-  end[-decimals - 1] = '.';
-  return fits && clear;
-}
 
 // A field of a number of at most eight digits in all (`units`, the last
 // `decimals` of them, at most 7, after the point), laid out with stores of
@@ -250,8 +200,51 @@ char* FixedCharsBefore(char* end, double value, int decimals) {
   return SignedDigitsBefore(end, units, decimals, std::signbit(value));
 }
 
+FixedRow::FixedRow(int width, int decimals) : width_(width), decimals_(decimals) {
+  narrow_ = std::endian::native == std::endian::little && width >= 9 && width <= 16 && decimals >= 1 &&
+            decimals <= std::min(6, width - 4);
+  if (!narrow_) return;
+  scale_ = kPow10[decimals];
+  // A scaled value below 10^k - 1/2 rounds to at most k digits, and k =
+  // width - 2 digits (one fewer with a sign) leave a blank before them.
+  limit_[0] = kPow10[std::min(8, width - 2)] - 0.5;
+  limit_[1] = kPow10[std::min(7, width - 3)] - 0.5;
+  zeroSlots_ = (uint64_t{1} << (8 * (7 - decimals))) - 1;
+}
+
+// No branch depends on the number: every value is written, and the
+// result tells whether the field holds its text.
+inline bool FixedRow::CommonFieldAt(char* out, double value) const {
+  if (!narrow_) return false;
+  const bool negative = std::signbit(value);
+  const double scaled = std::fabs(value) * scale_;
+  const bool fits = scaled < limit_[negative];  // false for NaN too
+  // Adding 2^52 rounds to an integer, held in the low bits. The scaled
+  // value is below 2^27, so the product lies within 2^-27 of the exact one,
+  // and when it is farther than 2^-26 from a half the exact value rounds
+  // the same way.
+  const double rounded = scaled + 0x1p52;
+  const bool clear = std::fabs(scaled - (rounded - 0x1p52)) < 0.5 - 0x1p-26;
+  const uint32_t units = fits ? static_cast<uint32_t>(std::bit_cast<uint64_t>(rounded)) : 0;
+  const uint64_t values = EightDigitValues(units);
+  // The leading zeros (the bytes below the lowest nonzero one) before the
+  // digit ahead of the point become blanks, the last of them a negative
+  // number's sign.
+  const uint64_t below = ((values & -values) - 1) & 0x8080808080808080ull;
+  const uint64_t blanks = ((below << 1) - (below >> 7)) & zeroSlots_;
+  const uint64_t sign = (blanks ^ (blanks >> 8)) & (0x0D0D0D0D0D0D0D0Dull & -static_cast<uint64_t>(negative));
+  const uint64_t digits = values | 0x3030303030303030ull;
+  const int decimals = decimals_;
+  char* const end = out + width_;
+  Store(out, 0x2020202020202020ull);
+  Store(end - 9, digits ^ (blanks & 0x1010101010101010ull) ^ sign);  // '0' ^ 0x10 is ' ', ' ' ^ 0x0D '-'
+  Store(end - decimals, digits >> (8 * (8 - decimals)));
+  end[-decimals - 1] = '.';
+  return fits && clear;
+}
+
 char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate) {
-  if (const NarrowFields form(width, decimals); form.usable && NarrowField(out, value, form)) return out + width;
+  if (FixedRow(width, decimals).CommonFieldAt(out, value)) return out + width;
   uint64_t units;
   if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
   const bool negative = std::signbit(value);
@@ -261,13 +254,13 @@ char* FixedFieldAt(char* out, double value, int width, int decimals, bool separa
   return DigitsInField(out, units, negative, width, decimals, separate);
 }
 
-char* FixedRowAt(char* out, const double* values, int count, int width, int decimals) {
-  if (const NarrowFields form(width, decimals); form.usable) {
+char* FixedRow::At(char* out, const double* values, int count) const {
+  if (narrow_) {
     bool common = true;
-    for (int k = 0; k < count; ++k) common &= NarrowField(out + k * width, values[k], form);
-    if (common) return out + count * width;
+    for (int k = 0; k < count; ++k) common &= CommonFieldAt(out + k * width_, values[k]);
+    if (common) return out + count * width_;
   }
-  for (int k = 0; k < count && out != nullptr; ++k) out = FixedFieldAt(out, values[k], width, decimals, k > 0);
+  for (int k = 0; k < count && out != nullptr; ++k) out = FixedFieldAt(out, values[k], width_, decimals_, k > 0);
   return out;
 }
 
