@@ -108,24 +108,33 @@ int DigitCount(uint64_t units) {
   return guess + (units >= kPowers[guess] ? 1 : 0);
 }
 
-// The four digits of each number below 10^4 as byte values 0 to 9, the
-// first digit lowest.
-constexpr auto kFourDigits = [] {
-  std::array<uint32_t, 10000> digits{};
+// The text of each number below 10^4 in four bytes, the first character
+// lowest, its leading zeros blanks ("  42", four blanks for 0). A blank
+// and the digit 0 differ by one bit: kDigitBits in a byte makes it a digit.
+constexpr auto kFourFigures = [] {
+  std::array<uint32_t, 10000> text{};
   for (uint32_t n = 0; n < 10000; ++n)
-    digits[n] = n / 1000 | (n / 100 % 10) << 8 | (n / 10 % 10) << 16 | (n % 10) << 24;
-  return digits;
+    for (uint32_t k = 0, place = 1000; k < 4; ++k, place /= 10)
+      text[n] |= (n >= place || place == 1 ? '0' + n / place % 10 : ' ') << (8 * k);
+  text[0] = 0x20202020;
+  return text;
 }();
+constexpr uint64_t kDigitBits = 0x1010101010101010ull;
 
-// The eight digits of `n` (below 10^8, zero-padded) as byte values 0 to 9,
-// the first digit lowest: two halves of four digits from the table.
-uint64_t EightDigitValues(uint64_t n) {
+// The eight characters of `n` (below 10^8) as the bytes of a little-endian
+// word, its leading zeros blanks, from the texts of its two halves.
+uint64_t EightFigures(uint64_t n) {
   const uint64_t high = (n * 109951163) >> 40;  // n / 10^4 for every n below 10^8
-  return kFourDigits[high] | uint64_t{kFourDigits[n - 10000 * high]} << 32;
+  const uint64_t first = kFourFigures[high];
+  // After a high half that is not 0 (its last byte a digit), the low half
+  // keeps its zeros.
+  const uint64_t low = kFourFigures[n - 10000 * high] | ((first >> 24) & 0x10) * 0x01010101;
+  return first | low << 32;
 }
 
-// The same digits as the bytes of a little-endian word of text.
-uint64_t EightDigits(uint32_t n) { return EightDigitValues(n) | 0x3030303030303030ull; }
+// The eight digits of `n` (below 10^8, zero-padded) as the bytes of a
+// little-endian word of text.
+uint64_t EightDigits(uint32_t n) { return EightFigures(n) | kDigitBits; }
 
 void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
 
@@ -209,7 +218,7 @@ FixedRow::FixedRow(int width, int decimals) : width_(width), decimals_(decimals)
   // width - 2 digits (one fewer with a sign) leave a blank before them.
   limit_[0] = kPow10[std::min(8, width - 2)] - 0.5;
   limit_[1] = kPow10[std::min(7, width - 3)] - 0.5;
-  zeroSlots_ = (uint64_t{1} << (8 * (7 - decimals))) - 1;
+  digitSlots_ = kDigitBits << (8 * (7 - decimals));
 }
 
 // No branch depends on the number: every value is written, and the
@@ -225,20 +234,18 @@ inline bool FixedRow::CommonFieldAt(char* out, double value) const {
   // the same way.
   const double rounded = scaled + 0x1p52;
   const bool clear = std::fabs(scaled - (rounded - 0x1p52)) < 0.5 - 0x1p-26;
-  const uint32_t units = fits ? static_cast<uint32_t>(std::bit_cast<uint64_t>(rounded)) : 0;
-  const uint64_t values = EightDigitValues(units);
-  // The leading zeros (the bytes below the lowest nonzero one) before the
-  // digit ahead of the point become blanks, the last of them a negative
-  // number's sign.
-  const uint64_t below = ((values & -values) - 1) & 0x8080808080808080ull;
-  const uint64_t blanks = ((below << 1) - (below >> 7)) & zeroSlots_;
-  const uint64_t sign = (blanks ^ (blanks >> 8)) & (0x0D0D0D0D0D0D0D0Dull & -static_cast<uint64_t>(negative));
-  const uint64_t digits = values | 0x3030303030303030ull;
+  // A value that does not fit leaves any digits, from a number below 10^8.
+  const uint32_t units = std::min(static_cast<uint32_t>(std::bit_cast<uint64_t>(rounded)), 99999999u);
+  // The leading zeros before the digit ahead of the point are blanks, the
+  // last of them a negative number's sign: the byte below the lowest digit.
+  const uint64_t text = EightFigures(units) | digitSlots_;
+  const uint64_t digitBits = text & kDigitBits;
+  const uint64_t sign = ((digitBits & -digitBits) >> 12) * ('-' ^ ' ') & -static_cast<uint64_t>(negative);
   const int decimals = decimals_;
   char* const end = out + width_;
   Store(out, 0x2020202020202020ull);
-  Store(end - 9, digits ^ (blanks & 0x1010101010101010ull) ^ sign);  // '0' ^ 0x10 is ' ', ' ' ^ 0x0D '-'
-  Store(end - decimals, digits >> (8 * (8 - decimals)));
+  Store(end - 9, text ^ sign);
+  Store(end - decimals, text >> (8 * (8 - decimals)));
   end[-decimals - 1] = '.';
   return fits && clear;
 }
@@ -255,10 +262,16 @@ char* FixedFieldAt(char* out, double value, int width, int decimals, bool separa
 }
 
 char* FixedRow::At(char* out, const double* values, int count) const {
-  if (narrow_) {
-    bool common = true;
-    for (int k = 0; k < count; ++k) common &= CommonFieldAt(out + k * width_, values[k]);
-    if (common) return out + count * width_;
+  // Rows hold two or three numbers: their fields are written one after
+  // the other, from a copy of the row's constants that the text written
+  // cannot alias, so that they stay in registers.
+  if (narrow_ && count >= 1 && count <= 3) {
+    const FixedRow row = *this;
+    const int width = width_;
+    bool common = row.CommonFieldAt(out, values[0]);
+    if (count > 1) common &= row.CommonFieldAt(out + width, values[1]);
+    if (count > 2) common &= row.CommonFieldAt(out + 2 * width, values[2]);
+    if (common) return out + count * width;
   }
   for (int k = 0; k < count && out != nullptr; ++k) out = FixedFieldAt(out, values[k], width_, decimals_, k > 0);
   return out;

@@ -55,7 +55,7 @@ class FixedRow {
   bool narrow_;                   // the width and precision of the common case
   double scale_ = 1.0;            // 10^decimals
   double limit_[2] = {0.0, 0.0};  // the scaled values that fit, positive and negative
-  uint64_t zeroSlots_ = 0;        // the digits before the point that may be blanks
+  uint64_t digitSlots_ = 0;       // the places that are never blanks, a bit of each
 };
 
 }  // namespace vx
