@@ -115,8 +115,7 @@ constexpr auto kFourFigures = [] {
   std::array<uint32_t, 10000> text{};
   for (uint32_t n = 0; n < 10000; ++n)
     for (uint32_t k = 0, place = 1000; k < 4; ++k, place /= 10)
-      text[n] |= (n >= place || place == 1 ? '0' + n / place % 10 : ' ') << (8 * k);
-  text[0] = 0x20202020;
+      text[n] |= (n >= place ? '0' + n / place % 10 : ' ') << (8 * k);
   return text;
 }();
 constexpr uint64_t kDigitBits = 0x1010101010101010ull;

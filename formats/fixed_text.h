@@ -41,6 +41,7 @@ class FixedRow {
   // The `count` fields of `values` from `out` (with `count` times
   // kFieldRoom there); returns the row's end, or null as FixedFieldAt does.
   char* At(char* out, const double* values, int count) const;
+
  private:
   friend char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate);
 
