@@ -120,20 +120,16 @@ constexpr auto kFourFigures = [] {
 }();
 constexpr uint64_t kDigitBits = 0x1010101010101010ull;
 
-// The eight characters of `n` (below 10^8) as the bytes of a little-endian
-// word, its leading zeros blanks, from the texts of its two halves.
-uint64_t EightFigures(uint64_t n) {
+// The texts of the two halves of `n` (below 10^8) side by side in a
+// little-endian word, each with its leading zeros blank.
+uint64_t HalfFigures(uint64_t n) {
   const uint64_t high = (n * 109951163) >> 40;  // n / 10^4 for every n below 10^8
-  const uint64_t first = kFourFigures[high];
-  // After a high half that is not 0 (its last byte a digit), the low half
-  // keeps its zeros.
-  const uint64_t low = kFourFigures[n - 10000 * high] | ((first >> 24) & 0x10) * 0x01010101;
-  return first | low << 32;
+  return kFourFigures[high] | uint64_t{kFourFigures[n - 10000 * high]} << 32;
 }
 
 // The eight digits of `n` (below 10^8, zero-padded) as the bytes of a
 // little-endian word of text.
-uint64_t EightDigits(uint32_t n) { return EightFigures(n) | kDigitBits; }
+uint64_t EightDigits(uint32_t n) { return HalfFigures(n) | kDigitBits; }
 
 void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
 
@@ -237,7 +233,10 @@ inline bool FixedRow::CommonFieldAt(char* out, double value) const {
   const uint32_t units = std::min(static_cast<uint32_t>(std::bit_cast<uint64_t>(rounded)), 99999999u);
   // The leading zeros before the digit ahead of the point are blanks, the
   // last of them a negative number's sign: the byte below the lowest digit.
-  const uint64_t text = EightFigures(units) | digitSlots_;
+  // With 4 decimals or more the low half is all digits by digitSlots_; with
+  // fewer it is when the high half is not 0.
+  uint64_t text = HalfFigures(units) | digitSlots_;
+  if (decimals_ < 4) text |= -static_cast<uint64_t>(units >= 10000) & (kDigitBits << 32);
   const uint64_t digitBits = text & kDigitBits;
   const uint64_t sign = ((digitBits & -digitBits) >> 12) * ('-' ^ ' ') & -static_cast<uint64_t>(negative);
   const int decimals = decimals_;
