@@ -1,6 +1,7 @@
 #include "formats/fixed_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -107,49 +108,30 @@ int DigitCount(uint64_t units) {
   return guess + (units >= kPowers[guess] ? 1 : 0);
 }
 
-// The eight digits of `n` (below 10^8, zero-padded) as byte values 0 to 9,
-// the first digit lowest: the two halves of four digits are split into
-// pairs and the pairs into digits side by side.
-uint64_t EightDigitValues(uint32_t n) {
-  const uint64_t halves = (n / 10000) | (static_cast<uint64_t>(n % 10000) << 32);
-  const uint64_t hundreds = ((halves * 10486) >> 20) & ((0x7Full << 32) | 0x7Full);
-  const uint64_t pairs = ((halves - 100 * hundreds) << 16) + hundreds;
-  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
-  return tens + ((pairs - 10 * tens) << 8);
+// The text of each number below 10^4 in four bytes, the first character
+// lowest, its leading zeros blanks ("  42", four blanks for 0). A blank
+// and the digit 0 differ by one bit: kDigitBits in a byte makes it a digit.
+constexpr auto kFourFigures = [] {
+  std::array<uint32_t, 10000> text{};
+  for (uint32_t n = 0; n < 10000; ++n)
+    for (uint32_t k = 0, place = 1000; k < 4; ++k, place /= 10)
+      text[n] |= (n >= place ? '0' + n / place % 10 : ' ') << (8 * k);
+  return text;
+}();
+constexpr uint64_t kDigitBits = 0x1010101010101010ull;
+
+// The texts of the two halves of `n` (below 10^8) side by side in a
+// little-endian word, each with its leading zeros blank.
+uint64_t HalfFigures(uint64_t n) {
+  const uint64_t high = (n * 109951163) >> 40;  // n / 10^4 for every n below 10^8
+  return kFourFigures[high] | uint64_t{kFourFigures[n - 10000 * high]} << 32;
 }
 
-// The same digits as the bytes of a little-endian word of text.
-uint64_t EightDigits(uint32_t n) { return EightDigitValues(n) | 0x3030303030303030ull; }
+// The eight digits of `n` (below 10^8, zero-padded) as the bytes of a
+// little-endian word of text.
+uint64_t EightDigits(uint32_t n) { return HalfFigures(n) | kDigitBits; }
 
 void Store(char* at, uint64_t bytes) { std::memcpy(at, &bytes, sizeof bytes); }
-
-// A number of at most eight digits in all (`units`, the last `decimals` of
-// them after the point) that is shorter than its field (the common case),
-// the field at most 16 wide and wide enough for the eight digits before the
-// point's place. The field's end does not wait for the digits: the one
-// branch, on whether the number fits, is nearly always taken the same way,
-// so the next field can be laid out while this one's digits are made. Null
-// when the number does not fit its field.
-char* EightDigitsInNarrowField(char* out, uint32_t units, bool negative, int width, int decimals) {
-  const uint64_t values = EightDigitValues(units);
-  const int before = 8 - decimals;  // the digits before the point, leading zeros too
-  // Leading zeros, keeping one digit before the point.
-  const int zeros = std::min(values == 0 ? 8 : std::countr_zero(values) >> 3, before - 1);
-  const int length = before - zeros + (decimals > 0 ? decimals + 1 : 0) + (negative ? 1 : 0);
-  if (length >= width) return nullptr;
-  const uint64_t blanks = (uint64_t{1} << (8 * zeros)) - 1;
-  const uint64_t digits = values | 0x3030303030303030ull;
-  Store(out, 0x2020202020202020ull);
-  Store(out + 8, 0x2020202020202020ull);
-  char* const point = out + width - (decimals > 0 ? decimals + 1 : 0);
-  Store(point - before, (digits & ~blanks) | (0x2020202020202020ull & blanks));
-  point[zeros - before - 1] = negative ? '-' : ' ';
-  if (decimals > 0) {
-    *point = '.';
-    Store(point + 1, digits >> (8 * before));
-  }
-  return out + width;
-}
 
 // A field of a number of at most eight digits in all (`units`, the last
 // `decimals` of them, at most 7, after the point), laid out with stores of
@@ -222,17 +204,75 @@ char* FixedCharsBefore(char* end, double value, int decimals) {
   return SignedDigitsBefore(end, units, decimals, std::signbit(value));
 }
 
+FixedRow::FixedRow(int width, int decimals) : width_(width), decimals_(decimals) {
+  narrow_ = std::endian::native == std::endian::little && width >= 9 && width <= 16 && decimals >= 1 &&
+            decimals <= std::min(6, width - 4);
+  if (!narrow_) return;
+  scale_ = kPow10[decimals];
+  // A scaled value below 10^k - 1/2 rounds to at most k digits, and k =
+  // width - 2 digits (one fewer with a sign) leave a blank before them.
+  limit_[0] = kPow10[std::min(8, width - 2)] - 0.5;
+  limit_[1] = kPow10[std::min(7, width - 3)] - 0.5;
+  digitSlots_ = kDigitBits << (8 * (7 - decimals));
+}
+
+// No branch depends on the number: every value is written, and the
+// result tells whether the field holds its text.
+inline bool FixedRow::CommonFieldAt(char* out, double value) const {
+  if (!narrow_) return false;
+  const bool negative = std::signbit(value);
+  const double scaled = std::fabs(value) * scale_;
+  const bool fits = scaled < limit_[negative];  // false for NaN too
+  // Adding 2^52 rounds to an integer, held in the low bits. The scaled
+  // value is below 2^27, so the product lies within 2^-27 of the exact one,
+  // and when it is farther than 2^-26 from a half the exact value rounds
+  // the same way.
+  const double rounded = scaled + 0x1p52;
+  const bool clear = std::fabs(scaled - (rounded - 0x1p52)) < 0.5 - 0x1p-26;
+  // A value that does not fit leaves any digits, from a number below 10^8.
+  const uint32_t units = std::min(static_cast<uint32_t>(std::bit_cast<uint64_t>(rounded)), 99999999u);
+  // The leading zeros before the digit ahead of the point are blanks, the
+  // last of them a negative number's sign: the byte below the lowest digit.
+  // With 4 decimals or more the low half is all digits by digitSlots_; with
+  // fewer it is when the high half is not 0.
+  uint64_t text = HalfFigures(units) | digitSlots_;
+  if (decimals_ < 4) text |= -static_cast<uint64_t>(units >= 10000) & (kDigitBits << 32);
+  const uint64_t digitBits = text & kDigitBits;
+  const uint64_t sign = ((digitBits & -digitBits) >> 12) * ('-' ^ ' ') & -static_cast<uint64_t>(negative);
+  const int decimals = decimals_;
+  char* const end = out + width_;
+  Store(out, 0x2020202020202020ull);
+  Store(end - 9, text ^ sign);
+  Store(end - decimals, text >> (8 * (8 - decimals)));
+  end[-decimals - 1] = '.';
+  return fits && clear;
+}
+
 char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate) {
+  if (FixedRow(width, decimals).CommonFieldAt(out, value)) return out + width;
   uint64_t units;
   if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
   const bool negative = std::signbit(value);
-  if (std::endian::native == std::endian::little && decimals <= 7 && units < 100000000) {
-    const auto eight = static_cast<uint32_t>(units);
-    if (width <= 16 && width >= 8 + (decimals > 0 ? 1 : 0))
-      if (char* end = EightDigitsInNarrowField(out, eight, negative, width, decimals)) return end;
-    if (char* end = EightDigitsInField(out, eight, negative, width, decimals, separate)) return end;
-  }
+  if (std::endian::native == std::endian::little && decimals <= 7 && units < 100000000)
+    if (char* end = EightDigitsInField(out, static_cast<uint32_t>(units), negative, width, decimals, separate))
+      return end;
   return DigitsInField(out, units, negative, width, decimals, separate);
+}
+
+char* FixedRow::At(char* out, const double* values, int count) const {
+  // Rows hold two or three numbers: their fields are written one after
+  // the other, from a copy of the row's constants that the text written
+  // cannot alias, so that they stay in registers.
+  if (narrow_ && count >= 1 && count <= 3) {
+    const FixedRow row = *this;
+    const int width = width_;
+    bool common = row.CommonFieldAt(out, values[0]);
+    if (count > 1) common &= row.CommonFieldAt(out + width, values[1]);
+    if (count > 2) common &= row.CommonFieldAt(out + 2 * width, values[2]);
+    if (common) return out + count * width;
+  }
+  for (int k = 0; k < count && out != nullptr; ++k) out = FixedFieldAt(out, values[k], width_, decimals_, k > 0);
+  return out;
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {

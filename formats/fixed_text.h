@@ -1,6 +1,7 @@
 #pragma once
 // Fixed-point text of doubles, as "%.*f" writes it, for the writers of long
 // row files.
+#include <cstdint>
 #include <string>
 
 namespace vx {
@@ -30,5 +31,32 @@ inline constexpr int kFieldRoom = kMostFieldWidth + kFixedRoom + 1;
 // `separate` is set. Null for what FixedCharsBefore leaves to
 // std::to_chars, and for a width over kMostFieldWidth.
 char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate);
+
+// Rows of fields of one width and precision, each "%*.*f" with a blank
+// before a number that fills or overflows its field.
+class FixedRow {
+ public:
+  FixedRow(int width, int decimals);
+
+  // The `count` fields of `values` from `out` (with `count` times
+  // kFieldRoom there); returns the row's end, or null as FixedFieldAt does.
+  char* At(char* out, const double* values, int count) const;
+
+ private:
+  friend char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate);
+
+  // Writes the field of `value` from `out` (with 8 bytes of room after it)
+  // and returns true for the common case: a field 9 to 16 wide with 1 to 6
+  // decimals, a number of at most eight digits (seven with a sign) that
+  // leaves a blank before it and is not near a rounding tie. False, with
+  // any bytes written, for every other.
+  bool CommonFieldAt(char* out, double value) const;
+
+  int width_, decimals_;
+  bool narrow_;                   // the width and precision of the common case
+  double scale_ = 1.0;            // 10^decimals
+  double limit_[2] = {0.0, 0.0};  // the scaled values that fit, positive and negative
+  uint64_t digitSlots_ = 0;       // the places that are never blanks, a bit of each
+};
 
 }  // namespace vx

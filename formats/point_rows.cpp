@@ -217,16 +217,14 @@ class RowBlock {
   char text_[1 << 15];
 };
 
-// The row of `n` numbers formatted from `out`, without its line feed;
-// returns its end, or null for a number FixedFieldAt leaves alone.
-char* FormatRow(char* out, const double* v, int n, const PointRowForm& form) {
+// The row of `n` numbers formatted from `out` (fixed columns by `row`),
+// without its line feed; returns its end, or null for a number
+// FixedFieldAt leaves alone.
+char* FormatRow(char* out, const double* v, int n, const PointRowForm& form, const FixedRow& row) {
+  if (!form.script) return row.At(out, v, n);
   for (int k = 0; k < n && out != nullptr; ++k) {
-    if (form.script) {
-      if (k > 0) *out++ = ',';
-      out = FixedFieldAt(out, v[k], 0, form.decimals, false);
-    } else {
-      out = FixedFieldAt(out, v[k], form.width, form.decimals, k > 0);
-    }
+    if (k > 0) *out++ = ',';
+    out = FixedFieldAt(out, v[k], 0, form.decimals, false);
   }
   return out;
 }
@@ -246,8 +244,8 @@ std::string RowText(const double* v, int n, const PointRowForm& form) {
 }
 
 // The row of `n` numbers in `v` and its line feed, into the block.
-void WriteRow(RowBlock& block, const double* v, int n, const PointRowForm& form) {
-  if (char* end = FormatRow(block.Room(), v, n, form)) {
+void WriteRow(RowBlock& block, const double* v, int n, const PointRowForm& form, const FixedRow& row) {
+  if (char* end = FormatRow(block.Room(), v, n, form, row)) {
     *end++ = '\n';
     block.Took(end);
   } else {
@@ -270,6 +268,7 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
   }
   int row = firstRow;
   RowBlock block(f);
+  const FixedRow columns(form.width, form.decimals);
   const int n = form.dims == 3 ? 3 : 2;
   for (int i = first;; i += step) {
     double v[3];
@@ -303,7 +302,7 @@ int WritePoints(const Point2* pts2, const Point3* pts3, int count, int firstRow,
         (*rowTable)[static_cast<size_t>(row)] = RowText(v, n, form);
       }
     } else {
-      WriteRow(block, v, n, form);
+      WriteRow(block, v, n, form, columns);
     }
     ++row;
     if (i == last) break;

@@ -185,5 +185,37 @@ TEST(FixedText, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
   }
 }
 
+TEST(FixedText, RowsOfFieldsMatchPrintf) {
+  // Rows of three numbers of every length and sign, side by side in fields
+  // from too narrow to wide: each field is written after the one before it
+  // and must leave that one whole.
+  std::vector<double> values = {0.0, -0.0, 0.00004, -0.00006};
+  for (double m = 1.0; m < 1e9; m *= 10.0)
+    for (const double v : {m, m * 0.99999999, m * 1.23456789, m * 9.87654321}) values.insert(values.end(), {v, -v});
+  int failures = 0;
+  for (int d = 0; d <= 8; ++d) {
+    for (int width = 6; width <= 18; ++width) {
+      const FixedRow row(width, d);
+      for (size_t i = 0; i + 2 < values.size() * 3; ++i) {
+        const double v[3] = {values[i % values.size()] / std::pow(10.0, d),
+                             values[(i * 7 + 1) % values.size()] / std::pow(10.0, d),
+                             values[(i * 13 + 2) % values.size()] / std::pow(10.0, d)};
+        std::string expected;
+        for (int k = 0; k < 3; ++k) {
+          if (k > 0 && static_cast<int>(Printf(v[k], d).size()) >= width) expected += ' ';
+          expected += Printf(v[k], d, width);
+        }
+        char text[3 * kFieldRoom];
+        const char* end = row.At(text, v, 3);
+        ASSERT_NE(end, nullptr);
+        const std::string got(static_cast<const char*>(text), end);
+        if (got != expected && ++failures <= 10)
+          ADD_FAILURE() << "width " << width << " decimals " << d << ": \"" << got
+                        << "\", printf \"" << expected << "\"";
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx
