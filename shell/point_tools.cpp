@@ -59,6 +59,19 @@ fs::File OpenPointInput(const std::string& input, KeepList* keep, int& lines) {
   return f;
 }
 
+// Whether every coordinate read is a number: a "nan" or "inf" in the file,
+// or a value beyond a double, is refused with a message naming the point.
+bool AllNumbers(const std::vector<Point3>& points, const std::string& input) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Point3& p = points[i];
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) continue;
+    ShowMessage(StrFormat("%s is defective: point %d is not a number", fs::UpperName(input).c_str(),
+                          static_cast<int>(i + 1)));
+    return false;
+  }
+  return true;
+}
+
 // Writes the points to the output file, or to the kept file of the output
 // name in keep mode. False after a message when it cannot.
 bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
@@ -183,6 +196,7 @@ int RotateLine(const RotateValues& v, int width, int decimals, KeepList* keep) {
     ShowMessage("Insufficient number of points in line");
     return 0;
   }
+  if (!AllNumbers(points, v.input)) return 0;
 
   if (v.threeD) {
     TranslatePts3(points, v.centre3, -1);
@@ -216,6 +230,7 @@ int TranslatePoints(const TranslateValues& v, int width, int decimals, KeepList*
   std::vector<Point3> points;
   ReadPointNumbers(f.get(), dims, lines, points);
   f.reset();
+  if (!AllNumbers(points, v.input)) return 0;
   for (Point3& p : points) {
     p.x += v.vector.x;
     p.y += v.vector.y;

@@ -142,6 +142,28 @@ TEST_F(PointTools, RotateRefusals) {
   EXPECT_FALSE(stdfs::exists(v.output));
 }
 
+// A coordinate that is no number is refused, naming the point, and nothing
+// is written, by Rotate and Translate alike.
+TEST_F(PointTools, PointsThatAreNotNumbersAreRefused) {
+  for (const char* text : {"1 2\nnan 4\n", "1 2\n3 -inf\n", "1 2\n3 1e999\n"}) {
+    RotateValues r;
+    r.input = Write("bad.ml", text);
+    r.output = Path("OUT.ROT");
+    r.angle = 90;
+    script.Message();
+    EXPECT_EQ(RotateLine(r, 10, 4, nullptr), 0) << text;
+    EXPECT_EQ(Said(), Path("BAD.ML") + " is defective: point 2 is not a number");
+    TranslateValues t;
+    t.input = r.input;
+    t.output = Path("OUT.TRA");
+    script.Message();
+    EXPECT_EQ(TranslatePoints(t, 10, 4, nullptr), 0) << text;
+    EXPECT_EQ(Said(), Path("BAD.ML") + " is defective: point 2 is not a number");
+    EXPECT_FALSE(stdfs::exists(r.output));
+    EXPECT_FALSE(stdfs::exists(t.output));
+  }
+}
+
 TEST_F(PointTools, TranslateTakesItsFormFromTheFirstLineWithNumbers) {
   struct Case {
     const char* input;
