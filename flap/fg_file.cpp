@@ -1,5 +1,6 @@
 #include "flap/fg_file.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -58,7 +59,21 @@ std::string BaseName(const std::string& path) {
   return CutAt(name, '.');
 }
 
-void ReadBreak(std::FILE* f, FlapBreak& b) {
+// An integer field, read as a real so that a word such as "nan" stands in
+// its place rather than the next field's number. Empty, or what is wrong
+// with it, named by its label.
+std::string ReadWhole(std::FILE* f, int& value, const char* label) {
+  double v = 0;
+  if (!ReadDouble(f, v)) return {};
+  if (!std::isfinite(v)) return StrFormat("%s is not a number", label);
+  if (!(std::fabs(v) <= INT_MAX) || v != std::trunc(v)) return StrFormat("%s is not a whole number", label);
+  value = static_cast<int>(v);
+  return {};
+}
+
+// Reads one break; returns what is wrong with its integer fields, empty
+// when nothing is (BreakFault checks the others).
+std::string ReadBreak(std::FILE* f, FlapBreak& b) {
   int number = 0;
   ReadInt(f, number);
   ReadDouble(f, b.BL);
@@ -67,7 +82,7 @@ void ReadBreak(std::FILE* f, FlapBreak& b) {
   ReadDouble(f, b.UpperArc);
   ReadDouble(f, b.LowerArc);
   ReadDouble(f, b.Bulge);
-  ReadInt(f, b.Surface);
+  std::string fault = ReadWhole(f, b.Surface, "Surface");
   ReadDouble(f, b.Offset);
   ReadDouble(f, b.HingeXC);
   ReadDouble(f, b.HingeYC);
@@ -82,13 +97,15 @@ void ReadBreak(std::FILE* f, FlapBreak& b) {
   ReadDouble(f, b.CamberXC);
   ReadDouble(f, b.Distortion.x);
   ReadDouble(f, b.Distortion.y);
-  ReadInt(f, b.NacaDigits);
+  const std::string naca = ReadWhole(f, b.NacaDigits, "NACA digits");
+  if (fault.empty()) fault = naca;
   ReadDouble(f, b.MorphAngle);
   ReadDouble(f, b.GhostAngle);
   ReadDouble(f, b.TrailingEdge.x);
   ReadDouble(f, b.TrailingEdge.y);
   if (SkipToChar(f, ':')) b.GhostSd = ReadLineName(f, FlapSectionNameLength);
-  ReadInt(f, b.Basis);
+  const std::string basis = ReadWhole(f, b.Basis, "Basis");
+  return fault.empty() ? basis : fault;
 }
 
 // What makes a break read from a file unusable: a value that is not a
@@ -276,9 +293,9 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   for (int i = 0; i < n; ++i) {
     FlapBreak& b = read[static_cast<size_t>(i)];
     b.FlapType = type;
-    ReadBreak(f, b);
+    const std::string wholeFault = ReadBreak(f, b);
     b.Accepted = 1;
-    const std::string fault = BreakFault(b);
+    const std::string fault = wholeFault.empty() ? BreakFault(b) : wholeFault;
     if (!fault.empty()) {
       ShowMessage(StrFormat("%s: break %d: %s", fg.c_str(), i + 1, fault.c_str()));
       return 0;

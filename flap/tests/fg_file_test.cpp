@@ -313,6 +313,9 @@ TEST_F(FgFile, RefusesBreakValuesTheDesignerCannotUse) {
       {"Bulge: 2.3000", "Bulge: 1e999", ": break 3: Bulge is not a number"},
       {"Trailing edge x,z: 105.0000, 0.2000", "Trailing edge x,z: NaN, 0.2000",
        ": break 1: Trailing edge x,z is not a number"},
+      // So does one in an integer field, and a fraction is no count.
+      {"Surface: 2", "Surface: nan", ": break 2: Surface is not a number"},
+      {"Basis: 6", "Basis: 1.5", ": break 2: Basis is not a whole number"},
   };
   const std::string good = FgText("DEMO.WI", "FLAPA", "", 3, 3);
   for (const Case& c : cases) {
