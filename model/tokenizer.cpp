@@ -173,43 +173,57 @@ void CollectExponent(std::FILE* f, std::string& text) {
   Collect(f, text, std::string::npos, IsDigit);
 }
 
-// The text of the next real token: a number, or a word IsNonFiniteWord
-// accepts. The scan is SkipToNumber's with '.' allowed.
-int ReadRealText(std::FILE* f, std::string& text) {
-  text.clear();
+// SkipToNumber's scan. With `nonFinite`, a skipped word that spells a
+// non-finite value (IsNonFiniteWord) ends the scan too: 2, the word stored
+// there and the character after it pushed back.
+int ScanToNumber(std::FILE* f, int allowPoint, std::string* nonFinite) {
+  const auto starts = [&](int c) { return IsDigit(c) || (allowPoint && c == '.'); };
   SkippedWord word;
   for (;;) {
     const int c = GetTextChar(f);
-    if ((c == EOF || IsSeparator(c)) && word.EndsNonFinite(f, c)) {
-      text = word.text;
-      return 1;
+    if (c == EOF || IsSeparator(c)) {
+      if (nonFinite && word.EndsNonFinite(f, c)) {
+        *nonFinite = word.text;
+        return 2;
+      }
+      word.open = false;
+      if (c == EOF) return 0;
+      continue;
     }
-    if (c == EOF) return 0;
-    if (IsSeparator(c)) continue;
     if (word.open) {
       word.Add(c);
       continue;
     }
-    if (IsDigit(c) || c == '.') {
+    if (starts(c)) {
       UngetTextChar(c, f);
-      break;
+      return 1;
     }
     if (c == '-') {
       const int next = GetTextChar(f);
-      if (IsDigit(next) || next == '.') {
+      if (starts(next)) {
         UngetTextChar(next, f);
-        text.push_back('-');
-        break;
+        return -1;
       }
-      if (next == 'n' || next == 'N' || next == 'i' || next == 'I') {
+      // A '-' before what may spell a non-finite value starts that word;
+      // any other character after the '-' is consumed and the scan goes on.
+      if (nonFinite && (next == 'n' || next == 'N' || next == 'i' || next == 'I')) {
         word.Start('-');
         word.Add(next);
       }
-      // Any other character after the '-' is consumed; the scan goes on.
       continue;
     }
     word.Start(c);
   }
+}
+
+// The text of the next real token: a number, or a word IsNonFiniteWord
+// accepts.
+int ReadRealText(std::FILE* f, std::string& text) {
+  text.clear();
+  const int r = ScanToNumber(f, 1, &text);
+  if (r == 0) return 0;
+  if (r == 2) return 1;
+  if (r < 0) text.push_back('-');
   Collect(f, text, std::string::npos, [](int c) { return IsDigit(c) || c == '.'; });
   CollectExponent(f, text);
   return 1;
@@ -265,33 +279,7 @@ int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates
 
 // ---- Stream readers ---------------------------------------------------------
 
-int SkipToNumber(std::FILE* f, int allowPoint) {
-  const auto starts = [&](int c) { return IsDigit(c) || (allowPoint && c == '.'); };
-  bool inWord = false;
-  for (;;) {
-    const int c = GetTextChar(f);
-    if (c == EOF) return 0;
-    if (IsSeparator(c)) {
-      inWord = false;
-      continue;
-    }
-    if (inWord) continue;
-    if (starts(c)) {
-      UngetTextChar(c, f);
-      return 1;
-    }
-    if (c == '-') {
-      const int next = GetTextChar(f);
-      if (starts(next)) {
-        UngetTextChar(next, f);
-        return -1;
-      }
-      // Any other character after the '-' is consumed; the scan goes on.
-      continue;
-    }
-    inWord = true;
-  }
-}
+int SkipToNumber(std::FILE* f, int allowPoint) { return ScanToNumber(f, allowPoint, nullptr); }
 
 int ReadInt(std::FILE* f, int& value) {
   std::string text;
