@@ -480,12 +480,7 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
   const double run = pts.back().x - pts.front().x;
   if (!Defined(seg.foreEnd.x) || !Defined(seg.aftEnd.x) || run == 0.0) return refuse(0);
   if (!Defined(seg.foreEnd.y)) return refuse(1);
-  const double scale = (seg.aftEnd.x - seg.foreEnd.x) / run;
-  const Point2 origin = pts.front();
-  for (size_t j = 1; j < pts.size(); ++j)
-    pts[j] = {seg.foreEnd.x + (pts[j].x - origin.x) * scale,
-              seg.foreEnd.y + (pts[j].y - origin.y) * scale};
-  pts.front() = seg.foreEnd;
+  FitPointsToEnds(pts, seg.foreEnd, seg.aftEnd.x);
   seg.filedPoints = std::move(pts);
   seg.filedPath = path;
   return seg.filedCount();

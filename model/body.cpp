@@ -393,15 +393,17 @@ Segment ConicSegment(Point2 fore, Point2 corner, Point2 aft, double k) {
   return s;
 }
 
+void FitPointsToEnds(std::vector<Point2>& pts, Point2 fore, double aftX) {
+  const Point2 origin = pts.front();
+  const double scale = (aftX - fore.x) / (pts.back().x - origin.x);
+  for (size_t j = 1; j < pts.size(); ++j)
+    pts[j] = {fore.x + (pts[j].x - origin.x) * scale, fore.y + (pts[j].y - origin.y) * scale};
+  pts.front() = fore;
+}
+
 void FitFiledPoints(Segment& s) {
-  if (s.filedPoints.size() < 2) return;
-  const Point2 first = s.filedPoints.front();
-  const double run = s.filedPoints.back().x - first.x;
-  if (run == 0.0) return;
-  const double scale = (s.aftEnd.x - s.foreEnd.x) / run;
-  for (Point2& p : s.filedPoints)
-    p = {s.foreEnd.x + (p.x - first.x) * scale, s.foreEnd.y + (p.y - first.y) * scale};
-  s.filedPoints.front() = s.foreEnd;
+  if (s.filedPoints.size() < 2 || s.filedPoints.back().x - s.filedPoints.front().x == 0.0) return;
+  FitPointsToEnds(s.filedPoints, s.foreEnd, s.aftEnd.x);
   s.filedPoints.back() = s.aftEnd;
 }
 

@@ -67,12 +67,14 @@ struct Segment {
   bool IsFiled() const { return !filedPoints.empty(); }
 };
 
-// Fits a filed segment's points to its ends as the body reader fits a point
-// file to them: moved so that the first lies on the fore end and scaled
-// about it, in abscissa and value alike, by the ratio of the ends' abscissa
-// run to the points' own; the last point becomes the aft end. A segment
-// without filed points, or whose points have no abscissa run, is left as it
-// is.
+// Fits a point file's points (two or more, spanning some abscissa) to a
+// segment's ends as the body reader does: moved so that the first lies on
+// the fore end and scaled about it, in abscissa and value alike, by the
+// ratio of the ends' abscissa run (to `aftX`) to the points' own.
+void FitPointsToEnds(std::vector<Point2>& pts, Point2 fore, double aftX);
+// FitPointsToEnds on a filed segment's points, the last then becoming the
+// aft end. A segment without filed points, or whose points have no abscissa
+// run, is left as it is.
 void FitFiledPoints(Segment& s);
 
 // A conic segment from its ends, corner and K factor.
