@@ -56,8 +56,13 @@ int TrueView(std::span<const Point3> section, const PlaneSpec& plane, bool verti
   } else {
     // The plane runs along FS: stretched out of its tilt about X. cos 90
     // degrees is 6e-17 in doubles, not 0: anything below 1e-9 is no plane.
+    // Without an X angle the tilt is the plane's own: its unit normal is
+    // (0, b, c), so the cosine is |b| from the vertical (a wing along BL)
+    // and |c| from the horizontal (a wing along WL).
     const double angle = verticalWing ? 90.0 - plane.aboutX : plane.aboutX;
-    const double cosine = std::cos(angle * kRadPerDeg);
+    const double cosine = plane.aboutX != AngleNotGiven ? std::cos(angle * kRadPerDeg)
+                          : verticalWing                 ? std::fabs(c)
+                                                         : std::fabs(b);
     if (std::fabs(cosine) < 1e-9) {
       ShowMessage("Invalid X rotation");
       out.clear();

@@ -17,12 +17,14 @@ namespace vx {
 bool FlatCheck(std::span<const Point3> points, int axis);
 
 // The section in 2D coordinates of its own plane, `plane` being the cut
-// plane it came from. With an X angle other than AngleNotGiven the leading
+// plane it came from. A plane along FS is stretched out of its slant about
+// X: by the plane's X angle, or without one by the slant of the plane
+// through the points. With an X angle other than AngleNotGiven the leading
 // edge (point n/2) becomes the origin; without one the outline is turned so
 // that point 0 to point n-2 runs along the axis, mirrored when point 0
 // then lies aft of the leading edge, and moved so that its smallest x and y
-// are 0. A plane parallel to FS at (nearly) 90 degrees about X cannot be
-// laid flat: "Invalid X rotation" (for a wing along z, 90 degrees less the
+// are 0. A plane along FS at (nearly) 90 degrees about X cannot be laid
+// flat: "Invalid X rotation" (for a wing along z, 90 degrees less the
 // angle), and the result is empty. Returns the count.
 int TrueView(std::span<const Point3> section, const PlaneSpec& plane, bool verticalWing, std::vector<Point2>& out);
 

@@ -74,15 +74,16 @@ struct RibRun {
   WingPrompts prompts{hooks.confirm, hooks.say};
 };
 
-// Lays a 3D rib flat as the options ask; false when it cannot be.
-bool Flatten(RibRun& run, Rib& rib) {
+// Lays a 3D rib flat as the options ask, `plane` being the plane it was
+// cut in; false when it cannot be.
+bool Flatten(RibRun& run, Rib& rib, const PlaneSpec& plane) {
   const RibJob& j = run.job;
   const std::vector<Point3>& pts = rib.points;
   if (j.projection && !j.trueView) {
     const char code = j.sideView ? '7' : j.topView ? '8' : '6';
     Pts3To2(pts, code, rib.flat);
   } else if (j.trueView || j.normal) {
-    if (TrueView(pts, j.plane, Vertical(run.wing), rib.flat) == 0) return false;
+    if (TrueView(pts, plane, Vertical(run.wing), rib.flat) == 0) return false;
     std::vector<Point2>& f = rib.flat;
     const std::size_t n = f.size();
     // The chord along x: turned about the leading edge, aft to +x.
@@ -133,8 +134,10 @@ int BuildRib(RibRun& run, double station, Rib& rib) {
     }
     maxPoints = CountSdPoints(path);
   }
-  // The cut may take a break's or the panel's plane; the request's plane
-  // stays for laying the rib flat.
+  // The cut may take a break's or the panel's plane in place of the
+  // request's: the rib is laid flat in the plane it was cut in, whose X
+  // angle gives the slant of a plane along FS. The request's plane only
+  // starts the next rib's cut.
   PlaneSpec cut = j.plane;
   const int got =
       RibSecAt(wing, rq, station, cut, run.result.planes, rib.points, maxPoints, filed, j.dirs, run.prompts);
@@ -173,7 +176,7 @@ int BuildRib(RibRun& run, double station, Rib& rib) {
     p.front() = p.back() = mean;
   }
 
-  if (FlatRibs(j)) return Flatten(run, rib) ? 1 : -1;
+  if (FlatRibs(j)) return Flatten(run, rib, cut) ? 1 : -1;
 
   // Half sections of a fin: the surface on the span's side of the cant.
   if (HalfSections(wing, j) && !wing.breaks.empty()) {

@@ -41,6 +41,12 @@ namespace {
 constexpr double c = 100, L = 50;
 const double kPi = std::acos(-1.0);
 
+// NACA 0012 half-thickness at chord fraction x (Report 460, open trailing edge).
+double Half(double x) {
+  return 5 * 0.12 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
+                     0.1015 * x * x * x * x);
+}
+
 // A straight NACA 0012 wing of chord c with breaks at the given span
 // coordinates: along BL, or along WL for a fin (spanAxis +1 or -1, the
 // sections canted 90 degrees).
@@ -255,10 +261,6 @@ TEST_F(WingSegmentTest, MeshPatchOnTheSections) {
   ASSERT_TRUE(test::CheckPatchFile(dir / "SEG.PCH", {{"WING", rows}}));
   const test::PatchReadBack back = test::ReadPatchFileAsPanelCode(dir / "SEG.PCH");
   EXPECT_EQ(back.patches[0].idpat, 1);  // a wing patch
-  const auto half = [](double x) {
-    return 5 * 0.12 * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
-                       0.1015 * x * x * x * x);
-  };
   for (int s = 0; s <= N; ++s) {
     const std::vector<Point3>& sec = back.patches[0].rows[static_cast<size_t>(s)];
     for (std::size_t i = 0; i < sec.size(); ++i) {
@@ -269,10 +271,48 @@ TEST_F(WingSegmentTest, MeshPatchOnTheSections) {
       const double x = 0.5 * (1 - std::cos(kPi * k / P));
       EXPECT_NEAR(sec[i].x, x * c, 1e-3) << s << " " << i;
       if (k > 0 && k < P) {
-        EXPECT_NEAR(std::fabs(sec[i].z), half(x) * c, 0.002 * c) << s << " " << i;
+        EXPECT_NEAR(std::fabs(sec[i].z), Half(x) * c, 0.002 * c) << s << " " << i;
       }
     }
   }
+}
+
+// The mesh sections laid flat (Save output in true coordinates) are each
+// section in its own plane: the NACA 0012 ordinates at the mesh's cosine
+// stations times c, the leading edge at the origin; as a profile (.SD) the
+// root at unit chord with chord c and thickness ratio 0.12.
+TEST_F(WingSegmentTest, SectionsLaidFlatAreTheSectionInItsPlane) {
+  constexpr int P = 8, N = 4;
+  Dialog(std::to_string(P), std::to_string(N), "0", std::to_string(L), 113);
+  Run();
+  Save(OptionSlot::TrueCoords, "FLAT");
+  std::vector<std::vector<Point2>> blocks(1);
+  const std::string text = test::ReadAll(dir / "FLAT.RIB");
+  for (std::size_t at = 0, next; (next = text.find('\n', at)) != std::string::npos; at = next + 1) {
+    const std::string line = text.substr(at, next - at);
+    Point2 p{};
+    if (line.empty()) blocks.emplace_back();
+    else if (std::sscanf(line.c_str(), "%lf%lf", &p.x, &p.y) == 2) blocks.back().push_back(p);
+    else ADD_FAILURE() << line;
+  }
+  if (blocks.back().empty()) blocks.pop_back();
+  ASSERT_EQ(blocks.size(), static_cast<std::size_t>(N + 1));
+  for (std::size_t s = 0; s < blocks.size(); ++s) {
+    ASSERT_EQ(blocks[s].size(), static_cast<std::size_t>(2 * P + 2)) << s;  // closed by its first point
+    for (int i = 0; i <= 2 * P; ++i) {
+      const Point2& p = blocks[s][static_cast<std::size_t>(i)];
+      const int k = std::abs(P - i);
+      const double x = 0.5 * (1 - std::cos(kPi * k / P));
+      EXPECT_NEAR(p.x, x * c, 1e-3) << s << " " << i;
+      EXPECT_NEAR(std::fabs(p.y), k == 0 ? 0.0 : Half(x) * c, 0.002 * c) << s << " " << i;
+    }
+  }
+  Save(OptionSlot::NormalCoords, "PROF");
+  std::vector<Point2> unit;
+  double chord = 0, gap = 0, tc = 0;
+  ASSERT_EQ(ReadSd(dir / "PROF.SD", unit, &chord, &gap, &tc, 200), 2 * P + 1);
+  EXPECT_NEAR(chord, c, 1e-4);
+  EXPECT_NEAR(tc, 0.12, 0.001);
 }
 
 // The mesh's chordwise count is its own: drawing and writing the mesh leave
@@ -334,6 +374,36 @@ TEST_F(WingSegmentTest, EscStopsTheDrawingBeforeTheNextRow) {
   EXPECT_EQ(list.count, 1);
   EXPECT_EQ(count(DrawOp::Kind::Polyline), 2);
   EXPECT_EQ(count(DrawOp::Kind::Line), 17);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
+// Esc while the rows are still being made stops the whole command before
+// its next row, the drawing included: nothing is drawn, not even the rows
+// made before the Esc, and the busy state is gone afterwards.
+TEST_F(WingSegmentTest, EscWhileTheRowsAreMadeStopsTheDrawingToo) {
+  ResetViewState();
+  View().clientRect = {0, 0, 1000, 1000};
+  auto record = std::make_shared<DrawRecord>();
+  RecordingDC page{record, {1000, 1000}};
+  SetupDC(page, 1, 0);
+  SetPrinterDC(&page);
+  // The rows are made first, each followed by a pump: Esc at the second.
+  int pumps = 0;
+  Headless().onPump = [&] {
+    if (++pumps == 2 && g_busy) g_abortRequest = 1;
+  };
+  Dialog("8", "4", "0", std::to_string(L), 113);  // five rows
+  records.option(OptionSlot::PrinterPage) = 1;
+  Run();
+  Headless().onPump = nullptr;
+  SetPrinterDC(nullptr);
+  ResetViewState();
+  EXPECT_EQ(pumps, 2);
+  EXPECT_EQ(list.count, 1);
+  EXPECT_TRUE(std::none_of(record->begin(), record->end(), [](const DrawOp& op) {
+    return op.kind == DrawOp::Kind::Polyline || op.kind == DrawOp::Kind::Line;
+  }));
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
 }

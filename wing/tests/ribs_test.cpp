@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -188,10 +190,10 @@ TEST_F(RibsTest, CantedRibsInTrueViewStretchTheSection) {
 // A plane at 90 degrees about X cannot be laid flat; at 89.9 it can.
 TEST_F(RibsTest, RibAtNinetyDegreesAboutXIsRefused) {
   records.option(OptionSlot::TrueCoords) = 1;
-  Single(20, 90, 0, true);
+  Single(20, 90, 0, false);
   script.Message(MsgResult::Ok, "Invalid X rotation");
   EXPECT_TRUE(Make({20}, RibEnd::Failed).empty());
-  Single(20, 89.9, 0, true);
+  Single(20, 89.9, 0, false);
   EXPECT_EQ(Make({20}).size(), 1u);
 }
 
@@ -505,6 +507,178 @@ TEST_F(RibsTest, EachRibReplaysInItsOwnPlane) {
   EXPECT_EQ(list.count, 2);
 }
 
+// The rows of a plain .RIB file, block by block.
+std::vector<std::vector<Point2>> RibBlocks(const std::string& text) {
+  std::vector<std::vector<Point2>> blocks(1);
+  std::size_t at = 0;
+  for (std::size_t next; (next = text.find('\n', at)) != std::string::npos; at = next + 1) {
+    const std::string line = text.substr(at, next - at);
+    if (line.empty()) {
+      blocks.emplace_back();
+      continue;
+    }
+    Point2 p{};
+    EXPECT_EQ(std::sscanf(line.c_str(), "%lf%lf", &p.x, &p.y), 2) << line;
+    blocks.back().push_back(p);
+  }
+  if (blocks.back().empty()) blocks.pop_back();
+  return blocks;
+}
+
+// Every rib mode cuts the demo wing at a break as the break's own section:
+// in true view the section file's rows times the break's chord, the
+// leading edge at the origin; as a profile (.SD) those rows at unit chord,
+// the break's chord and the file's thickness ratio recorded. The root
+// (NACA 2412, chord 60) leans 2.86 degrees about X, so a rib laid flat in
+// any other plane than its own comes out too thick.
+TEST_F(RibsTest, EveryModeLaysTheDemoBreaksFlatAtTheirChordAndThickness) {
+  const std::string demo = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
+  for (const char* name : {"DEMO.WI", "DEMO___1.CWP", "NACA2412.SD", "NACA2410.SD", "NACA0009.SD"})
+    test::WriteAll(dir / name, test::ReadAll(demo + name));
+  data.wing = Wing{};
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "DEMO.WI", data.wing, dirs, SectionStations(), missing), 4);
+  records.c(ConstSlot::WingBlMin) = 0;
+  records.c(ConstSlot::WingBlMax) = 112;
+  struct Break {
+    double bl, chord;
+    const char* section;
+  };
+  const Break root{0, 60, "NACA2412.SD"}, second{40, 45, "NACA2412.SD"}, third{100, 30, "NACA2410.SD"};
+  // The section file's own rows and thickness ratio.
+  const auto section = [&](const Break& b, double& tc) {
+    std::vector<Point2> rows;
+    double chord = 0, gap = 0;
+    EXPECT_EQ(ReadSd(dir / b.section, rows, &chord, &gap, &tc, 200), 59);
+    return rows;
+  };
+  // A unit-chord profile resampled on the section's outline: its leading
+  // edge at the origin and every point within 0.0005 of the polygon of the
+  // tabulated rows (which cuts inside the curve between rows by up to that
+  // much near the leading edge; the chord and the thickness ratio are held
+  // closer above).
+  const auto onOutline = [](const std::vector<Point2>& got, const std::vector<Point2>& rows) {
+    ASSERT_EQ(got.size(), rows.size());
+    const std::size_t le = rows.size() / 2;
+    EXPECT_NEAR(got[le].x, 0, 1e-9);
+    EXPECT_NEAR(got[le].y, 0, 1e-9);
+    const auto distance = [&](const Point2& p) {
+      double best = 1e9;
+      for (std::size_t k = 1; k < rows.size(); ++k) {
+        const Point2 a = rows[k - 1], b = rows[k];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+      }
+      return best;
+    };
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_LT(distance(got[i]), 5e-4) << i;
+  };
+  // A rib in true view is the break's placed points laid flat: every
+  // distance between two of them as in space, the leading edge at the
+  // origin and the trailing-edge midpoint at (chord, 0). The rows are
+  // written with 4 decimals.
+  const auto laidFlat = [&](const std::vector<Point2>& block, const Break& b) {
+    const WingBreak& brk = *std::find_if(data.wing.breaks.begin(), data.wing.breaks.end(),
+                                         [&](const WingBreak& w) { return w.axis.y == b.bl; });
+    ASSERT_EQ(block.size(), BreakPointCount + 1u);  // closed by its first point
+    const std::vector<Point2> got(block.begin(), block.end() - 1);
+    EXPECT_NEAR(got[29].x, 0, 1e-4);
+    EXPECT_NEAR(got[29].y, 0, 1e-4);
+    EXPECT_NEAR((got[0].x + got[58].x) / 2, b.chord, 2e-4);
+    EXPECT_NEAR((got[0].y + got[58].y) / 2, 0, 2e-4);
+    for (std::size_t i = 0; i < got.size(); ++i)
+      for (std::size_t k = i + 1; k < got.size(); ++k)
+        ASSERT_NEAR(std::hypot(got[i].x - got[k].x, got[i].y - got[k].y),
+                    std::hypot(brk.points[i].x - brk.points[k].x, brk.points[i].y - brk.points[k].y,
+                               brk.points[i].z - brk.points[k].z),
+                    3e-4)
+            << i << " " << k;
+  };
+  const auto single = [&](int radio, const Break& b, const std::string& xCant, bool profile) {
+    list.count = 0;  // Save output replays this run's object
+    // Default, Canted (in the root's own plane) or Break, through the break's axis point.
+    const WingBreak& brk = *std::find_if(data.wing.breaks.begin(), data.wing.breaks.end(),
+                                         [&](const WingBreak& w) { return w.axis.y == b.bl; });
+    script.Dialog("RIB").Radio(radio).Text(109, StrFormat("%.4f", brk.axis.x)).Text(107, StrFormat("%.4f", b.bl))
+        .Text(108, StrFormat("%.4f", brk.axis.z)).Text(110, xCant).Text(111, "0").Text(112, "0")
+        .Check(118, true).Check(119, profile).Check(122, false).Check(135, false).Text(133, "30").Ok();
+    Run();
+  };
+  struct Mode {
+    const char* what;
+    std::function<void(const Break&, bool)> run;
+  };
+  const Mode modes[] = {
+      {"Default", [&](const Break& b, bool profile) { single(113, b, "0", profile); }},
+      {"Default with a cant typed", [&](const Break& b, bool profile) { single(113, b, "20", profile); }},
+      {"Canted in the root's plane", [&](const Break& b, bool profile) { single(114, b, "2.8624", profile); }},
+      {"Break", [&](const Break& b, bool profile) { single(115, b, "0", profile); }},
+  };
+  for (const Mode& mode : modes) {
+    for (const Break& b : {root, second, third}) {
+      if (std::string(mode.what).rfind("Canted", 0) == 0 && b.bl != 0) continue;
+      SCOPED_TRACE(StrFormat("%s at BL %.0f", mode.what, b.bl));
+      double tc = 0;
+      const std::vector<Point2> rows = section(b, tc);
+      mode.run(b, true);
+      Save(0, "PROF");
+      std::vector<Point2> unit;
+      double chord = 0, gap = 0, written = 0;
+      ASSERT_EQ(ReadSd(dir / "PROF.SD", unit, &chord, &gap, &written, 200), 59);
+      EXPECT_NEAR(chord, b.chord, 5e-6);
+      EXPECT_NEAR(written, tc, 5e-5);
+      onOutline(unit, rows);
+
+      mode.run(b, false);
+      Save(0, "TRUE");
+      const std::vector<std::vector<Point2>> blocks = RibBlocks(test::ReadAll(dir / "TRUE.RIB"));
+      ASSERT_EQ(blocks.size(), 1u);
+      laidFlat(blocks[0], b);
+    }
+  }
+
+  // Slices from BL 0 to 100 by 20: a profile of the first, the root; in true
+  // view the slices at the breaks (BL 0, 40 and 100) are the breaks' own
+  // sections.
+  for (bool descending : {false, true}) {
+    SCOPED_TRACE(descending ? "Slices from 100 to 0" : "Slices from 0 to 100");
+    double tc = 0;
+    const std::vector<Point2> rows = section(root, tc);
+    list.count = 0;
+    script.Dialog("RIB").Radio(124).Text(126, descending ? "100" : "0").Text(128, descending ? "0" : "100")
+        .Text(130, "20").Text(133, "30").Check(118, true).Check(119, true).Check(122, false).Check(135, false).Ok();
+    Run();
+    Save(0, "SLICE");
+    std::vector<Point2> unit;
+    double chord = 0, gap = 0, written = 0;
+    ASSERT_EQ(ReadSd(dir / "SLICE.SD", unit, &chord, &gap, &written, 200), 59);
+    if (!descending) {
+      EXPECT_NEAR(chord, root.chord, 5e-6);
+      EXPECT_NEAR(written, tc, 5e-5);
+      onOutline(unit, rows);
+    } else {
+      double thirdTc = 0;
+      const std::vector<Point2> thirdRows = section(third, thirdTc);
+      EXPECT_NEAR(chord, third.chord, 5e-6);
+      EXPECT_NEAR(written, thirdTc, 5e-5);
+      onOutline(unit, thirdRows);
+    }
+
+    list.count = 0;
+    script.Dialog("RIB").Radio(124).Text(126, descending ? "100" : "0").Text(128, descending ? "0" : "100")
+        .Text(130, "20").Text(133, "30").Check(118, true).Check(119, false).Check(122, false).Check(135, false).Ok();
+    Run();
+    Save(0, "SLICES");
+    const std::vector<std::vector<Point2>> blocks = RibBlocks(test::ReadAll(dir / "SLICES.RIB"));
+    ASSERT_EQ(blocks.size(), 6u);
+    for (const auto& [index, b] : {std::pair{0, root}, std::pair{2, second}, std::pair{5, third}}) {
+      SCOPED_TRACE(b.bl);
+      laidFlat(blocks[static_cast<std::size_t>(descending ? 5 - index : index)], b);
+    }
+  }
+}
+
 // Esc while the slices are drawn stops the drawing before the next rib:
 // the two ribs drawn when Esc came stay, no more follow, and the busy state
 // is gone afterwards.
@@ -533,6 +707,39 @@ TEST_F(RibsTest, EscStopsTheDrawingBeforeTheNextRib) {
   ResetViewState();
   EXPECT_EQ(list.count, 1);
   EXPECT_EQ(outlines(), 2);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
+// Esc while the slices are still being made stops the whole command: no
+// rib after it is made, and none of those made before it is drawn. The
+// stopped run is recorded, and the busy state is gone afterwards.
+TEST_F(RibsTest, EscWhileTheRibsAreMadeStopsTheDrawingToo) {
+  ResetViewState();
+  View().clientRect = {0, 0, 1000, 1000};
+  auto record = std::make_shared<DrawRecord>();
+  RecordingDC page{record, {1000, 1000}};
+  SetupDC(page, 1, 0);
+  SetPrinterDC(&page);
+  const auto outlines = [&] {
+    return std::count_if(record->begin(), record->end(), [](const DrawOp& op) {
+      return op.kind == DrawOp::Kind::Polyline || op.kind == DrawOp::Kind::Polygon;
+    });
+  };
+  // The ribs are made first, each followed by a pump: Esc at the second.
+  int pumps = 0;
+  Headless().onPump = [&] {
+    if (++pumps == 2 && g_busy) g_abortRequest = 1;
+  };
+  Slices(0, L, 10, 30);  // six ribs
+  records.option(OptionSlot::PrinterPage) = 1;
+  Run();
+  Headless().onPump = nullptr;
+  SetPrinterDC(nullptr);
+  ResetViewState();
+  EXPECT_EQ(pumps, 2);
+  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(outlines(), 0);
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
 }
