@@ -3,6 +3,7 @@
 // spacing), the choices remembered between runs and the run through the
 // object-command frame (mesh/wing_segment.h).
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "display/export/save_output.h"
@@ -216,7 +217,11 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
     return SetWingSegment(run, wing, r, c.stations.wing) > 0;
   };
   cmd.draw = [&] {
-    const RibResult made = MakeRibs(wing, job(), PlatformRibHooks(), [&](Rib& rib) {
+    // One busy state from the first row made to the last drawn: an Esc
+    // while the rows are made stops the command before the drawing, and
+    // one while they are drawn before the next row.
+    std::shared_ptr<void> busy;
+    const RibResult made = MakeRibs(wing, job(), PlatformRibHooks(busy), [&](Rib& rib) {
       ribs.push_back(rib);
       return true;
     });

@@ -129,6 +129,11 @@ struct RibHooks {
 // and busy state (defined with the rib command).
 RibHooks PlatformRibHooks();
 
+// The platform's hooks, the busy state of the run kept in `held` after the
+// run: a command that draws the ribs it made holds it until the drawing is
+// done, so that an Esc while the ribs are made also stops the drawing.
+RibHooks PlatformRibHooks(std::shared_ptr<void>& held);
+
 // Draws the ribs made for the screen (or the printer page of Print
 // screen): a 3D rib turned by the view (in place) as a closed outline,
 // filled when `solid`, in colour 5 for a mesh request and joined to the

@@ -274,11 +274,20 @@ RibHooks PlatformRibHooks() {
   return h;
 }
 
+RibHooks PlatformRibHooks(std::shared_ptr<void>& held) {
+  RibHooks h = PlatformRibHooks();
+  h.busy = [&held, make = h.busy] { return held = make(); };
+  return h;
+}
+
 void RibsCommand(CommandContext& c) {
   Records& r = c.records;
   RibSettings& s = Settings();
   const bool vertical = c.data.wing.spanAxis != 0;
   std::vector<Rib> ribs;
+  // The busy state of making the ribs, held on through their drawing: an
+  // Esc while they are made leaves nothing more to draw.
+  std::shared_ptr<void> busy;
   // This run's own settings: the dialog's on a run from the menu, the
   // object's on a replay.
   RibRun run{s.plane, s.filed, {}};
@@ -317,10 +326,12 @@ void RibsCommand(CommandContext& c) {
       result = WriteRibFile(c.data.wing, job, PlatformRibHooks(), r, SaveTargetOf(c), path);
     } else {
       job.viewTurnsAway = screen && r.option(OptionSlot::ShowSolid) && ViewTurnsBlAway(View().viewMatrix);
-      result = MakeRibs(c.data.wing, job, PlatformRibHooks(), [&](Rib& rib) {
+      result = MakeRibs(c.data.wing, job, PlatformRibHooks(busy), [&](Rib& rib) {
         ribs.push_back(rib);
         return true;
       });
+      // Only a drawing goes on in the run's busy state.
+      if (!screen) busy.reset();
     }
     // A replay takes planes from a copy, so that every replay finds them all.
     if (!job.replaying) run.planes = result.planes;
@@ -330,7 +341,10 @@ void RibsCommand(CommandContext& c) {
     if (result.normalised) r.c(RibChordSlot) = result.chord;
     return result.end == RibEnd::Done || result.end == RibEnd::Stopped;
   };
-  cmd.draw = [&] { DrawRibs(c, ribs, r.option(OptionSlot::ShowSolid) != 0); };
+  cmd.draw = [&] {
+    DrawRibs(c, ribs, r.option(OptionSlot::ShowSolid) != 0);
+    busy.reset();
+  };
   cmd.save = [] {};
   cmd.list = [&] {
     if (!c.listWindow) return;
