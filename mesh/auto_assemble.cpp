@@ -344,13 +344,17 @@ int AutoAssemble(CommandContext& c, const WingPrompts& prompts, const std::strin
   int count = 0;
   {
     WaitCursor waiting;
+    // One busy state for the whole assembly, so that an Esc in any of its
+    // parts is not forgotten when that part ends: the parts after it are
+    // not made, and no input file is made of those before it.
+    BusyScope busy;
     SectionParts parts = PartsOf(c.data);
     parts.precision = r.precision;
     std::vector<PatchSource> files;
     WingPart w;
     WakePatchRecord wake;
     if (wing) WingPatches(c, prompts, scratch, parts, w, files);
-    if (bodies) BodyPatches(c, prompts, scratch, parts, w, files, wake);
+    if (bodies && !g_abortRequest) BodyPatches(c, prompts, scratch, parts, w, files, wake);
 
     InputFileRun run;
     run.wakeForPatch1 = w.ran;
@@ -370,7 +374,7 @@ int AutoAssemble(CommandContext& c, const WingPrompts& prompts, const std::strin
     run.sspan = w.ran ? w.sspan : stored.sspan;
     run.timeStep = run.cbar;
     const RowFormat format{r.fieldWidth, r.precision};
-    count = WriteInputFile(files, inputPath, run, w.meets ? &wake : nullptr, format);
+    if (!g_abortRequest) count = WriteInputFile(files, inputPath, run, w.meets ? &wake : nullptr, format);
   }
   if (count > 0)
     prompts.show(StrFormat("Created %s from %d patch%s", fs::UpperName(inputPath).c_str(), count, count > 1 ? "es" : ""));

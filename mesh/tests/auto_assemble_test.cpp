@@ -26,6 +26,8 @@
 #include "geometry/tests/section_bodies.h"
 #include "mesh/tests/input_check.h"
 #include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/messages.h"
 #include "wing/tests/rect.h"
 #include "wing/wing_body_int.h"
 #include "wing/wing_geometry.h"
@@ -173,6 +175,30 @@ TEST_F(AutoAssembleTest, BodyAloneAssemblesInEitherPatchForm) {
   }
   g_patchForm = form;
   EXPECT_EQ(text[1], text[0]);
+}
+
+// Esc while RECT's ribs are made stops the whole assembly: no input file
+// is made of what was done before it, an earlier input file stays as it
+// was, and the busy state is gone afterwards.
+TEST_F(AutoAssembleTest, EscStopsTheWholeAssembly) {
+  ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
+  test::WriteAll(dir / "RECT.WI", test::RectWiText(20.0, 100.0));
+  MissingSections missing;
+  ASSERT_EQ(ReadWi(dir / "RECT.WI", set.wing, dirs, SectionStations(), missing), 2);
+  set.WingFileName = dir / "RECT.WI";
+  set.BodyPresent = 1;
+  WingExtents(set.wing, records, false, nullptr);
+  test::WriteAll(dir / "RECT.IN", "earlier\n");
+  int pumps = 0;
+  Headless().onPump = [&] {
+    if (++pumps == 3 && g_busy) g_abortRequest = 1;
+  };
+  EXPECT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "RECT.IN", Stored()), 0);
+  Headless().onPump = nullptr;
+  EXPECT_EQ(pumps, 3);
+  EXPECT_EQ(test::ReadAll(dir / "RECT.IN"), "earlier\n");
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 // RECT alone (chord 20, semispan 100): the rib patches between the span
