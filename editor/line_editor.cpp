@@ -374,7 +374,10 @@ void CLineEditWnd::RedrawEditor() {
     int drawn = sel;
     if (!s_.kLine) {
       if (!s_.hiddenLines.empty()) {
-        for (int i = 0; i < body.lineCount(); ++i) {
+        // One busy state over the shown lines: an Esc stops the lines after
+        // it, as it does when all lines are drawn at once.
+        BusyScope busy;
+        for (int i = 0; i < body.lineCount() && !g_abortRequest; ++i) {
           if (!LineHasData(body.lines[static_cast<size_t>(i)]) || IsKLine(body, i)) continue;
           if (std::find(s_.hiddenLines.begin(), s_.hiddenLines.end(), i) != s_.hiddenLines.end()) continue;
           ShowBodyLines(ctx_.data, r, view, i, 3, 0, *dc);

@@ -26,6 +26,7 @@
 #include "geometry/tests/section_bodies.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/messages.h"
 
 namespace vx {
 namespace {
@@ -398,6 +399,30 @@ TEST_F(LineEditorTest, HiddenLinesAndKLinesLeaveOnlyTheSelectedLine) {
   LastEdited(EditMode::Body) = {};
   e = OpenOnLine(4);  // BK
   EXPECT_EQ(OtherLinePolylines(DrawingText(*e->Ui().Drawing())), 0);
+}
+
+// Esc while the shown lines are drawn stops the lines after it: the first
+// line, drawn when it came, stays (one of the four polylines the shown
+// lines make), and the selected line is covered and drawn in XOR as ever.
+TEST_F(LineEditorTest, EscStopsTheShownLinesAfterIt) {
+  CLineEditWnd* e = OpenOnLine(2);
+  const auto record = e->Ui().Drawing();
+  ASSERT_NE(record, nullptr);
+  e->state().hiddenLines = {6};
+  e->Ui().ClearView();
+  e->RedrawEditor();
+  EXPECT_EQ(OtherLinePolylines(DrawingText(*record)), 4);
+  e->Ui().ClearView();
+  int pumps = 0;
+  Headless().onPump = [&] {
+    if (++pumps == 1 && g_busy) g_abortRequest = 1;
+  };
+  e->RedrawEditor();
+  Headless().onPump = nullptr;
+  EXPECT_EQ(OtherLinePolylines(DrawingText(*record)), 1);
+  EXPECT_EQ(pumps, 3);  // the first line, then the selected line twice
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 TEST_F(LineEditorTest, NothingToEditIsSaid) {
