@@ -72,11 +72,14 @@ void ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
   SectionWriteSetup setup;
   setup.stripPanels = rq.stripPanels;
   setup.replaying = true;
+  // One busy state over the writing and the drawing: an Esc while the
+  // sections are written leaves them undrawn.
+  BusyScope busy;
   const int written = WriteSections(parts, rq.stations, r, setup);
   // The writer gives the name its format's extension.
   const std::string written_path = r.fileNames[FileSlot::Output];
   r.fileNames[FileSlot::Output] = savedName;
-  if (written > 0) ShowScript(written_path, r, rq.lineColor);
+  if (written > 0 && !g_abortRequest) ShowScript(written_path, r, rq.lineColor);
   fs::Remove(written_path);
   if (written_path != path) fs::Remove(path);
 }

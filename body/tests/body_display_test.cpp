@@ -253,6 +253,26 @@ TEST_F(BodyDisplay, JanusLeavesNoTemporaryFile) {
   EXPECT_TRUE(records.fileNames[FileSlot::Output].empty());
 }
 
+// Esc while the Janus sections are written stops the display: the sections
+// written before it are not drawn, and the busy state is gone afterwards.
+TEST_F(BodyDisplay, EscWhileJanusSectionsAreWrittenDrawsNothing) {
+  SetViewAngles(Views::Front);
+  View().refitNeeded = 0;
+  records.option(OptionSlot::Janus) = 1;
+  records.option(OptionSlot::Projection) = 1;
+  records.option(OptionSlot::FrontView) = 1;
+  int pumps = 0;
+  Headless().onPump = [&pumps] {
+    if (++pumps == 2 && g_busy) g_abortRequest = 1;
+  };
+  Show({10, 20, 30, 40, 50, 60});
+  Headless().onPump = nullptr;
+  EXPECT_EQ(pumps, 2);
+  EXPECT_EQ(Count(DrawOp::Kind::Polyline), 0);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
 // The strip frames of a Strips body seen from the front, labelled with the
 // names of their lines: M1 at the first fore end, C1 at its corner, ... and
 // the closing M3 at the last aft end.
