@@ -83,7 +83,9 @@ bool QuadrantOverlapBox(const StationValues& v1, const StationValues& v2, int q,
   const Range side2 = c <= 2 ? Range{v2[POS], v2[POS] + v2[MB]} : Range{v2[POS] - v2[MB], v2[POS]};
   box.bl = Overlap(side1, side2);
   box.wl = Overlap(QuadrantBand(v1, q - 1), QuadrantBand(v2, SecondHalf(c)));
-  return !box.bl.Empty() && !box.wl.Empty();
+  // A quadrant without height (a flat bottom or top at the waist) is a
+  // line: the box is that line where it lies in the other band.
+  return !box.bl.Empty() && box.wl.hi >= box.wl.lo;
 }
 
 // The points where the first body's quadrant q crosses the edge lines of

@@ -204,55 +204,90 @@ TEST(BodyIntCurves, CrossingOfTwoCircles) {
 
 // Where the analytic method finds nothing the sections method stands in:
 // its m-th crossing takes the identity of the m-th crossing at the last
-// station the analytic method did, else 1000 + m. The first body is a half
-// circle of radius 10 on a flat floor at WL 0 (its lower quadrant has no
-// height, so the analytic method has no box to scan there); a pod about
-// (5, -1) crosses the floor at BL 5 -/+ sqrt(r^2 - 1) and, with radius 6 at
-// FS 0, the circle once above the floor. Shrinking to radius 2 at FS 20, it
-// crosses only the floor there. A station past the pod's end is passed
-// over.
+// station the analytic method did, else 1000 + m. The pod of radius 4 about
+// BL 8 crosses the circle of radius 10 at BL 9.25, WL -/+sqrt(100 - 9.25^2);
+// its top waterline stops at FS 10, so that at FS 15 the analytic method
+// lacks a line and the sections method crosses what is left of the pod (its
+// lower half at the closed form, then the rest of its outline). A station
+// past the pod's end is passed over.
 TEST(BodyIntCurves, FallbackCrossingIdentities) {
-  const Body dome = BottomBody(0, 0, 10, 10, CircleK, CircleK, 0);
+  const Body circle = BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0);
+  Body pod = Pod(8, 4, 4, 0, 20);
+  pod.lines[2].segments[0].aftEnd.x = 10;
+  std::vector<BodyCrossing> found;
+  EXPECT_EQ(BodyIntFrames(circle, pod, 0, 0.1, 1e-4, true, found), 2);
+  EXPECT_EQ(BodyIntFrames(circle, pod, 15, 0.1, 1e-4, true, found), 0);
   const struct {
     const char* name;
-    double r0;
-    int analyticAt0;
+    std::vector<double> stations;
     std::vector<int> ids;
     std::vector<size_t> points;
   } cases[] = {
-      // The first floor crossing joins the analytic curve, the second has no
-      // counterpart.
-      {"one analytic crossing before", 6, 1, {220, 1001}, {2, 1}},
-      // No analytic crossing at all (radius 2 throughout).
-      {"none before", 2, 0, {1000, 1001}, {2, 2}},
+      // Both fallback crossings join the analytic curves.
+      {"after analytic crossings", {0, 15, 25}, {110, 220}, {2, 2}},
+      // No analytic crossing before them.
+      {"none before", {15, 25}, {1000, 1001}, {1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Body pod = Pod(5, c.r0, 2, 0, 20, -1);
-    std::vector<BodyCrossing> found;
-    EXPECT_EQ(BodyIntFrames(dome, pod, 0, 0.1, 1e-4, true, found), c.analyticAt0);
-    EXPECT_EQ(BodyIntFrames(dome, pod, 20, 0.1, 1e-4, true, found), 0);
-    BodyGroup first = GroupOf(dome), second = GroupOf(pod);
+    BodyGroup first = GroupOf(circle), second = GroupOf(pod);
     Records r = RunRecords(-10, 30);
-    const std::vector<double> stations = {0, 20, 25};
-    const BodyIntCurves got = TraceBodyBody(first, second, stations, r, true, 1, false);
+    const BodyIntCurves got = TraceBodyBody(first, second, c.stations, r, true, 1, false);
     EXPECT_EQ(got.ids, c.ids);
     ASSERT_EQ(got.curves.size(), c.points.size());
     for (size_t i = 0; i < c.points.size(); ++i) EXPECT_EQ(got.curves[i].size(), c.points[i]) << i;
-    // The floor crossings at FS 20 (and FS 0 with radius 2).
-    const double half = std::sqrt(3.0);
-    for (const std::vector<Point3>& curve : got.curves)
-      for (const Point3& p : curve) {
-        if (p.x == 0 && c.r0 == 6) {
-          // Above the floor, on both circles.
-          EXPECT_NEAR(std::hypot(p.y, p.z), 10, 1e-4);
-          EXPECT_NEAR(std::hypot(p.y - 5, p.z + 1), 6, 1e-4);
-          continue;
-        }
-        EXPECT_NEAR(p.z, 0, 1e-4);
-        EXPECT_NEAR(std::fabs(p.y - 5), half, 1e-4) << "FS " << p.x;
-      }
+    const Point3& lower = got.curves[0].back();
+    EXPECT_EQ(lower.x, 15);
+    EXPECT_NEAR(lower.y, 9.25, 1e-4);
+    EXPECT_NEAR(lower.z, -std::sqrt(100 - 9.25 * 9.25), 1e-4);
   }
+}
+
+// A quadrant without height is a flat line at the waist, and the crossings
+// on it are found once by either method: a canopy about BL 5, flat at WL -8
+// from BL 1 to 9 with a half circle of radius 4 above, meets the circle of
+// radius 10 on its flat bottom at (6, -8) and on its arc where the two
+// circles cross (the other crossing of the circles lies below the flat
+// bottom); a dome of radius 10 on a floor at WL 0 is met by a pod of radius
+// 2 about (5, -1) on the floor at BL 5 -/+ sqrt(3).
+TEST(BodyIntCurves, CrossingOnAFlatQuadrant) {
+  // The upper crossing of circles of radius R about the origin and r about c.
+  const auto circles = [](double R, Point2 c, double r) {
+    const double d = std::hypot(c.x, c.y), a = (R * R - r * r + d * d) / (2 * d), h = std::sqrt(R * R - a * a);
+    const Point2 u{c.x / d, c.y / d};
+    return Point2{a * u.x + h * -u.y, a * u.y + h * u.x};
+  };
+  const struct {
+    const char* name;
+    Body first, second;
+    std::vector<Point2> expected;
+  } cases[] = {
+      {"flat bottom of the second body", BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0),
+       BottomBody(-8, -8, -4, 4, CircleK, CircleK, 5), {{6, -8}, circles(10, {5, -8}, 4)}},
+      {"floor of the first body", BottomBody(0, 0, 10, 10, CircleK, CircleK, 0), Pod(5, 2, 2, 0, 100, -1),
+       {{5 - std::sqrt(3.0), 0}, {5 + std::sqrt(3.0), 0}}},
+  };
+  for (const auto& c : cases)
+    for (const bool analytic : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (analytic ? ", analytic" : ", sections"));
+      std::vector<BodyCrossing> found;
+      if (analytic) {
+        BodyIntFrames(c.first, c.second, 50, 0.1, 1e-4, true, found);
+      } else {
+        BodyGroup first = GroupOf(c.first), second = GroupOf(c.second);
+        Records r = RunRecords(-10, 100);
+        BodyIntSections(first.Parts(1, 4), second, 50, r, false, found);
+      }
+      std::vector<Point2> expected = c.expected;
+      for (const BodyCrossing& x : found) {
+        const auto match = std::find_if(expected.begin(), expected.end(), [&x](const Point2& e) {
+          return std::fabs(x.point.x - e.x) <= 1e-4 && std::fabs(x.point.y - e.y) <= 1e-4;
+        });
+        ASSERT_NE(match, expected.end()) << x.point.x << ", " << x.point.y;
+        expected.erase(match);
+      }
+      EXPECT_TRUE(expected.empty()) << expected.size() << " missing";
+    }
 }
 
 // A pod of radius 6 about BL 8 crosses the circle of radius 10 at its own
