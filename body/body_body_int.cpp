@@ -345,7 +345,9 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
   pts.reserve(sampled.size());
   for (const Point3& p : sampled) pts.push_back({starboard ? p.y : 2 * v1[POS] - p.y, p.z});
 
-  // Lower quadrant: the points before the last one at or below the waist.
+  // Lower quadrant: the points up to the last one at or below the waist
+  // (k), so that its last step, up to the waist, is scanned too; the upper
+  // quadrant from k on.
   size_t k = 0;
   while (k + 1 < pts.size() && pts[k + 1].y <= v1[WW] + tol) ++k;
 

@@ -249,30 +249,38 @@ TEST(BodyIntCurves, FallbackCrossingIdentities) {
 // radius 10 on its flat bottom at (6, -8) and on its arc where the two
 // circles cross (the other crossing of the circles lies below the flat
 // bottom); a dome of radius 10 on a floor at WL 0 is met by a pod of radius
-// 2 about (5, -1) on the floor at BL 5 -/+ sqrt(3).
-TEST(BodyIntCurves, CrossingOnAFlatQuadrant) {
-  // The upper crossing of circles of radius R about the origin and r about c.
-  const auto circles = [](double R, Point2 c, double r) {
-    const double d = std::hypot(c.x, c.y), a = (R * R - r * r + d * d) / (2 * d), h = std::sqrt(R * R - a * a);
+// 2 about (5, -1) on the floor at BL 5 -/+ sqrt(3). The last step of the
+// lower quadrant, up to the waist, is scanned too: a pod of radius 1 about
+// (9.659, -2.588) crosses the circle twice between the circle's points at
+// WL -5 and 0 when it is sampled at an increment of 5.
+TEST(BodyIntCurves, CrossingOnAFlatQuadrantOrBeforeTheWaist) {
+  // The crossings of circles of radius R about the origin and r about c,
+  // `side` +1 on the left of the line from the origin to c, -1 on its right.
+  const auto circles = [](double R, Point2 c, double r, double side = 1) {
+    const double d = std::hypot(c.x, c.y), a = (R * R - r * r + d * d) / (2 * d), h = side * std::sqrt(R * R - a * a);
     const Point2 u{c.x / d, c.y / d};
     return Point2{a * u.x + h * -u.y, a * u.y + h * u.x};
   };
+  const Point2 nearWaist{9.659, -2.588};
   const struct {
     const char* name;
     Body first, second;
     std::vector<Point2> expected;
+    double increment = 0.1;
   } cases[] = {
       {"flat bottom of the second body", BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0),
        BottomBody(-8, -8, -4, 4, CircleK, CircleK, 5), {{6, -8}, circles(10, {5, -8}, 4)}},
       {"floor of the first body", BottomBody(0, 0, 10, 10, CircleK, CircleK, 0), Pod(5, 2, 2, 0, 100, -1),
        {{5 - std::sqrt(3.0), 0}, {5 + std::sqrt(3.0), 0}}},
+      {"before the waist", BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0), Pod(nearWaist.x, 1, 1, 0, 100, nearWaist.y),
+       {circles(10, nearWaist, 1), circles(10, nearWaist, 1, -1)}, 5},
   };
   for (const auto& c : cases)
     for (const bool analytic : {true, false}) {
       SCOPED_TRACE(::testing::Message() << c.name << (analytic ? ", analytic" : ", sections"));
       std::vector<BodyCrossing> found;
       if (analytic) {
-        BodyIntFrames(c.first, c.second, 50, 0.1, 1e-4, true, found);
+        BodyIntFrames(c.first, c.second, 50, c.increment, 1e-4, true, found);
       } else {
         BodyGroup first = GroupOf(c.first), second = GroupOf(c.second);
         Records r = RunRecords(-10, 100);
