@@ -83,40 +83,41 @@ bool QuadrantOverlapBox(const StationValues& v1, const StationValues& v2, int q,
   const Range side2 = c <= 2 ? Range{v2[POS], v2[POS] + v2[MB]} : Range{v2[POS] - v2[MB], v2[POS]};
   box.bl = Overlap(side1, side2);
   box.wl = Overlap(QuadrantBand(v1, q - 1), QuadrantBand(v2, SecondHalf(c)));
-  return !box.bl.Empty() && !box.wl.Empty();
+  // A quadrant without height (a flat bottom or top at the waist) is a
+  // line: the box is that line where it lies in the other band.
+  return !box.bl.Empty() && box.wl.hi >= box.wl.lo;
 }
 
-// Moves the points that enter or leave the box onto its edges, on the first
-// body: a point whose BL crossed into or out of the box's BL range (its WL
-// inside) goes to the BL edge it crossed, one whose WL crossed (its BL
-// inside) to the WL edge at or below which it lies. The in-box states are
-// those before any move. false when a moved point has no section there.
-bool SnapToBoxEdges(std::vector<Point2>& pts, const StationValues& v1, const Box& box, int q, bool starboard,
-                    double tol) {
-  if (pts.empty()) return true;
-  bool prevBl = box.bl.Holds(pts[0].x), prevWl = box.wl.Holds(pts[0].y);
-  for (size_t i = 1; i < pts.size(); ++i) {
-    Point2& p = pts[i];
-    const bool inBl = box.bl.Holds(p.x), inWl = box.wl.Holds(p.y);
-    const double before = pts[i - 1].x;
-    if (inBl != prevBl && inWl) {
-      // The edge between the previous BL and this one.
-      const double lo = std::min(before, p.x), hi = std::max(before, p.x);
-      double edge = starboard ? box.bl.hi : box.bl.lo;
-      if (!(edge >= lo && edge <= hi)) edge = starboard ? box.bl.lo : box.bl.hi;
-      const double wl = HeightAt(v1, edge, q - 1, tol);
-      if (wl == NoHit) return false;
-      p = {edge, wl};
-    } else if (inWl != prevWl && inBl) {
-      const double wl = p.y >= box.wl.hi ? box.wl.hi : box.wl.lo;
-      const double bl = ConicValueAt(v1, wl, starboard ? 2 : 3);
-      if (bl == NoHit) return false;
-      p = {bl, wl};
-    }
-    prevBl = inBl;
-    prevWl = inWl;
-  }
-  return true;
+// The points where the first body's quadrant q crosses the edge lines of
+// the box between its sampled points a and b (a BL edge at the quadrant's
+// WL there, a WL edge at its BL on the side), in their order from a to b;
+// only those on the box's edges, and none within tol of a, of b or of one
+// another. The scan then meets the box where the body enters and leaves
+// it, also where a step cuts across one of its corners, and keeps the
+// sampled points themselves.
+void EdgePoints(Point2 a, Point2 b, const StationValues& v1, const Box& box, int q, bool starboard, double tol,
+                std::vector<Point2>& out) {
+  out.clear();
+  const auto between = [](double lo, double hi, double v) { return v >= std::min(lo, hi) && v <= std::max(lo, hi); };
+  const auto near = [tol](Point2 p, Point2 r) { return std::fabs(p.x - r.x) <= tol && std::fabs(p.y - r.y) <= tol; };
+  const auto add = [&](Point2 p) {
+    if (!box.Holds(p, tol) || near(p, a) || near(p, b)) return;
+    for (const Point2& r : out)
+      if (near(p, r)) return;
+    out.push_back(p);
+  };
+  for (const double edge : {box.bl.lo, box.bl.hi})
+    if (between(a.x, b.x, edge))
+      if (const double wl = HeightAt(v1, edge, q - 1, tol); wl != NoHit) add({edge, wl});
+  for (const double edge : {box.wl.lo, box.wl.hi})
+    if (between(a.y, b.y, edge))
+      if (const double bl = ConicValueAt(v1, edge, starboard ? 2 : 3);
+          bl != NoHit && bl >= std::min(a.x, b.x) - tol && bl <= std::max(a.x, b.x) + tol)
+        add({bl, edge});
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  std::sort(out.begin(), out.end(), [&](const Point2& p, const Point2& r) {
+    return (p.x - a.x) * dx + (p.y - a.y) * dy < (r.x - a.x) * dx + (r.y - a.y) * dy;
+  });
 }
 
 // The part of a polyline that can cross anything inside `box` (lo x, hi x,
@@ -261,9 +262,20 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
   BoxOf(line1, tol, box1);
   BoxOf(line2, tol, box2);
   const std::span<const Point2> near1 = Window(line1, box2), near2 = Window(line2, box1);
-  Point2 found[MaxBodyIntCrossings];
+  // Room for the crossings found more than once, which are dropped below.
+  Point2 found[4 * MaxBodyIntCrossings];
   const int n = PolyIntersect(near1, near2, tol, found);
-  for (int m = 0; m < n; ++m) out.push_back({found[m], m});
+  // A crossing on a vertex of either line is found on both segments there,
+  // and a section without width (a body's end) is an outline that runs
+  // down and back up along one line, crossed once each way: a crossing
+  // within tol of one kept already is that one.
+  for (int m = 0; m < n && static_cast<int>(out.size()) < MaxBodyIntCrossings; ++m) {
+    const Point2& p = found[m];
+    if (std::none_of(out.begin(), out.end(), [&](const BodyCrossing& x) {
+          return std::fabs(x.point.x - p.x) <= tol && std::fabs(x.point.y - p.y) <= tol;
+        }))
+      out.push_back({p, static_cast<int>(out.size())});
+  }
   return static_cast<int>(out.size());
 }
 
@@ -333,42 +345,73 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
   pts.reserve(sampled.size());
   for (const Point3& p : sampled) pts.push_back({starboard ? p.y : 2 * v1[POS] - p.y, p.z});
 
-  // Lower quadrant: the points before the last one at or below the waist.
+  // Lower quadrant: the points up to the last one at or below the waist
+  // (k), so that its last step, up to the waist, is scanned too; the upper
+  // quadrant from k on.
   size_t k = 0;
   while (k + 1 < pts.size() && pts[k + 1].y <= v1[WW] + tol) ++k;
 
+  // A crossing within tol of one found already at this station is that one:
+  // a corner of a box lies in two quadrant pairs.
+  const auto known = [&out, tol](Point2 p) {
+    return std::any_of(out.begin(), out.end(), [&](const BodyCrossing& x) {
+      return std::fabs(x.point.x - p.x) <= tol && std::fabs(x.point.y - p.y) <= tol;
+    });
+  };
+  std::vector<Point2> seq, edges;
   for (int q = 1; q <= 2; ++q) {
-    const size_t from = q == 1 ? 0 : k, to = q == 1 ? k : pts.size();
+    const size_t from = q == 1 ? 0 : k, to = q == 1 ? std::min(k + 1, pts.size()) : pts.size();
     const auto f1 = [&v1, q](double bl) { return ConicHeightAt(v1, bl, q - 1); };
-    bool quadrantEnds = false;
-    for (int c = 1; c <= 4 && !quadrantEnds; ++c) {
+    for (int c = 1; c <= 4; ++c) {
       Box box;
       if (!QuadrantOverlapBox(v1, v2, q, c, starboard, box)) continue;
-      if (!SnapToBoxEdges(pts, v1, box, q, starboard, tol)) {
-        quadrantEnds = true;
-        break;
-      }
       const int half2 = SecondHalf(c);
       const Range band2 = QuadrantBand(v2, half2);
       const auto f2 = [&v2, half2](double bl) { return ConicHeightAt(v2, bl, half2); };
+      // The side of the second quadrant a point of the first body lies on:
+      // the sign of the WL gap at its BL, 0 when the point lies on the
+      // quadrant within tol either way (across it too: the upright side of
+      // a box-shaped section, which has no one WL at its BL).
+      const auto sideOf = [&](Point2 p, double y2) {
+        const int s = Side(y2 - p.y, tol);
+        if (s == 0) return 0;
+        const double x2 = ConicValueAt(v2, p.y, c <= 2 ? 2 : 3);
+        return x2 != NoHit && std::fabs(x2 - p.x) <= tol ? 0 : s;
+      };
+      // The first body's points in the quadrant, with those where it meets
+      // the box's edges between them.
+      seq.clear();
+      for (size_t i = from; i < to; ++i) {
+        if (i > from) {
+          EdgePoints(pts[i - 1], pts[i], v1, box, q, starboard, tol, edges);
+          seq.insert(seq.end(), edges.begin(), edges.end());
+        }
+        seq.push_back(pts[i]);
+      }
       int stored = 0;
       bool started = false;
       int prevSign = 0;
       Point2 prev{};
-      for (size_t i = from; i < to && stored < 2; ++i) {
-        Point2 cur = pts[i];
+      for (size_t i = 0; i < seq.size() && stored < 2; ++i) {
+        Point2 cur = seq[i];
         if (!box.Holds(cur, tol)) continue;
         const double y2 = HeightAt(v2, cur.x, half2, tol);
         if (y2 == NoHit || y2 < band2.lo - tol || y2 > band2.hi + tol) break;
-        const int s = Side(y2 - cur.y, tol);
+        const int s = sideOf(cur, y2);
         bool crossing = false;
         Point2 at{};
-        if (!started) {
-          started = true;  // the reference sign only
-        } else if (s == 0) {
-          crossing = prevSign != 0;
+        if (s == 0) {
+          // A point on the second quadrant is a crossing, the first one in
+          // the box too (where the body enters the box through a face of
+          // the second body), unless the body has run along the quadrant
+          // from the previous point.
           at = cur;
-        } else if (s != prevSign && prevSign != 0) {
+          crossing = !started || prevSign != 0;
+          if (!crossing && (std::fabs(cur.x - prev.x) > tol || std::fabs(cur.y - prev.y) > tol)) {
+            const double mx = (prev.x + cur.x) / 2, my1 = f1(mx), my2 = HeightAt(v2, mx, half2, tol);
+            crossing = my1 == NoHit || my2 == NoHit || sideOf({mx, my1}, my2) != 0;
+          }
+        } else if (started && s != prevSign && prevSign != 0) {
           crossing = true;
           if (prev.x == cur.x) {
             at = {cur.x, y2};
@@ -414,10 +457,9 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
             crossing = found;
           }
         }
+        started = true;
         if (crossing) {
-          out.push_back({at, 100 * q + 10 * c + stored});
-          ++stored;
-          pts[i] = at;
+          if (!known(at)) out.push_back({at, 100 * q + 10 * c + stored++});
           cur = at;
         }
         prev = cur;
@@ -449,14 +491,16 @@ std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
     if (!(step > 0) || !SnapDown(start - tol, step, first)) return stations;
     first += step;
     // At most the stations of the range counted as the other stepped
-    // stations are; a multiple within Tolerance past the end is the end.
+    // stations are; a multiple within Tolerance before the start is the
+    // start (a multiple of the step rarely comes out as the start's own
+    // value), one within Tolerance past the end is the end.
     std::array<double, ConstantsSize> stepped = r.constants;
     stepped[ConstSlot::Step] = step;
     const int n = StationCount(start, end, stepped);
     for (int i = 0; i < n; ++i) {
       const double fs = first + i * step;
       if (fs > end + tol) break;
-      stations.push_back(std::min(fs, end));
+      stations.push_back(std::max(std::min(fs, end), start));
     }
     return stations;
   }

@@ -86,13 +86,19 @@ struct BodyCrossing {
 
 // The sections method at fs: the section of `first` on one side (the port
 // list when `port`, else the starboard list) crossed with the closed
-// outline of `second`, at most MaxBodyIntCrossings, the m-th with identity
-// m. No crossing where either has no section at fs.
+// outline of `second`, each once (one found again within Tolerance is
+// dropped), at most MaxBodyIntCrossings, the m-th with identity m. No
+// crossing where either has no section at fs.
 int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Records& records, bool port,
                     std::vector<BodyCrossing>& out);
 
 // The analytic method at fs for two Bottom bodies, sampled at `increment`
-// and refined to within `tol`. 0 also when either body lacks a line at fs.
+// and refined to within `tol`, each crossing once (one within tol of one
+// found already is that one). A point of the first body on the second
+// body's outline is a crossing, also where the first body enters a quadrant
+// pair's box there (through a flat face of a box-shaped section), unless it
+// has run along the outline from the previous point. 0 also when either
+// body lacks a line at fs.
 // A second section without width (MB within tol of 0) is the line at its
 // POS: each quadrant of the first body that reaches it crosses it once.
 int BodyIntFrames(const Body& first, const Body& second, double fs, double increment, double tol,
@@ -118,7 +124,8 @@ struct BodyIntStationRequest {
 // The stations of the run. The range is where the second body (its first
 // part) overlaps the FS range [10]..[11] and Start [4]..Stop [7]. Kind 4
 // takes whole multiples of Step [6] (the first one above start - Tolerance)
-// up to the end (one within Tolerance past it is the end itself), kind 6
+// up to the end (one within Tolerance before the start is the start itself,
+// one within Tolerance past the end the end itself), kind 6
 // the one station [3], kind 5 the match-line file, the others `points`
 // stations by equal steps or cosine bunching with CCC [39]. Empty after
 // "No points read from %s" for a match line that gives none.

@@ -115,6 +115,9 @@ TEST(BodyIntStations, KindsAndRange) {
       // 45 + 3 x 0.1 rounds past 45.3 and (45.3 - 45) / 0.1 below 3: the
       // last station is still the stop.
       {"fixed to the stop by tenths", BodyIntFixedStep, 0, 45, 45.3, 0.1, {45, 45.1, 45.2, 45.3}},
+      // 108 x 0.3 + 0.3 rounds below 32.7: the first station is still the
+      // start.
+      {"fixed from the start by 0.3", BodyIntFixedStep, 0, 32.7, 33.6, 0.3, {32.7, 33, 33.3, 33.6}},
       {"equal", BodyIntEqual, 5, 10, 14, 1.0, {10, 11, 12, 13, 14}},
       {"one point", BodyIntEqual, 1, 10, 14, 1.0, {10}},
   };
@@ -130,6 +133,9 @@ TEST(BodyIntStations, KindsAndRange) {
     const std::vector<double> got = BodyIntStations(second, r, request);
     ASSERT_EQ(got.size(), c.expected.size());
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-12) << i;
+    // None outside the range, not by a rounding either.
+    EXPECT_GE(got.front(), c.start);
+    EXPECT_LE(got.back(), c.stop);
   }
   // The single station whatever the range; cosine bunching keeps the ends.
   Records r = RunRecords(-100, 100);
@@ -198,78 +204,148 @@ TEST(BodyIntCurves, CrossingOfTwoCircles) {
 
 // Where the analytic method finds nothing the sections method stands in:
 // its m-th crossing takes the identity of the m-th crossing at the last
-// station the analytic method did, else 1000 + m. A pod low on the
-// circle's side (about BL 7.5, WL -6) shrinking to radius 1.5 at FS 20,
-// sampled coarsely: at FS 0 the analytic method finds one of
-// the two crossings, at FS 20 none. A station past the pod's end is passed
-// over.
+// station the analytic method did, else 1000 + m. The pod of radius 4 about
+// BL 8 crosses the circle of radius 10 at BL 9.25, WL -/+sqrt(100 - 9.25^2);
+// its top waterline stops at FS 10, so that at FS 15 the analytic method
+// lacks a line and the sections method crosses what is left of the pod (its
+// lower half at the closed form, then the rest of its outline). A station
+// past the pod's end is passed over.
 TEST(BodyIntCurves, FallbackCrossingIdentities) {
   const Body circle = BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0);
+  Body pod = Pod(8, 4, 4, 0, 20);
+  pod.lines[2].segments[0].aftEnd.x = 10;
+  std::vector<BodyCrossing> found;
+  EXPECT_EQ(BodyIntFrames(circle, pod, 0, 0.1, 1e-4, true, found), 2);
+  EXPECT_EQ(BodyIntFrames(circle, pod, 15, 0.1, 1e-4, true, found), 0);
   const struct {
     const char* name;
-    double r0, increment;
-    int analyticAt0;
+    std::vector<double> stations;
     std::vector<int> ids;
     std::vector<size_t> points;
   } cases[] = {
-      // The first crossing joins the analytic curve, the second has no
-      // counterpart.
-      {"one analytic crossing before", 4, 3.0, 1, {140, 1001}, {2, 1}},
-      // No analytic crossing at all (radius 1.5 throughout).
-      {"none before", 1.5, 5.0, 0, {1000, 1001}, {2, 2}},
+      // Both fallback crossings join the analytic curves.
+      {"after analytic crossings", {0, 15, 25}, {110, 220}, {2, 2}},
+      // No analytic crossing before them.
+      {"none before", {15, 25}, {1000, 1001}, {1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Body pod = Pod(7.5, c.r0, 1.5, 0, 20, -6);
-    std::vector<BodyCrossing> found;
-    EXPECT_EQ(BodyIntFrames(circle, pod, 0, c.increment, 1e-4, true, found), c.analyticAt0);
-    EXPECT_EQ(BodyIntFrames(circle, pod, 20, c.increment, 1e-4, true, found), 0);
     BodyGroup first = GroupOf(circle), second = GroupOf(pod);
     Records r = RunRecords(-10, 30);
-    r.c(ConstSlot::Increment) = c.increment;
-    const std::vector<double> stations = {0, 20, 25};
-    const BodyIntCurves got = TraceBodyBody(first, second, stations, r, true, 1, false);
+    const BodyIntCurves got = TraceBodyBody(first, second, c.stations, r, true, 1, false);
     EXPECT_EQ(got.ids, c.ids);
     ASSERT_EQ(got.curves.size(), c.points.size());
     for (size_t i = 0; i < c.points.size(); ++i) EXPECT_EQ(got.curves[i].size(), c.points[i]) << i;
+    const Point3& lower = got.curves[0].back();
+    EXPECT_EQ(lower.x, 15);
+    EXPECT_NEAR(lower.y, 9.25, 1e-4);
+    EXPECT_NEAR(lower.z, -std::sqrt(100 - 9.25 * 9.25), 1e-4);
   }
+}
+
+// A quadrant without height is a flat line at the waist, and the crossings
+// on it are found once by either method: a canopy about BL 5, flat at WL -8
+// from BL 1 to 9 with a half circle of radius 4 above, meets the circle of
+// radius 10 on its flat bottom at (6, -8) and on its arc where the two
+// circles cross (the other crossing of the circles lies below the flat
+// bottom); a dome of radius 10 on a floor at WL 0 is met by a pod of radius
+// 2 about (5, -1) on the floor at BL 5 -/+ sqrt(3). The last step of the
+// lower quadrant, up to the waist, is scanned too: a pod of radius 1 about
+// (9.659, -2.588) crosses the circle twice between the circle's points at
+// WL -5 and 0 when it is sampled at an increment of 5.
+TEST(BodyIntCurves, CrossingOnAFlatQuadrantOrBeforeTheWaist) {
+  // The crossings of circles of radius R about the origin and r about c,
+  // `side` +1 on the left of the line from the origin to c, -1 on its right.
+  const auto circles = [](double R, Point2 c, double r, double side = 1) {
+    const double d = std::hypot(c.x, c.y), a = (R * R - r * r + d * d) / (2 * d), h = side * std::sqrt(R * R - a * a);
+    const Point2 u{c.x / d, c.y / d};
+    return Point2{a * u.x + h * -u.y, a * u.y + h * u.x};
+  };
+  const Point2 nearWaist{9.659, -2.588};
+  const struct {
+    const char* name;
+    Body first, second;
+    std::vector<Point2> expected;
+    double increment = 0.1;
+  } cases[] = {
+      {"flat bottom of the second body", BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0),
+       BottomBody(-8, -8, -4, 4, CircleK, CircleK, 5), {{6, -8}, circles(10, {5, -8}, 4)}},
+      {"floor of the first body", BottomBody(0, 0, 10, 10, CircleK, CircleK, 0), Pod(5, 2, 2, 0, 100, -1),
+       {{5 - std::sqrt(3.0), 0}, {5 + std::sqrt(3.0), 0}}},
+      {"before the waist", BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0), Pod(nearWaist.x, 1, 1, 0, 100, nearWaist.y),
+       {circles(10, nearWaist, 1), circles(10, nearWaist, 1, -1)}, 5},
+  };
+  for (const auto& c : cases)
+    for (const bool analytic : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (analytic ? ", analytic" : ", sections"));
+      std::vector<BodyCrossing> found;
+      if (analytic) {
+        BodyIntFrames(c.first, c.second, 50, c.increment, 1e-4, true, found);
+      } else {
+        BodyGroup first = GroupOf(c.first), second = GroupOf(c.second);
+        Records r = RunRecords(-10, 100);
+        BodyIntSections(first.Parts(1, 4), second, 50, r, false, found);
+      }
+      std::vector<Point2> expected = c.expected;
+      for (const BodyCrossing& x : found) {
+        const auto match = std::find_if(expected.begin(), expected.end(), [&x](const Point2& e) {
+          return std::fabs(x.point.x - e.x) <= 1e-4 && std::fabs(x.point.y - e.y) <= 1e-4;
+        });
+        ASSERT_NE(match, expected.end()) << x.point.x << ", " << x.point.y;
+        expected.erase(match);
+      }
+      EXPECT_TRUE(expected.empty()) << expected.size() << " missing";
+    }
 }
 
 // A pod of radius 6 about BL 8 crosses the circle of radius 10 at its own
 // bottom and top points (8, -6) and (8, 6), corners of the quadrant boxes.
-// The circle's lower quadrant is scanned up from the keel: (8, -6) is the
-// first point inside the box of each pair that holds it, which only sets
-// the reference side, so it is not reported. The upper quadrant is scanned
-// up from the waist: (8, 6) is the last point inside the box of the pod's
-// starboard upper quadrant and lies on the pod within Tolerance, so it is
-// reported, once, whatever the last bit of its sampled WL.
-TEST(BodyIntCurves, CrossingOnTheFirstInBoxPointIsNotReported) {
+// The circle's lower quadrant is scanned up from the keel: (8, -6) is where
+// it enters the box of each pair that holds it, and lies on the pod, so it
+// is reported, once for both pairs. The upper quadrant is scanned up from
+// the waist: (8, 6) is the last point inside the box of the pod's starboard
+// upper quadrant and the first of its port upper one; it too is reported
+// once, whatever the last bit of its sampled WL.
+TEST(BodyIntCurves, CrossingAtAQuadrantCornerIsReportedOnce) {
   std::vector<BodyCrossing> found;
   ASSERT_EQ(BodyIntFrames(BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0), Pod(8, 6, 6, 0, 100), 50, 0.1, 1e-4,
                           true, found),
-            1);
-  EXPECT_EQ(found[0].id, 220);
-  EXPECT_NEAR(found[0].point.x, 8, 1e-4);
-  EXPECT_NEAR(found[0].point.y, 6, 1e-4);
+            2);
+  EXPECT_EQ(found[0].id, 110);
+  EXPECT_EQ(found[1].id, 220);
+  for (int m = 0; m < 2; ++m) {
+    EXPECT_NEAR(found[m].point.x, 8, 1e-4);
+    EXPECT_NEAR(found[m].point.y, m == 0 ? -6 : 6, 1e-4);
+  }
 }
 
-// Two cylinders at right angles, read from their body files: CYL about the
-// FS axis (radius 10) and an upright one of radius 5.5 about FS 50.25 from
-// WL -15 to 15, whose Bottom sections are rectangles (K 1) of half-breadth
-// b = sqrt(5.5^2 - (FS - 50.25)^2), here moved to BL `pos`. Its walls at
-// BL pos + b and pos - b meet the circle at WL -/+sqrt(100 - BL^2), each
-// on the side of the plane of symmetry where its BL lies; at the upright
-// body's ends (b = 0) the walls are one. Every such crossing is found once
-// at its station, and each curve keeps to one wall (one at the ends) and
-// one half: whether the stations come in a fixed step, one at a time, at
-// equal intervals from end to end or 0.01 apart, on either side, with the
-// upright body on the plane of symmetry or off it either way, at a fine and
-// a coarse sampling. The wall's crossing lies where the upright side meets
-// the box edge, at the far end of the scan's bracket.
+// Two cylinders at right angles, read from their body files: HCYL about the
+// FS axis (radius 10) and an upright one about FS `mid` from WL `bottom` to
+// 15, whose Bottom sections are rectangles (K 1) of half-breadth
+// b = sqrt(radius^2 - (FS - mid)^2) about BL `pos`: VCYL (radius 5.5 about
+// FS 50.25, WL -15), moved to BL `pos`; BOX3, the same at BL 3 with its flat
+// bottom face at WL -8; VCYL1 (radius 7.3 about FS 40, from FS 32.7 to 47.3)
+// at BL 1.1. The walls at BL pos + b and pos - b meet the circle at
+// WL -/+sqrt(100 - BL^2) where that lies between the bottom and the top, and
+// the bottom face meets it at (sqrt(100 - bottom^2), bottom) where that BL
+// lies between the walls (at the corner the two are one crossing), each on
+// the side of the plane of symmetry where its BL lies; at the upright body's
+// ends (b = 0) the walls are one. Every such crossing is found once at its
+// station, by either method, and each curve keeps to one wall or face (the
+// walls meet at the ends) and one half: whether the stations come in a fixed
+// step (from the body's own fore end, 32.7, too: a multiple of 0.3 that
+// comes out just short of it is that end), one at a time, at equal
+// intervals from end to end or 0.01 apart, on either side, with the upright
+// body on the plane of symmetry or off it either way, at a fine and a coarse
+// sampling. The wall's crossing lies where the upright side meets the box
+// edge, at the far end of the scan's bracket; the face's where the circle
+// enters the box of the quadrant pair.
 TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
-  Body across, upright;
+  Body across, upright, box, ends;
   ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/HCYL.LFT", across, DirSettings{}), 1);
   ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/VCYL.LFT", upright, DirSettings{}), 1);
+  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/BOX3.LFT", box, DirSettings{}), 1);
+  ASSERT_EQ(ReadLft(VX_CONTOURS_FIXTURES "/cylinders_data/VCYL1.LFT", ends, DirSettings{}), 1);
   Records r = RunRecords(0, 100);
   r.c(ConstSlot::Step) = 0.5;
   const std::vector<double> stepped = BodyIntStations(GroupOf(upright), r, BodyIntStationRequest{});
@@ -277,54 +353,95 @@ TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
   BodyIntStationRequest equal;
   equal.spacing = BodyIntEqual;
   equal.points = 13;
-  const std::vector<double> ends = BodyIntStations(GroupOf(upright), r, equal);
-  ASSERT_EQ(ends.size(), 13u);  // FS 44.75 to 55.75
+  const std::vector<double> endToEnd = BodyIntStations(GroupOf(upright), r, equal);
+  ASSERT_EQ(endToEnd.size(), 13u);  // FS 44.75 to 55.75
   std::vector<double> fine;
   for (int i = 0; i < 1095; ++i) fine.push_back(44.76 + 0.01 * i);
-  const std::vector<double> single = {52}, at45 = {45};
+  r.c(ConstSlot::Step) = 0.1;
+  const std::vector<double> tenths = BodyIntStations(GroupOf(box), r, BodyIntStationRequest{});
+  ASSERT_EQ(tenths.size(), 110u);  // FS 44.8 to 55.7
+  r.c(ConstSlot::Step) = 0.3;
+  const std::vector<double> fromFore = BodyIntStations(GroupOf(ends), r, BodyIntStationRequest{});
+  ASSERT_EQ(fromFore.size(), 49u);  // FS 32.7 to 47.1
+  EXPECT_EQ(fromFore.front(), 32.7);
+  const std::vector<double> bothEnds = {32.7, 33, 40, 47.1, 47.3};
+  // Where BOX3's half-breadth is 3 its corner lies on the circle at (6, -8).
+  const std::vector<double> single = {52}, at45 = {45}, corner = {50.25 - std::sqrt(5.5 * 5.5 - 9)};
+  const struct Upright {
+    const Body* body;
+    double pos, mid, radius, bottom;
+  } vcyl{&upright, 0, 50.25, 5.5, -15}, vcyl3{&upright, 3, 50.25, 5.5, -15}, vcylPort{&upright, -3, 50.25, 5.5, -15},
+      box3{&box, 3, 50.25, 5.5, -8}, vcyl1{&ends, 1.1, 40, 7.3, -15};
   const struct {
-    double pos;
+    Upright body;
     bool port;
     const std::vector<double>* stations;
     double increment;
+    bool analytic = true;
+    double within = 1e-4;
   } cases[] = {
-      {0, false, &stepped, 0.1}, {0, false, &single, 0.1}, {0, false, &stepped, 0.35},
-      {0, false, &single, 0.35}, {0, false, &ends, 0.1},   {0, true, &stepped, 0.1},
-      {3, false, &at45, 0.1},    {3, false, &fine, 0.1},   {3, false, &ends, 0.1},
-      {3, false, &stepped, 0.35}, {-3, true, &fine, 0.1},  {-3, true, &ends, 0.1},
-      {-3, false, &stepped, 0.1}, {3, true, &stepped, 0.1},
+      {vcyl, false, &stepped, 0.1},      {vcyl, false, &single, 0.1},     {vcyl, false, &stepped, 0.35},
+      {vcyl, false, &single, 0.35},      {vcyl, false, &endToEnd, 0.1},   {vcyl, true, &stepped, 0.1},
+      {vcyl3, false, &at45, 0.1},        {vcyl3, false, &fine, 0.1},      {vcyl3, false, &endToEnd, 0.1},
+      {vcyl3, false, &stepped, 0.35},    {vcylPort, true, &fine, 0.1},    {vcylPort, true, &endToEnd, 0.1},
+      {vcylPort, false, &stepped, 0.1},  {vcyl3, true, &stepped, 0.1},    {box3, false, &tenths, 0.1},
+      {box3, false, &tenths, 0.02},      {box3, false, &tenths, 0.005},   {box3, false, &tenths, 0.35},
+      {box3, false, &corner, 0.1},       {box3, false, &fine, 0.1},       {box3, false, &tenths, 0.1, false, 0.02},
+      {box3, false, &endToEnd, 0.1, false, 0.02}, {vcyl1, false, &fromFore, 0.1}, {vcyl1, false, &bothEnds, 0.1},
+      {vcyl1, false, &fromFore, 0.1, false}, {vcyl1, false, &bothEnds, 0.1, false},
+      {vcyl3, false, &endToEnd, 0.1, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "BL " << c.pos << (c.port ? " port, " : " starboard, ")
-                                      << c.stations->size() << " stations, increment " << c.increment);
-    Body moved = upright;
+    const Upright& u = c.body;
+    SCOPED_TRACE(::testing::Message() << "BL " << u.pos << " bottom " << u.bottom << (c.port ? " port, " : " starboard, ")
+                                      << c.stations->size() << " stations from " << c.stations->front()
+                                      << ", increment " << c.increment << (c.analytic ? "" : ", sections"));
+    Body moved = *u.body;
     Segment& plane = moved.lines[6].segments[0];
-    plane.foreEnd.y = plane.aftEnd.y = c.pos;
+    plane.foreEnd.y = plane.aftEnd.y = u.pos;
     BodyGroup first = GroupOf(across), second = GroupOf(moved);
     r.c(ConstSlot::Increment) = c.increment;
-    const BodyIntCurves got = TraceBodyBody(first, second, *c.stations, r, true, 1, c.port);
+    const BodyIntCurves got = TraceBodyBody(first, second, *c.stations, r, c.analytic, 1, c.port);
     EXPECT_FALSE(got.tooMany);
-    const auto halfBreadth = [](double fs) {
-      return std::sqrt(std::max(0.0, 5.5 * 5.5 - (fs - 50.25) * (fs - 50.25)));
+    const auto halfBreadth = [&u](double fs) {
+      return std::sqrt(std::max(0.0, u.radius * u.radius - (fs - u.mid) * (fs - u.mid)));
     };
     // The crossings expected at each station, each to be found once, and
-    // the walls and halves they lie on, one curve each.
+    // the walls or face and halves they lie on, one curve each.
+    const double tol = 1e-4;
     std::vector<std::vector<Point2>> expected;
     size_t total = 0;
-    std::set<std::pair<bool, bool>> curves;
+    std::set<std::pair<int, bool>> curves;
     for (const double fs : *c.stations) {
       const double b = halfBreadth(fs);
       std::vector<Point2> here;
-      for (const double bl : b > 0 ? std::vector<double>{c.pos + b, c.pos - b} : std::vector<double>{c.pos})
-        if (c.port ? bl <= 0 : bl >= 0)
-          for (const double side : {-1.0, 1.0}) {
-            here.push_back({bl, side * std::sqrt(100 - bl * bl)});
-            if (b > 0) curves.insert({bl > c.pos, side > 0});
-          }
+      const auto add = [&](Point2 p, int feature) {
+        if (c.port ? p.x > tol : p.x < -tol) return;
+        for (const Point2& e : here)
+          if (std::fabs(e.x - p.x) <= tol && std::fabs(e.y - p.y) <= tol) return;
+        here.push_back(p);
+        if (b > 0) curves.insert({feature, p.y > 0});
+      };
+      for (const double bl : b > 0 ? std::vector<double>{u.pos + b, u.pos - b} : std::vector<double>{u.pos})
+        for (const double side : {-1.0, 1.0})
+          if (const double wl = side * std::sqrt(100 - bl * bl); wl >= u.bottom - tol)
+            add({bl, wl}, bl > u.pos ? 1 : -1);
+      for (const double side : {-1.0, 1.0})
+        if (const double bl = side * std::sqrt(100 - u.bottom * u.bottom);
+            u.bottom > -10 && bl >= u.pos - b - tol && bl <= u.pos + b + tol)
+          add({bl, u.bottom}, 0);
       total += here.size();
       expected.push_back(here);
     }
-    EXPECT_EQ(got.curves.size(), curves.size());
+    // The sections method joins the crossings into curves by their order at
+    // the station: a curve keeps to one wall and half only while every
+    // station has as many crossings.
+    const bool steady = std::all_of(expected.begin(), expected.end(),
+                                    [&](const std::vector<Point2>& e) { return e.size() == expected[0].size(); });
+    const bool kept = c.analytic || steady;
+    if (kept) {
+      EXPECT_EQ(got.curves.size(), curves.size());
+    }
     size_t found = 0;
     for (const std::vector<Point3>& curve : got.curves) {
       ASSERT_FALSE(curve.empty());
@@ -337,16 +454,17 @@ TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
         std::vector<Point2>& here = expected[i];
         // Found within Tolerance of the wall's BL; the WL follows the
         // circle's slope there, up to 1.6.
-        const auto match = std::find_if(here.begin(), here.end(), [&p](const Point2& e) {
-          return std::fabs(p.y - e.x) <= 1e-4 && std::fabs(p.z - e.y) <= 2e-4;
+        const auto match = std::find_if(here.begin(), here.end(), [&](const Point2& e) {
+          return std::fabs(p.y - e.x) <= c.within && std::fabs(p.z - e.y) <= 2 * c.within;
         });
         ASSERT_NE(match, here.end()) << "FS " << p.x << " BL " << p.y << " WL " << p.z;
         here.erase(match);
         ++found;
-        // One wall (the two meet at the ends) and one half.
+        // One wall or face (the walls meet at the ends) and one half.
+        if (!kept) continue;
         if (halfBreadth(p.x) > 1e-3) {
-          if (wall == 0) wall = p.y - c.pos;
-          EXPECT_GT((p.y - c.pos) * wall, 0) << "FS " << p.x;
+          if (wall == 0) wall = p.y - u.pos;
+          EXPECT_GT((p.y - u.pos) * wall, 0) << "FS " << p.x;
         }
         EXPECT_GT(p.z * half, 0) << "FS " << p.x;
       }
