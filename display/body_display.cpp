@@ -225,6 +225,8 @@ void ShowBody(BodyDisplayRequest& rq) {
   if (user) {
     // The user-defined section is seen from aft: the rear view's angles
     // and matrix, not only its code, so that the section is drawn as seen.
+    // A picture drawn in another view's turn is cleared.
+    if (View().viewCode != Views::Rear) ClearForNewMapping();
     SetViewAngles(Views::Rear);
   } else if (count > 1 && rowSpacing != 0.0 && Opt(r, OptionSlot::RowLayout)) {
     rowLayout = true;
