@@ -27,6 +27,7 @@ void DrawAreaDistribution(DataSet& set, Records& r, bool belowWaterline, int lin
   const double first = r.c(ConstSlot::RangeFore), last = r.c(ConstSlot::RangeAft);
   SetViewArea(ViewBox{range.hi, range.lo, first, last}, 1.1, 1);
   SetFitKind(2);
+  ClearForNewMapping();
   DisplayDC display(r.option(OptionSlot::PrinterPage));
   DeviceContext* dc = display.Get();
   if (dc == nullptr) return;

@@ -41,6 +41,12 @@ void Draw(CommandContext& c) {
   if (line < 0) return;
   DisplayDC display(c.records.option(OptionSlot::PrinterPage));
   if (display.Get() == nullptr) return;
+  // The lines are drawn in 3D unless a K line is plotted against FS: the
+  // picture of another mapping (a plot; the 3D picture under a new line
+  // plot) is cleared first.
+  const bool kPlot = line != AllLines && c.data.BodyCount > 0 && IsKLine(c.data.parts[0], line);
+  if (!kPlot) RefitDue();
+  if (kPlot && View().previousViewCode != Views::LinePlot) ClearForNewMapping();
   const BodyLinesView view{c.stations.body, c.stations.stationMode, c.lineColor};
   const int drawn = ShowBodyLines(c.data, c.records, view, line, -1, 0, *display.Get());
   if (drawn > 0 && c.data.BodyCount > 0) MarkViewLines(c.data.parts[0], View().viewCode, c.data.perLine, drawn);

@@ -232,7 +232,7 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   }
 
   // 5. The view fitted to the body when a refit is due.
-  if (r.request(RequestSlot::Screen) && View().refitNeeded) {
+  if (r.request(RequestSlot::Screen) && RefitDue()) {
     FitView(set, r, ViewBox{}, 22, 0, 0, [&parts, &r](ViewBox& b) {
       std::array<double, 4> box{};
       const int ok = BodyViewBox(parts, r, View().viewMatrix, box);

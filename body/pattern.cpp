@@ -269,6 +269,7 @@ int WritePattern(DataSet& set, Records& r, int strip, const PatternSetup& setup)
     // A pattern drawn over the flat plot of an area distribution keeps its
     // scale; otherwise the view is fitted to the pattern.
     if (View().previousViewCode != Views::Flat) {
+      ClearForNewMapping();
       PlaneBox box{};
       BoundBox(a, box);
       PlaneBox boxB{};

@@ -1,6 +1,7 @@
 #include "display/body_display.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -227,6 +228,8 @@ void ShowBody(BodyDisplayRequest& rq) {
   if (user) {
     // The user-defined section is seen from aft: the rear view's angles
     // and matrix, not only its code, so that the section is drawn as seen.
+    // A picture drawn in another view's turn is cleared.
+    if (View().viewCode != Views::Rear) ClearForNewMapping();
     SetViewAngles(Views::Rear);
   } else if (count > 1 && rowSpacing != 0.0 && Opt(r, OptionSlot::RowLayout)) {
     rowLayout = true;
@@ -275,7 +278,7 @@ void ShowBody(BodyDisplayRequest& rq) {
       fs::Remove(HolderOneName());
       break;
     } else {
-      if (i == 0 && View().refitNeeded) {
+      if (i == 0 && RefitDue()) {
         int kind = 0;
         if (count > 1 && !rowLayout) kind = 22;
         else if (user || rowLayout) kind = 13;
@@ -463,6 +466,17 @@ void ShowFrames(const Body& body, double fs, StationValues& values, CSecFrame& f
     }
   }
   dc.SetRop2(oldRop);
+}
+
+int FitViewToBodyWhenDue(DataSet& set, const Records& records) {
+  if (!RefitDue() || set.BodyCount <= 0) return 0;
+  const SectionParts parts = PartsOf(set);
+  return FitView(set, records, ViewBox{}, 22, 0, 0, [&parts, &records](ViewBox& b) {
+    std::array<double, 4> box{};
+    const int ok = BodyViewBox(parts, records, View().viewMatrix, box);
+    b = {box[0], box[1], box[2], box[3]};
+    return ok;
+  });
 }
 
 }  // namespace vx

@@ -71,4 +71,11 @@ void ShowTick(std::span<const Point2> points, int j, int i, double half, int col
 // Text with its reference point at (x + 30, y + 20) plot units.
 void DrawLabel(int x, int y, const std::string& text, DeviceContext& dc);
 
+// When a refit of the view is due and a body part is loaded, fits the view
+// area to the body's view box (as the first station of a body display
+// does), so that an object on the body is drawn where the body lies in the
+// current view. 1 when the view was fitted; 0 when no fit was due or the
+// body's box cannot be built (the view is left as it was).
+int FitViewToBodyWhenDue(DataSet& set, const Records& records);
+
 }  // namespace vx

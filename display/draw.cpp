@@ -128,6 +128,30 @@ void ShowLine3(DeviceContext& dc, std::span<const Point3> points, int colour, in
   ShowLineOf(dc, points, colour, penStyle, xorMode, marks);
 }
 
+namespace {
+// The previous view code of a profile drawn with its scale.
+constexpr int kProfileView = 11;
+bool IsPlotCode(int code) {
+  return code == Views::Flat || code == Views::LinePlot || code == Views::GridScale || code == kProfileView;
+}
+}  // namespace
+
+bool InPlotMapping() { return IsPlotCode(View().viewCode) || IsPlotCode(View().previousViewCode); }
+
+bool RefitDue() {
+  ViewState& view = View();
+  if (InPlotMapping()) {
+    view.viewCode = view.previousViewCode = Views::Free;
+    view.refitNeeded = 1;
+    ClearForNewMapping();
+  }
+  return view.refitNeeded != 0;
+}
+
+void ClearForNewMapping() {
+  if (PrinterDC() == nullptr) ClearView(0);
+}
+
 void ClearView(int colour) {
   FrameWindow* w = LiveViewWindow();
   if (w == nullptr) return;

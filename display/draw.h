@@ -80,6 +80,22 @@ class DisplayDC {
 // Paints the plot rectangle of the view window in pen-table colour `colour`.
 void ClearView(int colour);
 
+// A picture is drawn in the mapping of the view it is shown in. A plot (the
+// area and line plots, the radii plot, a 2D section or profile with its
+// scale) maps the world without the 3D turn; the 3D objects map it turned.
+//
+// The view is in a plot's mapping.
+bool InPlotMapping();
+// Before a 3D object is drawn: a view left in a plot's mapping goes back to
+// the 3D view (code 4 with the turn in use) and is to be refitted; the plot,
+// which cannot be drawn in the 3D mapping, is cleared from the screen. Then
+// whether the view is to be fitted to the object (RefitNeeded).
+bool RefitDue();
+// A plot about to take a mapping of its own: the picture drawn in the
+// view's previous mapping is cleared from the screen. A printed page (Print
+// screen in progress) keeps what is on it.
+void ClearForNewMapping();
+
 // Dotted XOR lines across the view through a client pixel point.
 void DrawHairlines(DeviceContext& dc, IPoint pixel, Rgb colour);
 // A plus at a plot point, half arms `half`; XOR when asked.

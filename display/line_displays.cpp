@@ -323,6 +323,7 @@ int ShowRadii(const Body& part, Records& r, const std::string& lineName, DeviceC
   vs.previousViewCode = Views::Flat;
   SetViewAngles(Views::Flat);
   if (!vs.fitKind[Views::Flat]) {
+    ClearForNewMapping();
     const ViewBox box{1.05, 0.0, start - 0.025 * length, stop + 0.025 * length};
     ZoomToBox(&box, 0, 1.0, 1);
   }
@@ -412,6 +413,7 @@ int ShowSection(DeviceContext& dc, std::span<const Point2> points, int profile, 
   ViewState& vs = View();
   if (!(vs.previousViewCode == 11 || (vs.previousViewCode == Views::GridScale && !profile))) SetFitKind(0);
   if (RefitPending()) {
+    ClearForNewMapping();
     PlaneBox box{};
     if (BoundBox(points, box) > 0) SetViewArea(ViewBox{box[0], box[1], box[2], box[3]}, 1.05, 0);
     vs.previousViewCode = profile ? 11 : Views::GridScale;
@@ -434,7 +436,7 @@ int ShowSection(DeviceContext& dc, std::span<const Point2> points, int profile, 
 int ShowOutline3(DeviceContext& dc, std::vector<Point3>& points, int filled, int marks, Rgb colour) {
   if (points.empty()) return 1;
   if (TransformPts(points, View().viewMatrix) == 0) return 0;
-  if (View().refitNeeded) FitViewToPoints(points);
+  if (RefitDue()) FitViewToPoints(points);
   std::vector<IPoint> plot;
   try {
     plot.reserve(points.size() + 1);

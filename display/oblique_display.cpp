@@ -53,6 +53,7 @@ void ProjectFlat(std::vector<Point3>& starboard, std::vector<Point3>& port, cons
   ProjectToOutputPlane(starboard, plane, reference, fitDue ? &box : nullptr, r);
   ProjectToOutputPlane(port, plane, reference, fitDue ? &box : nullptr, r);
   if (!fitDue) return;
+  ClearForNewMapping();
   view.viewCode = Views::Flat;
   view.previousViewCode = Views::Flat;
   const ViewBox fit{box[0], box[1], box[2], box[3]};
@@ -68,7 +69,8 @@ bool TurnAndFit(std::vector<Point3>& starboard, std::vector<Point3>& port, const
   if (view.previousViewCode == Views::None) SetViewAngles(Views::Free);
   if (TransformPts(starboard, view.viewMatrix) == 0) return false;
   TransformPts(port, view.viewMatrix);
-  if ((RefitPending() || view.refitNeeded) && !keepArea) {
+  const bool refit = RefitDue();
+  if ((RefitPending() || refit) && !keepArea) {
     std::array<double, 4> box{};
     if (view.viewCode == Views::Free) {
       // The whole body's box, so that the section is seen in place.

@@ -172,7 +172,7 @@ int PatchExtents(std::span<const Patch> patches, ViewBox& box) {
 
 void FitViewToPatches(std::span<const Patch> patches) {
   ViewState& view = View();
-  if (!view.refitNeeded) return;
+  if (!RefitDue()) return;
   ViewBox box{};
   if (!PatchExtents(patches, box)) return;
   SetViewArea(box, 1.05, 0);

@@ -30,6 +30,26 @@ namespace {
 
 ModuleState<CLineEditWnd*> g_editor;
 
+// The FS range of the loaded bodies, set as loading them sets it: the
+// fore-most and aft-most line ends over every part, also as the request's
+// range, the range a reset goes back to and the model's extent.
+void SetRangeFromBodies(const DataSet& set, Records& r) {
+  bool any = false;
+  double fore = 0.0, aft = 0.0;
+  for (int k = 0; k < set.BodyCount && k < static_cast<int>(set.parts.size()); ++k) {
+    double a = 0.0, b = 0.0;
+    if (!LineEnds(set.parts[static_cast<size_t>(k)], a, b)) continue;
+    fore = any ? std::min(fore, a) : a;
+    aft = any ? std::max(aft, b) : b;
+    any = true;
+  }
+  if (!any) return;
+  r.c(ConstSlot::RangeFore) = r.c(ConstSlot::RequestFore) = r.c(ConstSlot::RangeResetStart) =
+      r.c(ConstSlot::ModelFsMin) = fore;
+  r.c(ConstSlot::RangeAft) = r.c(ConstSlot::RequestAft) = r.c(ConstSlot::RangeResetStop) =
+      r.c(ConstSlot::ModelFsMax) = aft;
+}
+
 // Choices kept from one Save as to the next.
 struct SaveAsChoices {
   std::string ext = "LFT";
@@ -468,6 +488,10 @@ void CLineEditWnd::EditDone() {
   r.c(ConstSlot::Step) = s_.savedStep;
   r.c(ConstSlot::RangeFore) = s_.savedFsStart;
   r.c(ConstSlot::RangeAft) = s_.savedFsEnd;
+  // Edited bodies may end elsewhere now (Move end, an end joint dragged):
+  // the FS range is theirs, as loading them gives it, not the one saved
+  // when the editor opened.
+  if (s_.mode == EditMode::Body) SetRangeFromBodies(ctx_.data, r);
   r.requestName = s_.savedLineName;
   CommandContext main = ctx_;
   CloseFrame([main] { main.Redraw(); });

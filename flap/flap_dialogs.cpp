@@ -45,6 +45,16 @@ void ReadNumber(const Dialog& d, int id, double& value, size_t maxCount = 256) {
   if (!t.empty()) value = TextToDouble(t);
 }
 
+// ReadNumber for an edit that showed `value` at `precision` decimals: text
+// left as it was shown keeps the value whole, so an OK that changes nothing
+// changes no value by the rounding of the shown text.
+void ReadShownNumber(const Dialog& d, int id, double& value, int precision, size_t maxCount) {
+  const std::string t = d.GetItemText(id, maxCount);
+  const std::string shown = StrFormat("%.*f", precision, value);
+  if (t == shown.substr(0, maxCount > 0 ? maxCount - 1 : 0)) return;
+  if (!t.empty()) value = TextToDouble(t);
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ MAKEFLAP
@@ -140,21 +150,21 @@ void CFlapParmsDlg::OnOK() {
   constexpr size_t kEdit = 12;
   const std::string digits = GetItemText(ParmsCtl::Digits, kEdit);
   if (!digits.empty()) v_->nacaDigits = static_cast<int>(TextToDouble(digits));
-  ReadNumber(*this, ParmsCtl::Camber, v_->camber, kEdit);
-  ReadNumber(*this, ParmsCtl::CamberXC, v_->camberXC, kEdit);
-  ReadNumber(*this, ParmsCtl::Thickness, v_->thickness, kEdit);
-  ReadNumber(*this, ParmsCtl::DistortX, v_->distortX, kEdit);
-  ReadNumber(*this, ParmsCtl::DistortY, v_->distortY, kEdit);
-  ReadNumber(*this, ParmsCtl::BL, v_->bl, kEdit);
-  ReadNumber(*this, ParmsCtl::HingeX, v_->hinge.x, kEdit);
-  ReadNumber(*this, ParmsCtl::HingeY, v_->hinge.y, kEdit);
-  ReadNumber(*this, ParmsCtl::UpperArc, v_->upperArc, kEdit);
-  ReadNumber(*this, ParmsCtl::LowerArc, v_->lowerArc, kEdit);
-  ReadNumber(*this, ParmsCtl::Bulge, v_->bulge, kEdit);
-  ReadNumber(*this, ParmsCtl::Offset, v_->offset, kEdit);
-  ReadNumber(*this, ParmsCtl::RollerRadius, v_->rollerRadius, kEdit);
-  ReadNumber(*this, ParmsCtl::AngleStep, v_->angleStep, kEdit);
-  ReadNumber(*this, ParmsCtl::BLTolerance, v_->blTolerance, kEdit);
+  ReadShownNumber(*this, ParmsCtl::Camber, v_->camber, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::CamberXC, v_->camberXC, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::Thickness, v_->thickness, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::DistortX, v_->distortX, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::DistortY, v_->distortY, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::BL, v_->bl, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::HingeX, v_->hinge.x, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::HingeY, v_->hinge.y, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::UpperArc, v_->upperArc, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::LowerArc, v_->lowerArc, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::Bulge, v_->bulge, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::Offset, v_->offset, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::RollerRadius, v_->rollerRadius, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::AngleStep, v_->angleStep, precision_, kEdit);
+  ReadShownNumber(*this, ParmsCtl::BLTolerance, v_->blTolerance, precision_, kEdit);
   v_->eraseWhileAnimating = GetCheck(ParmsCtl::Erase) ? 1 : 0;
   *cancelled_ = false;
   EndDialog(IDOK);
@@ -200,6 +210,17 @@ double CamberAfter(const NacaWork& n, const FlapParmsValues& v) {
   return v.nacaDigits == 4 ? n.camber / 10.0 : n.camber * 10.0;
 }
 
+// Every value the same, compared exactly: an edit left as shown reads back
+// the value it showed (ReadShownNumber).
+bool SameValues(const FlapParmsValues& a, const FlapParmsValues& b) {
+  return a.nacaDigits == b.nacaDigits && a.camber == b.camber && a.camberXC == b.camberXC &&
+         a.thickness == b.thickness && a.distortX == b.distortX && a.distortY == b.distortY && a.bl == b.bl &&
+         a.hinge.x == b.hinge.x && a.hinge.y == b.hinge.y && a.upperArc == b.upperArc &&
+         a.lowerArc == b.lowerArc && a.bulge == b.bulge && a.offset == b.offset &&
+         a.rollerRadius == b.rollerRadius && a.angleStep == b.angleStep && a.blTolerance == b.blTolerance &&
+         a.eraseWhileAnimating == b.eraseWhileAnimating;
+}
+
 }  // namespace
 
 std::string FlapParmsFault(const FlapState& s, const FlapParmsValues& v) {
@@ -215,6 +236,7 @@ std::string FlapParmsFault(const FlapState& s, const FlapParmsValues& v) {
 }
 
 void ApplyFlapParms(FlapState& s, const FlapParmsValues& v) {
+  if (SameValues(FlapParmsOf(s), v)) return;
   FlapBreak& b = s.Breaks[static_cast<size_t>(s.CurBreak)];
   NacaWork& n = s.Naca;
   const double camber = CamberAfter(n, v);

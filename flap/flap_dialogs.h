@@ -84,7 +84,8 @@ std::string FlapParmsFault(const FlapState& state, const FlapParmsValues& values
 // anew is taken as typed; the break's CamberXC takes the camber position
 // in use before; the new position is kept within the family's range
 // (0.1..0.9 for four digits, 0.05..0.25 for five); the rest is stored as
-// given. Nothing is rebuilt.
+// given. Nothing is rebuilt. Values that are all as FlapParmsOf gives them
+// change nothing, and the flap stays saved.
 void ApplyFlapParms(FlapState& state, const FlapParmsValues& values);
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "display/body_display.h"
 #include "display/draw.h"
 #include "display/export/dxf.h"
 #include "display/export/save_output.h"
@@ -306,6 +307,7 @@ void DrawRows(CommandContext& c, std::vector<std::vector<Point3>> rows) {
   DisplayDC display(r.option(OptionSlot::PrinterPage));
   if (display.Get() == nullptr) return;
   DeviceContext& dc = *display.Get();
+  FitViewToBodyWhenDue(c.data, r);
   const int count = static_cast<int>(rows.size());
   for (int i = 0; i < count; ++i) {
     std::vector<Point3>& row = rows[static_cast<size_t>(i)];
@@ -423,6 +425,7 @@ int BoundedRegionGrid(CommandContext& c, const BoundedRegionChoices& run) {
       WriteRegionRows(r, out.form, file.file.get(), file.append, grid);
     }
   } else if (patchOutput) {
+    FitViewToBodyWhenDue(c.data, r);
     ShowPatches(patches, c.lineColor, c.lineColor, 1, r.option(OptionSlot::PrinterPage), 0);
   } else {
     DrawRows(c, grid);

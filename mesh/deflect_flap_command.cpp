@@ -258,7 +258,7 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
     DisplayDC display(r.option(OptionSlot::PrinterPage));
     DeviceContext* dc = display.Get();
     if (dc == nullptr) return;
-    if (View().refitNeeded) {
+    if (RefitDue()) {
       std::vector<Point3> outline, axis;
       if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) > 0 &&
           TransformPts(outline, View().viewMatrix) != 0)

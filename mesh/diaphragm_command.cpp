@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/body_display.h"
 #include "display/export/line_writers.h"
 #include "display/export/save_output.h"
 #include "display/object_command.h"
@@ -223,6 +224,7 @@ void DiaphragmCommand(CommandContext& c) {
     return true;
   };
   cmd.draw = [&] {
+    FitViewToBodyWhenDue(c.data, r);
     ShowPatches(disc, c.lineColor, c.lineColor, 1, r.option(OptionSlot::PrinterPage), 0);
     if (RecordObject(c.list, DiaphragmCommandId, FamilyBody, r, {}))
       c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = run.Encode();

@@ -154,6 +154,7 @@ void LineGridCommand(CommandContext& c) {
   cmd.draw = [&] {
     // A replay draws only: the file may have been changed since.
     if (!c.list.replaying) write();
+    FitViewToPatches(grid);
     ShowPatches(grid, c.lineColor, c.lineColor, 1, r.option(OptionSlot::PrinterPage), 0);
     if (RecordObject(c.list, LineGridCommandId, FamilyBody, r, {})) {
       DisplayObject& o = c.list.objects[static_cast<size_t>(c.list.count - 1)];

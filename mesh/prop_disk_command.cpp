@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "display/body_display.h"
 #include "display/draw.h"
 #include "display/export/save_output.h"
 #include "display/export/section_writers.h"
@@ -72,15 +73,7 @@ void Draw(CommandContext& c, PropDiskShape& disk) {
   DisplayDC display(r.option(OptionSlot::PrinterPage));
   DeviceContext* dc = display.Get();
   if (dc == nullptr) return;
-  if (View().refitNeeded) {
-    SectionParts parts = PartsOf(c.data);
-    FitView(c.data, r, ViewBox{}, 22, 0, 0, [&parts, &r](ViewBox& b) {
-      std::array<double, 4> box{};
-      const int ok = BodyViewBox(parts, r, View().viewMatrix, box);
-      b = {box[0], box[1], box[2], box[3]};
-      return ok;
-    });
-  }
+  FitViewToBodyWhenDue(c.data, r);
   const Pen old = dc->SelectPen(Pen{LineColorOf(5), PenStyle::Solid, 1});
   ShowMesh(*dc, disk.fore);
   ShowMesh(*dc, disk.aft);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/body_display.h"
 #include "display/export/save_output.h"
 #include "display/object_command.h"
 #include "display/patch_display.h"
@@ -331,7 +332,12 @@ void RootMeshCommand(CommandContext& c) {
       request.append = false;
       run.joinedName = SaveOutputPath(work, SaveTargetOf(c), request);
     }
-    run.show = [&work](const std::string& path) { ShowPatchFile(path, work.option(OptionSlot::PrinterPage)); };
+    // The pieces are drawn in the view fitted to the body, not each fitted
+    // to the first piece drawn.
+    run.show = [&work, &c](const std::string& path) {
+      FitViewToBodyWhenDue(c.data, work);
+      ShowPatchFile(path, work.option(OptionSlot::PrinterPage));
+    };
     // Only a mesh that was made is stored and recorded: a refused request
     // leaves the records as they were and is never replayed.
     if (Transita(run) != 1) return false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/draw.h"
 #include "display/export/save_output.h"
 #include "display/object_command.h"
 #include "display/patch_display.h"
@@ -219,7 +220,7 @@ void SlottedFlapCommand(CommandContext& c) {
     return SlottedFlapPatches(c.data.wing, flap, run, env, patches) > 0;
   };
   cmd.draw = [&] {
-    if (View().refitNeeded) {
+    if (RefitDue()) {
       std::vector<Point3> outline, axis;
       if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) >
               0 &&

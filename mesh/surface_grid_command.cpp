@@ -164,6 +164,7 @@ int SurfaceGridOutput(CommandContext& c, const SurfaceGridChoices& run) {
     return WritePatchFile(path, patches, false, PatchForms::Namelist, 0, false, {r.fieldWidth, r.precision},
                           true);
   }
+  FitViewToPatches(patches);
   ShowPatches(patches, c.lineColor, c.lineColor, 1, r.option(OptionSlot::PrinterPage), 0);
   return 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/body_display.h"
 #include "display/draw.h"
 #include "display/export/line_writers.h"
 #include "display/export/save_output.h"
@@ -179,15 +180,7 @@ void Draw(CommandContext& c, std::vector<std::vector<Point3>> rows) {
   DisplayDC display(r.option(OptionSlot::PrinterPage));
   DeviceContext* dc = display.Get();
   if (dc == nullptr) return;
-  if (View().refitNeeded) {
-    SectionParts parts = PartsOf(c.data);
-    FitView(c.data, r, ViewBox{}, 22, 0, 0, [&parts, &r](ViewBox& b) {
-      std::array<double, 4> box{};
-      const int ok = BodyViewBox(parts, r, View().viewMatrix, box);
-      b = {box[0], box[1], box[2], box[3]};
-      return ok;
-    });
-  }
+  FitViewToBodyWhenDue(c.data, r);
   const Pen old = dc->SelectPen(Pen{LineColorOf(c.lineColor), PenStyle::Solid, 1});
   ShowMesh(*dc, rows);
   dc->SelectPen(old);

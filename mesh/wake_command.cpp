@@ -5,6 +5,7 @@
 // object-command frame (mesh/wake.h).
 #include <string>
 
+#include "display/body_display.h"
 #include "display/export/save_output.h"
 #include "mesh/commands.h"
 #include "mesh/wake.h"
@@ -186,7 +187,10 @@ ObjectOutcome WingBodyWake(CommandContext& c, WakeChoices& choices, std::functio
     StoreSetup(r, setup);
     return true;
   };
-  cmd.draw = [&] { DrawWake(rows, r.option(OptionSlot::PrinterPage)); };
+  cmd.draw = [&] {
+    FitViewToBodyWhenDue(c.data, r);
+    DrawWake(rows, r.option(OptionSlot::PrinterPage));
+  };
   cmd.save = [&] {
     SaveFileRequest q;
     q.form = SaveForm::Other;

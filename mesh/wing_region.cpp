@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "display/draw.h"
 #include "display/export/dxf.h"
 #include "display/export/save_output.h"
 #include "display/patch_display.h"
@@ -470,7 +471,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   }
 
   if (!saving) {
-    if (View().refitNeeded) {
+    if (RefitDue()) {
       std::array<double, 6> box{};
       if (WingExtents(wing, r, c.data.BodyPresent != 0, &box) == 1) FitViewToBox(box);
     }

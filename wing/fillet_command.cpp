@@ -176,7 +176,7 @@ void Draw(CommandContext& c, const Sections& sections) {
   if (dc == nullptr || sections.empty()) return;
   Sections turned = sections;
   for (auto& s : turned) TransformPts(s, View().viewMatrix);
-  if (View().refitNeeded) {
+  if (RefitDue()) {
     std::vector<Point3> all;
     for (const auto& s : turned) all.insert(all.end(), s.begin(), s.end());
     FitViewToPoints(all);

@@ -242,7 +242,7 @@ void DrawRibs(CommandContext& c, std::vector<Rib>& ribs, bool solid) {
     if (rib.IsFlat()) {
       ShowSection(*dc, rib.flat, r.option(OptionSlot::NormalCoords), marks, c.lineColor);
     } else {
-      if (rib.index == 0 && ribs.size() >= 2 && View().refitNeeded) {
+      if (rib.index == 0 && RefitDue() && ribs.size() >= 2) {
         std::vector<Point3> outline, axis;
         if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs,
                        PlatformWingPrompts()) > 0 &&

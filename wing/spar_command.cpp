@@ -116,7 +116,7 @@ void Draw(CommandContext& c, SparSection& section) {
   }
   std::vector<Point3> turned = section.outline;
   if (TransformPts(turned, View().viewMatrix) == 0) return;
-  if (View().refitNeeded) FitViewToPoints(turned);
+  if (RefitDue()) FitViewToPoints(turned);
   ShowLine3(*display.Get(), turned, WingColour, PenSolid, 0, marks);
 }
 

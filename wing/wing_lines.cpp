@@ -83,7 +83,7 @@ int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, c
   const int n = WingLELine(wing, SectionPoints, outline, axisLine, ascending ? step : -step, dirs, prompts);
   if (n <= 0) return 0;
   if (TransformPts(outline, View().viewMatrix) == 0) return 0;
-  if (View().refitNeeded) FitViewToPoints(outline);
+  if (RefitDue()) FitViewToPoints(outline);
 
   const size_t half = static_cast<size_t>(n / 2);
   ShowLine3(dc, std::span<const Point3>(outline.data(), half), WingColour, PenSolid, 0, 0);

@@ -59,7 +59,7 @@ int WriteIntersections(std::span<const std::vector<Point3>> curves, const Inters
       for (std::span<const Point3> piece : pieces) {
         std::vector<Point3> turned(piece.begin(), piece.end());
         if (TransformPts(turned, View().viewMatrix) == 0) continue;
-        if (View().refitNeeded) FitViewToPoints(turned);
+        if (RefitDue()) FitViewToPoints(turned);
         ShowLine3(*display->Get(), turned, IntersectionColour, PenSolid, 0, r.option(OptionSlot::MarkPoints));
       }
       continue;

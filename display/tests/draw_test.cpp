@@ -351,4 +351,52 @@ TEST(DrawOnViewTest, ClearViewStartsThePictureAfresh) {
 }
 
 }  // namespace
+// A 3D drawing after a plot: the plot's 2D mapping has no 3D turn, so the
+// view goes back to the 3D view, to be refitted, and the plot is cleared
+// from the screen; a 3D view is kept as it is, picture and all.
+TEST(DrawOnViewTest, A3DDrawingLeavesAPlotsMappingAndClearsThePlot) {
+  ResetViewState();
+  FrameWindow frame;
+  frame.Create("test", "");
+  auto& peer = static_cast<HeadlessFramePeer&>(frame.Ui());
+  peer.SetClientSize({1400, 1000});
+  SetViewWindow(&frame);
+  const struct {
+    int viewCode, previousViewCode;
+    bool plot;
+  } cases[] = {
+      {Views::Flat, Views::Flat, true},          // the area or radii plot
+      {Views::LinePlot, Views::LinePlot, true},  // a K line against FS
+      {Views::Free, Views::GridScale, true},     // a 2D section with its scale
+      {Views::Free, 11, true},                   // a profile with its scale
+      {Views::Free, Views::Free, false},
+      {Views::Front, Views::Front, false},
+      {Views::Top, Views::Top, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.viewCode * 100 + c.previousViewCode);
+    View().viewCode = c.viewCode;
+    View().previousViewCode = c.previousViewCode;
+    View().refitNeeded = 0;
+    peer.record->clear();
+    frame.Ui().GetDC()->LineTo(5, 5);
+    EXPECT_EQ(InPlotMapping(), c.plot);
+    EXPECT_EQ(RefitDue(), c.plot);
+    EXPECT_FALSE(InPlotMapping());
+    EXPECT_EQ(View().viewCode, c.plot ? Views::Free : c.viewCode);
+    // Cleared: the picture starts with the background rectangle.
+    ASSERT_FALSE(peer.record->empty());
+    EXPECT_EQ(peer.record->back().kind, c.plot ? DrawOp::Kind::Rectangle : DrawOp::Kind::Line);
+  }
+  // A refit already due stays due, with the picture kept.
+  View().viewCode = View().previousViewCode = Views::Free;
+  View().refitNeeded = 1;
+  peer.record->clear();
+  frame.Ui().GetDC()->LineTo(5, 5);
+  EXPECT_TRUE(RefitDue());
+  EXPECT_EQ(peer.record->back().kind, DrawOp::Kind::Line);
+  SetViewWindow(nullptr);
+  ResetViewState();
+}
+
 }  // namespace vx

@@ -181,7 +181,7 @@ TEST_F(FlapBreakCommands, AfterASaveOnlyAChangeMakesDoneAsk) {
   } changes[] = {
       {"accepted again", [&] { Command(FlapCmd::Accept); }},
       {"parameters edited", [&] {
-         script.Dialog("FLAPARMS").Ok();
+         script.Dialog("FLAPARMS").Text(109, "0.1357").Ok();
          Command(FlapCmd::EditParameters);
        }},
       {"an end copied to the other", [&] {
@@ -203,6 +203,11 @@ TEST_F(FlapBreakCommands, AfterASaveOnlyAChangeMakesDoneAsk) {
   }
   save();
   Command(FlapCmd::Redraw);
+  // The parameters shown and confirmed as they are (rounded in their
+  // edits) change nothing.
+  script.Dialog("FLAPARMS").Ok();
+  Command(FlapCmd::EditParameters);
+  EXPECT_EQ(s().Saved, 1);
   Command(FlapCmd::Done);
   EXPECT_EQ(OpenFlapDesigner(), nullptr);
 }
