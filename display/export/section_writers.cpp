@@ -239,6 +239,57 @@ class SectionFile {
     return true;
   }
 
+  // A patch is a grid of sections of one point count: sections of
+  // differing counts make a file that no patch reader takes. They are
+  // counted, station by station as WriteStations takes them, before the
+  // file is opened; false after saying so (or on an abort), and nothing is
+  // written.
+  bool SectionsMakeAPatch() {
+    if (form_ != SaveForm::Patch) return true;
+    const int keptStarboard = r_.option(OptionSlot::StarboardOnly), keptPort = r_.option(OptionSlot::PortOnly);
+    const bool janus = r_.option(OptionSlot::Janus) != 0;
+    const double middle = (r_.c(ConstSlot::RangeFore) + r_.c(ConstSlot::RangeAft)) * 0.5;
+    CSecRequest request = RequestOf(r_, setup_.stripPanels, setup_.replaying);
+    const size_t count = order_.list.size();
+    const bool backwards = r_.option(OptionSlot::PortOnly) != 0;
+    int first = -1, other = -1;
+    BusyScope busy;
+    for (size_t step = 0; step < count && other < 0 && !g_abortRequest; ++step) {
+      const double fs = order_.list[backwards ? count - 1 - step : step];
+      bool portOnly = keptPort != 0;
+      if (janus) portOnly = fs > middle;
+      HoldMode = 0;
+      CSec& sec = sec_;
+      const int got = GetCSec(parts_, fs, sec, request, true);
+      if (got == 0 || got == -1) {
+        if (PumpMessages() == 0) g_abortRequest = 1;
+        if (mesh_) break;
+        continue;
+      }
+      int points = static_cast<int>(portOnly ? sec.port.size() : sec.starboard.size());
+      if (sec.spilled) {
+        // The side as WriteHeldSection takes it from holder 1.
+        long records = 0;
+        if (fs::File holder = fs::Open(HolderOneName(), "rb")) records = HolderRecordCount(holder.get());
+        const long stbRecords = std::min(sec.heldStarboard, records);
+        points = static_cast<int>(portOnly ? (stbRecords < records ? records - std::max(stbRecords - 1, 0L) : 0)
+                                           : stbRecords);
+        RemoveHolderOne();
+      }
+      if (first < 0) first = points;
+      else if (points != first) other = points;
+      if (PumpMessages() == 0) g_abortRequest = 1;
+    }
+    r_.option(OptionSlot::StarboardOnly) = keptStarboard;
+    r_.option(OptionSlot::PortOnly) = keptPort;
+    if (g_abortRequest) return false;
+    if (other >= 0) {
+      ShowMessage(StrFormat("These sections make no patch: their point counts differ (%d and %d)", first, other));
+      return false;
+    }
+    return true;
+  }
+
   // Stations fore to aft for the whole call.
   void StationsForeToAft(std::vector<double>& stations) {
     const size_t count = std::min(stations.size(), static_cast<size_t>(std::max(meshRows_, 0)));
@@ -750,8 +801,9 @@ class SectionFile {
 int WriteSections(const SectionParts& parts, std::vector<double>& stations, Records& records,
                   const SectionWriteSetup& setup) {
   SectionFile file(parts, records, setup);
-  if (!file.MeshFitsScript() || !file.Open()) return 0;
+  if (!file.MeshFitsScript()) return 0;
   file.StationsForeToAft(stations);
+  if (!file.SectionsMakeAPatch() || !file.Open()) return 0;
   file.ChoosePlane();
   file.DeferMeshHead();
   file.WriteFileHead();
