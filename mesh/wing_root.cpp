@@ -74,6 +74,7 @@ class Pieces {
       char buffer[8192];
       for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;)
         if (std::fwrite(buffer, 1, got, out) != got) ok = false;
+      if (std::ferror(in.get())) ok = false;
     }
     return ok;
   }
