@@ -236,7 +236,8 @@ void Save(CommandContext& c, const std::vector<std::vector<Point3>>& rows) {
   if (!read) {
     std::string keepName = path;
     if (c.keepList) c.keepList->PathToKeptName(keepName);
-    ShowMessage(StrFormat("%s was not kept: the patch written could not be read back", fs::UpperName(keepName).c_str()));
+    ShowMessage(
+        StrFormat("%s was not kept: the patch written could not be read back", fs::UpperName(keepName).c_str()));
     fs::Remove(written);
     failedKeep();
     return;
