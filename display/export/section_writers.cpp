@@ -435,10 +435,14 @@ class SectionFile {
     fs::File scratch = std::move(out_);
     out_ = std::move(final_);
     if (patchCounts_[1] >= 0) {
+      // After a declined overwrite (a new file without a place to take)
+      // there is nothing to say.
+      const bool declined = !append_ && !abandon_;
       if (abandon_) *abandon_ = true;
       out_.reset();
-      ShowMessage(StrFormat("These sections make no patch: their point counts differ (%d and %d)", patchCounts_[0],
-                            patchCounts_[1]));
+      if (!declined)
+        ShowMessage(StrFormat("These sections make no patch: their point counts differ (%d and %d)",
+                              patchCounts_[0], patchCounts_[1]));
       return false;
     }
     std::rewind(scratch.get());
