@@ -92,6 +92,12 @@ int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string&
     if (!in) continue;
     for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
       std::fwrite(block, 1, got, out.Get());
+    // An input that breaks off while it is read would leave a cut copy.
+    if (std::ferror(in.get())) {
+      out.Discard();
+      ShowMessage(StrFormat("Unable to read %s", fs::UpperName(input).c_str()));
+      return -1;
+    }
     ++copied;
   }
   // Write errors show up when the file is completed.

@@ -39,8 +39,9 @@ int WritePatchList(const std::string& fileName, std::vector<std::string>& names)
 // output file, which replaces `output` once complete (so an input may be
 // the output itself). An input that cannot be opened is left out. Returns
 // the number of files copied, or -1 after "Unable to open %s" when the
-// output cannot be created (a failure to complete it says so as well);
-// the old output is untouched then.
+// output cannot be created, or "Unable to read %s" when an input fails
+// while it is read (a failure to complete it says so as well); the old
+// output is untouched then.
 int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string& output);
 
 }  // namespace vx

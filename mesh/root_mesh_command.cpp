@@ -331,6 +331,18 @@ void RootMeshCommand(CommandContext& c) {
       request.extension = work.option(OptionSlot::Dxf) ? "dxf" : work.option(OptionSlot::Script) ? "scr" : "pch";
       request.append = false;
       run.joinedName = SaveOutputPath(work, SaveTargetOf(c), request);
+      // The mesh is written as patches, a DXF drawing or a script; any other
+      // form chosen is said before the patch file is written.
+      if (work.fromSaveOutput && !work.option(OptionSlot::Kept) && !work.option(OptionSlot::Dxf) &&
+          !work.option(OptionSlot::Script) && !work.option(OptionSlot::Patch)) {
+        const char* asked = work.option(OptionSlot::Iges)         ? "IGES"
+                            : work.option(OptionSlot::Ibl)        ? "IBL"
+                            : work.option(OptionSlot::TextFormat) ? "Text"
+                            : work.option(OptionSlot::SdFormat)   ? "SD"
+                                                                  : "Plain";
+        ShowMessage(StrFormat("The wing root mesh is not saved as %s: its patches are saved in %s", asked,
+                              fs::UpperName(run.joinedName).c_str()));
+      }
     }
     // The pieces are drawn in the view fitted to the body, not each fitted
     // to the first piece drawn.

@@ -205,23 +205,45 @@ void Save(CommandContext& c, const std::vector<std::vector<Point3>>& rows) {
   // then replaces the kept file as any saved file is replaced.
   const std::string written = SetExt(path, "PCH");
   if (!MayReplaceSaveOutput(r, written)) return;
+  // A Keep that fails keeps nothing: the kept file stays as it was, and a
+  // new one, still empty, is removed, so that Keep --> Save finds no file
+  // rather than copying an empty one over the user's.
+  const auto failedKeep = [&] {
+    if (!kept) return;
+    fs::FileStamp stamp;
+    if (written != path && fs::StampOf(path, stamp) && stamp.size == 0) fs::Remove(path);
+  };
   if (WriteTransitionMesh(rows, n, path, 1, c.label, g_patchForm, false, false, c.data.SymmetricSet,
-                          {r.fieldWidth, r.precision}) != 1)
+                          {r.fieldWidth, r.precision}) != 1) {
+    failedKeep();
     return;
+  }
   if (!kept || written == path) return;
   std::string text;
+  bool read = false;
   if (fs::File in = fs::Open(written, "rb")) {
     char buffer[4096];
     for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) text.append(buffer, got);
+    read = std::ferror(in.get()) == 0;
+  }
+  if (!read) {
+    std::string keepName = path;
+    if (c.keepList) c.keepList->PathToKeptName(keepName);
+    ShowMessage(
+        StrFormat("%s was not kept: the patch written could not be read back", fs::UpperName(keepName).c_str()));
+    fs::Remove(written);
+    failedKeep();
+    return;
   }
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
     ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
     fs::Remove(written);
+    failedKeep();
     return;
   }
   std::fwrite(text.data(), 1, text.size(), out.Get());
-  CommitReplacing(out, path);
+  if (CommitReplacing(out, path) != 1) failedKeep();
   fs::Remove(written);
 }
 

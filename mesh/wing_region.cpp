@@ -549,6 +549,13 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
     std::rewind(skeleton.get());
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, skeleton.get())) > 0;) std::fwrite(buffer, 1, n, f);
+    // A skeleton that breaks off while it is read back would leave a cut
+    // file: the file is abandoned instead.
+    if (std::ferror(skeleton.get())) {
+      file.Discard();
+      prompts.show(StrFormat("Unable to write %s", fs::UpperName(file.path).c_str()));
+      return 0;
+    }
   } else {
     WriteWingRegion(f, patches, dxf, file.append, g_patchForm, format);
   }

@@ -10,6 +10,7 @@
 
 #include "display/export/line_writers.h"
 #include "display/export/save_output.h"
+#include "display/export/scripts.h"
 #include "formats/break_sections.h"
 #include "formats/point_rows.h"
 #include "formats/sd_file.h"
@@ -73,6 +74,7 @@ class Pieces {
       char buffer[8192];
       for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;)
         if (std::fwrite(buffer, 1, got, out) != got) ok = false;
+      if (std::ferror(in.get())) ok = false;
     }
     return ok;
   }
@@ -111,6 +113,42 @@ void EdgePoints(const RootCurve& c, double foreEnd, double aftEnd, double increm
     te = at;
     te.x = aftEnd - increment;
   }
+}
+
+// The saved mesh as one DXF drawing (a polygon mesh per patch) or as a
+// drawing script (a "3DMESH" block per patch: each command takes exactly
+// its rows times columns vertices, so the next block follows at once), in
+// join order. A patch too large for a script is refused before anything is
+// written. Returns false after a message, or when the user keeps an
+// existing file of the name.
+bool WriteWholeMesh(const Records& r, const std::string& path, SaveForm form, std::span<const Patch> patches) {
+  if (form == SaveForm::Script)
+    for (const Patch& p : patches)
+      if (!p.sections.empty() && !MeshFitsScript(p.SectionCount(), p.sections.front().PointCount())) {
+        ShowMessage("Too many points for mesh script file");
+        return false;
+      }
+  if (!MayReplaceSaveOutput(r, path)) return false;
+  fs::ReplacingFile out(path);
+  if (!out.IsOpen()) {
+    ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(path).c_str()));
+    return false;
+  }
+  std::FILE* f = out.Get();
+  if (form == SaveForm::Dxf) {
+    WritePatchesDxf(f, patches, r.precision);
+  } else {
+    PointRowForm rows;
+    rows.script = true;
+    rows.decimals = r.precision;
+    for (const Patch& p : patches) {
+      if (p.sections.empty()) continue;
+      const int n = p.sections.front().PointCount();
+      WriteScriptMeshHead(p.SectionCount(), n, f);
+      for (const PatchSection& s : p.sections) WritePoints(nullptr, s.points.data(), n, 0, rows, f, nullptr);
+    }
+  }
+  return CommitReplacing(out, path) == 1;
 }
 
 }  // namespace
@@ -232,11 +270,19 @@ int Transita(WingRootRun& run) {
   Pieces pieces(scratch / "");
   // Pieces kept in memory for the caller, in the order of Pieces::Path.
   const bool inMemory = run.joinedPatches != nullptr;
+  // A mesh saved as DXF or as a script is written whole at the end, from
+  // its zones' patches kept in memory: piece files of patch text can only
+  // be joined into a patch file.
+  const SaveForm savedForm = drawing || inMemory             ? SaveForm::Patch
+                             : r.option(OptionSlot::Dxf)    ? SaveForm::Dxf
+                             : r.option(OptionSlot::Script) ? SaveForm::Script
+                                                            : SaveForm::Patch;
+  const bool keepInMemory = inMemory || savedForm != SaveForm::Patch;
   std::array<std::vector<Patch>, 6> kept;
   // Writes a zone's grid to its piece (a scratch file, removed after the
   // join) or keeps its patches.
   const auto writePiece = [&](int zone, int side, const TransitionGrid& grid, int mode) {
-    if (!inMemory) {
+    if (!keepInMemory) {
       if (!scratch.Make()) return false;
       const std::string piece = pieces.Path(zone, side);
       if (!WriteTransitionPatches(piece, grid, r, mode, false)) return false;
@@ -245,7 +291,8 @@ int Transita(WingRootRun& run) {
     }
     std::vector<Patch>& patches = kept[static_cast<size_t>(2 * zone + side)];
     patches = TransitionPatches(grid, mode);
-    for (Patch& p : patches) AsReadBack(p);
+    if (inMemory)
+      for (Patch& p : patches) AsReadBack(p);
     return !patches.empty();
   };
 
@@ -398,6 +445,14 @@ int Transita(WingRootRun& run) {
   std::string joined = run.joinedName;
   if (joined.empty()) joined = drawing ? scratch / "rootmesh.pch" : "rootmesh.pch";
   if (!HasDir(joined)) PrependDir(joined, outputDir);
+  if (savedForm != SaveForm::Patch) {
+    std::vector<Patch> all;
+    for (std::vector<Patch>& patches : kept)
+      for (Patch& p : patches) all.push_back(std::move(p));
+    if (!WriteWholeMesh(r, joined, savedForm, all)) return 0;
+    r.ic(IntSlot::Count) = r.ic(IntSlot::StationCount) - 1;
+    return 1;
+  }
   if (!drawing && !MayReplaceSaveOutput(r, joined)) return 0;
   {
     // The joined file takes the place of an older one only once complete

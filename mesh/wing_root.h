@@ -4,7 +4,9 @@
 // section, for the starboard side, the port side or both. Each zone (fore
 // transition, junction, aft transition) of each side is written as patches
 // to a piece file; the pieces are joined into one patch file in the order
-// stbfore, prtfore, stbmid, prtmid, stbaft, prtaft, and removed.
+// stbfore, prtfore, stbmid, prtmid, stbaft, prtaft, and removed. Saved as
+// DXF or as a script, the patches of that order are written as one DXF
+// drawing or one script instead.
 #include <functional>
 #include <string>
 #include <vector>

@@ -37,7 +37,9 @@ std::string FileNamePart(const std::string& path);
 bool MakeBak(const std::string& path);
 
 // Puts a data file written beside its target in place (fs::ReplacingFile)
-// and says which step failed: "Unable to write %s" when a write, the flush
+// and says which step failed: "Can't open %s\n" when the file could not be
+// created (so a writer may hand it an unopened file to say that), "Unable
+// to write %s" when a write, the flush
 // or the close failed (a full disk), "Unable to replace %s" when the
 // complete file could not take the target's place; the target is then as
 // it was. 1 when the new text is in place, else 0. The name shown is the

@@ -40,6 +40,10 @@ std::string WithSlash(std::string dir) {
 
 bool IsReadMode(const char* mode) { return mode[0] == 'r'; }
 
+// The steps the test seam can make fail (see InjectedFault below).
+enum class FaultStep { Write, Flush, Rename, OpenRead };
+bool InjectedFault(FaultStep step);
+
 // Only ever raised, so that a stamp never matches one taken before a change,
 // not even across a reset of the module state that keeps stamps.
 constinit std::uint64_t g_changes = 0;
@@ -134,7 +138,7 @@ File Open(const std::string& path, const char* mode) {
   if (path.empty()) return nullptr;
   std::string actual = Resolve(path);
   if (IsReadMode(mode)) {
-    if (actual.empty()) return nullptr;
+    if (actual.empty() || InjectedFault(FaultStep::OpenRead)) return nullptr;
     return File(std::fopen(actual.c_str(), mode));
   }
   NoteChange();
@@ -216,11 +220,9 @@ std::string UniqueTempFile(const std::string& prefix) {
 
 namespace {
 
-enum class FaultStep { Write, Flush, Rename };
-
 #ifdef VX_FAULT_SEAM
 struct Faults {
-  int write = 0, flush = 0, rename = 0;
+  int write = 0, flush = 0, rename = 0, openRead = 0;
   int renamesAfter = 0;  // renames that fail right after the armed one
 };
 ModuleState<Faults> g_armedFaults;
@@ -242,6 +244,9 @@ bool InjectedFault([[maybe_unused]] FaultStep step) {
     case FaultStep::Flush:
       if (countDown(f.flush)) return errno = EIO, true;
       break;
+    case FaultStep::OpenRead:
+      if (countDown(f.openRead)) return errno = EACCES, true;
+      break;
     case FaultStep::Rename:
       if (countDown(f.rename)) {
         if (f.renamesAfter > 0) f.rename = 1, --f.renamesAfter;
@@ -260,6 +265,7 @@ namespace faults {
 void FailWrite(int n) { ArmedFaults().write = n; }
 void FailFlush(int n) { ArmedFaults().flush = n; }
 void FailRename(int n) { FailRenames(n, 1); }
+void FailOpenRead(int n) { ArmedFaults().openRead = n; }
 void FailRenames(int n, int count) {
   ArmedFaults().rename = n;
   ArmedFaults().renamesAfter = count > 1 ? count - 1 : 0;

@@ -305,6 +305,8 @@ void CreateFromPoints(CommandContext& c, const ProfileSettings& kept, RunValues&
   if (WriteSd(name, result.points, 1.0, 0.0, result.tc) == static_cast<int>(result.points.size()))
     ShowMessage(StrFormat("%d points written to %s", static_cast<int>(result.points.size()),
                           Upper(name).c_str()));
+  else
+    ShowMessage("Unable to write " + name);
 }
 
 // The output name of a choice: extension and directory of its kind.

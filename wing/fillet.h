@@ -45,7 +45,7 @@ int FilletSections(DataSet& data, const Wing& wing, Records& records, const DirS
 // `body`, the body end (last point) of each, one row a point in the
 // records' number format, and one empty line at the end. It takes the
 // place of an older file only once complete; false when it cannot be
-// written (said when it cannot be completed).
+// created or written, after saying so (CommitReplacing).
 bool WriteTangencyLine(const std::string& path, const std::vector<std::vector<Point3>>& sections, bool body,
                        const Records& r);
 

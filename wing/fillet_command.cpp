@@ -195,7 +195,7 @@ void Draw(CommandContext& c, const Sections& sections) {
 
 bool WriteTangencyLine(const std::string& path, const Sections& sections, bool body, const Records& r) {
   fs::ReplacingFile f(path);
-  if (!f.IsOpen()) return false;
+  if (!f.IsOpen()) return CommitReplacing(f, path) == 1;  // says that it cannot be created
   for (const auto& s : sections) {
     const Point3& p = body ? s.back() : s.front();
     std::fprintf(f.Get(), "%*.*f%*.*f%*.*f\n", r.fieldWidth, r.precision, p.x, r.fieldWidth, r.precision, p.y,
@@ -225,7 +225,7 @@ void SavePatch(CommandContext& c, const Sections& sections) {
     ShowMessage("Failed to open patch file");
     return;
   }
-  WriteTangencyLine(SetExt(name, "WTL"), sections, false, r);
+  if (!WriteTangencyLine(SetExt(name, "WTL"), sections, false, r)) return;
   WriteTangencyLine(SetExt(name, "BTL"), sections, true, r);
 }
 

@@ -487,6 +487,19 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
   return CommitReplacing(out, path);
 }
 
+void WritePatchesDxf(std::FILE* f, std::span<const Patch> patches, int decimals) {
+  DxfBegin(f);
+  for (const Patch& patch : patches) {
+    const int n = patch.sections.empty() ? 0 : patch.sections.front().PointCount();
+    DxfPolyline(f, false);
+    DxfPolyFlags(kDxfMesh, patch.SectionCount(), n, f);
+    for (const PatchSection& s : patch.sections)
+      for (const Point3& p : s.points) DxfVertex(p, kDxfMesh, decimals, f);
+    DxfSeqend(f);
+  }
+  DxfEnd(f);
+}
+
 int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, int patchForm, int irev,
                  bool idpat, RowFormat format, bool flushToDisk) {
   if (patches.empty() || name.empty()) return 0;
@@ -497,17 +510,7 @@ int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, in
     ShowMessage(StrFormat("Unable to open %s", Shown(path).c_str()));
     return 0;
   }
-  std::FILE* f = out.Get();
-  DxfBegin(f);
-  for (const Patch& patch : patches) {
-    const int n = patch.sections.empty() ? 0 : patch.sections.front().PointCount();
-    DxfPolyline(f, false);
-    DxfPolyFlags(kDxfMesh, patch.SectionCount(), n, f);
-    for (const PatchSection& s : patch.sections)
-      for (const Point3& p : s.points) DxfVertex(p, kDxfMesh, format.decimals, f);
-    DxfSeqend(f);
-  }
-  DxfEnd(f);
+  WritePatchesDxf(out.Get(), patches, format.decimals);
   // As the patch file: an older file is replaced only by the complete one.
   return CommitReplacing(out, path);
 }

@@ -79,6 +79,10 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
                         const std::string& name, int direction, std::string patchName, int patchForm,
                         bool dxf, bool idpat, int symmetricSet, RowFormat format);
 
+// A whole DXF drawing into the open stream: each patch one polygon mesh of
+// its sections (vertices at `decimals`).
+void WritePatchesDxf(std::FILE* f, std::span<const Patch> patches, int decimals);
+
 // Writes patches as DXF polygon meshes (name.DXF) or as a patch file (the
 // name as it is, WritePatchFile). Returns 1; 0 when there is nothing to
 // write, the name is empty or the file cannot be written ("Unable to open

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -220,6 +222,7 @@ class SectionFile {
     path_ = file.path;
     append_ = file.append;
     out_ = std::move(file.file);
+    abandon_ = file.abandon;
     if (!out_) {
       ShowMessage(StrFormat("Can't open %s\n", Upper(path_).c_str()));
       return false;
@@ -237,6 +240,20 @@ class SectionFile {
     w_->meshRows = meshRows_;
     w_->meshColumns = meshColumns_;
     return true;
+  }
+
+  // A patch is a grid of sections of one point count: sections of
+  // differing counts make a file that no patch reader takes. The patch goes
+  // to a scratch file first and reaches the output only when its sections
+  // agree (WriteFileTail); otherwise nothing is written.
+  void DeferPatch() {
+    if (form_ != SaveForm::Patch) return;
+    fs::File scratch(std::tmpfile());
+    if (!scratch) return;  // written straight through, unchecked
+    final_ = std::move(out_);
+    out_ = std::move(scratch);
+    sink_ = out_.get();
+    w_->SetFile(sink_);
   }
 
   // Stations fore to aft for the whole call.
@@ -399,6 +416,8 @@ class SectionFile {
         break;
     }
     if (rowLayout_ && WritesRows(form_)) std::fputs("\n\n", f);
+    if (final_ && !PlacePatch()) return false;
+    f = out_.get();
     if (std::fflush(f) != 0 || std::ferror(f)) {
       ShowMessage(StrFormat("Unable to write %s", Upper(path_).c_str()));
       return false;
@@ -409,6 +428,41 @@ class SectionFile {
   int written() const { return written_; }
 
  private:
+  // The deferred patch into the output, when its sections agree in point
+  // count; else it is said, and the output is left as it was (a file
+  // written anew is abandoned, one appended to gets nothing).
+  bool PlacePatch() {
+    fs::File scratch = std::move(out_);
+    out_ = std::move(final_);
+    if (patchCounts_[1] >= 0) {
+      // After a declined overwrite (a new file without a place to take)
+      // there is nothing to say.
+      const bool declined = !append_ && !abandon_;
+      if (abandon_) *abandon_ = true;
+      out_.reset();
+      if (!declined)
+        ShowMessage(StrFormat("These sections make no patch: their point counts differ (%d and %d)",
+                              patchCounts_[0], patchCounts_[1]));
+      return false;
+    }
+    std::rewind(scratch.get());
+    CopyRows(scratch.get(), out_.get(), std::numeric_limits<long>::max());
+    if (std::ferror(scratch.get())) {
+      if (abandon_) *abandon_ = true;
+      out_.reset();
+      ShowMessage(StrFormat("Unable to write %s", Upper(path_).c_str()));
+      return false;
+    }
+    return true;
+  }
+
+  // The point count of a section written to a patch: the first two that
+  // differ are kept.
+  void CountPatchSection(int points) {
+    if (patchCounts_[0] < 0) patchCounts_[0] = points;
+    else if (points != patchCounts_[0] && patchCounts_[1] < 0) patchCounts_[1] = points;
+  }
+
   // The deferred mesh head with the row count written, then the rows. A
   // patch whose loop ended before its planned last station gets its last
   // written station marked as the last. A mesh without a row gets no head.
@@ -479,6 +533,8 @@ class SectionFile {
     else
       WriteSectionSides(sec);
     WriteSectionEnd();
+    if (form_ == SaveForm::Patch)
+      CountPatchSection(sec.spilled ? heldPatchPoints_ : static_cast<int>(portOnly_ ? portCount : stbCount));
     if (sec.spilled) RemoveHolderOne();
     WriteConstructionLines(fs);
     written_ = stationCount;
@@ -582,6 +638,7 @@ class SectionFile {
   int WriteHeldSection(const CSec& sec) {
     std::FILE* f = sink_;
     int stationCount = 0;
+    heldPatchPoints_ = 0;
     fs::File holder = fs::Open(HolderOneName(), "rb");
     if (holder) {
       const long records = HolderRecordCount(holder.get());
@@ -595,6 +652,7 @@ class SectionFile {
       if (portOnly_) first = stbRecords < records ? std::max(stbRecords - 1, 0L) : records;
       stationCount = static_cast<int>(last - first);
       if (form_ == SaveForm::Patch && !portOnly_) last = stbRecords;
+      heldPatchPoints_ = static_cast<int>(last - first);
       std::vector<Point3> buffer = HolderBuffer();
       if (form_ == SaveForm::Patch && portOnly_) {
         // A patch's port side runs from the bottom up, as from the list: the
@@ -717,6 +775,9 @@ class SectionFile {
   std::string path_;
   bool append_ = false;
   fs::File out_;
+  fs::File final_;                  // the output while a patch goes to scratch (out_)
+  std::shared_ptr<bool> abandon_;   // set: a file written anew is not put in place
+  int patchCounts_[2] = {-1, -1};   // the first point count of the patch's sections, and another one
   fs::File params_;
   fs::File rows_;             // the mesh rows until the head is written
   std::FILE* sink_ = nullptr;  // where the stations are written
@@ -743,6 +804,7 @@ class SectionFile {
   bool janusSeen_ = false;
   double janusTop_ = 0.0, janusBottom_ = 0.0, janusCentre_ = 0.0;
   int written_ = 0;
+  int heldPatchPoints_ = 0;  // the points a spilled section gives a patch
 };
 
 }  // namespace
@@ -751,6 +813,7 @@ int WriteSections(const SectionParts& parts, std::vector<double>& stations, Reco
                   const SectionWriteSetup& setup) {
   SectionFile file(parts, records, setup);
   if (!file.MeshFitsScript() || !file.Open()) return 0;
+  file.DeferPatch();
   file.StationsForeToAft(stations);
   file.ChoosePlane();
   file.DeferMeshHead();

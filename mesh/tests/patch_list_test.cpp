@@ -104,6 +104,13 @@ TEST_F(PatchList, CombineKeepsEveryByteAndLeavesNoTemporaryFile) {
 
   script.Message(MsgResult::Ok, "Unable to open");
   EXPECT_EQ(CombinePatchFiles({dir / "B.PCH"}, dir / "no/such/OUT.PCH"), -1);
+
+  // An input that opens but cannot be read (a directory) fails the whole
+  // combination: the old output stays as it was.
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "UNREAD.PCH"));
+  script.Message(MsgResult::Ok, "Unable to read " + fs::UpperName(dir / "UNREAD.PCH"));
+  EXPECT_EQ(CombinePatchFiles({dir / "B.PCH", dir / "UNREAD.PCH"}, dir / "OUT.PCH"), -1);
+  EXPECT_EQ(ReadAll(dir / "OUT.PCH"), textB + textB + textB);
 }
 
 class CombineRun : public PatchList {

@@ -329,14 +329,15 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
     // One step of the next file replacements fails: "fail write N" (the Nth
     // write to the disk, as a full disk), "fail flush" (the flush to disk),
     // "fail rename N [COUNT]" (the Nth rename or link, and the COUNT - 1
-    // after it).
+    // after it), "fail read N" (the Nth opening of a file for reading).
     need(1);
     const std::string step = Lower(w[0]);
     if (step == "flush") fs::faults::FailFlush();
     else if (step == "write" && w.size() > 1) fs::faults::FailWrite(Int(w[1], lineNo_));
+    else if (step == "read" && w.size() > 1) fs::faults::FailOpenRead(Int(w[1], lineNo_));
     else if (step == "rename" && w.size() > 1)
       fs::faults::FailRenames(Int(w[1], lineNo_), w.size() > 2 ? Int(w[2], lineNo_) : 1);
-    else throw Abort{at + "fail write N, fail flush or fail rename N [COUNT]"};
+    else throw Abort{at + "fail write N, fail flush, fail rename N [COUNT] or fail read N"};
   } else if (verb == "time") {
     need(1);
     size_t colon = w[0].find(':');

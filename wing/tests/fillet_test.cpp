@@ -262,6 +262,15 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
   script.Message(MsgResult::Ok, "Failed to open patch file");
   Replay(RequestSlot::Save, OptionSlot::Patch);
   for (const char* ext : {"PCH", "WTL", "BTL"}) EXPECT_FALSE(fs::Exists(dir / (std::string("missing/FIL.") + ext)));
+
+  // A tangency line that cannot be created (a directory holds its name) is
+  // said, and the body line is not written after it.
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "TAN.WTL"));
+  records.SetFileName(FileSlot::Output, "TAN");
+  script.Message(MsgResult::Ok, "Can't open " + fs::UpperName(dir / "TAN.WTL") + "\n");
+  Replay(RequestSlot::Save, OptionSlot::Patch);
+  EXPECT_TRUE(test::CheckPatchFile(dir / "TAN.PCH", {{"FILLET", {59, 59, 59, 59, 59}}}));
+  EXPECT_FALSE(fs::Exists(dir / "TAN.BTL"));
 }
 
 // Print screen draws on the printer page: every section, then the line
