@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/messages.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -40,9 +41,10 @@ int RadioOfType(int type) {
 
 // Reads an edit into `value` unless it is empty; text that is not a number
 // reads as 0, as the C library's conversion gives it.
-void ReadNumber(const Dialog& d, int id, double& value, size_t maxCount = 256) {
-  const std::string t = d.GetItemText(id, maxCount);
-  if (!t.empty()) value = TextToDouble(t);
+// An empty edit keeps its value; text that is no number is refused by the
+// box's name (false).
+bool ReadNumber(const Dialog& d, int id, const char* box, double& value, size_t maxCount = 256) {
+  return ReadNumberBox(d, id, box, value, maxCount);
 }
 
 }  // namespace
@@ -72,10 +74,19 @@ bool CMakeFlapDlg::OnInitDialog() {
 }
 
 void CMakeFlapDlg::OnOK() {
-  v_->name = GetItemText(MakeCtl::Name, 256);
-  ReadNumber(*this, MakeCtl::ChordRatio, v_->chordRatio);
-  ReadNumber(*this, MakeCtl::Inboard, v_->inboard);
-  ReadNumber(*this, MakeCtl::Outboard, v_->outboard);
+  // The values are taken only when every box holds a number; a refusal
+  // names the box and keeps the dialog open with what was typed.
+  NewFlapValues t = *v_;
+  t.name = GetItemText(MakeCtl::Name, 256);
+  if (!ReadNumber(*this, MakeCtl::ChordRatio, "Flap chord ratio", t.chordRatio) ||
+      !ReadNumber(*this, MakeCtl::Inboard, "Inboard", t.inboard) ||
+      !ReadNumber(*this, MakeCtl::Outboard, "Outboard", t.outboard) ||
+      !ReadNumber(*this, MakeCtl::HingeDistance, "Hingeline distance to surface", t.hingeDistance) ||
+      !ReadNumber(*this, MakeCtl::OppositeArc, "Opposite surface arc length", t.oppositeArc) ||
+      !ReadNumber(*this, MakeCtl::UpperArc, "Upper surface arc length", t.upperArc) ||
+      !ReadNumber(*this, MakeCtl::LowerArc, "Lower surface arc length", t.lowerArc) ||
+      !ReadNumber(*this, MakeCtl::Bulge, "Bulge", t.bulge))
+    return;
   // The first checked of the four buttons gives the type; none checked is
   // the centerline hinge.
   int type = FlapCenterlineHinge;
@@ -87,12 +98,8 @@ void CMakeFlapDlg::OnOK() {
     type = FlapUpperHinge;
   else if (GetCheck(MakeCtl::Lower))
     type = FlapLowerHinge;
-  v_->type = type;
-  ReadNumber(*this, MakeCtl::HingeDistance, v_->hingeDistance);
-  ReadNumber(*this, MakeCtl::OppositeArc, v_->oppositeArc);
-  ReadNumber(*this, MakeCtl::UpperArc, v_->upperArc);
-  ReadNumber(*this, MakeCtl::LowerArc, v_->lowerArc);
-  ReadNumber(*this, MakeCtl::Bulge, v_->bulge);
+  t.type = type;
+  *v_ = t;
   *cancelled_ = false;
   EndDialog(IDOK);
 }
@@ -138,24 +145,37 @@ bool CFlapParmsDlg::OnInitDialog() {
 void CFlapParmsDlg::OnOK() {
   // Each edit is read to at most 11 characters.
   constexpr size_t kEdit = 12;
+  FlapParmsValues t = *v_;
   const std::string digits = GetItemText(ParmsCtl::Digits, kEdit);
-  if (!digits.empty()) v_->nacaDigits = static_cast<int>(TextToDouble(digits));
-  ReadNumber(*this, ParmsCtl::Camber, v_->camber, kEdit);
-  ReadNumber(*this, ParmsCtl::CamberXC, v_->camberXC, kEdit);
-  ReadNumber(*this, ParmsCtl::Thickness, v_->thickness, kEdit);
-  ReadNumber(*this, ParmsCtl::DistortX, v_->distortX, kEdit);
-  ReadNumber(*this, ParmsCtl::DistortY, v_->distortY, kEdit);
-  ReadNumber(*this, ParmsCtl::BL, v_->bl, kEdit);
-  ReadNumber(*this, ParmsCtl::HingeX, v_->hinge.x, kEdit);
-  ReadNumber(*this, ParmsCtl::HingeY, v_->hinge.y, kEdit);
-  ReadNumber(*this, ParmsCtl::UpperArc, v_->upperArc, kEdit);
-  ReadNumber(*this, ParmsCtl::LowerArc, v_->lowerArc, kEdit);
-  ReadNumber(*this, ParmsCtl::Bulge, v_->bulge, kEdit);
-  ReadNumber(*this, ParmsCtl::Offset, v_->offset, kEdit);
-  ReadNumber(*this, ParmsCtl::RollerRadius, v_->rollerRadius, kEdit);
-  ReadNumber(*this, ParmsCtl::AngleStep, v_->angleStep, kEdit);
-  ReadNumber(*this, ParmsCtl::BLTolerance, v_->blTolerance, kEdit);
-  v_->eraseWhileAnimating = GetCheck(ParmsCtl::Erase) ? 1 : 0;
+  if (!digits.empty() && !ParseWholeNumber(digits, &t.nacaDigits)) {
+    ShowMessage("NACA digits: \"" + digits + "\" is not a whole number");
+    return;
+  }
+  if (!ReadNumber(*this, ParmsCtl::Camber, "Camber", t.camber, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::CamberXC, "Max camber x/c", t.camberXC, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::Thickness, "Thickness", t.thickness, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::DistortX, "X distortion", t.distortX, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::DistortY, "Y distortion", t.distortY, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::BL, "Buttline", t.bl, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::HingeX, "Hingeline X", t.hinge.x, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::HingeY, "Hingeline Y", t.hinge.y, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::UpperArc, "Upper arclength", t.upperArc, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::LowerArc, "Lower arclength", t.lowerArc, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::Bulge, "Bulge", t.bulge, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::Offset, "Surface offset", t.offset, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::RollerRadius, "Roller radius", t.rollerRadius, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::AngleStep, "Angle step", t.angleStep, kEdit) ||
+      !ReadNumber(*this, ParmsCtl::BLTolerance, "BL tolerance", t.blTolerance, kEdit))
+    return;
+  t.eraseWhileAnimating = GetCheck(ParmsCtl::Erase) ? 1 : 0;
+  if (state_ != nullptr) {
+    const std::string fault = FlapParmsFault(*state_, t);
+    if (!fault.empty()) {
+      ShowMessage(fault);
+      return;
+    }
+  }
+  *v_ = t;
   *cancelled_ = false;
   EndDialog(IDOK);
 }
