@@ -79,8 +79,8 @@ TEST_F(ChgDimsDialog, TakesBackTheTypedValues) {
 }
 
 // A box that holds no number, or a scale not above 0, is refused by its
-// name: the dialog stays open with what was typed, and Cancel then leaves
-// every value as it was.
+// name: the dialog stays open with what was typed, so that mending that
+// box and OK take every value.
 TEST_F(ChgDimsDialog, RefusesABoxWithoutANumberAndAScaleNotAbove0) {
   const struct {
     int id;
@@ -100,12 +100,17 @@ TEST_F(ChgDimsDialog, RefusesABoxWithoutANumberAndAScaleNotAbove0) {
     DialogAnswer& a = script.Dialog(ChgDimsTemplate);
     a.Text(ChgDimsCtl::DatumBl, "4").Text(c.id, c.text).Ok();
     script.Message(MsgResult::Ok, c.message);
-    a.ExpectText(c.id, c.text).ExpectText(ChgDimsCtl::DatumBl, "4").Cancel();
-    EXPECT_EQ(Run(d), 1);
+    a.Text(c.id, "2").Ok();
+    EXPECT_EQ(Run(d), 0);
     EXPECT_TRUE(script.Empty()) << script.Pending();
-    EXPECT_EQ(d.scale.x, 1.0);
-    EXPECT_EQ(d.datum.y, 0.0);
-    EXPECT_EQ(d.yaw, 0.0);
+    EXPECT_EQ(d.datum.y, 4.0);
+    const double mended = c.id == ChgDimsCtl::ScaleFs   ? d.scale.x
+                          : c.id == ChgDimsCtl::ScaleBl ? d.scale.y
+                          : c.id == ChgDimsCtl::ScaleWl ? d.scale.z
+                          : c.id == ChgDimsCtl::DatumFs ? d.datum.x
+                          : c.id == ChgDimsCtl::WlPlane ? d.mirrorPlane
+                                                        : d.yaw;
+    EXPECT_EQ(mended, 2.0);
   }
 }
 

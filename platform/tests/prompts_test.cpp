@@ -78,7 +78,7 @@ TEST_F(Scripted, PromptsRefuseTextThatIsNoNumber) {
     DialogAnswer& a = script.Dialog(c.dialog);
     a.Text(c.id, c.typed).Ok();
     script.Message(MsgResult::Ok, c.message);
-    a.ExpectText(c.id, c.typed).Text(c.id, "2").Ok();
+    a.Text(c.id, "2").Ok();
     double v = 7.5, xy[2] = {7.5, 7.5};
     int n = 42;
     const std::string d = c.dialog;

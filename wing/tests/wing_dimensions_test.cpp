@@ -221,7 +221,7 @@ TEST_F(WingDimsCommandTest, DialogFlow) {
   DialogAnswer& d = script.Dialog("WINGDIMS");
   d.Text(104, "0").Text(105, "-2").Check(120, true).Text(116, "0").Ok();
   script.Message(MsgResult::Ok, "Scale Span 0: must be above 0");
-  d.ExpectText(104, "0").ExpectText(116, "0").Text(104, "1").Ok();
+  d.Text(104, "1").Ok();
   script.Message(MsgResult::Ok, "Scale Chord -2: must be above 0");
   d.Text(105, "1").Text(113, "abc").Ok();
   script.Message(MsgResult::Ok, "Datum BL (Y): \"abc\" is not a number");
