@@ -131,7 +131,8 @@ void CBlWlDlg::Update(int code) {
 // Done with a box that holds no number names the box and stays open.
 void CBlWlDlg::OnOK() {
   double ignored = 0.0;
-  for (const auto& [id, box] : {std::pair{BlWlCtl::Fs, "FS"}, std::pair{BlWlCtl::Bl, "BL"}, std::pair{BlWlCtl::Wl, "WL"}})
+  const std::pair<int, const char*> boxes[] = {{BlWlCtl::Fs, "FS"}, {BlWlCtl::Bl, "BL"}, {BlWlCtl::Wl, "WL"}};
+  for (const auto& [id, box] : boxes)
     if (!ReadNumberBox(*this, id, box, ignored, kField)) return;
   EndDialog(IDOK);
 }

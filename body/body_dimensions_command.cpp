@@ -65,9 +65,12 @@ void CChgDimsDlg::OnOK() {
     return false;
   };
   double blPlane = d.mirrorPlane, wlPlane = d.mirrorPlane;
-  if (!scale(ChgDimsCtl::ScaleFs, "Scale FS (X)", d.scale.x) || !scale(ChgDimsCtl::ScaleBl, "Scale BL (Y)", d.scale.y) ||
-      !scale(ChgDimsCtl::ScaleWl, "Scale WL (Z)", d.scale.z) || !read(ChgDimsCtl::DatumFs, "Datum FS (X)", d.datum.x) ||
-      !read(ChgDimsCtl::DatumBl, "Datum BL (Y)", d.datum.y) || !read(ChgDimsCtl::DatumWl, "Datum WL (Z)", d.datum.z) ||
+  if (!scale(ChgDimsCtl::ScaleFs, "Scale FS (X)", d.scale.x) ||
+      !scale(ChgDimsCtl::ScaleBl, "Scale BL (Y)", d.scale.y) ||
+      !scale(ChgDimsCtl::ScaleWl, "Scale WL (Z)", d.scale.z) ||
+      !read(ChgDimsCtl::DatumFs, "Datum FS (X)", d.datum.x) ||
+      !read(ChgDimsCtl::DatumBl, "Datum BL (Y)", d.datum.y) ||
+      !read(ChgDimsCtl::DatumWl, "Datum WL (Z)", d.datum.z) ||
       !read(ChgDimsCtl::BlPlane, "BL plane (Y)", blPlane) || !read(ChgDimsCtl::WlPlane, "WL plane (Z)", wlPlane) ||
       !read(ChgDimsCtl::Roll, "Roll (X)", d.roll) || !read(ChgDimsCtl::Pitch, "Pitch (Y)", d.pitch) ||
       !read(ChgDimsCtl::Yaw, "Yaw (Z)", d.yaw))

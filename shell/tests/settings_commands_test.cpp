@@ -163,7 +163,8 @@ TEST_F(SettingsCommands, DirectoriesTakeSeparatorsFollowLftAndCreate) {
       .Ok()
       .Text(DirPathsCtl::Output, home + "lft")
       .Ok();
-  script.Message(MsgResult::Ok, "Misc directory " + home + "later does not exist\nTick \"Create directories as needed\"");
+  script.Message(MsgResult::Ok,
+                 "Misc directory " + home + "later does not exist\nTick \"Create directories as needed\"");
   ASSERT_TRUE(w.SendCommand(kDirectories));
   EXPECT_TRUE(script.Empty()) << script.Pending();
   EXPECT_EQ(w.settings().dirs.current.output, home + "lft/");
