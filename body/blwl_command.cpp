@@ -1,6 +1,7 @@
 #include "body/blwl_command.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "body/blwl_query.h"
 #include "body/commands.h"
@@ -67,8 +68,9 @@ void CBlWlDlg::FsChanged() {
   Depth d(depth_, maxDepth_);
   const std::string t = GetItemText(BlWlCtl::Fs, kField);
   int code = BlWlNone;
-  if (!t.empty()) {
-    *fs_ = TextToDouble(t);
+  // A text that is no number (yet: "-" on the way to "-3") answers
+  // nothing and leaves the stored station alone.
+  if (ParseNumber(t, fs_)) {
     fsGiven_ = true;
     code = blGiven_ ? BlWlGivenBl : wlGiven_ ? BlWlGivenWl : BlWlNone;
   } else {
@@ -87,8 +89,7 @@ void CBlWlDlg::LineChanged(int id) {
   typing = true;
   const std::string t = GetItemText(id, kField);
   int code = BlWlNone;
-  if (!t.empty()) {
-    *value = TextToDouble(t);
+  if (ParseNumber(t, value)) {
     given = true;
     if (fsGiven_) code = isBl ? BlWlGivenBl : BlWlGivenWl;
   } else {
@@ -127,7 +128,14 @@ void CBlWlDlg::Update(int code) {
   StoreBlWlResult(*records_, fs, r);
 }
 
-void CBlWlDlg::OnOK() { EndDialog(IDOK); }
+// Done with a box that holds no number names the box and stays open.
+void CBlWlDlg::OnOK() {
+  double ignored = 0.0;
+  const std::pair<int, const char*> boxes[] = {{BlWlCtl::Fs, "FS"}, {BlWlCtl::Bl, "BL"}, {BlWlCtl::Wl, "WL"}};
+  for (const auto& [id, box] : boxes)
+    if (!ReadNumberBox(*this, id, box, ignored, kField)) return;
+  EndDialog(IDOK);
+}
 
 void BlWlCommand(CommandContext& context) {
   if (context.data.BodyCount < 1) {

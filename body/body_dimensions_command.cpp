@@ -52,38 +52,40 @@ bool CChgDimsDlg::OnInitDialog() {
 }
 
 void CChgDimsDlg::OnOK() {
-  BodyDimensions& d = *values_;
-  // An empty edit keeps its value.
-  const auto read = [&](int id, double& v) {
-    const std::string t = GetItemText(id, kField);
-    if (!t.empty()) v = TextToDouble(t);
-  };
+  // The values are taken only when every box holds a number (an empty
+  // edit keeps its value) and every scale is above 0; a refusal names the
+  // box and keeps the dialog open with what was typed.
+  BodyDimensions d = *values_;
+  const auto read = [&](int id, const char* box, double& v) { return ReadNumberBox(*this, id, box, v, kField); };
   // A scale that is not above 0 would fold or collapse the body.
-  const auto scale = [&](int id, double& v) {
-    read(id, v);
-    if (!(v > 0.0)) v = 1.0;
+  const auto scale = [&](int id, const char* box, double& v) {
+    if (!read(id, box, v)) return false;
+    if (v > 0.0) return true;
+    ShowMessage(StrFormat("%s %g: must be above 0", box, v));
+    return false;
   };
-  scale(ChgDimsCtl::ScaleFs, d.scale.x);
-  scale(ChgDimsCtl::ScaleBl, d.scale.y);
-  scale(ChgDimsCtl::ScaleWl, d.scale.z);
-  read(ChgDimsCtl::DatumFs, d.datum.x);
-  read(ChgDimsCtl::DatumBl, d.datum.y);
-  read(ChgDimsCtl::DatumWl, d.datum.z);
+  double blPlane = d.mirrorPlane, wlPlane = d.mirrorPlane;
+  if (!scale(ChgDimsCtl::ScaleFs, "Scale FS (X)", d.scale.x) ||
+      !scale(ChgDimsCtl::ScaleBl, "Scale BL (Y)", d.scale.y) ||
+      !scale(ChgDimsCtl::ScaleWl, "Scale WL (Z)", d.scale.z) ||
+      !read(ChgDimsCtl::DatumFs, "Datum FS (X)", d.datum.x) ||
+      !read(ChgDimsCtl::DatumBl, "Datum BL (Y)", d.datum.y) ||
+      !read(ChgDimsCtl::DatumWl, "Datum WL (Z)", d.datum.z) ||
+      !read(ChgDimsCtl::BlPlane, "BL plane (Y)", blPlane) || !read(ChgDimsCtl::WlPlane, "WL plane (Z)", wlPlane) ||
+      !read(ChgDimsCtl::Roll, "Roll (X)", d.roll) || !read(ChgDimsCtl::Pitch, "Pitch (Y)", d.pitch) ||
+      !read(ChgDimsCtl::Yaw, "Yaw (Z)", d.yaw))
+    return;
   d.mirror = GetCheck(ChgDimsCtl::Mirror) != 0;
-  const std::string bl = GetItemText(ChgDimsCtl::BlPlane, kField);
-  const std::string wl = GetItemText(ChgDimsCtl::WlPlane, kField);
-  if (!bl.empty()) {
-    d.mirrorPlane = TextToDouble(bl);
+  if (!GetItemText(ChgDimsCtl::BlPlane, kField).empty()) {
+    d.mirrorPlane = blPlane;
     d.mirrorKind = MirrorBlPlane;
-  } else if (!wl.empty()) {
-    d.mirrorPlane = TextToDouble(wl);
+  } else if (!GetItemText(ChgDimsCtl::WlPlane, kField).empty()) {
+    d.mirrorPlane = wlPlane;
     d.mirrorKind = MirrorWlPlane;
   } else {
     d.mirrorKind = MirrorNone;
   }
-  read(ChgDimsCtl::Roll, d.roll);
-  read(ChgDimsCtl::Pitch, d.pitch);
-  read(ChgDimsCtl::Yaw, d.yaw);
+  *values_ = d;
   *cancelled_ = 0;
   EndDialog(IDOK);
 }

@@ -40,13 +40,15 @@ bool CContoursDlg::OnInitDialog() {
 }
 
 void CContoursDlg::OnOK() {
+  // An empty field keeps the spacing; one that holds no number is refused
+  // by its name, and the dialog stays open.
+  double spacing = *spacing_;
+  if (!ReadNumberBox(*this, ContoursCtl::Spacing, "Spacing", spacing, kSpacingField)) return;
+  *spacing_ = spacing;
   if (GetCheck(ContoursCtl::BottomWL)) *kind_ = ContourKind::BottomWL;
   else if (GetCheck(ContoursCtl::PortBL)) *kind_ = ContourKind::PortBL;
   else if (GetCheck(ContoursCtl::TopWL)) *kind_ = ContourKind::TopWL;
   else *kind_ = ContourKind::StarboardBL;
-  // An empty field keeps the spacing.
-  const std::string text = GetItemText(ContoursCtl::Spacing, kSpacingField);
-  if (!text.empty()) *spacing_ = TextToDouble(text);
   *cancelled_ = 0;
   EndDialog(IDOK);
 }

@@ -103,20 +103,25 @@ bool CHydroDlg::OnInitDialog() {
 }
 
 void CHydroDlg::OnOK() {
+  // A box that holds no number is refused by its name, and the dialog
+  // stays open with what was typed.
   Records& r = *records_;
-  const auto text = [&](int id) { return GetItemText(id, kInputField); };
-  std::string t = text(HydroCtl::Waterline);
-  if (!t.empty()) r.c(ConstSlot::Waterline) = TextToDouble(t);
-  t = text(HydroCtl::Heel);
-  r.c(ConstSlot::Heel) = t.empty() ? 0.0 : TextToDouble(t);
-  t = text(HydroCtl::Pitch);
-  r.c(ConstSlot::Pitch) = t.empty() ? 0.0 : TextToDouble(t);
-  t = text(HydroCtl::CgWl);
-  r.c(ConstSlot::CgWl) = t.empty() ? r.c(ConstSlot::Waterline) : TextToDouble(t);
-  t = text(HydroCtl::Increment);
-  if (!t.empty()) *increment_ = TextToDouble(t);
-  t = text(HydroCtl::Step);
-  if (!t.empty()) *step_ = TextToDouble(t);
+  double waterline = r.c(ConstSlot::Waterline), heel = 0.0, pitch = 0.0, cgWl = NoVal;
+  double increment = *increment_, step = *step_;
+  if (!ReadNumberBox(*this, HydroCtl::Waterline, "Waterline", waterline, kInputField) ||
+      !ReadNumberBox(*this, HydroCtl::Heel, "Heel", heel, kInputField) ||
+      !ReadNumberBox(*this, HydroCtl::Pitch, "Pitch", pitch, kInputField) ||
+      !ReadNumberBox(*this, HydroCtl::CgWl, "WL of CG", cgWl, kInputField) ||
+      !ReadNumberBox(*this, HydroCtl::Increment, "Increment", increment, kInputField) ||
+      !ReadNumberBox(*this, HydroCtl::Step, "Step", step, kInputField))
+    return;
+  r.c(ConstSlot::Waterline) = waterline;
+  r.c(ConstSlot::Heel) = heel;
+  r.c(ConstSlot::Pitch) = pitch;
+  // An empty WL of CG is the waterline's.
+  r.c(ConstSlot::CgWl) = GetItemText(HydroCtl::CgWl, kInputField).empty() ? waterline : cgWl;
+  *increment_ = increment;
+  *step_ = step;
   *cancelled_ = false;
   EndDialog(IDOK);
 }

@@ -168,16 +168,26 @@ bool CObliqueDlg::OnInitDialog() {
 }
 
 void CObliqueDlg::OnOK() {
+  // A box that holds no number is refused by its name, and the dialog
+  // stays open with what was typed.
+  Point3 anchor = *anchor_;
+  double angle = *angle_, xRadius = records_->c(ConstSlot::ObliqueXRadius);
+  // An empty Y radius means a circular cylinder (the X radius): it stores 0.
+  double yRadius = 0.0;
+  if (!ReadNumberBox(*this, ObliqueCtl::Fs, "FS", anchor.x, kObliqueField) ||
+      !ReadNumberBox(*this, ObliqueCtl::Bl, "BL", anchor.y, kObliqueField) ||
+      !ReadNumberBox(*this, ObliqueCtl::Wl, "WL", anchor.z, kObliqueField) ||
+      !ReadNumberBox(*this, ObliqueCtl::Angle, "Angle", angle, kObliqueField) ||
+      !ReadNumberBox(*this, ObliqueCtl::XRadius, "X radius", xRadius, kObliqueField) ||
+      !ReadNumberBox(*this, ObliqueCtl::YRadius, "Y radius", yRadius, kObliqueField))
+    return;
   if (GetCheck(ObliqueCtl::Curved)) *type_ = ObliqueType::Curved;
   else if (GetCheck(ObliqueCtl::ZCant)) *type_ = ObliqueType::ZCant;
   else *type_ = ObliqueType::YCant;
-  ReadReal(*this, ObliqueCtl::Fs, kObliqueField, anchor_->x);
-  ReadReal(*this, ObliqueCtl::Bl, kObliqueField, anchor_->y);
-  ReadReal(*this, ObliqueCtl::Wl, kObliqueField, anchor_->z);
-  ReadReal(*this, ObliqueCtl::Angle, kObliqueField, *angle_);
-  ReadReal(*this, ObliqueCtl::XRadius, kObliqueField, records_->c(ConstSlot::ObliqueXRadius));
-  // An empty Y radius means a circular cylinder (the X radius): it stores 0.
-  records_->c(ConstSlot::ObliqueYRadius) = TextToDouble(GetItemText(ObliqueCtl::YRadius, kObliqueField));
+  *anchor_ = anchor;
+  *angle_ = angle;
+  records_->c(ConstSlot::ObliqueXRadius) = xRadius;
+  records_->c(ConstSlot::ObliqueYRadius) = yRadius;
   *trueView_ = GetCheck(ObliqueCtl::TrueView) ? 1 : 0;
   *cancelled_ = 0;
   EndDialog(IDOK);

@@ -73,10 +73,11 @@ void CSecDataDlg::ShowRingArea(double area) {
 void CSecDataDlg::FsChanged() {
   Records& r = *records_;
   const std::string t = GetItemText(SecDataCtl::Fs, kShortField);
-  if (!t.empty()) r.c(ConstSlot::Fs) = TextToDouble(t);
+  // A text that is no number (yet) gives no data and leaves the station.
+  const bool given = ParseNumber(t, &r.c(ConstSlot::Fs));
   ListReset(SecDataCtl::Lines);
   SectionData d;
-  if (!t.empty()) d = SectionDataAt(*set_, r, r.c(ConstSlot::Fs));
+  if (given) d = SectionDataAt(*set_, r, r.c(ConstSlot::Fs));
   for (const std::string& line : d.lines) ListAdd(SecDataCtl::Lines, line);
   const int p = r.precision;
   SetItemText(SecDataCtl::BodyArea, StrFormat("%.*f", p, d.bodyArea));
@@ -89,8 +90,8 @@ void CSecDataDlg::FsChanged() {
 void CSecDataDlg::RingWidthChanged() {
   Records& r = *records_;
   const std::string t = GetItemText(SecDataCtl::RingWidth, kShortField);
-  if (!t.empty()) r.c(ConstSlot::RingWidth) = TextToDouble(t);
-  const double width = r.c(ConstSlot::RingWidth);
+  const bool given = ParseNumber(t, &r.c(ConstSlot::RingWidth)) || t.empty();
+  const double width = given ? r.c(ConstSlot::RingWidth) : 0.0;
   const double fs = r.c(ConstSlot::Fs);
   // A station outside the body has no section to take a ring from.
   const bool has = width != 0 && set_->BodyCount > 0 && fs != NoVal && InBody(fs, r);
@@ -104,11 +105,15 @@ void CSecDataDlg::OnControl(int id, Notify code) {
 }
 
 void CSecDataDlg::OnOK() {
+  // A box that holds no number is refused by its name, and the dialog
+  // stays open with what was typed.
   Records& r = *records_;
-  const std::string fs = GetItemText(SecDataCtl::Fs, kStationField);
-  if (!fs.empty()) r.c(ConstSlot::Fs) = TextToDouble(fs);
-  const std::string width = GetItemText(SecDataCtl::RingWidth, kShortField);
-  if (!width.empty()) r.c(ConstSlot::RingWidth) = TextToDouble(width);
+  double fs = r.c(ConstSlot::Fs), width = r.c(ConstSlot::RingWidth);
+  if (!ReadNumberBox(*this, SecDataCtl::Fs, "FS", fs, kStationField) ||
+      !ReadNumberBox(*this, SecDataCtl::RingWidth, "Ring width", width, kShortField))
+    return;
+  r.c(ConstSlot::Fs) = fs;
+  r.c(ConstSlot::RingWidth) = width;
   EndDialog(IDOK);
 }
 

@@ -59,10 +59,15 @@ class CWaterplaneDlg : public Dialog {
     return true;
   }
 
+  // A box that holds no number is refused by its name, and the dialog
+  // stays open with what was typed.
   void OnOK() override {
-    if (const std::string t = GetItemText(Ctl::Wl, 256); !t.empty()) s_->wl = TextToDouble(t);
-    if (const std::string t = GetItemText(Ctl::Pitch, 256); !t.empty()) s_->pitch = TextToDouble(t);
-    if (const std::string t = GetItemText(Ctl::Heel, 256); !t.empty()) s_->heel = TextToDouble(t);
+    WaterplaneSettings s = *s_;
+    if (!ReadNumberBox(*this, Ctl::Wl, "WL at bow, BL0", s.wl) ||
+        !ReadNumberBox(*this, Ctl::Pitch, "Pitch angle", s.pitch) ||
+        !ReadNumberBox(*this, Ctl::Heel, "Heel angle", s.heel))
+      return;
+    *s_ = s;
     s_->side = GetCheck(Ctl::Port) ? SidePort : GetCheck(Ctl::Both) ? SideBoth : SideStarboard;
     *cancelled_ = false;
     EndDialog(IDOK);

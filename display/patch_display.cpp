@@ -141,7 +141,7 @@ void ShowPatches(std::span<Patch> patches, int colour1, int colour2, int turn, i
   DisplayDC display(printer);
   DeviceContext* dc = display.Get();
   if (dc == nullptr) return;
-  if (printer) SetupDC(*dc, 0, 0);
+  if (printer) SetupPageDC(*dc);
   DrawPatches(*dc, patches, colour1, colour2, turn, filled);
 }
 

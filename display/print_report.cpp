@@ -25,6 +25,11 @@ std::string ReportHeading(int code, const std::string& firstName, const Date& da
   }
 }
 
+std::string PrinterNotAccessibleMessage() {
+  return std::string(PrinterNotAccessible) + "\n" + PrinterSetupHint +
+         "\nAction > Save output writes the same data to a file.";
+}
+
 Report::~Report() {
   // A report left open (an early return) still ends with its form feed;
   // the printer's answer is not asked for then.
@@ -34,7 +39,7 @@ Report::~Report() {
 bool Report::Open(int code, const std::string& firstName, const Date& date) {
   failed_ = false;
   if (!printer_.Open(PrinterDevice())) {
-    ShowMessage(PrinterNotAccessible);
+    ShowMessage(PrinterNotAccessibleMessage());
     return false;
   }
   return Write(ReportHeading(code, firstName, date));
@@ -50,7 +55,7 @@ bool Report::Write(const std::string& text) {
 bool Report::Close() {
   if (!IsOpen()) return false;
   const bool ok = printer_.Close() && !failed_;
-  if (!ok) ShowMessage(PrinterNotAccessible);
+  if (!ok) ShowMessage(PrinterNotAccessibleMessage());
   failed_ = false;
   return ok;
 }

@@ -44,8 +44,10 @@ enum : int {
 // date.
 Date ReportDate();
 
-// The message shown when the printer cannot take a report.
+// The message shown when the printer cannot take a report, and the lines
+// under it that say what the user can do.
 inline constexpr const char* PrinterNotAccessible = "Printer not accessible";
+std::string PrinterNotAccessibleMessage();
 
 // The heading of a report code: "CROSS-SECTION LOFT\n\n" + the file-name
 // part of `firstName` + "\nPrinted %d/%d/%02d\n\n" for code 3; "OBLIQUE

@@ -326,7 +326,19 @@ void SetupDC(DeviceContext& dc, int useView, int printerUnits) {
   }
 }
 
-void SetupPageDC(DeviceContext& dc) { SetupDC(dc, 0, 0); }
+void SetupPageDC(DeviceContext& dc) {
+  // The screen's plot rectangle, aspect x 2000 by 2000 plot units, is put
+  // whole on the page, isotropic and centred, whichever way the page
+  // stands: the page shows what the screen shows.
+  dc.SetMapMode(MapMode::Isotropic);
+  const int width = std::max(1, TruncToInt(g_view.area.aspect * 2000.0));
+  dc.SetWindowExt(width, -2000);
+  const ISize page = dc.DeviceSize();
+  const int cx = page.cx > 0 ? page.cx : 1, cy = page.cy > 0 ? page.cy : 1;
+  dc.SetViewportExt(cx, cy);
+  const double scale = std::min(static_cast<double>(cx) / width, static_cast<double>(cy) / 2000.0);
+  dc.SetViewportOrg(TruncToInt((cx - width * scale) * 0.5), cy - 1 - TruncToInt((cy - 2000.0 * scale) * 0.5));
+}
 
 void ZoomToBox(const ViewBox* box, int gridKind, double factor, int asGiven) {
   const ViewBox copy = box != nullptr ? *box : g_view.area.Box();

@@ -167,6 +167,8 @@ Point2 PixelToWorld(IPoint pixel);
 // client area (useView 1), over the whole device page (useView 0), or true
 // printer units (printerUnits 1: 0.001 inch in English units, else 0.01 mm).
 void SetupDC(DeviceContext& dc, int useView, int printerUnits);
+// The printer page of Print screen: the view's plot rectangle fitted whole
+// to the page, isotropic and centred, on a page of either orientation.
 void SetupPageDC(DeviceContext& dc);
 
 // SetViewArea on the box (or the current area when none is given), then the

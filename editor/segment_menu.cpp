@@ -240,7 +240,7 @@ bool CLineEditWnd::ReadSegmentPoints(int seg) {
   Moldline* sel = DefinedSelection();
   if (!sel || seg < 0 || seg >= sel->count()) return false;
   std::string path, ext;
-  if (!GetFileName(&path, FiledFilter, &ext, 1)) return false;
+  if (!GetFileName(&path, FiledFilter, &ext, 1, "Filed point list for segment")) return false;
   const Segment kept = sel->segments[static_cast<size_t>(seg)];
   // The column the body reader takes for this line when the file is read
   // back (in every mode: a fillet's top lines are waterlines to it).

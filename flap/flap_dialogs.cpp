@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/messages.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -38,21 +39,20 @@ int RadioOfType(int type) {
   }
 }
 
-// Reads an edit into `value` unless it is empty; text that is not a number
-// reads as 0, as the C library's conversion gives it.
-void ReadNumber(const Dialog& d, int id, double& value, size_t maxCount = 256) {
-  const std::string t = d.GetItemText(id, maxCount);
-  if (!t.empty()) value = TextToDouble(t);
+// Reads an edit into `value`: an empty edit keeps its value; text that is no number is refused by the
+// box's name (false).
+bool ReadNumber(const Dialog& d, int id, const char* box, double& value, size_t maxCount = 256) {
+  return ReadNumberBox(d, id, box, value, maxCount);
 }
 
 // ReadNumber for an edit that showed `value` at `precision` decimals: text
 // left as it was shown keeps the value whole, so an OK that changes nothing
 // changes no value by the rounding of the shown text.
-void ReadShownNumber(const Dialog& d, int id, double& value, int precision, size_t maxCount) {
+bool ReadShownNumber(const Dialog& d, int id, const char* box, double& value, int precision, size_t maxCount) {
   const std::string t = d.GetItemText(id, maxCount);
   const std::string shown = StrFormat("%.*f", precision, value);
-  if (t == shown.substr(0, maxCount > 0 ? maxCount - 1 : 0)) return;
-  if (!t.empty()) value = TextToDouble(t);
+  if (t == shown.substr(0, maxCount > 0 ? maxCount - 1 : 0)) return true;
+  return ReadNumber(d, id, box, value, maxCount);
 }
 
 }  // namespace
@@ -82,10 +82,19 @@ bool CMakeFlapDlg::OnInitDialog() {
 }
 
 void CMakeFlapDlg::OnOK() {
-  v_->name = GetItemText(MakeCtl::Name, 256);
-  ReadNumber(*this, MakeCtl::ChordRatio, v_->chordRatio);
-  ReadNumber(*this, MakeCtl::Inboard, v_->inboard);
-  ReadNumber(*this, MakeCtl::Outboard, v_->outboard);
+  // The values are taken only when every box holds a number; a refusal
+  // names the box and keeps the dialog open with what was typed.
+  NewFlapValues t = *v_;
+  t.name = GetItemText(MakeCtl::Name, 256);
+  if (!ReadNumber(*this, MakeCtl::ChordRatio, "Flap chord ratio", t.chordRatio) ||
+      !ReadNumber(*this, MakeCtl::Inboard, "Inboard", t.inboard) ||
+      !ReadNumber(*this, MakeCtl::Outboard, "Outboard", t.outboard) ||
+      !ReadNumber(*this, MakeCtl::HingeDistance, "Hingeline distance to surface", t.hingeDistance) ||
+      !ReadNumber(*this, MakeCtl::OppositeArc, "Opposite surface arc length", t.oppositeArc) ||
+      !ReadNumber(*this, MakeCtl::UpperArc, "Upper surface arc length", t.upperArc) ||
+      !ReadNumber(*this, MakeCtl::LowerArc, "Lower surface arc length", t.lowerArc) ||
+      !ReadNumber(*this, MakeCtl::Bulge, "Bulge", t.bulge))
+    return;
   // The first checked of the four buttons gives the type; none checked is
   // the centerline hinge.
   int type = FlapCenterlineHinge;
@@ -97,12 +106,8 @@ void CMakeFlapDlg::OnOK() {
     type = FlapUpperHinge;
   else if (GetCheck(MakeCtl::Lower))
     type = FlapLowerHinge;
-  v_->type = type;
-  ReadNumber(*this, MakeCtl::HingeDistance, v_->hingeDistance);
-  ReadNumber(*this, MakeCtl::OppositeArc, v_->oppositeArc);
-  ReadNumber(*this, MakeCtl::UpperArc, v_->upperArc);
-  ReadNumber(*this, MakeCtl::LowerArc, v_->lowerArc);
-  ReadNumber(*this, MakeCtl::Bulge, v_->bulge);
+  t.type = type;
+  *v_ = t;
   *cancelled_ = false;
   EndDialog(IDOK);
 }
@@ -148,24 +153,37 @@ bool CFlapParmsDlg::OnInitDialog() {
 void CFlapParmsDlg::OnOK() {
   // Each edit is read to at most 11 characters.
   constexpr size_t kEdit = 12;
+  FlapParmsValues t = *v_;
   const std::string digits = GetItemText(ParmsCtl::Digits, kEdit);
-  if (!digits.empty()) v_->nacaDigits = static_cast<int>(TextToDouble(digits));
-  ReadShownNumber(*this, ParmsCtl::Camber, v_->camber, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::CamberXC, v_->camberXC, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::Thickness, v_->thickness, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::DistortX, v_->distortX, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::DistortY, v_->distortY, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::BL, v_->bl, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::HingeX, v_->hinge.x, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::HingeY, v_->hinge.y, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::UpperArc, v_->upperArc, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::LowerArc, v_->lowerArc, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::Bulge, v_->bulge, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::Offset, v_->offset, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::RollerRadius, v_->rollerRadius, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::AngleStep, v_->angleStep, precision_, kEdit);
-  ReadShownNumber(*this, ParmsCtl::BLTolerance, v_->blTolerance, precision_, kEdit);
-  v_->eraseWhileAnimating = GetCheck(ParmsCtl::Erase) ? 1 : 0;
+  if (!digits.empty() && !ParseWholeNumber(digits, &t.nacaDigits)) {
+    ShowMessage("NACA digits: \"" + digits + "\" is not a whole number");
+    return;
+  }
+  if (!ReadShownNumber(*this, ParmsCtl::Camber, "Camber", t.camber, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::CamberXC, "Max camber x/c", t.camberXC, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::Thickness, "Thickness", t.thickness, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::DistortX, "X distortion", t.distortX, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::DistortY, "Y distortion", t.distortY, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::BL, "Buttline", t.bl, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::HingeX, "Hingeline X", t.hinge.x, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::HingeY, "Hingeline Y", t.hinge.y, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::UpperArc, "Upper arclength", t.upperArc, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::LowerArc, "Lower arclength", t.lowerArc, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::Bulge, "Bulge", t.bulge, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::Offset, "Surface offset", t.offset, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::RollerRadius, "Roller radius", t.rollerRadius, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::AngleStep, "Angle step", t.angleStep, precision_, kEdit) ||
+      !ReadShownNumber(*this, ParmsCtl::BLTolerance, "BL tolerance", t.blTolerance, precision_, kEdit))
+    return;
+  t.eraseWhileAnimating = GetCheck(ParmsCtl::Erase) ? 1 : 0;
+  if (state_ != nullptr) {
+    const std::string fault = FlapParmsFault(*state_, t);
+    if (!fault.empty()) {
+      ShowMessage(fault);
+      return;
+    }
+  }
+  *v_ = t;
   *cancelled_ = false;
   EndDialog(IDOK);
 }

@@ -55,6 +55,9 @@ class CFlapParmsDlg : public Dialog {
  public:
   explicit CFlapParmsDlg(Window* owner = nullptr) : Dialog("FLAPARMS", owner) {}
   void SetUp(FlapParmsValues* values, int precision, bool* cancelled);
+  // OK checks the values typed against this flap (FlapParmsFault): a
+  // refused value is named and the dialog stays open with what was typed.
+  void CheckAgainst(const FlapState* state) { state_ = state; }
 
   bool OnInitDialog() override;
   void OnOK() override;
@@ -62,6 +65,7 @@ class CFlapParmsDlg : public Dialog {
 
  private:
   FlapParmsValues* v_ = nullptr;
+  const FlapState* state_ = nullptr;
   int precision_ = 4;
   bool* cancelled_ = nullptr;
 };

@@ -119,7 +119,9 @@ void CFlapWnd::OnPlot() {
   View().plotScaleY = correction[1] * s_.PlotScale * u;
   if (std::unique_ptr<DeviceContext> chosen = CurrentBackend().RunPrintDialog()) {
     plot_.printer = std::move(chosen);
-    SetupPageDC(*plot_.printer);
+    // The page is plotted to scale: logical units are 0.001 inch, or
+    // 0.01 mm in metric units, as the plot scales above assume.
+    SetupDC(*plot_.printer, 0, 1);
   }
   const ViewArea& view = View().area;
   PlotFrame& frame = plot_.frame;

@@ -262,15 +262,11 @@ void CFlapWnd::OnEditParameters() {
   bool cancelled = true;
   CFlapParmsDlg dlg(this);
   dlg.SetUp(&v, ctx_.records.precision, &cancelled);
+  // Values that would collapse or balloon the morph are refused in the
+  // dialog, which stays open with everything typed so far.
+  dlg.CheckAgainst(&s_);
   dlg.DoModal();
   if (cancelled) return;
-  // Values that would collapse or balloon the morph are refused whole: the
-  // flap keeps its last good values.
-  const std::string fault = FlapParmsFault(s_, v);
-  if (!fault.empty()) {
-    ShowMessage(fault);
-    return;
-  }
   ApplyFlapParms(s_, v);
 }
 

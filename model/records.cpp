@@ -69,7 +69,9 @@ void DefaultsReset(Records& r) {
   r.c(ConstSlot::Pitch) = r.c(ConstSlot::Heel);
   r.c(ConstSlot::Waterline) = 0.0;
   r.c(ConstSlot::CgWl) = r.c(ConstSlot::Waterline);
-  r.c(ConstSlot::Fs) = 0.0;
+  r.c(ConstSlot::QueryBl) = 0.0;
+  r.c(ConstSlot::QueryWl) = r.c(ConstSlot::QueryBl);
+  r.c(ConstSlot::Fs) = r.c(ConstSlot::QueryWl);
 
   const UnitDefaults d = DefaultsFor(r.units);
   r.c(ConstSlot::Step) = d.step;

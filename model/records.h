@@ -292,10 +292,10 @@ void SetStartDefaults(Records& records, UnitSystem units);
 // Settings > Defaults reset: sets again, for the units in force, Step,
 // Increment (Step / 10), the plot scale, Tolerance, the precision copy
 // IntConstants[24] and the plotting area, and zeroes the single station, the
-// hydrostatics waterline, pitch, heel and CG waterline; Constants[12] becomes
-// 10.0. The precision in use, Bunch, CCC, Row spacing, Station count,
-// Surface offset and the field width are left alone. (The caller also
-// resets the line colour.)
+// BL and WL of the BL/WL query, the hydrostatics waterline, pitch, heel and
+// CG waterline; Constants[12] becomes 10.0. The precision in use, Bunch,
+// CCC, Row spacing, Station count, Surface offset and the field width are
+// left alone. (The caller also resets the line colour.)
 void DefaultsReset(Records& records);
 
 // The reset after every object command and before every replayed object:

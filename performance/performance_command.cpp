@@ -122,12 +122,13 @@ class CPerfListDlg : public Dialog {
   void Print() {
     PrinterStream printer;
     if (!printer.Open(PrinterDevice())) {
-      ShowMessage("Printer not accessible");
+      ShowMessage(std::string("Printer not accessible\n") + PrinterSetupHint + "\nSave writes the table to a file.");
       return;
     }
     // The printer stream ends the report with its form feed.
     WriteTable(printer.Get(), TableTime(), lines_, false);
-    if (!printer.Close()) ShowMessage("Printer close error");
+    if (!printer.Close())
+      ShowMessage(std::string("Printer close error\n") + PrinterSetupHint + "\nSave writes the table to a file.");
   }
 
   const TableLines& lines_;

@@ -36,9 +36,10 @@ std::string StartPattern(const std::string& ext) {
   return "*." + ext;
 }
 
-int GetFileName(std::string* path, const std::string& filter, std::string* ext, int open) {
+int GetFileName(std::string* path, const std::string& filter, std::string* ext, int open, const std::string& title) {
   FileDialogRequest req;
   req.open = open != 0;
+  req.title = title;
   req.filter = filter;
   req.defExt = *ext == "*" ? "" : *ext;
   req.startDir = StartDir();

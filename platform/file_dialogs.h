@@ -15,8 +15,10 @@ const std::string& FileDialogDir();
 // extension in, the chosen file's extension out (at most 3 characters, text
 // after the last '.' of the file-name part; unchanged when there is none).
 // `open` 1: the file must exist; 0: the save form, which asks before
-// replacing. Returns 1, or 0 on Cancel with `path` and `ext` untouched.
-int GetFileName(std::string* path, const std::string& filter, std::string* ext, int open);
+// replacing. `title` names the dialog (empty: the platform's own title).
+// Returns 1, or 0 on Cancel with `path` and `ext` untouched.
+int GetFileName(std::string* path, const std::string& filter, std::string* ext, int open,
+                const std::string& title = {});
 
 // Several files to open; returns their count (0 on Cancel).
 int GetFileNames(std::vector<std::string>* names, const std::string& filter, const std::string& ext);

@@ -9,6 +9,10 @@
 namespace vx {
 
 std::string& PrinterDevice();  // the device name ("PRN")
+// What the user can do when the printer does not take a report: the line
+// shown under the failure.
+inline constexpr const char* PrinterSetupHint =
+    "Set up a default printer (the one the lp command prints to) and try again.";
 // When set, "PRN" writes to this file instead of the printer (tests).
 void SetPrinterOverride(const std::string& path);
 

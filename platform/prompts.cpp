@@ -4,10 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <string_view>
 
 #include "platform/files.h"
 #include "platform/frame.h"
+#include "platform/messages.h"
 #include "platform/module_state.h"
 #include "platform/strformat.h"
 
@@ -44,6 +46,32 @@ double TextToDouble(const std::string& text) {
   return r.ec == std::errc() ? value : 0.0;
 }
 
+bool ParseNumber(const std::string& text, double* value) {
+  std::string_view t = SkipBlanks(text);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  if (t.starts_with('+')) t.remove_prefix(1);
+  if (t.empty()) return false;
+  double v = 0.0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
+  *value = v;
+  return true;
+}
+
+bool ParseWholeNumber(const std::string& text, int* value) {
+  double v = 0.0;
+  if (!ParseNumber(text, &v) || v != std::trunc(v) || v < INT_MIN || v > INT_MAX) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount) {
+  const std::string t = dialog.GetItemText(id, maxCount);
+  if (t.empty() || ParseNumber(t, &value)) return true;
+  ShowMessage(box + ": \"" + t + "\" is not a number");
+  return false;
+}
+
 int TextToInt(const std::string& text) {
   std::string_view t = SkipBlanks(text);
   if (t.starts_with('+')) t.remove_prefix(1);
@@ -64,8 +92,7 @@ bool CGetAngleDlg::OnInitDialog() {
 }
 
 void CGetAngleDlg::OnOK() {
-  text_ = GetItemText(100, kNumberRead);
-  if (!text_.empty()) *angle_ = TextToDouble(text_);
+  if (!ReadNumberBox(*this, 100, Title(), *angle_, kNumberRead)) return;
   *cancelled_ = 0;
   EndDialog(IDOK);
 }
@@ -92,10 +119,9 @@ bool CGetCoor2Dlg::OnInitDialog() {
 }
 
 void CGetCoor2Dlg::OnOK() {
-  text_ = GetItemText(102, kNumberRead);
-  if (!text_.empty()) xy_[0] = TextToDouble(text_);
-  text_ = GetItemText(103, kNumberRead);
-  if (!text_.empty()) xy_[1] = TextToDouble(text_);
+  double x = xy_[0], y = xy_[1];
+  if (!ReadNumberBox(*this, 102, "X", x, kNumberRead) || !ReadNumberBox(*this, 103, "Y", y, kNumberRead)) return;
+  xy_[0] = x, xy_[1] = y;
   *cancelled_ = 0;
   EndDialog(IDOK);
 }
@@ -121,8 +147,7 @@ bool CGetCurvDlg::OnInitDialog() {
 }
 
 void CGetCurvDlg::OnOK() {
-  text_ = GetItemText(100, kNumberRead);
-  if (!text_.empty()) *value_ = TextToDouble(text_);
+  if (!ReadNumberBox(*this, 100, Title(), *value_, kNumberRead)) return;
   *cancelled_ = 0;
   text_.clear();
   EndDialog(IDOK);
@@ -156,10 +181,8 @@ bool CGetDblDlg::OnInitDialog() {
 
 void CGetDblDlg::OnOK() {
   text_ = GetItemText(100, kNumberRead);
-  if (!text_.empty()) {
-    *value_ = TextToDouble(text_);
-    *cancelled_ = 0;
-  }
+  if (!ReadNumberBox(*this, 100, Title(), *value_, kNumberRead)) return;
+  if (!text_.empty()) *cancelled_ = 0;
   EndDialog(IDOK);
 }
 
@@ -213,7 +236,10 @@ bool CGetIntDlg::OnInitDialog() {
 void CGetIntDlg::OnOK() {
   text_ = GetItemText(100, kNumberRead);
   if (!text_.empty()) {
-    *value_ = TextToInt(text_);
+    if (!ParseWholeNumber(text_, value_)) {
+      ShowMessage(Title() + ": \"" + text_ + "\" is not a whole number");
+      return;
+    }
     *cancelled_ = 0;
   }
   EndDialog(IDOK);

@@ -118,4 +118,18 @@ int TextToInt(const std::string& text);
 // "%.*f"
 std::string FormatFixed(double value, int decimals);
 
+// A number as typed in an edit: blanks around it allowed, nothing else
+// ("12x", "abc" and "1,5" are no numbers), and finite. False, with `value`
+// untouched, for any other text.
+bool ParseNumber(const std::string& text, double* value);
+// The same for a whole number within the range of an int ("2.0" is one,
+// "2.5" is not).
+bool ParseWholeNumber(const std::string& text, int* value);
+
+// Reads edit `id` of `dialog` as a number into `value`; an empty edit keeps
+// it. Text that is no number is refused: a message names the box and the
+// text ("Scale FS (X): \"abc\" is not a number") and the result is false,
+// so that OnOK can keep the dialog open.
+bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount = 256);
+
 }  // namespace vx

@@ -81,23 +81,28 @@ void CNStripsDlg::OnControl(int id, Notify code) {
 
 void CNStripsDlg::OnOK() {
   const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
-  const auto number = [&](int id, double empty) {
-    const std::string t = text(id);
-    return t.empty() ? empty : TextToDouble(t);
+  // An empty box takes its default; one that holds no number is refused by
+  // its name, and the dialog stays open with what was typed.
+  bool refused = false;
+  const auto number = [&](int id, const char* box, double empty) {
+    double v = empty;
+    refused = refused || !ReadNumberBox(*this, id, box, v, kFieldRead);
+    return v;
   };
   NewBodyShape s = *shape_;
-  s.fore.x = number(NStripsCtl::ForeFs, 0.0);
-  s.fore.z = number(NStripsCtl::ForeWl, 0.0);
-  s.aft.x = number(NStripsCtl::AftFs, s.fore.x + DefaultNewBodyLength(units_));
-  s.aft.z = number(NStripsCtl::AftWl, 0.0);
+  s.fore.x = number(NStripsCtl::ForeFs, "Fore end FS", 0.0);
+  s.fore.z = number(NStripsCtl::ForeWl, "Fore end WL", 0.0);
+  if (!refused) s.aft.x = number(NStripsCtl::AftFs, "Aft end FS", s.fore.x + DefaultNewBodyLength(units_));
+  if (!refused) s.aft.z = number(NStripsCtl::AftWl, "Aft end WL", 0.0);
   s.bType = GetCheck(NStripsCtl::AType) == 0;
-  if (!s.bType) {
+  if (!s.bType && !refused) {
     const std::string strips = text(NStripsCtl::Strips);
     if (!strips.empty()) s.strips = std::clamp(TextToInt(strips), 1, MaxStrips);
-    s.fore.y = number(NStripsCtl::ForeBl, 0.0);
-    s.aft.y = number(NStripsCtl::AftBl, 0.0);
+    s.fore.y = number(NStripsCtl::ForeBl, "Fore end BL", 0.0);
+    if (!refused) s.aft.y = number(NStripsCtl::AftBl, "Aft end BL", 0.0);
     s.symmetric = GetCheck(NStripsCtl::Symmetric) != 0;
   }
+  if (refused) return;
   // The lines run from the fore end to the aft end: a body of no length or
   // running backwards has no sections.
   if (!Finite(s.fore) || !Finite(s.aft) || !(s.aft.x > s.fore.x)) {
@@ -134,15 +139,14 @@ void CNewWingDlg::OnOK() {
   s.axis = {};
   std::vector<double> axis;
   if (ParseNumbers(text(NewWingCtl::Axis), axis, 4) == 3) s.axis = {axis[0], axis[1], axis[2]};
-  const auto number = [&](int id, double& value) {
-    const std::string t = text(id);
-    if (!t.empty()) value = TextToDouble(t);
-  };
-  number(NewWingCtl::Length, s.length);
-  number(NewWingCtl::RootChord, s.rootChord);
-  number(NewWingCtl::AxisChord, s.axisChord);
-  number(NewWingCtl::Dihedral, s.dihedral);
-  number(NewWingCtl::Taper, s.taper);
+  // An empty box keeps its value; one that holds no number is refused by
+  // its name, and the dialog stays open with what was typed.
+  if (!ReadNumberBox(*this, NewWingCtl::Length, "Length", s.length, kFieldRead) ||
+      !ReadNumberBox(*this, NewWingCtl::RootChord, "Root chord", s.rootChord, kFieldRead) ||
+      !ReadNumberBox(*this, NewWingCtl::AxisChord, "Axis x/c", s.axisChord, kFieldRead) ||
+      !ReadNumberBox(*this, NewWingCtl::Dihedral, "Dihedral", s.dihedral, kFieldRead) ||
+      !ReadNumberBox(*this, NewWingCtl::Taper, "Taper ratio", s.taper, kFieldRead))
+    return;
   s.breaks = std::clamp(TextToInt(text(NewWingCtl::Panels)), 2, MaxWingBreaks);
   // Breaks of no chord have no section to place.
   const bool finite = Finite(s.axis) && std::isfinite(s.length) && std::isfinite(s.rootChord) &&

@@ -153,6 +153,21 @@ void CDirPathsDlg::OnControl(int id, Notify code) {
 
 void CDirPathsDlg::OnOK() {
   DirPathsValues& v = *values_;
+  // A directory given here that does not exist is refused by its box,
+  // unless it is to be created: the dialog stays open with what was typed.
+  // (A directory left as it was shown is not asked about.)
+  static constexpr std::array<const char*, 4> kBoxes{".LFT", ".WI", ".SD", "Misc"};
+  const bool create = GetCheck(DirPathsCtl::Create) != 0;
+  for (size_t i = 0; i < 4 && !create; ++i) {
+    std::string typed = GetItemText(kDirEdits[i], kDirRead);
+    if (typed == v.current[i]) continue;
+    TrimBlanks(typed);
+    if (!typed.empty() && !fs::IsDirectory(fs::Absolute(typed))) {
+      ShowMessage(std::string(kBoxes[i]) + " directory " + typed +
+                  " does not exist\nTick \"Create directories as needed\" to create it.");
+      return;
+    }
+  }
   for (size_t i = 0; i < 4; ++i) {
     const std::string typed = GetItemText(kDirEdits[i], kDirRead);
     if (!typed.empty())

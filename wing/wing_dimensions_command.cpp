@@ -65,35 +65,38 @@ class CWingDimsDlg : public Dialog {
     Dialog::OnControl(id, code);
   }
 
+  // The values are taken only when every box holds a number (an empty
+  // edit keeps its value) and both scales are above 0; a refusal names the
+  // box and keeps the dialog open with what was typed.
   void OnOK() override {
-    WingDimensions& d = *values_;
-    // An empty edit keeps its value.
-    const auto read = [&](int id, double& v) {
-      const std::string t = GetItemText(id, kField);
-      if (!t.empty()) v = TextToDouble(t);
+    WingDimensions d = *values_;
+    const auto read = [&](int id, const char* box, double& v) { return ReadNumberBox(*this, id, box, v, kField); };
+    const auto scale = [&](int id, const char* box, double& v) {
+      if (!read(id, box, v)) return false;
+      if (v > 0.0) return true;
+      ShowMessage(StrFormat("%s %g: must be above 0", box, v));
+      return false;
     };
-    read(Ctl::Span, d.spanScale);
-    read(Ctl::Chord, d.chordScale);
-    if (!(d.spanScale > 0.0)) d.spanScale = 1.0;
-    if (!(d.chordScale > 0.0)) d.chordScale = 1.0;
-    read(Ctl::DatumFs, d.datum.x);
-    read(Ctl::DatumBl, d.datum.y);
-    read(Ctl::DatumWl, d.datum.z);
+    double blPlane = d.mirrorPlane, wlPlane = d.mirrorPlane;
+    if (!scale(Ctl::Span, "Scale Span", d.spanScale) || !scale(Ctl::Chord, "Scale Chord", d.chordScale) ||
+        !read(Ctl::DatumFs, "Datum FS (X)", d.datum.x) || !read(Ctl::DatumBl, "Datum BL (Y)", d.datum.y) ||
+        !read(Ctl::DatumWl, "Datum WL (Z)", d.datum.z))
+      return;
     d.mirror = GetCheck(Ctl::Mirror) != 0;
     if (d.mirror) {
-      const std::string bl = GetItemText(Ctl::BlPlane, kField);
-      const std::string wl = GetItemText(Ctl::WlPlane, kField);
-      if (!bl.empty()) {
+      if (!read(Ctl::BlPlane, "BL plane (Y)", blPlane) || !read(Ctl::WlPlane, "WL plane (Z)", wlPlane)) return;
+      if (!GetItemText(Ctl::BlPlane, kField).empty()) {
         d.mirrorKind = WingMirrorBl;
-        d.mirrorPlane = TextToDouble(bl);
-      } else if (!wl.empty()) {
+        d.mirrorPlane = blPlane;
+      } else if (!GetItemText(Ctl::WlPlane, kField).empty()) {
         d.mirrorKind = WingMirrorWl;
-        d.mirrorPlane = TextToDouble(wl);
+        d.mirrorPlane = wlPlane;
       } else {
         d.mirror = false;
         d.mirrorKind = WingMirrorNone;
       }
     }
+    *values_ = d;
     *cancelled_ = false;
     EndDialog(IDOK);
   }

@@ -51,7 +51,7 @@ TEST_F(ChgDimsDialog, TakesBackTheTypedValues) {
     double plane, pitch;
   } cases[] = {
       {"empty edits keep their values", {{104, ""}, {113, ""}, {125, ""}}, {1, 1, 1}, {0, 0, 0}, MirrorNone, 0, 0},
-      {"a scale not above 0 is 1", {{104, "0"}, {105, "-2"}, {106, "2.5"}}, {1, 1, 2.5}, {0, 0, 0}, MirrorNone, 0, 0},
+      {"scales", {{104, "0.5"}, {105, " 2 "}, {106, "2.5"}}, {0.5, 2, 2.5}, {0, 0, 0}, MirrorNone, 0, 0},
       {"datum and pitch", {{112, "10"}, {114, "-5"}, {125, "45"}}, {1, 1, 1}, {10, 0, -5}, MirrorNone, 0, 45},
       {"a BL plane wins over a WL plane", {{116, "3"}, {118, "7"}}, {1, 1, 1}, {0, 0, 0}, MirrorBlPlane, 3, 0},
       {"a WL plane alone", {{118, "7"}}, {1, 1, 1}, {0, 0, 0}, MirrorWlPlane, 7, 0},
@@ -75,6 +75,42 @@ TEST_F(ChgDimsDialog, TakesBackTheTypedValues) {
     if (c.kind != MirrorNone) {
       EXPECT_EQ(d.mirrorPlane, c.plane);
     }
+  }
+}
+
+// A box that holds no number, or a scale not above 0, is refused by its
+// name: the dialog stays open with what was typed, so that mending that
+// box and OK take every value.
+TEST_F(ChgDimsDialog, RefusesABoxWithoutANumberAndAScaleNotAbove0) {
+  const struct {
+    int id;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {ChgDimsCtl::ScaleFs, "abc", "Scale FS (X): \"abc\" is not a number"},
+      {ChgDimsCtl::ScaleBl, "0", "Scale BL (Y) 0: must be above 0"},
+      {ChgDimsCtl::ScaleWl, "-2", "Scale WL (Z) -2: must be above 0"},
+      {ChgDimsCtl::DatumFs, "1..5", "Datum FS (X): \"1..5\" is not a number"},
+      {ChgDimsCtl::WlPlane, "7x", "WL plane (Z): \"7x\" is not a number"},
+      {ChgDimsCtl::Yaw, "ten", "Yaw (Z): \"ten\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    BodyDimensions d;
+    DialogAnswer& a = script.Dialog(ChgDimsTemplate);
+    a.Text(ChgDimsCtl::DatumBl, "4").Text(c.id, c.text).Ok();
+    script.Message(MsgResult::Ok, c.message);
+    a.Text(c.id, "2").Ok();
+    EXPECT_EQ(Run(d), 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(d.datum.y, 4.0);
+    const double mended = c.id == ChgDimsCtl::ScaleFs   ? d.scale.x
+                          : c.id == ChgDimsCtl::ScaleBl ? d.scale.y
+                          : c.id == ChgDimsCtl::ScaleWl ? d.scale.z
+                          : c.id == ChgDimsCtl::DatumFs ? d.datum.x
+                          : c.id == ChgDimsCtl::WlPlane ? d.mirrorPlane
+                                                        : d.yaw;
+    EXPECT_EQ(mended, 2.0);
   }
 }
 

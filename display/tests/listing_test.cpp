@@ -360,7 +360,10 @@ TEST_F(PrintedReport, PrnWithoutAPrinterGivesAMessage) {
   ::setenv("PATH", dir.c_str(), 1);
   ::testing::internal::CaptureStderr();
   ::testing::internal::CaptureStdout();
-  script.Message(MsgResult::Ok, "Printer not accessible");
+  // The message says what the user can do about it.
+  script.Message(MsgResult::Ok,
+                 "Printer not accessible\nSet up a default printer (the one the lp command prints to) and try "
+                 "again.\nAction > Save output writes the same data to a file.");
   Report r;
   const bool opened = r.Open(40, "", {1, 1, 1});
   const bool closed = opened && r.Write("text\n") && r.Close();

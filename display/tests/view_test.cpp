@@ -288,13 +288,38 @@ TEST_F(ViewTest, ScreenMappingIsTheIsotropicPlotPlane) {
   EXPECT_TRUE(dc.ExcludedRects().empty());
 }
 
+// The page shows the view's whole plot rectangle (aspect x 2000 by 2000),
+// centred, whichever way the page stands. By hand: a 2:1 view is 4000
+// units wide; on a 4800 x 6800 portrait page 1.2 pixels a unit (4800 x
+// 2400, 2200 above and below); on a 6800 x 4800 landscape page 1.7 (6800
+// x 3400, 700 above and below). A 1:2 view, 1000 wide, on the landscape
+// page: 2.4 (2400 x 4800, 2200 left and right).
 TEST_F(ViewTest, PageAndPrinterMappings) {
+  const struct {
+    int w, h;
+    ISize page;
+    IPoint origin, topRight;  // device points of plot (0, 0) and (aspect x 2000, 2000)
+  } cases[] = {
+      {1400, 700, {4800, 6800}, {0, 4599}, {4800, 2199}},
+      {1400, 700, {6800, 4800}, {0, 4099}, {6800, 699}},
+      {700, 1400, {6800, 4800}, {2200, 4799}, {4600, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " on " + std::to_string(c.page.cx));
+    Client(c.w, c.h);
+    SetViewArea({10, -10, -10, 10}, 1.0, 0);
+    RecordingDC page(std::make_shared<DrawRecord>(), c.page, 600);
+    SetupPageDC(page);
+    EXPECT_EQ(page.GetMapMode(), MapMode::Isotropic);
+    const IPoint o = page.LPtoDP({0, 0});
+    const IPoint t = page.LPtoDP({TruncToInt(Area().aspect * 2000.0), 2000});
+    EXPECT_NEAR(o.x, c.origin.x, 1);
+    EXPECT_NEAR(o.y, c.origin.y, 1);
+    EXPECT_NEAR(t.x, c.topRight.x, 1);
+    EXPECT_NEAR(t.y, c.topRight.y, 1);
+  }
   Client(1400, 1000);
   RecordingDC page(std::make_shared<DrawRecord>(), {4800, 6800}, 600);
-  SetupPageDC(page);
-  EXPECT_EQ(page.GetMapMode(), MapMode::Isotropic);
-  EXPECT_EQ(page.LPtoDP({0, 0}), (IPoint{0, 6799}));
-  EXPECT_EQ(page.LPtoDP({0, 2000}).y, 6799 - 4800);  // the narrower page side spans 2000 units
 
   View().units = UnitSystem::English;
   SetupDC(page, 0, 1);

@@ -859,6 +859,20 @@ TEST_F(SegmentToolsTest, DeleteConfinesTheCursorToTheSelectedLine) {
   EXPECT_FALSE(Peer(e).CursorClipped());
 }
 
+// The filed point list is asked for in an open dialog of its own title,
+// listing every file first, with no default extension.
+TEST_F(SegmentToolsTest, TheFiledPointListDialogSaysWhatItAsksFor) {
+  data.bodyNames[0] = "tube";
+  CLineEditWnd* e = OpenOnLine(0);
+  script.File(PointFile(dir / "PTS.DAT", 4));
+  ASSERT_TRUE(e->UserCommand(EditCmd::Filed));
+  const FileDialogRequest& req = Headless().LastFileRequest();
+  EXPECT_EQ(req.title, "Filed point list for segment");
+  EXPECT_TRUE(req.open);
+  EXPECT_EQ(req.defExt, "");
+  EXPECT_EQ(req.filter.rfind("All files (*.*)|*.*|", 0), 0u) << req.filter;
+}
+
 // A filed point file chosen outside the .LFT directory travels with the
 // body: Save copies it there, so the body reads back.
 TEST_F(SegmentToolsTest, SaveCopiesFiledPointFilesBesideTheBody) {

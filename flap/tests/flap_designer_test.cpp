@@ -207,8 +207,9 @@ TEST_F(FlapDesigner, HingedFlapRedrawShowsTheHingeCrossAndTheShownFlapButNoMorph
 // A camber left as shown follows a change of family; one typed anew is
 // taken as typed. Values that would collapse or balloon the morph (NACA
 // digits other than 4 or 5, a thickness not above 0 or above 0.4, a
-// camber outside its family's range) are refused whole with a message
-// naming the value: the flap keeps every value it had.
+// camber outside its family's range) are refused with a message naming
+// the value; the dialog stays open, and Cancel then leaves every value the
+// flap had.
 TEST_F(FlapDesigner, EditParametersKeepsTheCamberPositionInItsFamilyAndTheHingeOnItsAxes) {
   struct Case {
     const char* digits;
@@ -246,7 +247,10 @@ TEST_F(FlapDesigner, EditParametersKeepsTheCamberPositionInItsFamilyAndTheHingeO
     d.Text(103, c.digits).Text(105, c.camber).Text(107, c.xc).Text(109, c.thickness).Text(118, "110.5")
         .Text(120, "5.25");
     d.Ok();
-    if (*c.message) script.Message(MsgResult::Ok, c.message);
+    if (*c.message) {
+      script.Message(MsgResult::Ok, c.message);
+      d.Cancel();
+    }
     ASSERT_TRUE(f->UserCommand(FlapCmd::EditParameters));
     EXPECT_TRUE(script.Empty()) << script.Pending();
     EXPECT_EQ(s.Naca.digits, c.wantDigits);
@@ -262,6 +266,26 @@ TEST_F(FlapDesigner, EditParametersKeepsTheCamberPositionInItsFamilyAndTheHingeO
     EXPECT_EQ(s.Breaks[0].Hinge.y, *c.message ? hinge.y : 5.25);
     f->FlapDone();
   }
+}
+
+// A refused NACA family costs the user none of the other values typed:
+// the dialog keeps them, and OK with a good family stores them all.
+TEST_F(FlapDesigner, EditParametersKeepsTheOtherValuesTypedOverARefusedFamily) {
+  CFlapWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  NewFlap(*f, [](DialogAnswer& d) { d.Radio(RadioUpper); });
+  FlapState& s = f->state();
+  DialogAnswer& d = script.Dialog("FLAPARMS");
+  d.Text(103, "6").Text(109, "0.2").Text(116, "33.5").Text(118, "110.5").Text(126, "0.75").Ok();
+  script.Message(MsgResult::Ok, "NACA digits 6: must be 4 or 5");
+  d.Text(103, "4").Ok();
+  ASSERT_TRUE(f->UserCommand(FlapCmd::EditParameters));
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(s.Naca.digits, 4);
+  EXPECT_EQ(s.Naca.thickness, 0.2);
+  EXPECT_EQ(s.Breaks[0].BL, 33.5);
+  EXPECT_EQ(s.Breaks[0].Hinge.x, 110.5);
+  EXPECT_EQ(s.Breaks[0].Bulge, 0.75);
 }
 
 TEST_F(FlapDesigner, EditParametersWaitsForTheInboardBreakToBeAccepted) {

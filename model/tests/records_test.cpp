@@ -75,11 +75,13 @@ TEST(Records, DefaultsResetSetsTheUnitValuesAndLeavesTheUsersOwn) {
     r.plotArea = {1, 1};
     DefaultsReset(r);
     ExpectUnitValues(r, u);
-    for (int slot : {3, 18, 21, 34, 35}) EXPECT_EQ(r.c(slot), 0.0) << slot;
+    // The station, the BL/WL query's lines, the waterplane and the
+    // hydrostatics' attitude start again from 0.
+    for (int slot : {3, 8, 9, 18, 21, 34, 35}) EXPECT_EQ(r.c(slot), 0.0) << slot;
     EXPECT_EQ(r.c(12), 10.0);
-    // Bunch, CCC, Row spacing, Surface offset, the FS range and the
-    // query values keep what they held.
-    for (int slot : {4, 7, 8, 9, 10, 11, 14, 24, 28, 39}) EXPECT_EQ(r.c(slot), 7.0) << slot;
+    // Bunch, CCC, Row spacing, Surface offset, the range and the FS range
+    // keep what they held.
+    for (int slot : {4, 7, 10, 11, 14, 24, 28, 39}) EXPECT_EQ(r.c(slot), 7.0) << slot;
     EXPECT_EQ(r.ic(IntSlot::StationCount), 7);
     EXPECT_EQ(r.ic(IntSlot::Field), 7);
     EXPECT_EQ(r.precision, 6);  // the precision in use changes only via its copy

@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetDblTest,
                                            DblCase{nullptr, 0, 7.5},        // Cancel
                                            DblCase{"<esc>", 0, 7.5},        // Esc
                                            DblCase{"", 0, 7.5},             // emptied field counts as cancel
-                                           DblCase{"abc", 1, 0.0},          // no number reads as 0
-                                           DblCase{"  12.5mm", 1, 12.5},    // longest valid prefix
+                                           DblCase{"  12.5 ", 1, 12.5},     // blanks around the number
                                            DblCase{"1234567890123", 1, 1234567890.0}));  // first 10 characters
 
 TEST_F(Scripted, GetIntReadsSignedTruncatedAndLimitedNumbers) {
@@ -46,12 +45,51 @@ TEST_F(Scripted, GetIntReadsSignedTruncatedAndLimitedNumbers) {
     const char* typed;
     int result;
     int value;
-  } cases[] = {{"-7", 1, -7}, {"3.9", 1, 3}, {"", 0, 42}, {"12345678901234", 1, 1234567890}, {"9999999999", 1, 2147483647}};
+  } cases[] = {{"-7", 1, -7}, {"3.0", 1, 3}, {"", 0, 42}, {"12345678901234", 1, 1234567890}};
   for (const auto& c : cases) {
     script.Dialog("GETINT").ExpectTitle("Strip number").ExpectText(100, "42").Text(100, c.typed).Ok();
     int v = 42;
     EXPECT_EQ(GetInt(&v, "Strip number"), c.result) << c.typed;
     EXPECT_EQ(v, c.value) << c.typed;
+  }
+}
+
+// Text that is no number (or no whole number where one is asked for) is
+// refused by the prompt's name, and the prompt stays open with it: the
+// value changes only when a number is typed.
+TEST_F(Scripted, PromptsRefuseTextThatIsNoNumber) {
+  struct {
+    const char* dialog;
+    int id;
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"GETDBL", 100, "abc", "Set FS: \"abc\" is not a number"},
+      {"GETDBL", 100, "12.5mm", "Set FS: \"12.5mm\" is not a number"},
+      {"GETDBL", 100, "nan", "Set FS: \"nan\" is not a number"},
+      {"GETINT", 100, "3.9", "Strip number: \"3.9\" is not a whole number"},
+      {"GETINT", 100, "9999999999", "Strip number: \"9999999999\" is not a whole number"},
+      {"GETANGLE", 100, "45deg", "Angle (degrees): \"45deg\" is not a number"},
+      {"GETCOOR2", 103, "1,5", "Y: \"1,5\" is not a number"},
+      {"GETCURV", 100, "--1", "Curvature: \"--1\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + " " + c.typed);
+    DialogAnswer& a = script.Dialog(c.dialog);
+    a.Text(c.id, c.typed).Ok();
+    script.Message(MsgResult::Ok, c.message);
+    a.Text(c.id, "2").Ok();
+    double v = 7.5, xy[2] = {7.5, 7.5};
+    int n = 42;
+    const std::string d = c.dialog;
+    const int result = d == "GETDBL"     ? GetDbl(&v, "Set FS", 2)
+                       : d == "GETINT"   ? GetInt(&n, "Strip number")
+                       : d == "GETANGLE" ? GetAngle(&v)
+                       : d == "GETCOOR2" ? GetCoor2(xy)
+                                         : GetCurv(nullptr, &v);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(d == "GETINT" ? n : d == "GETCOOR2" ? xy[1] : v, 2);
   }
 }
 

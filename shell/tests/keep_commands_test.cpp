@@ -15,9 +15,11 @@ using test::WriteAll;
 
 namespace {
 
+// An object of Object > Rib(s) (10062), whose unit-chord profiles are
+// recorded with option '<' (60); the proposal reads the options alone.
 DisplayObject Recorded(uint8_t kind, std::vector<uint8_t> options) {
   DisplayObject o;
-  o.commandId = 10142;
+  o.commandId = 10062;
   o.outputKind = kind;
   for (size_t i = 0; i < options.size(); ++i) o.optionIndexes[i] = options[i];
   return o;
@@ -32,7 +34,7 @@ TEST(SaveOutputProposal, FollowsTheLastDrawnOrListedObject) {
     char wantFormat, wantCoords;    // proposed
   } cases[] = {
       {"nothing recorded", {}, 'A', '\\', 'A', '\\'},
-      {"normal section: SD in normal coordinates", {Recorded(2, {5, 60})}, '.', '\\', 'A', '<'},
+      {"rib profile: SD in normal coordinates", {Recorded(2, {5, 60})}, '.', '\\', 'A', '<'},
       {"true shape: SD falls back to Plain", {Recorded(5, {48, 63})}, 'A', '<', '.', '0'},
       {"true shape keeps another format", {Recorded(2, {48})}, '&', '\\', '&', '0'},
       {"plain object changes nothing", {Recorded(2, {5, 7})}, '-', '7', '-', '7'},
@@ -101,13 +103,14 @@ class KeepCommands : public test::FileTest {
     SaveChoices() = SaveOutputChoices{};
     wnd = std::make_unique<CMainWnd>();
     wnd->InitInstance();
-    wnd->SetCommand(10142, [this] { ObjectCommand(); });
+    wnd->SetCommand(10142, [this] { ObjectCommand(10142); });
+    wnd->SetCommand(10062, [this] { ObjectCommand(10062); });
   }
   void TearDown() override {
     wnd.reset();
     test::FileTest::TearDown();
   }
-  void ObjectCommand() {
+  void ObjectCommand(int id) {
     Records& r = wnd->records();
     if (r.request(RequestSlot::Save)) {
       saved.push_back(r);
@@ -115,7 +118,7 @@ class KeepCommands : public test::FileTest {
     } else if (!wnd->displayList().replaying) {
       r.request(RequestSlot::Screen) = 1;
       for (int o : objectOptions) r.option(o) = 1;
-      RecordObject(wnd->displayList(), 10142, FamilyBody, r, {});
+      RecordObject(wnd->displayList(), id, id == 10062 ? FamilyWing : FamilyBody, r, {});
     }
     wnd->ResetRequest();
   }
@@ -190,10 +193,11 @@ TEST_F(KeepCommands, KeepToSaveCopiesAndNeverLosesTheTarget) {
 }
 
 TEST_F(KeepCommands, SaveOutputProposesAndPassesTheChoicesToTheWriter) {
-  objectOptions = {OptionSlot::NormalCoords};  // a normal section
-  wnd->SendCommand(10142);
-  // The dialog opens on SD in normal coordinates; "?" cancelled keeps the
-  // name typed before.
+  // Object > Rib(s) with "Profile" draws unit-chord profiles, recorded in
+  // normal coordinates: the dialog opens on SD in normal coordinates. "?"
+  // cancelled keeps the name typed before.
+  objectOptions = {OptionSlot::NormalCoords};
+  wnd->SendCommand(10062);
   std::vector<std::string> shown;
   script.SetEcho([&shown](const std::string& line) { shown.push_back(line); });
   script.Dialog("SAVE").Show(110).Show(122).Show(117).Text(101, "mine").Click(130).Show(101).Ok();

@@ -108,18 +108,21 @@ TEST_F(NewData, CancelledNewBodyKeepsRangeAndNames) {
   EXPECT_EQ(w.data().bodyNames[0], "");
   EXPECT_TRUE(w.DataSaved());
 
-  // A body of no length or running backwards is refused in the dialog,
-  // which stays open for a better value.
+  // A body of no length or running backwards, or an end that is no number,
+  // is refused in the dialog, which stays open for a better value.
   script.Dialog("NSTRIPS")
       .Text(NStripsCtl::ForeFs, "50")
       .Text(NStripsCtl::AftFs, "50")
       .Ok()
       .Text(NStripsCtl::AftFs, "20")
       .Ok()
+      .Text(NStripsCtl::AftFs, "7x")
+      .Ok()
       .Text(NStripsCtl::AftFs, "75")
       .Ok();
   script.Message(MsgResult::Ok, "The aft end FS must be greater than the fore end FS");
   script.Message(MsgResult::Ok, "The aft end FS must be greater than the fore end FS");
+  script.Message(MsgResult::Ok, "Aft end FS: \"7x\" is not a number");
   script.Dialog("PICKML").Cancel();  // the line editor opens on it
   ASSERT_TRUE(w.SendCommand(kNewBody));
   CloseEditor();
@@ -231,15 +234,19 @@ TEST_F(NewData, NewWingFailures) {
   EXPECT_FALSE(fs::Exists(dir / "tempwing.wi"));
 
   // An axis of other than three numbers is the origin; fewer than two
-  // panels are two; a chord of 0 is refused in the dialog.
+  // panels are two; a chord of 0, or one that is no number, is refused in
+  // the dialog.
   script.Dialog("NEWWING")
       .Text(NewWingCtl::Axis, "5,6")
       .Text(NewWingCtl::Panels, "1")
       .Text(NewWingCtl::RootChord, "0")
       .Ok()
+      .Text(NewWingCtl::RootChord, "1O")
+      .Ok()
       .Text(NewWingCtl::RootChord, "20")
       .Ok();
   script.Message(MsgResult::Ok, "Root chord and taper ratio must be greater than 0");
+  script.Message(MsgResult::Ok, "Root chord: \"1O\" is not a number");
   script.Dialog("PICKML").Cancel();  // the line editor opens on it
   ASSERT_TRUE(w.SendCommand(kNewWing));
   CloseEditor();

@@ -152,12 +152,22 @@ TEST_F(SettingsCommands, DirectoriesTakeSeparatorsFollowLftAndCreate) {
   EXPECT_EQ(w.settings().dirs.current.wi, home);
   EXPECT_FALSE(std::filesystem::exists(home + "plain/wi"));
 
-  // Without "Create directories as needed" a directory is taken as typed;
-  // a relative one from the working directory, since the settings file
-  // keeps whole paths.
-  script.Dialog("DIRPATHS").Text(DirPathsCtl::Output, home + "later").Text(DirPathsCtl::Sd, "rel/sd").Ok();
+  // Without "Create directories as needed" a directory given that does
+  // not exist is refused by its box, and the dialog stays open; one that
+  // exists is taken, a relative one from the working directory, since the
+  // settings file keeps whole paths.
+  std::filesystem::create_directories(fs::CurrentDir() + "rel/sd");
+  script.Dialog("DIRPATHS")
+      .Text(DirPathsCtl::Output, home + "later")
+      .Text(DirPathsCtl::Sd, "rel/sd")
+      .Ok()
+      .Text(DirPathsCtl::Output, home + "lft")
+      .Ok();
+  script.Message(MsgResult::Ok,
+                 "Misc directory " + home + "later does not exist\nTick \"Create directories as needed\"");
   ASSERT_TRUE(w.SendCommand(kDirectories));
-  EXPECT_EQ(w.settings().dirs.current.output, home + "later/");
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(w.settings().dirs.current.output, home + "lft/");
   EXPECT_FALSE(std::filesystem::exists(home + "later"));
   EXPECT_EQ(w.settings().dirs.current.sd, fs::CurrentDir() + "rel/sd/");
   EXPECT_EQ(w.settings().dirs.permanent.sd, home + "sd/new/");
@@ -186,6 +196,7 @@ TEST_F(SettingsCommands, DirectoriesResetClearAndCancel) {
 
   // Reset: the permanent values back, their boxes ticked; a field typed
   // afterwards loses its box, so its permanent value stays.
+  std::filesystem::create_directories(home + "s");
   script.Dialog("DIRPATHS")
       .ExpectText(DirPathsCtl::Lft, home + "a/")
       .Click(DirPathsCtl::Reset)

@@ -215,9 +215,19 @@ TEST_F(WingDimsCommandTest, DialogFlow) {
   Run();
   EXPECT_TRUE(savedCalls.empty());
 
-  // Scales of 0 or below are taken as 1; a mirror about BL 0 negates BL.
-  script.Dialog("WINGDIMS").Text(104, "0").Text(105, "-2").Check(120, true).Text(116, "0").Ok();
+  // A scale of 0 or below, or a box without a number, is refused by its
+  // name and the dialog stays open with what was typed; then scales of 1
+  // and a mirror about BL 0 negate BL.
+  DialogAnswer& d = script.Dialog("WINGDIMS");
+  d.Text(104, "0").Text(105, "-2").Check(120, true).Text(116, "0").Ok();
+  script.Message(MsgResult::Ok, "Scale Span 0: must be above 0");
+  d.Text(104, "1").Ok();
+  script.Message(MsgResult::Ok, "Scale Chord -2: must be above 0");
+  d.Text(105, "1").Text(113, "abc").Ok();
+  script.Message(MsgResult::Ok, "Datum BL (Y): \"abc\" is not a number");
+  d.Text(113, "").Ok();
   Run();
+  EXPECT_TRUE(script.Empty()) << script.Pending();
   EXPECT_EQ(savedCalls, std::vector<bool>{false});
   EXPECT_NEAR(data.wing.breaks[3].axis.y, -112, 1e-9);
   EXPECT_EQ(data.wing.breaks[3].chord, wing.breaks[3].chord);
