@@ -242,13 +242,13 @@ void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   const auto settled = [](double q) {
     const double size = std::fabs(q);
     const double nearest = (q + kRound) - kRound;
-    return (size < kFastLimit) & (std::fabs(q - nearest) > size * kWiden);
+    return (size < kFastLimit) && (std::fabs(q - nearest) > size * kWiden);
   };
   for (size_t i = 0; i < n; ++i) {
     const PlanePoint p = turn(from[i]);
     const double ax = p.x - x0, ay = p.y - y0;
     const double qx = ax * rx, qy = ay * ry;
-    if (!(settled(qx) & settled(qy))) [[unlikely]] {
+    if (!(settled(qx) && settled(qy))) [[unlikely]] {
       int px, py;
       if (!TruncOfProduct(qx, px)) px = TruncToIntFlat(ax / wx);
       if (!TruncOfProduct(qy, py)) py = TruncToIntFlat(ay / wy);
