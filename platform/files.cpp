@@ -220,12 +220,20 @@ namespace {
 
 // The private directories alive, removed at any end of the process that can
 // be caught. Written only outside signal handlers. They are the process's to
-// remove, so no reset of the module state forgets them.
-constinit std::vector<std::string> g_liveDirectories;
+// remove, so no reset of the module state forgets them. The list is never
+// destroyed: owners destroyed at the process's end, in any order, still
+// take their directories off it.
+constinit std::vector<std::string>* g_liveDirectories = nullptr;
 bool g_endHandlersInstalled = false;
 
+std::vector<std::string>& LiveDirectories() {
+  if (!g_liveDirectories) g_liveDirectories = new std::vector<std::string>;
+  return *g_liveDirectories;
+}
+
 void RemoveLiveDirectories() {
-  for (const std::string& d : g_liveDirectories) {
+  if (!g_liveDirectories) return;
+  for (const std::string& d : *g_liveDirectories) {
     std::error_code ec;
     std::filesystem::remove_all(d, ec);
   }
@@ -258,7 +266,7 @@ std::string MakePrivateTempDir(const std::string& prefix) {
   if (!::mkdtemp(buf.data())) return {};
   const std::string dir = std::string(buf.data()) + "/";
   InstallEndHandlers();
-  g_liveDirectories.push_back(dir);
+  LiveDirectories().push_back(dir);
   return dir;
 }
 
@@ -266,7 +274,7 @@ void RemovePrivateTempDir(const std::string& dir) {
   if (dir.empty()) return;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
-  auto& dirs = g_liveDirectories;
+  auto& dirs = LiveDirectories();
   dirs.erase(std::remove(dirs.begin(), dirs.end(), dir), dirs.end());
 }
 
