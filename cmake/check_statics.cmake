@@ -25,8 +25,8 @@ set(process_wide
   platform/module_state.cpp:g_owners
   platform/resources.cpp:g_registered
   platform/backend.cpp:g_backend
-  model/keep_list.cpp:g_liveDirectories
-  model/keep_list.cpp:g_endHandlersInstalled
+  platform/files.cpp:g_liveDirectories
+  platform/files.cpp:g_endHandlersInstalled
   platform/files.cpp:g_changes
   platform/qt/qt_dc.cpp:g_unposted
   platform/qt/qt_dc.cpp:g_watched)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <experimental/simd>
 #include <memory>
 
 #include "display/draw.h"
@@ -203,11 +202,12 @@ inline bool TruncOfProduct(double q, int& out) {
 // A scale whose reciprocal is exact to a rounding: both normal numbers.
 bool ReciprocalHolds(double w) { return std::isnormal(w) && std::isnormal(1.0 / w); }
 
-// A point's x and y side by side, so that both are mapped in one go.
-using Pair = std::experimental::fixed_size_simd<double, 2>;
-using IntPair = std::experimental::fixed_size_simd<int, 2>;
+// A point's x and y in the plane of the view.
+struct PlanePoint {
+  double x, y;
+};
 
-// The points as `turn` gives them (x and y as a Pair), to plot positions in
+// The points as `turn` gives them (a PlanePoint), to plot positions in
 // `to`.
 template <class Turn>
 void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
@@ -215,8 +215,8 @@ void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
     const double x0 = g_view.plotWindow[2], y0 = g_view.plotWindow[1];
     const double sx = g_view.plotScaleX, sy = g_view.plotScaleY;
     for (size_t i = 0; i < n; ++i) {
-      const Pair p = turn(from[i]);
-      to[i] = {TruncToIntFlat((p[0] - x0) * sx), TruncToIntFlat((p[1] - y0) * sy)};
+      const PlanePoint p = turn(from[i]);
+      to[i] = {TruncToIntFlat((p.x - x0) * sx), TruncToIntFlat((p.y - y0) * sy)};
     }
     return;
   }
@@ -225,37 +225,37 @@ void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   const int left = g_view.plotRect.left, bottom = g_view.plotRect.bottom;
   if (!ReciprocalHolds(wx) || !ReciprocalHolds(wy)) {
     for (size_t i = 0; i < n; ++i) {
-      const Pair p = turn(from[i]);
-      to[i] = {TruncToIntFlat((p[0] - x0) / wx) + left, TruncToIntFlat((p[1] - y0) / wy) + bottom};
+      const PlanePoint p = turn(from[i]);
+      to[i] = {TruncToIntFlat((p.x - x0) / wx) + left, TruncToIntFlat((p.y - y0) / wy) + bottom};
     }
     return;
   }
-  // Multiplied by the reciprocals, x and y together. A product q truncates
-  // as the quotient does when no whole number lies within |q| * kWiden of
-  // it: its distance from the nearest whole number (q rounded by adding and
-  // taking away kRound, exact below 2^51) is larger. A point where that
-  // does not settle it (near a whole plot unit, beyond kFastLimit, not a
-  // number) is mapped one value at a time, dividing where the product does
-  // not settle it.
-  namespace sx = std::experimental;
+  // Multiplied by the reciprocals. A product q truncates as the quotient
+  // does when no whole number lies within |q| * kWiden of it: its distance
+  // from the nearest whole number (q rounded by adding and taking away
+  // kRound, exact below 2^51) is larger. A point where that does not settle
+  // it for x or y (near a whole plot unit, beyond kFastLimit, not a number)
+  // is mapped one value at a time, dividing where the product does not
+  // settle it.
   constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
-  const Pair origin([&](auto k) { return k == 0 ? x0 : y0; });
-  const Pair reciprocal([&](auto k) { return k == 0 ? 1.0 / wx : 1.0 / wy; });
-  const IntPair offset([&](auto k) { return k == 0 ? left : bottom; });
+  const double rx = 1.0 / wx, ry = 1.0 / wy;
+  const auto settled = [](double q) {
+    const double size = std::fabs(q);
+    const double nearest = (q + kRound) - kRound;
+    return (size < kFastLimit) && (std::fabs(q - nearest) > size * kWiden);
+  };
   for (size_t i = 0; i < n; ++i) {
-    const Pair a = turn(from[i]) - origin;
-    const Pair q = a * reciprocal;
-    const Pair size = sx::abs(q);
-    const Pair nearest = (q + kRound) - kRound;
-    if (!sx::all_of((size < kFastLimit) && (sx::abs(q - nearest) > size * kWiden))) [[unlikely]] {
+    const PlanePoint p = turn(from[i]);
+    const double ax = p.x - x0, ay = p.y - y0;
+    const double qx = ax * rx, qy = ay * ry;
+    if (!(settled(qx) && settled(qy))) [[unlikely]] {
       int px, py;
-      if (!TruncOfProduct(q[0], px)) px = TruncToIntFlat(a[0] / wx);
-      if (!TruncOfProduct(q[1], py)) py = TruncToIntFlat(a[1] / wy);
+      if (!TruncOfProduct(qx, px)) px = TruncToIntFlat(ax / wx);
+      if (!TruncOfProduct(qy, py)) py = TruncToIntFlat(ay / wy);
       to[i] = {px + left, py + bottom};
       continue;
     }
-    const IntPair at = sx::static_simd_cast<IntPair>(q) + offset;
-    to[i] = {at[0], at[1]};
+    to[i] = {static_cast<int>(qx) + left, static_cast<int>(qy) + bottom};
   }
 }
 
@@ -269,17 +269,16 @@ IPoint* Extend(std::vector<IPoint>& out, size_t count) {
 
 void WorldToPlot(std::span<const Point3> points, std::vector<IPoint>& out) {
   IPoint* to = Extend(out, points.size());
-  ProjectPoints(points.data(), points.size(), to,
-                [](const Point3& p) { return Pair([&](auto k) { return k == 0 ? p.x : p.y; }); });
+  ProjectPoints(points.data(), points.size(), to, [](const Point3& p) { return PlanePoint{p.x, p.y}; });
 }
 
 void WorldToPlot(std::span<const Point3> points, const Mat4& turn, std::vector<IPoint>& out) {
   IPoint* to = Extend(out, points.size());
   // The sums of TransformPts, in its order: p' = (x, y, z, 0) M.
-  const Pair mx([&](auto k) { return turn[0][k]; });
-  const Pair my([&](auto k) { return turn[1][k]; });
-  const Pair mz([&](auto k) { return turn[2][k]; });
-  ProjectPoints(points.data(), points.size(), to, [=](const Point3& p) { return p.x * mx + p.y * my + p.z * mz; });
+  const double m[3][2] = {{turn[0][0], turn[0][1]}, {turn[1][0], turn[1][1]}, {turn[2][0], turn[2][1]}};
+  ProjectPoints(points.data(), points.size(), to, [&m](const Point3& p) {
+    return PlanePoint{p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0], p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1]};
+  });
 }
 
 double PlotToWorldX(int px) {

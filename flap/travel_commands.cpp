@@ -31,7 +31,6 @@
 namespace vx {
 namespace {
 
-constexpr double kDegPerRad = 57.29577951308;
 constexpr int kRollerColour = 12;
 constexpr const char* kFtOpenFilter = "Flap travel files (*.ft)|*.ft|All files (*.*)|*.*||";
 constexpr const char* kFtSaveFilter = "Flap travel files (*.ft)|*.ft||";

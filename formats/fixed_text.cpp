@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,12 @@
 namespace vx {
 
 namespace {
+
+// The quick roundings below reason about products and sums each rounded to
+// a double. Where the compiler keeps them wider (the x87 unit's registers,
+// FLT_EVAL_METHOD 2) or leaves the width open (-1), a rounding can come out
+// one unit off, so every number takes the exact path there.
+constexpr bool kPlainDoubles = FLT_EVAL_METHOD == 0;
 
 constexpr int kFastDecimals = 17;
 constexpr double kPow10[kFastDecimals + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
@@ -61,6 +68,7 @@ char* WriteDigits(char* end, Unsigned units, int decimals) {
 // twice that from one half, the exact value rounds the same way. Near a half
 // (a tie or close to one) AppendExact decides: false.
 bool RoundedUnits(double value, int decimals, uint64_t& units) {
+  if (!kPlainDoubles) return false;
   if (decimals < 0 || decimals > kFastDecimals || !std::isfinite(value)) return false;
   const double scaled = std::fabs(value) * kPow10[decimals];
   if (!(scaled < kFastLimit)) return false;
@@ -205,7 +213,7 @@ char* FixedCharsBefore(char* end, double value, int decimals) {
 }
 
 FixedRow::FixedRow(int width, int decimals) : width_(width), decimals_(decimals) {
-  narrow_ = std::endian::native == std::endian::little && width >= 9 && width <= 16 && decimals >= 1 &&
+  narrow_ = kPlainDoubles && std::endian::native == std::endian::little && width >= 9 && width <= 16 && decimals >= 1 &&
             decimals <= std::min(6, width - 4);
   if (!narrow_) return;
   scale_ = kPow10[decimals];
@@ -253,7 +261,7 @@ char* FixedFieldAt(char* out, double value, int width, int decimals, bool separa
   uint64_t units;
   if (width > kMostFieldWidth || !RoundedUnits(value, decimals, units)) return nullptr;
   const bool negative = std::signbit(value);
-  if (std::endian::native == std::endian::little && decimals <= 7 && units < 100000000)
+  if (decimals <= 7 && units < 100000000)
     if (char* end = EightDigitsInField(out, static_cast<uint32_t>(units), negative, width, decimals, separate))
       return end;
   return DigitsInField(out, units, negative, width, decimals, separate);

@@ -101,7 +101,7 @@ class Scratch {
   std::string path_;
 };
 
-const std::string& Dir() { return ScratchDir(); }
+const std::string& Dir() { return FeedDir(); }
 
 // Writes one part of the input as a file of the scratch directory; a part
 // the input does not hold removes the file, so that nothing of an earlier
@@ -118,7 +118,7 @@ void Put(const std::string& name, const std::vector<std::string_view>& parts, si
   std::fclose(f);
 }
 
-DirSettings ScratchDirs() {
+DirSettings FeedDirSettings() {
   DirSettings dirs;
   for (DataDirs* d : {&dirs.current, &dirs.permanent}) d->lft = d->wi = d->sd = d->output = Dir();
   return dirs;
@@ -140,7 +140,7 @@ FeedResult Run(Read read) {
 
 }  // namespace
 
-const std::string& ScratchDir() {
+const std::string& FeedDir() {
   static Scratch scratch;
   return scratch.path();
 }
@@ -162,7 +162,7 @@ FeedResult FeedBody(std::string_view input) {
   const auto parts = SplitParts(input, 2);
   Put("IN.LFT", parts, 0);
   Put("F.SEG", parts, 1);
-  const DirSettings dirs = ScratchDirs();
+  const DirSettings dirs = FeedDirSettings();
   return Run([&] {
     Body body;
     return ReadLft("IN.LFT", body, dirs);
@@ -174,7 +174,7 @@ FeedResult FeedWing(std::string_view input) {
   Put("IN.WI", parts, 0);
   Put("P.CWP", parts, 1);
   Put("S.SD", parts, 2);
-  const DirSettings dirs = ScratchDirs();
+  const DirSettings dirs = FeedDirSettings();
   static const std::vector<double> stations = SectionStations();
   return Run([&] {
     Wing wing;
@@ -189,7 +189,7 @@ FeedResult FeedWing(std::string_view input) {
 FeedResult FeedSection(std::string_view input) {
   const std::vector<std::string_view> parts{input};
   Put("IN.SD", parts, 0);
-  const DirSettings dirs = ScratchDirs();
+  const DirSettings dirs = FeedDirSettings();
   static const std::vector<double> stations = SectionStations();
   return Run([&] {
     const std::string path = Dir() + "IN.SD";
@@ -224,7 +224,7 @@ FeedResult FeedBuild(std::string_view input) {
     std::string name = Dir() + "IN";
     DataSet set;
     UnitSystem units = UnitSystem::English;
-    DirSettings dirs = ScratchDirs();
+    DirSettings dirs = FeedDirSettings();
     Point3 cg;
     BldFlapFiles flaps;
     return ReadBld(name, set, units, dirs, cg, flaps);
@@ -319,7 +319,7 @@ FeedResult FeedFlap(std::string_view input) {
   Put("IN.FG", parts, 0);
   Put("F.WI", parts, 1);
   Put("S.SD", parts, 2);
-  const DirSettings dirs = ScratchDirs();
+  const DirSettings dirs = FeedDirSettings();
   static const std::vector<double> stations = SectionStations();
   return Run([&] {
     FlapState state;
@@ -443,7 +443,7 @@ FeedResult FeedRootCurve(std::string_view input) {
 FeedResult FeedPoints(std::string_view input) {
   const std::vector<std::string_view> parts{input};
   Put("IN.DAT", parts, 0);
-  const DirSettings dirs = ScratchDirs();
+  const DirSettings dirs = FeedDirSettings();
   return Run([&] {
     const std::string path = Dir() + "IN.DAT";
     std::vector<Point3> points;

@@ -50,8 +50,8 @@ FeedResult FeedPoints(std::string_view input);
 FeedResult FeedUnderlay(std::string_view input);  // ScriptFormat, ScriptExtent, ShowScript, PlotScriptFile
 FeedResult FeedPatchImport(std::string_view input);  // ReadPatchList, then CombinePatchFiles read back
 
-// The scratch directory the inputs are written to (with a trailing '/').
-const std::string& ScratchDir();
+// The directory the inputs are written to (with a trailing '/').
+const std::string& FeedDir();
 
 // The feed of a reader by its folder name under fuzz/regressions ("body",
 // "wing", "section", "build", "settings", "patch", "perf", "flap",

@@ -753,13 +753,20 @@ void SectionProbe::MarchRun(const double* wls, int n, double (*rows)[2], bool* a
   }
 }
 
+double SectionProbe::MarchWL(double bottom, double inc, int i) const {
+  const double wl = bottom + i * inc;
+  for (const double level : touchLevels_)
+    if (std::fabs(wl - level) <= touch_) return level;
+  return wl;
+}
+
 int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
   // Run by run of waterlines that keep the march's parts and strips.
   double wls[kAhead];
   bool any[kAhead];
   int j = i;
   while (j < i + kAhead) {
-    const double first = bottom + j * inc;
+    const double first = MarchWL(bottom, inc, j);
     if (!(first < top)) break;
     if (!(first < marchFrom_) || first > marchTo_) FillMarch(first);
     // The run: the waterlines from j on within the march's reach as it is
@@ -768,7 +775,7 @@ int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
     int n = 0;
     wls[n++] = first;
     while (j + n < i + kAhead) {
-      const double wl = bottom + (j + n) * inc;
+      const double wl = MarchWL(bottom, inc, j + n);
       if (!(wl < below) || wl > upTo) break;
       wls[n++] = wl;
     }
@@ -1072,7 +1079,7 @@ template <class Store>
   // the loop's end is never used.
   int aheadFrom = 1, aheadTo = 1;  // waterlines [aheadFrom, aheadTo) are in ahead_
   for (int i = 1;; ++i) {
-    double wl = bottom + i * inc;
+    double wl = MarchWL(bottom, inc, i);
     if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) [[unlikely]]
       break;
     double cand[2];
@@ -1102,7 +1109,7 @@ template <class Store>
     // into the band find nothing and are not probed. Each side takes its
     // stretch and then its crossing; a waterline that crosses nothing (a
     // gap between parts) adds nothing.
-    const double prevWL = bottom + (i - 1) * inc;
+    const double prevWL = MarchWL(bottom, inc, i - 1);
     for (int s = 0; s < 2; ++s) {
       if (cand[s] == NoHit) continue;
       TracedSide& side = sides[s];
@@ -1125,6 +1132,18 @@ template <class Store>
 }
 
 void SectionProbe::Trace(const TraceRun& run, TracedSide sides[2], TraceSink* sink) {
+  // Whether a waterline meets a part at its top or bottom (a nacelle's
+  // top, level with a row) is decided within the data's tolerance, not by
+  // the last bit of bottom + i inc.
+  touch_ = run.touch > 0 ? run.touch : 0;
+  touchLevels_.clear();
+  if (touch_ > 0)
+    for (const Part& part : list_) {
+      const bool framed = part.frame && part.count > 0, valued = !part.frame && part.bottom && part.valued;
+      if (!framed && !valued) continue;
+      for (const double level : {framed ? part.box[BoxBottomWL] : part.BW, framed ? part.box[BoxTopWL] : part.TW})
+        if (level > run.bottom + touch_ && level < run.top - touch_) touchLevels_.push_back(level);
+    }
   const double fs = run.fs;
   const int capacity = run.capacity;
   auto keep = [&](int s, double y, double z) {

@@ -109,8 +109,10 @@ class SectionProbe {
   // (topY, top). A mirrored set takes the port side as the mirror of the
   // starboard side about `centre`. No side takes more than `capacity`
   // points; the loop ends once either holds capacity - 2.
+  // A waterline within `touch` (the data's tolerance) of a part's lowest or
+  // highest WL strictly between bottom and top is taken at that WL.
   struct TraceRun {
-    double fs = 0, inc = 0, bottom = 0, top = 0, startY = 0, topY = 0, centre = 0;
+    double fs = 0, inc = 0, bottom = 0, top = 0, startY = 0, topY = 0, centre = 0, touch = 0;
     int capacity = 1;
     bool mirrored = false;
   };
@@ -243,6 +245,11 @@ class SectionProbe {
   // waterlines bottom + j inc from j = i on, below top, at most kAhead of
   // them, into ahead_; returns the j after the last.
   int MarchAhead(double bottom, double inc, double top, int i);
+  // The march's waterline i: bottom + i inc, or the part's lowest or
+  // highest WL in touchLevels_ within touch_ of it.
+  double MarchWL(double bottom, double inc, int i) const;
+  double touch_ = 0;
+  std::vector<double> touchLevels_;
   static constexpr int kAhead = 32;
   // Takes v into the largest and smallest crossing found so far (none
   // while !any).

@@ -466,6 +466,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     os.bayAngle = constants[ConstSlot::ObliqueBayAxis];
     os.turned = options[OptionSlot::SegmentFrames] != 0;
     os.capacity = capacity;
+    os.tolerance = constants[ConstSlot::Tolerance];
     if (!MultiPartOutline(parts, fs, sec.starboard, sec.port, os, sec.box, which.top, which.bottom,
                           &sec.heldStarboard)) {
       sec.starboard.clear();

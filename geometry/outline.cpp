@@ -215,6 +215,7 @@ int MultiPartOutline(const SectionParts& given, double fs, std::vector<Point3>& 
   run.capacity = std::max(st.capacity, 1);
   run.mirrored = parts.SetSymmetric();
   run.centre = SetCentre(parts);
+  run.touch = st.tolerance;
   SectionProbe::TracedSide traced[2];
   traced[0].list = &starboard;
   traced[1].list = &port;

@@ -19,6 +19,9 @@ struct OutlineSettings {
   bool turned = false;     // OutputOptions[68]
   // Most points per side (the caller's capacity).
   int capacity = 0;
+  // The data's tolerance (Constants[36]): a waterline this close to a
+  // part's top or bottom meets it there.
+  double tolerance = 0.0;
 };
 
 // Traces the outline at fs into the two lists (fs, BL, WL), both starting at

@@ -14,7 +14,7 @@
 #include "geometry/frames.h"
 #include "geometry/plane_spec.h"
 #include "mesh/bounded_region.h"
-#include "mesh/scratch_dir.h"
+#include "mesh/working_dir.h"
 #include "mesh/wing_region.h"
 #include "mesh/wing_root.h"
 #include "model/request_slots.h"
@@ -79,7 +79,7 @@ struct WingPart {
 
 // The wing patches, held in memory or written to `scratch`/WING; they are
 // added to `files` when the writer reports success.
-void WingPatches(CommandContext& c, const WingPrompts& prompts, ScratchDir& scratch, const SectionParts& parts,
+void WingPatches(CommandContext& c, const WingPrompts& prompts, WorkingDir& scratch, const SectionParts& parts,
                  WingPart& w, std::vector<PatchSource>& files) {
   Records& r = c.records;
   const Wing& wing = c.data.wing;
@@ -215,7 +215,7 @@ double CornerWl(const Body& body, int line) {
 
 // The body patches, held in memory or written to `scratch`/BODY; they
 // always count.
-void BodyPatches(CommandContext& c, const WingPrompts& prompts, ScratchDir& scratch, SectionParts& parts, WingPart& w,
+void BodyPatches(CommandContext& c, const WingPrompts& prompts, WorkingDir& scratch, SectionParts& parts, WingPart& w,
                  std::vector<PatchSource>& files, WakePatchRecord& wake) {
   Records& r = c.records;
   const Body& body = c.data.parts[0];
@@ -320,7 +320,7 @@ int AutoAssemble(CommandContext& c, const WingPrompts& prompts, const std::strin
     prompts.show("No body or wing data");
     return 0;
   }
-  ScratchDir scratch("vxauto");
+  WorkingDir scratch("vxauto");
   if (!scratch.ok()) {
     prompts.show("Unable to open a temporary file");
     return 0;

@@ -16,7 +16,7 @@
 #include "geometry/transform.h"
 #include "mesh/commands.h"
 #include "mesh/deflect_flap.h"
-#include "mesh/scratch_dir.h"
+#include "mesh/working_dir.h"
 #include "mesh/typed_count.h"
 #include "model/filenames.h"
 #include "model/tokenizer.h"
@@ -118,7 +118,7 @@ DeflectFlapChoices& Choices() {
 // made at the first need, which lasts as long as the choices that name
 // them.
 struct StabilizerFiles {
-  std::unique_ptr<ScratchDir> dir;
+  std::unique_ptr<WorkingDir> dir;
 };
 ModuleState<StabilizerFiles> g_stabilizerFiles;
 
@@ -171,8 +171,8 @@ bool StabilizerEdges(CommandContext& c, DeflectFlapChoices& run) {
     return false;
   }
   const Wing& wing = c.data.wing;
-  std::unique_ptr<ScratchDir>& files = g_stabilizerFiles->dir;
-  if (!files) files = std::make_unique<ScratchDir>("vxstab");
+  std::unique_ptr<WorkingDir>& files = g_stabilizerFiles->dir;
+  if (!files) files = std::make_unique<WorkingDir>("vxstab");
   if (!files->Make()) return false;
   const std::string tip = *files / "tip.tmp", root = *files / "root.tmp";
   const WingBreak& last = wing.breaks.back();

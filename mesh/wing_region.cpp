@@ -16,7 +16,7 @@
 #include "geometry/spacing.h"
 #include "mesh/bounded_region.h"
 #include "mesh/patch_ops.h"
-#include "mesh/scratch_dir.h"
+#include "mesh/working_dir.h"
 #include "mesh/skeleton_wing.h"
 #include "model/filenames.h"
 #include "model/request_slots.h"
@@ -422,7 +422,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   run.skeleton = saving && !inMemory && !script && !both && r.option(OptionSlot::Skeleton) != 0;
   // The boundaries made here are working files in a directory of their
   // own, made at the first need and removed however the run ends.
-  std::optional<ScratchDir> temp;
+  std::optional<WorkingDir> temp;
   const auto tempFile = [&temp](const char* name) {
     if (!temp) temp.emplace("vxregion");
     return temp->Make() ? *temp / name : std::string();

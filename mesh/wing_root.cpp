@@ -19,7 +19,7 @@
 #include "geometry/csec.h"
 #include "geometry/curves.h"
 #include "geometry/plane.h"
-#include "mesh/scratch_dir.h"
+#include "mesh/working_dir.h"
 #include "mesh/transition.h"
 #include "model/filenames.h"
 #include "model/keep_list.h"
@@ -266,7 +266,7 @@ int Transita(WingRootRun& run) {
   };
   // The pieces, and the joined file of a drawing, are working files in a
   // directory of their own, never among the user's files.
-  ScratchDir scratch("vxroot");
+  WorkingDir scratch("vxroot");
   Pieces pieces(scratch / "");
   // Pieces kept in memory for the caller, in the order of Pieces::Path.
   const bool inMemory = run.joinedPatches != nullptr;

@@ -1,19 +1,11 @@
 #include "model/keep_list.h"
 
-#include <algorithm>
 #include <cctype>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <random>
-#include <system_error>
 
 #include "platform/files.h"
 
 namespace vx {
-
-namespace stdfs = std::filesystem;
 
 namespace {
 
@@ -23,44 +15,6 @@ std::string Lower(std::string s) {
 }
 
 bool SameNoCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
-
-// The private directories of the live keep lists, removed at any end of the
-// process that can be caught. Written only outside signal handlers. They are
-// the process's to remove, so no reset of the module state forgets them.
-constinit std::vector<std::string> g_liveDirectories;
-bool g_endHandlersInstalled = false;
-std::vector<std::string>& LiveDirectories() { return g_liveDirectories; }
-
-void RemoveLiveDirectories() {
-  for (const std::string& d : LiveDirectories()) {
-    std::error_code ec;
-    stdfs::remove_all(d, ec);
-  }
-}
-
-extern "C" void OnEndSignal(int sig) {
-  // The process ends here: the kept files go first, then the signal does
-  // what it would have done.
-  RemoveLiveDirectories();
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void InstallEndHandlers() {
-  if (g_endHandlersInstalled) return;
-  g_endHandlersInstalled = true;
-  std::atexit(RemoveLiveDirectories);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
-    // A handler that someone else installed stays.
-    auto previous = std::signal(sig, OnEndSignal);
-    if (previous != SIG_DFL) std::signal(sig, previous);
-  }
-}
-
-void Forget(const std::string& dir) {
-  auto& dirs = LiveDirectories();
-  dirs.erase(std::remove(dirs.begin(), dirs.end(), dir), dirs.end());
-}
 
 }  // namespace
 
@@ -85,25 +39,10 @@ void KeepList::PathToKeptName(std::string& name) const {
 
 bool KeepList::MakeDirectory() {
   if (!dir_.empty() && fs::IsDirectory(dir_)) return true;
-  std::random_device seed;
-  std::mt19937 gen(seed());
-  std::uniform_int_distribution<int> digit(0, 35);
-  const std::string base = fs::TempDir() + "vx-keep-";
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = base;
-    for (int i = 0; i < 8; ++i) {
-      const int d = digit(gen);
-      name += static_cast<char>(d < 10 ? '0' + d : 'a' + d - 10);
-    }
-    std::error_code ec;
-    if (!stdfs::create_directory(name, ec)) continue;  // taken, or not writable
-    stdfs::permissions(name, stdfs::perms::owner_all, stdfs::perm_options::replace, ec);
-    dir_ = name + "/";
-    InstallEndHandlers();
-    LiveDirectories().push_back(dir_);
-    return true;
-  }
-  return false;
+  // One removed by hand is forgotten first.
+  fs::RemovePrivateTempDir(dir_);
+  dir_ = fs::MakePrivateTempDir("vx-keep-");
+  return !dir_.empty();
 }
 
 std::string KeepList::NewFile() {
@@ -152,10 +91,7 @@ void KeepList::StoreExtension(const std::string& path, const std::string& extens
 }
 
 void KeepList::DeleteFiles() {
-  if (dir_.empty()) return;
-  std::error_code ec;
-  stdfs::remove_all(dir_, ec);
-  Forget(dir_);
+  fs::RemovePrivateTempDir(dir_);
   dir_.clear();
 }
 

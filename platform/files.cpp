@@ -8,12 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace vx::fs {
@@ -214,6 +218,68 @@ std::string UniqueTempFile(const std::string& prefix) {
   if (fd < 0) return {};
   ::close(fd);
   return std::string(buf.data());
+}
+
+namespace {
+
+// The private directories alive, removed at any end of the process that can
+// be caught. Written only outside signal handlers. They are the process's to
+// remove, so no reset of the module state forgets them. The list is never
+// destroyed: owners destroyed at the process's end, in any order, still
+// take their directories off it.
+constinit std::vector<std::string>* g_liveDirectories = nullptr;
+bool g_endHandlersInstalled = false;
+
+std::vector<std::string>& LiveDirectories() {
+  if (!g_liveDirectories) g_liveDirectories = new std::vector<std::string>;
+  return *g_liveDirectories;
+}
+
+void RemoveLiveDirectories() {
+  if (!g_liveDirectories) return;
+  for (const std::string& d : *g_liveDirectories) {
+    std::error_code ec;
+    std::filesystem::remove_all(d, ec);
+  }
+}
+
+extern "C" void OnEndSignal(int sig) {
+  // The process ends here: the working files go first, then the signal does
+  // what it would have done.
+  RemoveLiveDirectories();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void InstallEndHandlers() {
+  if (g_endHandlersInstalled) return;
+  g_endHandlersInstalled = true;
+  std::atexit(RemoveLiveDirectories);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    auto previous = std::signal(sig, OnEndSignal);
+    if (previous != SIG_DFL) std::signal(sig, previous);
+  }
+}
+
+}  // namespace
+
+std::string MakePrivateTempDir(const std::string& prefix) {
+  std::string pattern = TempDir() + prefix + "XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) return {};
+  const std::string dir = std::string(buf.data()) + "/";
+  InstallEndHandlers();
+  LiveDirectories().push_back(dir);
+  return dir;
+}
+
+void RemovePrivateTempDir(const std::string& dir) {
+  if (dir.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  auto& dirs = LiveDirectories();
+  dirs.erase(std::remove(dirs.begin(), dirs.end(), dir), dirs.end());
 }
 
 // ---------------------------------------------------------------- faults

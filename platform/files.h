@@ -82,6 +82,15 @@ std::string Absolute(const std::string& path);
 std::string TempDir();
 std::string UniqueTempFile(const std::string& prefix);
 
+// A new directory that only the user can read (mode 0700), made in one step
+// in the temporary directory: `prefix` and a unique ending, with a trailing
+// '/'; empty when none can be made. It is removed with everything in it by
+// RemovePrivateTempDir, at a normal end of the process and when SIGINT,
+// SIGTERM or SIGHUP ends the process (a handler someone else installed for
+// one of them stays).
+std::string MakePrivateTempDir(const std::string& prefix);
+void RemovePrivateTempDir(const std::string& dir);
+
 // How putting a replacing file in place ended.
 enum class ReplaceResult {
   Replaced,       // the new text is in place (and the old one is the backup, when asked for)

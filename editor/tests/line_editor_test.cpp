@@ -876,7 +876,7 @@ TEST_F(SegmentToolsTest, TheFiledPointListDialogSaysWhatItAsksFor) {
 // A filed point file chosen outside the .LFT directory travels with the
 // body: Save copies it there, so the body reads back.
 TEST_F(SegmentToolsTest, SaveCopiesFiledPointFilesBesideTheBody) {
-  test::ScratchDir out;
+  test::TestDir out;
   dirs.current.output = out.path();
   data.bodyNames[0] = "tube";
   CLineEditWnd* e = OpenOnLine(0);
@@ -891,7 +891,7 @@ TEST_F(SegmentToolsTest, SaveCopiesFiledPointFilesBesideTheBody) {
 }
 
 TEST_F(SegmentToolsTest, NoToReplacingAnotherPointFileEndsTheSave) {
-  test::ScratchDir out;
+  test::TestDir out;
   dirs.current.output = out.path();
   data.bodyNames[0] = "tube";
   test::WriteAll(dir / "PTS.DAT", "0 0\n1 5\n2 5\n3 0\n");
@@ -906,12 +906,12 @@ TEST_F(SegmentToolsTest, NoToReplacingAnotherPointFileEndsTheSave) {
 }
 
 TEST_F(SegmentToolsTest, TwoPointFilesOfOneNameEndTheSave) {
-  test::ScratchDir one, two;
+  test::TestDir one, two;
   data.bodyNames[0] = "tube";
   ThreeSegments();
   CLineEditWnd* e = OpenOnLine(0);
   const struct {
-    const test::ScratchDir& from;
+    const test::TestDir& from;
     int rows;
     double fs;
   } picks[] = {{one, 4, 15}, {two, 5, 85}};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,7 +13,17 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Built a second time for the x87 unit (fixed_text_x87_tests), where the
+// texts must come out the same through the exact path.
+#ifdef VX_WIDE_EVALUATION
+static_assert(FLT_EVAL_METHOD != 0, "the x87 build must keep products wider than a double");
+#define FIXED_TEXT FixedTextOnX87
+#else
+#define FIXED_TEXT FixedText
+#endif
 
 namespace vx {
 namespace {
@@ -64,13 +75,23 @@ void ExpectSameText(const std::vector<double>& values, int firstDecimals, int la
   }
 }
 
+// The text of a row of three fields; a row the quick path leaves alone
+// (null) is written field by field, as the row writers do.
+std::string RowOfThree(const FixedRow& row, const double* v, int width, int decimals) {
+  char text[3 * kFieldRoom];
+  if (const char* end = row.At(text, v, 3)) return std::string(static_cast<const char*>(text), end);
+  std::string fields;
+  for (int k = 0; k < 3; ++k) AppendField(fields, v[k], width, decimals);
+  return fields;
+}
+
 double FromBits(uint64_t bits) {
   double v;
   std::memcpy(&v, &bits, sizeof v);
   return v;
 }
 
-TEST(FixedText, SpecialAndEdgeValues) {
+TEST(FIXED_TEXT, SpecialAndEdgeValues) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<double> values = {
@@ -86,7 +107,7 @@ TEST(FixedText, SpecialAndEdgeValues) {
   ExpectSameText({-1.7976931348623157e308, 3.0}, 600, 600);
 }
 
-TEST(FixedText, EveryFourDigitGroupInEveryPlace) {
+TEST(FIXED_TEXT, EveryFourDigitGroupInEveryPlace) {
   // Numbers whose two groups of four digits both run through 0000 to 9999,
   // as integers and with their digits split at every point.
   std::vector<double> values;
@@ -99,7 +120,7 @@ TEST(FixedText, EveryFourDigitGroupInEveryPlace) {
   }
 }
 
-TEST(FixedText, RandomBitPatterns) {
+TEST(FIXED_TEXT, RandomBitPatterns) {
   // Every exponent and sign, uniformly over the bits: mostly huge or tiny.
   std::mt19937_64 rng(20261213);
   std::vector<double> values;
@@ -107,7 +128,7 @@ TEST(FixedText, RandomBitPatterns) {
   ExpectSameText(values, 0, 20);
 }
 
-TEST(FixedText, RandomValuesOfEveryMagnitude) {
+TEST(FIXED_TEXT, RandomValuesOfEveryMagnitude) {
   // Coordinates as the writers see them: a random mantissa times 10^k for k
   // from -12 to 18, either sign.
   std::mt19937_64 rng(7);
@@ -121,7 +142,7 @@ TEST(FixedText, RandomValuesOfEveryMagnitude) {
   ExpectSameText(values, 0, 18);
 }
 
-TEST(FixedText, ExactTiesRoundHalfToEven) {
+TEST(FIXED_TEXT, ExactTiesRoundHalfToEven) {
   // At N decimals the exact ties are the odd multiples of 2^-(N+1): k +
   // odd / 2^(N+1) with an integer part small enough to keep them exact.
   std::mt19937_64 rng(11);
@@ -138,7 +159,7 @@ TEST(FixedText, ExactTiesRoundHalfToEven) {
   ExpectSameText(values, 0, 14);
 }
 
-TEST(FixedText, NearTiesAndTheirNeighbours) {
+TEST(FIXED_TEXT, NearTiesAndTheirNeighbours) {
   // Decimal texts ending in 5 one place past the precision ("x.xxxx5"):
   // the nearest doubles lie just above or below the tie, and so do their
   // neighbours one unit in the last place away.
@@ -158,7 +179,7 @@ TEST(FixedText, NearTiesAndTheirNeighbours) {
   }
 }
 
-TEST(FixedText, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
+TEST(FIXED_TEXT, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
   // Every length of text up to eight digits, either sign, rounding up into
   // a new digit or not, in fields from too narrow to much wider, after other
   // text and at the row's start.
@@ -185,7 +206,7 @@ TEST(FixedText, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
   }
 }
 
-TEST(FixedText, RowsOfFieldsMatchPrintf) {
+TEST(FIXED_TEXT, RowsOfFieldsMatchPrintf) {
   // Rows of three numbers of every length and sign, side by side in fields
   // from too narrow to wide: each field is written after the one before it
   // and must leave that one whole.
@@ -205,14 +226,43 @@ TEST(FixedText, RowsOfFieldsMatchPrintf) {
           if (k > 0 && static_cast<int>(Printf(v[k], d).size()) >= width) expected += ' ';
           expected += Printf(v[k], d, width);
         }
-        char text[3 * kFieldRoom];
-        const char* end = row.At(text, v, 3);
-        ASSERT_NE(end, nullptr);
-        const std::string got(static_cast<const char*>(text), end);
+        if (FLT_EVAL_METHOD == 0) {
+          // With plain doubles none of these numbers is near a tie: the
+          // quick path writes every row.
+          char text[3 * kFieldRoom];
+          ASSERT_NE(row.At(text, v, 3), nullptr);
+        }
+        const std::string got = RowOfThree(row, v, width, d);
         if (got != expected && ++failures <= 10)
           ADD_FAILURE() << "width " << width << " decimals " << d << ": \"" << got
                         << "\", printf \"" << expected << "\"";
       }
+    }
+  }
+}
+
+// Random rows of numbers of every size the writers see, against printf:
+// near a rounding tie a row computed in wide registers can round a field
+// the wrong way.
+TEST(FIXED_TEXT, RandomRowsMatchPrintf) {
+  std::mt19937_64 rng(83);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> magnitude(-3, 6);
+  int failures = 0;
+  for (const auto& [width, d] : {std::pair{10, 4}, std::pair{12, 6}, std::pair{9, 1}, std::pair{14, 3}}) {
+    const FixedRow row(width, d);
+    for (int i = 0; i < 40000; ++i) {
+      double v[3];
+      for (double& x : v) x = mantissa(rng) * std::pow(10.0, magnitude(rng));
+      std::string expected;
+      for (int k = 0; k < 3; ++k) {
+        if (k > 0 && static_cast<int>(Printf(v[k], d).size()) >= width) expected += ' ';
+        expected += Printf(v[k], d, width);
+      }
+      const std::string got = RowOfThree(row, v, width, d);
+      if (got != expected && ++failures <= 10)
+        ADD_FAILURE() << "width " << width << " decimals " << d << ": \"" << got << "\", printf \"" << expected
+                      << "\"";
     }
   }
 }

@@ -120,7 +120,7 @@ TEST_F(PointRows, WideNumbersKeepASeparator) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     {
-      test::ScratchDir d;
+      test::TestDir d;
       fs::File f = fs::Open(d / "r.txt", "w");
       ASSERT_TRUE(WritePointRows(f.get(), {c.p}, 3, c.width, c.decimals));
       f.reset();

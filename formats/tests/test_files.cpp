@@ -32,14 +32,14 @@ std::string WithoutDates(const std::string& text) {
 
 std::string DataFile(const std::string& name) { return std::string(VX_TEST_DATA) + "/" + name; }
 
-ScratchDir::ScratchDir() {
+TestDir::TestDir() {
   path_ = fs::UniqueTempFile("vxfmt");
   std::filesystem::remove(path_);
   std::filesystem::create_directories(path_);
   path_ += "/";
 }
 
-ScratchDir::~ScratchDir() {
+TestDir::~TestDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

@@ -15,12 +15,12 @@ std::string WithoutDates(const std::string& text);
 std::string DataFile(const std::string& name);
 
 // A fresh empty directory (with a trailing '/') for one test, removed after it.
-class ScratchDir {
+class TestDir {
  public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
+  TestDir();
+  ~TestDir();
+  TestDir(const TestDir&) = delete;
+  TestDir& operator=(const TestDir&) = delete;
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + name; }
 
@@ -31,7 +31,7 @@ class ScratchDir {
 // Scripted test with a scratch directory.
 class FileTest : public Scripted {
  protected:
-  ScratchDir dir;
+  TestDir dir;
 };
 
 }  // namespace vx::test

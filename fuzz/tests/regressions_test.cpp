@@ -48,7 +48,7 @@ std::string Joined(const std::vector<std::string>& messages) {
 
 TEST(FuzzRegressions, EachPastFindingIsRefusedClearlyInBoundedTimeAndMemory) {
   const sfs::path root = VX_FUZZ_REGRESSIONS;
-  const std::string& scratch = ScratchDir();
+  const std::string& scratch = FeedDir();
   int inputs = 0;
   std::vector<sfs::path> readers;
   for (const auto& entry : sfs::directory_iterator(root))

@@ -168,6 +168,30 @@ TEST_F(OutlineTest, FuselageAndNacelleGiveASimpleOutline) {
   }
 }
 
+// A row whose waterline lies within the data's tolerance of a part's top
+// meets the part there: a nacelle clear of the fuselage with its top 5e-5
+// under the row near WL 2 (rows at WL -10 + 0.1 i). Whether the row touches
+// the nacelle is decided by the tolerance, never by the last bit of the
+// row's WL; without a tolerance the row passes over the nacelle.
+TEST_F(OutlineTest, RowWithinToleranceOfANacelleTopMeetsItThere) {
+  const double top = 2.0 - 5e-5, r = 4;
+  DataSet set = SetOf({CircleBottom(10), CircleBottom(r, 18, top - r)}, 0);
+  for (const double tolerance : {1e-4, 0.0}) {
+    SCOPED_TRACE(tolerance);
+    constants[ConstSlot::Tolerance] = tolerance;
+    CSec sec;
+    ASSERT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 1);
+    const bool touched = std::any_of(sec.starboard.begin(), sec.starboard.end(), [&](const Point3& p) {
+      return std::abs(p.y - 18) < 1e-9 && std::abs(p.z - top) < 1e-9;
+    });
+    EXPECT_EQ(touched, tolerance > 0);
+    // Every row lies on the fuselage or the nacelle all the same.
+    for (const Point3& p : sec.starboard)
+      EXPECT_TRUE(std::abs(Radius(p.y, p.z) - 10) < 1e-6 || std::abs(Radius(p.y, p.z, 18, top - r) - r) < 1e-6)
+          << p.y << "," << p.z;
+  }
+}
+
 // A side that fills the caller's capacity ends there, wherever in a
 // stretch that falls: each list is the start of the one traced with room to
 // spare, point for point.

@@ -71,7 +71,7 @@ class WingRegion : public test::FileTest {
     std::snprintf(row, sizeof row, "%.6f %.6f %.6f\n", x, y, z);
     return row;
   }
-  WingRegionSetup Setup() const {
+  WingRegionSetup RegionSetup() const {
     WingRegionSetup s;
     s.panelsChordwise = 4;
     s.panelsSpanwise = 4;
@@ -92,7 +92,7 @@ class WingRegion : public test::FileTest {
 // airfoil's thickness there, ends and middle stations alike.
 TEST_F(WingRegion, SectionsFollowTheAirfoilAtTheirStations) {
   Patch patch;
-  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), Setup(), patch), 5);
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), RegionSetup(), patch), 5);
   ASSERT_EQ(patch.SectionCount(), 5);
   const double fractions[] = {1.0, 0.75, 0.5, 0.25, 0.0, 0.25, 0.5, 0.75, 1.0};
   for (int s = 0; s < 5; ++s) {
@@ -126,7 +126,7 @@ TEST_F(WingRegion, SpacingChoices) {
       {"full cosine", 0, 2, 0, 4, 0, {10, 50, 90}, 9},
   };
   for (const Case& c : cases) {
-    WingRegionSetup s = Setup();
+    WingRegionSetup s = RegionSetup();
     s.spanSpacing = c.spanSpacing;
     s.panelsSpanwise = c.panelsSpanwise;
     s.chordSpacing = c.chordSpacing;
@@ -146,7 +146,7 @@ TEST_F(WingRegion, SpacingChoices) {
 // Matched to a boundary, every section takes that boundary's point count;
 // a boundary of one FS has no chord to divide and still meshes.
 TEST_F(WingRegion, MatchedToABoundary) {
-  WingRegionSetup s = Setup();
+  WingRegionSetup s = RegionSetup();
   s.chordSpacing = MatchedSpacing;
   s.matchInboard = true;
   WriteBoundary("IN.INT", 10, 16);
@@ -172,7 +172,7 @@ TEST_F(WingRegion, MatchedToABoundary) {
 // the tip (BL 100) between boundaries at BL 10 and 190.
 TEST_F(WingRegion, StationAtABreakIsThatBreak) {
   WriteBoundary("OUT.RIB", 190);
-  WingRegionSetup s = Setup();
+  WingRegionSetup s = RegionSetup();
   s.panelsSpanwise = 2;
   Patch patch;
   ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 3);
@@ -202,7 +202,7 @@ TEST_F(WingRegion, StationWithoutASectionIsLeftOut) {
   for (const char* f : {"NACA2412.SD", "NACA2410.SD", "NACA0009.SD"}) std::filesystem::remove(dir / f);
   Patch patch;
   for (int i = 0; i < 2; ++i) script.Message(MsgResult::Ok, dir / "NACA2412.SD" + std::string(" not found"));
-  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), Setup(), patch), 5);
+  ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), RegionSetup(), patch), 5);
   ASSERT_EQ(patch.SectionCount(), 3);
   // The demo's ribs lean with its dihedral: their BL varies by up to 0.6.
   const double kept[] = {10, 35, 110};
@@ -212,11 +212,11 @@ TEST_F(WingRegion, StationWithoutASectionIsLeftOut) {
 
 TEST_F(WingRegion, Refusals) {
   Patch patch;
-  WingRegionSetup s = Setup();
+  WingRegionSetup s = RegionSetup();
   s.outboardName.clear();
   script.Message(MsgResult::Ok, "Error: boundary unspecified");
   EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 0);
-  s = Setup();
+  s = RegionSetup();
   s.inboardName = "NONE.INT";
   script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "NONE.INT"));
   EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 0);
@@ -241,7 +241,7 @@ TEST_F(WingRegion, SavedAndAppended) {
     records.option(OptionSlot::Dxf) = formatOption == OptionSlot::Dxf ? 1 : 0;
     records.option(OptionSlot::Script) = formatOption == OptionSlot::Script ? 1 : 0;
     records.option(OptionSlot::Append) = append ? 1 : 0;
-    return WRegion(context, PlatformWingPrompts(), Setup());
+    return WRegion(context, PlatformWingPrompts(), RegionSetup());
   };
   for (int form : {PatchForms::Namelist, PatchForms::FixedColumn}) {
     g_patchForm = form;
@@ -400,7 +400,7 @@ TEST_F(WingRegion, MatchBothBandsTheAdjustedEnd) {
   };
   const Case cases[] = {{true, {10, 30, 50, 70}, 90, 70, 41, 31}, {false, {30, 50, 70, 90}, 10, 30, 31, 41}};
   for (const Case& c : cases) {
-    WingRegionSetup s = Setup();
+    WingRegionSetup s = RegionSetup();
     s.chordSpacing = MatchedSpacing;
     s.matchBoth = true;
     s.matchInboard = c.matchInboard;
@@ -490,7 +490,7 @@ TEST_F(WingRegionOnBody, StationBoundaryIsTheLastBreakAtOrBeyondIt) {
 // working files of their own: the user's ROOT.TMP and tip.tmp stay as they
 // were.
 TEST_F(WingRegionOnBody, UseStationMeshesFromTheBody) {
-  WingRegionSetup s = Setup();
+  WingRegionSetup s = RegionSetup();
   s.useStation = true;
   s.inboardName = s.outboardName = "";
   DataSet none;
@@ -527,7 +527,7 @@ TEST_F(WingRegionOnBody, UseStationMeshesFromTheBody) {
 TEST_F(WingRegionOnBody, SkeletonWithItsBareOutboardSection) {
   for (int form : {PatchForms::Namelist, PatchForms::FixedColumn}) {
     g_patchForm = form;
-    ASSERT_EQ(Save("SKEL", Setup(), true), 1) << form;
+    ASSERT_EQ(Save("SKEL", RegionSetup(), true), 1) << form;
     const std::string text = test::ReadAll(fs::Resolve(dir / "SKEL.PCH"));
     const std::string tipEnd = form == PatchForms::Namelist ? "TINTS= 3, &END\n" : "TIP\n  0 1    3    3    3\n";
     const std::size_t cut = text.find(tipEnd);
@@ -565,7 +565,7 @@ TEST_F(WingRegion, SkeletonWithoutABodyWritesNothing) {
   records.option(OptionSlot::Patch) = 1;
   records.option(OptionSlot::Skeleton) = 1;
   script.Message(MsgResult::Ok, "Can't find ");
-  EXPECT_EQ(WRegion(context, PlatformWingPrompts(), Setup()), 0);
+  EXPECT_EQ(WRegion(context, PlatformWingPrompts(), RegionSetup()), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "NOSKEL.PCH"));
   EXPECT_FALSE(std::filesystem::exists(dir / "root.tmp"));
 }
@@ -587,7 +587,7 @@ TEST_F(WingRegion, StarboardSideOfAFinKeepsOneSurface) {
     for (const Point2& p : test::Naca4("0012", 21)) text += StrRow(Chord * p.x, -Chord * p.y, wl);
     test::WriteAll(dir / name, text);
   }
-  WingRegionSetup s = Setup();
+  WingRegionSetup s = RegionSetup();
   Patch whole, side;
   ASSERT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, whole), 5);
   s.starboard = true;

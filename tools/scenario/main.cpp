@@ -21,7 +21,9 @@
 #include "platform/clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
+#ifdef VX_SCENARIO_QT
 #include "platform/qt/qt_backend.h"
+#endif
 #include "shell/clock.h"
 #include "shell/main_wnd.h"
 #include "tools/scenario/scenario.h"
@@ -85,12 +87,20 @@ int main(int argc, char** argv) {
     }
   }
 
+#ifdef VX_SCENARIO_QT
   std::unique_ptr<vx::QtApplication> app;
   if (args.options.qt) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     app = std::make_unique<vx::QtApplication>(argc, argv);
     args.options.resize = [](vx::FramePeer& peer, vx::ISize size) { vx::qt::ResizeClient(peer, size); };
   } else {
+#else
+  if (args.options.qt) {
+    std::fprintf(stderr, "vantrose-scenario: built without Qt\n");
+    return 2;
+  }
+  {
+#endif
     args.options.resize = [](vx::FramePeer& peer, vx::ISize size) {
       static_cast<vx::HeadlessFramePeer&>(peer).SetClientSize(size);
     };
@@ -105,7 +115,9 @@ int main(int argc, char** argv) {
     return window;
   };
   const vx::scenario::Outcome outcome = vx::scenario::Run(args.options, make, std::cout);
+#ifdef VX_SCENARIO_QT
   app.reset();
+#endif
 
   if (outcome.code != 0) std::fprintf(stderr, "vantrose-scenario: %s\n", outcome.why.c_str());
   if (args.expectExit != 0) {

@@ -15,7 +15,7 @@ using test::ReadAll;
 // A whole file of two sections: the numbered and the bare lines, a curve
 // forward and the same curve backward (still numbered from 1).
 TEST(CurveText, WholeFile) {
-  test::ScratchDir dir;
+  test::TestDir dir;
   const Point3 pts[] = {{1, -2, 0.5}, {10.25, 0, -3}};
   {
     fs::File f = fs::Open(dir / "c.ibl", "w");
@@ -57,7 +57,7 @@ TEST(CurveText, PointLineColumns) {
            std::string(15, ' ') + "0.000\n"},
   };
   for (const Case& c : cases) {
-    test::ScratchDir dir;
+    test::TestDir dir;
     {
       fs::File f = fs::Open(dir / "c.ibl", "w");
       WriteCurvePt(c.p, c.number, c.decimals, f.get());

@@ -99,8 +99,9 @@ TEST(ProfileSteps, ShortProfilesAndBadStepsWriteNothing) {
   for (const auto& [points, steps] :
        {std::pair{fourteen, ProfileStepSizes{0.01, 0.05}}, std::pair{Wedge(30), ProfileStepSizes{0.0, 0.05}}}) {
     int count = -1;
-    const std::string text = test::Capture(
-        [&](std::FILE* f) { count = WriteProfileSteps(points, steps, f, ProfileHalf::Full, 0, 10, 4); });
+    const std::string text = test::Capture([&, &points = points, &steps = steps](std::FILE* f) {
+      count = WriteProfileSteps(points, steps, f, ProfileHalf::Full, 0, 10, 4);
+    });
     EXPECT_EQ(count, 0);
     EXPECT_EQ(text, "");
   }
