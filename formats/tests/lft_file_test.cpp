@@ -203,7 +203,7 @@ TEST_F(LftFile, RefusesBadFiles) {
       {"huge segment count", BottomWith("\nWW\nSegments: 2000000000\n"),
        {"BAD.LFT: too many segments in M1W (2000000000; at most 10000)"}, false},
       {"over-long count", BottomWith("\nWW\nSegments: " + std::string(200, '1') + "\n"),
-       {"BAD.LFT: too many segments in M1W (2147483647; at most 10000)"}, false},
+       {"BAD.LFT: too many segments in M1W (" + std::string(32, '1') + "...; at most 10000)"}, false},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
