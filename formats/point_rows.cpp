@@ -63,6 +63,26 @@ int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& 
   return static_cast<int>(points.size());
 }
 
+int ReadPointValues(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
+                    std::string& text) {
+  points.clear();
+  row = 0;
+  text.clear();
+  while (static_cast<int>(points.size()) < capacity) {
+    double v[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < dims; ++i) {
+      const int r = ReadDoubleField(f, v[i], 0, text);
+      if (r == 1) continue;
+      if (r == 0 && i == 0) return static_cast<int>(points.size());
+      row = static_cast<int>(points.size()) + 1;
+      if (r == 0) text.clear();
+      return -1;
+    }
+    points.push_back({v[0], v[1], dims == 3 ? v[2] : 0.0});
+  }
+  return static_cast<int>(points.size());
+}
+
 int FirstLineNumberCount(std::FILE* f) {
   std::rewind(f);
   std::string line;

@@ -16,6 +16,15 @@ namespace vx {
 // read. Only complete points are kept; z is 0 for 2D points. Returns the count.
 int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points);
 
+// Reads rows of `dims` (2 or 3) numbers, the rows of a file that holds
+// nothing else, until `capacity` points are read or the file ends; z is 0
+// for 2D points. A word where a number belongs is no label here: the read
+// ends with -1, `row` the row it stands in (from 1) and `text` the word; so
+// does a last row cut short by the end of the file (`text` empty). "nan"
+// and "inf" are read as values, for the caller to refuse. Returns the count.
+int ReadPointValues(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
+                    std::string& text);
+
 // The count of numbers on the first line that holds one, a number being any
 // run of digits, '-', '.', 'E' and 'e'; 0 when no line holds one. The stream
 // is rewound afterwards.
