@@ -331,8 +331,18 @@ int LftReader::ReadCorners(int k) {
   }
   // The K factors follow the row's label, "Curvature" (older files: "K
   // Factor", two words); the entry of a straight or filed segment ("S") is
-  // a word and is passed over.
-  int words = 2;
+  // a word and is passed over. A row that starts with a value has no label.
+  // A line of straight segments reads nothing of the row.
+  int words = 0;
+  const bool conic = std::any_of(segs.begin(), segs.end(), [](const Segment& s) { return !s.straight; });
+  if (conic && !ended) SkipBlanks(f_);
+  const int next = conic && !ended ? GetTextChar(f_) : EOF;
+  UngetTextChar(next, f_);
+  if (next != EOF && !(next >= '0' && next <= '9') && next != '-' && next != '.' && next != '*') {
+    std::string label;
+    ReadWord(f_, label, 33);
+    if (label == "K" || label == "k") words = 1;
+  }
   for (int i = 0; i < n; ++i) {
     Segment& s = segs[i];
     if (s.straight) {

@@ -246,6 +246,15 @@ TEST_F(PatchFile, RefusedFiles) {
        "IN.PCH is defective: patch 1, section 2 has no rows"},
       {"later section not ended", good + sect + "1 2 3\n &BPNODE TNODE=1, &END\n" + last + "1 2 3\n4 5 6\n" + end,
        "Section count mismatch in IN.PCH"},
+      // A header with no section, and rows short of a number or holding a
+      // word: nothing is filled with zeros or passed over.
+      {"header alone", " &PATCH1\n", "IN.PCH is defective: patch 1 has no sections"},
+      {"header after a patch", good + head, "IN.PCH is defective: patch 2 has no sections"},
+      {"one number", head + sect + "1.0\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 holds fewer than 3 numbers"},
+      {"two numbers", good + last + "1 2 3\n1.0 1.0\n" + end,
+       "IN.PCH is defective: patch 1, section 2, row 2 holds fewer than 3 numbers"},
+      {"dashes", head + sect + "- - -\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 (-) is not a number"},
+      {"a word", head + sect + "1 abc 3\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 (abc) is not a number"},
       {"empty", "", "IN.PCH is empty"},
       {"blank", " \n\n", "IN.PCH is empty"},
   };
