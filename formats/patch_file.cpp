@@ -89,8 +89,16 @@ char DigitAfter(const std::string& s, const char* keyword) {
   return at == 0 ? '\0' : FirstDigitFrom(s, at);
 }
 
-bool IsBlank(const std::string& line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return IsWhite(static_cast<unsigned char>(c)); });
+bool LooksLikeRow(const std::string& line) {
+  return std::any_of(line.begin(), line.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
+}
+
+// True when nothing but the end of the file follows.
+bool AtEnd(std::FILE* f) {
+  const int c = GetTextChar(f);
+  UngetTextChar(c, f);
+  return c == EOF;
 }
 
 // The first three white-space-separated values of a row. Returns 3 when
@@ -332,17 +340,21 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
         ++rowsRead;  // counted for the check, not kept
         continue;
       }
-      // Every line of a section that is not blank is a row: three numbers.
-      // A row of "nan" or "inf" is refused for what it holds, as is a value
-      // no mesh can have; a word, or a row short of a number, is refused
-      // rather than filled with zeros or passed over.
-      if (IsBlank(line)) continue;
+      // A line that holds a number is a row: three numbers. A row of "nan"
+      // or "inf" is refused for what it holds, as is a value no mesh can
+      // have; a word among its numbers, or a row short of a number, is
+      // refused rather than filled with zeros or passed over. A line of
+      // words only is a label and is passed over.
       Point3 p;
       std::string bad;
+      const int values = ParseRow(line, p, bad);
+      if (values == 0 && !LooksLikeRow(line)) continue;
       const std::string where = StrFormat("%s is defective: patch %d, section %d, row %d", shownName.c_str(),
                                           static_cast<int>(patches.size()), patch.SectionCount(), rowsRead + 1);
-      if (ParseRow(line, p, bad) < 3) {
+      if (values < 3) {
         if (!bad.empty()) return refuseWith(where + " (" + QuotedToken(bad) + ") is not a number");
+        // A last row cut short by the end of the file is the file cut off.
+        if (AtEnd(f)) return refuse("Unexpected end of file in %s");
         return refuseWith(where + " holds fewer than 3 numbers");
       }
       if (!(WithinDataLimit(p.x) && WithinDataLimit(p.y) && WithinDataLimit(p.z)))

@@ -31,7 +31,9 @@ inline constexpr int MaxSectionFilePoints = 100000;
 // the file cannot be opened; -2 after TooLargeMessage when the file has
 // more than MaxSectionFilePoints lines and no smaller limit was given, and
 // -2 after "NAME is defective: row R ..." when a row read holds a word, a
-// value that is not a number within MaxDataValue, or is cut short.
+// value that is not a number within MaxDataValue, or is cut short; a file
+// whose first line holds a word and no digit (a title, words only) reads
+// as no points (0).
 int ReadSectionPoints(const std::string& path, std::vector<Point3>& points, int limit = -1);
 
 // The plane of an end section: through (station, the BL of its first

@@ -31,6 +31,16 @@ int CountLinesUpTo(std::FILE* f, int most) {
   return lines;
 }
 
+// Whether the file's first line holds a digit; rewinds the file.
+bool FirstLineHasDigit(std::FILE* f) {
+  std::rewind(f);
+  int c = std::fgetc(f);
+  for (; c != EOF && c != '\n'; c = std::fgetc(f))
+    if (c >= '0' && c <= '9') break;
+  std::rewind(f);
+  return c >= '0' && c <= '9';
+}
+
 }  // namespace
 
 int ReadSectionPoints(const std::string& path, std::vector<Point3>& points, int limit) {
@@ -53,7 +63,14 @@ int ReadSectionPoints(const std::string& path, std::vector<Point3>& points, int 
   const std::string shown = fs::UpperName(path);
   int row = 0;
   std::string text;
-  if (ReadPointValues(f, 3, n, points, row, text) < 0) {
+  const int read = ReadPointValues(f, 3, n, points, row, text);
+  // A first line without a digit (a title, or no rows at all) gives no
+  // points, which the callers report as such.
+  if (read < 0 && row == 1 && !FirstLineHasDigit(f)) {
+    points.clear();
+    return 0;
+  }
+  if (read < 0) {
     if (text.empty())
       ShowMessage(StrFormat("%s is defective: row %d holds fewer than 3 numbers", shown.c_str(), row));
     else

@@ -496,6 +496,12 @@ TEST_F(TransitionTest, SectionFileReaderIsBounded) {
     // A later file read as far as an earlier one's count stops before it.
     EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts, 2), 2) << b.text;
   }
+  // A title line, or words alone, give no points, for the caller to say so.
+  for (const char* text : {"X Y Z\n1 2 3\n", "no points here\n"}) {
+    test::WriteAll(dir / "A.CS", text);
+    EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts), 0) << text;
+    EXPECT_TRUE(pts.empty());
+  }
   EXPECT_EQ(ReadSectionPoints(dir / "MISSING.CS", pts), -1);
   std::string big;
   big.reserve(static_cast<size_t>(MaxSectionFilePoints + 1) * 6);
