@@ -522,15 +522,23 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
   std::vector<Point2> pts;
   // Lines are not points: a file of empty lines must not reserve room for them.
   pts.reserve(static_cast<size_t>(std::min(lines, 4096)));
-  double a = 0, b = 0, c = 0;
-  while (static_cast<int>(pts.size()) < lines) {
-    if (three) {
-      if (std::fscanf(f.get(), "%lf%lf%lf", &a, &b, &c) != 3) break;
-      pts.push_back({a, waterline ? c : b});
-    } else {
-      if (std::fscanf(f.get(), "%lf%lf", &a, &b) != 2) break;
-      pts.push_back({a, b});
-    }
+  std::vector<Point3> rows;
+  int row = 0;
+  std::string text;
+  // A word among the points is no end of them: the points before it would
+  // be fitted to the segment's ends as the whole list.
+  if (ReadPointValues(f.get(), three ? 3 : 2, lines, rows, row, text) < 0 && row > 1) {
+    if (text.empty())
+      ShowMessage(StrFormat("%s is defective: point %d holds fewer than %d numbers", fs::UpperName(path).c_str(),
+                            row, three ? 3 : 2));
+    else
+      ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::UpperName(path).c_str(), row,
+                            QuotedToken(text).c_str()));
+    seg.filedPoints.clear();
+    return 0;
+  }
+  for (const Point3& r : rows) {
+    pts.push_back({r.x, three && waterline ? r.z : r.y});
     if (mirrored) pts.back().y = -pts.back().y;
   }
   if (pts.size() < 4) return refuse(0);

@@ -156,7 +156,17 @@ int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& col
       const int got = columns == 3   ? std::fscanf(f.get(), "%lf%lf%lf", &v[0], &v[1], &v[2])
                       : columns == 2 ? std::fscanf(f.get(), "%lf%lf", &v[0], &v[1])
                                      : std::fscanf(f.get(), "%lf", &v[0]);
-      if (got != columns) break;
+      if (got != columns) {
+        // The rows end at the end of the file; anything else where a row
+        // belongs (a word, a row short of a number) would leave the rows
+        // before it taken for the whole list.
+        std::string word;
+        if (ReadWord(f.get(), word, 33) == 0) break;
+        ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::UpperName(name).c_str(),
+                              static_cast<int>(points.size()) + 1, QuotedToken(word).c_str()));
+        points.clear();
+        return -1;
+      }
       if (!WithinDataLimit(v[0]) || !WithinDataLimit(v[1]) || !WithinDataLimit(v[2])) {
         ShowMessage(StrFormat("%s is defective: point %d (%g, %g, %g) is not a number within +/-%g",
                               fs::UpperName(name).c_str(), static_cast<int>(points.size()) + 1, v[0], v[1],

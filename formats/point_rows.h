@@ -51,13 +51,15 @@ void AppendField(std::string& row, const std::string& text, int width);
 
 // Reads a file of rows of one, two or three numbers. A first line holding a
 // letter other than 'e' or 'E' is a header and is skipped; the field count of
-// the first data line is the column count (`columns`). Rows are read while
-// each gives all its numbers, at most one point per line of the file;
+// the first data line is the column count (`columns`). Rows are read to the
+// end of the file, at most one point per line of the file;
 // coordinates not read are 0, and with more than three columns no row is
 // read. Returns the number of points; 0 (points empty) when the file cannot
 // be opened or holds no point; -1 (points empty) after "NAME is defective:
 // point N (x, y, z) is not a number within +/-1e+09" when a coordinate read
-// is not finite or lies beyond MaxDataValue (formats/sense.h).
+// is not finite or lies beyond MaxDataValue (formats/sense.h), or after
+// "NAME is defective: point N (word) is not a number" when something other
+// than the end of the file stands where a row belongs.
 int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& columns);
 
 // Skips `skip` lines, then reads rows of three numbers until a row does not
