@@ -150,8 +150,13 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
     const bool numbers = !keyword.empty() && keyword != "ffil" && keyword != "fsty";
     if (!numbers) continue;
     if (const std::string bad = SplitValues(line, v); !bad.empty()) {
-      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number within +/-%g", fs::UpperName(path).c_str(),
-                            keyword.c_str(), QuotedToken(bad).c_str(), MaxDataValue));
+      // A number beyond the limit is named with the limit; a word is no number at all.
+      double x = 0.0;
+      const auto r = std::from_chars(bad.data(), bad.data() + bad.size(), x);
+      const bool number = r.ptr == bad.data() + bad.size() && r.ec != std::errc::invalid_argument;
+      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number", fs::UpperName(path).c_str(),
+                            keyword.c_str(), QuotedToken(bad).c_str()) +
+                  (number ? StrFormat(" within +/-%g", MaxDataValue) : std::string()));
       return 0;
     }
     const std::size_t n = v.size();
