@@ -95,6 +95,7 @@ TEST(WordsInPlaceOfNumbers, EachValueOfEachSampleFileIsRefusedNamingFileAndWord)
       {"perf", "/performance/tests/scenarios/perform_plane.per", "IN.PER"},
       {"tank", "/fuzz/corpus/tank/two_bays.tnk", "IN.TNK"},
       {"wsl", "/mesh/tests/scenarios/wake_data/SEP.WSL", "IN.WSL"},
+      {"edge", "/fuzz/corpus/edge/loop.int", "IN.INT"},
       {"sectionpoints", "/fuzz/corpus/sectionpoints/two_ends.cs", ".CS",
        // The aft file's last row lies past the fore file's count of three.
        [](const Token& t) { return Has(t.line, "200.0000    1.0000    1.0000"); }, false},
