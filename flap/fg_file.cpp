@@ -59,53 +59,80 @@ std::string BaseName(const std::string& path) {
   return CutAt(name, '.');
 }
 
-// An integer field, read as a real so that a word such as "nan" stands in
-// its place rather than the next field's number. Empty, or what is wrong
-// with it, named by its label.
-std::string ReadWhole(std::FILE* f, int& value, const char* label) {
-  double v = 0;
-  if (!ReadDouble(f, v)) return {};
-  if (!std::isfinite(v)) return StrFormat("%s is not a number", label);
-  if (!(std::fabs(v) <= INT_MAX) || v != std::trunc(v)) return StrFormat("%s is not a whole number", label);
-  value = static_cast<int>(v);
-  return {};
-}
+// Reads a break's fields in order. Each value stands after its label's
+// words as the writer puts them ("Hinge x/c, y/c:" is three, the second
+// value of a pair none); a further word stands in the value's place and is
+// the break's fault, as is an integer field that is no whole number. The
+// first fault, named by its label, is kept; reading goes on so that the
+// stream stays where the writer's layout puts it.
+class BreakFields {
+ public:
+  explicit BreakFields(std::FILE* f) : f_(f) {}
 
-// Reads one break; returns what is wrong with its integer fields, empty
-// when nothing is (BreakFault checks the others).
+  void Real(double& v, const char* label, int labelWords) {
+    std::string text;
+    if (ReadDoubleField(f_, v, labelWords, text) == ValueWord) Word(label, text);
+  }
+  void Pair(Point2& p, const char* label, int labelWords) {
+    Real(p.x, label, labelWords);
+    Real(p.y, label, 0);
+  }
+  // An integer field, read as a real so that a word such as "nan" stands
+  // in its place rather than the next field's number.
+  void Whole(int& value, const char* label, int labelWords) {
+    double v = 0;
+    std::string text;
+    const int r = ReadDoubleField(f_, v, labelWords, text);
+    if (r == ValueWord) return Word(label, text);
+    if (r != 1) return;
+    if (!std::isfinite(v)) return Fault(StrFormat("%s is not a number", label));
+    if (!(std::fabs(v) <= INT_MAX) || v != std::trunc(v)) return Fault(StrFormat("%s is not a whole number", label));
+    value = static_cast<int>(v);
+  }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  void Word(const char* label, const std::string& word) {
+    Fault(StrFormat("%s (%s) is not a number", label, QuotedToken(word).c_str()));
+  }
+  void Fault(const std::string& fault) {
+    if (fault_.empty()) fault_ = fault;
+  }
+  std::FILE* f_;
+  std::string fault_;
+};
+
+// Reads one break; returns what is wrong with its fields as read (a word
+// where a value belongs, an integer that is none), empty when nothing is
+// (BreakFault checks the values).
 std::string ReadBreak(std::FILE* f, FlapBreak& b) {
+  BreakFields in(f);
   int number = 0;
-  ReadInt(f, number);
-  ReadDouble(f, b.BL);
-  ReadDouble(f, b.Hinge.x);
-  ReadDouble(f, b.Hinge.y);
-  ReadDouble(f, b.UpperArc);
-  ReadDouble(f, b.LowerArc);
-  ReadDouble(f, b.Bulge);
-  std::string fault = ReadWhole(f, b.Surface, "Surface");
-  ReadDouble(f, b.Offset);
-  ReadDouble(f, b.HingeXC);
-  ReadDouble(f, b.HingeYC);
-  ReadDouble(f, b.HingeHeightRatio);
-  ReadDouble(f, b.UpperLip.x);
-  ReadDouble(f, b.UpperLip.y);
-  ReadDouble(f, b.LowerLip.x);
-  ReadDouble(f, b.LowerLip.y);
-  ReadDouble(f, b.WingChord);
+  in.Whole(number, "Break", 1);
+  in.Real(b.BL, "BL", 1);
+  in.Pair(b.Hinge, "Hinge", 1);
+  in.Real(b.UpperArc, "Upper arc", 2);
+  in.Real(b.LowerArc, "Lower arc", 2);
+  in.Real(b.Bulge, "Bulge", 1);
+  in.Whole(b.Surface, "Surface", 1);
+  in.Real(b.Offset, "Offset", 1);
+  in.Real(b.HingeXC, "Hinge x/c, y/c", 3);
+  in.Real(b.HingeYC, "Hinge x/c, y/c", 0);
+  in.Real(b.HingeHeightRatio, "Hinge height ratio", 3);
+  in.Pair(b.UpperLip, "Upper lip", 2);
+  in.Pair(b.LowerLip, "Lower lip", 2);
+  in.Real(b.WingChord, "Wingchord", 1);
   if (SkipToChar(f, ':')) b.SdName = Upper(ReadLineName(f, FlapSectionNameLength));
-  ReadDouble(f, b.MorphCamber);
-  ReadDouble(f, b.CamberXC);
-  ReadDouble(f, b.Distortion.x);
-  ReadDouble(f, b.Distortion.y);
-  const std::string naca = ReadWhole(f, b.NacaDigits, "NACA digits");
-  if (fault.empty()) fault = naca;
-  ReadDouble(f, b.MorphAngle);
-  ReadDouble(f, b.GhostAngle);
-  ReadDouble(f, b.TrailingEdge.x);
-  ReadDouble(f, b.TrailingEdge.y);
+  in.Real(b.MorphCamber, "Morph camber", 2);
+  in.Real(b.CamberXC, "Camber x/c", 2);
+  in.Pair(b.Distortion, "X/Y distortion", 2);
+  in.Whole(b.NacaDigits, "NACA digits", 2);
+  in.Real(b.MorphAngle, "Morph angle", 2);
+  in.Real(b.GhostAngle, "Ghost angle", 2);
+  in.Pair(b.TrailingEdge, "Trailing edge x,z", 4);  // "Trailing edge x,z:": ',' parts "x" and "z:"
   if (SkipToChar(f, ':')) b.GhostSd = ReadLineName(f, FlapSectionNameLength);
-  const std::string basis = ReadWhole(f, b.Basis, "Basis");
-  return fault.empty() ? basis : fault;
+  in.Whole(b.Basis, "Basis", 1);
+  return in.fault();
 }
 
 // What makes a break read from a file unusable: a value that is not a
@@ -234,9 +261,13 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   }
 
   int type = 0;
+  std::string text;
   SkipToChar(f, ':');
   SkipToChar(f, ':');
-  ReadInt(f, type);
+  if (ReadIntField(f, type, 0, text) == ValueWord) {
+    ShowMessage(StrFormat("%s: Flap type (%s) is not a number", fs::UpperName(path).c_str(), QuotedToken(text).c_str()));
+    return 0;
+  }
 
   // The wing is compared by its whole base name.
   const std::string wing = ReadHeaderName(f);
@@ -264,18 +295,24 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   // The break count: at least the two end breaks, within what the file can
   // hold, and one flap break per break of the flap's wing.
   int n = 0;
-  const bool counted = SkipToChar(f, ':') && ReadInt(f, n);
+  const bool colon = SkipToChar(f, ':');
+  const int got = colon ? ReadIntField(f, n, 0, text) : 0;
+  const bool counted = got == 1;
   const std::string fg = fs::UpperName(path);
+  if (got == ValueWord) {
+    ShowMessage(StrFormat("%s: Breaks (%s) is not a number", fg.c_str(), QuotedToken(text).c_str()));
+    return 0;
+  }
   if (!counted || n < 2) {
     ShowMessage(StrFormat("%s: too few breaks (%d; at least 2)", fg.c_str(), counted ? n : 0));
     return 0;
   }
   if (n > MaxWingBreaks) {
-    ShowMessage(TooLargeMessage(path, StrFormat("too many breaks (%d; at most %d)", n, MaxWingBreaks)));
+    ShowMessage(TooLargeMessage(path, StrFormat("too many breaks (%s; at most %d)", QuotedToken(text).c_str(), MaxWingBreaks)));
     return 0;
   }
   if (n > size / kBytesPerBreak) {
-    ShowMessage(TooLargeMessage(path, StrFormat("too many breaks (%d in a file of %ld bytes)", n, size)));
+    ShowMessage(TooLargeMessage(path, StrFormat("too many breaks (%s in a file of %ld bytes)", QuotedToken(text).c_str(), size)));
     return 0;
   }
   if (n != wingBreaks) {

@@ -224,11 +224,15 @@ class FtReader {
   FtReader(std::FILE* f, const std::string& path) : f_(f), path_(path), size_(FileSize(f)) {}
 
   bool Skip() { return SkipToChar(f_, ':') == 1; }
-  // The next value, the field it stands for named when it is no number a
-  // flap can have.
-  bool Real(double& v, const char* field) {
+  // The next value, `labelWords` words of its label before it (none after
+  // a Skip), the field it stands for named when it is no number a flap can
+  // have.
+  bool Real(double& v, const char* field, int labelWords = 0) {
     double x = 0.0;
-    if (ReadDouble(f_, x) != 1) return false;
+    std::string text;
+    const int r = ReadDoubleField(f_, x, labelWords, text);
+    if (r == ValueWord) return Refuse(field, text);
+    if (r != 1) return false;
     if (!WithinDataLimit(x)) {
       ShowMessage(StrFormat("%s is defective: %s (%g) is not a number within +/-%g", fs::UpperName(path_).c_str(),
                             field, x, MaxDataValue));
@@ -237,8 +241,21 @@ class FtReader {
     v = x;
     return true;
   }
-  bool Pair(Point2& p, const char* field) { return Real(p.x, field) && Real(p.y, field); }
-  bool Count(int& n) { return ReadInt(f_, n) == 1; }
+  bool Pair(Point2& p, const char* field, int labelWords = 0) {
+    return Real(p.x, field, labelWords) && Real(p.y, field);
+  }
+  // A count after its label's ':'; `text` is the count as the file holds it.
+  bool Count(int& n, std::string& text, const char* field) {
+    const int r = ReadIntField(f_, n, 0, text);
+    if (r == ValueWord) return Refuse(field, text);
+    return r == 1;
+  }
+  // A word where the field's number belongs.
+  bool Refuse(const char* field, const std::string& word) {
+    ShowMessage(StrFormat("%s is defective: %s (%s) is not a number", fs::UpperName(path_).c_str(), field,
+                          QuotedToken(word).c_str()));
+    return false;
+  }
   std::string Name() {
     std::string word;
     ReadWord(f_, word, 9);
@@ -255,9 +272,9 @@ class FtReader {
   void SkipLine() { SkipLines(f_, 1); }
   // A count that the file could not hold: more items than it has bytes, or
   // past the limit.
-  bool TooLarge(long count, long limit, const char* what) {
+  bool TooLarge(long count, long limit, const char* what, const std::string& text) {
     if (count <= limit && count <= size_) return false;
-    ShowMessage(TooLargeMessage(path_, StrFormat("too many %s (%ld)", what, count)));
+    ShowMessage(TooLargeMessage(path_, StrFormat("too many %s (%s)", what, QuotedToken(text).c_str())));
     return true;
   }
   long size() const { return size_; }
@@ -311,12 +328,13 @@ bool ReadRoller(FtReader& in, FlapRoller& r) {
     in.SkipLine();
     s.Straight = in.NextIsStraight() ? 1 : 0;
     if (s.Straight) {
-      if (!in.Skip() || !in.Pair(s.Move, "Straight")) return false;
+      // "Straight: X = x, Y = y": each value after its own two-word label.
+      if (!in.Skip() || !in.Real(s.Move.x, "Straight", 2) || !in.Real(s.Move.y, "Straight", 2)) return false;
       s.ArcAngle = 0.0;
       s.Pivot = Point2{};
     } else {
       if (!in.Skip() || !in.Pair(s.Pivot, "Pivot")) return false;
-      if (!in.Skip() || !in.Real(s.ArcAngle, "Arc")) return false;
+      if (!in.Skip() || !in.Real(s.ArcAngle, "Arc", 2)) return false;  // "Arc: Angle = a"
       s.Move = Point2{};
     }
   }
@@ -337,18 +355,22 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
   master.Rollers.clear();
   travel[1].Rollers.clear();
   int segments = 0;
-  if (!in.Skip() || !in.Skip() || !in.Count(segments) || segments < 1) return 0;
-  if (in.TooLarge(segments, MaxTravelSegments, "travel segments")) return 0;
+  std::string segmentsText;
+  if (!in.Skip() || !in.Skip() || !in.Count(segments, segmentsText, "Travel segments") || segments < 1) return 0;
+  if (in.TooLarge(segments, MaxTravelSegments, "travel segments", segmentsText)) return 0;
 
   for (size_t t = 0; t < 2; ++t) {
     FlapTrack& k = travel[t];
     k.Segments.assign(static_cast<size_t>(segments), TravelSegment{});
-    if (!in.Real(k.TrackBL, "BL") || !in.Pair(k.MainLE, "Main element l.e.") || !in.Real(k.MainChord, "Main element chord")) return 0;
+    // The track's title and "BL" are the four words before its BL.
+    if (!in.Real(k.TrackBL, "BL", 4) || !in.Skip() || !in.Pair(k.MainLE, "Main element l.e.") || !in.Skip() ||
+        !in.Real(k.MainChord, "Main element chord"))
+      return 0;
     if (t < state.Breaks.size()) {
       k.UpperLip = state.Breaks[t].UpperLip;
       k.LowerLip = state.Breaks[t].LowerLip;
     }
-    if (!in.Pair(k.ActuatorPivot, "Actuator pivot")) return 0;
+    if (!in.Skip() || !in.Pair(k.ActuatorPivot, "Actuator pivot")) return 0;
     if (!in.Skip() || !in.Pair(k.RodEnd, "Actuator rod end")) return 0;
     k.DeriveRelative();
     if (!in.Skip() || !in.Real(k.LipSetback, "Lip setback")) return 0;
@@ -367,10 +389,12 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
   }
 
   int rollers = 0;
-  if (!in.Skip() || !in.Count(rollers) || rollers < 1) return 2;
+  std::string rollersText;
+  if (!in.Skip() || !in.Count(rollers, rollersText, "Rollers") || rollers < 1) return 2;
   // Every step of every roller takes a line or more of the file.
-  if (in.TooLarge(rollers, MaxFlapRollers, "rollers") ||
-      in.TooLarge(static_cast<long>(rollers) * segments, in.size(), "roller steps"))
+  if (in.TooLarge(rollers, MaxFlapRollers, "rollers", rollersText) ||
+      in.TooLarge(static_cast<long>(rollers) * segments, in.size(), "roller steps",
+                  std::to_string(static_cast<long>(rollers) * segments)))
     return 2;
   master.Rollers.assign(static_cast<size_t>(rollers), FlapRoller{});
   for (FlapRoller& r : master.Rollers) r.Steps.assign(static_cast<size_t>(segments), RollerStep{});

@@ -64,6 +64,10 @@ class LftReader {
   std::string Name(int k) const { return LineName(k); }
   // Refuses a file past one of the readers' limits (limits.h).
   int TooLarge(const std::string& what);
+  // Refuses a word where the value of `field` belongs (moldline k, segment
+  // from 1; k < 0 before the lines, segment 0 for the line's count), the
+  // echo file written for a moldline; 0.
+  int RefuseWord(const char* field, const std::string& word, int k, int segment);
   // Counts `segments` and `filedPoints` more that line k is to hold; false
   // after the refusal when the body would hold too many.
   bool Hold(long segments, long filedPoints, int k);
@@ -131,9 +135,12 @@ int LftReader::ReadKind() {
   } else if (c == 'S' && is("trip")) {
     body_.kind = BodyKind::Strips;
     int strips = 0;
-    if (ReadInt(f_, strips) && strips >= 1) {
+    std::string text;
+    const int r = ReadIntField(f_, strips, 1, text);  // after the ':' of "Strips:"
+    if (r == ValueWord) return RefuseWord("Strips", text, -1, 0);
+    if (r == 1 && strips >= 1) {
       if (strips > MaxStrips)
-        return TooLarge(StrFormat("too many strips (%d; at most %d)", strips, MaxStrips));
+        return TooLarge(StrFormat("too many strips (%s; at most %d)", QuotedToken(text).c_str(), MaxStrips));
       lines = LineCountFor(BodyKind::Strips, strips);
       SkipToChar(f_, ':');
       SkipBlanks(f_);
@@ -171,7 +178,9 @@ int LftReader::ReadLine(int k) {
   SkipToChar(f_, ':');
   int count = 0;
   line.copyOf = OwnSegments;
-  const int r = ReadCountOrStop(f_, count, "*Ss=");
+  std::string text;
+  const int r = ReadCountOrStopField(f_, count, "*Ss=", 0, text);
+  if (r == ValueWord) return RefuseWord("Segments", text, k, 0);
   const bool strips = body_.kind == BodyKind::Strips;
   if (k == 0 && (r != 1 || count <= 0)) {
     ShowMessage(StrFormat(".%s file error: line 1 undefined", FileKind(body_.kind)));
@@ -180,11 +189,11 @@ int LftReader::ReadLine(int k) {
   }
   if (r == 1 && count > 0) {
     if (count > MaxLineSegments)
-      return TooLarge(StrFormat("too many segments in %s (%d; at most %d)", Name(k).c_str(), count,
-                                MaxLineSegments));
+      return TooLarge(StrFormat("too many segments in %s (%s; at most %d)", Name(k).c_str(),
+                                QuotedToken(text).c_str(), MaxLineSegments));
     if (count > size_)  // cannot be genuine: see ReadKind
-      return TooLarge(StrFormat("too many segments in %s (%d in a file of %ld bytes)",
-                                Name(k).c_str(), count, size_));
+      return TooLarge(StrFormat("too many segments in %s (%s in a file of %ld bytes)",
+                                Name(k).c_str(), QuotedToken(text).c_str(), size_));
     if (!Hold(count, 0, k)) return 0;
     try {
       line.segments.assign(static_cast<size_t>(count), Segment{});
@@ -251,18 +260,30 @@ int LftReader::ReadRows(int k, int n) {
     s.k = NoVal;
   }
   bool ended = false;
-  auto value = [&](double& v) {
-    if (ReadNumberOrStop(f_, v, "*") == -1) ended = true;
+  // A row's label is two words ("Fore end", "Aft end"); a word past it
+  // stands where a value belongs.
+  const char* field = "Fore end";
+  int segment = 0;
+  std::string word;
+  auto value = [&](double& v, int labelWords) {
+    if (ended || !word.empty()) return;
+    std::string text;
+    const int r = ReadNumberOrStopField(f_, v, "*", labelWords, text);
+    if (r == -1) ended = true;
+    if (r == ValueWord) word = text.empty() ? std::string("-") : text;
   };
-  value(segs[0].foreEnd.x);
-  value(segs[0].foreEnd.y);
+  value(segs[0].foreEnd.x, 2);
+  value(segs[0].foreEnd.y, 0);
+  if (!word.empty()) return RefuseWord(field, word, k, 1);
   SkipLines(f_, 1);
+  field = "Aft end";
   for (Segment& s : segs) {
-    value(s.aftEnd.x);
-    value(s.aftEnd.y);
+    ++segment;
+    value(s.aftEnd.x, segment == 1 ? 2 : 0);
+    value(s.aftEnd.y, 0);
+    if (!word.empty()) return RefuseWord(field, word, k, segment);
   }
   for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
-  std::string word;
   SkipBlanks(f_);
   ReadWord(f_, word, 10);
   if (ended || !StartsWithNoCase(word, "corner")) {
@@ -299,19 +320,44 @@ int LftReader::ReadCorners(int k) {
       s.filedPoints.back() = s.aftEnd;
     } else {
       UngetTextChar(c, f_);
-      if (ReadNumberOrStop(f_, s.corner.x, "*") == -1 ||
-          ReadNumberOrStop(f_, s.corner.y, "*") == -1)
-        ended = true;
+      std::string text;
+      for (double* v : {&s.corner.x, &s.corner.y}) {
+        const int r = ReadNumberOrStopField(f_, *v, "*", 0, text);
+        if (r == ValueWord) return RefuseWord("Corner", text, k, i + 1);
+        if (r == -1) ended = true;
+        if (ended) break;
+      }
     }
   }
-  for (Segment& s : segs) {
+  // The K factors follow the row's label, "Curvature" (older files: "K
+  // Factor", two words); the entry of a straight or filed segment ("S") is
+  // a word and is passed over. A row that starts with a value has no label.
+  // A line of straight segments reads nothing of the row.
+  int words = 0;
+  const bool conic = std::any_of(segs.begin(), segs.end(), [](const Segment& s) { return !s.straight; });
+  if (conic && !ended) SkipBlanks(f_);
+  const int next = conic && !ended ? GetTextChar(f_) : EOF;
+  UngetTextChar(next, f_);
+  if (next != EOF && !(next >= '0' && next <= '9') && next != '-' && next != '.' && next != '*') {
+    std::string label;
+    ReadWord(f_, label, 33);
+    if (label == "K" || label == "k") words = 1;
+  }
+  for (int i = 0; i < n; ++i) {
+    Segment& s = segs[i];
     if (s.straight) {
       s.k = 0.0;
       s.linear = true;
-    } else {
-      if (ReadNumberOrStop(f_, s.k, "*") == -1) ended = true;
-      s.linear = false;
+      ++words;
+      continue;
     }
+    s.linear = false;
+    if (ended) continue;
+    std::string text;
+    const int r = ReadNumberOrStopField(f_, s.k, "*", words, text);
+    words = 0;
+    if (r == ValueWord) return RefuseWord("Curvature", text, k, i + 1);
+    if (r == -1) ended = true;
   }
   // A file cut short inside a line's rows would otherwise be completed from
   // the values that happen to be there and accepted.
@@ -356,6 +402,19 @@ int LftReader::Complete() {
     }
   }
   return 1;
+}
+
+int LftReader::RefuseWord(const char* field, const std::string& word, int k, int segment) {
+  std::string where = StrFormat("%s (%s) is not a number in %s", field, QuotedToken(word).c_str(),
+                                fs::UpperName(FileNamePart(path_)).c_str());
+  if (k >= 0) where += StrFormat(", moldline %d", k + 1);
+  if (segment > 0) where += StrFormat(", segment %d", segment);
+  ShowMessage(where);
+  if (k < 0) {
+    FreeBody(body_);
+    return 0;
+  }
+  return FailWithEcho(k);
 }
 
 int LftReader::TooLarge(const std::string& what) {
@@ -463,15 +522,23 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
   std::vector<Point2> pts;
   // Lines are not points: a file of empty lines must not reserve room for them.
   pts.reserve(static_cast<size_t>(std::min(lines, 4096)));
-  double a = 0, b = 0, c = 0;
-  while (static_cast<int>(pts.size()) < lines) {
-    if (three) {
-      if (std::fscanf(f.get(), "%lf%lf%lf", &a, &b, &c) != 3) break;
-      pts.push_back({a, waterline ? c : b});
-    } else {
-      if (std::fscanf(f.get(), "%lf%lf", &a, &b) != 2) break;
-      pts.push_back({a, b});
-    }
+  std::vector<Point3> rows;
+  int row = 0;
+  std::string text;
+  // A word among the points is no end of them: the points before it would
+  // be fitted to the segment's ends as the whole list.
+  if (ReadPointValues(f.get(), three ? 3 : 2, lines, rows, row, text) < 0 && row > 1) {
+    if (text.empty())
+      ShowMessage(StrFormat("%s is defective: point %d holds fewer than %d numbers", fs::UpperName(path).c_str(),
+                            row, three ? 3 : 2));
+    else
+      ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::UpperName(path).c_str(), row,
+                            QuotedToken(text).c_str()));
+    seg.filedPoints.clear();
+    return 0;
+  }
+  for (const Point3& r : rows) {
+    pts.push_back({r.x, three && waterline ? r.z : r.y});
     if (mirrored) pts.back().y = -pts.back().y;
   }
   if (pts.size() < 4) return refuse(0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -93,13 +94,38 @@ bool LooksLikeRow(const std::string& line) {
                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
 }
 
-// "%lf %lf %lf" from the start of the line; values it does not hold stay 0.
-// The count of values read.
-int ParseRow(const std::string& line, Point3& p) {
+// True when nothing but the end of the file follows.
+bool AtEnd(std::FILE* f) {
+  const int c = GetTextChar(f);
+  UngetTextChar(c, f);
+  return c == EOF;
+}
+
+// The first three white-space-separated values of a row. Returns 3 when
+// all three are numbers (maybe "nan" or "inf", refused by the caller for
+// what they are); else the count of numbers before the first token that is
+// none, that token in `bad` (empty when the row ends first).
+int ParseRow(const std::string& line, Point3& p, std::string& bad) {
   double v[3] = {0.0, 0.0, 0.0};
-  const int got = std::sscanf(line.c_str(), "%lf %lf %lf", &v[0], &v[1], &v[2]);
+  bad.clear();
+  std::size_t i = 0;
+  for (int k = 0; k < 3; ++k) {
+    while (i < line.size() && IsWhite(static_cast<unsigned char>(line[i]))) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsWhite(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == start) return k;
+    const char* end = line.data() + i;
+    const auto r = std::from_chars(line.data() + start, end, v[k]);
+    if (r.ptr != end || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range)) {
+      bad = line.substr(start, i - start);
+      return k;
+    }
+    // A value beyond a double reads as an infinity of its sign (refused as
+    // such), one too small as 0, as the C library reads them.
+    if (r.ec == std::errc::result_out_of_range) v[k] = std::strtod(line.substr(start, i - start).c_str(), nullptr);
+  }
   p = {v[0], v[1], v[2]};
-  return got;
+  return 3;
 }
 
 // `ownFlags`: each patch's own IREV, IDPAT and IPATSYM in place of the
@@ -314,16 +340,25 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
         ++rowsRead;  // counted for the check, not kept
         continue;
       }
-      // A row of "nan" or "inf" holds no digit but is a row all the same: it
-      // is refused for what it holds, as is a value no mesh can have.
+      // A line that holds a number is a row: three numbers. A row of "nan"
+      // or "inf" is refused for what it holds, as is a value no mesh can
+      // have; a word among its numbers, or a row short of a number, is
+      // refused rather than filled with zeros or passed over. A line of
+      // words only is a label and is passed over.
       Point3 p;
-      if (ParseRow(line, p) > 0 && !(WithinDataLimit(p.x) && WithinDataLimit(p.y) && WithinDataLimit(p.z))) {
-        return refuseWith(
-            StrFormat("%s is defective: patch %d, section %d, row %d (%g, %g, %g) is not a number within +/-%g",
-                      shownName.c_str(), static_cast<int>(patches.size()), patch.SectionCount(), rowsRead + 1,
-                      p.x, p.y, p.z, MaxDataValue));
+      std::string bad;
+      const int values = ParseRow(line, p, bad);
+      if (values == 0 && !LooksLikeRow(line)) continue;
+      const std::string where = StrFormat("%s is defective: patch %d, section %d, row %d", shownName.c_str(),
+                                          static_cast<int>(patches.size()), patch.SectionCount(), rowsRead + 1);
+      if (values < 3) {
+        if (!bad.empty()) return refuseWith(where + " (" + QuotedToken(bad) + ") is not a number");
+        // A last row cut short by the end of the file is the file cut off.
+        if (AtEnd(f)) return refuse("Unexpected end of file in %s");
+        return refuseWith(where + " holds fewer than 3 numbers");
       }
-      if (!LooksLikeRow(line)) continue;
+      if (!(WithinDataLimit(p.x) && WithinDataLimit(p.y) && WithinDataLimit(p.z)))
+        return refuseWith(where + StrFormat(" (%g, %g, %g) is not a number within +/-%g", p.x, p.y, p.z, MaxDataValue));
       patch.sections.back().points.push_back(p);
       ++rowsRead;
     }
@@ -335,6 +370,11 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   // one start without a row length: every patch taken is a full grid.
   for (std::size_t i = 0; i < patches.size(); ++i) {
     const std::vector<PatchSection>& sections = patches[i].sections;
+    // A patch header with no section after it is no patch, as a section
+    // with no rows is no section.
+    if (sections.empty())
+      return refuseWith(
+          StrFormat("%s is defective: patch %d has no sections", shownName.c_str(), static_cast<int>(i + 1)));
     for (std::size_t s = 0; s < sections.size(); ++s) {
       if (sections[s].points.empty())
         return refuseWith(StrFormat("%s is defective: patch %d, section %d has no rows", shownName.c_str(),

@@ -63,6 +63,26 @@ int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& 
   return static_cast<int>(points.size());
 }
 
+int ReadPointValues(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
+                    std::string& text) {
+  points.clear();
+  row = 0;
+  text.clear();
+  while (static_cast<int>(points.size()) < capacity) {
+    double v[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < dims; ++i) {
+      const int r = ReadDoubleField(f, v[i], 0, text);
+      if (r == 1) continue;
+      if (r == 0 && i == 0) return static_cast<int>(points.size());
+      row = static_cast<int>(points.size()) + 1;
+      if (r == 0) text.clear();
+      return -1;
+    }
+    points.push_back({v[0], v[1], dims == 3 ? v[2] : 0.0});
+  }
+  return static_cast<int>(points.size());
+}
+
 int FirstLineNumberCount(std::FILE* f) {
   std::rewind(f);
   std::string line;
@@ -136,7 +156,17 @@ int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& col
       const int got = columns == 3   ? std::fscanf(f.get(), "%lf%lf%lf", &v[0], &v[1], &v[2])
                       : columns == 2 ? std::fscanf(f.get(), "%lf%lf", &v[0], &v[1])
                                      : std::fscanf(f.get(), "%lf", &v[0]);
-      if (got != columns) break;
+      if (got != columns) {
+        // The rows end at the end of the file; anything else where a row
+        // belongs (a word, a row short of a number) would leave the rows
+        // before it taken for the whole list.
+        std::string word;
+        if (ReadWord(f.get(), word, 33) == 0) break;
+        ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::UpperName(name).c_str(),
+                              static_cast<int>(points.size()) + 1, QuotedToken(word).c_str()));
+        points.clear();
+        return -1;
+      }
       if (!WithinDataLimit(v[0]) || !WithinDataLimit(v[1]) || !WithinDataLimit(v[2])) {
         ShowMessage(StrFormat("%s is defective: point %d (%g, %g, %g) is not a number within +/-%g",
                               fs::UpperName(name).c_str(), static_cast<int>(points.size()) + 1, v[0], v[1],

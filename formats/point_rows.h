@@ -16,6 +16,15 @@ namespace vx {
 // read. Only complete points are kept; z is 0 for 2D points. Returns the count.
 int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points);
 
+// Reads rows of `dims` (2 or 3) numbers, the rows of a file that holds
+// nothing else, until `capacity` points are read or the file ends; z is 0
+// for 2D points. A word where a number belongs is no label here: the read
+// ends with -1, `row` the row it stands in (from 1) and `text` the word; so
+// does a last row cut short by the end of the file (`text` empty). "nan"
+// and "inf" are read as values, for the caller to refuse. Returns the count.
+int ReadPointValues(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
+                    std::string& text);
+
 // The count of numbers on the first line that holds one, a number being any
 // run of digits, '-', '.', 'E' and 'e'; 0 when no line holds one. The stream
 // is rewound afterwards.
@@ -42,13 +51,15 @@ void AppendField(std::string& row, const std::string& text, int width);
 
 // Reads a file of rows of one, two or three numbers. A first line holding a
 // letter other than 'e' or 'E' is a header and is skipped; the field count of
-// the first data line is the column count (`columns`). Rows are read while
-// each gives all its numbers, at most one point per line of the file;
+// the first data line is the column count (`columns`). Rows are read to the
+// end of the file, at most one point per line of the file;
 // coordinates not read are 0, and with more than three columns no row is
 // read. Returns the number of points; 0 (points empty) when the file cannot
 // be opened or holds no point; -1 (points empty) after "NAME is defective:
 // point N (x, y, z) is not a number within +/-1e+09" when a coordinate read
-// is not finite or lies beyond MaxDataValue (formats/sense.h).
+// is not finite or lies beyond MaxDataValue (formats/sense.h), or after
+// "NAME is defective: point N (word) is not a number" when something other
+// than the end of the file stands where a row belongs.
 int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& columns);
 
 // Skips `skip` lines, then reads rows of three numbers until a row does not

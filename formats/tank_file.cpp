@@ -55,10 +55,13 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
   return true;
 }
 
-// The first value of a data line that is no number a tank can have ("nan",
-// "inf", a value beyond the data limit), which the line readers would pass
-// over or take; its text, or empty when there is none.
-std::string UnusableValue(const std::string& line) {
+// Splits a data line into its values at separators. Returns the first
+// token that is no number a tank can have: a word ("abc", "1.5x") that the
+// line readers would pass over and take the next number in its place,
+// "nan", "inf" or a value beyond the data limit; empty when every token is
+// a number, all of them then in `values`.
+std::string SplitValues(const std::string& line, std::vector<double>& values) {
+  values.clear();
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (IsSeparator(static_cast<unsigned char>(line[i])))) ++i;
@@ -66,9 +69,10 @@ std::string UnusableValue(const std::string& line) {
     while (i < line.size() && !IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
     if (i == start) break;
     double v = 0.0;
-    const auto r = std::from_chars(line.data() + start, line.data() + i, v);
-    if (r.ec == std::errc::result_out_of_range || (r.ec == std::errc() && !WithinDataLimit(v)))
-      return line.substr(start, i - start);
+    const char* end = line.data() + i;
+    const auto r = std::from_chars(line.data() + start, end, v);
+    if (r.ptr != end || r.ec != std::errc() || !WithinDataLimit(v)) return line.substr(start, i - start);
+    values.push_back(v);
   }
   return {};
 }
@@ -144,19 +148,31 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
       continue;
     }
     const bool numbers = !keyword.empty() && keyword != "ffil" && keyword != "fsty";
-    if (const std::string bad = numbers ? UnusableValue(line) : std::string(); !bad.empty()) {
-      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number within +/-%g", fs::UpperName(path).c_str(),
-                            keyword.c_str(), bad.c_str(), MaxDataValue));
+    if (!numbers) continue;
+    if (const std::string bad = SplitValues(line, v); !bad.empty()) {
+      // A number beyond the limit is named with the limit; a word is no number at all.
+      double x = 0.0;
+      const auto r = std::from_chars(bad.data(), bad.data() + bad.size(), x);
+      const bool number = r.ptr == bad.data() + bad.size() && r.ec != std::errc::invalid_argument;
+      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number", fs::UpperName(path).c_str(),
+                            keyword.c_str(), QuotedToken(bad).c_str()) +
+                  (number ? StrFormat(" within +/-%g", MaxDataValue) : std::string()));
       return 0;
     }
+    const std::size_t n = v.size();
     if (keyword == "fhor") {
-      if (std::sscanf(line.c_str(), "%lf%lf%lf", &fuel.point.x, &fuel.point.y, &fuel.point.z) != 3) return 0;
+      if (n < 3) return 0;
+      fuel.point = {v[0], v[1], v[2]};
     } else if (keyword == "fpit") {
-      if (std::sscanf(line.c_str(), "%lf", &fuel.pitch) != 1) return 0;
+      if (n < 1) return 0;
+      fuel.pitch = v[0];
     } else if (keyword == "frol") {
-      if (std::sscanf(line.c_str(), "%lf", &fuel.roll) != 1) return 0;
+      if (n < 1) return 0;
+      fuel.roll = v[0];
     } else if (keyword == "fcen") {
-      std::sscanf(line.c_str(), "%lf%lf%lf", &tanks.centroid.x, &tanks.centroid.y, &tanks.centroid.z);
+      if (n > 0) tanks.centroid.x = v[0];
+      if (n > 1) tanks.centroid.y = v[1];
+      if (n > 2) tanks.centroid.z = v[2];
     } else {
       static const struct {
         const char* key;
@@ -168,10 +184,9 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
                      {"fskt", &TankBay::skin, false},    {"fvol", &TankBay::volume, false}};
       for (const auto& a : kArrays) {
         if (keyword != a.key) continue;
-        const int n = ParseNumbers(line, v, count);
-        for (int i = 0; i < n; ++i) {
-          const double value = v[static_cast<std::size_t>(i)];
-          tanks.bays[static_cast<std::size_t>(i)].*a.field = a.fraction ? TypedChordFraction(value) : value;
+        for (std::size_t i = 0; i < n && i < static_cast<std::size_t>(count); ++i) {
+          const double value = v[i];
+          tanks.bays[i].*a.field = a.fraction ? TypedChordFraction(value) : value;
         }
       }
     }

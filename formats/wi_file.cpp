@@ -134,12 +134,16 @@ int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
   FileDate& d = wing_.date;
   if (std::fscanf(f_, "%d/%d/%d", &d.month, &d.day, &d.year) != 3) d = FileDate{};
   int count = 0;
-  if (!SkipToChar(f_, ':') || !ReadInt(f_, count) || count < 2)
-    return Fail("Insufficient number of break definitions in .WI file");
+  std::string text;
+  const int got = SkipToChar(f_, ':') ? ReadIntField(f_, count, 0, text) : 0;
+  if (got == ValueWord)
+    return Fail(StrFormat("Breaks in %s: \"%s\" stands where a number belongs",
+                          fs::UpperName(FileNamePart(path_)).c_str(), QuotedToken(text).c_str()));
+  if (got != 1 || count < 2) return Fail("Insufficient number of break definitions in .WI file");
   if (count > MaxWingBreaks)
-    return TooLarge(StrFormat("too many breaks (%d; at most %d)", count, MaxWingBreaks));
+    return TooLarge(StrFormat("too many breaks (%s; at most %d)", QuotedToken(text).c_str(), MaxWingBreaks));
   if (count > size_)  // cannot be genuine
-    return TooLarge(StrFormat("too many breaks (%d in a file of %ld bytes)", count, size_));
+    return TooLarge(StrFormat("too many breaks (%s in a file of %ld bytes)", QuotedToken(text).c_str(), size_));
   WingBreak preset;
   preset.axis = {NoVal, NoVal, NoVal};
   preset.axisChord = preset.chord = preset.cant = preset.tc = preset.incidence = NoVal;
@@ -210,7 +214,11 @@ int WiReader::ReadBreak(int i) {
   WingBreak& b = wing_.breaks[static_cast<size_t>(i)];
   const int n = wing_.breakCount();
   int number = 0;
-  if (!ReadInt(f_, number) || number != i + 1)
+  std::string text;
+  if (ReadIntField(f_, number, 1, text) == ValueWord)  // after the word "Break"
+    return Fail(StrFormat("Number of break %d in %s: \"%s\" stands where a number belongs", i + 1,
+                          fs::UpperName(FileNamePart(path_)).c_str(), QuotedToken(text).c_str()));
+  if (number != i + 1)
     return Fail(StrFormat("Bad break count in %s, break %d", fs::UpperName(path_).c_str(), i + 1));
   SkipBlanks(f_);
   const int c = GetTextChar(f_);
@@ -237,10 +245,12 @@ int WiReader::ReadBreak(int i) {
                                           : section;
   if (!Value(b.tc, "T/C ratio", i)) return 0;
   int spars = 0;
-  ReadInt(f_, spars);
+  if (ReadIntField(f_, spars, 1, text) == ValueWord)  // after the label "Spars:"
+    return Fail(StrFormat("Spars of break %d in %s: \"%s\" stands where a number belongs", i + 1,
+                          fs::UpperName(FileNamePart(path_)).c_str(), QuotedToken(text).c_str()));
   if (spars > MaxBreakSpars)
-    return TooLarge(
-        StrFormat("too many spars at break %d (%d; at most %d)", i + 1, spars, MaxBreakSpars));
+    return TooLarge(StrFormat("too many spars at break %d (%s; at most %d)", i + 1, QuotedToken(text).c_str(),
+                              MaxBreakSpars));
   if (spars < 0 || spars > size_) return Fail("Insufficient spar data");
   b.spars.assign(static_cast<size_t>(spars), NoVal);
   for (double& spar : b.spars) {
@@ -257,8 +267,13 @@ int WiReader::ReadBreak(int i) {
       return 0;
     }
     if (first == 1) {
-      ReadDouble(f_, b.ribAngles[1]);
-      ReadDouble(f_, b.ribAngles[2]);
+      for (double* angle : {&b.ribAngles[1], &b.ribAngles[2]}) {
+        if (ReadDoubleField(f_, *angle, 0, word) == ValueWord) {
+          Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" stands where a number belongs", i + 1,
+                         fs::UpperName(FileNamePart(path_)).c_str(), QuotedToken(word).c_str()));
+          return 0;
+        }
+      }
     }
     auto ok = [](double a) { return a == AngleNotGiven || (a >= -90.0 && a <= 90.0); };
     const auto& r = b.ribAngles;

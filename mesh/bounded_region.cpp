@@ -36,12 +36,43 @@ int ReadEdgeLine(const std::string& path, std::vector<Point3>& line) {
   return ReadEdgeLine(f.get(), path, line);
 }
 
+namespace {
+
+// Whether a number follows in the stream (words skipped).
+bool HoldsNumber(std::FILE* f) {
+  double v = 0.0;
+  return ReadDouble(f, v) == 1;
+}
+
+}  // namespace
+
 int ReadEdgeLine(std::FILE* f, const std::string& path, std::vector<Point3>& line) {
   line.clear();
+  std::string word;
   for (;;) {
     Point3 p;
-    if (!ReadDouble(f, p.x)) break;
-    if (!ReadDouble(f, p.y) || !ReadDouble(f, p.z)) {
+    double* values[] = {&p.x, &p.y, &p.z};
+    int got = 0;
+    for (double* v : values) {
+      const int r = ReadDoubleField(f, *v, 0, word);
+      if (r != 1) {
+        got = r == ValueWord ? ValueWord : got;
+        break;
+      }
+      ++got;
+    }
+    // A word where a number belongs is no label to pass over: every later
+    // coordinate would shift by one.
+    // A file of words alone holds no point, as an empty one.
+    if (got == ValueWord && line.empty() && !HoldsNumber(f)) break;
+    if (got == ValueWord) {
+      ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::UpperName(path).c_str(),
+                            static_cast<int>(line.size()) + 1, QuotedToken(word).c_str()));
+      line.clear();
+      return -1;
+    }
+    if (got == 0) break;
+    if (got < 3) {
       ShowMessage(StrFormat("Fault in %s", fs::UpperName(path).c_str()));
       line.clear();
       return -1;

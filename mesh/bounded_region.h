@@ -51,10 +51,11 @@ struct BoundedRegionChoices {
 };
 
 // Reads an edge line: points of three numbers, until the first number of a
-// point is missing. Returns the point count; 0 for a file without points
+// point is missing (the end of the file). Returns the point count; 0 for a file without points
 // (nothing said); -1 after "Unable to open %s", "Fault in %s" (a point cut
 // short), "%s is defective: point ..." (a value that is no number within the
-// data limit) or "<FILE>: more than N edge points" (past MaxEdgePoints).
+// data limit, or a word where a number belongs: a file of words alone holds
+// no points) or "<FILE>: more than N edge points" (past MaxEdgePoints).
 int ReadEdgeLine(const std::string& path, std::vector<Point3>& line);
 // The same from an open stream; `path` names it in the messages.
 int ReadEdgeLine(std::FILE* f, const std::string& path, std::vector<Point3>& line);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "formats/patch_file.h"
+#include "formats/point_rows.h"
 #include "formats/text_lines.h"
 #include "geometry/cosspace.h"
 #include "geometry/curves.h"
@@ -14,6 +15,7 @@
 #include "geometry/space.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
+#include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -97,7 +99,17 @@ bool EdgeSection(const Wing& wing, const DirSettings& dirs, const WingPrompts& p
       prompts.show(StrFormat("%s not found", ToUpper(name).c_str()));
       return false;
     }
-    for (Point3 p; std::fscanf(f.get(), "%lf%lf%lf", &p.x, &p.y, &p.z) == 3;) section.push_back(p);
+    // A word among the rows is no end of them: the section would be the
+    // rows before it.
+    int row = 0;
+    std::string text;
+    if (ReadPointValues(f.get(), 3, CountLines(f.get()), section, row, text) < 0 && row > 1) {
+      prompts.show(text.empty() ? StrFormat("%s is defective: row %d holds fewer than 3 numbers", ToUpper(name).c_str(), row)
+                                : StrFormat("%s is defective: row %d (%s) is not a number", ToUpper(name).c_str(), row,
+                                            QuotedToken(text).c_str()));
+      section.clear();
+      return false;
+    }
   } else if (WingSectionAt(wing, dirs, prompts, span, section) <= 0) {
     return false;
   }

@@ -62,19 +62,36 @@ std::vector<int> SkeletonPanelCounts(const Wing& wing, double rootSpan, int pane
   return counts;
 }
 
-bool ReadSkeletonRoot(const std::string& path, int spanAxis, std::vector<Point3>& root, double& rootSpan) {
+int ReadSkeletonRoot(const std::string& path, int spanAxis, std::vector<Point3>& root, double& rootSpan) {
   root.clear();
   fs::File f = fs::Open(path, "r");
-  if (!f) return false;
+  if (!f) return 0;
   for (int i = 0; i < SkeletonRootRows; ++i) {
     Point3 p;
-    if (ReadDouble(f.get(), p.x) == 0 || ReadDouble(f.get(), p.y) == 0 || ReadDouble(f.get(), p.z) == 0) break;
-    // A value that is no number ("nan", "inf") ends the root as the end of
-    // the numbers does.
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) break;
+    std::string word;
+    int r = 1;
+    for (double* v : {&p.x, &p.y, &p.z})
+      if (r == 1) r = ReadDoubleField(f.get(), *v, 0, word);
+    // A word where a number belongs is no label to pass over: the rows
+    // after it would take their numbers one place on.
+    if (r == ValueWord) {
+      ShowMessage(StrFormat("%s is defective: row %d (%s) is not a number", fs::UpperName(path).c_str(), i + 1,
+                            QuotedToken(word).c_str()));
+      root.clear();
+      return -1;
+    }
+    if (r != 1) break;
+    // A value that is no number ("nan", "inf") is refused as well: ending
+    // the root there would take the rows before it for the whole.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+      ShowMessage(StrFormat("%s is defective: row %d (%g, %g, %g) is not a number", fs::UpperName(path).c_str(), i + 1,
+                            p.x, p.y, p.z));
+      root.clear();
+      return -1;
+    }
     root.push_back(p);
   }
-  if (root.empty()) return false;
+  if (root.empty()) return 0;
   // The root's edge towards the tip: the largest BL (a wing's root is never
   // taken inboard of the centre line), on a fin the WL farthest along its
   // span direction.
@@ -85,7 +102,7 @@ bool ReadSkeletonRoot(const std::string& path, int spanAxis, std::vector<Point3>
     rootSpan = root[0].z;
     for (const Point3& p : root) rootSpan = spanAxis > 0 ? std::max(rootSpan, p.z) : std::min(rootSpan, p.z);
   }
-  return true;
+  return 1;
 }
 
 int WriteSkeletonPatch(std::FILE* f, const Wing& wing, const SkeletonRequest& rq) {
@@ -94,8 +111,9 @@ int WriteSkeletonPatch(std::FILE* f, const Wing& wing, const SkeletonRequest& rq
   std::vector<Point3> root;
   double rootSpan = SpanOf(wing.breaks[0], wing.spanAxis);
   if (!rq.rootFile.empty()) {
-    if (!ReadSkeletonRoot(rq.rootFile, wing.spanAxis, root, rootSpan)) {
-      ShowMessage(StrFormat("Can't find %s", ToUpper(rq.rootFile).c_str()));
+    const int read = ReadSkeletonRoot(rq.rootFile, wing.spanAxis, root, rootSpan);
+    if (read <= 0) {
+      if (read == 0) ShowMessage(StrFormat("Can't find %s", ToUpper(rq.rootFile).c_str()));
       return 0;
     }
   } else {

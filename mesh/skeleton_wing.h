@@ -35,8 +35,10 @@ std::vector<int> SkeletonPanelCounts(const Wing& wing, double rootSpan, int pane
 
 // The root section of a root file: its rows (at most 60), and in `rootSpan`
 // the span coordinate nearest the tip among them (a wing's not below 0).
-// False when the file cannot be opened or holds no row.
-bool ReadSkeletonRoot(const std::string& path, int spanAxis, std::vector<Point3>& root, double& rootSpan);
+// 1; 0 when the file cannot be opened or holds no row; -1 after "NAME is
+// defective: row R (...) is not a number" for a word where a number
+// belongs or a value that is no number ("nan", "inf").
+int ReadSkeletonRoot(const std::string& path, int spanAxis, std::vector<Point3>& root, double& rootSpan);
 
 // Writes the skeleton patch into an open stream. Returns 1 when written,
 // 0 after a message: "Can't find %s" for a root file that cannot be read,

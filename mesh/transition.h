@@ -27,10 +27,13 @@ inline constexpr int MaxSectionFilePoints = 100000;
 
 // Reads the points of a section file: up to as many rows of three numbers
 // ("%lf%lf%lf") as the file has lines, or up to `limit` points when it is
-// given (>= 0). Reading stops at a row that does not give three finite
-// numbers. Returns the number read; -1 when the file cannot be opened; -2
-// after TooLargeMessage when the file has more than MaxSectionFilePoints
-// lines and no smaller limit was given.
+// given (>= 0), or to the end of the file. Returns the number read; -1 when
+// the file cannot be opened; -2 after TooLargeMessage when the file has
+// more than MaxSectionFilePoints lines and no smaller limit was given, and
+// -2 after "NAME is defective: row R ..." when a row read holds a word, a
+// value that is not a number within MaxDataValue, or is cut short; a file
+// whose first line holds a word and no digit (a title, words only) reads
+// as no points (0).
 int ReadSectionPoints(const std::string& path, std::vector<Point3>& points, int limit = -1);
 
 // The plane of an end section: through (station, the BL of its first

@@ -6,7 +6,10 @@
 #include <cstdio>
 
 #include "formats/limits.h"
+#include "formats/point_rows.h"
+#include "formats/sense.h"
 #include "mesh/transition.h"
+#include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -28,6 +31,16 @@ int CountLinesUpTo(std::FILE* f, int most) {
   return lines;
 }
 
+// Whether the file's first line holds a digit; rewinds the file.
+bool FirstLineHasDigit(std::FILE* f) {
+  std::rewind(f);
+  int c = std::fgetc(f);
+  for (; c != EOF && c != '\n'; c = std::fgetc(f))
+    if (c >= '0' && c <= '9') break;
+  std::rewind(f);
+  return c >= '0' && c <= '9';
+}
+
 }  // namespace
 
 int ReadSectionPoints(const std::string& path, std::vector<Point3>& points, int limit) {
@@ -45,10 +58,35 @@ int ReadSectionPoints(const std::string& path, std::vector<Point3>& points, int 
   }
   n = std::min(n, MaxSectionFilePoints);
   points.reserve(static_cast<size_t>(std::min(n, 4096)));
-  Point3 p;
-  while (static_cast<int>(points.size()) < n && std::fscanf(f, "%lf%lf%lf", &p.x, &p.y, &p.z) == 3) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) break;
-    points.push_back(p);
+  // A row that is no point ends the file's use, not its rows: the sections
+  // made from the rows before it would be taken for the whole.
+  const std::string shown = fs::UpperName(path);
+  int row = 0;
+  std::string text;
+  const int read = ReadPointValues(f, 3, n, points, row, text);
+  // A first line without a digit (a title, or no rows at all) gives no
+  // points, which the callers report as such.
+  if (read < 0 && row == 1 && !FirstLineHasDigit(f)) {
+    points.clear();
+    return 0;
+  }
+  if (read < 0) {
+    if (text.empty())
+      ShowMessage(StrFormat("%s is defective: row %d holds fewer than 3 numbers", shown.c_str(), row));
+    else
+      ShowMessage(StrFormat("%s is defective: row %d (%s) is not a number", shown.c_str(), row,
+                            QuotedToken(text).c_str()));
+    points.clear();
+    return -2;
+  }
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Point3& p = points[i];
+    if (!WithinDataLimit(p.x) || !WithinDataLimit(p.y) || !WithinDataLimit(p.z)) {
+      ShowMessage(StrFormat("%s is defective: row %zu (%g, %g, %g) is not a number within +/-%g", shown.c_str(),
+                            i + 1, p.x, p.y, p.z, MaxDataValue));
+      points.clear();
+      return -2;
+    }
   }
   return static_cast<int>(points.size());
 }

@@ -32,7 +32,19 @@ int ReadWsl(const std::string& path, std::vector<Point3>& points) {
   // the limit (one past it is read to tell a file over it).
   const int lines = CountLines(f.get());
   const int capacity = static_cast<int>(std::min<long>(lines, MaxWslPoints + 1));
-  const int n = ReadPointNumbers(f.get(), 3, capacity, points);
+  int row = 0;
+  std::string text;
+  const int n = ReadPointValues(f.get(), 3, capacity, points, row, text);
+  if (n < 0) {
+    // A word read as a label would shift every later coordinate.
+    if (text.empty())
+      ShowMessage(StrFormat("%s is defective: point %d holds fewer than 3 numbers", shown.c_str(), row));
+    else
+      ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", shown.c_str(), row,
+                            QuotedToken(text).c_str()));
+    points.clear();
+    return 0;
+  }
   if (n > MaxWslPoints) {
     ShowMessage(TooLargeMessage(path, StrFormat("more than %ld points", MaxWslPoints)));
     points.clear();

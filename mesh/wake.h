@@ -39,9 +39,10 @@ struct WakeSetup {
 };
 
 // Reads a separation-line file: three numbers a point, one point a line,
-// until a line fails. The count, or 0 after "%s not found", "Not enough
-// points in %s" (fewer than 5), or a file past MaxWslPoints or with a value
-// that is not a number within MaxDataValue.
+// to the end of the file. The count, or 0 after "%s not found", "Not enough
+// points in %s" (fewer than 5), or a file past MaxWslPoints, with a word
+// where a number belongs, a last point cut short, or a value that is not a
+// number within MaxDataValue.
 int ReadWsl(const std::string& path, std::vector<Point3>& points);
 
 // The plan-view angle of the vector (dx, dy) in [0, 2pi): 0 along +FS, pi/2

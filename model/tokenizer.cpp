@@ -103,16 +103,6 @@ void Collect(std::FILE* f, std::string& text, std::size_t limit, Accept accept) 
   }
 }
 
-// The sign and digits of the next integer token.
-int ReadIntText(std::FILE* f, std::string& text) {
-  const int r = SkipToNumber(f, 0);
-  if (r == 0) return 0;
-  text.clear();
-  if (r < 0) text.push_back('-');
-  Collect(f, text, std::string::npos, IsDigit);
-  return 1;
-}
-
 // A word that from_chars reads as a non-finite double: "nan", "inf" or
 // "infinity" in any case, after an optional '-'.
 bool IsNonFiniteWord(std::string_view word) {
@@ -125,12 +115,13 @@ bool IsNonFiniteWord(std::string_view word) {
   return is("nan") || is("inf") || is("infinity");
 }
 
-// Longest word IsNonFiniteWord needs to see, and one more so that a longer
-// word does not pass for one.
-constexpr std::size_t kNonFiniteWordLength = 10;
+// How many characters of a skipped word are kept: enough for
+// IsNonFiniteWord (its longest word and one more, so that a longer word does
+// not pass for one) and to quote a word refused in a number's place.
+constexpr std::size_t kKeptWordLength = 32;
 
 // The word being skipped: its first characters, kept to tell whether it
-// spells a non-finite value once it ends.
+// spells a non-finite value, or to quote it, once it ends.
 struct SkippedWord {
   bool open = false;
   std::string text;
@@ -139,18 +130,39 @@ struct SkippedWord {
     text.assign(1, static_cast<char>(c));
   }
   void Add(int c) {
-    if (text.size() < kNonFiniteWordLength) text.push_back(static_cast<char>(c));
-  }
-  // Ends the word at `c` (a separator or the end of file); true when it
-  // spelled a non-finite value, then `c` is pushed back as a number's end is.
-  bool EndsNonFinite(std::FILE* f, int c) {
-    if (!open) return false;
-    open = false;
-    if (!IsNonFiniteWord(text)) return false;
-    UngetTextChar(c, f);
-    return true;
+    if (text.size() < kKeptWordLength) text.push_back(static_cast<char>(c));
   }
 };
+
+// A field reader's rule for the words it meets before a number: the first
+// `labelWords` are the field's label and are skipped, a further one stands
+// in the number's place and ends the scan.
+struct FieldRule {
+  int labelWords = 0;
+  std::string* word = nullptr;  // receives the word that ends the scan
+};
+
+// What ends a skipped word at `c` (a separator or the end of file) means
+// for the scan: 2 it spelled a non-finite value (with `nonFinite` asked
+// for; stored there), 3 it stands in a number's place (with `rule`; stored
+// in rule->word), 0 it was a label; `c` is pushed back for 2 and 3.
+int EndWord(std::FILE* f, int c, SkippedWord& word, std::string* nonFinite, FieldRule* rule) {
+  if (!word.open) return 0;
+  word.open = false;
+  if (nonFinite && IsNonFiniteWord(word.text)) {
+    *nonFinite = word.text;
+    UngetTextChar(c, f);
+    return 2;
+  }
+  if (rule == nullptr) return 0;
+  if (rule->labelWords > 0) {
+    --rule->labelWords;
+    return 0;
+  }
+  if (rule->word) *rule->word = word.text;
+  UngetTextChar(c, f);
+  return 3;
+}
 
 // The exponent after a real's digits, when one follows: 'e' or 'E', an
 // optional sign and digits, appended to `text`. An 'e' that no digit
@@ -175,18 +187,15 @@ void CollectExponent(std::FILE* f, std::string& text) {
 
 // SkipToNumber's scan. With `nonFinite`, a skipped word that spells a
 // non-finite value (IsNonFiniteWord) ends the scan too: 2, the word stored
-// there and the character after it pushed back.
-int ScanToNumber(std::FILE* f, int allowPoint, std::string* nonFinite) {
+// there and the character after it pushed back. With `rule`, a word past
+// the label ends it: 3 (see EndWord).
+int ScanToNumber(std::FILE* f, int allowPoint, std::string* nonFinite, FieldRule* rule = nullptr) {
   const auto starts = [&](int c) { return IsDigit(c) || (allowPoint && c == '.'); };
   SkippedWord word;
   for (;;) {
     const int c = GetTextChar(f);
     if (c == EOF || IsSeparator(c)) {
-      if (nonFinite && word.EndsNonFinite(f, c)) {
-        *nonFinite = word.text;
-        return 2;
-      }
-      word.open = false;
+      if (const int ended = EndWord(f, c, word, nonFinite, rule)) return ended;
       if (c == EOF) return 0;
       continue;
     }
@@ -200,28 +209,35 @@ int ScanToNumber(std::FILE* f, int allowPoint, std::string* nonFinite) {
     }
     if (c == '-') {
       const int next = GetTextChar(f);
-      if (starts(next)) {
-        UngetTextChar(next, f);
-        return -1;
-      }
-      // A '-' before what may spell a non-finite value starts that word;
-      // any other character after the '-' is consumed and the scan goes on.
-      if (nonFinite && (next == 'n' || next == 'N' || next == 'i' || next == 'I')) {
-        word.Start('-');
-        word.Add(next);
-      }
-      continue;
+      UngetTextChar(next, f);
+      if (starts(next)) return -1;
+      // A '-' that no digit follows starts a word like any other character
+      // ("-x12" is skipped whole, as "-nan" is read whole); the character
+      // after it is looked at again, so that a separator ends the word.
     }
     word.Start(c);
   }
 }
 
-// The text of the next real token: a number, or a word IsNonFiniteWord
-// accepts.
-int ReadRealText(std::FILE* f, std::string& text) {
-  text.clear();
-  const int r = ScanToNumber(f, 1, &text);
+// The sign and digits of the next integer token. With `rule`, ValueWord
+// for a word past the label.
+int ReadIntText(std::FILE* f, std::string& text, FieldRule* rule = nullptr) {
+  const int r = ScanToNumber(f, 0, nullptr, rule);
   if (r == 0) return 0;
+  if (r == 3) return ValueWord;
+  text.clear();
+  if (r < 0) text.push_back('-');
+  Collect(f, text, std::string::npos, IsDigit);
+  return 1;
+}
+
+// The text of the next real token: a number, or a word IsNonFiniteWord
+// accepts. With `rule`, ValueWord for a word past the label.
+int ReadRealText(std::FILE* f, std::string& text, FieldRule* rule = nullptr) {
+  text.clear();
+  const int r = ScanToNumber(f, 1, &text, rule);
+  if (r == 0) return 0;
+  if (r == 3) return ValueWord;
   if (r == 2) return 1;
   if (r < 0) text.push_back('-');
   Collect(f, text, std::string::npos, [](int c) { return IsDigit(c) || c == '.'; });
@@ -233,19 +249,15 @@ int ReadRealText(std::FILE* f, std::string& text) {
 // sign found and the number's first character pushed back, a stop
 // character, or -1 at end of file. With `nonFinite`, a skipped word that
 // spells a non-finite value ends the scan too: 2, the word stored there.
+// With `rule`, a word past the label ends it: 3 (see EndWord).
 int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates, bool allowPoint,
-                       int& sign, std::string* nonFinite) {
+                       int& sign, std::string* nonFinite, FieldRule* rule = nullptr) {
   SkippedWord word;
   for (;;) {
     const int c = GetTextChar(f);
     const bool separates = c == EOF || IsSeparator(c) || (colonSeparates && c == ':');
-    if (separates && word.open) {
-      if (nonFinite && word.EndsNonFinite(f, c)) {
-        *nonFinite = word.text;
-        return 2;
-      }
-      word.open = false;
-    }
+    if (separates)
+      if (const int ended = EndWord(f, c, word, nonFinite, rule)) return ended;
     if (c == EOF) return -1;
     if (stops.find(static_cast<char>(c)) != std::string_view::npos) return c;
     if (separates) continue;
@@ -339,6 +351,66 @@ int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops) {
   const long v = ToLong(text);
   value = ClampInt(sign < 0 ? -v : v);
   return 1;
+}
+
+int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text) {
+  FieldRule rule{labelWords, &text};
+  std::string digits;
+  const int r = ReadIntText(f, digits, &rule);
+  if (r != 1) return r;
+  text = digits;
+  value = ClampInt(ToLong(digits));
+  return 1;
+}
+
+int ReadDoubleField(std::FILE* f, double& value, int labelWords, std::string& text) {
+  FieldRule rule{labelWords, &text};
+  std::string number;
+  const int r = ReadRealText(f, number, &rule);
+  if (r != 1) return r;
+  text = number;
+  value = ToDouble(number);
+  return 1;
+}
+
+int ReadNumberOrStopField(std::FILE* f, double& value, std::string_view stops, int labelWords,
+                          std::string& text) {
+  FieldRule rule{labelWords, &text};
+  int sign = 1;
+  std::string number;
+  const int r = ScanToNumberOrStop(f, stops, true, true, sign, &number, &rule);
+  if (r == 3) return ValueWord;
+  if (r == 2) {
+    text = number;
+    value = ToDouble(number);
+    return 1;
+  }
+  if (r != 1) return r;
+  Collect(f, number, std::string::npos, IsNumChar);
+  text = (sign < 0 ? "-" : "") + number;
+  value = sign * ToDouble(number);
+  return 1;
+}
+
+int ReadCountOrStopField(std::FILE* f, int& value, std::string_view stops, int labelWords,
+                         std::string& text) {
+  FieldRule rule{labelWords, &text};
+  int sign = 1;
+  const int r = ScanToNumberOrStop(f, stops, false, false, sign, nullptr, &rule);
+  if (r == 3) return ValueWord;
+  if (r != 1) return r;
+  std::string digits;
+  Collect(f, digits, std::string::npos, IsDigit);
+  const long v = ToLong(digits);
+  text = (sign < 0 ? "-" : "") + digits;
+  value = ClampInt(sign < 0 ? -v : v);
+  return 1;
+}
+
+std::string QuotedToken(std::string_view text) {
+  constexpr std::size_t kShown = 32;
+  if (text.size() <= kShown) return std::string(text);
+  return std::string(text.substr(0, kShown)) + "...";
 }
 
 int ReadWord(std::FILE* f, std::string& word, int size) {

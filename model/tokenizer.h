@@ -10,7 +10,8 @@
 //                after a Ctrl-Z is ever read
 // A number token starts at a digit (for reals also '.'), or at a '-' that a
 // digit (for reals also '.') follows directly. Any other word is skipped
-// whole up to the next separator, digits inside it or not ("M10B", "x2"),
+// whole up to the next separator, digits inside it or not ("M10B", "x2",
+// "-x12" alike),
 // and '+' never starts a number; only the real readers take a word that
 // spells a non-finite value ("nan", "inf") as that value. "Pushed back"
 // means returned to the stream so that the next read sees it again.
@@ -27,6 +28,9 @@ namespace vx {
 
 // The byte that ends a text file like its end.
 inline constexpr int CtrlZ = 26;
+
+// What a field reader returns for a word that stands where a number belongs.
+inline constexpr int ValueWord = -2;
 
 // Reads one byte: EOF at the end of the stream or at a Ctrl-Z (which stays
 // in the stream, so that every later read ends there too).
@@ -71,6 +75,30 @@ int ReadNumberOrStop(std::FILE* f, double& value, std::string_view stops);
 // Integer twin: separators without ':', the number is digits only. A count
 // too large for an int reads as the largest int.
 int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops);
+
+// ---- Field readers ----------------------------------------------------------
+// A reader that knows its fields reads a value with these, so that a word in
+// a number's place (a typo, "abc") is refused rather than skipped as a label
+// and the next number taken for the value. The first `labelWords` words met
+// are the field's label and are skipped; a further word ends the read with
+// ValueWord, its first 32 characters in `text`. On 1, `text` holds the
+// number as the file writes it (its sign, all its digits), so that a reader
+// can quote a value it refuses as the file holds it. Words that spell a
+// non-finite value are read as the plain readers read them.
+
+// As ReadInt: 1, 0 at end of file, or ValueWord.
+int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text);
+// As ReadDouble: 1, 0 at end of file, or ValueWord.
+int ReadDoubleField(std::FILE* f, double& value, int labelWords, std::string& text);
+// As ReadNumberOrStop: 1, a stop character, -1 at end of file, or ValueWord.
+int ReadNumberOrStopField(std::FILE* f, double& value, std::string_view stops, int labelWords,
+                          std::string& text);
+// As ReadCountOrStop: 1, a stop character, -1 at end of file, or ValueWord.
+int ReadCountOrStopField(std::FILE* f, int& value, std::string_view stops, int labelWords,
+                         std::string& text);
+// A token's text for a message: whole up to 32 characters, else its first
+// 32 and "...".
+std::string QuotedToken(std::string_view text);
 
 // Skips white space, then reads up to the next white space or end of file,
 // keeping at most size-1 characters; the character that ended the word (or

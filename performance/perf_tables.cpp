@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <iterator>
 
+#include "model/filenames.h"
 #include "model/tokenizer.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 
 namespace vx::perf {
@@ -173,35 +176,58 @@ bool SaveReported(fs::ReplaceResult result, const std::string& path) {
   return false;
 }
 
-PerReadResult ReadPerStream(std::FILE* f) {
+PerReadResult ReadPerStream(std::FILE* f, const std::string& name) {
   PerReadResult r;
+  const std::string named = name.empty() ? std::string() : " " + name;
+  const std::string invalid = "Invalid .per file" + named;
   int* flags[] = {&r.data.flags.jet,         &r.data.flags.flatRated,   &r.data.flags.constantSpeed,
                   &r.data.flags.calcPropEff, &r.data.flags.calcSpanEff, &r.data.flags.calcSfc};
-  for (int* flag : flags) {
-    if (ReadInt(f, *flag) != 1) {
-      r.message = "Unexpected end of .per file";
+  // Each value stands after its label's words as the file writes them
+  // ("Calc prop eff:" is three); a further word stands in the value's place.
+  const struct {
+    const char* label;
+    int words;
+  } flagLabels[] = {{"Jet", 1}, {"Flat rate", 2}, {"Constant speed", 2}, {"Calc prop eff", 3}, {"Calc e", 2},
+                    {"Calc sfc", 2}};
+  const int valueWords[] = {1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 1, 1, 2};  // in file order
+  std::string text;
+  for (size_t i = 0; i < std::size(flags); ++i) {
+    int* flag = flags[i];
+    const int got = ReadIntField(f, *flag, flagLabels[i].words, text);
+    if (got == ValueWord) {
+      r.message = invalid + ": " + flagLabels[i].label + " (" + QuotedToken(text) + ") is not a number";
+      return r;
+    }
+    if (got != 1) {
+      r.message = "Unexpected end of .per file" + named;
       return r;
     }
     if (*flag != 0 && *flag != 1) {
-      r.message = "Invalid .per file";
+      r.message = invalid;
       return r;
     }
   }
+  size_t at = 0;
   for (int row : kPerOrder) {
     double& v = r.data.values[row];
-    if (ReadDouble(f, v) != 1) {
-      r.message = "Unexpected end of .per file";
+    const int got = ReadDoubleField(f, v, valueWords[at++], text);
+    if (got == ValueWord) {
+      r.message = invalid + ": " + RowName(row, r.data.flags.jet != 0) + " (" + QuotedToken(text) + ") is not a number";
+      return r;
+    }
+    if (got != 1) {
+      r.message = "Unexpected end of .per file" + named;
       return r;
     }
     // "nan", "inf" and a value beyond a double are no value of any row.
     if (!std::isfinite(v)) {
-      r.message = std::string("Invalid .per file: ") + RowName(row, r.data.flags.jet != 0) + " is not a number";
+      r.message = invalid + ": " + RowName(row, r.data.flags.jet != 0) + " is not a number";
       return r;
     }
   }
   const std::string why = ParamsRefusal(r.data.values, r.data.flags.jet != 0);
   if (!why.empty()) {
-    r.message = "Invalid .per file: " + why;
+    r.message = invalid + ": " + why;
     return r;
   }
   r.ok = true;
@@ -215,7 +241,7 @@ PerReadResult ReadPerFile(const std::string& path) {
     r.message = "File not found";
     return r;
   }
-  PerReadResult r = ReadPerStream(f);
+  PerReadResult r = ReadPerStream(f, fs::UpperName(FileNamePart(path)));
   std::fclose(f);
   return r;
 }

@@ -61,10 +61,11 @@ struct PerReadResult {
   PerData data;
 };
 // Reads a .per file; refuses a missing file ("File not found"), a file that
-// ends early, a flag other than 0 or 1, and a value the model cannot use
-// (ParamRefusal, the row named).
+// ends early, a flag other than 0 or 1, a word where a flag or value
+// belongs, and a value the model cannot use (ParamRefusal, the row named);
+// the messages name the file ("Invalid .per file NAME.PER: ...").
 PerReadResult ReadPerFile(const std::string& path);
-// The same from an open stream.
-PerReadResult ReadPerStream(std::FILE* f);
+// The same from an open stream; the messages name `name` when it is given.
+PerReadResult ReadPerStream(std::FILE* f, const std::string& name = {});
 
 }  // namespace vx::perf

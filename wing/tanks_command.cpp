@@ -454,6 +454,13 @@ void SetBayDefaults(TankState& state, const Wing& wing, int i) {
 // more than half the last decimal shown gives no fraction: `fault` then
 // tells where the chord lies.
 std::optional<double> FractionAt(const CommandContext& c, double station, double fs, std::string& fault) {
+  const int shown = c.records.precision;
+  // A typed "nan" or "inf" lies on no chord; every comparison with NaN is
+  // false, so it is refused here rather than passed by the test below.
+  if (!std::isfinite(fs)) {
+    fault = StrFormat("FS %s is not a number", Fixed(shown, fs).c_str());
+    return std::nullopt;
+  }
   WingBreak rib;
   if (RibAt(c.data.wing, station, rib, false, true, c.dirs, PlatformWingPrompts()) <= 0 || rib.chord == 0.0) return 0.0;
   const int precision = c.records.precision;

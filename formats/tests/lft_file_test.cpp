@@ -202,8 +202,10 @@ TEST_F(LftFile, RefusesBadFiles) {
        {"BAD.LFT: too many strips (1000; at most 999)"}, false},
       {"huge segment count", BottomWith("\nWW\nSegments: 2000000000\n"),
        {"BAD.LFT: too many segments in M1W (2000000000; at most 10000)"}, false},
+      {"twenty-digit count", BottomWith("\nWW\nSegments: 99999999999999999999\n"),
+       {"BAD.LFT: too many segments in M1W (99999999999999999999; at most 10000)"}, false},
       {"over-long count", BottomWith("\nWW\nSegments: " + std::string(200, '1') + "\n"),
-       {"BAD.LFT: too many segments in M1W (2147483647; at most 10000)"}, false},
+       {"BAD.LFT: too many segments in M1W (" + std::string(32, '1') + "...; at most 10000)"}, false},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -189,7 +189,7 @@ TEST_F(PatchFile, ReaderRecords) {
       " &SECT1 STX=0.0, STY=0.0,\n STZ=0.0, SCALE=1.0, ALF=0.0,\n THETA=0.0, INMODE=4, TNODS=0, TNPS=0, TINTS=0, &END\n"
       "1 2 3\n"
       " &BPNODE TNODE=1, TNPC=0, TINTC=0, &END\n"
-      "4,5,6 is not read this way\n"
+      "4 5 6 and what follows a row's three numbers\n"
       "-1.5 2 0\n"
       " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n" +
       std::string(kSectHead) + "  TNODS=3, TNPS=0, TINTS=0, &END\n"
@@ -203,8 +203,8 @@ TEST_F(PatchFile, ReaderRecords) {
   EXPECT_EQ(p.name, std::string(78, 'n'));
   ASSERT_EQ(p.SectionCount(), 2);
   ASSERT_EQ(p.sections[0].PointCount(), 3);
-  EXPECT_EQ(p.sections[0].points[1].x, 4.0);   // "%lf %lf %lf" stops at the comma
-  EXPECT_EQ(p.sections[0].points[1].y, 0.0);
+  EXPECT_EQ(p.sections[0].points[1].x, 4.0);
+  EXPECT_EQ(p.sections[0].points[1].z, 6.0);
   EXPECT_EQ(p.sections[0].points[2].x, -1.5);
   EXPECT_EQ(p.sections[1].points[2].x, 13.0);  // "label" holds no digit: not a row
 
@@ -246,6 +246,16 @@ TEST_F(PatchFile, RefusedFiles) {
        "IN.PCH is defective: patch 1, section 2 has no rows"},
       {"later section not ended", good + sect + "1 2 3\n &BPNODE TNODE=1, &END\n" + last + "1 2 3\n4 5 6\n" + end,
        "Section count mismatch in IN.PCH"},
+      // A header with no section, and rows short of a number or holding a
+      // word: nothing is filled with zeros or passed over.
+      {"header alone", head, "IN.PCH is defective: patch 1 has no sections"},
+      {"header after a patch", good + head, "IN.PCH is defective: patch 2 has no sections"},
+      {"one number", head + sect + "1.0\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 holds fewer than 3 numbers"},
+      {"two numbers", good + last + "1 2 3\n1.0 1.0\n" + end,
+       "IN.PCH is defective: patch 1, section 2, row 2 holds fewer than 3 numbers"},
+      {"dashes", head + sect + "- - -\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 (-) is not a number"},
+      {"a word", head + sect + "1 abc 3\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 (abc) is not a number"},
+      {"commas", head + sect + "4,5,6\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 (4,5,6) is not a number"},
       {"empty", "", "IN.PCH is empty"},
       {"blank", " \n\n", "IN.PCH is empty"},
   };

@@ -100,7 +100,7 @@ TEST_F(TankFileTest, ChordFractionsAndBayCounts) {
 }
 
 TEST_F(TankFileTest, BadFuelLinesMissingAndOversizedFilesAreRefused) {
-  const char* const bad[] = {"@fhor\n1 2\n", "@fpit\nx\n", "@frol\n\n"};
+  const char* const bad[] = {"@fhor\n1 2\n", "@frol\n\n"};
   for (const char* text : bad) {
     test::WriteAll(dir / "BAD.TNK", std::string("@finr\n7\n") + text + "@four\n9\n");
     TankSet t;
@@ -119,6 +119,10 @@ TEST_F(TankFileTest, BadFuelLinesMissingAndOversizedFilesAreRefused) {
       {"@faos [rear baffle, outboard end]\n0.7 -INF\n", "BAD.TNK is defective: @faos value -INF is not a number"},
       {"@fhor\n1 2 1e999\n", "BAD.TNK is defective: @fhor value 1e999 is not a number"},
       {"@fpit\n2e9\n", "BAD.TNK is defective: @fpit value 2e9 is not a number"},
+      // Nor is a word: it is refused, not passed over for the next number.
+      {"@fpit\nx\n", "BAD.TNK is defective: @fpit value x is not a number"},
+      {"@ffis [front baffle, inboard end]\n0.2 abc 0.3\n", "BAD.TNK is defective: @ffis value abc is not a number"},
+      {"@fseg\n-x12\n", "BAD.TNK is defective: @fseg value -x12 is not a number"},
   };
   for (const auto& u : unusable) {
     test::WriteAll(dir / "BAD.TNK", u.text);

@@ -153,7 +153,7 @@ TEST_F(TransitionTest, EndFilesMustYieldTheSameCount) {
   const Case cases[] = {
       {21, "  1.0 2.0 3.0\n 4.0 5.0 6.0\n", 5, nullptr},  // only the fore file's count is read
       {20, "", 0, "Section point count mismatch"},
-      {20, "garbage\n", 0, "Section point count mismatch"},
+      {20, "garbage\n", 0, "AFT.CS is defective: row 21 (garbage) is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.aftPoints);
@@ -477,10 +477,31 @@ TEST(TrimObliqueSection, SplitsTheCutAtTheCentreline) {
 
 TEST_F(TransitionTest, SectionFileReaderIsBounded) {
   std::vector<Point3> pts;
-  // Rows stop at the first that is not three finite numbers.
-  test::WriteAll(dir / "A.CS", "1 2 3\n4 5 6\nnan 1 2\n7 8 9\n");
-  EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts), 2);
-  EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts, 1), 1);
+  // A row that is no point refuses the file, named with the row, rather
+  // than ending it: nan, a word, a row cut short by the end.
+  const struct {
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {"1 2 3\n4 5 6\nnan 1 2\n7 8 9\n", "A.CS is defective: row 3 (nan, 1, 2) is not a number within +/-1e+09"},
+      {"1 2 3\n4 5 6\n150 abc 2\n7 8 9\n", "A.CS is defective: row 3 (abc) is not a number"},
+      {"1 2 3\n4 5 6\n7 8\n", "A.CS is defective: row 3 holds fewer than 3 numbers"},
+  };
+  for (const auto& b : bad) {
+    test::WriteAll(dir / "A.CS", b.text);
+    script.Message(MsgResult::Ok, b.message);
+    EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts), -2) << b.text;
+    EXPECT_TRUE(pts.empty());
+    EXPECT_TRUE(script.Empty()) << b.text;
+    // A later file read as far as an earlier one's count stops before it.
+    EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts, 2), 2) << b.text;
+  }
+  // A title line, or words alone, give no points, for the caller to say so.
+  for (const char* text : {"X Y Z\n1 2 3\n", "no points here\n"}) {
+    test::WriteAll(dir / "A.CS", text);
+    EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts), 0) << text;
+    EXPECT_TRUE(pts.empty());
+  }
   EXPECT_EQ(ReadSectionPoints(dir / "MISSING.CS", pts), -1);
   std::string big;
   big.reserve(static_cast<size_t>(MaxSectionFilePoints + 1) * 6);

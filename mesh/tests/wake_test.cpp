@@ -77,7 +77,10 @@ TEST_F(WakeTest, ReaderRefusesWhatItCannotUse) {
     const char* message;
   } cases[] = {
       {"1 0 0\n2 1 0\n3 2 0\n4 3 0\n", "Not enough points in "},
-      {"1 0 0\n2 1 0\n3 2 0\n4 3 0\n5 4\n", "Not enough points in "},  // a line cut short ends the points
+      // A point cut short, or a word where a number belongs, is no label
+      // to pass over and no end of the points.
+      {"1 0 0\n2 1 0\n3 2 0\n4 3 0\n5 4\n", "is defective: point 5 holds fewer than 3 numbers"},
+      {"1 0 0\n2 abc 0\n3 2 0\n4 3 0\n5 4 0\n6 5 0\n", "is defective: point 2 (abc) is not a number"},
       {"1 0 0\n2 1 0\n3 12345678901 0\n4 3 0\n5 4 0\n", "is defective: point 3"},
   };
   for (const Case& c : cases) {

@@ -522,13 +522,26 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
   ASSERT_TRUE(back.error.empty()) << back.error;
   EXPECT_EQ(back.patches[0].rows[0].size(), 5u);
   EXPECT_EQ(back.patches[0].tnps, (std::vector<int>{0, 8}));
-  // A row that is no number ends the root there, as the end of the file does.
-  test::WriteAll(dir / "nanroot.tmp", "100 10 0\n50 12 3\nnan 10 0\n50 8 -3\n");
+  // A row that is no point refuses the root, named with its row, rather
+  // than ending it there; the end of the file ends it.
   std::vector<Point3> root;
   double rootSpan = 0;
-  ASSERT_TRUE(ReadSkeletonRoot(dir / "nanroot.tmp", 0, root, rootSpan));
+  test::WriteAll(dir / "cut.tmp", "100 10 0\n50 12 3\n");
+  ASSERT_EQ(ReadSkeletonRoot(dir / "cut.tmp", 0, root, rootSpan), 1);
   EXPECT_EQ(root.size(), 2u);
   EXPECT_EQ(rootSpan, 12.0);
+  const struct {
+    const char* text;
+    const char* message;
+  } bad[] = {{"100 10 0\n50 12 3\nnan 10 0\n50 8 -3\n", "NANROOT.TMP is defective: row 3 (nan, 10, 0) is not a number"},
+             {"100 10 0\n50 abc 3\n0 10 0\n", "NANROOT.TMP is defective: row 2 (abc) is not a number"}};
+  for (const auto& b : bad) {
+    test::WriteAll(dir / "nanroot.tmp", b.text);
+    script.Message(MsgResult::Ok, b.message);
+    EXPECT_EQ(ReadSkeletonRoot(dir / "nanroot.tmp", 0, root, rootSpan), -1) << b.text;
+    EXPECT_TRUE(root.empty());
+    EXPECT_TRUE(script.Empty()) << b.text;
+  }
 
   // A fin along +WL from WL 5 to 45: 8 panels over 40.
   Load({5, 25, 45}, true);

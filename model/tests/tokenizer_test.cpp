@@ -303,3 +303,69 @@ TEST(TextHelpers, SplitAndTrim) {
 }
 
 }  // namespace
+
+namespace {
+
+// A '-' that no digit follows starts a word like any other character, so
+// "-x12" is skipped whole as "-n12" is.
+TEST(Tokenizer, AMinusBeforeALetterStartsAWord) {
+  for (const char* text : {"-x12 7", "-n12 7", "x-12 7", "-- 7", "-\t7"}) {
+    Stream f = Text(text);
+    double d = 0;
+    ASSERT_EQ(ReadDouble(f.get(), d), 1) << text;
+    EXPECT_EQ(d, 7) << text;
+    f = Text(text);
+    int i = 0;
+    ASSERT_EQ(ReadInt(f.get(), i), 1) << text;
+    EXPECT_EQ(i, 7) << text;
+    f = Text(text);
+    ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1) << text;
+    EXPECT_EQ(d, 7) << text;
+  }
+}
+
+// The field readers skip only as many words as the label has; a further
+// word is handed back instead of the next number.
+TEST(Tokenizer, FieldReadersRefuseAWordPastTheLabel) {
+  enum Reader { Double, OrStop, Int, Count };
+  struct Case {
+    const char* text;
+    int labelWords;
+    int result;
+    const char* token;  // the number's text, or the word refused
+  } cases[] = {
+      {"Fore end 12,3.5", 2, 1, "12"},         {"Fore end abc,3", 2, ValueWord, "abc"},
+      {"Chord: abc\n60", 1, ValueWord, "abc"}, {"Chord: -x12 60", 1, ValueWord, "-x12"},
+      {"  -7 8", 0, 1, "-7"},                  {"end", 0, ValueWord, "end"},
+      {"Label", 1, 0, ""},                     {"99999999999999999999 8", 0, 1, "99999999999999999999"},
+  };
+  for (const Case& c : cases) {
+    for (const Reader reader : {Double, OrStop, Int, Count}) {
+      SCOPED_TRACE(std::string(c.text) + " reader " + std::to_string(reader));
+      Stream f = Text(c.text);
+      std::string token;
+      double d = 0;
+      int i = 0;
+      int r = reader == Double   ? ReadDoubleField(f.get(), d, c.labelWords, token)
+              : reader == OrStop ? ReadNumberOrStopField(f.get(), d, "*", c.labelWords, token)
+              : reader == Int    ? ReadIntField(f.get(), i, c.labelWords, token)
+                                 : ReadCountOrStopField(f.get(), i, "*", c.labelWords, token);
+      if ((reader == OrStop || reader == Count) && r == -1) r = 0;  // their end of file
+      EXPECT_EQ(r, c.result);
+      if (r != 0) {
+        EXPECT_EQ(token, c.token);
+      }
+    }
+  }
+  // A stop character still stops, a non-finite word is still a value, and
+  // a long word is quoted by its start.
+  Stream f = Text("Aft end *,nan");
+  std::string token;
+  double d = 0;
+  EXPECT_EQ(ReadNumberOrStopField(f.get(), d, "*", 2, token), '*');
+  EXPECT_EQ(ReadNumberOrStopField(f.get(), d, "*", 0, token), 1);
+  EXPECT_TRUE(std::isnan(d));
+  EXPECT_EQ(QuotedToken(std::string(40, 'w')), std::string(32, 'w') + "...");
+}
+
+}  // namespace

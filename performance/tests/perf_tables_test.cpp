@@ -164,6 +164,10 @@ TEST(PerFile, RefusesShortFilesAndValuesTheModelCannotUse) {
       {with("L/D", "-inf"), "Invalid .per file: L/D is not a number"},
       {"Jet: 1" + with("HP", "NaN").substr(6), "Invalid .per file: Rated thrust is not a number"},
       {with("Area", "1.05e2"), ""},
+      // Any other word there is no label: it is refused, not passed over.
+      {with("Area", "abc"), "Invalid .per file: Wing area (abc) is not a number"},
+      {with("Critical alt", "-x12"), "Invalid .per file: Critical altitude (-x12) is not a number"},
+      {"Jet: yes" + with("Wt", "2200").substr(6), "Invalid .per file: Jet (yes) is not a number"},
       // A number read whole, however long: none of it spills into the next row.
       {with("Span", std::string(1 << 20, '9')), "Invalid .per file: Wingspan is not a number"},
       {with("Span", "0000000000000000000000000000000000000000000000000000000000000000000000000000000035"), ""},
