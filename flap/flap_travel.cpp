@@ -203,11 +203,11 @@ bool SaveFT(const std::string& path, const FlapTravel& travel, const FtHeader& h
   const std::string backup = SetExt(path, "BAK");
   if (fs::Exists(path) && !FileCopy(path, backup) &&
       !AskOkCancel(StrFormat("%s: the previous version could not be kept as %s\nReplace it anyway?",
-                             fs::UpperName(path).c_str(), fs::UpperName(backup).c_str())))
+                             fs::ShownName(path).c_str(), fs::ShownName(backup).c_str())))
     return false;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return false;
   }
   const std::string text = FtText(travel, header);
@@ -230,7 +230,7 @@ class FtReader {
     double x = 0.0;
     if (ReadDouble(f_, x) != 1) return false;
     if (!WithinDataLimit(x)) {
-      ShowMessage(StrFormat("%s is defective: %s (%g) is not a number within +/-%g", fs::UpperName(path_).c_str(),
+      ShowMessage(StrFormat("%s is defective: %s (%g) is not a number within +/-%g", fs::ShownName(path_).c_str(),
                             field, x, MaxDataValue));
       return false;
     }
@@ -359,7 +359,7 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
       const std::string fault =
           SegmentFault(s, static_cast<int>(i) + 1, i + 1 == k.Segments.size(), t == 0 ? "inboard" : "outboard");
       if (!fault.empty()) {
-        ShowMessage(fs::UpperName(path) + ": " + fault);
+        ShowMessage(fs::ShownName(path) + ": " + fault);
         return 0;
       }
     }

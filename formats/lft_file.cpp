@@ -101,7 +101,7 @@ int LftReader::Read(Body& out) {
   }
   // Values that read but make no sense as a line are refused before they
   // are completed into geometry.
-  const std::string shown = fs::UpperName(FileNamePart(path_));
+  const std::string shown = FileNamePart(fs::ShownName(path_));
   if (const std::string fault = BodyValueFault(body_, shown); !fault.empty()) {
     ShowMessage(fault);
     return FailWithEcho(body_.lineCount() - 1);
@@ -410,7 +410,7 @@ int ReadLft(const std::string& name, Body& body, const DirSettings& dirs) {
   const std::string path = HasPath(name) ? name : dirs.current.lft + name;
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::UpperName(path) + " not found");
+    ShowMessage(fs::ShownName(path) + " not found");
     return 0;
   }
   LftReader reader(f.get(), path, dirs);
@@ -421,7 +421,7 @@ bool WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std
   const std::string path = dir + kErrFile;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return false;
   }
   std::FILE* f = out.Get();
@@ -445,7 +445,7 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
                     bool mirrored) {
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::UpperName(path) + " not found");
+    ShowMessage(fs::ShownName(path) + " not found");
     return 0;
   }
   Segment& seg = body.lines[static_cast<size_t>(k)].segments[static_cast<size_t>(i)];
@@ -489,7 +489,7 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
 int WriteLft(const Body& body, const std::string& path, const FileDate* date, bool axisAlongZ) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
+    ShowMessage("Can't open " + fs::ShownName(path) + "\n");
     return 0;
   }
   WriteLftInto(body, out.Get(), path, date, axisAlongZ);

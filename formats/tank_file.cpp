@@ -49,7 +49,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
     start = end + 1;
   }
   if (std::all_of(text.begin(), text.end(), [](char c) { return IsWhite(static_cast<unsigned char>(c)); })) {
-    message = fs::UpperName(path) + " is empty";
+    message = fs::ShownName(path) + " is empty";
     return false;
   }
   return true;
@@ -132,7 +132,7 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
   std::vector<std::string> lines;
   std::string message;
   if (!ReadLines(path, lines, message)) {
-    ShowMessage(message == "open" ? fs::UpperName(path) + " not found" : message);
+    ShowMessage(message == "open" ? fs::ShownName(path) + " not found" : message);
     return 0;
   }
   count = ClampBayCount(count);
@@ -145,7 +145,7 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
     }
     const bool numbers = !keyword.empty() && keyword != "ffil" && keyword != "fsty";
     if (const std::string bad = numbers ? UnusableValue(line) : std::string(); !bad.empty()) {
-      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number within +/-%g", fs::UpperName(path).c_str(),
+      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number within +/-%g", fs::ShownName(path).c_str(),
                             keyword.c_str(), bad.c_str(), MaxDataValue));
       return 0;
     }

@@ -153,7 +153,7 @@ int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
   for (int i = 0; i < count; ++i)
     if (!ReadBreak(i)) return 0;
   if (!Complete()) return 0;
-  if (const std::string fault = WingFault(wing_, fs::UpperName(FileNamePart(path_))); !fault.empty())
+  if (const std::string fault = WingFault(wing_, FileNamePart(fs::ShownName(path_))); !fault.empty())
     return Fail(fault);
   for (WingBreak& b : wing_.breaks)
     if (!BreakSection(b, dirs_, stations, missing)) return Fail("");
@@ -167,7 +167,7 @@ int WiReader::CurvedPanel(int i) {
   CutAt(name, ']');
   const std::string axisPath = HasPath(name) ? name + ".cwp" : dirs_.current.wi + name + ".cwp";
   if (!FileExists(axisPath)) {
-    ShowMessage(fs::UpperName(axisPath) + " not found: curved panel ignored");
+    ShowMessage(fs::ShownName(axisPath) + " not found: curved panel ignored");
     return 1;
   }
   b.curvedName = name;
@@ -180,7 +180,7 @@ int WiReader::CurvedPanel(int i) {
     if (r == 0) return Fail("Failed reading " + axisPath);
     // A chord of 0 or less or a negative thickness anywhere along the panel
     // gives a collapsed or inside-out rib.
-    const std::string fault = AxisBodyFault(bodies.back(), fs::UpperName(FileNamePart(axisPath)));
+    const std::string fault = AxisBodyFault(bodies.back(), FileNamePart(fs::ShownName(axisPath)));
     if (!fault.empty()) return Fail(fault);
     axisFiles_.emplace(axisPath, AxisFile{bodies.size() - 1, r});
   } else {
@@ -211,7 +211,7 @@ int WiReader::ReadBreak(int i) {
   const int n = wing_.breakCount();
   int number = 0;
   if (!ReadInt(f_, number) || number != i + 1)
-    return Fail(StrFormat("Bad break count in %s, break %d", fs::UpperName(path_).c_str(), i + 1));
+    return Fail(StrFormat("Bad break count in %s, break %d", fs::ShownName(path_).c_str(), i + 1));
   SkipBlanks(f_);
   const int c = GetTextChar(f_);
   if (c == '[') {
@@ -253,7 +253,7 @@ int WiReader::ReadBreak(int i) {
     const int first = ReadWingValue(f_, b.ribAngles[0], word);
     if (first == -2) {
       Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" stands where a number belongs",
-                     i + 1, fs::UpperName(FileNamePart(path_)).c_str(), word.c_str()));
+                     i + 1, FileNamePart(fs::ShownName(path_)).c_str(), word.c_str()));
       return 0;
     }
     if (first == 1) {
@@ -268,7 +268,7 @@ int WiReader::ReadBreak(int i) {
     if (!ok(r[0]) || !ok(r[1]) || !ok(r[2]) || (r[0] == 0 && r[1] == 0 && r[2] == 0) ||
         !RibAnglesSpanPlane(r))
       return Fail(StrFormat("Invalid panel rib angles at Break %d in %s", i + 1,
-                             ToUpper(FileNamePart(path_)).c_str()));
+                             FileNamePart(fs::ShownName(path_)).c_str()));
   } else {
     b.ribAngles = wing_.breaks[static_cast<size_t>(i - 1)].ribAngles;
   }
@@ -284,7 +284,7 @@ bool WiReader::Value(double& v, const std::string& what, int i, bool afterLabel)
   std::string word;
   if (ReadWingValue(f_, v, word, afterLabel) != -2) return true;
   Fail(StrFormat("%s of break %d in %s: \"%s\" stands where a number belongs", what.c_str(), i + 1,
-                 fs::UpperName(FileNamePart(path_)).c_str(), word.c_str()));
+                 FileNamePart(fs::ShownName(path_)).c_str(), word.c_str()));
   return false;
 }
 
@@ -421,7 +421,7 @@ int ReadWi(const std::string& name, Wing& wing, const DirSettings& dirs,
   const std::string path = SetExt(HasPath(name) ? name : dirs.current.wi + name, "WI");
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::UpperName(path) + " not found");
+    ShowMessage(fs::ShownName(path) + " not found");
     return 0;
   }
   FreeWing(wing);
@@ -432,7 +432,7 @@ int ReadWi(const std::string& name, Wing& wing, const DirSettings& dirs,
 int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs, const FileDate* date) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
+    ShowMessage("Can't open " + fs::ShownName(path) + "\n");
     return 0;
   }
   // The .WI names its axis files: all are replaced together or none is.
@@ -471,7 +471,7 @@ int WriteWiInto(Wing& wing, fs::ReplacingFile& out, const std::string& path, con
     }
     auto axisOut = std::make_unique<fs::ReplacingFile>(axisPath);
     if (!axisOut->IsOpen()) {
-      ShowMessage("Can't open " + fs::UpperName(axisPath) + "\n");
+      ShowMessage("Can't open " + fs::ShownName(axisPath) + "\n");
       return 0;
     }
     WriteLftInto(axis, axisOut->Get(), axisPath, date, alongZ);

@@ -94,7 +94,7 @@ bool EdgeSection(const Wing& wing, const DirSettings& dirs, const WingPrompts& p
   if (!name.empty()) {
     fs::File f = fs::Open(name, "r");
     if (!f) {
-      prompts.show(StrFormat("%s not found", ToUpper(name).c_str()));
+      prompts.show(StrFormat("%s not found", fs::ShownName(name).c_str()));
       return false;
     }
     for (Point3 p; std::fscanf(f.get(), "%lf%lf%lf", &p.x, &p.y, &p.z) == 3;) section.push_back(p);

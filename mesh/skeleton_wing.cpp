@@ -95,7 +95,7 @@ int WriteSkeletonPatch(std::FILE* f, const Wing& wing, const SkeletonRequest& rq
   double rootSpan = SpanOf(wing.breaks[0], wing.spanAxis);
   if (!rq.rootFile.empty()) {
     if (!ReadSkeletonRoot(rq.rootFile, wing.spanAxis, root, rootSpan)) {
-      ShowMessage(StrFormat("Can't find %s", ToUpper(rq.rootFile).c_str()));
+      ShowMessage(StrFormat("Can't find %s", fs::ShownName(rq.rootFile).c_str()));
       return 0;
     }
   } else {
@@ -137,7 +137,7 @@ int WriteSkeletonWing(const Wing& wing, const std::string& outputName, const Ske
   const std::string path = SetExt(outputName, "PCH");
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Can't open %s", ToUpper(path).c_str()));
+    ShowMessage(StrFormat("Can't open %s", fs::ShownName(path).c_str()));
     return 0;
   }
   // Nothing of use written: the new text is abandoned, so no empty patch

@@ -372,7 +372,7 @@ namespace {
 bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
   fs::ReplacingFile f(path, false);
   if (!f.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return false;
   }
   for (const Point3& p : points) std::fprintf(f.Get(), "%f %f %f\n", p.x, p.y, p.z);
@@ -552,7 +552,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
     WriteWingRegion(f, patches, dxf, file.append, g_patchForm, format);
   }
   if (std::fflush(f) != 0 || std::ferror(f)) {
-    prompts.show(StrFormat("Unable to write %s", fs::UpperName(file.path).c_str()));
+    prompts.show(StrFormat("Unable to write %s", fs::ShownName(file.path).c_str()));
     return 0;
   }
   return 1;

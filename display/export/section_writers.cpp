@@ -38,11 +38,6 @@ bool WritesRows(SaveForm form) {
   return form == SaveForm::Script || form == SaveForm::Plain || form == SaveForm::Other;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Reads up to `max` Point3 records; returns the number read.
 size_t ReadRecords(std::FILE* f, std::vector<Point3>& buffer, size_t max) {
   size_t n = 0;
@@ -221,7 +216,7 @@ class SectionFile {
     append_ = file.append;
     out_ = std::move(file.file);
     if (!out_) {
-      ShowMessage(StrFormat("Can't open %s\n", Upper(path_).c_str()));
+      ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(path_).c_str()));
       return false;
     }
     if (form_ == SaveForm::Iges) {
@@ -400,7 +395,7 @@ class SectionFile {
     }
     if (rowLayout_ && WritesRows(form_)) std::fputs("\n\n", f);
     if (std::fflush(f) != 0 || std::ferror(f)) {
-      ShowMessage(StrFormat("Unable to write %s", Upper(path_).c_str()));
+      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(path_).c_str()));
       return false;
     }
     return true;

@@ -224,10 +224,10 @@ TEST_F(PatchFile, RefusedFiles) {
     std::string text;
     const char* message;
   } cases[] = {
-      {"shorter later section", good + last + "1 2 3\n" + end, "Section count mismatch in IN.PCH"},
-      {"longer later section", good + last + "1 2 3\n4 5 6\n7 8 9\n" + end, "Section count mismatch in IN.PCH"},
-      {"cut inside a record", good + std::string(kSectHead) + "  TNODS=3, TNPS=0,", "Unexpected end of file in IN.PCH"},
-      {"cut inside a section", good + last + "1 2 3\n4 5", "Unexpected end of file in IN.PCH"},
+      {"shorter later section", good + last + "1 2 3\n" + end, "Section count mismatch in in.pch"},
+      {"longer later section", good + last + "1 2 3\n4 5 6\n7 8 9\n" + end, "Section count mismatch in in.pch"},
+      {"cut inside a record", good + std::string(kSectHead) + "  TNODS=3, TNPS=0,", "Unexpected end of file in in.pch"},
+      {"cut inside a section", good + last + "1 2 3\n4 5", "Unexpected end of file in in.pch"},
       // Values that are no coordinates, whatever the row counts.
       {"nan row", good + last + "1 2 3\nnan nan nan\n" + end,
        "IN.PCH is defective: patch 1, section 2, row 2 (nan, nan, nan) is not a number within +/-1e+09"},
@@ -246,8 +246,8 @@ TEST_F(PatchFile, RefusedFiles) {
        "IN.PCH is defective: patch 1, section 2 has no rows"},
       {"later section not ended", good + sect + "1 2 3\n &BPNODE TNODE=1, &END\n" + last + "1 2 3\n4 5 6\n" + end,
        "Section count mismatch in IN.PCH"},
-      {"empty", "", "IN.PCH is empty"},
-      {"blank", " \n\n", "IN.PCH is empty"},
+      {"empty", "", "in.pch is empty"},
+      {"blank", " \n\n", "in.pch is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -260,7 +260,7 @@ TEST_F(PatchFile, RefusedFiles) {
   }
   Script::Get().Message();
   EXPECT_EQ(ReadPatchFile(dir / "missing.pch", read), 0);
-  EXPECT_EQ(Script::Get().LastMessage(), "Unable to open " + dir.path() + "MISSING.PCH");
+  EXPECT_EQ(Script::Get().LastMessage(), "Unable to open " + dir.path() + "missing.pch");
 }
 
 // A file cut off anywhere reads as whole patches or not at all: never a

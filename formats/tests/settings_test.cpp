@@ -228,8 +228,8 @@ TEST_F(Settings, NonPositiveSpacingKeepsTheDefault) {
     const char* message;
   };
   const Case cases[] = {
-      {"Increment: 0.0000", "Step: 2.0000", 0.1, 2.0, "Increment 0 in VX.INI must be greater than 0: the default 0.1000 is used"},
-      {"Increment: 0.5000", "Step: -1.0000", 0.5, 1.0, "Step -1 in VX.INI must be greater than 0: the default 1.0000 is used"},
+      {"Increment: 0.0000", "Step: 2.0000", 0.1, 2.0, "Increment 0 in vx.ini must be greater than 0: the default 0.1000 is used"},
+      {"Increment: 0.5000", "Step: -1.0000", 0.5, 1.0, "Step -1 in vx.ini must be greater than 0: the default 1.0000 is used"},
   };
   const std::vector<std::string> lines = CleanLines();
   for (const Case& c : cases) {
@@ -261,7 +261,7 @@ TEST_F(Settings, MissingShortAndUnwritableFiles) {
   EXPECT_EQ(settings.dirs.permanent.lft, "/x/");
   EXPECT_EQ(settings.dirs.permanent.wi, "/prog/");
   EXPECT_EQ(records.c(ConstSlot::Step), 7.0);
-  script.Message(MsgResult::Ok, "Unable to open VX.INI");
+  script.Message(MsgResult::Ok, "Unable to open vx.ini");
   EXPECT_EQ(WriteSettings(dir / "no/dir/vx.ini", records, settings, set), 0);
 }
 

@@ -485,7 +485,7 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
 // too.
 TEST_F(WingSegmentTest, ASkeletonReplacesAnOldFileWholeOrNotAtAll) {
   Load({0, 20, 50});
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   const std::string faults = dir / "faults/";
   test::CheckReplacingWriters(
       faults, {{"SKEL.PCH", [&](const std::string& p) { return WriteSkeletonWing(data.wing, p, Skeleton(10)) == 1; },

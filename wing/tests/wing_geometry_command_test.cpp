@@ -201,7 +201,7 @@ TEST_F(WingInfo, SaveWritesTheGeoFile) {
 TEST_F(WingInfo, TheGeoFileReplacesAnOldOneWholeOrNotAtAll) {
   list.replaying = 1;
   records.request(RequestSlot::List) = 1;
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   test::CheckReplacingWriters(dir / "faults/", {{"X.geo",
                                                  [&](const std::string& p) {
                                                    records.request(RequestSlot::Save) = 1;
