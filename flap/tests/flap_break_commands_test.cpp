@@ -128,7 +128,7 @@ TEST_F(FlapBreakCommands, AHingedFlapIsDefinedBreakByBreakSavedAndDeleted) {
   script.Message(MsgResult::Ok, "The following files will be deleted:\n\n");
   Command(FlapCmd::DeleteFlap);
   std::string expected = "The following files will be deleted:\n\n";
-  for (const char* name : {"FLAPA.FG", "FLAPA.WI", "FLAPA.FT", "FLAPA__1.SD", "FLAPA__2.SD", "FLAPA__3.SD"})
+  for (const char* name : {"FLAPA.FG", "FLAPA.WI", "FLAPA.FT", "FLAPA__1.sd", "FLAPA__2.sd", "FLAPA__3.sd"})
     expected += dir / name + "\n";
   EXPECT_EQ(script.LastMessage(), expected + "\nContinue?");
   EXPECT_EQ(s().BreakCount, 2);

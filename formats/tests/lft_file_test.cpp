@@ -184,7 +184,7 @@ TEST_F(LftFile, RefusesBadFiles) {
        {"Insufficient data: Longitudinal moldline 2, segment 1, Filed point, X"}, false},
       {"missing filed file",
        BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner F none.seg\n K S\n"),
-       {"NONE.SEG not found"}, false},
+       {"none.seg not found"}, false},
       {"filed segment without ends",
        BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft *,1\n Corner F profile.seg\n K S\n"),
        {"Insufficient data: Longitudinal moldline 2, segment 1, Filed point, X"}, false},
@@ -274,7 +274,7 @@ TEST_F(LftFile, CopiesOfAFiledLineAreBoundedInAll) {
   WriteAll(dir / "bad.lft", text);
   dirs.current.lft = dir.path();
   script.Message(MsgResult::Ok,
-                 "BAD.LFT: too many filed points at K2 (more than 1000000 in all, copies of "
+                 "bad.lft: too many filed points at K2 (more than 1000000 in all, copies of "
                  "lines included)");
   Body body;
   EXPECT_EQ(ReadLft(dir / "bad.lft", body, dirs), 0);

@@ -230,22 +230,22 @@ TEST_F(PatchFile, RefusedFiles) {
       {"cut inside a section", good + last + "1 2 3\n4 5", "Unexpected end of file in in.pch"},
       // Values that are no coordinates, whatever the row counts.
       {"nan row", good + last + "1 2 3\nnan nan nan\n" + end,
-       "IN.PCH is defective: patch 1, section 2, row 2 (nan, nan, nan) is not a number within +/-1e+09"},
+       "in.pch is defective: patch 1, section 2, row 2 (nan, nan, nan) is not a number within +/-1e+09"},
       {"infinities", head + sect + "inf -inf 1e308\n" + end,
-       "IN.PCH is defective: patch 1, section 1, row 1 (inf, -inf, 1e+308) is not a number within +/-1e+09"},
+       "in.pch is defective: patch 1, section 1, row 1 (inf, -inf, 1e+308) is not a number within +/-1e+09"},
       {"beyond any aircraft", good + last + "1 2 3\n4 5 2e9\n" + end,
-       "IN.PCH is defective: patch 1, section 2, row 2 (4, 5, 2e+09) is not a number within +/-1e+09"},
+       "in.pch is defective: patch 1, section 2, row 2 (4, 5, 2e+09) is not a number within +/-1e+09"},
       // Sections that end with no rows: a first one of another INMODE, and
       // one opened while a break record (TNODE other than 3) left the first
       // without its row length.
       {"rows of another INMODE",
        head + " &SECT1 INMODE=3, TNODS=0, &END\n1 2 3\n" + end + last + "1 2 3\n" + end,
-       "IN.PCH is defective: patch 1, section 1 has no rows"},
+       "in.pch is defective: patch 1, section 1 has no rows"},
       {"first section not ended", head + sect + "1 2 3\n4 5 6\n &BPNODE TNODE=2, TNPC=0, TINTC=0, &END\n" +
                                       last + "1 2 3\n4 5 6\n" + end,
-       "IN.PCH is defective: patch 1, section 2 has no rows"},
+       "in.pch is defective: patch 1, section 2 has no rows"},
       {"later section not ended", good + sect + "1 2 3\n &BPNODE TNODE=1, &END\n" + last + "1 2 3\n4 5 6\n" + end,
-       "Section count mismatch in IN.PCH"},
+       "Section count mismatch in in.pch"},
       {"empty", "", "in.pch is empty"},
       {"blank", " \n\n", "in.pch is empty"},
   };

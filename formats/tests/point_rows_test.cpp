@@ -99,7 +99,7 @@ TEST_F(PointRows, WritePointFileWholeFileAndFailure) {
   script.Message(MsgResult::Ok, "Unable to open " + dir.path() + "no/out.pts");
   EXPECT_EQ(WritePointFile(dir / "no/out.pts", {{1, 2, 3}}, 10, 4), 0);
   // A write that fails (full device) is not reported as done.
-  script.Message(MsgResult::Ok, "Unable to write /dev/FULL");
+  script.Message(MsgResult::Ok, "Unable to write /dev/full");
   EXPECT_EQ(WritePointFile("/dev/full", {{1, 2, 3}}, 10, 4), 0);
 }
 

@@ -308,7 +308,7 @@ class WingSense : public test::FileTest {
 };
 
 TEST_F(WingSense, RefusesNonsenseAndKeepsUnusualShapes) {
-  const char* ribs = "Invalid panel rib angles at Break 1 in W.WI";
+  const char* ribs = "Invalid panel rib angles at Break 1 in w.wi";
   const Case cases[] = {
       {"negative chord", WingWith({{"Chord: 40", "Chord: -40"}}), {"Negative chord -40 at break 1 in w.wi"}},
       {"chord of 0", WingWith({{"Chord: 30", "Chord: 0"}}), {"Chord of 0 at break 2 in w.wi"}},

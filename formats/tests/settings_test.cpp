@@ -261,7 +261,7 @@ TEST_F(Settings, MissingShortAndUnwritableFiles) {
   EXPECT_EQ(settings.dirs.permanent.lft, "/x/");
   EXPECT_EQ(settings.dirs.permanent.wi, "/prog/");
   EXPECT_EQ(records.c(ConstSlot::Step), 7.0);
-  script.Message(MsgResult::Ok, "Unable to open vx.ini");
+  script.Message(MsgResult::Ok, "Unable to open VX.INI");
   EXPECT_EQ(WriteSettings(dir / "no/dir/vx.ini", records, settings, set), 0);
 }
 

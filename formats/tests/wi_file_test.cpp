@@ -197,7 +197,7 @@ TEST_F(WiFile, MissingSectionsAndPanels) {
   ASSERT_EQ(Read(text, wing), 3);  // the section is reported once per run
   EXPECT_EQ(script.Messages().size(), 3u);
   EXPECT_EQ(missing.names.size(), 1u);
-  script.Message(MsgResult::Ok, "WHERE.WI not found");
+  script.Message(MsgResult::Ok, "where.WI not found");
   EXPECT_EQ(ReadWi("where", wing, dirs, SectionStations(), missing), 0);
   script.Message(MsgResult::Ok, "Can't open");
   ASSERT_EQ(Read(ReadAll(DataFile("wing_in.wi")), wing), 3);

@@ -237,7 +237,7 @@ TEST_F(SlottedFlap, LipsFromTheFlapSectionFile) {
   EXPECT_EQ(ReadFlapLipsSD("FLAPA__1", dirs, env.prompts, upper, lower), 1);
   EXPECT_DOUBLE_EQ(upper, 0.85);
   EXPECT_DOUBLE_EQ(lower, 0.65);
-  script.Message(MsgResult::Ok, "NOPE.SD not found");
+  script.Message(MsgResult::Ok, "nope.SD not found");
   EXPECT_EQ(ReadFlapLipsSD("nope", dirs, env.prompts, upper, lower), 0);
 }
 

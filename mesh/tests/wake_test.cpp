@@ -314,7 +314,7 @@ TEST_F(WakeCommandTest, RefusedRequestKeepsTheStoredValues) {
     const char* message;
     MsgResult answer;
   } cases[] = {
-      {"none", "200", "5", "NONE.WSL not found", MsgResult::Ok},
+      {"none", "200", "5", "none.WSL not found", MsgResult::Ok},
       {"sep", "200", "90", "Invalid downwash angle", MsgResult::Ok},
       {"sep", "110", "5", "Invalid wake trailing edge", MsgResult::Ok},
       {"straight", "200", "5", "No wake intrusion. Continue?", MsgResult::Cancel},

@@ -470,7 +470,7 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
 
   Load({0, L});
   rq.rootFile = dir / "none.tmp";
-  script.Message(MsgResult::Ok, "Can't find " + ToUpper(dir / "none.tmp"));
+  script.Message(MsgResult::Ok, "Can't find " + dir / "none.tmp");
   EXPECT_EQ(WriteSkeletonWing(data.wing, dir / "GONE", rq), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "GONE.PCH"));
   test::WriteAll(dir / "flat.tmp", "100 50 0\n0 50 0\n100 50 0\n");
@@ -493,7 +493,7 @@ TEST_F(WingSegmentTest, ASkeletonReplacesAnOldFileWholeOrNotAtAll) {
   test::WriteAll(faults + "SKEL.PCH", "the old version\n");
   SkeletonRequest rq = Skeleton(8);
   rq.rootFile = dir / "none.tmp";
-  script.Message(MsgResult::Ok, "Can't find " + ToUpper(dir / "none.tmp"));
+  script.Message(MsgResult::Ok, "Can't find " + dir / "none.tmp");
   EXPECT_EQ(WriteSkeletonWing(data.wing, faults + "SKEL", rq), 0);
   EXPECT_EQ(test::ReadAll(faults + "SKEL.PCH"), "the old version\n");
 }
