@@ -390,7 +390,7 @@ TEST_F(HydroFiles, HydFileIsTheDateLineABlankLineAndTheReport) {
   Barge b;
   const std::vector<std::string> lines = HydroReportLines(b.totals, b.res, b.rec, 100);
   SetLocalTime({2026, 3, 7, 9, 5, 0});
-  ASSERT_TRUE(WriteHydroFile(dir_ + "barge.hyd", lines));
+  ASSERT_TRUE(WriteHydroFile(dir_ + "BARGE.HYD", lines));
   EXPECT_EQ(ReadAll(dir_ + "BARGE.HYD"), std::string("3/7/2026  9: 5\n\n") + kUprightEnglish);
   SetLocalTime({2026, 12, 31, 23, 59, 0});
   EXPECT_EQ(HydroDateLine(LocalNow()), "12/31/2026 23:59");
@@ -406,7 +406,7 @@ TEST_F(HydroFiles, UnwritablePathSaysSoAndWritesNothing) {
 TEST_F(HydroFiles, AReportReplacesAnOldOneWholeOrNotAtAll) {
   auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   test::CheckReplacingWriters(dir_ + "faults/",
-                              {{"barge.hyd", [](const std::string& p) { return WriteHydroFile(p, {" "}); },
+                              {{"BARGE.HYD", [](const std::string& p) { return WriteHydroFile(p, {" "}); },
                                 said("Unable to write "), said("Unable to replace ")}});
 }
 

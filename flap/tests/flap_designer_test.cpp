@@ -513,7 +513,7 @@ TEST_F(FlapDesigner, OpenFgRefusesAFlapWithoutItsWingOrWithTooFewBreaksAndKeepsN
     std::string message;
   };
   const Case cases[] = {
-      {2, false, dir / "FLAPA.WI" + " not found or content not valid"},
+      {2, false, dir / "FLAPA.wi" + " not found or content not valid"},
       {1, true, fg + ": too few breaks (1; at least 2)"},
       {3, true, fg + ": 3 breaks, but its wing " + dir / "FLAPA.WI" + " has 2"},
   };

@@ -212,7 +212,7 @@ TEST_F(DiaphragmTest, RefusedRequestKeepsTheStoredValues) {
     const char* stored;
     std::vector<std::string> messages;
   } cases[] = {
-      {"40", "NONE.CS", {"none.cs not found"}},
+      {"40", "NONE.CS", {"NONE.CS not found"}},
       {"40", "EMPTY.CS", {"No points read from EMPTY.CS"}},
       {"150", "", {"Out of range in GetCSec()"}},
   };

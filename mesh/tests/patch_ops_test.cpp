@@ -299,7 +299,7 @@ TEST_F(EditPatchFile, ZeroTranslationRewritesTheFileWithItsFlags) {
     want.replace(want.find(from), from.size(), to);
   EXPECT_EQ(ReadAll(dir / "OUT.PCH"), want);
   // As a panel code reads it, flags included.
-  EXPECT_TRUE(test::CheckPatchFile(dir / "out.PCH", {{"INLET", {2, 2}}, {"PLAIN", {3}}}));
+  EXPECT_TRUE(test::CheckPatchFile(dir / "OUT.PCH", {{"INLET", {2, 2}}, {"PLAIN", {3}}}));
   const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(dir / "OUT.PCH");
   ASSERT_EQ(panel.patches.size(), 2u);
   EXPECT_EQ(panel.patches[0].irev, -1);
