@@ -157,7 +157,7 @@ std::string ReportText(const std::vector<std::string>& lines) {
 bool WriteHydroFile(const std::string& path, const std::vector<std::string>& lines) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return false;
   }
   const std::string text = ReportText(lines);

@@ -69,7 +69,12 @@ void ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
     return;
   }
   const std::string savedName = r.fileNames[FileSlot::Output];
-  r.SetFileName(FileSlot::Output, path);
+  if (!r.SetFileName(FileSlot::Output, path)) {
+    r.fileNames[FileSlot::Output] = savedName;
+    fs::Remove(path);
+    ShowMessage(PathTooLong(path));
+    return;
+  }
   SectionWriteSetup setup;
   setup.stripPanels = rq.stripPanels;
   setup.replaying = true;

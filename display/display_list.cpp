@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "display/draw.h"
 #include "model/filenames.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 
 namespace vx {
@@ -87,6 +89,11 @@ int ReplayLast(ReplayHost& host, int mode) {
   if (mode == ReplayMode::Save) {
     outputName = r.fileNames[FileSlot::Output];
     if (!HasPath(outputName) && host.outputDirectory) PrependDir(outputName, host.outputDirectory());
+    // A name cut to fit its slot would be written somewhere else.
+    if (outputName.size() > MaxFileName) {
+      ShowMessage(PathTooLong(outputName));
+      return 0;
+    }
   }
   int carried[std::size(kCarriedOptions)];
   for (size_t i = 0; i < std::size(kCarriedOptions); ++i) carried[i] = r.option(kCarriedOptions[i]);
@@ -108,6 +115,10 @@ int ReplayLast(ReplayHost& host, int mode) {
     if (coordinates[i]) r.option(kCarriedCoordinates[i]) = 1;
   r.request(mode) = 1;
   r.request(RequestSlot::Screen) = 0;
+  // Save output asks before a file of the disk is replaced, whichever
+  // writer of the request and whichever way, and its answers bind them all.
+  std::optional<fs::AnswerSpell> spell;
+  if (r.fromSaveOutput && !kept97) spell.emplace(&AskToReplaceOutput);
   Send(host, *object);
   return 1;
 }
@@ -130,6 +141,10 @@ int ReplayAll(ReplayHost& host, int mode) {
 }
 
 }  // namespace
+
+bool AskToReplaceOutput(const std::string& path) {
+  return AskOkCancel(fs::NamePart(fs::ShownName(path)) + " exists. Overwrite?");
+}
 
 const std::string& RecordedName(const Records& records) {
   return records.option(OptionSlot::RecordLineName) ? records.requestName : records.fileNames[FileSlot::LineName];

@@ -117,7 +117,16 @@ struct ReplayHost {
 // Replays the display list in an output mode: 2 (redraw) and 10 (print
 // screen) every object in recording order; 4, 5 and 6 the last object that
 // was drawn or listed ("Nothing there" when none). 0 when nothing was
-// replayed, else the number of objects sent.
+// replayed, else the number of objects sent. A save replay refuses a file
+// name that the output directory makes longer than MaxFileName, naming
+// it. A replay for Action > Save output (Records::fromSaveOutput) runs the
+// writer inside an answer spell (fs::AnswerSpell) that asks
+// AskToReplaceOutput before a file that exists is replaced or removed, once
+// a file, and keeps a declined file as it is whatever the writer does.
 int RerunDisplay(ReplayHost& host, int mode);
+
+// "%s exists. Overwrite?" about an existing file, named as it is on the
+// disk; true on OK.
+bool AskToReplaceOutput(const std::string& path);
 
 }  // namespace vx

@@ -50,7 +50,7 @@ bool CarryFiledFiles(Body& body, const std::string& lftDir,
       if (fs::Absolute(fs::DirPart(s.filedPath)) == fs::Absolute(dir)) continue;
       const std::optional<std::string> text = ReadWhole(s.filedPath);
       if (!text) {
-        tell(fs::UpperName(s.filedPath) + " not found");
+        tell(fs::ShownName(s.filedPath) + " not found");
         return false;
       }
       auto known = copies.find(target);
@@ -58,7 +58,7 @@ bool CarryFiledFiles(Body& body, const std::string& lftDir,
         // Two different files of one name cannot both be read back from
         // the one directory.
         if (known->second.text != *text) {
-          tell("Two filed point files are named " + fs::UpperName(name));
+          tell("Two filed point files are named " + fs::ShownName(name));
           return false;
         }
         known->second.segments.push_back(&s);
@@ -71,14 +71,14 @@ bool CarryFiledFiles(Body& body, const std::string& lftDir,
           s.filedPath = there;  // the same points are already beside the body
           continue;
         }
-        if (!askOverwrite(fs::UpperName(name) + " exists. Overwrite?")) return false;
+        if (!askOverwrite(fs::ShownName(name) + " exists. Overwrite?")) return false;
       }
       copies[target] = {*text, {&s}};
     }
   }
   for (auto& [target, copy] : copies) {
     if (!WriteWhole(target, copy.text)) {
-      tell("Can't open " + fs::UpperName(target));
+      tell("Can't open " + fs::ShownName(target));
       return false;
     }
     for (Segment* s : copy.segments) s->filedPath = target;

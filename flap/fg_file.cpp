@@ -229,7 +229,7 @@ std::string FlapWingPath(const std::string& flapName, const DirSettings& dirs) {
 int SaveFG(FlapState& state, const std::string& name, const std::string& travelName,
            const FgContext& context) {
   const std::string path = FgPath(name, context.dirs);
-  if (FileExists(path) && !AskOkCancel(StrFormat("%s exists. Overwrite?", fs::UpperName(path).c_str())))
+  if (FileExists(path) && !AskOkCancel(StrFormat("%s exists. Overwrite?", fs::ShownName(path).c_str())))
     return 0;
   return WriteFG(state, path, travelName, context);
 }
@@ -238,7 +238,7 @@ int WriteFG(FlapState& state, const std::string& path, const std::string& travel
   const std::string text = FgText(state, travelName, context);
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Failed to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Failed to open %s", fs::ShownName(path).c_str()));
     return 0;
   }
   std::fwrite(text.data(), 1, text.size(), out.Get());
@@ -250,13 +250,13 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   const std::string path = FgPath(name, context.dirs);
   fs::File file = fs::Open(path, "rb");
   if (!file) {
-    ShowMessage(StrFormat("%s not found", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("%s not found", fs::ShownName(path).c_str()));
     return 0;
   }
   std::FILE* f = file.get();
   const long size = FileSize(f);
   if (HoldsNothing(f)) {
-    ShowMessage(StrFormat("%s is empty", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("%s is empty", fs::ShownName(path).c_str()));
     return 0;
   }
 
@@ -265,7 +265,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   SkipToChar(f, ':');
   SkipToChar(f, ':');
   if (ReadIntField(f, type, 0, text) == ValueWord) {
-    ShowMessage(StrFormat("%s: Flap type (%s) is not a number", fs::UpperName(path).c_str(), QuotedToken(text).c_str()));
+    ShowMessage(StrFormat("%s: Flap type (%s) is not a number", fs::ShownName(path).c_str(), QuotedToken(text).c_str()));
     return 0;
   }
 
@@ -282,7 +282,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   const int wingBreaks = ReadWi(state.FlapName, state.FlapWing, context.dirs, context.stations,
                                 context.missing ? *context.missing : ownMissing);
   if (wingBreaks < 2) {
-    ShowMessage(StrFormat("%s not found or content not valid", fs::UpperName(state.FlapName).c_str()));
+    ShowMessage(StrFormat("%s not found or content not valid", fs::ShownName(state.FlapName).c_str()));
     return 0;
   }
   const Wing& own = state.FlapWing;
@@ -298,7 +298,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   const bool colon = SkipToChar(f, ':');
   const int got = colon ? ReadIntField(f, n, 0, text) : 0;
   const bool counted = got == 1;
-  const std::string fg = fs::UpperName(path);
+  const std::string fg = fs::ShownName(path);
   if (got == ValueWord) {
     ShowMessage(StrFormat("%s: Breaks (%s) is not a number", fg.c_str(), QuotedToken(text).c_str()));
     return 0;
@@ -317,7 +317,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   }
   if (n != wingBreaks) {
     ShowMessage(StrFormat("%s: %d breaks, but its wing %s has %d", fg.c_str(), n,
-                          fs::UpperName(state.FlapName).c_str(), wingBreaks));
+                          fs::ShownName(state.FlapName).c_str(), wingBreaks));
     return 0;
   }
   if (type < FlapTypeTrack || type > FlapCenterlineHinge) {

@@ -219,7 +219,7 @@ int SaveFlapSD(FlapState& state, const DirSettings& dirs, const FlapPrompts& pro
   // Section names keep 7 letters of the flap name: another flap's section
   // may carry this name.
   if (!SameNameNoCase(b.SdName, name) && !fs::Resolve(path).empty() &&
-      !prompts.ask(StrFormat("%s exists. Overwrite?", fs::UpperName(path).c_str())))
+      !prompts.ask(StrFormat("%s exists. Overwrite?", fs::ShownName(path).c_str())))
     return -1;
   b.SdName = name;
   SizeFlapWing(state);
@@ -227,7 +227,7 @@ int SaveFlapSD(FlapState& state, const DirSettings& dirs, const FlapPrompts& pro
   const FlapSdContent sd = FlapSdOf(state);
   const SdFlapKeys keys{sd.hlx, sd.hly, sd.ulx, sd.llx};
   if (WriteSd(path, sd.points, 1.0, 0.0, sd.tc, &keys) == 0) {
-    prompts.show(StrFormat("Failed to save section as %s", fs::UpperName(path).c_str()));
+    prompts.show(StrFormat("Failed to save section as %s", fs::ShownName(path).c_str()));
     return 0;
   }
   return 1;

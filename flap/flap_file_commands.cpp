@@ -310,7 +310,7 @@ int CFlapWnd::SaveFlapFiles(const std::string& name) {
   const std::string wiPath = FlapWiPath(name, ctx_.dirs);
   const std::string fgPath = FgPath(name, ctx_.dirs);
   auto overwrite = [](const std::string& path) {
-    return !FileExists(path) || AskOkCancel(StrFormat("%s exists. Overwrite?", fs::UpperName(path).c_str()));
+    return !FileExists(path) || AskOkCancel(StrFormat("%s exists. Overwrite?", fs::ShownName(path).c_str()));
   };
   // The .FG names the breaks of its .WI: the two are replaced together or
   // not at all, so that a file the user keeps, or a failure, leaves the old
@@ -321,13 +321,13 @@ int CFlapWnd::SaveFlapFiles(const std::string& name) {
   const FgContext fg{ctx_.dirs, ctx_.data.WingFileName, stations, &missing, nullptr};
   fs::ReplacingFile wiOut(wiPath);
   if (!wiOut.IsOpen()) {
-    ShowMessage("Can't open " + fs::UpperName(wiPath) + "\n");
+    ShowMessage("Can't open " + fs::ShownName(wiPath) + "\n");
     return 0;
   }
   if (!WriteWiInto(own, wiOut, wiPath, ctx_.dirs)) return 0;
   fs::ReplacingFile fgOut(fgPath);
   if (!fgOut.IsOpen()) {
-    ShowMessage(StrFormat("Failed to open %s", fs::UpperName(fgPath).c_str()));
+    ShowMessage(StrFormat("Failed to open %s", fs::ShownName(fgPath).c_str()));
     return 0;
   }
   const std::string text = FgText(s_, s_.TravelName, fg);
@@ -385,14 +385,14 @@ void CFlapWnd::OnSaveMorph() {
   if (unit.empty()) return;
   int at = 0;
   if (WriteSd(path, unit, 1.0, 0.0, MaxThickness(unit, at)) == 0)
-    ShowMessage(StrFormat("Failed to save section as %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Failed to save section as %s", fs::ShownName(path).c_str()));
 }
 
 void CFlapWnd::OnDeleteFlap() {
   if (s_.FlapName.empty()) return;
   const std::vector<std::string> files = FlapFiles(s_, ctx_.dirs);
   std::string text = "The following files will be deleted:\n\n";
-  for (const std::string& f : files) text += fs::UpperName(f) + "\n";
+  for (const std::string& f : files) text += fs::ShownName(f) + "\n";
   text += "\nContinue?";
   if (!AskOkCancel(text)) return;
   for (const std::string& f : files) fs::Remove(f);

@@ -203,11 +203,11 @@ bool SaveFT(const std::string& path, const FlapTravel& travel, const FtHeader& h
   const std::string backup = SetExt(path, "BAK");
   if (fs::Exists(path) && !FileCopy(path, backup) &&
       !AskOkCancel(StrFormat("%s: the previous version could not be kept as %s\nReplace it anyway?",
-                             fs::UpperName(path).c_str(), fs::UpperName(backup).c_str())))
+                             fs::ShownName(path).c_str(), fs::ShownName(backup).c_str())))
     return false;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return false;
   }
   const std::string text = FtText(travel, header);
@@ -234,7 +234,7 @@ class FtReader {
     if (r == ValueWord) return Refuse(field, text);
     if (r != 1) return false;
     if (!WithinDataLimit(x)) {
-      ShowMessage(StrFormat("%s is defective: %s (%g) is not a number within +/-%g", fs::UpperName(path_).c_str(),
+      ShowMessage(StrFormat("%s is defective: %s (%g) is not a number within +/-%g", fs::ShownName(path_).c_str(),
                             field, x, MaxDataValue));
       return false;
     }
@@ -252,7 +252,7 @@ class FtReader {
   }
   // A word where the field's number belongs.
   bool Refuse(const char* field, const std::string& word) {
-    ShowMessage(StrFormat("%s is defective: %s (%s) is not a number", fs::UpperName(path_).c_str(), field,
+    ShowMessage(StrFormat("%s is defective: %s (%s) is not a number", fs::ShownName(path_).c_str(), field,
                           QuotedToken(word).c_str()));
     return false;
   }
@@ -381,7 +381,7 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
       const std::string fault =
           SegmentFault(s, static_cast<int>(i) + 1, i + 1 == k.Segments.size(), t == 0 ? "inboard" : "outboard");
       if (!fault.empty()) {
-        ShowMessage(fs::UpperName(path) + ": " + fault);
+        ShowMessage(fs::ShownName(path) + ": " + fault);
         return 0;
       }
     }

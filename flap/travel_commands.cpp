@@ -562,7 +562,7 @@ void CFlapWnd::OnOpenFT() {
   s_.TravelName = path;
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(StrFormat("%s not found.", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("%s not found.", fs::ShownName(path).c_str()));
     return;
   }
   // The file is read into a record of its own: a file that cannot be read

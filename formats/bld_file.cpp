@@ -50,7 +50,7 @@ int ReadBld(std::string& name, DataSet& set, UnitSystem& units, DirSettings& dir
   name = SetExt(name, "BLD");
   fs::File f = fs::Open(name, "r");
   if (!f) {
-    ShowMessage(fs::UpperName(name) + " not found");
+    ShowMessage(fs::ShownName(name) + " not found");
     return 0;
   }
   Section section = Section::None;
@@ -97,7 +97,7 @@ int ReadBld(std::string& name, DataSet& set, UnitSystem& units, DirSettings& dir
           centerOfGravity = cgBefore;
           flaps = flapsBefore;
           ShowMessage(StrFormat("Centre of gravity \"%s\" in %s is not one to three numbers", line.c_str(),
-                                fs::UpperName(FileNamePart(name)).c_str()));
+                                FileNamePart(fs::ShownName(name)).c_str()));
           return 0;
         }
         centerOfGravity = {v[0], v[1], v[2]};

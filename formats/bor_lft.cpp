@@ -28,7 +28,7 @@ int WriteBorLft(std::span<const Point2> points, double length, const std::string
   {
     fs::ReplacingFile out(segName);
     if (!out.IsOpen()) {
-      ShowMessage("Unable to open " + fs::UpperName(segName));
+      ShowMessage("Unable to open " + fs::ShownName(segName));
       return 0;
     }
     for (int i = h - 1; i >= 0; --i) // + 0.0 keeps a radius of 0 from printing as "-0.000000".
@@ -39,7 +39,7 @@ int WriteBorLft(std::span<const Point2> points, double length, const std::string
 
   fs::ReplacingFile out(bodyFile);
   if (!out.IsOpen()) {
-    ShowMessage("Unable to open " + fs::UpperName(bodyFile));
+    ShowMessage("Unable to open " + fs::ShownName(bodyFile));
     return 0;
   }
   std::FILE* f = out.Get();

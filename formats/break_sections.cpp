@@ -73,7 +73,7 @@ int BreakSection(WingBreak& brk, const DirSettings& dirs, std::span<const double
   // profile a wing needs (the 59-point ones are not respaced, so nothing
   // else would look at them).
   if (read >= 4) {
-    const std::string fault = SectionFault(section, fs::UpperName(path));
+    const std::string fault = SectionFault(section, fs::ShownName(path));
     if (!fault.empty()) {
       ShowMessage(fault);
       return 0;
@@ -83,7 +83,7 @@ int BreakSection(WingBreak& brk, const DirSettings& dirs, std::span<const double
     // A section that cannot be respaced would leave the break without a
     // usable airfoil: the read stops here rather than go on with it.
     if (read < 4 || Reabsc(section, section, 30, false) != BreakPointCount) {
-      ShowMessage(fs::UpperName(path) + " is defective");
+      ShowMessage(fs::ShownName(path) + " is defective");
       return 0;
     }
   }

@@ -105,7 +105,7 @@ int LftReader::Read(Body& out) {
   }
   // Values that read but make no sense as a line are refused before they
   // are completed into geometry.
-  const std::string shown = fs::UpperName(FileNamePart(path_));
+  const std::string shown = FileNamePart(fs::ShownName(path_));
   if (const std::string fault = BodyValueFault(body_, shown); !fault.empty()) {
     ShowMessage(fault);
     return FailWithEcho(body_.lineCount() - 1);
@@ -469,7 +469,7 @@ int ReadLft(const std::string& name, Body& body, const DirSettings& dirs) {
   const std::string path = HasPath(name) ? name : dirs.current.lft + name;
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::UpperName(path) + " not found");
+    ShowMessage(fs::ShownName(path) + " not found");
     return 0;
   }
   LftReader reader(f.get(), path, dirs);
@@ -480,7 +480,7 @@ bool WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std
   const std::string path = dir + kErrFile;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return false;
   }
   std::FILE* f = out.Get();
@@ -504,7 +504,7 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
                     bool mirrored) {
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::UpperName(path) + " not found");
+    ShowMessage(fs::ShownName(path) + " not found");
     return 0;
   }
   Segment& seg = body.lines[static_cast<size_t>(k)].segments[static_cast<size_t>(i)];
@@ -529,10 +529,10 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
   // be fitted to the segment's ends as the whole list.
   if (ReadPointValues(f.get(), three ? 3 : 2, lines, rows, row, text) < 0 && row > 1) {
     if (text.empty())
-      ShowMessage(StrFormat("%s is defective: point %d holds fewer than %d numbers", fs::UpperName(path).c_str(),
+      ShowMessage(StrFormat("%s is defective: point %d holds fewer than %d numbers", fs::ShownName(path).c_str(),
                             row, three ? 3 : 2));
     else
-      ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::UpperName(path).c_str(), row,
+      ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::ShownName(path).c_str(), row,
                             QuotedToken(text).c_str()));
     seg.filedPoints.clear();
     return 0;
@@ -556,7 +556,7 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
 int WriteLft(const Body& body, const std::string& path, const FileDate* date, bool axisAlongZ) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
+    ShowMessage("Can't open " + fs::ShownName(path) + "\n");
     return 0;
   }
   WriteLftInto(body, out.Get(), path, date, axisAlongZ);

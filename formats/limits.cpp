@@ -5,7 +5,7 @@
 namespace vx {
 
 std::string TooLargeMessage(const std::string& path, const std::string& what) {
-  return fs::UpperName(path) + ": " + what;
+  return fs::ShownName(path) + ": " + what;
 }
 
 }  // namespace vx

@@ -34,11 +34,6 @@ void UpperInPlace(std::string& s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
-std::string Upper(std::string s) {
-  UpperInPlace(s);
-  return s;
-}
-
 // Longest line the reader takes, and the longest joined record.
 constexpr std::size_t kMaxLine = 254;
 constexpr std::size_t kMaxRecord = 255;
@@ -272,11 +267,11 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   patches.clear();
   fs::File file = fs::Open(path, "r");
   if (!file) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return 0;
   }
   std::FILE* f = file.get();
-  const std::string shownName = Upper(fs::NamePart(path));
+  const std::string shownName = fs::NamePart(fs::ShownName(path));
   auto refuseWith = [&](const std::string& message) {
     patches.clear();
     ShowMessage(message);
@@ -393,7 +388,7 @@ int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLas
   if (patches.empty()) return 0;
   fs::ReplacingFile out(path, flushToDisk);
   if (!out.IsOpen()) {
-    if (reportOpenFailure) ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    if (reportOpenFailure) ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return 0;
   }
   for (Patch& p : patches) UpperInPlace(p.name);
@@ -406,7 +401,7 @@ int WritePatchFileOwnFlags(const std::string& path, std::span<Patch> patches, bo
   if (patches.empty()) return 0;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return 0;
   }
   for (Patch& p : patches) UpperInPlace(p.name);

@@ -162,14 +162,14 @@ int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& col
         // before it taken for the whole list.
         std::string word;
         if (ReadWord(f.get(), word, 33) == 0) break;
-        ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::UpperName(name).c_str(),
+        ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::ShownName(name).c_str(),
                               static_cast<int>(points.size()) + 1, QuotedToken(word).c_str()));
         points.clear();
         return -1;
       }
       if (!WithinDataLimit(v[0]) || !WithinDataLimit(v[1]) || !WithinDataLimit(v[2])) {
         ShowMessage(StrFormat("%s is defective: point %d (%g, %g, %g) is not a number within +/-%g",
-                              fs::UpperName(name).c_str(), static_cast<int>(points.size()) + 1, v[0], v[1],
+                              fs::ShownName(name).c_str(), static_cast<int>(points.size()) + 1, v[0], v[1],
                               v[2], MaxDataValue));
         points.clear();
         return -1;
@@ -198,11 +198,11 @@ int WritePointFile(const std::string& name, const std::vector<Point3>& points, i
                    int decimals) {
   fs::ReplacingFile out(name);
   if (!out.IsOpen()) {
-    ShowMessage("Unable to open " + fs::UpperName(name));
+    ShowMessage("Unable to open " + fs::ShownName(name));
     return 0;
   }
   if (!WritePointRows(out.Get(), points, 3, width, decimals)) {
-    ShowMessage("Unable to write " + fs::UpperName(name));
+    ShowMessage("Unable to write " + fs::ShownName(name));
     return 0;
   }
   return CommitReplacing(out, name);

@@ -22,7 +22,7 @@ int Save(std::string& name, const char* extension, const std::string& dir, const
          const std::function<int(const std::string&)>& write) {
   CompleteName(name, extension, dir);
   while (FileExists(name) &&
-         !AskOkCancel(fs::UpperName(FileNamePart(name)) + " exists. Overwrite?")) {
+         !AskOkCancel(FileNamePart(fs::ShownName(name)) + " exists. Overwrite?")) {
     name.clear();
     if (!GetFnam(&name, question)) {
       name.clear();

@@ -224,7 +224,7 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   // A Tolerance of 0 or less stalls the oblique cuts and a Bunch below 0
   // makes the panel nodes NaN: such values keep the defaults of the units
   // read, and the file is named once for each.
-  const std::string shown = fs::UpperName(FileNamePart(path));
+  const std::string shown = FileNamePart(fs::ShownName(path));
   const double tolerance = records.c(ConstSlot::Tolerance);
   if (!(tolerance > 0.0) || !std::isfinite(tolerance)) {
     const double fallback = DefaultsFor(records.units).tolerance;

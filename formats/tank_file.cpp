@@ -49,7 +49,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
     start = end + 1;
   }
   if (std::all_of(text.begin(), text.end(), [](char c) { return IsWhite(static_cast<unsigned char>(c)); })) {
-    message = fs::UpperName(path) + " is empty";
+    message = fs::ShownName(path) + " is empty";
     return false;
   }
   return true;
@@ -136,7 +136,7 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
   std::vector<std::string> lines;
   std::string message;
   if (!ReadLines(path, lines, message)) {
-    ShowMessage(message == "open" ? fs::UpperName(path) + " not found" : message);
+    ShowMessage(message == "open" ? fs::ShownName(path) + " not found" : message);
     return 0;
   }
   count = ClampBayCount(count);
@@ -154,7 +154,7 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
       double x = 0.0;
       const auto r = std::from_chars(bad.data(), bad.data() + bad.size(), x);
       const bool number = r.ptr == bad.data() + bad.size() && r.ec != std::errc::invalid_argument;
-      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number", fs::UpperName(path).c_str(),
+      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number", fs::ShownName(path).c_str(),
                             keyword.c_str(), QuotedToken(bad).c_str()) +
                   (number ? StrFormat(" within +/-%g", MaxDataValue) : std::string()));
       return 0;

@@ -138,7 +138,7 @@ int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
   const int got = SkipToChar(f_, ':') ? ReadIntField(f_, count, 0, text) : 0;
   if (got == ValueWord)
     return Fail(StrFormat("Breaks in %s: \"%s\" stands where a number belongs",
-                          fs::UpperName(FileNamePart(path_)).c_str(), QuotedToken(text).c_str()));
+                          FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
   if (got != 1 || count < 2) return Fail("Insufficient number of break definitions in .WI file");
   if (count > MaxWingBreaks)
     return TooLarge(StrFormat("too many breaks (%s; at most %d)", QuotedToken(text).c_str(), MaxWingBreaks));
@@ -157,7 +157,7 @@ int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
   for (int i = 0; i < count; ++i)
     if (!ReadBreak(i)) return 0;
   if (!Complete()) return 0;
-  if (const std::string fault = WingFault(wing_, fs::UpperName(FileNamePart(path_))); !fault.empty())
+  if (const std::string fault = WingFault(wing_, FileNamePart(fs::ShownName(path_))); !fault.empty())
     return Fail(fault);
   for (WingBreak& b : wing_.breaks)
     if (!BreakSection(b, dirs_, stations, missing)) return Fail("");
@@ -171,7 +171,7 @@ int WiReader::CurvedPanel(int i) {
   CutAt(name, ']');
   const std::string axisPath = HasPath(name) ? name + ".cwp" : dirs_.current.wi + name + ".cwp";
   if (!FileExists(axisPath)) {
-    ShowMessage(fs::UpperName(axisPath) + " not found: curved panel ignored");
+    ShowMessage(fs::ShownName(axisPath) + " not found: curved panel ignored");
     return 1;
   }
   b.curvedName = name;
@@ -184,7 +184,7 @@ int WiReader::CurvedPanel(int i) {
     if (r == 0) return Fail("Failed reading " + axisPath);
     // A chord of 0 or less or a negative thickness anywhere along the panel
     // gives a collapsed or inside-out rib.
-    const std::string fault = AxisBodyFault(bodies.back(), fs::UpperName(FileNamePart(axisPath)));
+    const std::string fault = AxisBodyFault(bodies.back(), FileNamePart(fs::ShownName(axisPath)));
     if (!fault.empty()) return Fail(fault);
     axisFiles_.emplace(axisPath, AxisFile{bodies.size() - 1, r});
   } else {
@@ -217,9 +217,9 @@ int WiReader::ReadBreak(int i) {
   std::string text;
   if (ReadIntField(f_, number, 1, text) == ValueWord)  // after the word "Break"
     return Fail(StrFormat("Number of break %d in %s: \"%s\" stands where a number belongs", i + 1,
-                          fs::UpperName(FileNamePart(path_)).c_str(), QuotedToken(text).c_str()));
+                          FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
   if (number != i + 1)
-    return Fail(StrFormat("Bad break count in %s, break %d", fs::UpperName(path_).c_str(), i + 1));
+    return Fail(StrFormat("Bad break count in %s, break %d", fs::ShownName(path_).c_str(), i + 1));
   SkipBlanks(f_);
   const int c = GetTextChar(f_);
   if (c == '[') {
@@ -247,7 +247,7 @@ int WiReader::ReadBreak(int i) {
   int spars = 0;
   if (ReadIntField(f_, spars, 1, text) == ValueWord)  // after the label "Spars:"
     return Fail(StrFormat("Spars of break %d in %s: \"%s\" stands where a number belongs", i + 1,
-                          fs::UpperName(FileNamePart(path_)).c_str(), QuotedToken(text).c_str()));
+                          FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
   if (spars > MaxBreakSpars)
     return TooLarge(StrFormat("too many spars at break %d (%s; at most %d)", i + 1, QuotedToken(text).c_str(),
                               MaxBreakSpars));
@@ -263,14 +263,14 @@ int WiReader::ReadBreak(int i) {
     const int first = ReadWingValue(f_, b.ribAngles[0], word);
     if (first == -2) {
       Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" stands where a number belongs",
-                     i + 1, fs::UpperName(FileNamePart(path_)).c_str(), word.c_str()));
+                     i + 1, FileNamePart(fs::ShownName(path_)).c_str(), word.c_str()));
       return 0;
     }
     if (first == 1) {
       for (double* angle : {&b.ribAngles[1], &b.ribAngles[2]}) {
         if (ReadDoubleField(f_, *angle, 0, word) == ValueWord) {
           Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" stands where a number belongs", i + 1,
-                         fs::UpperName(FileNamePart(path_)).c_str(), QuotedToken(word).c_str()));
+                         FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(word).c_str()));
           return 0;
         }
       }
@@ -283,7 +283,7 @@ int WiReader::ReadBreak(int i) {
     if (!ok(r[0]) || !ok(r[1]) || !ok(r[2]) || (r[0] == 0 && r[1] == 0 && r[2] == 0) ||
         !RibAnglesSpanPlane(r))
       return Fail(StrFormat("Invalid panel rib angles at Break %d in %s", i + 1,
-                             ToUpper(FileNamePart(path_)).c_str()));
+                             FileNamePart(fs::ShownName(path_)).c_str()));
   } else {
     b.ribAngles = wing_.breaks[static_cast<size_t>(i - 1)].ribAngles;
   }
@@ -299,7 +299,7 @@ bool WiReader::Value(double& v, const std::string& what, int i, bool afterLabel)
   std::string word;
   if (ReadWingValue(f_, v, word, afterLabel) != -2) return true;
   Fail(StrFormat("%s of break %d in %s: \"%s\" stands where a number belongs", what.c_str(), i + 1,
-                 fs::UpperName(FileNamePart(path_)).c_str(), word.c_str()));
+                 FileNamePart(fs::ShownName(path_)).c_str(), word.c_str()));
   return false;
 }
 
@@ -436,7 +436,7 @@ int ReadWi(const std::string& name, Wing& wing, const DirSettings& dirs,
   const std::string path = SetExt(HasPath(name) ? name : dirs.current.wi + name, "WI");
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::UpperName(path) + " not found");
+    ShowMessage(fs::ShownName(path) + " not found");
     return 0;
   }
   FreeWing(wing);
@@ -447,7 +447,7 @@ int ReadWi(const std::string& name, Wing& wing, const DirSettings& dirs,
 int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs, const FileDate* date) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage("Can't open " + fs::UpperName(path) + "\n");
+    ShowMessage("Can't open " + fs::ShownName(path) + "\n");
     return 0;
   }
   // The .WI names its axis files: all are replaced together or none is.
@@ -486,7 +486,7 @@ int WriteWiInto(Wing& wing, fs::ReplacingFile& out, const std::string& path, con
     }
     auto axisOut = std::make_unique<fs::ReplacingFile>(axisPath);
     if (!axisOut->IsOpen()) {
-      ShowMessage("Can't open " + fs::UpperName(axisPath) + "\n");
+      ShowMessage("Can't open " + fs::ShownName(axisPath) + "\n");
       return 0;
     }
     WriteLftInto(axis, axisOut->Get(), axisPath, date, alongZ);

@@ -147,7 +147,7 @@ void CAssembleDlg::CreateInputFile() {
   const RowFormat format{context_->records.fieldWidth, context_->records.precision};
   const int count = WriteInputFile(settings_->patchList, path, settings_->run, nullptr, format);
   if (count > 0)
-    ShowMessage(StrFormat("Created %s from %d patch%s", fs::UpperName(path).c_str(), count, count > 1 ? "es" : ""));
+    ShowMessage(StrFormat("Created %s from %d patch%s", fs::ShownName(path).c_str(), count, count > 1 ? "es" : ""));
 }
 
 void CAssembleDlg::CreateListFile() {

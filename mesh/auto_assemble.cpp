@@ -41,7 +41,7 @@ bool BoundaryAsRead(const std::string& name, const std::vector<Point3>& points, 
   text += "\n";
   const fs::File f(fmemopen(text.data(), text.size(), "r"));
   if (!f) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(name).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(name).c_str()));
     return false;
   }
   return ReadEdgeLine(f.get(), name, out) >= 0;
@@ -377,7 +377,7 @@ int AutoAssemble(CommandContext& c, const WingPrompts& prompts, const std::strin
     if (!g_abortRequest) count = WriteInputFile(files, inputPath, run, w.meets ? &wake : nullptr, format);
   }
   if (count > 0)
-    prompts.show(StrFormat("Created %s from %d patch%s", fs::UpperName(inputPath).c_str(), count, count > 1 ? "es" : ""));
+    prompts.show(StrFormat("Created %s from %d patch%s", fs::ShownName(inputPath).c_str(), count, count > 1 ? "es" : ""));
   ResetRequest(r, bodies);
   return count;
 }

@@ -30,7 +30,7 @@ int ReadEdgeLine(const std::string& path, std::vector<Point3>& line) {
   line.clear();
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return -1;
   }
   return ReadEdgeLine(f.get(), path, line);
@@ -66,28 +66,28 @@ int ReadEdgeLine(std::FILE* f, const std::string& path, std::vector<Point3>& lin
     // A file of words alone holds no point, as an empty one.
     if (got == ValueWord && line.empty() && !HoldsNumber(f)) break;
     if (got == ValueWord) {
-      ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::UpperName(path).c_str(),
+      ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::ShownName(path).c_str(),
                             static_cast<int>(line.size()) + 1, QuotedToken(word).c_str()));
       line.clear();
       return -1;
     }
     if (got == 0) break;
     if (got < 3) {
-      ShowMessage(StrFormat("Fault in %s", fs::UpperName(path).c_str()));
+      ShowMessage(StrFormat("Fault in %s", fs::ShownName(path).c_str()));
       line.clear();
       return -1;
     }
     // "nan", "inf" or a value past the data limit is no point of a line.
     if (!WithinDataLimit(p.x) || !WithinDataLimit(p.y) || !WithinDataLimit(p.z)) {
       ShowMessage(StrFormat("%s is defective: point %d (%g, %g, %g) is not a number within +/-%g",
-                            fs::UpperName(path).c_str(), static_cast<int>(line.size()) + 1, p.x, p.y, p.z,
+                            fs::ShownName(path).c_str(), static_cast<int>(line.size()) + 1, p.x, p.y, p.z,
                             MaxDataValue));
       line.clear();
       return -1;
     }
     if (static_cast<long>(line.size()) >= MaxEdgePoints) {
       // Named as the other readers name a file past their limits.
-      ShowMessage(fs::UpperName(path) + StrFormat(": more than %ld edge points", MaxEdgePoints));
+      ShowMessage(fs::ShownName(path) + StrFormat(": more than %ld edge points", MaxEdgePoints));
       line.clear();
       return -1;
     }
@@ -168,7 +168,7 @@ int Region(const std::string& lowerName, const std::string& upperName, const Reg
     if (n == 0) {
       // Nothing to mesh along: said, so that the command does not end
       // without a word.
-      ShowMessage(StrFormat("No points read from %s", fs::UpperName(paths[k]).c_str()));
+      ShowMessage(StrFormat("No points read from %s", fs::ShownName(paths[k]).c_str()));
       return 0;
     }
     if (EndsWithInt(paths[k])) TrimIntersectionLoop(*lines[k], k == 1, setup.tolerance);
@@ -450,7 +450,7 @@ int BoundedRegionGrid(CommandContext& c, const BoundedRegionChoices& run) {
     } else if (!grid.empty()) {
       SaveFile file = OpenSaveOutput(r, path, q);
       if (!file.file) {
-        ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+        ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
         return 0;
       }
       WriteRegionRows(r, out.form, file.file.get(), file.append, grid);

@@ -43,7 +43,7 @@ void CombineCommand(CommandContext& context) {
   // that is the output itself is copied whole before it is replaced.
   const int copied = CombinePatchFiles(inputs, output);
   if (copied < 0) return;
-  ShowMessage(StrFormat("%d files combined into %s", copied, fs::UpperName(output).c_str()));
+  ShowMessage(StrFormat("%d files combined into %s", copied, fs::ShownName(output).c_str()));
 }
 
 int GetPatchList(std::vector<std::string>& listBox) {

@@ -96,7 +96,7 @@ bool EdgeSection(const Wing& wing, const DirSettings& dirs, const WingPrompts& p
   if (!name.empty()) {
     fs::File f = fs::Open(name, "r");
     if (!f) {
-      prompts.show(StrFormat("%s not found", ToUpper(name).c_str()));
+      prompts.show(StrFormat("%s not found", fs::ShownName(name).c_str()));
       return false;
     }
     // A word among the rows is no end of them: the section would be the
@@ -104,8 +104,8 @@ bool EdgeSection(const Wing& wing, const DirSettings& dirs, const WingPrompts& p
     int row = 0;
     std::string text;
     if (ReadPointValues(f.get(), 3, CountLines(f.get()), section, row, text) < 0 && row > 1) {
-      prompts.show(text.empty() ? StrFormat("%s is defective: row %d holds fewer than 3 numbers", ToUpper(name).c_str(), row)
-                                : StrFormat("%s is defective: row %d (%s) is not a number", ToUpper(name).c_str(), row,
+      prompts.show(text.empty() ? StrFormat("%s is defective: row %d holds fewer than 3 numbers", fs::ShownName(name).c_str(), row)
+                                : StrFormat("%s is defective: row %d (%s) is not a number", fs::ShownName(name).c_str(), row,
                                             QuotedToken(text).c_str()));
       section.clear();
       return false;

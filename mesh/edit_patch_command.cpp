@@ -127,7 +127,7 @@ void EditPatchCommand(CommandContext& context) {
   // The output name follows the input name as it is typed: an edge point
   // file would otherwise replace the patch file it comes from unasked.
   if (s.operation == PatchOp::GetEdge && FileExists(s.outputName) &&
-      !AskOkCancel(fs::UpperName(FileNamePart(s.outputName)) + " exists. Overwrite?"))
+      !AskOkCancel(FileNamePart(fs::ShownName(s.outputName)) + " exists. Overwrite?"))
     return;
   EditPatch(s, r.c(ConstSlot::Tolerance), {r.fieldWidth, r.precision});
 }

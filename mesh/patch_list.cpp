@@ -75,14 +75,14 @@ int WritePatchList(const std::string& fileName, std::vector<std::string>& names)
   }
   std::fputs("@end\n", out.Get());
   if (!CommitReplacing(out, path)) return 0;
-  ShowMessage(StrFormat("%d patches written to %s", static_cast<int>(names.size()), fs::UpperName(path).c_str()));
+  ShowMessage(StrFormat("%d patches written to %s", static_cast<int>(names.size()), fs::ShownName(path).c_str()));
   return 1;
 }
 
 int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string& output) {
   fs::ReplacingFile out(output);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(output).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(output).c_str()));
     return -1;
   }
   int copied = 0;
@@ -95,7 +95,7 @@ int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string&
     // An input that breaks off while it is read would leave a cut copy.
     if (std::ferror(in.get())) {
       out.Discard();
-      ShowMessage(StrFormat("Unable to read %s", fs::UpperName(input).c_str()));
+      ShowMessage(StrFormat("Unable to read %s", fs::ShownName(input).c_str()));
       return -1;
     }
     ++copied;

@@ -183,7 +183,7 @@ int EditPatch(const EditPatchSettings& e, double tolerance, RowFormat format) {
   if (e.operation == PatchOp::GetEdge) {
     const std::vector<Point3> edge = PatchEdge(patches.front(), e.edge);
     if (!WritePointFile(e.outputName, edge, format.width, format.decimals)) return 0;
-    ShowMessage(StrFormat("%d points written to %s", static_cast<int>(edge.size()), fs::UpperName(e.outputName).c_str()));
+    ShowMessage(StrFormat("%d points written to %s", static_cast<int>(edge.size()), fs::ShownName(e.outputName).c_str()));
     return 1;
   }
   for (Patch& patch : patches) {

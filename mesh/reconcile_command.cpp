@@ -106,7 +106,7 @@ void Save(CommandContext& c, std::vector<Patch>& result) {
   const std::string path = SaveOutputPath(r, SaveTargetOf(c), request);
   if (!MayReplaceSaveOutput(r, path)) return;
   if (!WritePatchFileOwnFlags(path, result, false, PatchForms::Namelist, {r.fieldWidth, r.precision})) return;
-  ShowMessage(StrFormat("2 patches written to %s", fs::UpperName(path).c_str()));
+  ShowMessage(StrFormat("2 patches written to %s", fs::ShownName(path).c_str()));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ int ReadIntFile(const std::string& path, RootCurves& curves, const Records& reco
   }
   fs::File file = fs::Open(path, "r");
   if (!file) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return 0;
   }
   std::FILE* f = file.get();
@@ -70,7 +70,7 @@ int ReadIntFile(const std::string& path, RootCurves& curves, const Records& reco
       }
       if (!WithinDataLimit(p.x) || !WithinDataLimit(p.y) || !WithinDataLimit(p.z)) {
         ShowMessage(StrFormat("%s is defective: point %zu (%g, %g, %g) is not a number within +/-%g",
-                              fs::UpperName(path).c_str(), curve.points.size() + 1, p.x, p.y, p.z,
+                              fs::ShownName(path).c_str(), curve.points.size() + 1, p.x, p.y, p.z,
                               MaxDataValue));
         curve.points.clear();
         return 0;
@@ -82,7 +82,7 @@ int ReadIntFile(const std::string& path, RootCurves& curves, const Records& reco
       for (int ch = std::fgetc(f); ch != EOF && ch != '\n';) ch = std::fgetc(f);
     capacity = static_cast<long>(curve.points.size());
     if (curve.points.empty()) {
-      ShowMessage(StrFormat("No 3D points read from %s", fs::UpperName(path).c_str()));
+      ShowMessage(StrFormat("No 3D points read from %s", fs::ShownName(path).c_str()));
       return 0;
     }
     curve.le = ForemostIndex(curve.points);

@@ -75,7 +75,7 @@ int ReadSkeletonRoot(const std::string& path, int spanAxis, std::vector<Point3>&
     // A word where a number belongs is no label to pass over: the rows
     // after it would take their numbers one place on.
     if (r == ValueWord) {
-      ShowMessage(StrFormat("%s is defective: row %d (%s) is not a number", fs::UpperName(path).c_str(), i + 1,
+      ShowMessage(StrFormat("%s is defective: row %d (%s) is not a number", fs::ShownName(path).c_str(), i + 1,
                             QuotedToken(word).c_str()));
       root.clear();
       return -1;
@@ -84,7 +84,7 @@ int ReadSkeletonRoot(const std::string& path, int spanAxis, std::vector<Point3>&
     // A value that is no number ("nan", "inf") is refused as well: ending
     // the root there would take the rows before it for the whole.
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-      ShowMessage(StrFormat("%s is defective: row %d (%g, %g, %g) is not a number", fs::UpperName(path).c_str(), i + 1,
+      ShowMessage(StrFormat("%s is defective: row %d (%g, %g, %g) is not a number", fs::ShownName(path).c_str(), i + 1,
                             p.x, p.y, p.z));
       root.clear();
       return -1;
@@ -113,7 +113,7 @@ int WriteSkeletonPatch(std::FILE* f, const Wing& wing, const SkeletonRequest& rq
   if (!rq.rootFile.empty()) {
     const int read = ReadSkeletonRoot(rq.rootFile, wing.spanAxis, root, rootSpan);
     if (read <= 0) {
-      if (read == 0) ShowMessage(StrFormat("Can't find %s", ToUpper(rq.rootFile).c_str()));
+      if (read == 0) ShowMessage(StrFormat("Can't find %s", fs::ShownName(rq.rootFile).c_str()));
       return 0;
     }
   } else {
@@ -155,7 +155,7 @@ int WriteSkeletonWing(const Wing& wing, const std::string& outputName, const Ske
   const std::string path = SetExt(outputName, "PCH");
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Can't open %s", ToUpper(path).c_str()));
+    ShowMessage(StrFormat("Can't open %s", fs::ShownName(path).c_str()));
     return 0;
   }
   // Nothing of use written: the new text is abandoned, so no empty patch

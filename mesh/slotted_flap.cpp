@@ -306,7 +306,7 @@ int ReadFlapLipsSD(const std::string& name, const DirSettings& dirs, const WingP
     f = fs::Open(home, "r");
   }
   if (!f) {
-    prompts.show(StrFormat("%s not found", fs::UpperName(path).c_str()));
+    prompts.show(StrFormat("%s not found", fs::ShownName(path).c_str()));
     return 0;
   }
   double* into = nullptr;

@@ -212,7 +212,7 @@ void SlottedFlapCommand(CommandContext& c) {
     Wing flap;
     MissingSections missing;
     if (ReadWi(path, flap, c.dirs, SectionStations(), missing) < 2) {
-      ShowMessage(StrFormat("Could not get flap data from %s", fs::UpperName(path).c_str()));
+      ShowMessage(StrFormat("Could not get flap data from %s", fs::ShownName(path).c_str()));
       return false;
     }
     SlottedFlapEnv env{c.dirs, r.c(ConstSlot::Step), r.precision, c.list.replaying != 0, PlatformWingPrompts()};

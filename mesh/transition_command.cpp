@@ -237,7 +237,7 @@ void Save(CommandContext& c, const std::vector<std::vector<Point3>>& rows) {
   }
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     fs::Remove(written);
     failedKeep();
     return;

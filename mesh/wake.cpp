@@ -22,7 +22,7 @@ namespace vx {
 
 int ReadWsl(const std::string& path, std::vector<Point3>& points) {
   points.clear();
-  const std::string shown = fs::UpperName(path);
+  const std::string shown = fs::ShownName(path);
   fs::File f = fs::Open(path, "r");
   if (!f) {
     AskOkCancel(StrFormat("%s not found", shown.c_str()));
@@ -256,7 +256,7 @@ bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3
                    RowFormat format) {
   fs::ReplacingFile f(path);
   if (!f.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return false;
   }
   for (size_t k = 1; k < rows.size(); ++k) {

@@ -373,7 +373,7 @@ namespace {
 bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
   fs::ReplacingFile f(path, false);
   if (!f.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
     return false;
   }
   for (const Point3& p : points) std::fprintf(f.Get(), "%f %f %f\n", p.x, p.y, p.z);
@@ -553,14 +553,14 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
     // file: the file is abandoned instead.
     if (std::ferror(skeleton.get())) {
       file.Discard();
-      prompts.show(StrFormat("Unable to write %s", fs::UpperName(file.path).c_str()));
+      prompts.show(StrFormat("Unable to write %s", fs::ShownName(file.path).c_str()));
       return 0;
     }
   } else {
     WriteWingRegion(f, patches, dxf, file.append, g_patchForm, format);
   }
   if (std::fflush(f) != 0 || std::ferror(f)) {
-    prompts.show(StrFormat("Unable to write %s", fs::UpperName(file.path).c_str()));
+    prompts.show(StrFormat("Unable to write %s", fs::ShownName(file.path).c_str()));
     return 0;
   }
   return 1;

@@ -131,7 +131,7 @@ bool WriteWholeMesh(const Records& r, const std::string& path, SaveForm form, st
   if (!MayReplaceSaveOutput(r, path)) return false;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(path).c_str()));
     return false;
   }
   std::FILE* f = out.Get();
@@ -366,11 +366,11 @@ int Transita(WingRootRun& run) {
       // one, the two sharing the keel point.
       const int got = CountPointRows(path, limit, port ? f - 1 : 0, f);
       if (got < 0) {
-        ShowMessage(StrFormat("%s not found", fs::UpperName(path).c_str()));
+        ShowMessage(StrFormat("%s not found", fs::ShownName(path).c_str()));
         return 0;
       }
       if (got != f) {
-        ShowMessage(StrFormat("Wrong point count in %s", fs::UpperName(path).c_str()));
+        ShowMessage(StrFormat("Wrong point count in %s", fs::ShownName(path).c_str()));
         return 0;
       }
     } else {
@@ -459,7 +459,7 @@ int Transita(WingRootRun& run) {
     // (a drawing's scratch file is not flushed to disk).
     fs::ReplacingFile out(joined, !drawing);
     if (!out.IsOpen()) {
-      ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(joined).c_str()));
+      ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(joined).c_str()));
       return 0;
     }
     std::vector<std::string> order;
@@ -467,7 +467,7 @@ int Transita(WingRootRun& run) {
       for (int s = 0; s < 2; ++s) order.push_back(pieces.Path(zone, s));
     if (!pieces.JoinInto(out.Get(), order)) {
       out.Discard();
-      ShowMessage(StrFormat("Unable to write %s", fs::UpperName(joined).c_str()));
+      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(joined).c_str()));
       return 0;
     }
     if (CommitReplacing(out, joined) == 0) return 0;

@@ -91,11 +91,11 @@ bool NumberedName(const std::string& base, std::string& destination, int number,
 namespace {
 
 int Report(fs::ReplaceResult result, const std::string& path, const std::string& backup) {
-  const std::string shown = fs::UpperName(path);
+  const std::string shown = fs::ShownName(path);
   switch (result) {
     case fs::ReplaceResult::Replaced: return 1;
     case fs::ReplaceResult::BackupNotKept:
-      ShowMessage(shown + " was saved; the previous version could not be kept as " + fs::UpperName(backup));
+      ShowMessage(shown + " was saved; the previous version could not be kept as " + fs::ShownName(backup));
       return 1;
     case fs::ReplaceResult::NotOpened: ShowMessage("Can't open " + shown + "\n"); return 0;
     case fs::ReplaceResult::NotWritten: ShowMessage("Unable to write " + shown); return 0;
@@ -145,12 +145,12 @@ int CommitTogether(std::span<fs::ReplacingFile* const> files, std::span<const st
     for (std::size_t j = i; j-- > 0;) {
       if (files[j]->Restore()) continue;
       const bool kept = files[j]->Release() == fs::ReplaceResult::Replaced && !backups[j].empty();
-      split += "\n" + fs::UpperName(paths[j]) + " could not be put back: it holds the new version";
+      split += "\n" + fs::ShownName(paths[j]) + " could not be put back: it holds the new version";
       if (existed[j])
-        split += kept ? ", its previous version is " + fs::UpperName(backups[j]) : ", its previous version is lost";
+        split += kept ? ", its previous version is " + fs::ShownName(backups[j]) : ", its previous version is lost";
     }
     if (split.empty()) return Report(placed, paths[i], backups[i]);
-    ShowMessage("Unable to replace " + fs::UpperName(paths[i]) + ", left as it was" + split);
+    ShowMessage("Unable to replace " + fs::ShownName(paths[i]) + ", left as it was" + split);
     return 0;
   }
   int result = 1;

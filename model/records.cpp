@@ -20,6 +20,10 @@ bool Records::SetFileName(int slot, const std::string& name) {
   return name.size() <= MaxFileName;
 }
 
+std::string PathTooLong(const std::string& path) {
+  return "Path longer than " + std::to_string(MaxFileName) + " characters:\n" + path;
+}
+
 void SetStartDefaults(Records& r, UnitSystem units) {
   r.units = units;
   r.constants.fill(0.0);

@@ -285,6 +285,10 @@ struct Records {
   bool SetFileName(int slot, const std::string& name);
 };
 
+// The message that refuses a path longer than a file-name slot holds
+// (MaxFileName): a cut path would name another file.
+std::string PathTooLong(const std::string& path);
+
 // Sets every record to its start value for `units`: the state the main
 // window begins with before the settings file is read.
 void SetStartDefaults(Records& records, UnitSystem units);

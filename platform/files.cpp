@@ -57,7 +57,123 @@ std::uint64_t& Changes() { return g_changes; }
 // stamp taken before the change differs from one taken after it.
 void NoteChange() { ++Changes(); }
 
+// The files an answer spell keeps unchanged, by where they lie on disk (any
+// spelling of a name reaches the same file), and the answers given.
+struct FileId {
+  std::uint64_t device = 0, inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+struct Spell {
+  bool running = false;
+  std::function<bool(const std::string&)> ask;
+  std::vector<FileId> kept, replaced;
+};
+ModuleState<Spell> g_spell;
+
+bool IdOf(const std::string& path, FileId& id) {
+  if (path.empty()) return false;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    const std::string actual = Resolve(path);
+    if (actual.empty() || ::stat(actual.c_str(), &st) != 0) return false;
+  }
+  id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return true;
+}
+
+bool Holds(const std::vector<FileId>& ids, const std::string& path) {
+  FileId id;
+  return !ids.empty() && IdOf(path, id) && std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The stream of OpenDiscarding: it counts the text and keeps none.
+struct Discarding {
+  off64_t taken = 0;
+};
+
+ssize_t DiscardingWrite(void* cookie, const char*, size_t size) {
+  static_cast<Discarding*>(cookie)->taken += static_cast<off64_t>(size);
+  return static_cast<ssize_t>(size);
+}
+
+// Only the position can be asked for (ftell): the text runs forward.
+int DiscardingSeek(void* cookie, off64_t* offset, int whence) {
+  const off64_t taken = static_cast<Discarding*>(cookie)->taken;
+  if (!(*offset == 0 && whence == SEEK_CUR) && !(*offset == taken && whence == SEEK_SET)) return -1;
+  *offset = taken;
+  return 0;
+}
+
+int DiscardingClose(void* cookie) {
+  delete static_cast<Discarding*>(cookie);
+  return 0;
+}
+
 }  // namespace
+
+AnswerSpell::AnswerSpell(std::function<bool(const std::string&)> ask) : outermost_(!g_spell->running) {
+  if (outermost_) *g_spell = Spell{true, std::move(ask), {}, {}};
+}
+
+AnswerSpell::~AnswerSpell() {
+  if (outermost_) *g_spell = Spell{};
+}
+
+bool InAnswerSpell() { return g_spell->running; }
+
+ReplaceAnswer AnswerFor(const std::string& path) {
+  if (!g_spell->running) return ReplaceAnswer::NotAsked;
+  if (Holds(g_spell->kept, path)) return ReplaceAnswer::Keep;
+  if (Holds(g_spell->replaced, path)) return ReplaceAnswer::Replace;
+  return ReplaceAnswer::NotAsked;
+}
+
+void Answer(const std::string& path, ReplaceAnswer answer) {
+  FileId id;
+  if (!g_spell->running || answer == ReplaceAnswer::NotAsked || !IdOf(path, id)) return;
+  (answer == ReplaceAnswer::Keep ? g_spell->kept : g_spell->replaced).push_back(id);
+}
+
+bool MayChange(const std::string& path) {
+  if (!g_spell->running) return true;
+  switch (AnswerFor(path)) {
+    case ReplaceAnswer::Replace:
+      return true;
+    case ReplaceAnswer::Keep:
+      return false;
+    case ReplaceAnswer::NotAsked:
+      break;
+  }
+  const std::string actual = Resolve(path);
+  if (actual.empty()) return true;
+  const bool change = !g_spell->ask || g_spell->ask(actual);
+  Answer(actual, change ? ReplaceAnswer::Replace : ReplaceAnswer::Keep);
+  return change;
+}
+
+bool IsKeptUnchanged(const std::string& path) { return g_spell->running && Holds(g_spell->kept, path); }
+
+namespace {
+
+// A file made or written anew in a spell is the spell's own: nothing asks
+// about it again.
+void OwnedBySpell(const std::string& path) {
+  if (g_spell->running) Answer(path, ReplaceAnswer::Replace);
+}
+
+// Asks, when the spell has not been told yet, whether an existing file may
+// be changed; true when it is to be kept.
+bool KeptAfterAsking(const std::string& path) { return !MayChange(path); }
+
+}  // namespace
+
+File OpenDiscarding() {
+  auto* sink = new Discarding;
+  const cookie_io_functions_t io{nullptr, &DiscardingWrite, &DiscardingSeek, &DiscardingClose};
+  std::FILE* f = ::fopencookie(sink, "w", io);
+  if (!f) delete sink;
+  return File(f);
+}
 
 std::uint64_t ChangeCount() { return Changes(); }
 
@@ -133,6 +249,11 @@ std::string Resolve(const std::string& path) {
 
 bool Exists(const std::string& path) { return !Resolve(path).empty(); }
 
+std::string ShownName(const std::string& path) {
+  std::string actual = Resolve(path);
+  return actual.empty() ? path : actual;
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -145,14 +266,19 @@ File Open(const std::string& path, const char* mode) {
     if (actual.empty() || InjectedFault(FaultStep::OpenRead)) return nullptr;
     return File(std::fopen(actual.c_str(), mode));
   }
+  const bool appending = mode[0] == 'a';
+  if (!actual.empty() && (appending ? IsKeptUnchanged(actual) : KeptAfterAsking(actual))) return OpenDiscarding();
   NoteChange();
   // Writing over a file that exists under another case replaces it.
-  return File(std::fopen(actual.empty() ? path.c_str() : actual.c_str(), mode));
+  const std::string& opened = actual.empty() ? path : actual;
+  File f(std::fopen(opened.c_str(), mode));
+  if (f && !appending) OwnedBySpell(opened);
+  return f;
 }
 
 bool Remove(const std::string& path) {
   std::string actual = Resolve(path);
-  if (actual.empty()) return true;
+  if (actual.empty() || KeptAfterAsking(actual)) return true;
   NoteChange();
   return std::remove(actual.c_str()) == 0;
 }
@@ -160,9 +286,13 @@ bool Remove(const std::string& path) {
 bool Rename(const std::string& from, const std::string& to) {
   std::string src = Resolve(from);
   if (src.empty()) return false;
-  NoteChange();
   std::string dst = Resolve(to);
-  return std::rename(src.c_str(), dst.empty() ? to.c_str() : dst.c_str()) == 0;
+  if (KeptAfterAsking(src) || (!dst.empty() && KeptAfterAsking(dst))) return true;
+  NoteChange();
+  const std::string& target = dst.empty() ? to : dst;
+  if (std::rename(src.c_str(), target.c_str()) != 0) return false;
+  OwnedBySpell(target);
+  return true;
 }
 
 namespace {
@@ -217,6 +347,7 @@ std::string UniqueTempFile(const std::string& prefix) {
   int fd = ::mkstemp(buf.data());
   if (fd < 0) return {};
   ::close(fd);
+  OwnedBySpell(buf.data());
   return std::string(buf.data());
 }
 
@@ -417,7 +548,11 @@ ReplacingFile::ReplacingFile(const std::string& target, bool flushToDisk) : flus
   target_ = resolved.empty() ? target : resolved;
   struct stat st;
   int fd = -1;
-  if (::stat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  // An answer spell asks before anything is written that would replace a
+  // file of its time.
+  if (exists && S_ISREG(st.st_mode)) KeptAfterAsking(target_);
+  if (exists && !S_ISREG(st.st_mode)) {
     // A device or a pipe is written into, never replaced by a file.
     fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return;
@@ -497,6 +632,10 @@ ReplaceResult ReplacingFile::Commit(const std::string& backup) {
   if (!Complete()) return ReplaceResult::NotWritten;
   completed_ = false;
   if (temp_.empty()) return ReplaceResult::Replaced;  // a device, written into directly
+  if (IsKeptUnchanged(target_)) {
+    Discard();
+    return ReplaceResult::Replaced;
+  }
 
   const std::string bak = BackupName(backup);
   const bool wantBackup = !bak.empty() && StatExists(target_);
@@ -514,6 +653,7 @@ ReplaceResult ReplacingFile::Commit(const std::string& backup) {
     return ReplaceResult::NotReplaced;
   }
   temp_.clear();
+  OwnedBySpell(target_);
   if (!keep.empty() && !RenameStep(keep, bak)) {
     ::unlink(keep.c_str());
     backupLost = true;
@@ -526,6 +666,11 @@ ReplaceResult ReplacingFile::CommitHeld(const std::string& backup) {
   if (!Complete()) return ReplaceResult::NotWritten;
   completed_ = false;
   if (temp_.empty()) return ReplaceResult::Replaced;
+  if (IsKeptUnchanged(target_)) {
+    Discard();
+    held_ = heldKept_ = true;
+    return ReplaceResult::Replaced;
+  }
 
   std::string old;
   if (StatExists(target_)) {
@@ -538,6 +683,7 @@ ReplaceResult ReplacingFile::CommitHeld(const std::string& backup) {
     return ReplaceResult::NotReplaced;
   }
   temp_.clear();
+  OwnedBySpell(target_);
   held_ = true;
   heldOld_ = old;
   heldBackup_ = BackupName(backup);
@@ -546,6 +692,10 @@ ReplaceResult ReplacingFile::CommitHeld(const std::string& backup) {
 
 bool ReplacingFile::Restore() {
   if (!held_) return false;
+  if (heldKept_) {
+    held_ = heldKept_ = false;
+    return true;
+  }
   NoteChange();
   const bool ok = heldOld_.empty() ? ::unlink(target_.c_str()) == 0 : RenameStep(heldOld_, target_);
   // The old text not put back stays held: Release can still keep it.
@@ -558,6 +708,7 @@ bool ReplacingFile::Restore() {
 ReplaceResult ReplacingFile::Release() {
   if (!held_) return ReplaceResult::Replaced;
   held_ = false;
+  heldKept_ = false;
   bool backupLost = false;
   if (!heldOld_.empty()) {
     NoteChange();

@@ -8,6 +8,7 @@
 // beside it and renamed over it when complete.
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ std::string LowerName(const std::string& path);
 // of its directory whose name matches case-insensitively, else "".
 std::string Resolve(const std::string& path);
 bool Exists(const std::string& path);
+// The path as a message names it: as it is on the disk (Resolve) when the
+// file exists, else as given. Messages never change its case: a name
+// upper-cased names a file that may not exist under that spelling.
+std::string ShownName(const std::string& path);
 bool IsDirectory(const std::string& path);
 
 // fopen with the policy: read modes ("r", "rb") resolve the name first; write
@@ -69,6 +74,51 @@ std::uint64_t ChangeCount();
 bool Remove(const std::string& path);
 // Renames, resolving the source; replaces the target.
 bool Rename(const std::string& from, const std::string& to);
+
+// A spell during which every file that existed before it is replaced,
+// truncated, renamed or removed through this layer only with the user's
+// leave, and a file the user chose to keep stays byte for byte as it was,
+// whatever the code run in the spell does with it after: Action > Save
+// output holds one around the writers of its request, so that an answered
+// Cancel to "exists. Overwrite?" binds them all.
+//  - The first time the spell's code is about to write over, rename or
+//    remove such a file (opening it with "w", a replacing file of it,
+//    Remove, Rename), `ask` is called with the file's name on the disk
+//    (unless it was answered already: Answer) and its answer is kept for
+//    the rest of the spell. Appending ("a") asks nothing. Files made in the
+//    spell are its own and never asked about.
+//  - A file to keep, opened for writing, gives a stream that takes the text
+//    and keeps none; a replacing file's Commit drops its new text; Remove
+//    and Rename leave it. Each reports success, so the writer runs to its
+//    end without a word.
+// Spells do not nest: an inner one joins the outer, and the outermost ends
+// them. Without `ask` nothing is asked, and only the answers given keep.
+class AnswerSpell {
+ public:
+  explicit AnswerSpell(std::function<bool(const std::string&)> ask = {});
+  ~AnswerSpell();
+  AnswerSpell(const AnswerSpell&) = delete;
+  AnswerSpell& operator=(const AnswerSpell&) = delete;
+
+ private:
+  bool outermost_;
+};
+bool InAnswerSpell();
+// The answer of the spell about replacing the existing file `path`.
+enum class ReplaceAnswer { NotAsked, Replace, Keep };
+ReplaceAnswer AnswerFor(const std::string& path);
+// Records an answer; Keep holds the file unchanged for the rest of the
+// spell. Nothing outside a spell, or for a file that does not exist.
+void Answer(const std::string& path, ReplaceAnswer answer);
+// Whether the file `path` may be changed: outside a spell, or for a file
+// that does not exist, yes; else the answer given, or the spell's question
+// (yes when it has none).
+bool MayChange(const std::string& path);
+// Whether the spell holds the file `path` resolves to unchanged.
+bool IsKeptUnchanged(const std::string& path);
+// A stream that takes any text and keeps none (ftell gives the count
+// taken); null when it cannot be made.
+File OpenDiscarding();
 
 // The program's own directory, with a trailing '/'.
 std::string ProgramDir();
@@ -169,6 +219,9 @@ class ReplacingFile {
   // While held: the old target's private name ("" when there was none) and
   // the backup it is to become ("" for none).
   bool held_ = false;
+  // Held by CommitHeld over a file that the answer spell keeps: nothing
+  // was replaced, so Restore has nothing to put back.
+  bool heldKept_ = false;
   std::string heldOld_, heldBackup_;
   File file_;
 };

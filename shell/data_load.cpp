@@ -139,7 +139,7 @@ int LoadBodies(LoadContext& ctx) {
     if (!ReadLft(name, part, ctx.dirs)) continue;
     // A Strips body that reads but whose sections would cross themselves is
     // loaded with one warning.
-    if (std::string warning = StripsOutlineWarning(part, fs::UpperName(FileNamePart(name))); !warning.empty())
+    if (std::string warning = StripsOutlineWarning(part, FileNamePart(fs::ShownName(name))); !warning.empty())
       ShowMessage(warning);
     set.PartUsesStarboard[static_cast<size_t>(loaded)] = set.PartUsesStarboard[static_cast<size_t>(j)];
     set.PartUsesPort[static_cast<size_t>(loaded)] = set.PartUsesPort[static_cast<size_t>(j)];

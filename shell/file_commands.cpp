@@ -57,7 +57,7 @@ int SettleWingNames(DataSet& set, const DirSettings& dirs, bool report) {
     if (FileExists(name))
       kept.push_back(name);
     else if (report)
-      ShowMessage(fs::UpperName(name) + " not found");
+      ShowMessage(fs::ShownName(name) + " not found");
   }
   for (int i = 0; i < WingNameSlots; ++i)
     set.wingNames[static_cast<size_t>(i)] = i < static_cast<int>(kept.size()) ? kept[static_cast<size_t>(i)] : "";
@@ -207,10 +207,10 @@ class CSaveDataDlg : public Dialog {
       State().partSaved[static_cast<size_t>(entry)] = saved;
     if (saved) {
       wnd_.SetDataSaved(true);
-      ShowMessage(fs::UpperName(name) + " has been saved");
+      ShowMessage(fs::ShownName(name) + " has been saved");
     } else if (!saveAs || !name.empty()) {
       // A save abandoned at the new-name question under "Save as" says nothing.
-      ShowMessage(fs::UpperName(name) + " was not saved");
+      ShowMessage(fs::ShownName(name) + " was not saved");
     }
   }
   CMainWnd& wnd_;
@@ -244,7 +244,7 @@ bool MirrorLine(Moldline& out, const Moldline& in, bool mirror) {
     // The new file holds the negated values themselves.
     s.filedMirrored = false;
     if (!WriteMirroredPoints(s.filedPath, s.filedPoints)) {
-      ShowMessage("Failed to file mirrored copy of " + fs::UpperName(fs::NamePart(oldPath)));
+      ShowMessage("Failed to file mirrored copy of " + fs::NamePart(fs::ShownName(oldPath)));
       ok = false;
     }
   }
@@ -311,12 +311,13 @@ void CMainWnd::OnFileOpen() {
   if (!st.openNamedOnce && (set.BodyCount > 0 || set.wing.breakCount() > 0)) {
     // The first time, the loaded primary file is proposed.
     st.openNamedOnce = true;
-    if (set.BodyCount > 0) {
-      req.startName = SetExt(BaseName(set.bodyNames[0]), "LFT");
-    } else {
-      req.startDir = dirs.current.wi;
-      req.startName = SetExt(BaseName(set.WingFileName), "WI");
-    }
+    const bool body = set.BodyCount > 0;
+    if (!body) req.startDir = dirs.current.wi;
+    const std::string proposed = SetExt(BaseName(body ? set.bodyNames[0] : set.WingFileName), body ? "LFT" : "WI");
+    // The name of the file as it is on the disk (the tables may hold it in
+    // another case); the pattern when there is no such file.
+    const std::string found = fs::Resolve(req.startDir + proposed);
+    if (!found.empty()) req.startName = fs::NamePart(found);
   }
   std::vector<std::string> chosen;
   if (!CurrentBackend().RunFileDialog(req, chosen) || chosen.empty()) return;
@@ -463,7 +464,7 @@ void CMainWnd::OnSaveCurrent() {
     }
     name = SetExt(set.WingFileName, "WI");
     State().wingSaved = SaveWi(name, set.wing, dirs);
-    ShowMessage(fs::UpperName(name) + (State().wingSaved ? " has been saved" : " was not saved"));
+    ShowMessage(fs::ShownName(name) + (State().wingSaved ? " has been saved" : " was not saved"));
     return;
   }
   if (set.BodyCount == 1 && set.WingNameCount == 0) {
@@ -471,7 +472,7 @@ void CMainWnd::OnSaveCurrent() {
     const int saved = SaveLft(name, set.parts[0], dirs);
     State().partSaved[0] = saved;
     if (saved) SetDataSaved(true);
-    ShowMessage(fs::UpperName(name) + (saved ? " has been saved" : " was not saved"));
+    ShowMessage(fs::ShownName(name) + (saved ? " has been saved" : " was not saved"));
     return;
   }
   CSaveDataDlg dlg(*this);

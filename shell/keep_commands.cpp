@@ -147,11 +147,11 @@ void ApplySaveChoices(const SaveOutputChoices& choices, const SaveOutputRequest&
 bool SaveKeptFile(const KeepList& keep, int index, const std::string& target) {
   const KeptFile& kept = keep[index];
   const std::string keepName = Upper(kept.keepName);
-  const std::string shownTarget = fs::UpperName(target);
+  const std::string shownTarget = fs::ShownName(target);
   // The kept file first: when it cannot be read, the target is not touched.
   fs::File in = fs::Open(kept.path, "rb");
   if (!in) {
-    ShowMessage(StrFormat("Failed to open %s (%s)", keepName.c_str(), fs::UpperName(kept.path).c_str()));
+    ShowMessage(StrFormat("Failed to open %s (%s)", keepName.c_str(), fs::ShownName(kept.path).c_str()));
     return false;
   }
   if (fs::Exists(target) && !AskOkCancel(StrFormat("%s exists. Overwrite?", shownTarget.c_str()))) return false;
@@ -306,11 +306,18 @@ void CMainWnd::OnSaveOutput() {
   dlg.SetUp(&choices, &name, &request, &cancelled);
   dlg.DoModal();
   if (!cancelled) {
-    records_.SetFileName(FileSlot::Output, name);
-    if (!records_.fileNames[FileSlot::Output].empty()) records_.outputNameGiven = true;
-    records_.fromSaveOutput = true;
-    ApplySaveChoices(choices, request, records_, displayList_);
-    Replay(ReplayMode::Save);
+    // A name without a file part would write a hidden ".DXF" (or the like)
+    // in the output directory; a cut name another file.
+    if (fs::NamePart(name).empty()) {
+      ShowMessage("No destination file specified");
+    } else if (!records_.SetFileName(FileSlot::Output, name)) {
+      ShowMessage(PathTooLong(name));
+    } else {
+      records_.outputNameGiven = true;
+      records_.fromSaveOutput = true;
+      ApplySaveChoices(choices, request, records_, displayList_);
+      Replay(ReplayMode::Save);
+    }
   }
   ResetRequest();
 }

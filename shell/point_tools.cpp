@@ -48,12 +48,12 @@ std::string InputPath(const std::string& input, KeepList* keep) {
 fs::File OpenPointInput(const std::string& input, KeepList* keep, int& lines) {
   fs::File f = fs::Open(InputPath(input, keep), "r");
   if (!f) {
-    ShowMessage(StrFormat("%s missing or empty", fs::UpperName(input).c_str()));
+    ShowMessage(StrFormat("%s missing or empty", fs::ShownName(input).c_str()));
     return nullptr;
   }
   lines = CountLines(f.get());
   if (lines == 0) {
-    ShowMessage(StrFormat("%s is empty", fs::UpperName(input).c_str()));
+    ShowMessage(StrFormat("%s is empty", fs::ShownName(input).c_str()));
     return nullptr;
   }
   return f;
@@ -65,7 +65,7 @@ bool AllNumbers(const std::vector<Point3>& points, const std::string& input) {
   for (size_t i = 0; i < points.size(); ++i) {
     const Point3& p = points[i];
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) continue;
-    ShowMessage(StrFormat("%s is defective: point %d is not a number", fs::UpperName(input).c_str(),
+    ShowMessage(StrFormat("%s is defective: point %d is not a number", fs::ShownName(input).c_str(),
                           static_cast<int>(i + 1)));
     return false;
   }
@@ -82,17 +82,17 @@ bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
     path = k >= 0 ? (*keep)[k].path : std::string();
   }
   if (path.empty()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(output).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(output).c_str()));
     return false;
   }
   fs::ReplacingFile f(path);
   if (!f.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(output).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(output).c_str()));
     return false;
   }
   if (!WritePointRows(f.Get(), points, dims, width, decimals)) {
     f.Discard();
-    ShowMessage(StrFormat("Unable to write %s", fs::UpperName(output).c_str()));
+    ShowMessage(StrFormat("Unable to write %s", fs::ShownName(output).c_str()));
     return false;
   }
   // The file takes the place of an older one only once complete; the
@@ -124,10 +124,10 @@ TranslateValues& KeptTranslateValues() {
 // ---- the tools ---------------------------------------------------------
 
 int ReverseFile(const std::string& input, const std::string& output, KeepList* keep) {
-  const std::string upperIn = fs::UpperName(input);
+  const std::string shownIn = fs::ShownName(input);
   fs::File in = fs::Open(InputPath(input, keep), "rb");
   if (!in) {
-    ShowMessage(StrFormat("Unable to open %s", upperIn.c_str()));
+    ShowMessage(StrFormat("Unable to open %s", shownIn.c_str()));
     return 0;
   }
   // Lines are kept whole, whatever their length, each with its line end.
@@ -140,22 +140,22 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   const bool readFailed = std::ferror(in.get()) != 0;
   in.reset();
   if (readFailed) {
-    ShowMessage(StrFormat("Unable to read %s", upperIn.c_str()));
+    ShowMessage(StrFormat("Unable to read %s", shownIn.c_str()));
     return 0;
   }
   // A last line without a line end gets one, so that it does not run into
   // the line written after it.
   if (!line.empty()) lines.push_back(line + '\n');
   if (lines.empty()) {
-    ShowMessage(StrFormat("%s is empty", upperIn.c_str()));
+    ShowMessage(StrFormat("%s is empty", shownIn.c_str()));
     return 0;
   }
 
-  const std::string upperOut = fs::UpperName(output);
+  const std::string shownOut = fs::ShownName(output);
   // The reversed text takes the place of an older file only once complete.
   fs::ReplacingFile out(output);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", upperOut.c_str()));
+    ShowMessage(StrFormat("Unable to open %s", shownOut.c_str()));
     return 0;
   }
   bool ok = true;
@@ -164,12 +164,12 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   ok = ok && std::fputc('\n', out.Get()) != EOF;
   if (!ok) {
     out.Discard();
-    ShowMessage(StrFormat("Unable to write %s", upperOut.c_str()));
+    ShowMessage(StrFormat("Unable to write %s", shownOut.c_str()));
     return 0;
   }
   if (CommitReplacing(out, output) == 0) return 0;
   const int count = static_cast<int>(lines.size());
-  ShowMessage(StrFormat("%d lines written to %s", count, upperOut.c_str()));
+  ShowMessage(StrFormat("%d lines written to %s", count, shownOut.c_str()));
   return count;
 }
 
@@ -214,7 +214,7 @@ int RotateLine(const RotateValues& v, int width, int decimals, KeepList* keep) {
 
   if (!WriteResult(points, dims, v.keep, v.output, width, decimals, keep)) return 0;
   const int count = static_cast<int>(points.size());
-  ShowMessage(StrFormat("%d rotated points written to %s", count, fs::UpperName(v.output).c_str()));
+  ShowMessage(StrFormat("%d rotated points written to %s", count, fs::ShownName(v.output).c_str()));
   return count;
 }
 
@@ -238,7 +238,7 @@ int TranslatePoints(const TranslateValues& v, int width, int decimals, KeepList*
   }
   if (!WriteResult(points, dims, v.keep, v.output, width, decimals, keep)) return 0;
   const int count = static_cast<int>(points.size());
-  ShowMessage(StrFormat("%d translated points written to %s", count, fs::UpperName(v.output).c_str()));
+  ShowMessage(StrFormat("%d translated points written to %s", count, fs::ShownName(v.output).c_str()));
   return count;
 }
 

@@ -235,14 +235,14 @@ void Draw(CommandContext& c, std::span<const Point2> points, bool marks) {
   ShowSection(*display.Get(), points, 1, marks ? 1 : 0, c.lineColor);
 }
 
-std::string Upper(const std::string& path) { return fs::UpperName(path); }
+std::string Shown(const std::string& path) { return fs::ShownName(path); }
 
 // Reads the input. False after a message: the file cannot be opened, a
 // section file holds no points or a repeated point, a point file a value
 // that is not a number.
 bool ReadInput(CommandContext& c, const std::string& path, ProfileSection& s) {
   if (!FileExists(path)) {
-    ShowMessage(Upper(path) + " not found");
+    ShowMessage(Shown(path) + " not found");
     return false;
   }
   const std::string name = fs::NamePart(path);
@@ -301,10 +301,10 @@ void CreateFromPoints(CommandContext& c, const ProfileSettings& kept, RunValues&
   Remembered().chord = result.chord;
   std::string name = SetExt(kept.outputName, "SD");
   if (!HasPath(name)) PrependDir(name, c.dirs.current.sd);
-  if (FileExists(name) && !AskOkCancel(Upper(name) + " exists. Continue?")) return;
+  if (FileExists(name) && !AskOkCancel(Shown(name) + " exists. Continue?")) return;
   if (WriteSd(name, result.points, 1.0, 0.0, result.tc) == static_cast<int>(result.points.size()))
     ShowMessage(StrFormat("%d points written to %s", static_cast<int>(result.points.size()),
-                          Upper(name).c_str()));
+                          Shown(name).c_str()));
   else
     ShowMessage("Unable to write " + name);
 }
@@ -331,7 +331,7 @@ std::string OutputPath(const CommandContext& c, const ProfileSettings& kept, int
 // bare name stays in the directory of the choice. False when given up.
 bool ConfirmOutput(std::string& path) {
   while (FileExists(path)) {
-    if (AskOkCancel(Upper(path) + " exists. Overwrite?")) return true;
+    if (AskOkCancel(Shown(path) + " exists. Overwrite?")) return true;
     std::string typed;
     if (!GetFnam(&typed, "New file name") || typed.empty()) return false;
     path = HasPath(typed) ? typed : fs::DirPart(path) + typed;
@@ -474,9 +474,9 @@ void EditProfileCommand(CommandContext& c) {
     c.data.bodyNames[0] = fs::NamePart(output);
   }
   if (written == Written::Whole)
-    ShowMessage("Section saved as " + Upper(output));
+    ShowMessage("Section saved as " + Shown(output));
   else if (written == Written::Failed)
-    ShowMessage("Unable to write " + Upper(output));
+    ShowMessage("Unable to write " + Shown(output));
 }
 
 }  // namespace vx

@@ -119,7 +119,7 @@ class CFilletDlg : public Dialog {
       Body lines;
       DefaultFilletLines(lines);
       if (SaveWrf(*name_, lines, dirs_))
-        ShowMessage(StrFormat("%s created with default lines", fs::UpperName(*name_).c_str()));
+        ShowMessage(StrFormat("%s created with default lines", fs::ShownName(*name_).c_str()));
     }
     *cancelled_ = false;
     EndDialog(IDOK);
@@ -153,7 +153,7 @@ class CFilletDlg : public Dialog {
       DefaultFilletLines(lines);
       std::string saved = *name_;
       if (SaveWrf(saved, lines, dirs_))
-        ShowMessage(StrFormat("%s created with default lines", fs::UpperName(*name_).c_str()));
+        ShowMessage(StrFormat("%s created with default lines", fs::ShownName(*name_).c_str()));
     }
     editLines_(context_, lines, *name_);
   }
@@ -240,7 +240,7 @@ void SaveSections(CommandContext& c, const Sections& sections) {
   SectionRowsInPlaceOfSd(request.extension, "CS");
   SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
   if (!out.file) {
-    ShowMessage(StrFormat("Can't open %s\n", fs::UpperName(out.path).c_str()));
+    ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(out.path).c_str()));
     return;
   }
   if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;

@@ -129,7 +129,7 @@ int BuildRib(RibRun& run, double station, Rib& rib) {
     const std::string path = FiledSectionPath(wing, j);
     if (path.empty()) {
       std::string name = wing.breaks.empty() ? "" : wing.breaks[0].sectionFile + ".SD";
-      run.hooks.say(StrFormat("%s not found", ToUpper(j.dirs.current.sd + name).c_str()));
+      run.hooks.say(StrFormat("%s not found", fs::ShownName(j.dirs.current.sd + name).c_str()));
       return 2;
     }
     maxPoints = CountSdPoints(path);

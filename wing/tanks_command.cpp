@@ -317,7 +317,7 @@ class CSaveFuelDlg : public Dialog {
 // Writes text to a file that replaces any earlier one, asking first when
 // one exists. False when nothing was written.
 bool WriteAsked(const std::string& path, const std::string& text, const char* failure) {
-  if (FileExists(path) && !AskOkCancel(fs::UpperName(FileNamePart(path)) + " exists. Overwrite?")) return false;
+  if (FileExists(path) && !AskOkCancel(FileNamePart(fs::ShownName(path)) + " exists. Overwrite?")) return false;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
     ShowMessage(failure);

@@ -29,7 +29,7 @@ bool BreakSection(const WingBreak& brk, int n, int sdCount, const DirSettings& d
     std::vector<Point2> sd;
     const int got = ReadSd(dirs.current.sd + brk.sectionFile + ".SD", sd, nullptr, nullptr, nullptr, BreakPointCount);
     if (got <= 0) {
-      ShowMessage(fs::UpperName(dirs.current.sd + brk.sectionFile + ".SD") + " not found");
+      ShowMessage(fs::ShownName(dirs.current.sd + brk.sectionFile + ".SD") + " not found");
       return false;
     }
     out.resize(sd.size());
@@ -243,7 +243,7 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
     // 7b. Match line.
     std::vector<double> st;
     if (ReadStations(request.stationFile, st, dirs.current.output, request.keepList) == 0) {
-      ShowMessage(StrFormat("No points read from %s", fs::UpperName(request.stationFile).c_str()));
+      ShowMessage(StrFormat("No points read from %s", fs::ShownName(request.stationFile).c_str()));
       return 0;
     }
     curve = AtMatchLine(curve, n, st);

@@ -175,7 +175,7 @@ const Wing* RunWing(CommandContext& c, const WingIntSettings& s, Wing& read) {
     return &c.data.wing;
   MissingSections missing;
   if (ReadWi(name, read, c.dirs, SectionStations(), missing) <= 0 || read.breakCount() < 2) {
-    ShowMessage(StrFormat("Could not get wing data from %s", fs::UpperName(name).c_str()));
+    ShowMessage(StrFormat("Could not get wing data from %s", fs::ShownName(name).c_str()));
     return nullptr;
   }
   return &read;

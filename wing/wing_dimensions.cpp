@@ -125,7 +125,7 @@ WingDimsResult ChangeWingDimensions(Wing& wing, Records& records, bool bodyLoade
     // Another count is respaced to 59 points, as the wing reader does.
     const int read = ReadSd(path, points, nullptr, nullptr, nullptr, std::max(CountSdPoints(path), BreakPointCount));
     if (read != BreakPointCount && (read < 4 || Reabsc(points, points, 30, false) != BreakPointCount)) {
-      ShowMessage(fs::UpperName(path) + " is defective");
+      ShowMessage(fs::ShownName(path) + " is defective");
       return WingDimsResult::Failed;
     }
     sections.push_back(std::move(points));

@@ -128,7 +128,7 @@ void DrawWingLines(const DataSet& set, const Records& records, const DirSettings
 
 std::vector<Point2> ReadFiledSection(const std::string& path) {
   if (!fs::Exists(path)) {
-    ShowMessage(StrFormat("%s not found", fs::UpperName(path).c_str()));
+    ShowMessage(StrFormat("%s not found", fs::ShownName(path).c_str()));
     return {};
   }
   std::vector<Point2> points;

@@ -54,7 +54,7 @@ std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& di
   const std::string path = FindSectionFile(brk.sectionFile, dirs);
   if (path.empty()) {
     std::string base = brk.sectionFile.substr(0, brk.sectionFile.find('.'));
-    prompts.show(fs::UpperName(dirs.current.sd + base + ".SD") + " not found");
+    prompts.show(fs::ShownName(dirs.current.sd + base + ".SD") + " not found");
     return {};
   }
   // A section read before is given again while its file is unchanged: a
@@ -73,7 +73,7 @@ std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& di
   const int read = ReadSd(path, section, nullptr, nullptr, nullptr, std::max(count, 0));
   bool ok = read >= 4;
   if (ok) {
-    const std::string fault = SectionFault(section, fs::UpperName(path));
+    const std::string fault = SectionFault(section, fs::ShownName(path));
     if (!fault.empty()) {
       prompts.show(fault);
       return {};
@@ -82,7 +82,7 @@ std::vector<Point2> ReadBreakSection(const WingBreak& brk, const DirSettings& di
   if (ok && respaceTo59 && read != BreakPointCount)
     ok = Reabsc(section, section, 30, false) == BreakPointCount;
   if (!ok) {
-    prompts.show(fs::UpperName(path) + " is defective");
+    prompts.show(fs::ShownName(path) + " is defective");
     return {};
   }
   if (stamped) {
@@ -235,7 +235,7 @@ bool PlacedPair(const Wing& wing, int i, int j, bool readSD, const DirSettings& 
     const std::string& path = missing == &a ? pathA : pathB;
     if (path.empty()) {
       std::string base = missing->sectionFile.substr(0, missing->sectionFile.find('.'));
-      prompts.show(fs::UpperName(dirs.current.sd + base + ".SD") + " not found");
+      prompts.show(fs::ShownName(dirs.current.sd + base + ".SD") + " not found");
       return false;
     }
   }
@@ -248,7 +248,7 @@ bool PlacedPair(const Wing& wing, int i, int j, bool readSD, const DirSettings& 
   ReadSd(pathA, secA, nullptr, nullptr, nullptr, countA);
   ReadSd(pathB, secB, nullptr, nullptr, nullptr, countB);
   for (const auto* sec : {&secA, &secB}) {
-    const std::string fault = SectionFault(*sec, fs::UpperName(sec == &secA ? pathA : pathB));
+    const std::string fault = SectionFault(*sec, fs::ShownName(sec == &secA ? pathA : pathB));
     if (!fault.empty()) {
       prompts.show(fault);
       return false;

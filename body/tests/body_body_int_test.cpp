@@ -603,7 +603,7 @@ TEST_F(BodyIntCommand, Refusals) {
     EXPECT_EQ(list.count, 0);
   }
   script.Dialog("BODYINT").Text(102, "POD").Radio(108).Text(110, "sta.txt").Ok();
-  script.Message(MsgResult::Ok, "No points read from STA.TXT");
+  script.Message(MsgResult::Ok, "No points read from sta.txt");
   BodyBodyIntCommand(context);
   EXPECT_EQ(list.count, 0);
 }

@@ -397,14 +397,14 @@ TEST_F(HydroFiles, HydFileIsTheDateLineABlankLineAndTheReport) {
 }
 
 TEST_F(HydroFiles, UnwritablePathSaysSoAndWritesNothing) {
-  script.Message(MsgResult::Ok, "Unable to open " + dir_ + "no/such/dir/BARGE.HYD");
+  script.Message(MsgResult::Ok, "Unable to open " + dir_ + "no/such/dir/barge.hyd");
   EXPECT_FALSE(WriteHydroFile(dir_ + "no/such/dir/barge.hyd", {" "}));
 }
 
 // A report over an older one: each failing step of the replacement leaves
 // the old file as it was and is said.
 TEST_F(HydroFiles, AReportReplacesAnOldOneWholeOrNotAtAll) {
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   test::CheckReplacingWriters(dir_ + "faults/",
                               {{"BARGE.HYD", [](const std::string& p) { return WriteHydroFile(p, {" "}); },
                                 said("Unable to write "), said("Unable to replace ")}});

@@ -92,6 +92,9 @@ fs::File DxfAppend(fs::File stream, const std::string& path) {
   stream.reset();  // flushes whatever the caller wrote before
   std::string resolved = fs::Resolve(path);
   if (resolved.empty()) return nullptr;
+  // Appending asks nothing, though the drawing is written again to cut its
+  // tail; a drawing the user chose to keep stays as it is.
+  fs::Answer(resolved, fs::ReplaceAnswer::Replace);
   {
     fs::File in = fs::Open(resolved, "r");
     if (!in) return nullptr;

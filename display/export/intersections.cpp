@@ -96,7 +96,7 @@ void SaveIntersections(CommandContext& c, const SaveFileRequest& asked,
   }
   SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
   if (!out.file) {
-    ShowMessage(StrFormat("Unable to open %s", fs::UpperName(out.path).c_str()));
+    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(out.path).c_str()));
     return;
   }
   if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;

@@ -39,7 +39,7 @@ int ProjectionPlane(const Records& r) {
 }
 
 // The name for the message of a file that cannot be opened.
-std::string Shown(const std::string& path) { return fs::UpperName(path); }
+std::string Shown(const std::string& path) { return fs::ShownName(path); }
 
 // A read buffer of `Record`s: 2048, halved while the allocation fails.
 template <typename Record>

@@ -104,33 +104,6 @@ int OutputClose(void* cookie) {
   return placed ? 0 : EOF;
 }
 
-// The stream of a declined file: it counts the text and keeps none.
-struct DeclinedOutput {
-  off64_t written = 0;
-};
-
-ssize_t DeclinedWrite(void* cookie, const char*, size_t size) {
-  static_cast<DeclinedOutput*>(cookie)->written += static_cast<off64_t>(size);
-  return static_cast<ssize_t>(size);
-}
-
-int DeclinedSeek(void* cookie, off64_t* offset, int whence) {
-  return TellOnly(static_cast<DeclinedOutput*>(cookie)->written, offset, whence);
-}
-
-int DeclinedClose(void* cookie) {
-  delete static_cast<DeclinedOutput*>(cookie);
-  return 0;
-}
-
-fs::File OpenDeclinedOutput() {
-  auto* out = new DeclinedOutput;
-  const cookie_io_functions_t io{nullptr, &DeclinedWrite, &DeclinedSeek, &DeclinedClose};
-  std::FILE* f = ::fopencookie(out, "w", io);
-  if (!f) delete out;
-  return fs::File(f);
-}
-
 fs::File OpenReplacingOutput(const std::string& path, std::shared_ptr<bool>& abandon) {
   auto* out = new ReplacingOutput(path);
   if (!out->file.IsOpen()) {
@@ -183,8 +156,22 @@ const char* RowsInPlaceOf(const Records& r) {
 }  // namespace
 
 bool MayReplaceSaveOutput(const Records& r, const std::string& path) {
-  if (!r.fromSaveOutput || r.option(OptionSlot::Kept) || !FileExists(path)) return true;
-  return AskOkCancel(fs::UpperName(FileNamePart(path)) + " exists. Overwrite?");
+  if (!r.fromSaveOutput || r.option(OptionSlot::Kept)) return true;
+  const std::string actual = fs::Resolve(path);
+  if (actual.empty()) return true;
+  // Asked once a request: the answer given binds every writer of it (the
+  // Save output replay holds an answer spell around them).
+  switch (fs::AnswerFor(actual)) {
+    case fs::ReplaceAnswer::Replace:
+      return true;
+    case fs::ReplaceAnswer::Keep:
+      return false;
+    case fs::ReplaceAnswer::NotAsked:
+      break;
+  }
+  const bool replace = AskToReplaceOutput(actual);
+  fs::Answer(actual, replace ? fs::ReplaceAnswer::Replace : fs::ReplaceAnswer::Keep);
+  return replace;
 }
 
 SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileRequest& q) {
@@ -197,9 +184,9 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
   if (r.fromSaveOutput && (q.form == SaveForm::Plain || q.form == SaveForm::Other) && !r.option(OptionSlot::Kept))
     if (const char* asked = RowsInPlaceOf(r))
       ShowMessage(StrFormat("This object is not saved as %s: point rows are saved in %s", asked,
-                            fs::UpperName(path).c_str()));
+                            fs::ShownName(path).c_str()));
   if (!out.append && !MayReplaceSaveOutput(r, path)) {
-    out.file = OpenDeclinedOutput();
+    out.file = fs::OpenDiscarding();
   } else if (out.append && q.form == SaveForm::Dxf && q.dxfReopen) {
     // The new entities join the existing drawing; its tail is cut off only
     // once the shortened copy is complete.

@@ -88,7 +88,10 @@ std::string SaveOutputPath(Records& records, const SaveTarget& target, const Sav
 // output (Records::fromSaveOutput) an existing file that is not a kept
 // output is replaced only after "%s exists. Overwrite?" is answered OK.
 // False on Cancel: nothing is to be written. Writers that append to the
-// file do not ask.
+// file do not ask. Within the Save output replay's answer spell
+// (RerunDisplay) the question is asked once a file and its answer binds
+// every writer of the request; a writer that asks here before it computes
+// asks earlier than the spell would, when the file is first touched.
 bool MayReplaceSaveOutput(const Records& records, const std::string& path);
 
 // Sections (of bodies or fillets) are not airfoil sections: a writer of

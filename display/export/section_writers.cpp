@@ -40,11 +40,6 @@ bool WritesRows(SaveForm form) {
   return form == SaveForm::Script || form == SaveForm::Plain || form == SaveForm::Other;
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // Reads up to `max` Point3 records; returns the number read.
 size_t ReadRecords(std::FILE* f, std::vector<Point3>& buffer, size_t max) {
   size_t n = 0;
@@ -224,7 +219,7 @@ class SectionFile {
     out_ = std::move(file.file);
     abandon_ = file.abandon;
     if (!out_) {
-      ShowMessage(StrFormat("Can't open %s\n", Upper(path_).c_str()));
+      ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(path_).c_str()));
       return false;
     }
     if (form_ == SaveForm::Iges) {
@@ -419,7 +414,7 @@ class SectionFile {
     if (final_ && !PlacePatch()) return false;
     f = out_.get();
     if (std::fflush(f) != 0 || std::ferror(f)) {
-      ShowMessage(StrFormat("Unable to write %s", Upper(path_).c_str()));
+      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(path_).c_str()));
       return false;
     }
     return true;
@@ -450,7 +445,7 @@ class SectionFile {
     if (std::ferror(scratch.get())) {
       if (abandon_) *abandon_ = true;
       out_.reset();
-      ShowMessage(StrFormat("Unable to write %s", Upper(path_).c_str()));
+      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(path_).c_str()));
       return false;
     }
     return true;

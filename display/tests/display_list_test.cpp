@@ -142,6 +142,27 @@ TEST_F(DisplayListTest, SaveReplayCarriesItsOptionsAndNamesTheFileInTheOutputDir
   EXPECT_EQ(seen[0].outputName, "/data/OUT.SCR");
 }
 
+// A name that fits its slot but not once the output directory is put in
+// front of it would be cut and written elsewhere: the save is refused,
+// naming the whole path, and no writer runs.
+TEST_F(DisplayListTest, SaveReplayRefusesAPathLongerThanASlotHolds) {
+  Command(10142, RequestSlot::Screen, {}, {10.0});
+  const std::string dir = "/" + std::string(300, 'd') + "/";
+  host.outputDirectory = [dir] { return dir; };
+  records.SetFileName(FileSlot::Output, "seg");
+  Script::Get().Message(MsgResult::Ok, "Path longer than 254 characters:\n" + dir + "seg");
+  EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 0);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(list.replaying, 0);
+
+  // 254 characters in all still fit.
+  const std::string fits = "/" + std::string(249, 'd') + "/";
+  host.outputDirectory = [fits] { return fits; };
+  ASSERT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].outputName, fits + "seg");
+}
+
 TEST_F(DisplayListTest, PrintScreenSendsEveryObjectInOrderOnThePage) {
   Command(10142, RequestSlot::Screen);
   Command(10056, RequestSlot::List);

@@ -262,7 +262,7 @@ TEST_F(FgFile, ReadsSectionNamesInUpperCaseAndAnEmptyGhostAsEmpty) {
 TEST_F(FgFile, RefusesBreakCountsTheFileOrTheFlapWingCannotHold) {
   WriteFlapWing("FLAPA", 3);
   const std::string path = dir / "FLAPA.FG";
-  const std::string upper = fs::UpperName(path);
+  const std::string upper = path;
   struct Case {
     int count, blocks;
     std::string message;
@@ -274,8 +274,8 @@ TEST_F(FgFile, RefusesBreakCountsTheFileOrTheFlapWingCannotHold) {
       {1001, 3, upper + ": too many breaks (1001; at most 1000)"},
       {2147483647, 3, upper + ": too many breaks (2147483647; at most 1000)"},  // quoted whole
       {900, 3, ""},  // the message names the file's size
-      {2, 2, upper + ": 2 breaks, but its wing " + fs::UpperName(dir / "FLAPA.wi") + " has 3"},
-      {4, 3, upper + ": 4 breaks, but its wing " + fs::UpperName(dir / "FLAPA.wi") + " has 3"},
+      {2, 2, upper + ": 2 breaks, but its wing " + dir / "FLAPA.wi" + " has 3"},
+      {4, 3, upper + ": 4 breaks, but its wing " + dir / "FLAPA.wi" + " has 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
@@ -298,7 +298,7 @@ TEST_F(FgFile, RefusesBreakCountsTheFileOrTheFlapWingCannotHold) {
 TEST_F(FgFile, RefusesBreakValuesTheDesignerCannotUse) {
   WriteFlapWing("FLAPA", 3);
   const std::string path = dir / "FLAPA.FG";
-  const std::string upper = fs::UpperName(path);
+  const std::string upper = path;
   struct Case {
     std::string from, to, message;
   };
@@ -346,14 +346,14 @@ TEST_F(FgFile, SaysWhatIsMissing) {
   EXPECT_EQ(ReadFG(s, "NONE", travel, Context()), 0);
   for (const char* empty : {"", " \r\n\n"}) {
     WriteAll(dir / "EMPTY.FG", empty);
-    script.Message(MsgResult::Ok, fs::UpperName(dir / "EMPTY.FG") + " is empty");
+    script.Message(MsgResult::Ok, dir / "EMPTY.FG" + " is empty");
     EXPECT_EQ(ReadFG(s, "EMPTY", travel, Context()), 0);
     EXPECT_TRUE(script.Empty()) << script.Pending();
   }
   // The .FG file is there, its flap's wing file is not.
   WriteAll(dir / "FLAPA.FG", FgText("DEMO.WI", "NOWING", "", 3, 3));
   script.Message(MsgResult::Ok);  // the wing reader's own message
-  script.Message(MsgResult::Ok, "NOWING.WI not found or content not valid");
+  script.Message(MsgResult::Ok, "NOWING.wi not found or content not valid");
   EXPECT_EQ(ReadFG(s, "FLAPA", travel, Context()), 0);
   EXPECT_EQ(s.FlapName, dir / "NOWING.wi");
   // A file that cannot be written.

@@ -128,8 +128,8 @@ TEST_F(FlapBreakCommands, AHingedFlapIsDefinedBreakByBreakSavedAndDeleted) {
   script.Message(MsgResult::Ok, "The following files will be deleted:\n\n");
   Command(FlapCmd::DeleteFlap);
   std::string expected = "The following files will be deleted:\n\n";
-  for (const char* name : {"FLAPA.FG", "FLAPA.WI", "FLAPA.FT", "FLAPA__1.SD", "FLAPA__2.SD", "FLAPA__3.SD"})
-    expected += fs::UpperName(dir / name) + "\n";
+  for (const char* name : {"FLAPA.FG", "FLAPA.WI", "FLAPA.FT", "FLAPA__1.sd", "FLAPA__2.sd", "FLAPA__3.sd"})
+    expected += dir / name + "\n";
   EXPECT_EQ(script.LastMessage(), expected + "\nContinue?");
   EXPECT_EQ(s().BreakCount, 2);
   EXPECT_EQ(s().Breaks[0].Accepted + s().Breaks[1].Accepted, 0);
@@ -171,7 +171,7 @@ TEST_F(FlapBreakCommands, AfterASaveOnlyAChangeMakesDoneAsk) {
   Command(FlapCmd::Accept);
   auto save = [&] {
     for (const char* name : {"FLAPA.WI", "FLAPA.FG"})
-      if (fs::Exists(dir / name)) script.Message(MsgResult::Ok, fs::UpperName(dir / name) + " exists. Overwrite?");
+      if (fs::Exists(dir / name)) script.Message(MsgResult::Ok, dir / name + " exists. Overwrite?");
     Command(FlapCmd::Save);
     ASSERT_EQ(s().Saved, 1);
   };

@@ -209,7 +209,7 @@ TEST_F(FlapBreaksOnWing, ASectionOfAnotherFlapIsReplacedOnlyAfterTheQuestion) {
   Prompts cancel;
   cancel.answers = {false};
   EXPECT_EQ(AcceptBreak(second, wing, dirs, cancel.get()), -1);
-  EXPECT_EQ(cancel.shown, std::vector<std::string>{fs::UpperName(dir / "FLAPWIN1.sd") + " exists. Overwrite?"});
+  EXPECT_EQ(cancel.shown, std::vector<std::string>{dir / "FLAPWIN1.sd" + " exists. Overwrite?"});
   EXPECT_EQ(second.Breaks[0].Accepted, 0);
   EXPECT_TRUE(second.Breaks[0].SdName.empty());
   EXPECT_EQ(test::ReadAll(dir / "FLAPWIN1.sd"), before);
@@ -233,7 +233,7 @@ TEST_F(FlapBreaksOnWing, ASectionThatCannotBeWrittenIsSaidAndTheBreakStaysAccept
   dirs.current.sd = dir / "missing/";
   Prompts p;
   EXPECT_EQ(AcceptBreak(s, wing, dirs, p.get()), 0);
-  EXPECT_EQ(p.shown, std::vector<std::string>{"Failed to save section as " + fs::UpperName(dir / "missing/FLAPA__1.sd")});
+  EXPECT_EQ(p.shown, std::vector<std::string>{"Failed to save section as " + dir / "missing/FLAPA__1.sd"});
   EXPECT_EQ(s.Breaks[0].Accepted, 1);
 }
 

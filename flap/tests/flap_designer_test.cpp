@@ -530,16 +530,16 @@ TEST_F(FlapDesigner, OpenFgOfAHingedFlapBuildsAndShowsItsInboardBreakAsNewFlapDo
 }
 
 TEST_F(FlapDesigner, OpenFgRefusesAFlapWithoutItsWingOrWithTooFewBreaksAndKeepsNoBuffers) {
-  const std::string fg = fs::UpperName(dir / "FLAPA.FG");
+  const std::string fg = dir / "FLAPA.FG";
   struct Case {
     int count;
     bool withWing;
     std::string message;
   };
   const Case cases[] = {
-      {2, false, fs::UpperName(dir / "FLAPA.wi") + " not found or content not valid"},
+      {2, false, dir / "FLAPA.wi" + " not found or content not valid"},
       {1, true, fg + ": too few breaks (1; at least 2)"},
-      {3, true, fg + ": 3 breaks, but its wing " + fs::UpperName(dir / "FLAPA.wi") + " has 2"},
+      {3, true, fg + ": 3 breaks, but its wing " + dir / "FLAPA.WI" + " has 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -647,7 +647,7 @@ TEST_F(FlapDesigner, SaveReplacesTheFlapsTwoFilesTogetherOrNotAtAll) {
     EXPECT_TRUE(f->UserCommand(FlapCmd::Save));
     return f->state().Saved == 1;
   };
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   writer.notWritten = said("Unable to write ");
   writer.notReplaced = said("Unable to replace ");
   writer.questions = [&](const std::string&) {

@@ -184,7 +184,7 @@ TEST_F(FlapTravelTest, WritesTheWholeFileAndKeepsTheOldOneAsBak) {
   EXPECT_EQ(ReadAll(dir / "TRAVEL.BAK"), "old travel\n");
   EXPECT_EQ(header.flapPath, "flaps/flapa.fg");
 
-  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none/X.FT"));
+  script.Message(MsgResult::Ok, "Unable to open " + dir / "none/X.FT");
   EXPECT_FALSE(SaveFT(dir / "none/X.FT", SampleTravel(), header));
 }
 
@@ -194,8 +194,8 @@ TEST_F(FlapTravelTest, AFailedBackupKeepsTheOldFileUnlessTheUserGoesOn) {
   const std::string path = dir / "TRAVEL.FT";
   for (const MsgResult answer : {MsgResult::Cancel, MsgResult::Ok}) {
     WriteAll(path, "old travel\n");
-    script.Message(answer, fs::UpperName(path) + ": the previous version could not be kept as " +
-                               fs::UpperName(dir / "TRAVEL.BAK") + "\nReplace it anyway?");
+    script.Message(answer, path + ": the previous version could not be kept as " +
+                               dir / "TRAVEL.BAK" + "\nReplace it anyway?");
     fs::faults::FailRename(1);  // the copy's rename into its place
     EXPECT_EQ(SaveFT(path, SampleTravel(), header), answer == MsgResult::Ok);
     fs::faults::Disarm();
@@ -357,7 +357,7 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
     EXPECT_NE(at, std::string::npos) << from;
     return at == std::string::npos ? t : t.replace(at, from.size(), to);
   };
-  const std::string file = fs::UpperName(path) + ": ";
+  const std::string file = path + ": ";
   struct Case {
     std::string text;
     int result;
@@ -387,11 +387,11 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
       {with("Fraction of travel: 0.2500", "Fraction of travel: 0.0000"), 2, 1, ""},
       // A word that is no number stands where it is, not the next number.
       {with("Pivot: 90.0000,-10.0000", "Pivot: nan,-10.0000"), 0, 0,
-       fs::UpperName(path) + " is defective: Pivot (nan) is not a number within +/-1e+09"},
+       path + " is defective: Pivot (nan) is not a number within +/-1e+09"},
       {with("Main element chord: 50.0000", "Main element chord: 1e999"), 0, 0,
-       fs::UpperName(path) + " is defective: Main element chord (inf) is not a number within +/-1e+09"},
+       path + " is defective: Main element chord (inf) is not a number within +/-1e+09"},
       {with("Roller radius: 0.2500", "Roller radius: -inf"), 2, 1,
-       fs::UpperName(path) + " is defective: Roller radius (-inf) is not a number within +/-1e+09"},
+       path + " is defective: Roller radius (-inf) is not a number within +/-1e+09"},
   };
   for (const Case& c : cases) {
     WriteAll(path, c.text);

@@ -81,7 +81,7 @@ TEST_F(BldFile, Sections) {
 }
 
 TEST_F(BldFile, Failures) {
-  script.Message(MsgResult::Ok, "NONE.BLD not found");
+  script.Message(MsgResult::Ok, "none.BLD not found");
   std::string name = dir / "none";
   EXPECT_EQ(ReadBld(name, set, units, dirs, cg, flaps), 0);
   script.Message(MsgResult::Ok, "No data files in use");

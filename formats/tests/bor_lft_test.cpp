@@ -63,7 +63,7 @@ TEST_F(BorLft, UnwritableFilesAreSaid) {
                         &kDate),
             0);
   ASSERT_EQ(script.Messages().size(), 1u);
-  EXPECT_EQ(script.Messages()[0].text, "Unable to open " + dir.path() + "no/such/dir/ROUND.LFT");
+  EXPECT_EQ(script.Messages()[0].text, "Unable to open " + dir.path() + "no/such/dir/round.lft");
   EXPECT_EQ(WriteBorLft(kSection, 100.0, "wing.dat", dir / "round.lft", dir / "nodir/", &kDate),
             0);
   EXPECT_FALSE(fs::Exists(dir / "round.lft"));

@@ -168,11 +168,11 @@ TEST_F(LftFile, RefusesBadFiles) {
       // "nan" and a value beyond a double stand where they are, not the
       // next number in their place.
       {"nan fore end", BottomWith("\nWW\nSegments: 1\n Fore nan,1\n Aft 100,1\n Corner S\n K S\n"),
-       {"Value nan beyond +/-1e+09 in BAD.LFT, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+       {"Value nan beyond +/-1e+09 in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       {"infinite corner", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,1e999\n K 0.5\n"),
-       {"Value inf beyond +/-1e+09 in BAD.LFT, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+       {"Value inf beyond +/-1e+09 in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       {"nan curvature", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,2\n K nan\n"),
-       {"K factor nan outside 0 to 1 in BAD.LFT, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+       {"K factor nan outside 0 to 1 in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       {"no corner row", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Kurve S\n"),
        {"Format error before Corner 2 (\"Kurve\")", "See LFT.ERR for input as read"}, true},
       {"truncated in the rows", truncated.substr(0, truncated.find("0.5000")),
@@ -184,7 +184,7 @@ TEST_F(LftFile, RefusesBadFiles) {
        {"Insufficient data: Longitudinal moldline 2, segment 1, Filed point, X"}, false},
       {"missing filed file",
        BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner F none.seg\n K S\n"),
-       {"NONE.SEG not found"}, false},
+       {"none.seg not found"}, false},
       {"filed segment without ends",
        BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft *,1\n Corner F profile.seg\n K S\n"),
        {"Insufficient data: Longitudinal moldline 2, segment 1, Filed point, X"}, false},
@@ -199,13 +199,13 @@ TEST_F(LftFile, RefusesBadFiles) {
         "See LFT.ERR for input as read"},
        true},
       {"too many strips", Header("Strips: 1000\nSym: Y\n"),
-       {"BAD.LFT: too many strips (1000; at most 999)"}, false},
+       {"bad.lft: too many strips (1000; at most 999)"}, false},
       {"huge segment count", BottomWith("\nWW\nSegments: 2000000000\n"),
-       {"BAD.LFT: too many segments in M1W (2000000000; at most 10000)"}, false},
+       {"bad.lft: too many segments in M1W (2000000000; at most 10000)"}, false},
       {"twenty-digit count", BottomWith("\nWW\nSegments: 99999999999999999999\n"),
-       {"BAD.LFT: too many segments in M1W (99999999999999999999; at most 10000)"}, false},
+       {"bad.lft: too many segments in M1W (99999999999999999999; at most 10000)"}, false},
       {"over-long count", BottomWith("\nWW\nSegments: " + std::string(200, '1') + "\n"),
-       {"BAD.LFT: too many segments in M1W (" + std::string(32, '1') + "...; at most 10000)"}, false},
+       {"bad.lft: too many segments in M1W (" + std::string(32, '1') + "...; at most 10000)"}, false},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,7 +245,7 @@ TEST_F(LftFile, EchoFileReplacesOnlyWhenComplete) {
   Body body;
   ASSERT_EQ(ReadLft("bottom_in.lft", body, dirs), 1);
   const auto said = [](const char* what) {
-    return [what](const std::string& p) { return what + fs::UpperName(p); };
+    return [what](const std::string& p) { return what + p; };
   };
   test::CheckReplacingWriters(
       dir / "faults/", {{"LFT.ERR",
@@ -253,7 +253,7 @@ TEST_F(LftFile, EchoFileReplacesOnlyWhenComplete) {
                          said("Unable to write "), said("Unable to replace ")}});
   fs::faults::FailWrite(1);
   script.Message(MsgResult::Ok, "moldline 2, segment 1, Second point, Y");
-  script.Message(MsgResult::Ok, "Unable to write " + fs::UpperName(dir / "LFT.ERR"));
+  script.Message(MsgResult::Ok, "Unable to write " + dir / "LFT.ERR");
   WriteAll(dir / "bad.lft",
            BottomWith("\nWW\nSegments: 2\n Fore 0,1\n Aft 50,* 100,1\n Corner 20,1 *,*\n K 0.7 *\n"));
   EXPECT_EQ(ReadLft(dir / "bad.lft", body, dirs), 0);
@@ -276,7 +276,7 @@ TEST_F(LftFile, CopiesOfAFiledLineAreBoundedInAll) {
   WriteAll(dir / "bad.lft", text);
   dirs.current.lft = dir.path();
   script.Message(MsgResult::Ok,
-                 "BAD.LFT: too many filed points at K2 (more than 1000000 in all, copies of "
+                 "bad.lft: too many filed points at K2 (more than 1000000 in all, copies of "
                  "lines included)");
   Body body;
   EXPECT_EQ(ReadLft(dir / "bad.lft", body, dirs), 0);
@@ -360,7 +360,7 @@ TEST_F(LftFile, WideEntriesKeepABlankAndReadBack) {
 }
 
 TEST_F(LftFile, MissingFileAndUnwritablePath) {
-  script.Message(MsgResult::Ok, "NOWHERE.LFT not found");
+  script.Message(MsgResult::Ok, "nowhere.lft not found");
   Body body;
   EXPECT_EQ(ReadLft("nowhere.lft", body, dirs), 0);
   script.Message(MsgResult::Ok, "Can't open");

@@ -224,40 +224,40 @@ TEST_F(PatchFile, RefusedFiles) {
     std::string text;
     const char* message;
   } cases[] = {
-      {"shorter later section", good + last + "1 2 3\n" + end, "Section count mismatch in IN.PCH"},
-      {"longer later section", good + last + "1 2 3\n4 5 6\n7 8 9\n" + end, "Section count mismatch in IN.PCH"},
-      {"cut inside a record", good + std::string(kSectHead) + "  TNODS=3, TNPS=0,", "Unexpected end of file in IN.PCH"},
-      {"cut inside a section", good + last + "1 2 3\n4 5", "Unexpected end of file in IN.PCH"},
+      {"shorter later section", good + last + "1 2 3\n" + end, "Section count mismatch in in.pch"},
+      {"longer later section", good + last + "1 2 3\n4 5 6\n7 8 9\n" + end, "Section count mismatch in in.pch"},
+      {"cut inside a record", good + std::string(kSectHead) + "  TNODS=3, TNPS=0,", "Unexpected end of file in in.pch"},
+      {"cut inside a section", good + last + "1 2 3\n4 5", "Unexpected end of file in in.pch"},
       // Values that are no coordinates, whatever the row counts.
       {"nan row", good + last + "1 2 3\nnan nan nan\n" + end,
-       "IN.PCH is defective: patch 1, section 2, row 2 (nan, nan, nan) is not a number within +/-1e+09"},
+       "in.pch is defective: patch 1, section 2, row 2 (nan, nan, nan) is not a number within +/-1e+09"},
       {"infinities", head + sect + "inf -inf 1e308\n" + end,
-       "IN.PCH is defective: patch 1, section 1, row 1 (inf, -inf, 1e+308) is not a number within +/-1e+09"},
+       "in.pch is defective: patch 1, section 1, row 1 (inf, -inf, 1e+308) is not a number within +/-1e+09"},
       {"beyond any aircraft", good + last + "1 2 3\n4 5 2e9\n" + end,
-       "IN.PCH is defective: patch 1, section 2, row 2 (4, 5, 2e+09) is not a number within +/-1e+09"},
+       "in.pch is defective: patch 1, section 2, row 2 (4, 5, 2e+09) is not a number within +/-1e+09"},
       // Sections that end with no rows: a first one of another INMODE, and
       // one opened while a break record (TNODE other than 3) left the first
       // without its row length.
       {"rows of another INMODE",
        head + " &SECT1 INMODE=3, TNODS=0, &END\n1 2 3\n" + end + last + "1 2 3\n" + end,
-       "IN.PCH is defective: patch 1, section 1 has no rows"},
+       "in.pch is defective: patch 1, section 1 has no rows"},
       {"first section not ended", head + sect + "1 2 3\n4 5 6\n &BPNODE TNODE=2, TNPC=0, TINTC=0, &END\n" +
                                       last + "1 2 3\n4 5 6\n" + end,
-       "IN.PCH is defective: patch 1, section 2 has no rows"},
+       "in.pch is defective: patch 1, section 2 has no rows"},
       {"later section not ended", good + sect + "1 2 3\n &BPNODE TNODE=1, &END\n" + last + "1 2 3\n4 5 6\n" + end,
-       "Section count mismatch in IN.PCH"},
+       "Section count mismatch in in.pch"},
       // A header with no section, and rows short of a number or holding a
       // word: nothing is filled with zeros or passed over.
-      {"header alone", head, "IN.PCH is defective: patch 1 has no sections"},
-      {"header after a patch", good + head, "IN.PCH is defective: patch 2 has no sections"},
-      {"one number", head + sect + "1.0\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 holds fewer than 3 numbers"},
+      {"header alone", head, "in.pch is defective: patch 1 has no sections"},
+      {"header after a patch", good + head, "in.pch is defective: patch 2 has no sections"},
+      {"one number", head + sect + "1.0\n" + end, "in.pch is defective: patch 1, section 1, row 1 holds fewer than 3 numbers"},
       {"two numbers", good + last + "1 2 3\n1.0 1.0\n" + end,
-       "IN.PCH is defective: patch 1, section 2, row 2 holds fewer than 3 numbers"},
-      {"dashes", head + sect + "- - -\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 (-) is not a number"},
-      {"a word", head + sect + "1 abc 3\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 (abc) is not a number"},
-      {"commas", head + sect + "4,5,6\n" + end, "IN.PCH is defective: patch 1, section 1, row 1 (4,5,6) is not a number"},
-      {"empty", "", "IN.PCH is empty"},
-      {"blank", " \n\n", "IN.PCH is empty"},
+       "in.pch is defective: patch 1, section 2, row 2 holds fewer than 3 numbers"},
+      {"dashes", head + sect + "- - -\n" + end, "in.pch is defective: patch 1, section 1, row 1 (-) is not a number"},
+      {"a word", head + sect + "1 abc 3\n" + end, "in.pch is defective: patch 1, section 1, row 1 (abc) is not a number"},
+      {"commas", head + sect + "4,5,6\n" + end, "in.pch is defective: patch 1, section 1, row 1 (4,5,6) is not a number"},
+      {"empty", "", "in.pch is empty"},
+      {"blank", " \n\n", "in.pch is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,7 +270,7 @@ TEST_F(PatchFile, RefusedFiles) {
   }
   Script::Get().Message();
   EXPECT_EQ(ReadPatchFile(dir / "missing.pch", read), 0);
-  EXPECT_EQ(Script::Get().LastMessage(), "Unable to open " + dir.path() + "MISSING.PCH");
+  EXPECT_EQ(Script::Get().LastMessage(), "Unable to open " + dir.path() + "missing.pch");
 }
 
 // A file cut off anywhere reads as whole patches or not at all: never a

@@ -64,10 +64,10 @@ TEST_F(PointRows, ReadPointFileRefusesValuesThatAreNoCoordinates) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"1 2\nnan nan\n3 4\n", "P.TXT is defective: point 2 (nan, nan, 0) is not a number within +/-1e+09"},
-      {"X Y Z\n1 2 3\n4 inf 6\n", "P.TXT is defective: point 2 (4, inf, 6) is not a number within +/-1e+09"},
-      {"1\n-inf\n", "P.TXT is defective: point 2 (-inf, 0, 0) is not a number within +/-1e+09"},
-      {"1 2 3\n1e308 0 0\n", "P.TXT is defective: point 2 (1e+308, 0, 0) is not a number within +/-1e+09"},
+      {"1 2\nnan nan\n3 4\n", "p.txt is defective: point 2 (nan, nan, 0) is not a number within +/-1e+09"},
+      {"X Y Z\n1 2 3\n4 inf 6\n", "p.txt is defective: point 2 (4, inf, 6) is not a number within +/-1e+09"},
+      {"1\n-inf\n", "p.txt is defective: point 2 (-inf, 0, 0) is not a number within +/-1e+09"},
+      {"1 2 3\n1e308 0 0\n", "p.txt is defective: point 2 (1e+308, 0, 0) is not a number within +/-1e+09"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -96,10 +96,10 @@ TEST_F(PointRows, WritePointFileWholeFileAndFailure) {
             "    1.0000    2.0000    3.0000\n"
             "   -4.2500    0.0000 1000.0000\n"
             "\n");
-  script.Message(MsgResult::Ok, "Unable to open " + dir.path() + "no/OUT.PTS");
+  script.Message(MsgResult::Ok, "Unable to open " + dir.path() + "no/out.pts");
   EXPECT_EQ(WritePointFile(dir / "no/out.pts", {{1, 2, 3}}, 10, 4), 0);
   // A write that fails (full device) is not reported as done.
-  script.Message(MsgResult::Ok, "Unable to write /dev/FULL");
+  script.Message(MsgResult::Ok, "Unable to write /dev/full");
   EXPECT_EQ(WritePointFile("/dev/full", {{1, 2, 3}}, 10, 4), 0);
 }
 

@@ -104,10 +104,10 @@ TEST_F(ReplacingWriters, AFailingStepLeavesTheFileAndItsBackup) {
         case ToBak: fs::faults::FailRename(3); break;
       }
       const bool backupLost = s.fault == Link || s.fault == ToBak;
-      std::string message = *s.message ? s.message + fs::UpperName(path) : "";
+      std::string message = *s.message ? s.message + path : "";
       if (backupLost)
-        message = fs::UpperName(path) + " was saved; the previous version could not be kept as " +
-                  fs::UpperName(bak);
+        message = path + " was saved; the previous version could not be kept as " +
+                  bak;
       if (!message.empty()) script.Message(MsgResult::Ok, message);
       EXPECT_EQ(w.write(path), s.result);
       fs::faults::Disarm();

@@ -189,7 +189,7 @@ TEST_F(SdFile, MissingFiles) {
   EXPECT_EQ(ReadSd(dir / "none", pts, nullptr, nullptr, nullptr, 59), 0);
   EXPECT_EQ(CountSdPoints(dir / "none"), 0);
   EXPECT_TRUE(script.Messages().empty());
-  script.Message(MsgResult::Ok, "NONE.SD not found");
+  script.Message(MsgResult::Ok, "none.SD not found");
   std::string name = dir / "none";
   EXPECT_EQ(ReadSdKeyed(name, nullptr, nullptr, &pts, nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(WriteSd(dir / "no/such/dir/x", pts, 1, 0, 0.1), 0);

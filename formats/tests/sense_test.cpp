@@ -75,17 +75,17 @@ TEST_F(BodySense, RefusesNonsenseAndKeepsUnusualShapes) {
   const char* seeEcho = "See LFT.ERR for input as read";
   const Case cases[] = {
       {"number too large for a double", BodyWith(Line("Bottom waterline", "0,-8", "100,1e999")),
-       {"Value inf beyond +/-1e+09 in BAD.LFT, moldline 1, segment 1", seeEcho}},
+       {"Value inf beyond +/-1e+09 in bad.lft, moldline 1, segment 1", seeEcho}},
       {"geometry no longer finite", BodyWith(Line("Bottom waterline", "0,-1e308", "100,-8")),
-       {"Value -1e+308 beyond +/-1e+09 in BAD.LFT, moldline 1, segment 1", seeEcho}},
+       {"Value -1e+308 beyond +/-1e+09 in bad.lft, moldline 1, segment 1", seeEcho}},
       {"K factor above 1", BodyWith(Line("Bottom waterline", "0,0", "100,-8", "0,-8", "1.5")),
-       {"K factor 1.5 outside 0 to 1 in BAD.LFT, moldline 1, segment 1", seeEcho}},
+       {"K factor 1.5 outside 0 to 1 in bad.lft, moldline 1, segment 1", seeEcho}},
       {"K factor below 0", BodyWith(kBw, Line("WW", "0,0", "50,1 100,0", "S 50,2", "S -0.2")),
-       {"K factor -0.2 outside 0 to 1 in BAD.LFT, moldline 2, segment 2", seeEcho}},
+       {"K factor -0.2 outside 0 to 1 in bad.lft, moldline 2, segment 2", seeEcho}},
       {"segment against its line", BodyWith(Line("Bottom waterline", "0,-8", "70,-8 50,-8 100,-8", "S S S", "S S S")),
-       {"Segment 2 of moldline 1 in BAD.LFT runs against its line (70.0000 to 50.0000)", seeEcho}},
+       {"Segment 2 of moldline 1 in bad.lft runs against its line (70.0000 to 50.0000)", seeEcho}},
       {"line against line 0", BodyWith(kBw, Line("WW", "100,0", "50,0 0,0", "S S", "S S")),
-       {"Moldline 2 of BAD.LFT runs from 100.0000 to 0.0000, against moldline 1", seeEcho}},
+       {"Moldline 2 of bad.lft runs from 100.0000 to 0.0000, against moldline 1", seeEcho}},
       // Valid: K 0 is a straight chord, K 1 the corner; a body given aft to
       // fore; a value that equals the old no-crossing marker.
       {"K 0 and K 1", BodyWith(Line("Bottom waterline", "0,0", "50,-8 100,-8", "0,-8 70,-8", "0 1")), {}},
@@ -308,30 +308,30 @@ class WingSense : public test::FileTest {
 };
 
 TEST_F(WingSense, RefusesNonsenseAndKeepsUnusualShapes) {
-  const char* ribs = "Invalid panel rib angles at Break 1 in W.WI";
+  const char* ribs = "Invalid panel rib angles at Break 1 in w.wi";
   const Case cases[] = {
-      {"negative chord", WingWith({{"Chord: 40", "Chord: -40"}}), {"Negative chord -40 at break 1 in W.WI"}},
-      {"chord of 0", WingWith({{"Chord: 30", "Chord: 0"}}), {"Chord of 0 at break 2 in W.WI"}},
+      {"negative chord", WingWith({{"Chord: 40", "Chord: -40"}}), {"Negative chord -40 at break 1 in w.wi"}},
+      {"chord of 0", WingWith({{"Chord: 30", "Chord: 0"}}), {"Chord of 0 at break 2 in w.wi"}},
       {"panel of zero length", WingWith({{"Axis: 110,50,0", "Axis: 110,0,0"}}),
-       {"Panel of zero length between breaks 1 and 2 in W.WI"}},
+       {"Panel of zero length between breaks 1 and 2 in w.wi"}},
       {"span turns back", WingWith({{"Axis: 120,100,0", "Axis: 120,20,0"}}),
-       {"Break 3 in W.WI turns back along the span (BL 20.0000 after 50.0000)"}},
+       {"Break 3 in w.wi turns back along the span (BL 20.0000 after 50.0000)"}},
       {"incidence of 90", WingWith({{"Incidence: 2", "Incidence: 90"}}),
-       {"Incidence 90 at break 1 in W.WI is not between -90 and 90"}},
+       {"Incidence 90 at break 1 in w.wi is not between -90 and 90"}},
       {"word for a chord", WingWith({{"Chord: 30", "Chord: nan"}}),
-       {"Chord of break 2 in W.WI: \"nan\" stands where a number belongs"}},
+       {"Chord of break 2 in w.wi: \"nan\" stands where a number belongs"}},
       {"word inside the axis", WingWith({{"Axis: 110,50,0", "Axis: 110,fifty,0"}}),
-       {"Axis BL of break 2 in W.WI: \"fifty\" stands where a number belongs"}},
+       {"Axis BL of break 2 in w.wi: \"fifty\" stands where a number belongs"}},
       {"word for a spar", WingWith({{"Spar 1: 0.25", "Spar 1: x"}}),
-       {"Spar 1 of break 2 in W.WI: \"x\" stands where a number belongs"}},
+       {"Spar 1 of break 2 in w.wi: \"x\" stands where a number belongs"}},
       {"number too large", WingWith({{"Chord: 40", "Chord: 1e999"}}),
-       {"Value inf beyond +/-1e+09 at break 1 in W.WI"}},
+       {"Value inf beyond +/-1e+09 at break 1 in w.wi"}},
       {"rib angles without a plane", WingWith({{"angles: *", "angles: 999,0,0"}}), {ribs}},
       {"rib angles all not given", WingWith({{"angles: *", "angles: 999,999,999"}}), {ribs}},
       {"t/c of 0", WingWith({{"T/C ratio: 0.1\n", "T/C ratio: 0\n"}}),
-       {"T/C ratio 0 at break 2 in W.WI must be greater than 0"}},
+       {"T/C ratio 0 at break 2 in w.wi must be greater than 0"}},
       {"spar beyond the chord", WingWith({{"Spar 1: 0.25", "Spar 1: 1.5"}}),
-       {"Spar 1 at 1.5 of the chord at break 2 in W.WI is not between 0 and 1"}},
+       {"Spar 1 at 1.5 of the chord at break 2 in w.wi is not between 0 and 1"}},
       // Valid: span in descending order, a vertical panel (two breaks at
       // one BL), a fin with cant 90, rib angles that the range test keeps.
       {"descending span", WingWith({{"Axis: 100,0,0", "Axis: 100,100,0"}, {"Axis: 120,100,0", "Axis: 120,0,0"}}), {}},
@@ -358,9 +358,9 @@ TEST_F(WingSense, RefusesNonsenseAndKeepsUnusualShapes) {
 TEST_F(WingSense, CurvedPanelAxisIsCheckedWhenRead) {
   const std::string curved = WingWith({{"Break 1\n", "Break 1    [PANEL]\n"}});
   const Case cases[] = {
-      {"chord of 0", AxisFile(0, 1), {"Chord 0 of curved panel PANEL.CWP at station 0.0000: a chord must be greater than 0"}},
-      {"negative chord", AxisFile(-3, 1), {"Chord -3 of curved panel PANEL.CWP at station 0.0000"}},
-      {"negative thickness", AxisFile(30, -0.5), {"Thickness -0.5 of curved panel PANEL.CWP at station 0.0000 is negative"}},
+      {"chord of 0", AxisFile(0, 1), {"Chord 0 of curved panel PANEL.cwp at station 0.0000: a chord must be greater than 0"}},
+      {"negative chord", AxisFile(-3, 1), {"Chord -3 of curved panel PANEL.cwp at station 0.0000"}},
+      {"negative thickness", AxisFile(30, -0.5), {"Thickness -0.5 of curved panel PANEL.cwp at station 0.0000 is negative"}},
       {"sound panel", AxisFile(30, 1), {}},
   };
   for (const Case& c : cases) {
@@ -434,7 +434,7 @@ TEST_F(WingSense, CentreOfGravityLines) {
     script.Clear();
     WriteAll(dir / "set.bld", std::string("@body\nfus.lft\n@cg\n") + c.line + "\n@end\n");
     if (!c.ok)
-      script.Message(MsgResult::Ok, std::string("Centre of gravity \"") + c.line + "\" in SET.BLD is not one to three numbers");
+      script.Message(MsgResult::Ok, std::string("Centre of gravity \"") + c.line + "\" in set.bld is not one to three numbers");
     DataSet set;
     UnitSystem units = UnitSystem::English;
     DirSettings before = dirs;
@@ -460,8 +460,8 @@ TEST_F(WingSense, SettingsThatBreakTheEngineKeepTheirDefaults) {
   };
   const SetCase cases[] = {
       {"0.000200", "2.0000", {}, 0.0002, 0.6},
-      {"0.000000", "1.0000", {"Tolerance 0 in VX.INI must be greater than 0: the default 0.000100 is used"}, 0.0001, 0.3},
-      {"-0.5", "-1.0000", {"Tolerance -0.5 in VX.INI", "Bunch -1 in VX.INI must not be below 0: the default 1.0000 is used"},
+      {"0.000000", "1.0000", {"Tolerance 0 in vx.ini must be greater than 0: the default 0.000100 is used"}, 0.0001, 0.3},
+      {"-0.5", "-1.0000", {"Tolerance -0.5 in vx.ini", "Bunch -1 in vx.ini must not be below 0: the default 1.0000 is used"},
        0.0001, 0.3},
   };
   for (const SetCase& c : cases) {

@@ -228,8 +228,8 @@ TEST_F(Settings, NonPositiveSpacingKeepsTheDefault) {
     const char* message;
   };
   const Case cases[] = {
-      {"Increment: 0.0000", "Step: 2.0000", 0.1, 2.0, "Increment 0 in VX.INI must be greater than 0: the default 0.1000 is used"},
-      {"Increment: 0.5000", "Step: -1.0000", 0.5, 1.0, "Step -1 in VX.INI must be greater than 0: the default 1.0000 is used"},
+      {"Increment: 0.0000", "Step: 2.0000", 0.1, 2.0, "Increment 0 in vx.ini must be greater than 0: the default 0.1000 is used"},
+      {"Increment: 0.5000", "Step: -1.0000", 0.5, 1.0, "Step -1 in vx.ini must be greater than 0: the default 1.0000 is used"},
   };
   const std::vector<std::string> lines = CleanLines();
   for (const Case& c : cases) {

@@ -145,15 +145,15 @@ TEST_F(TankFileTest, BadFuelLinesMissingAndOversizedFilesAreRefused) {
     TankHeader header;
     std::string message;
     EXPECT_FALSE(ReadTankHeader(dir / "EMPTY.TNK", header, message));
-    EXPECT_EQ(message, fs::UpperName(dir / "EMPTY.TNK") + " is empty");
+    EXPECT_EQ(message, dir / "EMPTY.TNK" + " is empty");
     TankSet t;
     FuelSurface f;
-    script.Message(MsgResult::Ok, fs::UpperName(dir / "EMPTY.TNK") + " is empty");
+    script.Message(MsgResult::Ok, dir / "EMPTY.TNK" + " is empty");
     EXPECT_EQ(ReadTankFile(dir / "EMPTY.TNK", 1, t, f), 0);
   }
   TankSet t;
   FuelSurface f;
-  script.Message(MsgResult::Ok, "NONE.TNK not found");
+  script.Message(MsgResult::Ok, "none.tnk not found");
   EXPECT_EQ(ReadTankFile(dir / "none.tnk", 1, t, f), 0);
 
   test::WriteAll(dir / "LONG.TNK", "@finr\n" + std::string(MaxTankLineLength + 1, '1') + "\n");

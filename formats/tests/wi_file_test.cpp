@@ -116,7 +116,7 @@ TEST_F(WiFile, RibAngles) {
     SCOPED_TRACE(c.angles);
     std::string text = base;
     text.replace(text.find("angles: *"), 9, std::string("angles: ") + c.angles);
-    if (!c.ok) script.Message(MsgResult::Ok, "Invalid panel rib angles at Break 1 in W.WI");
+    if (!c.ok) script.Message(MsgResult::Ok, "Invalid panel rib angles at Break 1 in w.wi");
     Wing wing;
     EXPECT_EQ(Read(text, wing), c.ok ? 3 : 0);
     EXPECT_EQ(wing.breakCount(), c.ok ? 3 : 0);
@@ -139,7 +139,7 @@ TEST_F(WiFile, RefusesBadFiles) {
       {"one break", with("Breaks: 3", "Breaks: 1"),
        {"Insufficient number of break definitions in .WI file"}},
       {"no date", "nothing\n", {"Invalid .WI file"}},
-      {"second break first", with("Break 1", "Break 2"), {"W.WI, break 1"}},
+      {"second break first", with("Break 1", "Break 2"), {"w.wi, break 1"}},
       {"end break without chord", with("Chord: 20", "Chord: *"),
        {"Location, chord, and incidence of end breaks must be fully defined"}},
       {"span station undefined", with("Axis: *,50,*", "Axis: *,*,*"),
@@ -152,9 +152,9 @@ TEST_F(WiFile, RefusesBadFiles) {
       {"negative spar count", with("Spars: 1\nSpar 1: 0.2", "Spars: -2"),
        {"Insufficient spar data"}},
       {"too many spars", with("Spars: 1\nSpar 1: 0.2", "Spars: 101"),
-       {"W.WI: too many spars at break 1 (101; at most 100)"}},
+       {"w.wi: too many spars at break 1 (101; at most 100)"}},
       {"too many breaks", with("Breaks: 3", "Breaks: 1001"),
-       {"W.WI: too many breaks (1001; at most 1000)"}},
+       {"w.wi: too many breaks (1001; at most 1000)"}},
       {"no section name", base.substr(0, base.find("NACA0009")), {"SD file name at break 3 invalid"}},
       {"section missing, no substitute", with("NACA0009", "NOSUCH"), {"Can't open NOSUCH.SD"}},
       {"curved panel file unreadable", with("Break 2", "Break 2 [BADAXIS]"),
@@ -188,16 +188,16 @@ TEST_F(WiFile, MissingSectionsAndPanels) {
   text.replace(text.find("naca2412"), 8, "NOSUCH");
   text.replace(text.find("NACA0009"), 8, "nosuch");
   text.replace(text.find("Break 2"), 7, "Break 2 [NOPANEL]");
-  script.Message(MsgResult::Ok, "NOPANEL.CWP not found: curved panel ignored");
+  script.Message(MsgResult::Ok, "NOPANEL.cwp not found: curved panel ignored");
   script.Message(MsgResult::Ok, "NOSUCH.SD not found.\nN0012 substituted for display purposes only.");
   Wing wing;
   ASSERT_EQ(Read(text, wing), 3);  // two breaks, one message
   EXPECT_EQ(wing.breaks[1].curved, 0);
-  script.Message(MsgResult::Ok, "NOPANEL.CWP not found: curved panel ignored");
+  script.Message(MsgResult::Ok, "NOPANEL.cwp not found: curved panel ignored");
   ASSERT_EQ(Read(text, wing), 3);  // the section is reported once per run
   EXPECT_EQ(script.Messages().size(), 3u);
   EXPECT_EQ(missing.names.size(), 1u);
-  script.Message(MsgResult::Ok, "WHERE.WI not found");
+  script.Message(MsgResult::Ok, "where.WI not found");
   EXPECT_EQ(ReadWi("where", wing, dirs, SectionStations(), missing), 0);
   script.Message(MsgResult::Ok, "Can't open");
   ASSERT_EQ(Read(ReadAll(DataFile("wing_in.wi")), wing), 3);
@@ -209,7 +209,7 @@ TEST_F(WiFile, PanelsAndFins) {
   std::string text = ReadAll(DataFile("wing_in.wi"));
   text.replace(text.find("Break 1"), 7, "Break 1 [NOPANEL]");
   text.replace(text.find("Break 2"), 7, "Break 2 [panel]");
-  script.Message(MsgResult::Ok, "NOPANEL.CWP not found: curved panel ignored");
+  script.Message(MsgResult::Ok, "NOPANEL.cwp not found: curved panel ignored");
   Wing wing;
   ASSERT_EQ(Read(text, wing), 3);
   EXPECT_EQ(wing.breaks[0].curved, 0);
@@ -260,7 +260,7 @@ TEST_F(WiFile, CurvedPanelAxisIsReplacedWithItsWing) {
   DirSettings into = dirs;
   into.current.wi = faults;
   const auto said = [](const char* what) {
-    return [what](const std::string& p) { return what + fs::UpperName(p); };
+    return [what](const std::string& p) { return what + p; };
   };
   test::ReplacingWriter writer{"WING.WI", [&](const std::string& p) { return WriteWi(wing, p, into, &kDate) == 1; },
                                said("Unable to write "), said("Unable to replace ")};

@@ -63,7 +63,7 @@ TEST_F(StationFile, KeepNamesAndMissingFiles) {
   EXPECT_EQ(ReadStations("mystations", v, dir, &kept), 2);
   EXPECT_EQ(v, (std::vector<double>{4, 5}));
 
-  script.Message(MsgResult::Ok, "NOPE.TXT not found");
+  script.Message(MsgResult::Ok, "nope.txt not found");
   EXPECT_EQ(ReadStations("nope.txt", v, dir, &kept), 0);
   EXPECT_TRUE(v.empty());
 }

@@ -169,8 +169,8 @@ TEST_F(Assemble, FilesThatGiveNoPatchesAreLeftOut) {
   // The last listed file cannot be read, the one before it holds no patch:
   // the end mark goes on the last patch written all the same.
   WriteAll(dir / "EMPTY.PCH", "no patches here\n");
-  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "GONE.PCH"));
-  EXPECT_EQ(WriteInputFile({dir / "WING.PCH", dir / "EMPTY.PCH", dir / "GONE.PCH"}, dir / "RUN.IN", InputFileRun{},
+  script.Message(MsgResult::Ok, "Unable to open " + dir / "GONE.PCH");
+  EXPECT_EQ(WriteInputFile({dir / "WING.PCH", dir / "empty.pch", dir / "GONE.PCH"}, dir / "RUN.IN", InputFileRun{},
                            nullptr, {10, 4}),
             3);
   const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(PatchPart(dir / "RUN.IN", dir / "part.pch"));
@@ -186,14 +186,14 @@ TEST_F(Assemble, NothingIsWrittenWithoutPatchesOrAFile) {
   script.Message(MsgResult::Ok, "No patches");
   EXPECT_EQ(WriteInputFile({}, dir / "RUN.IN", InputFileRun{}, nullptr, {10, 4}), 0);
   EXPECT_FALSE(fs::Exists(dir / "RUN.IN"));
-  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none/RUN.IN"));
+  script.Message(MsgResult::Ok, "Unable to open " + dir / "none/RUN.IN");
   EXPECT_EQ(WriteInputFile(Files(), dir / "none/RUN.IN", InputFileRun{}, nullptr, {10, 4}), 0);
 }
 
 // An input file over an older one: each failing step of the replacement
 // leaves the old file as it was and is said.
 TEST_F(Assemble, AnInputFileReplacesAnOldOneWholeOrNotAtAll) {
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   test::CheckReplacingWriters(
       dir / "faults/", {{"RUN.IN", [&](const std::string& p) { return WriteInputFile(Files(), p, {}, nullptr, {10, 4}) == 5; },
                         said("Unable to write "), said("Unable to replace ")}});

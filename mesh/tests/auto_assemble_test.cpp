@@ -119,7 +119,7 @@ TEST_F(AutoAssembleTest, NothingLoadedWritesNothing) {
 TEST_F(AutoAssembleTest, BodyAloneIsOnePatchOfAboutTwoThousandPanels) {
   LoadCylinder(24 * R);
   records.option(OptionSlot::Script) = 1;  // left by an earlier request
-  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "CYL.IN") + " from 1 patch");
+  script.Message(MsgResult::Ok, "Created " + dir / "CYL.IN" + " from 1 patch");
   ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "CYL.IN", Stored()), 1);
   EXPECT_EQ(records.ic(IntSlot::Panels), 20);
   EXPECT_EQ(records.ic(IntSlot::Count), 100);
@@ -168,7 +168,7 @@ TEST_F(AutoAssembleTest, BodyAloneAssemblesInEitherPatchForm) {
   for (const int f : {PatchForms::Namelist, PatchForms::FixedColumn}) {
     records = start;
     g_patchForm = f;
-    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "CYL.IN") + " from 1 patch");
+    script.Message(MsgResult::Ok, "Created " + dir / "CYL.IN" + " from 1 patch");
     EXPECT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "CYL.IN", Stored()), 1);
     EXPECT_EQ(g_patchForm, f);
     text[f == PatchForms::Namelist ? 0 : 1] = test::ReadAll(dir / "CYL.IN");
@@ -212,7 +212,7 @@ TEST_F(AutoAssembleTest, WingAloneWritesItsRibPatches) {
   set.WingFileName = dir / "RECT.WI";
   set.BodyPresent = 1;
   WingExtents(set.wing, records, false, nullptr);
-  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "RECT.IN") + " from 1 patch");
+  script.Message(MsgResult::Ok, "Created " + dir / "RECT.IN" + " from 1 patch");
   ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "RECT.IN", Stored()), 1);
 
   // 30 chordwise stations over a span of 5 chords: round(30 x 5 / 3) = 50
@@ -302,7 +302,7 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
   records.fileNames[FileSlot::ForeSection] = dir / "GONE.CS";  // a fore section file since removed
   records.c(ConstSlot::RangeResetStart) = 120.0;  // inside the junction
   records.c(ConstSlot::RangeResetStop) = 130.0;
-  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
+  script.Message(MsgResult::Ok, "Created " + dir / "DEMO.IN" + " from 15 patches");
   ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "DEMO.IN", Stored()), 15);
   EXPECT_EQ(records.fileNames[FileSlot::ForeSection], dir / "GONE.CS");
   EXPECT_EQ(records.fileNames[FileSlot::AftSection], "");
@@ -451,14 +451,14 @@ TEST_F(AutoAssembleDemo, BodyAndWingInOneStep) {
 // again, and the wake line stays on the trailing edge.
 TEST_F(AutoAssembleDemo, CountsLeftByAnEarlierWingRootAreFoundAgain) {
   ASSERT_NO_FATAL_FAILURE(LoadDemo());
-  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "CLEAN.IN") + " from 15 patches");
+  script.Message(MsgResult::Ok, "Created " + dir / "CLEAN.IN" + " from 15 patches");
   ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "CLEAN.IN", Stored()), 15);
   const std::string clean = ReadAll(dir / "CLEAN.IN");
   const int slots[] = {IntSlot::RootPanelsLe, IntSlot::RootPanelsTe};
   for (const int slot : slots)
     for (const int left : {5, 35}) {
       records.ic(slot) = left;
-      script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "LEFT.IN") + " from 15 patches");
+      script.Message(MsgResult::Ok, "Created " + dir / "LEFT.IN" + " from 15 patches");
       ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "LEFT.IN", Stored()), 15) << slot << " " << left;
       EXPECT_EQ(ReadAll(dir / "LEFT.IN"), clean) << slot << " " << left;
     }
@@ -476,7 +476,7 @@ TEST_F(AutoAssembleDemo, TheBodyMeshFindsItsOwnIntersectionWhenTheWingsWasRevers
   for (int reversed = 0; reversed < 2; ++reversed) {
     records = start;
     records.option(WingBodyOption::Reversed) = reversed;
-    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
+    script.Message(MsgResult::Ok, "Created " + dir / "DEMO.IN" + " from 15 patches");
     ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "DEMO.IN", Stored()), 15);
     const std::string text = test::ReadAll(dir / "DEMO.IN");
     ExpectRootNodesOnBodyRows(test::ReadPatchFileAsPanelCode(PatchPart(dir / "DEMO.IN", dir / "part.pch")));
@@ -496,7 +496,7 @@ TEST_F(AutoAssembleDemo, SaveOutputSettingsLeftBehindChangeNothing) {
   const Records start = records;
   const int form = g_patchForm;
   const auto assemble = [&] {
-    script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from 15 patches");
+    script.Message(MsgResult::Ok, "Created " + dir / "DEMO.IN" + " from 15 patches");
     EXPECT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "DEMO.IN", Stored()), 15);
     return test::ReadAll(dir / "DEMO.IN");
   };
@@ -545,7 +545,7 @@ TEST_F(AutoAssembleTest, TheDemoSetMeshesItsOuterSurface) {
   set.WingFileName = demo + "DEMO.WI";
   WingExtents(set.wing, records, true, nullptr);
 
-  script.Message(MsgResult::Ok, "Created " + fs::UpperName(dir / "DEMO.IN") + " from ");
+  script.Message(MsgResult::Ok, "Created " + dir / "DEMO.IN" + " from ");
   const int count = AutoAssemble(context, PlatformWingPrompts(), dir / "DEMO.IN", Stored());
   ASSERT_GT(count, 2);
   const InputReadBack in = ReadInputRecords(dir / "DEMO.IN");

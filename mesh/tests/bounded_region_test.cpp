@@ -112,15 +112,15 @@ TEST_F(RegionTest, RefusalsSayWhy) {
     EXPECT_EQ(Pair(s), 0);
   }
   test::WriteAll(dir / "empty.ml", "");
-  script.Message(MsgResult::Ok, "No points read from " + fs::UpperName(dir / "empty.ml"));
+  script.Message(MsgResult::Ok, "No points read from " + dir / "empty.ml");
   EXPECT_EQ(Pair(Options(), "empty.ml"), 0);
   test::WriteAll(dir / "cut.ml", "10 1 2\n20 3\n");
-  script.Message(MsgResult::Ok, "Fault in " + fs::UpperName(dir / "cut.ml"));
+  script.Message(MsgResult::Ok, "Fault in " + dir / "cut.ml");
   EXPECT_EQ(Pair(Options(), "cut.ml"), 0);
-  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none.ml"));
+  script.Message(MsgResult::Ok, "Unable to open " + dir / "none.ml");
   EXPECT_EQ(Pair(Options(), "none.ml"), 0);
   test::WriteAll(dir / "nan.ml", "10 1 2\nnan 3 4\n30 5 6\n");
-  script.Message(MsgResult::Ok, fs::UpperName(dir / "nan.ml") +
+  script.Message(MsgResult::Ok, dir / "nan.ml" +
                                     " is defective: point 2 (nan, 3, 4) is not a number within +/-1e+09");
   EXPECT_EQ(Pair(Options(), "nan.ml"), 0);
   // A word where a number belongs is refused, not passed over for the next
@@ -440,8 +440,8 @@ TEST_F(RegionCyl, RefusedRequestKeepsTheStoredEdgesAndCounts) {
     const char* upper;
     std::string message;
   } cases[] = {
-      {"none.ml", "up.ml", "Unable to open " + fs::UpperName(dir / "none.ml")},
-      {"empty.ml", "up.ml", "No points read from " + fs::UpperName(dir / "empty.ml")},
+      {"none.ml", "up.ml", "Unable to open " + dir / "none.ml"},
+      {"empty.ml", "up.ml", "No points read from " + dir / "empty.ml"},
       {"low.ml", "aft.ml", "Error: edge lines do not overlap"},
   };
   for (const auto& k : cases) {

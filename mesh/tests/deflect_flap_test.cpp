@@ -396,7 +396,7 @@ TEST_F(DeflectFlapTest, StabilizerEdgesStayUntilANumberIsTyped) {
 // A stabilizer edge file over an older one of its name: each failing step
 // of the replacement leaves the old file as it was and is said.
 TEST_F(DeflectFlapTest, EdgeFilesReplaceAnOldOneWholeOrNotAtAll) {
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   const std::vector<Point3> edge{{0, 10, 0}, {5, 10, 1}, {10, 10, 0}};
   test::CheckReplacingWriters(dir / "faults/", {{"tip.tmp", [&](const std::string& p) { return WriteEdgeFile(p, edge); },
                                                   said("Unable to write "), said("Unable to replace ")}});

@@ -165,7 +165,7 @@ TEST_F(DiaphragmTest, StoredSectionsGiveAHalfDiscOnTheCentrelineOrShrinkTowardsT
     EXPECT_NEAR(p.z, cz, 1e-9);
   }
 
-  script.Message(MsgResult::Ok, "NONE.CS not found");
+  script.Message(MsgResult::Ok, "none.cs not found");
   EXPECT_EQ(ReadStoredOutline("none.cs", nullptr, dir.path(), o), 0);
   test::WriteAll(dir / "EMPTY.CS", "no numbers\n");
   script.Message(MsgResult::Ok, "No points read from EMPTY.CS");

@@ -55,7 +55,7 @@ TEST_F(PatchList, NamesComeOnlyAfterTheStartUpToTheFirstAtLine) {
 
 TEST_F(PatchList, WrittenListsReadBack) {
   std::vector<std::string> names{dir / "Wing.PCH", "BODY"};
-  script.Message(MsgResult::Ok, "2 patches written to " + fs::UpperName(dir / "set.PAL"));
+  script.Message(MsgResult::Ok, "2 patches written to " + dir / "set.PAL");
   ASSERT_EQ(WritePatchList(dir / "set.txt", names), 1);
   EXPECT_EQ(names, (std::vector<std::string>{dir / "wing.pch", "body"}));
   EXPECT_EQ(ReadAll(dir / "set.PAL"), "@pat\n" + dir / "wing.pch" + "\nbody\n@end\n");

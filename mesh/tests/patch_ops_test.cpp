@@ -315,7 +315,7 @@ TEST_F(EditPatchFile, GetEdgeTakesTheFirstPatchOnly) {
   EditPatchSettings e = Settings(PatchOp::GetEdge);
   e.outputName = dir / "edge.pts";
   e.edge = 2;
-  script.Message(MsgResult::Ok, "2 points written to " + fs::UpperName(dir / "edge.pts"));
+  script.Message(MsgResult::Ok, "2 points written to " + dir / "edge.pts");
   ASSERT_EQ(EditPatch(e, 1e-4, {10, 4}), 1);
   EXPECT_EQ(ReadAll(dir / "edge.pts"), "    4.0000    5.0000    6.0000\n   10.0000   11.0000   12.0000\n\n");
 }
@@ -330,9 +330,9 @@ TEST_F(EditPatchFile, RefusalsWriteNothing) {
   const Case cases[] = {
       {PatchOp::Rotate, "rotation vector is zero", [](EditPatchSettings& e) { e.degrees = 10; }},
       {PatchOp::GetEdge, "Invalid edge number", [](EditPatchSettings& e) { e.edge = 5; }},
-      {PatchOp::Translate, "Unable to open", [&](EditPatchSettings& e) { e.outputName = dir / "no/such/OUT.PCH"; }},
+      {PatchOp::Translate, "Unable to open", [&](EditPatchSettings& e) { e.outputName = dir / "no/such/out.PCH"; }},
       {PatchOp::Translate, "Unable to open", [&](EditPatchSettings& e) { e.inputName = dir / "none"; }},
-      {PatchOp::SwapRowColumn, "EMPTY.PCH is empty",
+      {PatchOp::SwapRowColumn, "empty.pch is empty",
        [&](EditPatchSettings& e) {
          WriteAll(dir / "empty.pch", "");
          e.inputName = dir / "empty.pch";
@@ -375,7 +375,7 @@ class EditPatchRun : public EditPatchFile {
 TEST_F(EditPatchRun, GetEdgeAsksBeforeReplacingItsOwnPatchFile) {
   WriteAll(dir / "in.pch", kInput);
   script.Dialog("EDPATCH").Text(101, dir / "in.pch").Radio(115).Select(131, 2).Ok();
-  script.Message(MsgResult::Cancel, "IN.PCH exists. Overwrite?");
+  script.Message(MsgResult::Cancel, "in.pch exists. Overwrite?");
   Run();
   EXPECT_EQ(ReadAll(dir / "in.pch"), kInput);
 

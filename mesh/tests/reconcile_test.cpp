@@ -188,7 +188,7 @@ TEST_F(ReconcileRun, AReplayWritesBothPatchesWithTheirFlags) {
   list.replaying = 1;
   records.request(RequestSlot::Save) = 1;
   records.fileNames[FileSlot::Output] = "out";
-  script.Message(MsgResult::Ok, "2 patches written to " + dir / "OUT.PCH");
+  script.Message(MsgResult::Ok, "2 patches written to " + dir / "out.PCH");
   Run();
   std::vector<Patch> written;
   ASSERT_EQ(ReadPatchFile(dir / "OUT.PCH", written), 2);

@@ -119,10 +119,10 @@ TEST_F(RootMeshTest, IntFileRefusals) {
     std::string message;
   } cases[] = {
       {"BOTH.INT", true, "Cannot use .INT file for two-sided mesh"},
-      {"nowhere.int", false, "Unable to open " + d + "NOWHERE.INT"},
+      {"nowhere.int", false, "Unable to open " + d + "nowhere.int"},
       {"EMPTY.INT", false, "No 3D points read from " + d + "EMPTY.INT"},
       {"HUGE.INT", false, d + "HUGE.INT is defective: point 2"},
-      {"many.int", false, d + "MANY.INT: more than 100000 intersection points"},
+      {"many.int", false, d + "many.int: more than 100000 intersection points"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -237,7 +237,7 @@ TEST_F(SlottedFlap, LipsFromTheFlapSectionFile) {
   EXPECT_EQ(ReadFlapLipsSD("FLAPA__1", dirs, env.prompts, upper, lower), 1);
   EXPECT_DOUBLE_EQ(upper, 0.85);
   EXPECT_DOUBLE_EQ(lower, 0.65);
-  script.Message(MsgResult::Ok, "NOPE.SD not found");
+  script.Message(MsgResult::Ok, "nope.SD not found");
   EXPECT_EQ(ReadFlapLipsSD("nope", dirs, env.prompts, upper, lower), 0);
 }
 
@@ -277,7 +277,7 @@ TEST_F(SlottedFlapCommandTest, RefusalsAndThePatchFile) {
 
   script.Dialog("SLOTTED").ExpectText(112, "29").Text(102, "NONE").Text(104, "0.8").Text(106, "0.6").Ok();
   script.Message(MsgResult::Ok, "NONE.WI not found");
-  script.Message(MsgResult::Ok, "Could not get flap data from " + fs::UpperName(dir / "NONE.WI"));
+  script.Message(MsgResult::Ok, "Could not get flap data from " + dir / "NONE.WI");
   Run();
   EXPECT_EQ(list.count, 0);
 
@@ -294,7 +294,7 @@ TEST_F(SlottedFlapCommandTest, RefusalsAndThePatchFile) {
                                                        std::vector<int>(11, 31)}}));
   EXPECT_EQ(patches[0].idpat, 1);
 
-  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "missing/SLOT.PCH"));
+  script.Message(MsgResult::Ok, "Unable to open " + dir / "missing/SLOT.PCH");
   ReplaySave(dir / "missing/SLOT");
   EXPECT_FALSE(fs::Exists(dir / "missing/SLOT.PCH"));
 }

@@ -247,7 +247,7 @@ TEST_F(SurfaceGridCyl, CommandDrawsRecordsAndSaves) {
   EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
 
   script.Dialog("BGRID").Text(111, "NONE.ML").Ok();
-  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "NONE.ML"));
+  script.Message(MsgResult::Ok, "Unable to open " + dir / "NONE.ML");
   Run();
   GridEdges aft = e;
   aft.upper[8].x = 110;

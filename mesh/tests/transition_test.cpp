@@ -167,7 +167,7 @@ TEST_F(TransitionTest, EndFilesMustYieldTheSameCount) {
       EXPECT_EQ(out.rows.back().size(), 21u);
     }
   }
-  script.Message(MsgResult::Ok, "NOWHERE.CS not found");
+  script.Message(MsgResult::Ok, "nowhere.cs not found");
   TransitionRequest q = Request(4);
   q.aftName = "nowhere.cs";
   TransitionRows out;
@@ -377,7 +377,7 @@ TEST_F(TransitionTest, KeepNamesInAndAKeptOutputOut) {
     records.option(OptionSlot::Patch) = 1;
     records.option(OptionSlot::Kept) = 1;
     f.fault(2);  // the first step is the mesh's own file beside the kept one
-    script.Message(MsgResult::Ok, f.message + fs::UpperName(keep[out].path));
+    script.Message(MsgResult::Ok, f.message + keep[out].path);
     TransitionCommand(context);
     fs::faults::Disarm();
     EXPECT_TRUE(script.Empty()) << script.Pending();

@@ -70,7 +70,7 @@ class WakeTest : public test::FileTest {};
 TEST_F(WakeTest, ReaderRefusesWhatItCannotUse) {
   const std::string path = dir / "LINE.WSL";
   std::vector<Point3> points;
-  script.Message(MsgResult::Ok, fs::UpperName(path) + " not found");
+  script.Message(MsgResult::Ok, path + " not found");
   EXPECT_EQ(ReadWsl(path, points), 0);
   const struct Case {
     const char* text;
@@ -238,7 +238,7 @@ TEST_F(WakeTest, WakeFileReadsAsSections) {
 // A wake file over an older one: each failing step of the replacement
 // leaves the old file as it was and is said.
 TEST_F(WakeTest, AWakeFileReplacesAnOldOneWholeOrNotAtAll) {
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   const std::vector<std::vector<Point3>> rows{TurningLine(), TurningLine()};
   test::CheckReplacingWriters(dir / "faults/",
                               {{"W.WAK", [&](const std::string& p) { return WriteWakeFile(p, rows, 2, {10, 4}); },
@@ -317,7 +317,7 @@ TEST_F(WakeCommandTest, RefusedRequestKeepsTheStoredValues) {
     const char* message;
     MsgResult answer;
   } cases[] = {
-      {"none", "200", "5", "NONE.WSL not found", MsgResult::Ok},
+      {"none", "200", "5", "none.WSL not found", MsgResult::Ok},
       {"sep", "200", "90", "Invalid downwash angle", MsgResult::Ok},
       {"sep", "110", "5", "Invalid wake trailing edge", MsgResult::Ok},
       {"straight", "200", "5", "No wake intrusion. Continue?", MsgResult::Cancel},

@@ -218,11 +218,11 @@ TEST_F(WingRegion, Refusals) {
   EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 0);
   s = RegionSetup();
   s.inboardName = "NONE.INT";
-  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "NONE.INT"));
+  script.Message(MsgResult::Ok, "Unable to open " + dir / "NONE.INT");
   EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 0);
   test::WriteAll(dir / "CUT.INT", "1 10 0\n2 10\n");
   s.inboardName = "CUT.INT";
-  script.Message(MsgResult::Ok, "Fault in " + fs::UpperName(dir / "CUT.INT"));
+  script.Message(MsgResult::Ok, "Fault in " + dir / "CUT.INT");
   EXPECT_EQ(WingRegionPatch(set.wing, records, dirs, PlatformWingPrompts(), s, patch), 0);
 }
 
@@ -351,8 +351,8 @@ TEST_F(WingRegion, RefusedRequestKeepsTheStoredValues) {
     const char* outboard;
     std::string message;
   } cases[] = {
-      {"NONE.INT", "OUT.RIB", "Unable to open " + fs::UpperName(dir / "NONE.INT")},
-      {"CUT.INT", "OUT.RIB", "Fault in " + fs::UpperName(dir / "CUT.INT")},
+      {"NONE.INT", "OUT.RIB", "Unable to open " + dir / "NONE.INT"},
+      {"CUT.INT", "OUT.RIB", "Fault in " + dir / "CUT.INT"},
       {"IN.INT", "", "Error: boundary unspecified"},
   };
   for (const auto& k : cases) {

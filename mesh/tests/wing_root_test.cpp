@@ -230,7 +230,7 @@ TEST_F(WingRootTest, FailuresWriteNothingAndLeaveNoPiece) {
       // A numeric limit left unset after the fore zone was written.
       {"unset aft limit", "root.int", 50, NoVal, "", "No aft limit"},
       {"short limit file", "root.int", 50, 220, "short.cs", "Wrong point count in " + dir.path() + "SHORT.CS"},
-      {"missing limit file", "root.int", 50, 220, "none.cs", dir.path() + "NONE.CS not found"},
+      {"missing limit file", "root.int", 50, 220, "none.cs", dir.path() + "none.cs not found"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -550,7 +550,7 @@ TEST_F(WingRootCommandTest, RefusedRequestKeepsTheStoredSettings) {
       {"no wing", "nowing", "40", "230", false, "Unable to open " + dir.path() + "NOWING.WI"},
       {"oblique .INT", "root.int", "40", "230", true, "Cannot use .INT file for two-sided mesh"},
       {"short fore limit file", "root.int", "short.cs", "230", false, "Wrong point count in " + dir.path() + "SHORT.CS"},
-      {"missing aft limit file", "root.int", "40", "none.cs", false, dir.path() + "NONE.CS not found"},
+      {"missing aft limit file", "root.int", "40", "none.cs", false, dir.path() + "none.cs not found"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);

@@ -553,7 +553,7 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
 
   Load({0, L});
   rq.rootFile = dir / "none.tmp";
-  script.Message(MsgResult::Ok, "Can't find " + ToUpper(dir / "none.tmp"));
+  script.Message(MsgResult::Ok, "Can't find " + dir / "none.tmp");
   EXPECT_EQ(WriteSkeletonWing(data.wing, dir / "GONE", rq), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "GONE.PCH"));
   test::WriteAll(dir / "flat.tmp", "100 50 0\n0 50 0\n100 50 0\n");
@@ -568,7 +568,7 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
 // too.
 TEST_F(WingSegmentTest, ASkeletonReplacesAnOldFileWholeOrNotAtAll) {
   Load({0, 20, 50});
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   const std::string faults = dir / "faults/";
   test::CheckReplacingWriters(
       faults, {{"SKEL.PCH", [&](const std::string& p) { return WriteSkeletonWing(data.wing, p, Skeleton(10)) == 1; },
@@ -576,7 +576,7 @@ TEST_F(WingSegmentTest, ASkeletonReplacesAnOldFileWholeOrNotAtAll) {
   test::WriteAll(faults + "SKEL.PCH", "the old version\n");
   SkeletonRequest rq = Skeleton(8);
   rq.rootFile = dir / "none.tmp";
-  script.Message(MsgResult::Ok, "Can't find " + ToUpper(dir / "none.tmp"));
+  script.Message(MsgResult::Ok, "Can't find " + dir / "none.tmp");
   EXPECT_EQ(WriteSkeletonWing(data.wing, faults + "SKEL", rq), 0);
   EXPECT_EQ(test::ReadAll(faults + "SKEL.PCH"), "the old version\n");
 }

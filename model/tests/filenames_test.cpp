@@ -149,7 +149,7 @@ TEST_F(TempDirTest, APairSplitByTwoFailedRenamesSaysWhereEachFileStands) {
   Write("copy.lft", "old second\n");
   Script& script = Script::Get();
   script.Clear();
-  script.Message(MsgResult::Ok, "Unable to replace " + dir + "COPY.LFT, left as it was\n" + dir +
+  script.Message(MsgResult::Ok, "Unable to replace " + dir + "copy.lft, left as it was\n" + dir +
                                     "BODY.LFT could not be put back: it holds the new version, its previous "
                                     "version is " + dir + "BODY.BAK");
   {

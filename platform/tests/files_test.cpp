@@ -7,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/file_faults.h"
 #include "platform/files.h"
@@ -85,6 +87,18 @@ TEST(Files, OpeningFallsBackToACaseBlindMatchInTheDirectoryOnly) {
   }
   EXPECT_EQ(ReadText(dir + "DATA/wing.wi"), "y");
   EXPECT_EQ(fs::Resolve(dir + "DATA/WING.WI"), dir + "DATA/wing.wi");  // still one file
+}
+
+// A message names a file as it is on the disk: its directory and name as
+// they are, whatever case the program holds the name in; a file that does
+// not exist as it was given.
+TEST(Files, AShownNameIsTheNameOnTheDisk) {
+  const std::string dir = MakeTempDir();
+  mkdir((dir + "Data").c_str(), 0755);
+  WriteText(dir + "Data/readme1.DXF", "x");
+  EXPECT_EQ(fs::ShownName(dir + "Data/README1.DXF"), dir + "Data/readme1.DXF");
+  EXPECT_EQ(fs::ShownName(dir + "Data/readme1.dxf"), dir + "Data/readme1.DXF");
+  EXPECT_EQ(fs::ShownName(dir + "Data/new.Dxf"), dir + "Data/new.Dxf");
 }
 
 TEST(Files, ReplacingFileKeepsTheOldFileUntilCommitted) {
@@ -368,6 +382,110 @@ TEST(Files, AHeldCommitThatCannotHoldTheOldFileChangesNothing) {
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"body.lft"});
     std::filesystem::remove_all(dir);
   }
+}
+
+// A file the user chose to keep in an answer spell stays byte for byte
+// whatever is done with it through this layer, under any spelling of its
+// name, and each way reports success; other files and the time after the
+// spell are not touched by it.
+TEST(Files, AFileKeptInAnAnswerSpellStaysAsItWasWhateverIsDone) {
+  const std::string dir = MakeTempDir();
+  const std::string kept = dir + "Web.dxf", other = dir + "other.dxf";
+  const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> ways = {
+      {"open w", [](const std::string& p) { std::fputs("new", fs::Open(p, "w").get()); }},
+      {"open a", [](const std::string& p) { std::fputs("more", fs::Open(p, "a").get()); }},
+      {"remove", [](const std::string& p) { EXPECT_TRUE(fs::Remove(p)); }},
+      {"rename away", [&](const std::string& p) { EXPECT_TRUE(fs::Rename(p, dir + "away")); }},
+      {"rename over", [&](const std::string& p) {
+         WriteText(dir + "over", "over");
+         EXPECT_TRUE(fs::Rename(dir + "over", p));
+       }},
+      {"commit", [](const std::string& p) {
+         fs::ReplacingFile f(p);
+         std::fputs("new", f.Get());
+         EXPECT_EQ(f.Commit(p + ".BAK"), fs::ReplaceResult::Replaced);
+       }},
+      {"held commit", [](const std::string& p) {
+         fs::ReplacingFile f(p);
+         std::fputs("new", f.Get());
+         EXPECT_EQ(f.CommitHeld(), fs::ReplaceResult::Replaced);
+         EXPECT_EQ(f.Release(), fs::ReplaceResult::Replaced);
+       }},
+  };
+  for (const auto& [way, act] : ways) {
+    SCOPED_TRACE(way);
+    WriteText(kept, "mine");
+    WriteText(other, "theirs");
+    {
+      fs::AnswerSpell spell;
+      EXPECT_EQ(fs::AnswerFor(kept), fs::ReplaceAnswer::NotAsked);
+      fs::Answer(dir + "WEB.DXF", fs::ReplaceAnswer::Keep);
+      fs::Answer(other, fs::ReplaceAnswer::Replace);
+      EXPECT_EQ(fs::AnswerFor(kept), fs::ReplaceAnswer::Keep);
+      EXPECT_EQ(fs::AnswerFor(other), fs::ReplaceAnswer::Replace);
+      act(dir + "WEB.DXF");
+      act(kept);
+      EXPECT_EQ(ReadText(kept), "mine");
+      EXPECT_FALSE(fs::Exists(kept + ".BAK"));
+      act(other);
+    }
+    EXPECT_NE(ReadText(other), "theirs");
+    // After the spell the answers are gone and the file is free again.
+    EXPECT_EQ(fs::AnswerFor(kept), fs::ReplaceAnswer::NotAsked);
+    EXPECT_TRUE(fs::Remove(kept));
+    EXPECT_FALSE(fs::Exists(kept));
+    fs::Remove(other);
+    fs::Remove(dir + "away");
+    fs::Remove(dir + "over");
+    fs::Remove(other + ".BAK");
+  }
+  // A held commit over a kept file has nothing to put back.
+  WriteText(kept, "mine");
+  {
+    fs::AnswerSpell spell;
+    fs::Answer(kept, fs::ReplaceAnswer::Keep);
+    fs::ReplacingFile f(kept);
+    std::fputs("new", f.Get());
+    EXPECT_EQ(f.CommitHeld(), fs::ReplaceResult::Replaced);
+    EXPECT_TRUE(f.Restore());
+    EXPECT_EQ(ReadText(kept), "mine");
+  }
+  // Outside a spell nothing is remembered or kept.
+  fs::Answer(kept, fs::ReplaceAnswer::Keep);
+  EXPECT_FALSE(fs::IsKeptUnchanged(kept));
+  EXPECT_TRUE(fs::Remove(kept));
+}
+
+// A spell with a question asks it once for each file of its time that is
+// about to be written over, renamed or removed, before anything is written;
+// not for appending, nor for the files made in the spell.
+TEST(Files, AnAnswerSpellAsksOnceBeforeAFileOfItsTimeIsChanged) {
+  const std::string dir = MakeTempDir();
+  WriteText(dir + "old.pch", "old");
+  WriteText(dir + "log.txt", "log");
+  std::vector<std::string> asked;
+  {
+    fs::AnswerSpell spell([&](const std::string& p) {
+      asked.push_back(fs::NamePart(p));
+      return false;
+    });
+    std::fputs("more", fs::Open(dir + "log.txt", "a").get());
+    EXPECT_TRUE(asked.empty());
+    fs::ReplacingFile out(dir + "OLD.PCH");
+    EXPECT_EQ(asked, std::vector<std::string>{"old.pch"});
+    std::fputs("new", out.Get());
+    EXPECT_EQ(out.Commit(), fs::ReplaceResult::Replaced);
+    EXPECT_TRUE(fs::Remove(dir + "old.pch"));
+    // Made in the spell: written again and removed unasked.
+    std::fputs("scratch", fs::Open(dir + "scratch.pch", "w").get());
+    std::fputs("again", fs::Open(dir + "scratch.pch", "w").get());
+    EXPECT_EQ(ReadText(dir + "scratch.pch"), "again");
+    EXPECT_TRUE(fs::Remove(dir + "scratch.pch"));
+    EXPECT_FALSE(fs::Exists(dir + "scratch.pch"));
+  }
+  EXPECT_EQ(asked, std::vector<std::string>{"old.pch"});
+  EXPECT_EQ(ReadText(dir + "old.pch"), "old");
+  EXPECT_EQ(ReadText(dir + "log.txt"), "logmore");
 }
 
 TEST(Files, TemporaryFilesAreUniqueAndWritable) {

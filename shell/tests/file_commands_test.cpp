@@ -11,6 +11,7 @@
 #include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
 #include "shell/main_wnd.h"
 
@@ -131,7 +132,8 @@ TEST_F(FileCommands, MirroredCopyThatCannotBeFiledIsReported) {
   EXPECT_EQ(out.segments[0].filedPoints[3].y, 2.0);
 }
 
-// Saving over an existing file asks with its upper-cased name; Cancel asks
+// Saving over an existing file asks with its name as it is on the disk
+// (body.LFT, though the name is upper-cased to look for it); Cancel asks
 // for another name, which is asked about again when it exists too; Cancel
 // at the name question writes nothing.
 TEST_F(FileCommands, SaveAsksBeforeOverwriting) {
@@ -143,7 +145,7 @@ TEST_F(FileCommands, SaveAsksBeforeOverwriting) {
   const std::string before = ReadAll(dir / "OTHER.LFT");
 
   std::string name = "body";
-  script.Message(MsgResult::Cancel, "BODY.LFT exists. Overwrite?");
+  script.Message(MsgResult::Cancel, "body.LFT exists. Overwrite?");
   script.Dialog("GETFNAM").ExpectTitle(".LFT file name").Text(101, "other").Ok();
   script.Message(MsgResult::Cancel, "OTHER.LFT exists. Overwrite?");
   script.Dialog("GETFNAM").Text(101, "fresh").Ok();
@@ -299,6 +301,24 @@ TEST_F(FileWindow, SaveListSavesTheEntryChosen) {
 
 // File > Open adds the bodies chosen to the set already loaded; after
 // Discard current the same file gives one part.
+// File > Open offers the loaded primary body by the name of its file as it
+// is on the disk, so that taking the offer opens it.
+TEST_F(FileWindow, OpenOffersTheLoadedBodyByTheNameOfItsFile) {
+  std::filesystem::rename(dir / "FUSELAGE.LFT", dir / "fuselage.lft");
+  script.FileCancel();
+  wnd->UserCommand(10139);
+  const FileDialogRequest offered = Headless().LastFileRequest();
+  EXPECT_EQ(offered.startName, "fuselage.lft");
+  const std::string path = fs::Absolute(offered.startDir + offered.startName);
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  // Taken as offered, it opens.
+  wnd->UserCommand(10002);
+  script.Files({path});
+  ASSERT_TRUE(wnd->UserCommand(10139));
+  ASSERT_EQ(wnd->data().BodyCount, 1);
+  EXPECT_EQ(wnd->data().parts[0].lineCount(), 7);
+}
+
 TEST_F(FileWindow, OpenAddsToTheLoadedSet) {
   std::filesystem::copy_file(dir / "NACELLE.LFT", dir / "pod.lft");
   script.Files({dir / "pod.lft"});

@@ -170,14 +170,14 @@ TEST_F(KeepCommands, KeepToSaveCopiesAndNeverLosesTheTarget) {
   // The "as" field proposes the keep name with the writer's extension; the
   // entry is found although the list shows only 19 characters of its name.
   script.Dialog("KEEP2SAV").ExpectText(103, "a-rather.cs").Text(103, target).Ok();
-  script.Message(MsgResult::Ok, "A-RATHER-LONG-KEEP-NAME saved as " + dir.path() + "SECTIONS.CS");
+  script.Message(MsgResult::Ok, "A-RATHER-LONG-KEEP-NAME saved as " + dir.path() + "sections.cs");
   wnd->SendCommand(10208);
   EXPECT_EQ(ReadAll(target), "written 1\n");
 
   // An existing target is replaced only after OK.
   WriteAll(target, "mine\n");
   script.Dialog("KEEP2SAV").Text(103, target).Ok();
-  script.Message(MsgResult::Cancel, "SECTIONS.CS exists. Overwrite?");
+  script.Message(MsgResult::Cancel, "sections.cs exists. Overwrite?");
   wnd->SendCommand(10208);
   EXPECT_EQ(ReadAll(target), "mine\n");
 
@@ -219,7 +219,7 @@ TEST_F(KeepCommands, SaveOutputProposesAndPassesTheChoicesToTheWriter) {
   // script in side projection.
   objectOptions.clear();
   wnd->SendCommand(10142);
-  script.Dialog("SAVE").Radio(109).Radio(119).Ok();
+  script.Dialog("SAVE").Text(101, "side").Radio(109).Radio(119).Ok();
   wnd->SendCommand(10091);
   ASSERT_EQ(saved.size(), 2u);
   for (int o : {OptionSlot::Script, OptionSlot::Projection, OptionSlot::SideView})
@@ -227,7 +227,7 @@ TEST_F(KeepCommands, SaveOutputProposesAndPassesTheChoicesToTheWriter) {
   EXPECT_EQ(saved[1].option(OptionSlot::NormalCoords), 0);
 
   // Patch in the fixed-column form reaches the patch writers.
-  script.Dialog("SAVE").Radio(108).Radio(113).Check(124, true).Text(115, "FUSE").Ok();
+  script.Dialog("SAVE").Text(101, "fuse").Radio(108).Radio(113).Check(124, true).Text(115, "FUSE").Ok();
   wnd->SendCommand(10091);
   EXPECT_EQ(g_patchForm, PatchForms::FixedColumn);
   EXPECT_EQ(saved[2].option(OptionSlot::Patch), 1);
@@ -239,6 +239,31 @@ TEST_F(KeepCommands, SaveOutputProposesAndPassesTheChoicesToTheWriter) {
   script.Dialog("SAVE").Cancel();
   wnd->SendCommand(10091);
   EXPECT_EQ(saved.size(), 3u);
+}
+
+// A name with no file part would write a hidden file named by the
+// extension alone, and one too long for its slot another file: both are
+// refused before any writer runs, saying why.
+TEST_F(KeepCommands, SaveOutputRefusesAnEmptyOrTooLongName) {
+  wnd->SendCommand(10142);
+  const std::string longName = dir / std::string(255 - dir.path().size(), 'n');
+  ASSERT_EQ(longName.size(), 255u);
+  const struct {
+    std::string typed, said;
+  } cases[] = {
+      {"", "No destination file specified"},
+      {dir.path(), "No destination file specified"},
+      {longName, "Path longer than 254 characters:\n" + longName},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    script.Dialog("SAVE").Text(101, c.typed).Radio(104).Ok();
+    script.Message(MsgResult::Ok, c.said);
+    wnd->SendCommand(10091);
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(wnd->records().fileNames[FileSlot::Output], "");
+  }
+  EXPECT_FALSE(fs::Exists(dir / ".DXF"));
 }
 
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(NewData, NewWingIsWrittenAndReadBack) {
 // The new wing's file over an older one of its name: each failing step of
 // the replacement leaves the old file as it was and is said.
 TEST_F(NewData, TheNewWingFileReplacesAnOldOneWholeOrNotAtAll) {
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   test::CheckReplacingWriters(dir / "faults/",
                               {{"tempwing.wi", [](const std::string& p) { return WriteNewWingFile(p, NewWingShape{}); },
                                 said("Unable to write "), said("Unable to replace ")}});

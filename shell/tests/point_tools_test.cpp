@@ -71,10 +71,10 @@ TEST_F(PointTools, ReverseRefusesMissingAndEmptyInputs) {
   const std::string empty = Write("empty.ml", "");
   script.Message();
   EXPECT_EQ(ReverseFile(empty, Path("E.REV"), nullptr), 0);
-  EXPECT_EQ(Said(), Path("EMPTY.ML") + " is empty");
+  EXPECT_EQ(Said(), Path("empty.ml") + " is empty");
   script.Message();
   EXPECT_EQ(ReverseFile(Path("none.ml"), Path("E.REV"), nullptr), 0);
-  EXPECT_EQ(Said(), "Unable to open " + Path("NONE.ML"));
+  EXPECT_EQ(Said(), "Unable to open " + Path("none.ml"));
   EXPECT_FALSE(stdfs::exists(Path("E.REV")));
 }
 
@@ -138,7 +138,7 @@ TEST_F(PointTools, RotateRefusals) {
   v.input = Path("missing.ml");
   script.Message();
   EXPECT_EQ(RotateLine(v, 10, 4, nullptr), 0);
-  EXPECT_EQ(Said(), Path("MISSING.ML") + " missing or empty");
+  EXPECT_EQ(Said(), Path("missing.ml") + " missing or empty");
   EXPECT_FALSE(stdfs::exists(v.output));
 }
 
@@ -152,13 +152,13 @@ TEST_F(PointTools, PointsThatAreNotNumbersAreRefused) {
     r.angle = 90;
     script.Message();
     EXPECT_EQ(RotateLine(r, 10, 4, nullptr), 0) << text;
-    EXPECT_EQ(Said(), Path("BAD.ML") + " is defective: point 2 is not a number");
+    EXPECT_EQ(Said(), Path("bad.ml") + " is defective: point 2 is not a number");
     TranslateValues t;
     t.input = r.input;
     t.output = Path("OUT.TRA");
     script.Message();
     EXPECT_EQ(TranslatePoints(t, 10, 4, nullptr), 0) << text;
-    EXPECT_EQ(Said(), Path("BAD.ML") + " is defective: point 2 is not a number");
+    EXPECT_EQ(Said(), Path("bad.ml") + " is defective: point 2 is not a number");
     EXPECT_FALSE(stdfs::exists(r.output));
     EXPECT_FALSE(stdfs::exists(t.output));
   }
@@ -207,7 +207,7 @@ TEST_F(PointTools, AFailedWriteLeavesTheOldOutput) {
   v.vector = {10, 20, 30};
   for (const auto& [fault, said] : {std::pair<void (*)(int), const char*>{fs::faults::FailWrite, "Unable to write "},
                                     {fs::faults::FailRename, "Unable to replace "}}) {
-    script.Message(MsgResult::Ok, said + fs::UpperName(v.output));
+    script.Message(MsgResult::Ok, said + v.output);
     fault(1);
     EXPECT_EQ(TranslatePoints(v, 10, 4, nullptr), 0) << said;
     fs::faults::Disarm();
@@ -221,7 +221,7 @@ TEST_F(PointTools, AFailedReverseLeavesTheOldOutput) {
   const std::string out = Write("PTS.REV", "the old version\n");
   for (const auto& [fault, said] : {std::pair<void (*)(int), const char*>{fs::faults::FailWrite, "Unable to write "},
                                     {fs::faults::FailRename, "Unable to replace "}}) {
-    script.Message(MsgResult::Ok, said + fs::UpperName(out));
+    script.Message(MsgResult::Ok, said + out);
     fault(1);
     EXPECT_EQ(ReverseFile(in, out, nullptr), 0) << said;
     fs::faults::Disarm();

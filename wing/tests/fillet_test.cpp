@@ -183,7 +183,7 @@ TEST_F(FilletTest, UnplacedRootPointRefuses) {
 // A tangency line over an older file of its name: each failing step of the
 // replacement leaves the old file as it was and is said.
 TEST_F(FilletTest, TangencyLinesReplaceAnOldFileWholeOrNotAtAll) {
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   const std::vector<std::vector<Point3>> sections{{{0, 10, 1}, {0, 9, 2}}, {{5, 10, 1}, {5, 9, 2}}};
   std::vector<test::ReplacingWriter> writers;
   for (const bool body : {false, true})
@@ -224,7 +224,7 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
   ASSERT_TRUE(std::filesystem::create_directory(dirs.current.wi));
   records.ic(IntSlot::FilletPoints) = 1;  // below 2: the remembered 5 stays
   script.Dialog("FILLET").Text(101, "ROOT").Ok();
-  script.Message(MsgResult::Ok, fs::UpperName(dir / "wi/ROOT.WRF") + " created with default lines");
+  script.Message(MsgResult::Ok, dir / "wi/ROOT.WRF" + " created with default lines");
   Run();
   ASSERT_TRUE(fs::Exists(dir / "wi/ROOT.WRF"));
   ASSERT_EQ(list.count, 1);

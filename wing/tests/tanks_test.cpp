@@ -472,7 +472,7 @@ TEST_F(TanksTest, SaveDataWritesTheTankAndLoadFilesAndAsksBeforeReplacing) {
   script.Dialog("TANKOUT").Show(105).Click(2).Click(2).Click(1);
   script.Dialog("SAVEFUEL").ExpectText(105, "10.0000").Text(102, "DIMTANK").Check(103, true).Ok();
   script.Dialog("SAVEFUEL").Text(102, "DIMTANK").Ok();
-  script.Message(MsgResult::Cancel, "DIMTANK.TNK exists. Overwrite?");
+  script.Message(MsgResult::Cancel, "DIMTANK.tnk exists. Overwrite?");
   Run();
   const std::vector<std::string> lines = ListLines();
   ASSERT_GT(lines.size(), 4u);

@@ -304,7 +304,7 @@ TEST_F(WingBodyTest, RefusalsWriteNothing) {
   records.option(WingBodyOption::TowardPort) = 0;
   test::WriteAll(dir / "match.txt", "none\n");
   request.stationFile = dir / "match.txt";
-  script.Message(MsgResult::Ok, "No points read from " + fs::UpperName(dir / "match.txt"));
+  script.Message(MsgResult::Ok, "No points read from " + dir / "match.txt");
   EXPECT_EQ(Written(request, &got), "");
   EXPECT_EQ(got, 0);
 }
@@ -389,7 +389,7 @@ TEST_F(WingBodyTest, CommandReportsAnOutputItCannotOpen) {
     WingBodyIntCommand(context);
     list.replaying = 0;
   };
-  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none/CURVE.INT"));
+  script.Message(MsgResult::Ok, "Unable to open " + dir / "none/CURVE.INT");
   replay(dir / "none/CURVE", OptionSlot::Plain);
   replay("CURVE", OptionSlot::Dxf);
   const std::string dxf = test::ReadAll(dir / "CURVE.dxf");

@@ -192,7 +192,7 @@ TEST_F(WingInfo, SaveWritesTheGeoFile) {
   // A file that cannot be created is reported.
   records.request(RequestSlot::Save) = 1;
   records.SetFileName(FileSlot::Output, dir / "no/such/dir/x");
-  script.Message(MsgResult::Ok, "Can't open " + dir.path() + "no/such/dir/X.GEO\n");
+  script.Message(MsgResult::Ok, "Can't open " + dir.path() + "no/such/dir/x.geo\n");
   Run();
 }
 
@@ -201,7 +201,7 @@ TEST_F(WingInfo, SaveWritesTheGeoFile) {
 TEST_F(WingInfo, TheGeoFileReplacesAnOldOneWholeOrNotAtAll) {
   list.replaying = 1;
   records.request(RequestSlot::List) = 1;
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   test::CheckReplacingWriters(dir / "faults/", {{"X.geo",
                                                  [&](const std::string& p) {
                                                    records.request(RequestSlot::Save) = 1;

@@ -243,7 +243,7 @@ TEST_F(FiledSectionTest, EachObjectReplaysItsOwnFile) {
   record->clear();
   std::filesystem::remove(dir / "B.SD");
   RestoreObject(list.objects[1], records, stations);
-  script.Message(MsgResult::Ok, fs::UpperName(dir / "B.SD") + " not found");
+  script.Message(MsgResult::Ok, dir / "B.SD" + " not found");
   Run();
   EXPECT_TRUE(drawnCounts().empty());
 }

@@ -226,7 +226,7 @@ TEST_F(WingWingCommandTest, DialogRecordsAndReplays) {
   EXPECT_EQ(list.count, 2);
   EXPECT_EQ(Save("AGAIN"), full);
 
-  script.Message(MsgResult::Ok, "Unable to open " + fs::UpperName(dir / "none/X.INT"));
+  script.Message(MsgResult::Ok, "Unable to open " + dir / "none/X.INT");
   EXPECT_EQ(Save("none/X"), "");
 
   // A wing along BL reads "Upper" and "Lower".

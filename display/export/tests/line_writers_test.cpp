@@ -407,7 +407,7 @@ TEST_F(LineWriters, MeshesReplaceAnOldFileWholeOrNotAtAll) {
       return WriteTransitionMesh(rows, 2, p, 1, "X", PatchForms::Namelist, dxf, false, 1, {10, 4}) == 1;
     };
   };
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   test::CheckReplacingWriters(
       (dir_ / "faults").string() + "/",
       {{"MESH.DXF", mesh(true), said("Unable to write "), said("Unable to replace ")},

@@ -36,7 +36,7 @@ TEST_F(SaveOutput, WrittenAnewTheOldFileStaysUntilTheNewOneIsComplete) {
     std::fputs("$PATCH\n", out.file.get());
     out.Discard();
   };
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   test::ReplacingWriter writer{"WING.PCH", write, said("Unable to write "), said("Unable to replace ")};
   writer.abandon = abandon;
   test::CheckReplacingWriters(dir.path(), {writer});
@@ -93,6 +93,41 @@ TEST_F(SaveOutput, SaveOutputAsksBeforeItReplacesAFile) {
   r.fromSaveOutput = false;
   write();
   EXPECT_EQ(test::ReadAll(path), "new\n");
+}
+
+// The question names the file as it is on the disk and is asked once a
+// request: the answer binds every writer of it, and a declined file stays
+// as it was whatever a writer does with it after.
+TEST_F(SaveOutput, TheAnswerNamesTheFileOnTheDiskAndBindsTheWholeRequest) {
+  const std::string path = dir / "readme1.DXF";
+  test::WriteAll(path, "mine\n");
+  Records r;
+  r.fromSaveOutput = true;
+  SaveFileRequest request;
+  request.append = false;
+  {
+    fs::AnswerSpell spell;
+    script.Message(MsgResult::Cancel, "readme1.DXF exists. Overwrite?");
+    SaveFile out = OpenSaveOutput(r, dir / "README1.DXF", request);
+    ASSERT_TRUE(out.file);
+    std::fputs("new\n", out.file.get());
+    EXPECT_EQ(std::fclose(out.file.release()), 0);
+    // Asked once: a second writer of the request is refused unasked, and
+    // one that removes or replaces the file leaves it.
+    EXPECT_FALSE(MayReplaceSaveOutput(r, path));
+    fs::Remove(path);
+    fs::ReplacingFile again(path);
+    std::fputs("again\n", again.Get());
+    again.Commit();
+    EXPECT_EQ(test::ReadAll(path), "mine\n");
+  }
+  // The next request asks again.
+  {
+    fs::AnswerSpell spell;
+    script.Message(MsgResult::Ok, "readme1.DXF exists. Overwrite?");
+    EXPECT_TRUE(MayReplaceSaveOutput(r, path));
+    EXPECT_TRUE(MayReplaceSaveOutput(r, path));
+  }
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(Scripts, MeshScript) {
   script.Message(MsgResult::Ok, "Mesh rows differ in length");
   EXPECT_EQ(WriteMeshScript(dir / "r.scr", ragged, form), 0);
   EXPECT_FALSE(fs::Exists(dir / "r.scr"));
-  script.Message(MsgResult::Ok, "Unable to write /dev/FULL");
+  script.Message(MsgResult::Ok, "Unable to write /dev/full");
   EXPECT_EQ(WriteMeshScript("/dev/full", Mesh(2, 3), form), 0);
 }
 
@@ -134,7 +134,7 @@ TEST_F(Scripts, SectionFileInEachForm) {
 // old file as it was and is said.
 TEST_F(Scripts, ScriptsReplaceAnOldFileWholeOrNotAtAll) {
   const Point3 p3[] = {{1, 2, 3}, {4, 5, 6}};
-  auto said = [](const char* what) { return [what](const std::string& p) { return what + fs::UpperName(p); }; };
+  auto said = [](const char* what) { return [what](const std::string& p) { return what + p; }; };
   test::CheckReplacingWriters(
       dir / "faults/",
       {{"M.SCR", [&](const std::string& p) { return WriteMeshScript(p, Mesh(2, 3), PointRowForm{}) == 1; },
