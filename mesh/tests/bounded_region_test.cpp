@@ -126,10 +126,10 @@ TEST_F(RegionTest, RefusalsSayWhy) {
   // A word where a number belongs is refused, not passed over for the next
   // number; a file of words alone holds no points.
   test::WriteAll(dir / "word.ml", "10 1 2\n20 abc 4\n30 5 6\n40 7 8\n");
-  script.Message(MsgResult::Ok, fs::UpperName(dir / "word.ml") + " is defective: point 2 (abc) is not a number");
+  script.Message(MsgResult::Ok, dir / "word.ml" + " is defective: point 2 (abc) is not a number");
   EXPECT_EQ(Pair(Options(), "word.ml"), 0);
   test::WriteAll(dir / "words.ml", "no points here\n");
-  script.Message(MsgResult::Ok, "No points read from " + fs::UpperName(dir / "words.ml"));
+  script.Message(MsgResult::Ok, "No points read from " + dir / "words.ml");
   EXPECT_EQ(Pair(Options(), "words.ml"), 0);
 }
 

@@ -533,11 +533,11 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
   const struct {
     const char* text;
     const char* message;
-  } bad[] = {{"100 10 0\n50 12 3\nnan 10 0\n50 8 -3\n", "NANROOT.TMP is defective: row 3 (nan, 10, 0) is not a number"},
-             {"100 10 0\n50 abc 3\n0 10 0\n", "NANROOT.TMP is defective: row 2 (abc) is not a number"}};
+  } bad[] = {{"100 10 0\n50 12 3\nnan 10 0\n50 8 -3\n", " is defective: row 3 (nan, 10, 0) is not a number"},
+             {"100 10 0\n50 abc 3\n0 10 0\n", " is defective: row 2 (abc) is not a number"}};
   for (const auto& b : bad) {
     test::WriteAll(dir / "nanroot.tmp", b.text);
-    script.Message(MsgResult::Ok, b.message);
+    script.Message(MsgResult::Ok, dir / "nanroot.tmp" + b.message);
     EXPECT_EQ(ReadSkeletonRoot(dir / "nanroot.tmp", 0, root, rootSpan), -1) << b.text;
     EXPECT_TRUE(root.empty());
     EXPECT_TRUE(script.Empty()) << b.text;
