@@ -208,17 +208,44 @@ int ObCurInt(std::span<const Point2> curve, const Point2& a, const Point2& b, Po
   return 1;
 }
 
-int LineStepCross(std::span<const Segment> segments, const Point2& p, const Point2& q, int max,
+namespace {
+// The distance of e from the step p-q.
+double DistanceToStep(const Point2& e, const Point2& p, const Point2& q) {
+  const double dx = q.x - p.x, dy = q.y - p.y;
+  const double len2 = dx * dx + dy * dy;
+  double t = len2 > 0 ? ((e.x - p.x) * dx + (e.y - p.y) * dy) / len2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return Dist2(e, {p.x + t * dx, p.y + t * dy});
+}
+}  // namespace
+
+int LineStepCross(std::span<const Segment> segments, const Point2& p, const Point2& q, int max, double tolerance,
                   std::vector<Point2>& out) {
   int found = 0;
   for (const Segment& seg : segments) {
     if (found >= max) break;
+    const int before = found;
+    // A step that only touches a segment at one of its ends (a line
+    // tangent there, or running along a straight piece up to it) meets
+    // the segment at that end when it passes within the tolerance of it:
+    // whether the solved crossing exists rests on the last bit.
+    const auto touchAtEnd = [&](const Point2& fore, const Point2& aft) {
+      if (found != before || found >= max || !(tolerance > 0)) return;
+      for (const Point2& e : {fore, aft}) {
+        if (DistanceToStep(e, p, q) <= tolerance) {
+          out.push_back(e);
+          ++found;
+          return;
+        }
+      }
+    };
     if (seg.IsFiled()) {
       Point2 x;
       if (ObCurInt(seg.filedPoints, p, q, x)) {
         out.push_back(x);
         ++found;
       }
+      if (!seg.filedPoints.empty()) touchAtEnd(seg.filedPoints.front(), seg.filedPoints.back());
     } else if (seg.k == 0) {
       Point2 x;
       if (LinesCross(seg.foreEnd, seg.aftEnd, p, q, x) && Within(x.x, seg.foreEnd.x, seg.aftEnd.x) &&
@@ -226,6 +253,7 @@ int LineStepCross(std::span<const Segment> segments, const Point2& p, const Poin
         out.push_back(x);
         ++found;
       }
+      touchAtEnd(seg.foreEnd, seg.aftEnd);
     } else {
       Point2 hits[2];
       const int n = SegmentLineCross(seg, p, q, p.x == q.x, p, hits);
@@ -238,13 +266,14 @@ int LineStepCross(std::span<const Segment> segments, const Point2& p, const Poin
           ++found;
         }
       }
+      touchAtEnd(seg.foreEnd, seg.aftEnd);
     }
   }
   return found;
 }
 
 int ObEndPoint(const SectionParts& parts, const Point2& p, const Point2& q, bool blTrace, int which,
-               Point3& out) {
+               double tolerance, Point3& out) {
   if (blTrace && AnyStripsBody(parts.parts, parts.count())) return -1;
   double best = Dist2(p, q);
   int bestPart = -1;
@@ -265,7 +294,7 @@ int ObEndPoint(const SectionParts& parts, const Point2& p, const Point2& q, bool
       continue;
     if (!EndPointLine(part, blTrace, which, line)) continue;
     hits.clear();
-    LineStepCross(line, p, q, 2 * static_cast<int>(line.size()), hits);
+    LineStepCross(line, p, q, 2 * static_cast<int>(line.size()), tolerance, hits);
     for (const Point2& h : hits) {
       const double d = Dist2(p, h);
       if (d < best) {
@@ -483,7 +512,7 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
   auto endPoint = [&](int first, int second) {
     const Point2 prev{fs - dfs, v - dv}, cur{fs, v};
     Point3 e;
-    if (ObEndPoint(parts, prev, cur, blTrace, first, e) < 0 && ObEndPoint(parts, prev, cur, blTrace, second, e) < 0)
+    if (ObEndPoint(parts, prev, cur, blTrace, first, tol, e) < 0 && ObEndPoint(parts, prev, cur, blTrace, second, tol, e) < 0)
       return false;
     store(e, e);
     fs = e.x + dfs;
@@ -532,8 +561,8 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
     if (endPoints) {
       const int first = kind == ObliqueYCant ? 1 : 2, second = kind == ObliqueYCant ? 0 : 3;
       Point3 e;
-      if (ObEndPoint(parts, prev, cur, blTrace, first, e) >= 0 ||
-          ObEndPoint(parts, prev, cur, blTrace, second, e) >= 0) {
+      if (ObEndPoint(parts, prev, cur, blTrace, first, tol, e) >= 0 ||
+          ObEndPoint(parts, prev, cur, blTrace, second, tol, e) >= 0) {
         store(e, e);
         endStored = true;
       }

@@ -104,13 +104,16 @@ int ObCurInt(std::span<const Point2> curve, const Point2& a, const Point2& b, Po
 // body's outline in the side view (WL trace: which 0 bottom line, 1 top
 // line) or the top view (BL trace: which 2 the positive side, 3 the
 // negative side). The index of the part whose line was crossed nearest to p,
-// with the point of the body there in `out`; -1 when none.
+// with the point of the body there in `out`; -1 when none. `tolerance` as
+// LineStepCross takes it.
 int ObEndPoint(const SectionParts& parts, const Point2& p, const Point2& q, bool blTrace, int which,
-               Point3& out);
+               double tolerance, Point3& out);
 
 // Crossings of a line's segment chain with the step p-q, at most `max`,
-// appended to `out`; returns how many were found.
-int LineStepCross(std::span<const Segment> segments, const Point2& p, const Point2& q, int max,
+// appended to `out`; returns how many were found. A segment with no
+// crossing of its own whose end lies within `tolerance` of the step (a step
+// tangent to it there) is met at that end.
+int LineStepCross(std::span<const Segment> segments, const Point2& p, const Point2& q, int max, double tolerance,
                   std::vector<Point2>& out);
 
 // The two ends of a straight line that lies in a doubly canted plane at the

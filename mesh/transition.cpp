@@ -147,8 +147,12 @@ void PlaceAtFractions(std::span<const Point3> curve, std::span<const double> fra
     }
     const double s0 = s[i - 1], s1 = s[i];
     const Point3 &p = curve[i - 1], &q = curve[i];
-    if (!(s1 > s0)) {
+    if (!(s1 > s0) || want >= s1) {
       points[k] = q;
+      continue;
+    }
+    if (want <= s0) {
+      points[k] = p;
       continue;
     }
     points[k] = {Interp(s0, p.x, s1, q.x, want), Interp(s0, p.y, s1, q.y, want), Interp(s0, p.z, s1, q.z, want)};

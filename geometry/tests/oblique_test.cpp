@@ -231,14 +231,41 @@ TEST(LineStepCross, StraightAndConicSegmentsWithinTheStep) {
   const Moldline m = RadiusLine(1);
   std::vector<Point2> out;
   // A vertical step at FS 5 meets the nose arc once.
-  EXPECT_EQ(LineStepCross(m.segments, {5, 0}, {5, 20}, 6, out), 1);
+  EXPECT_EQ(LineStepCross(m.segments, {5, 0}, {5, 20}, 6, 0.0, out), 1);
   EXPECT_NEAR(out[0].y, std::sqrt(75.0), 1e-9);
   out.clear();
-  EXPECT_EQ(LineStepCross(m.segments, {20, 0}, {20, 20}, 6, out), 1);  // the straight piece
+  EXPECT_EQ(LineStepCross(m.segments, {20, 0}, {20, 20}, 6, 0.0, out), 1);  // the straight piece
   EXPECT_NEAR(out[0].y, 10, 1e-12);
   out.clear();
-  EXPECT_EQ(LineStepCross(m.segments, {20, 0}, {20, 5}, 6, out), 0);   // short of it
-  EXPECT_EQ(LineStepCross(m.segments, {0, 5}, {40, 5}, 1, out), 1);    // at most max
+  EXPECT_EQ(LineStepCross(m.segments, {20, 0}, {20, 5}, 6, 0.0, out), 0);   // short of it
+  EXPECT_EQ(LineStepCross(m.segments, {0, 5}, {40, 5}, 1, 0.0, out), 1);    // at most max
+}
+
+// A level step at the bottom of a segment that curves up from FS 200
+// (tangent there, corner at FS 260) touches the conic at its fore end: the
+// solved double root exists or not by the last bit. Within the tolerance
+// the step meets the segment at that end, exactly; beyond it, not.
+TEST(LineStepCross, StepTangentAtASegmentEndMeetsItWithinTheTolerance) {
+  Segment up;
+  up.foreEnd = {200, -12};
+  up.corner = {260, -12};
+  up.aftEnd = {300, 2};
+  up.k = 0.6;
+  const std::vector<Segment> line{up};
+  struct Case {
+    double wl, tolerance;
+    int hits;
+  };
+  for (const Case c : {Case{-12 - 1e-9, 0.0, 0}, Case{-12 - 1e-9, 1e-4, 1}, Case{-12 - 1e-3, 1e-4, 0}}) {
+    SCOPED_TRACE(c.wl);
+    std::vector<Point2> out;
+    ASSERT_EQ(LineStepCross(line, {199.99999894632879, c.wl}, {204.99999894632879, c.wl}, 4, c.tolerance, out),
+              c.hits);
+    for (const Point2& x : out) {
+      EXPECT_EQ(x.x, 200);
+      EXPECT_EQ(x.y, -12);
+    }
+  }
 }
 
 TEST(ObEndPoint, SideAndTopViewOutlines) {
@@ -246,15 +273,15 @@ TEST(ObEndPoint, SideAndTopViewOutlines) {
   SectionParts parts = PartsOf(set);
   Point3 e;
   // The side-view step from below the nose crosses the bottom line.
-  EXPECT_EQ(ObEndPoint(parts, {5, -20}, {5, 0}, false, 0, e), 0);
+  EXPECT_EQ(ObEndPoint(parts, {5, -20}, {5, 0}, false, 0, 0.0, e), 0);
   EXPECT_NEAR(e.x, 5, 1e-9);
   EXPECT_NEAR(e.z, -std::sqrt(75.0), 1e-9);
   EXPECT_EQ(e.y, 0);
   // Top view, negative side: POS - MB.
-  EXPECT_EQ(ObEndPoint(parts, {35, -20}, {35, 0}, true, 3, e), 0);
+  EXPECT_EQ(ObEndPoint(parts, {35, -20}, {35, 0}, true, 3, 0.0, e), 0);
   EXPECT_NEAR(e.y, -std::sqrt(75.0), 1e-9);
   EXPECT_EQ(e.z, 0);  // WW
-  EXPECT_EQ(ObEndPoint(parts, {35, -20}, {35, -15}, true, 3, e), -1);
+  EXPECT_EQ(ObEndPoint(parts, {35, -20}, {35, -15}, true, 3, 0.0, e), -1);
 }
 
 }  // namespace

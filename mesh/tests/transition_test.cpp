@@ -456,6 +456,28 @@ TEST(SectionPlane, AngleFromTheFirstAndMiddlePoints) {
   }
 }
 
+// Fractions 0 and 1 (and a fraction at a node) are the curve's own points,
+// to the bit: the top of a section half lies on the plane of symmetry, not
+// a rounding's width to one side of it. The last span is the top of a
+// girth-stepped cylinder section near its centreline, a long way round.
+TEST(PlaceAtFractions, EndsAndNodesAreTheCurvesOwnPoints) {
+  const std::vector<Point3> curve{{62.5, 0.099999999999999645, 9.9994999874993749 - 31.315759249934619},
+                                  {62.5, 0.099999999999999645, 9.9994999874993749},
+                                  {62.5, 0, 10}};
+  const std::vector<double> s{0.0, Dist3(curve[0], curve[1]), Dist3(curve[0], curve[1]) + Dist3(curve[1], curve[2])};
+  const std::vector<double> fractions{0.0, s[1] / s[2], 1.0};
+  std::vector<Point3> out;
+  PlaceAtFractions(curve, fractions, out);
+  ASSERT_EQ(out.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(out[k].x, curve[k].x);
+    EXPECT_EQ(out[k].y, curve[k].y);
+    EXPECT_EQ(out[k].z, curve[k].z);
+  }
+  EXPECT_FALSE(std::signbit(out[2].y));
+}
+
 TEST(TrimObliqueSection, SplitsTheCutAtTheCentreline) {
   // A cut from BL -2 to BL 2: lower points at WL -1, upper at WL 1, the
   // ends shared; the centreline at BL 0.
