@@ -95,6 +95,9 @@ class CBodyIntDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::Step, Ctl::Points}) ||
+        (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)))
+      return;
     if (std::string t = GetItemText(Ctl::Name, 256); !t.empty()) s_->secondName = t.substr(0, 127);
     s_->spacing = GetCheck(Ctl::Fore)    ? BodyIntForeCosine
                   : GetCheck(Ctl::Aft)   ? BodyIntAftCosine

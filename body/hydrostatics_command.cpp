@@ -151,6 +151,8 @@ void CHydroOutDlg::Save() {
 }
 
 void CHydroOutDlg::Search(int request, int other, int edit, int target) {
+  // A target that is no number is refused before anything changes.
+  if (!CheckNumberBox(*this, edit, edit == HydroOutCtl::TargetLcb ? "LCB" : "Displacement")) return;
   Records& r = *records_;
   r.option(request) = 1;
   r.option(other) = 0;

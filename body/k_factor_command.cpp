@@ -1,5 +1,6 @@
 #include "body/k_factor_command.h"
 
+#include <utility>
 #include <vector>
 
 #include "body/commands.h"
@@ -154,6 +155,15 @@ void CConicDlg::Draw(const ConicFrame& frame, const ShoulderPoints& points) {
 }
 
 void CConicDlg::OnOK() {
+  static constexpr std::pair<int, const char*> kFrame[] = {
+      {ConicCtl::End1X, "End 1 X"}, {ConicCtl::End1Y, "End 1 Y"},   {ConicCtl::End2X, "End 2 X"},
+      {ConicCtl::End2Y, "End 2 Y"}, {ConicCtl::CornerX, "Corner X"}, {ConicCtl::CornerY, "Corner Y"}};
+  for (const auto& [id, box] : kFrame)
+    if (!CheckNumberBox(*this, id, box)) return;
+  for (int i = 0; i < 2 * ShoulderCount; ++i)
+    if (!CheckNumberBox(*this, ConicCtl::FirstShoulder + i,
+                        StrFormat("Shoulder point %d %s", i / 2 + 1, i % 2 == 0 ? "X" : "Y")))
+      return;
   ReadConicFields(*frame_, *points_);
   EndDialog(IDOK);
 }

@@ -102,6 +102,8 @@ bool CNormalSecDlg::OnInitDialog() {
 }
 
 void CNormalSecDlg::OnOK() {
+  if (!CheckNumberBoxes(*this, {NormalSecCtl::Step, NormalSecCtl::Count, NormalSecCtl::RowSpacing, NormalSecCtl::BayAxis}))
+    return;
   Records& r = *records_;
   if (GetCheck(NormalSecCtl::UserDefined)) *mode_ = SectionMode::UserDefined;
   else if (GetCheck(NormalSecCtl::Specified)) *mode_ = SectionMode::Specified;
@@ -138,6 +140,8 @@ bool CUserSecDlg::OnInitDialog() {
 }
 
 void CUserSecDlg::OnOK() {
+  for (const int id : kUserSecIds)
+    if (!CheckNumberBox(*this, id)) return;
   for (int i = 0; i < 7; ++i) (*values_)[static_cast<size_t>(i)] = TextToDouble(GetItemText(kUserSecIds[i], kTextField));
   *cancelled_ = 0;
   EndDialog(IDOK);

@@ -23,6 +23,7 @@
 #include "geometry/csec.h"
 #include "geometry/frames.h"
 #include "platform/dialog.h"
+#include "platform/messages.h"
 #include "platform/module_state.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
@@ -147,6 +148,7 @@ class CForcedNodesDlg : public Dialog {
   void OnOK() override;
 
  private:
+  bool RowsAreNumbers() const;
   ForcedNodeRows* rows_ = nullptr;
   int* cancelled_ = nullptr;
 };
@@ -206,6 +208,8 @@ bool CObPolyDlg::OnInitDialog() {
 }
 
 void CObPolyDlg::OnOK() {
+  if (!CheckNumberBoxes(*this, {ObPolyCtl::Fs, ObPolyCtl::Bl, ObPolyCtl::Wl, ObPolyCtl::Angle, ObPolyCtl::Panels}))
+    return;
   ReadReal(*this, ObPolyCtl::Fs, kTextField, anchor_->x);
   ReadReal(*this, ObPolyCtl::Bl, kTextField, anchor_->y);
   ReadReal(*this, ObPolyCtl::Wl, kTextField, anchor_->z);
@@ -235,6 +239,7 @@ bool CPolygonDlg::OnInitDialog() {
 }
 
 void CPolygonDlg::OnOK() {
+  if (!CheckNumberBoxes(*this, {PolygonCtl::Step, PolygonCtl::Bunch, PolygonCtl::Panels})) return;
   Records& r = *records_;
   const std::string stations = GetItemText(PolygonCtl::Stations, kTextField);
   if (!stations.empty()) choices_->stationText = stations;
@@ -253,7 +258,34 @@ void CPolygonDlg::OnOK() {
   EndDialog(IDOK);
 }
 
+// The rows OnOK reads, in its order: a word in one of them is refused,
+// naming the segment and the box.
+bool CForcedNodesDlg::RowsAreNumbers() const {
+  double ignored = 0.0;
+  const auto refuse = [](int row, const char* box, const std::string& text) {
+    ShowMessage(StrFormat("Segment %d %s: \"%s\" is not a number", row + 1, box, text.c_str()));
+    return false;
+  };
+  int n = 0;
+  for (; n < ForcedRows; ++n) {
+    const std::string text = GetItemText(ForcedCtl::PanelsRow + n, kForcedField);
+    if (text.empty()) break;
+    if (!ParseNumber(text, &ignored)) return refuse(n, "Number of panels", text);
+  }
+  for (int i = 0; i < n; ++i) {
+    const std::string text = GetItemText(ForcedCtl::EndpointRow + i, kForcedField);
+    if (text.empty()) break;
+    const size_t comma = text.find(',');
+    const std::string bl = text.substr(0, comma);
+    const std::string wl = comma == std::string::npos ? std::string() : text.substr(comma + 1);
+    if ((!bl.empty() && !ParseNumber(bl, &ignored)) || (!wl.empty() && !ParseNumber(wl, &ignored)))
+      return refuse(i, "Endpoint BL,WL", text);
+  }
+  return true;
+}
+
 void CForcedNodesDlg::OnOK() {
+  if (!RowsAreNumbers()) return;
   ForcedNodeRows& r = *rows_;
   // The panel counts: the first empty row ends them.
   int n = 0;

@@ -73,6 +73,7 @@ void CSelectBlDlg::OnControl(int id, Notify code) {
 }
 
 void CSelectBlDlg::OnOK() {
+  if (!CheckNumberBox(*this, SelectBl::Station)) return;
   const std::string text = GetItemText(SelectBl::Station, kFieldRead);
   if (text.empty())
     *cancelled_ = 1;

@@ -66,6 +66,9 @@ void CPlotDlg::OnControl(int id, Notify code) {
 }
 
 void CPlotDlg::OnOK() {
+  if (!CheckNumberBoxes(*this, {PlotCtl::Scale, PlotCtl::Width, PlotCtl::Height, PlotCtl::CorrectionX,
+                                PlotCtl::CorrectionY, PlotCtl::Spacing}))
+    return;
   const auto number = [&](int id, double& value) {
     const std::string t = GetItemText(id, kNameRead);
     if (t.empty()) return;

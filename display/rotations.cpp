@@ -68,6 +68,7 @@ bool CViewpointDlg::OnInitDialog() {
 }
 
 void CViewpointDlg::OnOK() {
+  if (!CheckNumberBoxes(*this, {101, 103, 105, 107})) return;
   ReadEdit(*this, 101, kViewpointRead, direction_->x);
   ReadEdit(*this, 103, kViewpointRead, direction_->y);
   ReadEdit(*this, 105, kViewpointRead, direction_->z);
@@ -84,6 +85,7 @@ bool CSetRotDlg::OnInitDialog() {
 }
 
 void CSetRotDlg::OnOK() {
+  if (!CheckNumberBoxes(*this, {104, 105, 106})) return;
   ReadEdit(*this, 104, kAnglesRead, (*angles_)[0], DegreesPerRadian);
   ReadEdit(*this, 105, kAnglesRead, (*angles_)[1], DegreesPerRadian);
   ReadEdit(*this, 106, kAnglesRead, (*angles_)[2], DegreesPerRadian);

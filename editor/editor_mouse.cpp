@@ -85,6 +85,7 @@ class CMoveLineDlg : public Dialog {
     return true;
   }
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Shift, Fs, NewY})) return;
     *mode_ = GetCheck(UpDown) ? 1 : 0;
     auto read = [this](int id, double& value) {
       const std::string text = GetItemText(id, 64);

@@ -95,6 +95,12 @@ void CMakeFlapDlg::OnOK() {
       !ReadNumber(*this, MakeCtl::LowerArc, "Lower surface arc length", t.lowerArc) ||
       !ReadNumber(*this, MakeCtl::Bulge, "Bulge", t.bulge))
     return;
+  // Every flap type cuts its flap at a fraction of the chord from the
+  // trailing edge: a fraction outside the chord builds nothing.
+  if (!(t.chordRatio > 0.0 && t.chordRatio < 1.0)) {
+    ShowMessage(StrFormat("Flap chord ratio %g: must lie between 0 and 1", t.chordRatio));
+    return;
+  }
   // The first checked of the four buttons gives the type; none checked is
   // the centerline hinge.
   int type = FlapCenterlineHinge;

@@ -133,12 +133,6 @@ void CFlapWnd::OnNewFlap() {
     FlapDone();
     return;
   }
-  // Every flap type cuts its flap at a fraction of the chord from the
-  // trailing edge: a fraction outside the chord builds nothing.
-  if (!(v.chordRatio > 0.0 && v.chordRatio < 1.0)) {
-    ShowMessage(StrFormat("Flap chord ratio %g: must lie between 0 and 1", v.chordRatio));
-    return;
-  }
   s_.FlapName = v.name;
   s_.Breaks.assign(2, FlapBreak{});
   for (FlapBreak& b : s_.Breaks) b.Accepted = v.type == FlapTypeTrack ? 0 : 1;

@@ -64,6 +64,11 @@ class CFlapTravDlg : public Dialog {
   }
   // An edit left empty keeps its value.
   void OnOK() override {
+    if (!CheckNumberBox(*this, TravCtl::InboardBL, "Inboard track BL") ||
+        !CheckNumberBox(*this, TravCtl::OutboardBL, "Outboard track BL") ||
+        !CheckNumberBox(*this, TravCtl::InboardSetback, "Inboard upper lip setback") ||
+        !CheckNumberBox(*this, TravCtl::OutboardSetback, "Outboard upper lip setback"))
+      return;
     const std::string name = GetItemText(TravCtl::Name, 254);
     if (!name.empty()) v_.name = name;
     Number(TravCtl::InboardBL, v_.bls[0]);

@@ -55,7 +55,7 @@ class CAssembleDlg : public Dialog {
   void OnControl(int id, Notify code) override;
 
  private:
-  void ReadFields();
+  bool ReadFields();
   void TakeSelected();
   void SelectAll(bool on);
   void AddPatchFiles();
@@ -94,7 +94,12 @@ bool CAssembleDlg::OnInitDialog() {
   return true;
 }
 
-void CAssembleDlg::ReadFields() {
+// False, after a message naming the box, when a box holds no number.
+bool CAssembleDlg::ReadFields() {
+  if (!CheckNumberBoxes(*this, {AssembleCtl::Steps, AssembleCtl::TimeStep, AssembleCtl::Speed, AssembleCtl::Alpha,
+                                AssembleCtl::Yaw, AssembleCtl::Cbar, AssembleCtl::Sref, AssembleCtl::Sspan,
+                                AssembleCtl::Rmpx, AssembleCtl::Rmpy, AssembleCtl::Rmpz}))
+    return false;
   InputFileRun& r = settings_->run;
   auto number = [&](int id, double& value) {
     const std::string text = GetItemText(id, kNumberField);
@@ -116,6 +121,7 @@ void CAssembleDlg::ReadFields() {
   r.groundPlane = GetCheck(AssembleCtl::GroundPlane) != 0;
   r.bothSides = GetCheck(AssembleCtl::BothSides) != 0;
   r.wakeForPatch1 = GetCheck(AssembleCtl::Wake) != 0;
+  return true;
 }
 
 // The stored patch list becomes the selected entries, in list order.
@@ -143,7 +149,7 @@ void CAssembleDlg::CreateInputFile() {
   if (!GetFileName(&path, "Tirel input files (*.in)|*.in||", &ext, 0)) return;
   if (fs::NamePart(path).find('.') == std::string::npos) path += ".IN";
   if (!HasPath(path)) PrependDir(path, context_->outputDir());
-  ReadFields();
+  if (!ReadFields()) return;
   const RowFormat format{context_->records.fieldWidth, context_->records.precision};
   const int count = WriteInputFile(settings_->patchList, path, settings_->run, nullptr, format);
   if (count > 0)
@@ -207,7 +213,7 @@ void CAssembleDlg::OnControl(int id, Notify code) {
 }
 
 void CAssembleDlg::OnOK() {
-  ReadFields();
+  if (!ReadFields()) return;
   EndDialog(IDOK);
 }
 

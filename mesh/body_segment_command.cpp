@@ -106,6 +106,10 @@ void CBodSegMeshDlg::OnOK() {
     SetItemText(id, StrFormat("%.*f", r.precision, current));
     return false;
   };
+  if (!CheckNumberBoxes(*this, {BodSegCtl::Step, BodSegCtl::Increment, BodSegCtl::Fore, BodSegCtl::Aft,
+                                BodSegCtl::Bunch}) ||
+      (!GetCheck(BodSegCtl::Strips) && !CheckNumberBox(*this, BodSegCtl::Panels)))
+    return;
   if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands")) return;
   BodySegmentChoices c = *choices_;
   double step = c.step, increment = c.increment;

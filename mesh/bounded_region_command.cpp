@@ -156,6 +156,7 @@ void CBBoundedDlg::OnControl(int id, Notify code) {
 }
 
 void CBBoundedDlg::OnOK() {
+  if (!CheckNumberBoxes(*this, {BBoundedCtl::Step, BBoundedCtl::Rows, BBoundedCtl::Cols})) return;
   BoundedRegionChoices c = *choices_;
   // A step of 0 or less never reaches the end of the region.
   const std::string step = GetItemText(BBoundedCtl::Step, kNumberField);

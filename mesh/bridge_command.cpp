@@ -76,6 +76,9 @@ class CBridgeDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBox(*this, Ctl::Edge1, "Patch #1 edge") || !CheckNumberBox(*this, Ctl::Edge2, "Patch #2 edge") ||
+        !CheckNumberBox(*this, Ctl::Panels))
+      return;
     const auto text = [&](int id, std::string& kept) {
       const std::string t = GetItemText(id);
       if (!t.empty()) kept = t;

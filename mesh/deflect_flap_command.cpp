@@ -65,6 +65,8 @@ class CDeflectFlapDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {DeflectCtl::InboardHinge, DeflectCtl::OutboardHinge, DeflectCtl::Deflection}))
+      return;
     if (CountRefused(GetItemText(DeflectCtl::Chordwise), "Panels chordwise") ||
         CountRefused(GetItemText(DeflectCtl::Spanwise), "Panels spanwise"))
       return;

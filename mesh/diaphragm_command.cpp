@@ -122,6 +122,7 @@ class CDiaframDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Panels, Ctl::Rings, Ctl::Core})) return;
     // The typed FS and panel count serve this run; the command stores them
     // once the disc is made.
     if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);

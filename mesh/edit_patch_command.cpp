@@ -1,6 +1,7 @@
 // Edit > Patch > Modify, the command: the dialog EDPATCH, the settings kept
 // between uses, and the run of EditPatch (mesh/patch_ops.h).
 #include <string>
+#include <utility>
 
 #include "mesh/commands.h"
 #include "mesh/patch_ops.h"
@@ -81,6 +82,13 @@ class CEditPatchDlg : public Dialog {
   }
 
   void OnOK() override {
+    static constexpr std::pair<int, const char*> kBoxes[] = {
+        {Ctl::MirrorBl, "Mirror about BL"}, {Ctl::TranslateX, "Translate X"}, {Ctl::TranslateY, "Translate Y"},
+        {Ctl::TranslateZ, "Translate Z"},   {Ctl::Degrees, "Rotate deg"},     {Ctl::OriginX, "Origin X"},
+        {Ctl::OriginY, "Origin Y"},         {Ctl::OriginZ, "Origin Z"},       {Ctl::VectorX, "Vector X"},
+        {Ctl::VectorY, "Vector Y"},         {Ctl::VectorZ, "Vector Z"}};
+    for (const auto& [id, box] : kBoxes)
+      if (!CheckNumberBox(*this, id, box)) return;
     const std::string output = GetItemText(Ctl::Output);
     if (!output.empty()) s_->outputName = CompletedName(output, outputDir_);
     const std::string input = GetItemText(Ctl::Input);

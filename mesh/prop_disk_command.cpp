@@ -48,6 +48,7 @@ class CPropDiskDlg : public Dialog {
   // The typed values serve this run; the command stores them once the disk
   // is built from them.
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Radius, Ctl::Sectors, Ctl::Radial})) return;
     if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);
     if (const std::string t = GetItemText(Ctl::Radius, kField); !t.empty()) typed_->radius = TextToDouble(t);
     // A count below 1 would leave the disk without a sector or a panel.

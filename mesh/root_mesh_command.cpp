@@ -134,6 +134,9 @@ class CRootMeshDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::WingPanels, Ctl::BodyPanels, Ctl::BelowLe, Ctl::BelowTe, Ctl::ForeBands,
+                                  Ctl::AftBands, Ctl::Increment, Ctl::Step}))
+      return;
     Records& r = *r_;
     // The counts: each must lie in its range, or the run keeps none of them.
     const auto count = [&](int id, int current, bool emptyIsZero) {

@@ -99,6 +99,10 @@ class CSlottedDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::UpperLip, Ctl::LowerLip, Ctl::Chordwise, Ctl::Spanwise, Ctl::WingPanels}) ||
+        !CheckNumberBox(*this, Ctl::NoseX, "Flap nose X") || !CheckNumberBox(*this, Ctl::NoseY, "Flap nose Y") ||
+        !CheckNumberBoxes(*this, {Ctl::Deflection, Ctl::Yaw}))
+      return;
     SlottedFlapSettings& s = *s_;
     const std::string name = GetItemText(Ctl::Name, kNameField);
     if (!name.empty()) s.flapWi = name;

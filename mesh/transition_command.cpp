@@ -124,6 +124,7 @@ class CTransitMeshDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBox(*this, Ctl::Step)) return;
     if (CountRefused(GetItemText(Ctl::Bands, 64), "Number of bands")) return;
     s_->law = PanelSpacing::Equal;
     if (GetCheck(Ctl::ForeCosine)) s_->law = PanelSpacing::ForeCosine;

@@ -74,6 +74,8 @@ void CWakeMeshDlg::OnControl(int id, Notify code) {
 }
 
 void CWakeMeshDlg::OnOK() {
+  if (!CheckNumberBoxes(*this, {WakeCtl::AftFs, WakeCtl::Rows, WakeCtl::Downwash, WakeCtl::Yaw, WakeCtl::Squeeze}))
+    return;
   choices_->wsl = GetItemText(WakeCtl::Wsl, kField);
   const std::string label = GetItemText(WakeCtl::Label, kField);
   if (!label.empty()) *label_ = label;

@@ -217,6 +217,7 @@ void CWingBoundMeshDlg::OnControl(int id, Notify code) {
 }
 
 void CWingBoundMeshDlg::OnOK() {
+  if (!CheckNumberBox(*this, WBouCtl::Station)) return;
   if (CountRefused(GetItemText(WBouCtl::Chordwise, kNumberField), "Panels chordwise") ||
       CountRefused(GetItemText(WBouCtl::Spanwise, kNumberField), "Panels spanwise"))
     return;

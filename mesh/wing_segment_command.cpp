@@ -92,6 +92,7 @@ class CWingSegMeshDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {SegCtl::Inboard, SegCtl::Outboard})) return;
     if ((GetCheck(SegCtl::FromSd) == 0 && CountRefused(GetItemText(SegCtl::Chordwise), "Panels chordwise")) ||
         CountRefused(GetItemText(SegCtl::Spanwise), "Panels spanwise"))
       return;

@@ -173,6 +173,8 @@ class CTakeoffDlg : public Dialog {
     return true;
   }
   void OnOK() override {
+    for (const Field& f : kFields)
+      if (!CheckNumberBox(*this, f.id)) return;
     for (const Field& f : kFields) Read(f);
     EndDialog(IDOK);
   }
@@ -221,10 +223,12 @@ class CTakeoffDlg : public Dialog {
     Write(*FieldOf(id));
     guard_ = false;
   }
-  // Reads a field with text; an empty field keeps its value.
+  // Reads a field with text; an empty field, or one that holds no number
+  // (yet), keeps its value.
   void Read(const Field& f) {
     const std::string text = GetItemText(f.id);
-    if (text.empty()) return;
+    double typed = 0.0;
+    if (!ParseNumber(text, &typed)) return;
     if (f.value) s_.t.*f.value = TextToDouble(text);
     else s_.t.props = TextToInt(text);
   }
@@ -450,8 +454,10 @@ bool CPerformDlg::OnInitDialog() {
 }
 
 void CPerformDlg::OnOK() {
-  if (!ConfirmRows()) return;
   const bool jet = GetCheck(Ctl::Jet) != 0;
+  for (int i = 0; i < RowCount; ++i)
+    if (!CheckNumberBox(*this, Ctl::Edit0 + i, RowName(i, jet))) return;
+  if (!ConfirmRows()) return;
   PerfParams& set = jet ? state_.jet : state_.propeller;
   for (int i = 0; i < RowCount; ++i) {
     const std::string text = GetItemText(Ctl::Edit0 + i);

@@ -72,6 +72,37 @@ bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double&
   return false;
 }
 
+std::string BoxLabel(const Dialog& dialog, int id) {
+  const auto& controls = dialog.Template().controls;
+  std::string label;
+  for (const auto& c : controls) {
+    if (c.id == id && c.kind != res::ControlKind::Static) break;
+    if (c.kind == res::ControlKind::Static || c.kind == res::ControlKind::Radio || c.kind == res::ControlKind::Check)
+      label = c.text;
+  }
+  // "Translate  X =" reads "Translate X".
+  std::string shown;
+  for (const char ch : label)
+    if (ch != '&' && !(ch == ' ' && (shown.empty() || shown.back() == ' '))) shown += ch;
+  while (!shown.empty() && (shown.back() == ' ' || shown.back() == ':' || shown.back() == '=')) shown.pop_back();
+  return shown.empty() ? dialog.Title() : shown;
+}
+
+bool CheckNumberBox(const Dialog& dialog, int id, const std::string& box) {
+  if (!dialog.IsItemEnabled(id)) return true;
+  const std::string t = dialog.GetItemText(id);
+  double ignored = 0.0;
+  if (SkipBlanks(t).empty() || ParseNumber(t, &ignored)) return true;
+  ShowMessage((box.empty() ? BoxLabel(dialog, id) : box) + ": \"" + t + "\" is not a number");
+  return false;
+}
+
+bool CheckNumberBoxes(const Dialog& dialog, std::initializer_list<int> ids) {
+  for (const int id : ids)
+    if (!CheckNumberBox(dialog, id)) return false;
+  return true;
+}
+
 int TextToInt(const std::string& text) {
   std::string_view t = SkipBlanks(text);
   if (t.starts_with('+')) t.remove_prefix(1);

@@ -2,6 +2,7 @@
 // The one-value prompts: an angle, a 2D point, a curvature, a real number, a
 // file name and an integer. Each returns 1 when the user confirmed and 0 when
 // the user cancelled, and changes the caller's value only on 1.
+#include <initializer_list>
 #include <string>
 
 #include "platform/dialog.h"
@@ -131,5 +132,18 @@ bool ParseWholeNumber(const std::string& text, int* value);
 // text ("Scale FS (X): \"abc\" is not a number") and the result is false,
 // so that OnOK can keep the dialog open.
 bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount = 256);
+
+// The caption the template shows for edit `id`: the nearest static, radio
+// or check box before it, without doubled blanks and a closing ':' or '=';
+// the dialog's title when there is none.
+std::string BoxLabel(const Dialog& dialog, int id);
+// True when edit `id` is empty, disabled or holds a number. Otherwise a
+// message names the box (`box`, or its template caption when empty) and the
+// text ("Number of pts: \"abc\" is not a number"), and the result is false,
+// so that OnOK can keep the dialog open with what was typed. Nothing is read.
+bool CheckNumberBox(const Dialog& dialog, int id, const std::string& box = {});
+// CheckNumberBox for each of `ids`, named by their template captions; stops
+// at the first refusal.
+bool CheckNumberBoxes(const Dialog& dialog, std::initializer_list<int> ids);
 
 }  // namespace vx

@@ -53,6 +53,9 @@ bool CConstantsDlg::OnInitDialog() {
 }
 
 void CConstantsDlg::OnOK() {
+  // Text that is no number is refused before any value is taken.
+  for (int id = ConstantsCtl::Increment; id <= ConstantsCtl::SurfaceOffset; ++id)
+    if (!CheckNumberBox(*this, id)) return;
   Records& r = *records_;
   const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
   // A station step of 0 or below never reaches the end of a range.

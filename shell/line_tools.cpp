@@ -97,8 +97,10 @@ void CPolateDlg::Interpolate() {
 
 void CPolateDlg::OnOK() {
   // "Done": every field that holds text is taken once more.
-  for (const int id : {PolateCtl::X1, PolateCtl::Y1, PolateCtl::X2, PolateCtl::Y2, PolateCtl::X,
-                       PolateCtl::Y}) {
+  constexpr int kFields[] = {PolateCtl::X1, PolateCtl::Y1, PolateCtl::X2, PolateCtl::Y2, PolateCtl::X, PolateCtl::Y};
+  for (const int id : kFields)
+    if (!CheckNumberBox(*this, id)) return;
+  for (const int id : kFields) {
     const std::string text = GetItemText(id, kFieldRead);
     if (!text.empty()) *Slot(id) = TextToDouble(text);
   }

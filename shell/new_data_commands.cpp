@@ -97,6 +97,7 @@ void CNStripsDlg::OnOK() {
   s.bType = GetCheck(NStripsCtl::AType) == 0;
   if (!s.bType && !refused) {
     const std::string strips = text(NStripsCtl::Strips);
+    if (!CheckNumberBox(*this, NStripsCtl::Strips)) return;
     if (!strips.empty()) s.strips = std::clamp(TextToInt(strips), 1, MaxStrips);
     s.fore.y = number(NStripsCtl::ForeBl, "Fore end BL", 0.0);
     if (!refused) s.aft.y = number(NStripsCtl::AftBl, "Aft end BL", 0.0);
@@ -145,7 +146,8 @@ void CNewWingDlg::OnOK() {
       !ReadNumberBox(*this, NewWingCtl::RootChord, "Root chord", s.rootChord, kFieldRead) ||
       !ReadNumberBox(*this, NewWingCtl::AxisChord, "Axis x/c", s.axisChord, kFieldRead) ||
       !ReadNumberBox(*this, NewWingCtl::Dihedral, "Dihedral", s.dihedral, kFieldRead) ||
-      !ReadNumberBox(*this, NewWingCtl::Taper, "Taper ratio", s.taper, kFieldRead))
+      !ReadNumberBox(*this, NewWingCtl::Taper, "Taper ratio", s.taper, kFieldRead) ||
+      !CheckNumberBox(*this, NewWingCtl::Panels))
     return;
   s.breaks = std::clamp(TextToInt(text(NewWingCtl::Panels)), 2, MaxWingBreaks);
   // Breaks of no chord have no section to place.

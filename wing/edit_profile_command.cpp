@@ -114,6 +114,7 @@ class CArcPtsDlg : public Dialog {
     return true;
   }
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::Points::Compression, Ctl::Points::Bunching})) return;
     values_->linear = GetCheck(Ctl::Points::Linear);
     *arcLength_ = values_->arcLength = GetCheck(Ctl::Points::ArcLength);
     values_->radiusSensitive = GetCheck(Ctl::Points::RadiusSensitive);
@@ -175,6 +176,9 @@ class CModafDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::NewCount, Ctl::NewTc, Ctl::NewThickness, Ctl::Exponent, Ctl::Length, Ctl::Chord,
+                                  Ctl::LeX, Ctl::LeY, Ctl::SmallStep, Ctl::LargeStep}))
+      return;
     kept_->foreOnly = GetCheck(Ctl::ForeOnly);
     const int option = GetCheckedRadioButton(ProfileChoice::Invert, ProfileChoice::Revolution);
     if (option != 0) kept_->option = option;

@@ -112,7 +112,7 @@ class CFilletDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (EditorOpen()) return;
+    if (EditorOpen() || !CheckNumberBox(*this, Ctl::Points)) return;
     if (const std::string t = GetItemText(Ctl::Points, 64); !t.empty()) *points_ = TextToInt(t);
     *name_ = ResolvedWrf(GetItemText(Ctl::Name), dirs_);
     if (!fs::Exists(*name_)) {

@@ -128,6 +128,10 @@ class CRibDlg : public Dialog {
     Dialog::OnControl(id, code);
   }
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Bl, Ctl::Wl}) || !CheckNumberBox(*this, Ctl::X, "X cant") ||
+        !CheckNumberBox(*this, Ctl::Y, "Y cant") || !CheckNumberBox(*this, Ctl::Z, "Z cant") ||
+        !CheckNumberBoxes(*this, {Ctl::Start, Ctl::Stop, Ctl::Step, Ctl::Offset, Ctl::Count}))
+      return;
     s_->kind = GetCheck(Ctl::Canted) ? RibCanted
                : GetCheck(Ctl::Break) ? RibBreak
                : GetCheck(Ctl::Slices) ? RibSlices

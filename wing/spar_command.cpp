@@ -65,6 +65,9 @@ class CSparDlg : public Dialog {
     return true;
   }
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Bl, Ctl::Wl}) || !CheckNumberBox(*this, Ctl::Y, "Y cant") ||
+        !CheckNumberBox(*this, Ctl::Z, "Z cant") || !CheckNumberBoxes(*this, {Ctl::Start, Ctl::Stop, Ctl::Incr}))
+      return;
     SparSettings s = *s_;
     const auto read = [&](int id, double& v, size_t field) {
       const std::string t = GetItemText(id, field);

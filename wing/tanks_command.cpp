@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "display/print_report.h"
 #include "formats/tank_file.h"
@@ -92,6 +93,7 @@ class CTankDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBox(*this, TankCtl::Count)) return;
     const std::string t = GetItemText(TankCtl::Count);
     if (!t.empty()) {
       const int typed = TextToInt(t);
@@ -170,6 +172,13 @@ class CTankBayDlg : public Dialog {
   }
 
   void OnOK() override {
+    static constexpr std::pair<int, const char*> kBoxes[] = {
+        {BayCtl::Inboard, "Inboard rib BL"},          {BayCtl::ForeIn, "Inboard rib fore baffle"},
+        {BayCtl::AftIn, "Inboard rib aft baffle"},    {BayCtl::Outboard, "Outboard rib BL"},
+        {BayCtl::ForeOut, "Outboard rib fore baffle"}, {BayCtl::AftOut, "Outboard rib aft baffle"},
+        {BayCtl::Skin, "Average skin thickness"}};
+    for (const auto& [id, box] : kBoxes)
+      if (!CheckNumberBox(*this, id, box)) return;
     TankBay b = *bay_;
     // An empty edit keeps its value; a chord fraction typed as a
     // percentage is brought to 0..1 here, before it is compared or
@@ -227,6 +236,7 @@ class CFuelLevelDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {FuelCtl::Fs, FuelCtl::Bl, FuelCtl::Wl, FuelCtl::Pitch, FuelCtl::Roll})) return;
     *full_ = GetCheck(FuelCtl::Full) != 0;
     const auto read = [&](int id, double& v) {
       const std::string t = GetItemText(id);
@@ -292,6 +302,7 @@ class CSaveFuelDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (GetCheck(SaveCtl::Loads) && !CheckNumberBox(*this, SaveCtl::Interval)) return;
     c_->loads = GetCheck(SaveCtl::Loads) != 0;
     const std::string file = GetItemText(SaveCtl::File);
     if (!file.empty()) c_->file = file;

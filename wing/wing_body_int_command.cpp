@@ -114,6 +114,9 @@ class CWingIntDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBox(*this, Ctl::Points) || (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)) ||
+        (!GetCheck(Ctl::Single) && GetCheck(Ctl::Fixed) && !CheckNumberBox(*this, Ctl::Step)))
+      return;
     if (const std::string t = GetItemText(Ctl::Name, 256); !t.empty()) s_->wingName = t;
     if (const std::string t = GetItemText(Ctl::Points, 64); !t.empty()) s_->points = TextToInt(t);
     s_->spacing = Cosine;

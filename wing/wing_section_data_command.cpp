@@ -40,6 +40,7 @@ class CRibDatDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBox(*this, Ctl::Station)) return;
     const std::string t = GetItemText(Ctl::Station);
     if (!t.empty()) *station_ = TextToDouble(t);
     EndDialog(IDOK);

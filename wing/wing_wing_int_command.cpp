@@ -96,6 +96,7 @@ class CWingWingDlg : public Dialog {
   }
 
   void OnOK() override {
+    if (!CheckNumberBoxes(*this, {Ctl::Panel, Ctl::Quadrant})) return;
     s_->side = GetCheck(Ctl::FirstSide) ? SideFirst : GetCheck(Ctl::SecondSide) ? SideSecond : SideElbow;
     s_->includeRibs = GetCheck(Ctl::IncludeRibs) != 0;
     s_->half = GetCheck(Ctl::Half) != 0;

@@ -73,4 +73,30 @@ TEST_F(ForcedNodesTest, RowsEndAtTheFirstMissingEndpoint) {
   EXPECT_EQ(KeptForcedNodeRows().rowCount, 2);
 }
 
+// A word in a row that is read is refused, naming the segment and the box,
+// and the dialog stays open with what was typed (Cancel then fails the
+// section); rows after the first empty one are not read.
+TEST_F(ForcedNodesTest, AWordInARowIsRefusedAndTheDialogStaysOpen) {
+  struct Case {
+    int id;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {200, "ten", "Segment 1 Number of panels: \"ten\" is not a number"},
+      {301, "5,x", "Segment 2 Endpoint BL,WL: \"5,x\" is not a number"},
+      {300, "a,2", "Segment 1 Endpoint BL,WL: \"a,2\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    DialogAnswer& d = script.Dialog("FORCENOD");
+    d.Text(200, "10").Text(300, "5,2").Text(201, "8").Text(301, "6,1").Text(203, "nine").Text(c.id, c.typed).Ok();
+    script.Message(MsgResult::Ok, c.message);
+    d.Cancel();
+    CSec sec;
+    EXPECT_EQ(GetCSec(PartsOf(set), 50, sec, rq, false), 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+}
+
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(Pickers, StationResultsForTypedAndRoundedChoices) {
       // The rounded entry lies more than 1e-6 from the given station.
       {{5.0, 12.34567}, nullptr, 1, 2, 12.3457},
       {{10.0, 20.0, 20.0}, "20", -1, 1, 20.0},
-      {{10.0, 20.0}, "  15.5xyz", -1, 2, 15.5},
+      {{10.0, 20.0}, "  15.5 ", -1, 2, 15.5},
   };
   for (const Case& c : cases) {
     double station = 12.345678;
@@ -76,6 +76,21 @@ TEST_F(Pickers, StationResultsForTypedAndRoundedChoices) {
     EXPECT_EQ(PickStation(c.stations, 0.0, &station), c.result) << c.result;
     EXPECT_DOUBLE_EQ(station, c.station);
   }
+}
+
+// A station that is no number is refused, naming the box, and the dialog
+// stays open with it until a number is typed.
+TEST_F(Pickers, AWordForTheStationIsRefusedAndTheDialogStaysOpen) {
+  const std::vector<double> stations{10.0, 20.0};
+  double station = 3.5;
+  DialogAnswer& d = script.Dialog("SELECTBL");
+  d.Text(102, "15.5xyz").Ok();
+  script.Message(MsgResult::Ok, "Station: \"15.5xyz\" is not a number");
+  d.Show(102).Text(102, "15.5").Ok();
+  EXPECT_EQ(PickStation(stations, 0.0, &station), 2);
+  EXPECT_EQ(station, 15.5);
+  EXPECT_EQ(shown, (std::vector<std::string>{"message: Station: \"15.5xyz\" is not a number [OK]",
+                                             "show 102: 15.5xyz"}));
 }
 
 TEST_F(Pickers, EmptyStationFieldOrCancelLeavesTheStation) {

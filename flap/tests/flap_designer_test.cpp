@@ -677,15 +677,21 @@ TEST_F(FlapDesigner, SaveReplacesTheFlapsTwoFilesTogetherOrNotAtAll) {
 }
 
 // A flap chord ratio outside the chord is refused for every flap type
-// before anything is built: the designer keeps what it had.
+// before anything is built, and the dialog stays open with what was typed:
+// the designer keeps what it had.
 TEST_F(FlapDesigner, NewFlapRefusesAChordRatioOutsideTheChord) {
   CFlapWnd* f = Open();
   ASSERT_NE(f, nullptr);
   for (int type : {RadioTrack, RadioOffcenter, RadioUpper, RadioLower, RadioCenterline}) {
     for (const char* ratio : {"0", "1", "1.5", "-0.2"}) {
       SCOPED_TRACE(std::to_string(type) + " " + ratio);
-      NewFlap(*f, [&](DialogAnswer& d) { d.Radio(type).Text(101, ratio); },
-              {StrFormat("Flap chord ratio %g: must lie between 0 and 1", std::atof(ratio))});
+      script.Message(MsgResult::Ok, "Discard current geometry without saving?");
+      DialogAnswer& d = script.Dialog("MAKEFLAP");
+      d.Radio(type).Text(101, ratio).Ok();
+      script.Message(MsgResult::Ok, StrFormat("Flap chord ratio %g: must lie between 0 and 1", std::atof(ratio)));
+      d.Cancel();
+      ASSERT_TRUE(f->UserCommand(FlapCmd::NewFlap));
+      EXPECT_TRUE(script.Empty()) << script.Pending();
       EXPECT_EQ(f->state().BreakCount, 0);
       EXPECT_EQ(f->state().BuffersReady, 0);
     }

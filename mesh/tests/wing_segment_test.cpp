@@ -220,8 +220,9 @@ TEST_F(WingSegmentTest, LimitsAndMeshPanel) {
   EXPECT_EQ(RememberedWingSegment().panel, 1);
 }
 
-// A panel count below 1 is refused with the field and the text typed
-// named; the dialog stays open, and Cancel keeps every setting.
+// A panel count below 1, or one that is no number, is refused with the
+// field and the text typed named; the dialog stays open, and Cancel keeps
+// every setting.
 TEST_F(WingSegmentTest, PanelCountsBelowOneAreRefused) {
   Load({0, L});
   Dialog("8", "4", "", "", 113);
@@ -236,6 +237,7 @@ TEST_F(WingSegmentTest, PanelCountsBelowOneAreRefused) {
       {101, "-8", "Panels chordwise must be at least 1: -8 was typed"},
       {103, "0", "Panels spanwise must be at least 1: 0 was typed"},
       {103, "-3", "Panels spanwise must be at least 1: -3 was typed"},
+      {103, "12x", "Panels spanwise: \"12x\" is not a number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -93,6 +93,58 @@ TEST_F(Scripted, PromptsRefuseTextThatIsNoNumber) {
   }
 }
 
+// A dialog whose OK checks both boxes of GETCOOR2, as the command dialogs
+// check theirs, and ends only when they hold numbers (or nothing).
+class CheckedPair : public Dialog {
+ public:
+  explicit CheckedPair(bool disableY) : Dialog("GETCOOR2"), disableY_(disableY) {}
+  bool OnInitDialog() override {
+    if (disableY_) {
+      SetItemText(103, "word");  // left from before the box was disabled
+      EnableItem(103, false);
+    }
+    return true;
+  }
+  void OnOK() override {
+    if (CheckNumberBoxes(*this, {102, 103})) EndDialog(IDOK);
+  }
+
+ private:
+  bool disableY_;
+};
+
+// A box is named by the caption before it; blanks, an empty box and a
+// disabled one pass; anything else that is no finite number is refused and
+// the dialog stays open with it.
+TEST_F(Scripted, CheckNumberBoxesRefusesWordsByTheBoxCaption) {
+  struct {
+    const char* x;
+    const char* y;
+    bool disableY;
+    const char* message;  // null: OK ends the dialog at once
+  } cases[] = {
+      {" 12 ", "1e3", false, nullptr},
+      {"", "   ", false, nullptr},
+      {"-0.5", "", true, nullptr},
+      {"12x", "1", false, "X: \"12x\" is not a number"},
+      {"1", "inf", false, "Y: \"inf\" is not a number"},
+      {"1", "1,5", false, "Y: \"1,5\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.x) + " / " + c.y);
+    DialogAnswer& a = script.Dialog("GETCOOR2");
+    if (!c.disableY) a.Text(103, c.y);
+    a.Text(102, c.x).Ok();
+    if (c.message) {
+      script.Message(MsgResult::Ok, c.message);
+      a.Text(102, "1").Text(103, "2").Ok();
+    }
+    CheckedPair d(c.disableY);
+    EXPECT_EQ(d.DoModal(), IDOK);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+}
+
 TEST_F(Scripted, EmptiedFieldKeepsTheValueAndConfirmsInAngleCoorAndCurv) {
   SetDisplayDecimals(3);
   script.Dialog("GETANGLE").ExpectText(100, "45.000").Text(100, "").Ok();

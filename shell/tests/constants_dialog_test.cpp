@@ -72,8 +72,8 @@ TEST_F(ConstantsDialog, OkStoresTypedValues) {
   r.c(ConstSlot::RangeFore) = 12.5;
   r.c(ConstSlot::RangeAft) = 480;
   r.centerOfGravity = {1, 2, 3};
-  script.Dialog("CONSTANTS")
-      .ExpectText(112, "1.00,2.00,3.00")
+  DialogAnswer& d = script.Dialog("CONSTANTS");
+  d.ExpectText(112, "1.00,2.00,3.00")
       .Text(100, " 0.05")
       .Text(101, "2.5 in")
       .Text(102, "")
@@ -88,13 +88,19 @@ TEST_F(ConstantsDialog, OkStoresTypedValues) {
       .Text(111, "0.25")
       .Text(112, "5")
       .Ok();
+  // A word where a number belongs is refused, naming the box; the dialog
+  // stays open with every box as typed.
+  script.Message(MsgResult::Ok, "Step: \"2.5 in\" is not a number");
+  d.Text(101, "2.5").Ok();
+  script.Message(MsgResult::Ok, "CCC: \"abc\" is not a number");
+  d.Text(105, "0").Ok();
   ConstantsCommand(r);
   EXPECT_EQ(r.c(ConstSlot::Increment), 0.05);
   EXPECT_EQ(r.c(ConstSlot::Step), 2.5);
   EXPECT_EQ(r.c(ConstSlot::Start), 12.5);  // empty: the FS range
   EXPECT_EQ(r.c(ConstSlot::Stop), 480.0);
   EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6);
-  EXPECT_EQ(r.c(ConstSlot::Ccc), 0.0);  // not a number
+  EXPECT_EQ(r.c(ConstSlot::Ccc), 0.0);
   EXPECT_EQ(r.c(ConstSlot::RowSpacing), 40.0);
   EXPECT_EQ(r.ic(IntSlot::StationCount), 30);  // empty: kept
   EXPECT_EQ(r.fieldWidth, 12);
@@ -123,7 +129,6 @@ TEST_F(ConstantsDialog, RefusesValuesThatWouldHangOrOverflow) {
   const Case cases[] = {
       {101, "0", "Step must be greater than 0. It stays 1.0000."},
       {101, "-2", "Step must be greater than 0. It stays 1.0000."},
-      {101, "x", "Step must be greater than 0. It stays 1.0000."},
       {100, "-0.1", "Increment must be greater than 0. It stays 0.1000."},
       {108, "0", "Field must be 1 to 25. It stays 10."},
       {108, "500", "Field must be 1 to 25. It stays 10."},

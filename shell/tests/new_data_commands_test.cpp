@@ -234,8 +234,8 @@ TEST_F(NewData, NewWingFailures) {
   EXPECT_FALSE(fs::Exists(dir / "tempwing.wi"));
 
   // An axis of other than three numbers is the origin; fewer than two
-  // panels are two; a chord of 0, or one that is no number, is refused in
-  // the dialog.
+  // panels are two; a chord of 0, or a chord or panel count that is no
+  // number, is refused in the dialog.
   script.Dialog("NEWWING")
       .Text(NewWingCtl::Axis, "5,6")
       .Text(NewWingCtl::Panels, "1")
@@ -244,9 +244,13 @@ TEST_F(NewData, NewWingFailures) {
       .Text(NewWingCtl::RootChord, "1O")
       .Ok()
       .Text(NewWingCtl::RootChord, "20")
+      .Text(NewWingCtl::Panels, "two")
+      .Ok()
+      .Text(NewWingCtl::Panels, "1")
       .Ok();
   script.Message(MsgResult::Ok, "Root chord and taper ratio must be greater than 0");
   script.Message(MsgResult::Ok, "Root chord: \"1O\" is not a number");
+  script.Message(MsgResult::Ok, "Number of panels: \"two\" is not a number");
   script.Dialog("PICKML").Cancel();  // the line editor opens on it
   ASSERT_TRUE(w.SendCommand(kNewWing));
   CloseEditor();

@@ -169,10 +169,12 @@ TEST_F(SparTest, AZCantAlongTheChordIsRefused) {
   for (const char* z : {"0", "180", "-180", "abc"}) {
     SCOPED_TRACE(z);
     script.Dialog("SPAR").Text(103, "99").Text(110, z).Ok().Cancel();
-    const std::string shown = z == std::string("abc") ? "0" : z;
-    script.Message(MsgResult::Ok, "Z cant " + StrFormat("%.*f", records.precision, std::stod(shown)) +
-                                      " lays the spar plane along the chord: it must not be 0 or 180 "
-                                      "(90 is square to the chord)");
+    // A word is no cant at all: it is named as typed.
+    script.Message(MsgResult::Ok, z == std::string("abc")
+                                      ? std::string("Z cant: \"abc\" is not a number")
+                                      : "Z cant " + StrFormat("%.*f", records.precision, std::stod(z)) +
+                                            " lays the spar plane along the chord: it must not be 0 or 180 "
+                                            "(90 is square to the chord)");
     Run();
     EXPECT_EQ(list.count, 1);
   }
