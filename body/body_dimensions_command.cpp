@@ -57,13 +57,7 @@ void CChgDimsDlg::OnOK() {
   // box and keeps the dialog open with what was typed.
   BodyDimensions d = *values_;
   const auto read = [&](int id, const char* box, double& v) { return ReadNumberBox(*this, id, box, v, kField); };
-  // A scale that is not above 0 would fold or collapse the body.
-  const auto scale = [&](int id, const char* box, double& v) {
-    if (!read(id, box, v)) return false;
-    if (v > 0.0) return true;
-    ShowMessage(StrFormat("%s %g: must be above 0", box, v));
-    return false;
-  };
+  const auto scale = [&](int id, const char* box, double& v) { return ReadScaleBox(*this, id, box, v, kField); };
   double blPlane = d.mirrorPlane, wlPlane = d.mirrorPlane;
   if (!scale(ChgDimsCtl::ScaleFs, "Scale FS (X)", d.scale.x) ||
       !scale(ChgDimsCtl::ScaleBl, "Scale BL (Y)", d.scale.y) ||

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/frame.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 #include "platform/module_state.h"
 #include "platform/strformat.h"
 
@@ -70,6 +71,17 @@ bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double&
   if (t.empty() || ParseNumber(t, &value)) return true;
   ShowMessage(box + ": \"" + t + "\" is not a number");
   return false;
+}
+
+bool ReadScaleBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount) {
+  double v = value;
+  if (!ReadNumberBox(dialog, id, box, v, maxCount)) return false;
+  if (!(v > 0.0)) {
+    ShowMessage(StrFormat("%s %g: must be above 0", box.c_str(), v));
+    return false;
+  }
+  value = v;
+  return true;
 }
 
 std::string BoxLabel(const Dialog& dialog, int id) {

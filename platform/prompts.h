@@ -132,6 +132,9 @@ bool ParseWholeNumber(const std::string& text, int* value);
 // text ("Scale FS (X): \"abc\" is not a number") and the result is false,
 // so that OnOK can keep the dialog open.
 bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount = 256);
+// ReadNumberBox for a scale: a value not above 0, which would fold or
+// collapse what it scales, is refused too ("Scale Span 0: must be above 0").
+bool ReadScaleBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount = 256);
 
 // The caption the template shows for edit `id`: the nearest static, radio
 // or check box before it, without doubled blanks and a closing ':' or '=';

@@ -71,12 +71,7 @@ class CWingDimsDlg : public Dialog {
   void OnOK() override {
     WingDimensions d = *values_;
     const auto read = [&](int id, const char* box, double& v) { return ReadNumberBox(*this, id, box, v, kField); };
-    const auto scale = [&](int id, const char* box, double& v) {
-      if (!read(id, box, v)) return false;
-      if (v > 0.0) return true;
-      ShowMessage(StrFormat("%s %g: must be above 0", box, v));
-      return false;
-    };
+    const auto scale = [&](int id, const char* box, double& v) { return ReadScaleBox(*this, id, box, v, kField); };
     double blPlane = d.mirrorPlane, wlPlane = d.mirrorPlane;
     if (!scale(Ctl::Span, "Scale Span", d.spanScale) || !scale(Ctl::Chord, "Scale Chord", d.chordScale) ||
         !read(Ctl::DatumFs, "Datum FS (X)", d.datum.x) || !read(Ctl::DatumBl, "Datum BL (Y)", d.datum.y) ||
