@@ -446,7 +446,7 @@ int BoundedRegionGrid(CommandContext& c, const BoundedRegionChoices& run) {
     q.keptExtension = q.extension;
     const std::string path = SaveOutputPath(r, SaveTargetOf(c), q);
     if (patchOutput) {
-      if (!patches.empty() && MayReplaceSaveOutput(r, path) && !WritePatches(c, patches, path)) return 0;
+      if (!patches.empty() && !WritePatches(c, patches, path)) return 0;
     } else if (!grid.empty()) {
       SaveFile file = OpenSaveOutput(r, path, q);
       if (!file.file) {

@@ -119,8 +119,7 @@ void EdgePoints(const RootCurve& c, double foreEnd, double aftEnd, double increm
 // drawing script (a "3DMESH" block per patch: each command takes exactly
 // its rows times columns vertices, so the next block follows at once), in
 // join order. A patch too large for a script is refused before anything is
-// written. Returns false after a message, or when the user keeps an
-// existing file of the name.
+// written. Returns false after a message.
 bool WriteWholeMesh(const Records& r, const std::string& path, SaveForm form, std::span<const Patch> patches) {
   if (form == SaveForm::Script)
     for (const Patch& p : patches)
@@ -128,7 +127,6 @@ bool WriteWholeMesh(const Records& r, const std::string& path, SaveForm form, st
         ShowMessage("Too many points for mesh script file");
         return false;
       }
-  if (!MayReplaceSaveOutput(r, path)) return false;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
     ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(path).c_str()));
@@ -453,7 +451,6 @@ int Transita(WingRootRun& run) {
     r.ic(IntSlot::Count) = r.ic(IntSlot::StationCount) - 1;
     return 1;
   }
-  if (!drawing && !MayReplaceSaveOutput(r, joined)) return 0;
   {
     // The joined file takes the place of an older one only once complete
     // (a drawing's scratch file is not flushed to disk).

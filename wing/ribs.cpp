@@ -545,10 +545,6 @@ RibResult WriteRibFile(const Wing& wing, const RibJob& asked, const RibHooks& ho
   if (form == RibForm::Sd) {
     // One profile as a unit-chord .SD file in the current .SD directory.
     path = job.dirs.current.sd + fs::NamePart(SaveOutputPath(r, target, request));
-    if (!MayReplaceSaveOutput(r, path)) {
-      result.end = RibEnd::Refused;
-      return result;
-    }
     Rib made;
     result = Run(wing, job, hooks, [&](Rib& rib) {
       made = rib;
