@@ -340,7 +340,7 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
   const double room = std::trunc(std::trunc(SectionGirth(v1) * 1.2 / increment) / 2) + 5;
   if (!(room <= MaxSectionPoints)) return 0;
   std::vector<Point3> sampled;
-  if (Xsec3(v1, increment, sampled, static_cast<int>(room), fs) <= 0) return 0;
+  if (Xsec3(v1, increment, tol, sampled, static_cast<int>(room), fs) <= 0) return 0;
   std::vector<Point2> pts;
   pts.reserve(sampled.size());
   for (const Point3& p : sampled) pts.push_back({starboard ? p.y : 2 * v1[POS] - p.y, p.z});

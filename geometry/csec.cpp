@@ -149,11 +149,13 @@ struct Xsec3Sink {
 // 1 when the WL rises by more than a step (the walk ends early), else 0.
 template <class Conic>
 [[gnu::noinline]] int AcrossBottom(const Conic lower, bool read, double BW, double MB, double POS, double h, int i,
-                                   Xsec3Sink& out) {
+                                   double tol, Xsec3Sink& out) {
   double wlPrev = BW;
   for (;; ++i) {
     const double x = i * h;
-    if (!(x < MB)) return 0;
+    // A step within `tol` short of MB is the corner or the side that
+    // follows, not a node of its own (the keel point at 0 is always kept).
+    if (!(x < MB) || (x > 0 && !(x < MB - tol))) return 0;
     const double wl = read ? lower.At(x) : BW;
     if (!out.Add(POS + x, wl)) return -1;
     if (wl - wlPrev > h) return 1;
@@ -162,26 +164,31 @@ template <class Conic>
 }
 
 // Up the side from step `j` while below WW, the offset read by `side` (0
-// without it); returns the step that reaches WW.
+// without it); returns the step that reaches WW. A step within `tol` of WW
+// is WW itself, which the caller stores as the corner: the last bit of
+// base + j * h does not add a second node a rounding's width from it.
 template <class Conic>
 [[gnu::noinline]] int UpSide(const Conic side, bool read, double WW, double POS, double base, double h, int j,
-                             Xsec3Sink& out) {
+                             double tol, Xsec3Sink& out) {
   for (;; ++j) {
     const double wl = base + j * h;
-    if (!(wl < WW)) return j;
+    if (!(wl < WW - tol)) return j;
     if (!out.Add(POS + (read ? side.At(wl) : 0), wl)) return -1;
   }
 }
 
 // Up the upper half from step `j` while below TW; `hb` is the last offset:
 // 1 when the offset falls by more than a step (the walk ends early), else 0.
+// A step within `tol` above the last point stored (WW above all) is that
+// point, and when the top is `closed` (a point at TW follows) a step within
+// `tol` short of TW is that point: neither is a node of its own.
 template <class Conic>
-[[gnu::noinline]] int UpUpper(const Conic upper, bool read, double TW, double POS, double base, double h, int j, double& hb,
-                              Xsec3Sink& out) {
+[[gnu::noinline]] int UpUpper(const Conic upper, bool read, double TW, double POS, double base, double h, int j, double tol,
+                              bool closed, double& hb, Xsec3Sink& out) {
   for (;; ++j) {
     const double wl = base + j * h;
-    if (!(wl < TW)) return 0;
-    if (wl <= out.lastWL) continue;
+    if (!(wl < TW) || (closed && !(wl < TW - tol))) return 0;
+    if (wl <= out.lastWL + tol) continue;
     const double x = read ? upper.At(wl) : 0;
     if (!out.Add(POS + x, wl)) return -1;
     const bool fell = hb - x > h;
@@ -201,7 +208,7 @@ template <class Conic>
   }
 }
 
-bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
+bool Xsec3Points(std::span<const double> v, double h, double tol, Xsec3Sink& out) {
   const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], BK = v[4], TK = v[5], POS = v[6];
   if (MB == 0 && TW - BW < h) return out.Add(POS, (BW + TW) / 2);
   // Across the bottom.
@@ -212,7 +219,7 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
     if (!out.Add(POS, BW)) return false;
     i = 1;
   }
-  int walk = AcrossBottom(lower, BW < WW, BW, MB, POS, h, i, out);
+  int walk = AcrossBottom(lower, BW < WW, BW, MB, POS, h, i, tol, out);
   if (walk < 0) return false;
   bool early = walk == 1;
   if (!early && BW < WW && BK == 1 && !out.Add(POS + MB, BW)) return false;
@@ -220,14 +227,14 @@ bool Xsec3Points(std::span<const double> v, double h, Xsec3Sink& out) {
   const HalfConic lowerTurnedConic(v, 0, 1);
   const HalfConicValues<true> lowerTurned(lowerTurnedConic);
   const double base = Snap(out.lastWL, h);
-  const int j = UpSide(lowerTurned, MB != 0, WW, POS, base, h, 1, out);
+  const int j = UpSide(lowerTurned, MB != 0, WW, POS, base, h, 1, tol, out);
   if (j < 0) return false;
   if (out.lastWL != WW && !out.Add(POS + MB, WW)) return false;
   // Up the upper half.
   const HalfConic upperTurnedConic(v, 1, 1);
   const HalfConicValues<true> upperTurned(upperTurnedConic);
   double hb = MB;
-  walk = UpUpper(upperTurned, MB != 0, TW, POS, base, h, j, hb, out);
+  walk = UpUpper(upperTurned, MB != 0, TW, POS, base, h, j, tol, MB != 0 || (WW < TW && TK == 1), hb, out);
   if (walk < 0) return false;
   early = walk == 1;
   if (!early && WW < TW && TK == 1) {
@@ -475,7 +482,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
       sec.starboard.assign(1, Point3{fs, 0, 0});  // counted on the holder
     }
   } else if (user || part0.kind == BodyKind::Bottom) {
-    const int pairs = Xsec3(values0, inc, sec.starboard, capacity, fs);
+    const int pairs = Xsec3(values0, inc, constants[ConstSlot::Tolerance], sec.starboard, capacity, fs);
     if (pairs > 0 && HoldMode == 1) {
       sec.starboard.push_back({fs, 0, 0});
       sec.heldStarboard = pairs;
@@ -632,7 +639,8 @@ int Xsec3BufOk(int index, int capacity) {
   return 0;
 }
 
-int Xsec3(std::span<const double> values, double increment, std::vector<Point3>& list, int capacity, double fs) {
+int Xsec3(std::span<const double> values, double increment, double tolerance, std::vector<Point3>& list, int capacity,
+          double fs) {
   list.clear();
   if (values.size() < 7 || !(increment > 0)) return 0;
   HoldBuffer hold;
@@ -641,7 +649,8 @@ int Xsec3(std::span<const double> values, double increment, std::vector<Point3>&
     return 0;
   }
   Xsec3Sink sink{list, capacity, fs, values[6], HoldMode == 1 ? &hold : nullptr};
-  if (!Xsec3Points(values, increment, sink)) {
+  // A tolerance that is not a positive number merges nothing.
+  if (!Xsec3Points(values, increment, tolerance > 0 ? tolerance : 0, sink)) {
     list.clear();
     return 0;
   }

@@ -342,8 +342,66 @@ TEST(Xsec3, BufferTooSmallIsAskedAndFails) {
   Script::Get().Message(MsgResult::Ok, "Buffer too small in Xsec3() at point 9");
   std::vector<Point3> list;
   const double v[] = {-10, 0, 10, 10, CircleK, CircleK, 0};
-  EXPECT_EQ(Xsec3(v, 0.1, list, 10, 0), 0);
+  EXPECT_EQ(Xsec3(v, 0.1, 0.001, list, 10, 0), 0);
   EXPECT_TRUE(Script::Get().Empty());
+}
+
+// A step of the walk up the side that lands within the tolerance of the
+// waist, below or above it, is the waist node itself: the section has one
+// node there, (MB, WW), and no other within the tolerance of any neighbour.
+TEST(Xsec3, AStepWithinToleranceOfTheWaistIsTheWaistNode) {
+  const double tol = 0.001;
+  for (const double ww : {-1e-5, 1e-5, 3e-4, -3e-4, 0.0}) {
+    SCOPED_TRACE(ww);
+    const double v[] = {-10, ww, 10, 10, CircleK, CircleK, 0};
+    std::vector<Point3> list;
+    ASSERT_GT(Xsec3(v, 0.1, tol, list, 1000, 0), 0);
+    int atWaist = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (std::fabs(list[i].z - ww) <= tol) {
+        ++atWaist;
+        EXPECT_EQ(list[i].y, 10);
+        EXPECT_EQ(list[i].z, ww);
+      }
+      if (i > 0) {
+        EXPECT_GT(std::hypot(list[i].y - list[i - 1].y, list[i].z - list[i - 1].z), tol) << "point " << i;
+      }
+    }
+    EXPECT_EQ(atWaist, 1);
+  }
+}
+
+// The same at the corners of a square section (K 1): a step within the
+// tolerance short of MB across the bottom, or of TW up the side, is the
+// corner, not a node beside it.
+TEST(Xsec3, AStepWithinToleranceOfACornerIsTheCorner) {
+  const double tol = 0.001;
+  struct Case {
+    double mb, tw;
+  };
+  for (const Case c : {Case{0.3 + 5e-4, 1}, Case{2.0 + 1e-5, 1}, Case{2.0 - 1e-5, 1}, Case{0.05, 1}, Case{1, 0.3 + 5e-4},
+                       Case{1, 2.0 + 1e-5}, Case{1, 2.0 - 1e-5}}) {
+    SCOPED_TRACE(::testing::Message() << "MB " << c.mb << ", TW " << c.tw);
+    const double v[] = {-1, 0, c.tw, c.mb, 1, 1, 0};
+    std::vector<Point3> list;
+    ASSERT_GT(Xsec3(v, 0.1, tol, list, 1000, 0), 0);
+    EXPECT_EQ(list.front().y, 0);
+    EXPECT_EQ(list.front().z, -1);
+    EXPECT_EQ(list.back().y, 0);
+    EXPECT_EQ(list.back().z, c.tw);
+    for (const Point2 corner : {Point2{c.mb, -1}, Point2{c.mb, c.tw}}) {
+      int near = 0;
+      for (const Point3& p : list)
+        if (std::hypot(p.y - corner.x, p.z - corner.y) <= tol) {
+          ++near;
+          EXPECT_EQ(p.y, corner.x);
+          EXPECT_EQ(p.z, corner.y);
+        }
+      EXPECT_EQ(near, 1) << corner.x << ", " << corner.y;
+    }
+    for (size_t i = 1; i < list.size(); ++i)
+      EXPECT_GT(std::hypot(list[i].y - list[i - 1].y, list[i].z - list[i - 1].z), tol) << "point " << i;
+  }
 }
 
 TEST(SectionGirth, QuarterRules) {
