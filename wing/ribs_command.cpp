@@ -62,7 +62,7 @@ struct RibRun {
 };
 
 void Append(std::vector<double>& out, const PlaneSpec& p) {
-  out.insert(out.end(), {p.origin.x, p.origin.y, p.origin.z, p.aboutX, p.aboutY, p.aboutZ});
+  for (const double v : {p.origin.x, p.origin.y, p.origin.z, p.aboutX, p.aboutY, p.aboutZ}) out.push_back(v);
 }
 PlaneSpec PlaneAt(const std::vector<double>& v, size_t at) {
   return {{v[at], v[at + 1], v[at + 2]}, v[at + 3], v[at + 4], v[at + 5]};
