@@ -7,10 +7,9 @@
 #include <string>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/tests/signal_child.h"
 
 namespace vx {
 namespace {
@@ -46,30 +45,13 @@ TEST(WorkingDir, MadeForTheUserOnlyAndRemovedWithItsFiles) {
 // A run ended by SIGTERM, SIGINT or SIGHUP leaves no working files behind.
 TEST(WorkingDir, GoneWhenTheProcessIsEndedBySignal) {
   for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
+    const std::string dir = test::DirectoryOfChildEndedBy(sig, [] {
       auto* work = new WorkingDir("vxwork");  // never destroyed: the signal ends the process
       std::FILE* f = std::fopen((*work / "ROOT.TMP").c_str(), "w");
-      if (!f) _exit(3);
+      if (!f) return std::string();
       std::fclose(f);
-      const std::string dir = *work / "\n";
-      if (write(fds[1], dir.c_str(), dir.size()) < 0) _exit(3);
-      close(fds[1]);
-      std::raise(sig);
-      _exit(4);
-    }
-    close(fds[1]);
-    std::string dir;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') dir += c;
-    close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
+      return *work / "";
+    });
     ASSERT_FALSE(dir.empty()) << "signal " << sig;
     EXPECT_FALSE(fs::IsDirectory(dir)) << "signal " << sig;
   }

@@ -6,10 +6,9 @@
 #include <csignal>
 #include <filesystem>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/tests/signal_child.h"
 
 namespace vx {
 namespace {
@@ -90,28 +89,11 @@ TEST(KeepList, FilesAreGoneAfterDeleteAndWithTheList) {
 
 // A program ended by SIGTERM (or SIGINT, SIGHUP) leaves no kept files.
 TEST(KeepList, FilesAreGoneWhenTheProgramIsTerminated) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
+  const std::string dir = test::DirectoryOfChildEndedBy(SIGTERM, [] {
     static KeepList keep;  // never destroyed: the signal ends the process
     keep.Keep("x");
-    const std::string dir = keep.directory() + "\n";
-    if (write(fds[1], dir.c_str(), dir.size()) < 0) _exit(3);
-    close(fds[1]);
-    std::raise(SIGTERM);
-    _exit(4);
-  }
-  close(fds[1]);
-  std::string dir;
-  char c;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') dir += c;
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    return keep.directory();
+  });
   ASSERT_FALSE(dir.empty());
   EXPECT_FALSE(fs::IsDirectory(dir));
 }
