@@ -160,19 +160,6 @@ void SetFitKind(int index) {
 
 int RefitPending() { return g_view.fitKind[0] != 0 ? 1 : 0; }
 
-int WorldToPageX(double x) { return TruncToInt((x - g_view.plotWindow[2]) * g_view.plotScaleX); }
-int WorldToPageY(double y) { return TruncToInt((y - g_view.plotWindow[1]) * g_view.plotScaleY); }
-
-int WorldToPlotX(double x) {
-  if (g_view.plotMode) return WorldToPageX(x);
-  return TruncToInt((x - g_view.area.xMin) / g_view.area.worldPerPlotX) + g_view.plotRect.left;
-}
-
-int WorldToPlotY(double y) {
-  if (g_view.plotMode) return WorldToPageY(y);
-  return TruncToInt((y - g_view.area.yMin) / g_view.area.worldPerPlotY) + g_view.plotRect.bottom;
-}
-
 namespace {
 // TruncToInt without branches, so that a loop over many values vectorizes.
 inline int TruncToIntFlat(double value) {
@@ -180,24 +167,55 @@ inline int TruncToIntFlat(double value) {
   return value == value ? static_cast<int>(limited) : 0;
 }
 
-// Quotients a / w taken as a * (1 / w) are within 3.01 units in the last
-// place of the divided ones (two roundings more). The product is widened
-// by far more than that either way (kWiden): where both ends truncate
-// alike, the quotient between them truncates so too. Products whose ends
-// differ (those near an integer, such as on the centre lines of the view),
-// beyond kFastLimit or not a number are divided after all.
-constexpr double kFastLimit = 67108864.0;  // 2^26
-constexpr double kWiden = 1.0 / 1099511627776.0;  // 2^-40
+// A world value carries rounding errors of a few units in the last place
+// of the values it is made of, and the order of those roundings varies
+// from machine to machine. A plot position within kSnap of the size of
+// those values (in plot units) of a whole unit is taken as that unit, so
+// that a point meant to lie on a whole plot unit (a corner, a tick end)
+// does not truncate to the unit below on one machine and not on another.
+constexpr double kSnap = 1.0 / 1099511627776.0;  // 2^-40
 
-// The truncated quotient from the product q; false when it must be divided
-// after all.
-inline bool TruncOfProduct(double q, int& out) {
-  const double c = std::min(kFastLimit, std::max(-kFastLimit, q));  // not a number: -kFastLimit
-  const int low = static_cast<int>(c * (1.0 - kWiden));
-  const int high = static_cast<int>(c * (1.0 + kWiden));
-  out = low;
-  return (low == high) & (c == q);
+// The plot position q, made of world values of plot size `size`, as an int.
+inline int SnapToInt(double q, double size) {
+  const double whole = std::nearbyint(q);
+  return TruncToIntFlat(std::fabs(q - whole) <= size * kSnap ? whole : q);
 }
+
+// The plot position of a world value: its offset from `origin` divided by
+// the world units per plot unit `per`, or multiplied by the plot units per
+// world unit `scale`.
+inline int PlotOfQuotient(double value, double origin, double per) {
+  return SnapToInt((value - origin) / per, (std::fabs(value) + std::fabs(origin)) / std::fabs(per));
+}
+inline int PlotOfProduct(double value, double origin, double scale) {
+  return SnapToInt((value - origin) * scale, (std::fabs(value) + std::fabs(origin)) * std::fabs(scale));
+}
+}  // namespace
+
+int WorldToPageX(double x) { return PlotOfProduct(x, g_view.plotWindow[2], g_view.plotScaleX); }
+int WorldToPageY(double y) { return PlotOfProduct(y, g_view.plotWindow[1], g_view.plotScaleY); }
+
+int WorldToPlotX(double x) {
+  if (g_view.plotMode) return WorldToPageX(x);
+  return PlotOfQuotient(x, g_view.area.xMin, g_view.area.worldPerPlotX) + g_view.plotRect.left;
+}
+
+int WorldToPlotY(double y) {
+  if (g_view.plotMode) return WorldToPageY(y);
+  return PlotOfQuotient(y, g_view.area.yMin, g_view.area.worldPerPlotY) + g_view.plotRect.bottom;
+}
+
+namespace {
+
+// Quotients a / w taken as a * (1 / w) are within 3.01 units in the last
+// place of the divided ones (two roundings more). A product q farther from
+// its nearest whole number than kFastMargin times the plot size of its
+// values (which is at least |q|) lies outside the snapping band of the
+// quotient and truncates as the quotient does: no whole number lies
+// between them. Other products (those near a whole plot unit, beyond
+// kFastLimit, not a number) are divided after all.
+constexpr double kFastLimit = 67108864.0;  // 2^26
+constexpr double kFastMargin = 4.0 * kSnap;
 
 // A scale whose reciprocal is exact to a rounding: both normal numbers.
 bool ReciprocalHolds(double w) { return std::isnormal(w) && std::isnormal(1.0 / w); }
@@ -208,7 +226,7 @@ struct PlanePoint {
 };
 
 // The points as `turn` gives them (a PlanePoint), to plot positions in
-// `to`.
+// `to`, each as WorldToPlotX and WorldToPlotY give it.
 template <class Turn>
 void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   if (g_view.plotMode) {
@@ -216,7 +234,7 @@ void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
     const double sx = g_view.plotScaleX, sy = g_view.plotScaleY;
     for (size_t i = 0; i < n; ++i) {
       const PlanePoint p = turn(from[i]);
-      to[i] = {TruncToIntFlat((p.x - x0) * sx), TruncToIntFlat((p.y - y0) * sy)};
+      to[i] = {PlotOfProduct(p.x, x0, sx), PlotOfProduct(p.y, y0, sy)};
     }
     return;
   }
@@ -226,33 +244,27 @@ void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   if (!ReciprocalHolds(wx) || !ReciprocalHolds(wy)) {
     for (size_t i = 0; i < n; ++i) {
       const PlanePoint p = turn(from[i]);
-      to[i] = {TruncToIntFlat((p.x - x0) / wx) + left, TruncToIntFlat((p.y - y0) / wy) + bottom};
+      to[i] = {PlotOfQuotient(p.x, x0, wx) + left, PlotOfQuotient(p.y, y0, wy) + bottom};
     }
     return;
   }
-  // Multiplied by the reciprocals. A product q truncates as the quotient
-  // does when no whole number lies within |q| * kWiden of it: its distance
-  // from the nearest whole number (q rounded by adding and taking away
-  // kRound, exact below 2^51) is larger. A point where that does not settle
-  // it for x or y (near a whole plot unit, beyond kFastLimit, not a number)
-  // is mapped one value at a time, dividing where the product does not
-  // settle it.
+  // Multiplied by the reciprocals; the nearest whole number is q rounded by
+  // adding and taking away kRound (exact below 2^51). A point that this
+  // does not settle for x or y is mapped one value at a time.
   constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
   const double rx = 1.0 / wx, ry = 1.0 / wy;
-  const auto settled = [](double q) {
-    const double size = std::fabs(q);
+  const double ox = std::fabs(x0), oy = std::fabs(y0);
+  const double mx = std::fabs(rx) * kFastMargin, my = std::fabs(ry) * kFastMargin;
+  const auto settled = [](double q, double band) {
     const double nearest = (q + kRound) - kRound;
-    return (size < kFastLimit) && (std::fabs(q - nearest) > size * kWiden);
+    return (std::fabs(q) < kFastLimit) && (std::fabs(q - nearest) > band);
   };
   for (size_t i = 0; i < n; ++i) {
     const PlanePoint p = turn(from[i]);
-    const double ax = p.x - x0, ay = p.y - y0;
-    const double qx = ax * rx, qy = ay * ry;
-    if (!(settled(qx) && settled(qy))) [[unlikely]] {
-      int px, py;
-      if (!TruncOfProduct(qx, px)) px = TruncToIntFlat(ax / wx);
-      if (!TruncOfProduct(qy, py)) py = TruncToIntFlat(ay / wy);
-      to[i] = {px + left, py + bottom};
+    const double qx = (p.x - x0) * rx, qy = (p.y - y0) * ry;
+    const bool fast = settled(qx, (std::fabs(p.x) + ox) * mx) & settled(qy, (std::fabs(p.y) + oy) * my);
+    if (!fast) [[unlikely]] {
+      to[i] = {PlotOfQuotient(p.x, x0, wx) + left, PlotOfQuotient(p.y, y0, wy) + bottom};
       continue;
     }
     to[i] = {static_cast<int>(qx) + left, static_cast<int>(qy) + bottom};

@@ -9,7 +9,9 @@
 //
 // The view state is one module-level record (View()), shared by the one
 // thread of the program. Every conversion of a double into a plot, page or
-// pixel integer truncates toward zero.
+// pixel integer truncates toward zero; a world point whose plot or page
+// position lies within a rounding error of its world values of a whole
+// unit takes that unit.
 #include <array>
 #include <functional>
 #include <span>
@@ -146,6 +148,8 @@ void SetFitKind(int index);
 int RefitPending();
 
 // World to plot plane (PlotMode 1: the plot page) and back (screen only).
+// A position within 2^-40 of a whole unit, relative to the plot size of
+// the values it is made of (|x| + |origin| in plot units), is that unit.
 int WorldToPlotX(double x);
 int WorldToPlotY(double y);
 // Appends the plot positions of many world points (x and y), the same as

@@ -120,6 +120,41 @@ TEST_F(ViewTest, DegenerateAreaSaturatesInsteadOfOverflowing) {
   EXPECT_EQ(TruncToInt(-1e300), -TruncToInt(1e300));
 }
 
+// A point meant to lie on a whole plot unit (a tick end 7 pixels from its
+// axis, a corner on the plot's edge) takes that unit whichever way the last
+// bits of its world value were rounded, on the screen and on the page; a
+// point a visible fraction short of it still truncates.
+TEST_F(ViewTest, APositionWithinARoundingOfAWholeUnitIsThatUnit) {
+  Client(1400, 1000);
+  SetViewArea({7.3, -1.1, -3.7, 11.9}, 1.0, 0);
+  View().plotRect = {0, 2000, 2800, 0};
+  const ViewArea& a = Area();
+  const auto ulps = [](double v, int n) {
+    for (; n > 0; --n) v = std::nextafter(v, 1e300);
+    for (; n < 0; ++n) v = std::nextafter(v, -1e300);
+    return v;
+  };
+  for (int k : {-20, -10, 10, 20, 1000, 2000}) {
+    const double x = a.xMin + k * a.worldPerPlotX, y = a.yMin + k * a.worldPerPlotY;
+    for (int n : {-4, -1, 0, 1, 4}) {
+      EXPECT_EQ(WorldToPlotX(ulps(x, n)), k) << k << " " << n;
+      EXPECT_EQ(WorldToPlotY(ulps(y, n)), k) << k << " " << n;
+    }
+    EXPECT_EQ(WorldToPlotX(a.xMin + (k - 1e-6) * a.worldPerPlotX), k > 0 ? k - 1 : k);
+    EXPECT_EQ(WorldToPlotY(a.yMin + (k + 1e-6) * a.worldPerPlotY), k > 0 ? k : k + 1);
+  }
+  View().plotMode = 1;
+  View().plotWindow = {10, -2, -3, 60};
+  View().plotScaleX = 0.7, View().plotScaleY = -0.3;
+  for (int k : {-7, 7, 2600}) {
+    const double x = -3 + k / 0.7, y = -2 + k / -0.3;
+    for (int n : {-4, 0, 4}) {
+      EXPECT_EQ(WorldToPlotX(ulps(x, n)), k) << k << " " << n;
+      EXPECT_EQ(WorldToPlotY(ulps(y, n)), k) << k << " " << n;
+    }
+  }
+}
+
 // A side projected at once lands where each point does alone, on the
 // screen (a normal and a degenerate area) and on the plot page, and is
 // appended after what the list held.
