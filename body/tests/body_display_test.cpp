@@ -235,13 +235,19 @@ TEST_F(BodyDisplay, LongDisplaysAskFirst) {
 
 // Janus draws through a temporary script and leaves no file behind.
 TEST_F(BodyDisplay, JanusLeavesNoTemporaryFile) {
-  auto janusFiles = [] {
-    int n = 0;
-    for (const auto& e : std::filesystem::directory_iterator(fs::TempDir()))
-      n += e.path().filename().string().rfind("janus", 0) == 0 ? 1 : 0;
-    return n;
-  };
-  const int before = janusFiles();
+  // Temporary files go to a directory of this test's own: tests running
+  // beside it make and remove Janus files in the shared one.
+  const test::TestDir tmp;
+  struct TmpDirFor {
+    std::string old;
+    bool had;
+    explicit TmpDirFor(const std::string& dir) : had(std::getenv("TMPDIR") != nullptr) {
+      if (had) old = std::getenv("TMPDIR");
+      ::setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~TmpDirFor() { had ? ::setenv("TMPDIR", old.c_str(), 1) : ::unsetenv("TMPDIR"); }
+  } scoped(tmp.path());
+  ASSERT_EQ(fs::TempDir(), tmp.path());
   SetViewAngles(Views::Front);
   View().refitNeeded = 0;
   records.option(OptionSlot::Janus) = 1;
@@ -249,7 +255,7 @@ TEST_F(BodyDisplay, JanusLeavesNoTemporaryFile) {
   records.option(OptionSlot::FrontView) = 1;
   Show({20, 40, 60});
   EXPECT_GE(Count(DrawOp::Kind::Polyline), 3);
-  EXPECT_EQ(janusFiles(), before);
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
   EXPECT_TRUE(records.fileNames[FileSlot::Output].empty());
 }
 
