@@ -283,6 +283,7 @@ int SideNodes(const SectionParts& parts, double& fs, CSec& sec, CSecRequest& rq,
   no.stripChords = options[OptionSlot::StripPanelSpacing] != 0;
   no.stripCountSetting = rq.intConstants[IntSlot::StripPanelling];
   no.stripPanels = rq.stripPanels;
+  no.tolerance = constants[ConstSlot::Tolerance];
   ForcedNodes& forced = port ? PortForcedNodes() : StarboardForcedNodes();
   const double increment = constants[ConstSlot::Increment];
   const double stationFs = fs;

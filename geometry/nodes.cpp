@@ -206,6 +206,13 @@ int Nodes(std::vector<Point3>& list, const SectionParts& parts, double fs, Force
       while (i < end && L[static_cast<size_t>(i)] < t) ++i;
       const Point3& a = list[static_cast<size_t>(i - 1)];
       const Point3& b = list[static_cast<size_t>(i)];
+      // A node within Tolerance of a list point along the outline is that
+      // point (the waist node of a walk, say), not an interpolation a
+      // rounding to either side of it.
+      if (L[static_cast<size_t>(i)] - t <= options.tolerance || t - L[static_cast<size_t>(i - 1)] <= options.tolerance) {
+        out.push_back(L[static_cast<size_t>(i)] - t <= t - L[static_cast<size_t>(i - 1)] ? b : a);
+        continue;
+      }
       const double bl = Interp(L[static_cast<size_t>(i - 1)], a.y, L[static_cast<size_t>(i)], b.y, t);
       const double wl = Interp(L[static_cast<size_t>(i - 1)], a.z, L[static_cast<size_t>(i)], b.z, t);
       CrossingQuery q;

@@ -38,6 +38,7 @@ struct NodeOptions {
   bool stripChords = false;     // OutputOptions[44]: a straight outline strip by strip
   int stripCountSetting = 0;    // IntConstants[6]
   std::span<const int> stripPanels;  // StripPanels: panels of each strip
+  double tolerance = 0.0;       // Constants[36]: a node this near a list point is that point
 };
 
 // Distance between the point's (BL, WL) and the 2D point.

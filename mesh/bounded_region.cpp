@@ -279,6 +279,7 @@ int BoundedRegionRows(const SectionParts& parts, Records& r, const EdgeLines& ed
     forced.count = stretches;
     NodeOptions options;
     options.bunch = r.c(ConstSlot::Bunch);
+    options.tolerance = r.c(ConstSlot::Tolerance);
     const int got = Nodes(list, parts, fs, forced, options);
     const int want = rows + 1 + (lowerIsStart ? 0 : 1) + (upperIsEnd ? 0 : 1);
     if (got != want) {

@@ -24,6 +24,7 @@ struct Circle {
     int ints[40] = {};
     int options[200] = {};
     c[2] = 0.1;
+    c[36] = 1e-4;  // Tolerance
     CSecRequest rq;
     rq.constants = c;
     rq.intConstants = ints;
@@ -72,6 +73,35 @@ TEST_F(NodesTest, ForcedNodesAreReproducedExactly) {
   EXPECT_EQ(list[3].y, s);
   EXPECT_EQ(list[3].z, -s);
   EXPECT_EQ(forced.nodeIndex[2], static_cast<int>(c.dense.size()) - 1);
+}
+
+// Two panels on the half circle put the middle node on the waist point of
+// the list. With the top end a hair lower or higher the halfway length falls
+// a rounding's width before or after that point: the node is still the
+// waist point itself, (10, 0), not a point a hair below or above it.
+TEST_F(NodesTest, ANodeWithinToleranceOfAListPointIsThatPoint) {
+  Circle c;
+  size_t waist = 0;
+  while (waist < c.dense.size() && !(c.dense[waist].z == 0 && c.dense[waist].y == 10)) ++waist;
+  ASSERT_LT(waist, c.dense.size());
+  for (double nudge : {-1e-9, 1e-9}) {
+    for (double tolerance : {0.0, 1e-4}) {
+      std::vector<Point3> list = c.dense;
+      list.back().z += nudge;
+      ForcedNodes forced;
+      DefaultForcedNodes(forced, list, 2);
+      NodeOptions o;
+      o.tolerance = tolerance;
+      ASSERT_EQ(Nodes(list, c.parts, 50, forced, o), 3);
+      if (tolerance == 0) {
+        EXPECT_NE(list[1].z, 0) << "the fixture no longer lands beside the waist point";
+        continue;
+      }
+      EXPECT_EQ(list[1].y, 10) << nudge;
+      EXPECT_EQ(list[1].z, 0) << nudge;
+      EXPECT_FALSE(std::signbit(list[1].z)) << nudge;
+    }
+  }
 }
 
 TEST_F(NodesTest, TooFewPointsAskForADenserList) {
