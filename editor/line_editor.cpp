@@ -416,7 +416,7 @@ void CLineEditWnd::RedrawEditor() {
     const double length = LineLength(line);
     const double step = std::min(length / 50.0, r.c(ConstSlot::Step));
     std::vector<Point2> pts;
-    if (step > 0.0) SampleLine(line, step, pts, static_cast<int>(s_.sampleX.size()) + 5);
+    if (step > 0.0) SampleLine(line, step, pts, static_cast<int>(s_.sampleX.size()) + 5, r.c(ConstSlot::Tolerance));
     ShowLine(*dc, pts, 13, 0, 0, 0);
   }
   if (s_.mode == EditMode::Body) {

@@ -15,17 +15,21 @@
 
 namespace vx {
 
-int SampleLine(const Moldline& line, double step, std::vector<Point2>& out, int max) {
+int SampleLine(const Moldline& line, double step, std::vector<Point2>& out, int max, double tolerance) {
   out.clear();
   if (line.segments.empty() || max < 1 || !(step > 0)) return 0;
+  // The steps are summed, so the sample meant to fall on the aft end may
+  // fall a rounding short of it; it is the end, stored once.
+  const double near = std::clamp(tolerance, 0.0, 0.5 * step);
   size_t cur = 0;
   double x = line.segments[0].foreEnd.x;
   ConicCoeffs cc;
   bool ready = ConicSetup(line.segments[0], cc, 0) != nullptr;
   while (static_cast<int>(out.size()) < max) {
     const Segment& seg = line.segments[cur];
-    if (x > seg.aftEnd.x) {
-      if (cur + 1 == line.segments.size()) {
+    const bool last = cur + 1 == line.segments.size();
+    if (x > seg.aftEnd.x || (last && !out.empty() && x >= seg.aftEnd.x - near)) {
+      if (last) {
         out.push_back(seg.aftEnd);
         break;
       }
