@@ -60,7 +60,9 @@ bool HoldsStation(std::span<const Point3> surface, double fs) {
 }
 
 // Step 7b: the curve at the stations of the match line.
-std::vector<Point3> AtMatchLine(const std::vector<Point3>& curve, int n, std::vector<double> st) {
+// A station within `tol` of the first point, the leading edge or the last
+// point is that point, stored once.
+std::vector<Point3> AtMatchLine(const std::vector<Point3>& curve, int n, std::vector<double> st, double tol) {
   std::vector<Point3> out;
   if (st.size() > 1 && st[1] > st[0]) std::reverse(st.begin(), st.end());
   const std::span<const Point3> all(curve);
@@ -68,12 +70,12 @@ std::vector<Point3> AtMatchLine(const std::vector<Point3>& curve, int n, std::ve
   const auto second = all.subspan(static_cast<size_t>(n - 1));
   const Point3& le = curve[static_cast<size_t>(n - 1)];
   size_t j = 0;
-  if (!st.empty() && st[0] > curve.front().x) {
+  if (!st.empty() && st[0] > curve.front().x - tol) {
     out.push_back(curve.front());
     j = 1;
   }
   for (; j < st.size(); ++j) {
-    if (st[j] < le.x) {
+    if (st[j] < le.x + tol) {
       out.push_back(le);
       break;
     }
@@ -81,7 +83,7 @@ std::vector<Point3> AtMatchLine(const std::vector<Point3>& curve, int n, std::ve
   }
   std::reverse(st.begin(), st.end());
   for (j = 1; j < st.size(); ++j) {
-    if (st[j] > curve.back().x) {
+    if (st[j] > curve.back().x - tol) {
       out.push_back(curve.back());
       break;
     }
@@ -99,6 +101,9 @@ std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double h, con
   for (size_t i = 1; i < points.size(); ++i)
     if (points[i].x < points[L].x) L = i;
   const double xmin = points[L].x;
+  // A multiple of the step within Tolerance of an end of a surface is that
+  // end, which is stored anyway: no station a rounding's width beside it.
+  const double tol = r.c(ConstSlot::Tolerance);
   const bool one = r.option(WingBodyOption::OneSurface) != 0;
   const auto maxFs = [](std::span<const Point3> s) {
     double m = s.front().x;
@@ -109,10 +114,10 @@ std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double h, con
     const auto first = points.first(L + 1);
     double top = 0;
     SnapDown(maxFs(first), h, top);
-    if (top != points.front().x) res.push_back(points.front());
-    for (int k = 0;; ++k) {
+    res.push_back(points.front());
+    for (int k = std::abs(points.front().x - top) <= tol ? 1 : 0;; ++k) {
       const double x = top - k * h;
-      if (!(x > xmin)) break;
+      if (!(x > xmin + tol)) break;
       res.push_back(AtStation(first, x));
     }
     res.push_back(points[L]);
@@ -125,7 +130,8 @@ std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double h, con
     bottom += h;
     for (int k = 0;; ++k) {
       const double x = bottom + k * h;
-      if (!(x < xmax)) break;
+      if (x <= xmin + tol) continue;
+      if (!(x < xmax - tol)) break;
       res.push_back(AtStation(second, x));
     }
     res.push_back(points.back());
@@ -246,7 +252,7 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
       ShowMessage(StrFormat("No points read from %s", fs::ShownName(request.stationFile).c_str()));
       return 0;
     }
-    curve = AtMatchLine(curve, n, st);
+    curve = AtMatchLine(curve, n, st, r.c(ConstSlot::Tolerance));
   }
 
   // 7c. One surface (the single-FS pair stays as it is).

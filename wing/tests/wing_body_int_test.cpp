@@ -184,6 +184,19 @@ TEST_F(WingBodyTest, ResampleAtStepKeepsEachSurfaceInItsRange) {
   EXPECT_NEAR(res[1].z, 2 * 100 / 100.003, 1e-9);
   EXPECT_EQ(res.back().x, 99.998);
   EXPECT_NEAR(res[res.size() - 2].x, 90, 1e-12);
+
+  // Ends a rounding's width beside a multiple (the trailing edges just aft
+  // of FS 100, the leading edge just before FS 0) are those multiples: each
+  // end once, no station beside it.
+  curve.clear();
+  for (int i = 0; i <= 10; ++i) curve.push_back({i == 0 ? 100 + 1e-12 : 10.0 * (10 - i) - (i == 10 ? 1e-13 : 0), 5, 2});
+  for (int i = 1; i <= 10; ++i) curve.push_back({i == 10 ? 100 + 1e-12 : 10.0 * i, 5, -2});
+  res = ResampleAtStep(curve, 10, records);
+  ASSERT_EQ(res.size(), 21u);
+  EXPECT_EQ(res.front().x, 100 + 1e-12);
+  EXPECT_EQ(res[10].x, -1e-13);
+  EXPECT_EQ(res.back().x, 100 + 1e-12);
+  for (size_t i = 1; i < res.size(); ++i) EXPECT_GT(std::abs(res[i].x - res[i - 1].x), 9.9) << i;
 }
 
 // The ruled curve of RECT through CYL: every point lies on the circle at its
@@ -238,9 +251,12 @@ TEST_F(WingBodyTest, RuledCurveOnEitherSideAndFromOutboard) {
 
 // A match line: the stations of the file (any order) on each surface; a
 // station aft of the trailing edge takes the trailing-edge point, one ahead
-// of the leading edge the leading-edge point.
+// of the leading edge the leading-edge point, and one on either edge (within
+// Tolerance of the computed point) that point once.
 TEST_F(WingBodyTest, MatchLineTakesTheFileStations) {
-  test::WriteAll(dir / "match.txt", "-5\n50\n110\n");
+ for (const char* stations : {"-5\n50\n110\n", "0\n50\n100\n", "1e-5\n50\n99.99999\n"}) {
+  SCOPED_TRACE(stations);
+  test::WriteAll(dir / "match.txt", stations);
   WingBodyRequest request;
   request.stationFile = "match.txt";
   std::vector<Point3> curve;
@@ -257,6 +273,9 @@ TEST_F(WingBodyTest, MatchLineTakesTheFileStations) {
     EXPECT_NEAR(curve[i].z, wl[i], 1e-2) << i;
     EXPECT_NEAR(std::hypot(curve[i].y, curve[i].z), R, i % 2 ? 1e-3 : 2 * tol) << i;
   }
+  // The edges are the curve's own edge points.
+  for (size_t i : {0, 2, 4}) EXPECT_NEAR(curve[i].x, fs[i], 1e-9) << i;
+ }
 }
 
 // Single FS: the pair of surface points at the station whatever surface is
