@@ -161,12 +161,6 @@ void SetFitKind(int index) {
 int RefitPending() { return g_view.fitKind[0] != 0 ? 1 : 0; }
 
 namespace {
-// TruncToInt without branches, so that a loop over many values vectorizes.
-inline int TruncToIntFlat(double value) {
-  const double limited = std::min(std::max(value, -kPlotLimit), kPlotLimit);
-  return value == value ? static_cast<int>(limited) : 0;
-}
-
 // A world value carries rounding errors of a few units in the last place
 // of the values it is made of, and the order of those roundings varies
 // from machine to machine. A plot position within kSnap of the size of
@@ -178,7 +172,7 @@ constexpr double kSnap = 1.0 / 1099511627776.0;  // 2^-40
 // The plot position q, made of world values of plot size `size`, as an int.
 inline int SnapToInt(double q, double size) {
   const double whole = std::nearbyint(q);
-  return TruncToIntFlat(std::fabs(q - whole) <= size * kSnap ? whole : q);
+  return TruncToInt(std::fabs(q - whole) <= size * kSnap ? whole : q);
 }
 
 // The plot position of a world value: its offset from `origin` divided by
@@ -207,19 +201,6 @@ int WorldToPlotY(double y) {
 
 namespace {
 
-// Quotients a / w taken as a * (1 / w) are within 3.01 units in the last
-// place of the divided ones (two roundings more). A product q farther from
-// its nearest whole number than kFastMargin times the plot size of its
-// values (which is at least |q|) lies outside the snapping band of the
-// quotient and truncates as the quotient does: no whole number lies
-// between them. Other products (those near a whole plot unit, beyond
-// kFastLimit, not a number) are divided after all.
-constexpr double kFastLimit = 67108864.0;  // 2^26
-constexpr double kFastMargin = 4.0 * kSnap;
-
-// A scale whose reciprocal is exact to a rounding: both normal numbers.
-bool ReciprocalHolds(double w) { return std::isnormal(w) && std::isnormal(1.0 / w); }
-
 // A point's x and y in the plane of the view.
 struct PlanePoint {
   double x, y;
@@ -241,33 +222,9 @@ void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   const double x0 = g_view.area.xMin, y0 = g_view.area.yMin;
   const double wx = g_view.area.worldPerPlotX, wy = g_view.area.worldPerPlotY;
   const int left = g_view.plotRect.left, bottom = g_view.plotRect.bottom;
-  if (!ReciprocalHolds(wx) || !ReciprocalHolds(wy)) {
-    for (size_t i = 0; i < n; ++i) {
-      const PlanePoint p = turn(from[i]);
-      to[i] = {PlotOfQuotient(p.x, x0, wx) + left, PlotOfQuotient(p.y, y0, wy) + bottom};
-    }
-    return;
-  }
-  // Multiplied by the reciprocals; the nearest whole number is q rounded by
-  // adding and taking away kRound (exact below 2^51). A point that this
-  // does not settle for x or y is mapped one value at a time.
-  constexpr double kRound = 6755399441055744.0;  // 1.5 * 2^52
-  const double rx = 1.0 / wx, ry = 1.0 / wy;
-  const double ox = std::fabs(x0), oy = std::fabs(y0);
-  const double mx = std::fabs(rx) * kFastMargin, my = std::fabs(ry) * kFastMargin;
-  const auto settled = [](double q, double band) {
-    const double nearest = (q + kRound) - kRound;
-    return (std::fabs(q) < kFastLimit) && (std::fabs(q - nearest) > band);
-  };
   for (size_t i = 0; i < n; ++i) {
     const PlanePoint p = turn(from[i]);
-    const double qx = (p.x - x0) * rx, qy = (p.y - y0) * ry;
-    const bool fast = settled(qx, (std::fabs(p.x) + ox) * mx) & settled(qy, (std::fabs(p.y) + oy) * my);
-    if (!fast) [[unlikely]] {
-      to[i] = {PlotOfQuotient(p.x, x0, wx) + left, PlotOfQuotient(p.y, y0, wy) + bottom};
-      continue;
-    }
-    to[i] = {static_cast<int>(qx) + left, static_cast<int>(qy) + bottom};
+    to[i] = {PlotOfQuotient(p.x, x0, wx) + left, PlotOfQuotient(p.y, y0, wy) + bottom};
   }
 }
 

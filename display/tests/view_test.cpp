@@ -207,7 +207,7 @@ TEST_F(ViewTest, ProjectingOnWholePlotUnitsMatchesProjectingEach) {
   }
   for (double far : {1e9, -1e9, 1e300, std::numeric_limits<double>::infinity(), std::nan("")})
     points.push_back({far, -far, 1});
-  // Around 2^26 plot units (where products stop being trusted) and the
+  // Around 2^26 plot units and the
   // saturation at 2^27 - 1, either side of the area.
   for (double k : {67108863.0, 67108864.0, 67108865.0, 134217727.0, 134217728.0})
     for (double side : {-1.0, 1.0})
