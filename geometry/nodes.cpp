@@ -209,8 +209,9 @@ int Nodes(std::vector<Point3>& list, const SectionParts& parts, double fs, Force
       // A node within Tolerance of a list point along the outline is that
       // point (the waist node of a walk, say), not an interpolation a
       // rounding to either side of it.
-      if (L[static_cast<size_t>(i)] - t <= options.tolerance || t - L[static_cast<size_t>(i - 1)] <= options.tolerance) {
-        out.push_back(L[static_cast<size_t>(i)] - t <= t - L[static_cast<size_t>(i - 1)] ? b : a);
+      const double after = L[static_cast<size_t>(i)] - t, before = t - L[static_cast<size_t>(i - 1)];
+      if (after <= options.tolerance || before <= options.tolerance) {
+        out.push_back(after <= before ? b : a);
         continue;
       }
       const double bl = Interp(L[static_cast<size_t>(i - 1)], a.y, L[static_cast<size_t>(i)], b.y, t);

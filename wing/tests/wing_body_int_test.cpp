@@ -254,28 +254,29 @@ TEST_F(WingBodyTest, RuledCurveOnEitherSideAndFromOutboard) {
 // of the leading edge the leading-edge point, and one on either edge (within
 // Tolerance of the computed point) that point once.
 TEST_F(WingBodyTest, MatchLineTakesTheFileStations) {
- for (const char* stations : {"-5\n50\n110\n", "0\n50\n100\n", "1e-5\n50\n99.99999\n"}) {
-  SCOPED_TRACE(stations);
-  test::WriteAll(dir / "match.txt", stations);
-  WingBodyRequest request;
-  request.stationFile = "match.txt";
-  std::vector<Point3> curve;
-  ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, PlatformWingPrompts(), request, &curve, {}), 5);
-  ASSERT_EQ(curve.size(), 5u);
-  const double tol = records.c(ConstSlot::Tolerance);
-  const double t50 = 0.6 * (0.2969 * std::sqrt(0.5) - 0.1260 * 0.5 - 0.3516 * 0.25 + 0.2843 * 0.125 - 0.1015 * 0.0625);
-  const double fs[] = {Chord, 50, 0, 50, Chord};
-  const double wl[] = {0.00126 * Chord, t50 * Chord, 0, -t50 * Chord, -0.00126 * Chord};
-  for (size_t i = 0; i < 5; ++i) {
-    EXPECT_NEAR(curve[i].x, fs[i], 1e-3) << i;
-    // Linear between the curve's own points: off the formula and the circle
-    // by the sag of those pieces.
-    EXPECT_NEAR(curve[i].z, wl[i], 1e-2) << i;
-    EXPECT_NEAR(std::hypot(curve[i].y, curve[i].z), R, i % 2 ? 1e-3 : 2 * tol) << i;
+  for (const char* stations : {"-5\n50\n110\n", "0\n50\n100\n", "1e-5\n50\n99.99999\n"}) {
+    SCOPED_TRACE(stations);
+    test::WriteAll(dir / "match.txt", stations);
+    WingBodyRequest request;
+    request.stationFile = "match.txt";
+    std::vector<Point3> curve;
+    ASSERT_EQ(WingBodyInt(PartsOf(set), wing, records, dirs, PlatformWingPrompts(), request, &curve, {}), 5);
+    ASSERT_EQ(curve.size(), 5u);
+    const double tol = records.c(ConstSlot::Tolerance);
+    const double t50 =
+        0.6 * (0.2969 * std::sqrt(0.5) - 0.1260 * 0.5 - 0.3516 * 0.25 + 0.2843 * 0.125 - 0.1015 * 0.0625);
+    const double fs[] = {Chord, 50, 0, 50, Chord};
+    const double wl[] = {0.00126 * Chord, t50 * Chord, 0, -t50 * Chord, -0.00126 * Chord};
+    for (size_t i = 0; i < 5; ++i) {
+      EXPECT_NEAR(curve[i].x, fs[i], 1e-3) << i;
+      // Linear between the curve's own points: off the formula and the circle
+      // by the sag of those pieces.
+      EXPECT_NEAR(curve[i].z, wl[i], 1e-2) << i;
+      EXPECT_NEAR(std::hypot(curve[i].y, curve[i].z), R, i % 2 ? 1e-3 : 2 * tol) << i;
+    }
+    // The edges are the curve's own edge points.
+    for (size_t i : {0, 2, 4}) EXPECT_NEAR(curve[i].x, fs[i], 1e-9) << i;
   }
-  // The edges are the curve's own edge points.
-  for (size_t i : {0, 2, 4}) EXPECT_NEAR(curve[i].x, fs[i], 1e-9) << i;
- }
 }
 
 // Single FS: the pair of surface points at the station whatever surface is
