@@ -298,13 +298,26 @@ TEST_F(DrawTest, RegistrationCrossesOverThePlotPage) {
   EXPECT_EQ((*record)[0].pts, (std::vector<IPoint>{{970, 1000}, {1030, 1000}}));
 }
 
-TEST(DrawOnViewTest, ClearViewStartsThePictureAfresh) {
-  ResetViewState();
+// A 1400 x 1000 view window on the headless backend, with the view state
+// reset around each test.
+class DrawOnViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetViewState();
+    frame.Create("test", "");
+    Peer().SetClientSize({1400, 1000});
+    SetViewWindow(&frame);
+  }
+  void TearDown() override {
+    SetViewWindow(nullptr);
+    ResetViewState();
+  }
+  HeadlessFramePeer& Peer() { return static_cast<HeadlessFramePeer&>(frame.Ui()); }
   FrameWindow frame;
-  frame.Create("test", "");
-  auto& peer = static_cast<HeadlessFramePeer&>(frame.Ui());
-  peer.SetClientSize({1400, 1000});
-  SetViewWindow(&frame);
+};
+
+TEST_F(DrawOnViewTest, ClearViewStartsThePictureAfresh) {
+  auto& peer = Peer();
   View().toolbarShown = View().statusShown = 0;
 
   std::unique_ptr<DeviceContext> dc = frame.Ui().GetDC();
@@ -347,20 +360,13 @@ TEST(DrawOnViewTest, ClearViewStartsThePictureAfresh) {
 
   SetViewWindow(nullptr);
   EXPECT_EQ(DisplayDC(0).Get(), nullptr);
-  ResetViewState();
 }
 
-}  // namespace
 // A 3D drawing after a plot: the plot's 2D mapping has no 3D turn, so the
 // view goes back to the 3D view, to be refitted, and the plot is cleared
 // from the screen; a 3D view is kept as it is, picture and all.
-TEST(DrawOnViewTest, A3DDrawingLeavesAPlotsMappingAndClearsThePlot) {
-  ResetViewState();
-  FrameWindow frame;
-  frame.Create("test", "");
-  auto& peer = static_cast<HeadlessFramePeer&>(frame.Ui());
-  peer.SetClientSize({1400, 1000});
-  SetViewWindow(&frame);
+TEST_F(DrawOnViewTest, A3DDrawingLeavesAPlotsMappingAndClearsThePlot) {
+  auto& peer = Peer();
   const struct {
     int viewCode, previousViewCode;
     bool plot;
@@ -395,8 +401,7 @@ TEST(DrawOnViewTest, A3DDrawingLeavesAPlotsMappingAndClearsThePlot) {
   frame.Ui().GetDC()->LineTo(5, 5);
   EXPECT_TRUE(RefitDue());
   EXPECT_EQ(peer.record->back().kind, DrawOp::Kind::Line);
-  SetViewWindow(nullptr);
-  ResetViewState();
 }
 
+}  // namespace
 }  // namespace vx

@@ -59,6 +59,17 @@ class AutoAssembleTest : public test::FileTest {
     r.c(ConstSlot::RangeFore) = r.c(ConstSlot::ModelFsMin) = r.c(ConstSlot::RangeResetStart) = 0;
     r.c(ConstSlot::RangeAft) = r.c(ConstSlot::ModelFsMax) = r.c(ConstSlot::RangeResetStop) = length;
   }
+  // RECT (NACA 0012, chord 20, semispan 100) loaded from its files, with the
+  // body marked present.
+  void LoadRect() {
+    ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
+    test::WriteAll(dir / "RECT.WI", test::RectWiText(20.0, 100.0));
+    MissingSections missing;
+    ASSERT_EQ(ReadWi(dir / "RECT.WI", set.wing, dirs, SectionStations(), missing), 2);
+    set.WingFileName = dir / "RECT.WI";
+    set.BodyPresent = 1;
+    WingExtents(set.wing, records, false, nullptr);
+  }
   // The dialog's stored settings, none of them a default.
   static InputFileRun Stored() {
     InputFileRun run;
@@ -181,13 +192,7 @@ TEST_F(AutoAssembleTest, BodyAloneAssemblesInEitherPatchForm) {
 // is made of what was done before it, an earlier input file stays as it
 // was, and the busy state is gone afterwards.
 TEST_F(AutoAssembleTest, EscStopsTheWholeAssembly) {
-  ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
-  test::WriteAll(dir / "RECT.WI", test::RectWiText(20.0, 100.0));
-  MissingSections missing;
-  ASSERT_EQ(ReadWi(dir / "RECT.WI", set.wing, dirs, SectionStations(), missing), 2);
-  set.WingFileName = dir / "RECT.WI";
-  set.BodyPresent = 1;
-  WingExtents(set.wing, records, false, nullptr);
+  ASSERT_NO_FATAL_FAILURE(LoadRect());
   test::WriteAll(dir / "RECT.IN", "earlier\n");
   int pumps = 0;
   Headless().onPump = [&] {
@@ -205,13 +210,7 @@ TEST_F(AutoAssembleTest, EscStopsTheWholeAssembly) {
 // limits, full-cosine stations, and the header from the planform: the mean
 // chord of a rectangle is its chord and its area both halves' 2 x 20 x 100.
 TEST_F(AutoAssembleTest, WingAloneWritesItsRibPatches) {
-  ASSERT_GT(WriteSd(dir / "N0012.SD", test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
-  test::WriteAll(dir / "RECT.WI", test::RectWiText(20.0, 100.0));
-  MissingSections missing;
-  ASSERT_EQ(ReadWi(dir / "RECT.WI", set.wing, dirs, SectionStations(), missing), 2);
-  set.WingFileName = dir / "RECT.WI";
-  set.BodyPresent = 1;
-  WingExtents(set.wing, records, false, nullptr);
+  ASSERT_NO_FATAL_FAILURE(LoadRect());
   script.Message(MsgResult::Ok, "Created " + dir / "RECT.IN" + " from 1 patch");
   ASSERT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "RECT.IN", Stored()), 1);
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "display/draw.h"
+#include "display/tests/printer_page.h"
 #include "display/view.h"
 #include "formats/break_sections.h"
 #include "formats/patch_file.h"
@@ -354,28 +355,17 @@ TEST_F(WingSegmentTest, ShowSolidIsKeptAndNotRecorded) {
 // drawn when Esc came stay with the links between them (one per node),
 // and the busy state is gone afterwards.
 TEST_F(WingSegmentTest, EscStopsTheDrawingBeforeTheNextRow) {
-  ResetViewState();
-  View().clientRect = {0, 0, 1000, 1000};
-  auto record = std::make_shared<DrawRecord>();
-  RecordingDC page{record, {1000, 1000}};
-  SetupDC(page, 1, 0);
-  SetPrinterDC(&page);
-  const auto count = [&](DrawOp::Kind kind) {
-    return std::count_if(record->begin(), record->end(), [kind](const DrawOp& op) { return op.kind == kind; });
-  };
+  const test::RecordedPrinterPage page;
   // The main window's Esc: the abort request, only while busy.
   Headless().onPump = [&] {
-    if (count(DrawOp::Kind::Polyline) == 2 && g_busy) g_abortRequest = 1;
+    if (page.Count({DrawOp::Kind::Polyline}) == 2 && g_busy) g_abortRequest = 1;
   };
   Dialog("8", "4", "0", std::to_string(L), 113);  // five rows of 2 x 8 + 1 nodes
   records.option(OptionSlot::PrinterPage) = 1;
   Run();
-  Headless().onPump = nullptr;
-  SetPrinterDC(nullptr);
-  ResetViewState();
   EXPECT_EQ(list.count, 1);
-  EXPECT_EQ(count(DrawOp::Kind::Polyline), 2);
-  EXPECT_EQ(count(DrawOp::Kind::Line), 17);
+  EXPECT_EQ(page.Count({DrawOp::Kind::Polyline}), 2);
+  EXPECT_EQ(page.Count({DrawOp::Kind::Line}), 17);
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
 }
@@ -384,12 +374,7 @@ TEST_F(WingSegmentTest, EscStopsTheDrawingBeforeTheNextRow) {
 // its next row, the drawing included: nothing is drawn, not even the rows
 // made before the Esc, and the busy state is gone afterwards.
 TEST_F(WingSegmentTest, EscWhileTheRowsAreMadeStopsTheDrawingToo) {
-  ResetViewState();
-  View().clientRect = {0, 0, 1000, 1000};
-  auto record = std::make_shared<DrawRecord>();
-  RecordingDC page{record, {1000, 1000}};
-  SetupDC(page, 1, 0);
-  SetPrinterDC(&page);
+  const test::RecordedPrinterPage page;
   // The rows are made first, each followed by a pump: Esc at the second.
   int pumps = 0;
   Headless().onPump = [&] {
@@ -398,14 +383,9 @@ TEST_F(WingSegmentTest, EscWhileTheRowsAreMadeStopsTheDrawingToo) {
   Dialog("8", "4", "0", std::to_string(L), 113);  // five rows
   records.option(OptionSlot::PrinterPage) = 1;
   Run();
-  Headless().onPump = nullptr;
-  SetPrinterDC(nullptr);
-  ResetViewState();
   EXPECT_EQ(pumps, 2);
   EXPECT_EQ(list.count, 1);
-  EXPECT_TRUE(std::none_of(record->begin(), record->end(), [](const DrawOp& op) {
-    return op.kind == DrawOp::Kind::Polyline || op.kind == DrawOp::Kind::Line;
-  }));
+  EXPECT_EQ(page.Count({DrawOp::Kind::Polyline, DrawOp::Kind::Line}), 0);
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
 }

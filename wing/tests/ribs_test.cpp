@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "display/draw.h"
+#include "display/tests/printer_page.h"
 #include "display/view.h"
 #include "formats/break_sections.h"
 #include "formats/sd_file.h"
@@ -683,18 +684,8 @@ TEST_F(RibsTest, EveryModeLaysTheDemoBreaksFlatAtTheirChordAndThickness) {
 // the two ribs drawn when Esc came stay, no more follow, and the busy state
 // is gone afterwards.
 TEST_F(RibsTest, EscStopsTheDrawingBeforeTheNextRib) {
-  ResetViewState();
-  View().clientRect = {0, 0, 1000, 1000};
-  auto record = std::make_shared<DrawRecord>();
-  RecordingDC page{record, {1000, 1000}};
-  SetupDC(page, 1, 0);
-  SetPrinterDC(&page);
-  const auto outlines = [&] {
-    return std::count_if(record->begin(), record->end(),
-                         [](const DrawOp& op) {
-                           return op.kind == DrawOp::Kind::Polyline || op.kind == DrawOp::Kind::Polygon;
-                         });
-  };
+  const test::RecordedPrinterPage page;
+  const auto outlines = [&] { return page.Count({DrawOp::Kind::Polyline, DrawOp::Kind::Polygon}); };
   // The main window's Esc: the abort request, only while busy.
   Headless().onPump = [&] {
     if (outlines() == 2 && g_busy) g_abortRequest = 1;
@@ -702,9 +693,6 @@ TEST_F(RibsTest, EscStopsTheDrawingBeforeTheNextRib) {
   Slices(0, L, 10, 30);  // six ribs
   records.option(OptionSlot::PrinterPage) = 1;
   Run();
-  Headless().onPump = nullptr;
-  SetPrinterDC(nullptr);
-  ResetViewState();
   EXPECT_EQ(list.count, 1);
   EXPECT_EQ(outlines(), 2);
   EXPECT_EQ(g_busy, 0);
@@ -715,17 +703,8 @@ TEST_F(RibsTest, EscStopsTheDrawingBeforeTheNextRib) {
 // rib after it is made, and none of those made before it is drawn. The
 // stopped run is recorded, and the busy state is gone afterwards.
 TEST_F(RibsTest, EscWhileTheRibsAreMadeStopsTheDrawingToo) {
-  ResetViewState();
-  View().clientRect = {0, 0, 1000, 1000};
-  auto record = std::make_shared<DrawRecord>();
-  RecordingDC page{record, {1000, 1000}};
-  SetupDC(page, 1, 0);
-  SetPrinterDC(&page);
-  const auto outlines = [&] {
-    return std::count_if(record->begin(), record->end(), [](const DrawOp& op) {
-      return op.kind == DrawOp::Kind::Polyline || op.kind == DrawOp::Kind::Polygon;
-    });
-  };
+  const test::RecordedPrinterPage page;
+  const auto outlines = [&] { return page.Count({DrawOp::Kind::Polyline, DrawOp::Kind::Polygon}); };
   // The ribs are made first, each followed by a pump: Esc at the second.
   int pumps = 0;
   Headless().onPump = [&] {
@@ -734,9 +713,6 @@ TEST_F(RibsTest, EscWhileTheRibsAreMadeStopsTheDrawingToo) {
   Slices(0, L, 10, 30);  // six ribs
   records.option(OptionSlot::PrinterPage) = 1;
   Run();
-  Headless().onPump = nullptr;
-  SetPrinterDC(nullptr);
-  ResetViewState();
   EXPECT_EQ(pumps, 2);
   EXPECT_EQ(list.count, 1);
   EXPECT_EQ(outlines(), 0);
