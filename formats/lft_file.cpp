@@ -406,7 +406,7 @@ int LftReader::Complete() {
 
 int LftReader::RefuseWord(const char* field, const std::string& word, int k, int segment) {
   std::string where = StrFormat("%s (%s) is not a number in %s", field, QuotedToken(word).c_str(),
-                                fs::UpperName(FileNamePart(path_)).c_str());
+                                FileNamePart(fs::ShownName(path_)).c_str());
   if (k >= 0) where += StrFormat(", moldline %d", k + 1);
   if (segment > 0) where += StrFormat(", segment %d", segment);
   ShowMessage(where);

@@ -344,7 +344,7 @@ void RootMeshCommand(CommandContext& c) {
                             : work.option(OptionSlot::SdFormat)   ? "SD"
                                                                   : "Plain";
         ShowMessage(StrFormat("The wing root mesh is not saved as %s: its patches are saved in %s", asked,
-                              fs::UpperName(run.joinedName).c_str()));
+                              fs::ShownName(run.joinedName).c_str()));
       }
     }
     // The pieces are drawn in the view fitted to the body, not each fitted

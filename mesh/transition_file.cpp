@@ -60,7 +60,7 @@ int ReadSectionPoints(const std::string& path, std::vector<Point3>& points, int 
   points.reserve(static_cast<size_t>(std::min(n, 4096)));
   // A row that is no point ends the file's use, not its rows: the sections
   // made from the rows before it would be taken for the whole.
-  const std::string shown = fs::UpperName(path);
+  const std::string shown = fs::ShownName(path);
   int row = 0;
   std::string text;
   const int read = ReadPointValues(f, 3, n, points, row, text);

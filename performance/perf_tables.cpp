@@ -241,7 +241,7 @@ PerReadResult ReadPerFile(const std::string& path) {
     r.message = "File not found";
     return r;
   }
-  PerReadResult r = ReadPerStream(f, fs::UpperName(FileNamePart(path)));
+  PerReadResult r = ReadPerStream(f, FileNamePart(fs::ShownName(path)));
   std::fclose(f);
   return r;
 }

@@ -1,7 +1,6 @@
 #include "wingshape/wingcut.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "geometry/curves.h"
@@ -14,6 +13,7 @@
 #include "model/request_slots.h"
 #include "wingshape/wingsec.h"
 #include "formats/sense.h"
+#include "platform/files.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -63,18 +63,17 @@ int NearestBreakSec(const Wing& wing, PlaneSpec& cutPlane, std::vector<Point3>& 
     const std::string path = FindSectionFile(brk.sectionFile, dirs);
     const int n = path.empty() ? 0 : CountSdPoints(path);
     if (n == 0) {
-      std::string shown = path.empty() ? dirs.current.sd + brk.sectionFile + ".SD" : path;
-      std::transform(shown.begin(), shown.end(), shown.begin(), [](unsigned char ch) { return std::toupper(ch); });
-      prompts.show(StrFormat("%s not found", shown.c_str()));
+      const std::string shown = path.empty() ? dirs.current.sd + brk.sectionFile + ".SD" : path;
+      prompts.show(StrFormat("%s not found", fs::ShownName(shown).c_str()));
       return 0;
     }
     if (n > maxPoints) {
-      prompts.show(StrFormat("Too many points in %s", path.c_str()));
+      prompts.show(StrFormat("Too many points in %s", fs::ShownName(path).c_str()));
       return 0;
     }
     std::vector<Point2> section;
     count = ReadSd(path, section, nullptr, nullptr, nullptr, n);
-    if (const std::string fault = SectionFault(section, path); !fault.empty()) {
+    if (const std::string fault = SectionFault(section, fs::ShownName(path)); !fault.empty()) {
       prompts.show(fault);
       return 0;
     }

@@ -173,6 +173,9 @@ TEST_F(LftFile, RefusesBadFiles) {
        {"Value inf beyond +/-1e+09 in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       {"nan curvature", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,2\n K nan\n"),
        {"K factor nan outside 0 to 1 in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+      // A word is refused, naming the file as it is on the disk.
+      {"word fore end", BottomWith("\nWW\nSegments: 1\n Fore end abc,1\n Aft 100,1\n Corner S\n K S\n"),
+       {"Fore end (abc) is not a number in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       {"no corner row", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Kurve S\n"),
        {"Format error before Corner 2 (\"Kurve\")", "See LFT.ERR for input as read"}, true},
       {"truncated in the rows", truncated.substr(0, truncated.find("0.5000")),

@@ -518,6 +518,11 @@ TEST_F(TransitionTest, SectionFileReaderIsBounded) {
     // A later file read as far as an earlier one's count stops before it.
     EXPECT_EQ(ReadSectionPoints(dir / "A.CS", pts, 2), 2) << b.text;
   }
+  // The file is named as it is on the disk, whatever case it was asked for in.
+  test::WriteAll(dir / "fore.cs", "1 2 3\n4 abc 6\n");
+  script.Message(MsgResult::Ok, dir / "fore.cs is defective: row 2 (abc) is not a number");
+  EXPECT_EQ(ReadSectionPoints(dir / "FORE.CS", pts), -2);
+  EXPECT_TRUE(script.Empty());
   // A title line, or words alone, give no points, for the caller to say so.
   for (const char* text : {"X Y Z\n1 2 3\n", "no points here\n"}) {
     test::WriteAll(dir / "A.CS", text);

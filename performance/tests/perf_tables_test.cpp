@@ -190,6 +190,17 @@ TEST(PerFile, RefusesShortFilesAndValuesTheModelCannotUse) {
 
 class PerfFiles : public vx::test::FileTest {};
 
+// A fault of the file names it as it is on the disk, not upper-cased.
+TEST_F(PerfFiles, AFaultNamesTheFileAsItIsOnTheDisk) {
+  PerData d;
+  d.values = PropellerStart();
+  std::string text = PerFileText(d);
+  const size_t at = text.find("\nSpan: ") + 7;
+  text.replace(at, text.find('\n', at) - at, "abc");
+  vx::test::WriteAll(dir / "plane.per", text);
+  EXPECT_EQ(ReadPerFile(dir / "plane.per").message, "Invalid .per file plane.per: Wingspan (abc) is not a number");
+}
+
 // The .per file and a saved table over an old file, with each step of the
 // replacement failing: the old file stays, the failing step is said.
 TEST_F(PerfFiles, AFailedSaveLeavesTheOldFile) {

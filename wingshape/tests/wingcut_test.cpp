@@ -153,12 +153,12 @@ TEST_F(RibCuts, NearestBreakSecWithoutItsSectionFile) {
   const PlaneSpec given{{3, 1, 2}, 4, 5, AngleNotGiven};
   PlaneSpec cutPlane = given;
   int index = -1;
-  std::string expected = kDemoDir + "NOSUCH.SD";
-  for (char& ch : expected) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  expected += " not found";
-  script.Message(MsgResult::Ok, "NOSUCH.SD not found");
+  script.Message(MsgResult::Ok, "nosuch.SD not found");
   EXPECT_EQ(NearestBreakSec(wing, cutPlane, out, 500, index, true, dirs, PlatformWingPrompts()), 0);
-  EXPECT_EQ(script.LastMessage(), expected);  // the whole path, in upper case
+  // The whole path the section was looked for under, in the case it was
+  // looked for: a name upper-cased would name a file that is not there
+  // under that spelling either.
+  EXPECT_EQ(script.LastMessage(), kDemoDir + "nosuch.SD not found");
   EXPECT_EQ(cutPlane.origin.x, given.origin.x);  // the plane is kept
   EXPECT_EQ(cutPlane.aboutY, given.aboutY);
 }
