@@ -72,6 +72,9 @@ struct RequestStations {
   std::vector<double> body;  // count in IntConstants[2]
   std::vector<double> wing;  // count in IntConstants[12]
   int stationMode = 4;       // 4: regular stations Start + i x Step; else the list
+  // The user accepted the body list's length when it was made: its next
+  // drawing does not ask again.
+  bool manyAccepted = false;
 };
 
 struct DisplayList {
