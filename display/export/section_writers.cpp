@@ -535,7 +535,7 @@ class SectionFile {
     if (form_ == SaveForm::Patch)
       CountPatchSection(sec.spilled ? heldPatchPoints_ : static_cast<int>(portOnly_ ? portCount : stbCount));
     if (sec.spilled) RemoveHolderOne();
-    if (mesh_) WatchFolds(sec, fs);
+    if (mesh_ && !rowLayout_ && !janus_) WatchFolds(sec, fs);  // rows in place, not laid out side by side
     WriteConstructionLines(fs);
     written_ = stationCount;
     return true;
