@@ -85,10 +85,17 @@ CMainWnd::CMainWnd() {
   host.plotCancel = [this] { CancelPlotPage(*this); };
   input_ = std::make_unique<ViewInput>(std::move(host));
 
+  // A drawing that clears the screen clears the objects drawn before it:
+  // the list keeps what the screen shows. A replay keeps its own list.
+  SetPictureClearedHandler([this] {
+    if (ViewWindow() == this && !displayList_.replaying) ClearDisplayList(displayList_);
+  });
+
   RegisterCommands();
 }
 
 CMainWnd::~CMainWnd() {
+  SetPictureClearedHandler(nullptr);
   if (ViewWindow() == this) SetViewWindow(nullptr);
 }
 
