@@ -317,7 +317,7 @@ void ShowBody(BodyDisplayRequest& rq) {
     if (cont == -1) {
       if (r.c(ConstSlot::Increment) > kSmallestIncrement) {
         r.c(ConstSlot::Increment) /= 10.0;
-        ClearView(0);
+        ClearForNewMapping();
         cont = 1;
         i = -1;
         continue;
