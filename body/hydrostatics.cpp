@@ -531,6 +531,10 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
 
   const double band = 10 * r.c(ConstSlot::Tolerance);
   bool stopped = false;  // a search step was stopped: its failure is not said
+  // A search's integrations make one run: a message that would come at
+  // every one of them is said once.
+  std::optional<BusyScope> searching;
+  if (rerun) searching.emplace();
   if (rerun && r.option(OptionSlot::WaterlineSearch) != 0) {
     const double target = r.c(ConstSlot::TargetDisplacement);
     const double d = FreshDisplacement(results.displacedVolume, r.units);

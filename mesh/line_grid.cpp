@@ -23,7 +23,9 @@ Patch LineGrid(const std::vector<Point3>& line1, const std::vector<Point3>& line
                const std::vector<double>& fractions) {
   Patch grid;
   const size_t n = std::min(line1.size(), line2.size());
+  BusyScope busy;
   for (const double t : fractions) {
+    if (StopRequested()) return Patch{};
     PatchSection s;
     s.points.reserve(n);
     for (size_t i = 0; i < n; ++i) {

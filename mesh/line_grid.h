@@ -25,6 +25,8 @@ std::vector<double> LineGridFractions(int panels, int spacing, double ccc);
 
 // The grid: section j holds, for every point index i of the shorter line,
 // line1[i] + (line2[i] - line1[i]) t_j. Named as given (empty by default).
+// The sections pump messages: Esc, or the application quitting, stops the
+// grid before the next one, with no section.
 Patch LineGrid(const std::vector<Point3>& line1, const std::vector<Point3>& line2,
                const std::vector<double>& fractions);
 

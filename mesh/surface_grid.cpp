@@ -89,7 +89,9 @@ int Grid4Edges(const SectionParts& parts, GridEdges e, const GridSides& sides, i
   const auto q = [side](const Point3& p) { return side ? p.z : p.y; };
   const size_t nr = e.right.size(), nu = e.upper.size();
   std::vector<PatchSection> sections(nu);
+  BusyScope busy;
   for (size_t j = 0; j < nu; ++j) {
+    if (StopRequested()) return 0;
     const Point2 lo{e.lower[j].x, q(e.lower[j])}, up{e.upper[j].x, q(e.upper[j])};
     std::vector<Point3>& points = sections[j].points;
     for (size_t i = 0; i < nr; ++i) {

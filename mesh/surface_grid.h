@@ -67,6 +67,8 @@ void OrientGridEdges(GridEdges& edges, bool side, const GridSides& sides);
 // point per right/left pair. 0 after its message ("Point counts on opposite
 // edges must be equal", or the grid point whose edge lines do not cross or
 // whose section is not crossed), with `patch` holding no section; else 1.
+// The sections pump messages: Esc, or the application quitting, stops the
+// grid before the next one (0, silently).
 int Grid4Edges(const SectionParts& parts, GridEdges edges, const GridSides& sides, int precision, Patch& patch);
 
 // The run's settings as the display object records them, and back.

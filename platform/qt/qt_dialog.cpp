@@ -32,6 +32,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/messages.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/script.h"
 #include "platform/user_steps.h"
@@ -66,6 +67,13 @@ class DialogWidget : public QDialog {
 
  protected:
   void reject() override {
+    // While a computation started from the dialog runs (Surf/vol), Esc and
+    // the close box stop it, as the main window's Esc does, and the dialog
+    // stays.
+    if (g_busy) {
+      g_abortRequest = 1;
+      return;
+    }
     if (onCancel) onCancel();
   }
   void keyPressEvent(QKeyEvent* e) override {
