@@ -134,11 +134,11 @@ int DevelopStrip(const Body& part, StationValues& values, CSecFrame& frame, int 
   a.reserve(stations.size() + 1);
   b.reserve(stations.size() + 1);
 
-  // The first station where the strip has width; the point stations before
-  // it give the apex the pattern starts from.
   // Esc, or the application quitting, stops the development before its
   // next station.
   BusyScope busy;
+  // The first station where the strip has width; the point stations before
+  // it give the apex the pattern starts from.
   size_t i = 0;
   Point3 p0, p1, q0, q1;
   bool pointBefore = false;
