@@ -561,6 +561,13 @@ class FloatingPass : public Floating {
       return 1;
     });
   }
+  // Runs a pass whose report only notes that it was shown.
+  int NotedPass(DataSet& set, bool& reported) {
+    return RunHydrostatics(set, rec, 0.05, 1, [&](const HullTotals&, HydroResults&, Records&, int) {
+      reported = true;
+      return 1;
+    });
+  }
 };
 
 // The displacement is the fresh-water weight: tonnes of cubic metres here.
@@ -632,12 +639,7 @@ TEST_F(FloatingPass, NoReportNoRerun) {
   rec.c(ConstSlot::Heel) = 5;
   script.Message(MsgResult::No, "Report results?");
   bool reported = false;
-  EXPECT_EQ(RunHydrostatics(set, rec, 0.05, 1,
-                            [&](const HullTotals&, HydroResults&, Records&, int) {
-                              reported = true;
-                              return 1;
-                            }),
-            0);
+  EXPECT_EQ(NotedPass(set, reported), 0);
   EXPECT_FALSE(reported);
   EXPECT_NEAR(rec.c(ConstSlot::Heel), 5, 1e-12);
 }
@@ -651,12 +653,7 @@ TEST_F(FloatingPass, EscEndsThePassWithNothingReported) {
   const Records before = rec;
   test::EscAtPump esc(4);
   bool reported = false;
-  EXPECT_EQ(RunHydrostatics(set, rec, 0.05, 1,
-                            [&](const HullTotals&, HydroResults&, Records&, int) {
-                              reported = true;
-                              return 1;
-                            }),
-            0);
+  EXPECT_EQ(NotedPass(set, reported), 0);
   EXPECT_EQ(esc.pumps, 4);
   EXPECT_FALSE(reported);
   EXPECT_EQ(rec.constants, before.constants);
