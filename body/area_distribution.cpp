@@ -117,7 +117,9 @@ std::vector<Point2> AreaDistributionCurve(DataSet& set, Records& records, bool b
   const std::vector<double> xs =
       AreaStations(records.c(ConstSlot::RangeFore), records.c(ConstSlot::RangeAft), records.c(ConstSlot::Step));
   curve.reserve(xs.size());
+  BusyScope busy;
   for (double x : xs) {
+    if (StopRequested()) return {};
     SectionMeasure m;
     double a = SectionArea(parts, x, records, belowWaterline, m);
     if (belowWaterline) {

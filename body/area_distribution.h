@@ -56,7 +56,8 @@ std::vector<double> AreaStations(double first, double last, double step);
 // The curve of the plot over the body's FS range (Constants[10] to [11]) at
 // Constants[6]: (FS, area below Constants[18], in square feet in English
 // units) with belowWaterline, else (FS, radius of the circle of the
-// section's area).
+// section's area). The stations pump messages: Esc, or the application
+// quitting, stops the curve before the next one, with no point.
 std::vector<Point2> AreaDistributionCurve(DataSet& set, Records& records, bool belowWaterline);
 
 // The plot's vertical range and the top of the body's sections (section box

@@ -20,7 +20,10 @@ namespace {
 // the waterline over FS.
 void DrawAreaDistribution(DataSet& set, Records& r, bool belowWaterline, int lineColor) {
   const AreaPlotRange range = AreaDistributionRange(set, r, belowWaterline);
+  // Stopped by Esc: the view is left as it was, nothing is drawn.
+  BusyScope busy;
   const std::vector<Point2> curve = AreaDistributionCurve(set, r, belowWaterline);
+  if (g_abortRequest) return;
   ViewState& view = View();
   view.viewCode = Views::Flat;
   view.previousViewCode = Views::Flat;

@@ -521,7 +521,12 @@ BodyIntCurves TraceBodyBody(BodyGroup& first, BodyGroup& second, std::span<const
   std::vector<int> lastIds;  // of the last station the analytic method did
   std::vector<BodyCrossing> crossings;
   const double tol = r.c(ConstSlot::Tolerance);
+  BusyScope busy;
   for (const double fs : stations) {
+    if (StopRequested()) {
+      result.stopped = true;
+      return result;
+    }
     bool fallback = false;
     if (analytic &&
         BodyIntFrames(first.parts[0], second.parts[0], fs, r.c(ConstSlot::Increment), tol, !port, crossings) > 0) {

@@ -137,6 +137,7 @@ struct BodyIntCurves {
   std::vector<std::vector<Point3>> curves;
   std::vector<int> ids;
   bool tooMany = false;  // a twentieth curve was refused
+  bool stopped = false;  // Esc, or the application quitting, stopped the run
 };
 
 // Traces the curves over the stations. `analytic` asks for the analytic
@@ -146,7 +147,8 @@ struct BodyIntCurves {
 // of its counterpart at the last station the analytic method did, else
 // UnmatchedCrossingId + its order. A crossing joins the first curve of its
 // identity, else starts one; a twentieth curve is refused with the bell and
-// "INCREMENT too large" and ends the tracing.
+// "INCREMENT too large" and ends the tracing. The stations pump messages:
+// Esc, or the application quitting, stops the run before the next one.
 BodyIntCurves TraceBodyBody(BodyGroup& first, BodyGroup& second, std::span<const double> stations,
                             Records& records, bool analytic, int setSymmetric, bool port);
 

@@ -196,7 +196,7 @@ bool Compute(CommandContext& c, BodyIntSettings& s, BodyIntCurves& result) {
   const bool analytic = first.count() == 1 && second.count() == 1 && first.parts[0].kind == BodyKind::Bottom &&
                         second.parts[0].kind == BodyKind::Bottom;
   result = TraceBodyBody(first, second, stations, r, analytic, c.data.SymmetricSet, port);
-  return true;
+  return !result.stopped;
 }
 
 // Draws, lists or writes the curves; a written curve file (not DXF) is

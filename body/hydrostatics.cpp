@@ -205,9 +205,14 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
   std::vector<Point2> outline;
   OutlineSides sides;
   std::array<std::size_t, SlopeSamples + 1> sampleSides{};
+  BusyScope busy;
   for (double x0 = start;;) {
     double x1 = x0 + step;
     if (x1 > stop + step / 2) break;
+    if (StopRequested()) {
+      records.c(ConstSlot::Waterline) = wl0;
+      return -1;
+    }
     x1 = std::min(x1, stop);
     const double xm = (x0 + x1) / 2;
     const double dx = x1 - x0;
@@ -386,7 +391,7 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
   run.c(ConstSlot::Heel) = 0;
   HydroResults results;
   HullTotals totals;
-  IntegrateHull(PartsOf(set), run, results, totals);
+  if (IntegrateHull(PartsOf(set), run, results, totals) < 0) return -1;
   CopyHullTotals(totals, run.units, plain);
   HandBack(run, records);
   return 0;
@@ -509,6 +514,8 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
   HydroResults results;
   HullTotals totals;
   const int count = IntegrateHull(parts, r, results, totals, dc != nullptr ? &sketch : nullptr);
+  // A stopped pass reports nothing and hands nothing back.
+  if (count < 0) return 0;
   if (count != 0) {
     const Point2 m = MetacentrePoint(results, r);
     results.metacentreBL = m.x;
@@ -523,6 +530,11 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
     rerun = report ? report(totals, results, r, count) : 0;
 
   const double band = 10 * r.c(ConstSlot::Tolerance);
+  bool stopped = false;  // a search step was stopped: its failure is not said
+  // A search's integrations make one run: a message that would come at
+  // every one of them is said once.
+  std::optional<BusyScope> searching;
+  if (rerun) searching.emplace();
   if (rerun && r.option(OptionSlot::WaterlineSearch) != 0) {
     const double target = r.c(ConstSlot::TargetDisplacement);
     const double d = FreshDisplacement(results.displacedVolume, r.units);
@@ -531,11 +543,12 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
       const double hi = box[BoxTopWL] - h / 6, lo = box[BoxBottomWL] + h / 6;
       const auto found = Secant(wl0, d, target, r.c(ConstSlot::Increment), lo, hi, band, [&](double wl) {
         r.c(ConstSlot::Waterline) = wl;
-        IntegrateHull(parts, r, results, totals);
+        stopped = IntegrateHull(parts, r, results, totals) < 0;
+        if (stopped) return std::optional<double>();
         return std::optional<double>(FreshDisplacement(results.displacedVolume, r.units));
       });
       if (found) wl0 = *found;
-      else ShowMessage("Failed to find waterline");
+      else if (!stopped) ShowMessage("Failed to find waterline");
     }
     r.option(OptionSlot::WaterlineSearch) = 0;
   } else if (rerun && r.option(OptionSlot::PitchSearch) != 0) {
@@ -545,11 +558,13 @@ int RunHydrostatics(DataSet& set, Records& records, double increment, double ste
           Secant(pitch, results.buoyancy.x, target, PitchFirstStep, -PitchLimit, PitchLimit, band, [&](double p) {
             pitch = p;
             r.c(ConstSlot::Waterline) = wl0;
-            if (IntegrateHull(parts, r, results, totals) == 0) return std::optional<double>();
+            const int wet = IntegrateHull(parts, r, results, totals);
+            stopped = wet < 0;
+            if (wet <= 0) return std::optional<double>();
             return std::optional<double>(results.buoyancy.x);
           });
       pitch = found ? *found : enteredPitch;
-      if (!found) ShowMessage("Failed to find pitch angle");
+      if (!found && !stopped) ShowMessage("Failed to find pitch angle");
     }
     r.option(OptionSlot::PitchSearch) = 0;
   }

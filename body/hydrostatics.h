@@ -73,7 +73,10 @@ struct HullTotals {
 // waterplane, the waterline ends and the maxima are found too; [18] is put
 // back at the end. In report mode ([17]) a symmetric Strips body adds its
 // last strip to the deck area, and the sections are drawn through `sketch`.
-// Returns the number of stations whose section reaches below the waterline.
+// The stations pump messages: Esc, or the application quitting, stops the
+// integration before the next one ([18] put back).
+// Returns the number of stations whose section reaches below the waterline,
+// -1 when stopped.
 int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& results, HullTotals& totals,
                   const SectionSketch* sketch = nullptr);
 
@@ -89,7 +92,8 @@ void CopyHullTotals(const HullTotals& totals, UnitSystem units, PlainTotals& out
 // run works on a copy of the records; the records change only in the pitch
 // pivot [22] (set when unset in waterline mode) and Constants[23] (NoVal).
 // A heel left in the settings is ignored: the complete body does not depend
-// on how it floats. Returns the rerun flag (always 0 here).
+// on how it floats. Returns the rerun flag (always 0 here); -1 when the
+// integration was stopped, with `plain` and the records untouched.
 int RunHydrostatics(DataSet& set, Records& records, double increment, double step, PlainTotals& plain);
 
 // Shows the report of a pass (HydroReport) and returns the rerun flag; it
@@ -109,7 +113,9 @@ using HydroReportFn = std::function<int(const HullTotals& totals, HydroResults& 
 // (else as before), [21] the pitch found by a pitch search, [35] the heel
 // (0 when a section cleared it for want of a waterline), the pivot [22],
 // the report's targets [64], [65] and requests [106], [107]; [23] becomes
-// NoVal. Returns the rerun flag.
+// NoVal. A stopped integration ends the pass: nothing more is drawn, asked
+// or handed back, and no search step is reported as a failure. Returns the
+// rerun flag.
 int RunHydrostatics(DataSet& set, Records& records, double increment, double step, const HydroReportFn& report);
 
 // How the report converts model units: lengths, areas and volumes are

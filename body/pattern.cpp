@@ -134,6 +134,9 @@ int DevelopStrip(const Body& part, StationValues& values, CSecFrame& frame, int 
   a.reserve(stations.size() + 1);
   b.reserve(stations.size() + 1);
 
+  // Esc, or the application quitting, stops the development before its
+  // next station.
+  BusyScope busy;
   // The first station where the strip has width; the point stations before
   // it give the apex the pattern starts from.
   size_t i = 0;
@@ -141,6 +144,7 @@ int DevelopStrip(const Body& part, StationValues& values, CSecFrame& frame, int 
   bool pointBefore = false;
   for (;; ++i) {
     if (i == stations.size()) return fail(DevelopResult::NoWidth, 0.0);
+    if (StopRequested()) return fail(DevelopResult::Stopped, stations[i]);
     if (StripEdges(part, values, frame, strip, stations[i], p0, p1) == 0)
       return fail(DevelopResult::NoSection, stations[i]);
     if (!Pt3Equal(p0, p1)) break;
@@ -155,6 +159,7 @@ int DevelopStrip(const Body& part, StationValues& values, CSecFrame& frame, int 
   b = {first, u1};
 
   for (++i; i < stations.size(); ++i) {
+    if (StopRequested()) return fail(DevelopResult::Stopped, stations[i]);
     q0 = p0, q1 = p1;
     if (StripEdges(part, values, frame, strip, stations[i], p0, p1) == 0)
       return fail(DevelopResult::NoSection, stations[i]);

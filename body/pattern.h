@@ -48,7 +48,7 @@ int FlattenStep(Point2& u0, Point2& u1, const Point3& q0, const Point3& q1, cons
 std::string PatternRangeProblem(const Body& part, std::span<const double> constants, int precision);
 
 // How a development ended.
-enum class DevelopResult { Done, BadRange, NoSection, NoWidth };
+enum class DevelopResult { Done, BadRange, NoSection, NoWidth, Stopped };
 
 // Develops strip `strip` (0-based) of the part over the stations Stop,
 // Stop - Step, ... down to Start (the last one Start itself), into edge A
@@ -57,8 +57,10 @@ enum class DevelopResult { Done, BadRange, NoSection, NoWidth };
 // before the first one with width start the pattern at one apex shared by
 // both edges; otherwise both edges start at one point and edge A repeats
 // it. A strip that closes to a point ends both edges at the same closing
-// apex. Returns the point count of each edge, 0 on failure (`why` tells
-// which, `failedAt` the station without a section).
+// apex. The stations pump messages: Esc, or the application quitting,
+// stops before the next one (Stopped). Returns the point count of each
+// edge, 0 on failure (`why` tells which, `failedAt` the station without a
+// section).
 int DevelopStrip(const Body& part, StationValues& values, CSecFrame& frame, int strip,
                  std::span<const double> constants, std::vector<Point2>& a, std::vector<Point2>& b,
                  DevelopResult* why = nullptr, double* failedAt = nullptr);

@@ -22,7 +22,8 @@ SurfVolResults UpdateSurfVol(DataSet& set, Records& records, double startFs, dou
   SurfVolResults r;
   records.c(ConstSlot::Start) = startFs;
   records.c(ConstSlot::Stop) = stopFs;
-  RunHydrostatics(set, records, records.c(ConstSlot::Increment), records.c(ConstSlot::Step), r.totals);
+  if (RunHydrostatics(set, records, records.c(ConstSlot::Increment), records.c(ConstSlot::Step), r.totals) < 0)
+    return r;
   const int p = records.precision / 2;
   PlainTotals t = r.totals;
   for (double& v : t) v = Shown(v, p);

@@ -29,7 +29,7 @@ struct SurfVolResults {
 
 // Sets Constants[4] and [7] to the range (they stay set) and integrates the
 // loaded parts with the increment and step of the settings (Constants[2],
-// [6]).
+// [6]). An integration stopped by Esc leaves the texts empty.
 SurfVolResults UpdateSurfVol(DataSet& set, Records& records, double startFs, double stopFs);
 
 }  // namespace vx

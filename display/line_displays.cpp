@@ -132,8 +132,8 @@ void DrawStripsLines(DataSet& set, int p, const Records& r, std::span<const doub
       const Point2& q = s == n ? seg(n - 1).aftEnd : seg(s).foreEnd;
       single.Add({fs, q.x, q.y}, true);
     }
-    if (!g_abortRequest && PumpMessages() == 0) g_abortRequest = 1;
-    if (g_abortRequest) break;
+    // Stopped: the runs collected so far are not drawn either.
+    if (StopRequested()) return;
   }
   for (LineRun& b : boundaries) b.Flush();
   for (LineRun& c : corners) c.Flush();
@@ -160,6 +160,7 @@ int DrawTracedLines(DataSet& set, int p, const Records& r, const BodyLineTraceRe
 
   const std::vector<int> lines = line == AllLines ? std::vector<int>{0, 2, 3, 7} : std::vector<int>{line};
   for (int k : lines) {
+    if (k != lines.front() && StopRequested()) break;
     std::vector<Point2> points;
     int got = 0;
     try {

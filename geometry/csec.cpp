@@ -17,10 +17,15 @@
 #include "model/records.h"
 #include "platform/strformat.h"
 #include "platform/messages.h"
+#include "platform/module_state.h"
 
 namespace vx {
 
 namespace {
+
+// The too-many-points message of a long run.
+ModuleState<SayOnce> g_tooManySaid;
+SayOnce& TooManySaid() { return *g_tooManySaid; }
 
 // Value of a working conic; a segment whose conic cannot be prepared is
 // read along its chord.
@@ -454,7 +459,11 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     }
   }
   if (capacity > SolidDisplayPoints && !options[OptionSlot::TooManyWarned]) {
-    ShowMessage(StrFormat("Too many points for \"solid\" display at FS %.*f", precision, fs));
+    // Said once for a long run, where it would come at every station;
+    // Cancel (or Esc) at it stops the run before its next station.
+    if (TooManySaid().First() &&
+        !AskOkCancel(StrFormat("Too many points for \"solid\" display at FS %.*f", precision, fs)) && g_busy)
+      g_abortRequest = 1;
     if (options[OptionSlot::MeshDisplay]) {
       options[OptionSlot::TooManyWarned] = 1;
       sec.starboard = {};

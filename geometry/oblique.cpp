@@ -26,6 +26,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegPerRad = 57.29577951308;
+// The steps of an oblique walk between two pumps of the message queue: a
+// step is cheap, a pump is not.
+constexpr long kStepsPerPump = 64;
 
 // Range tests of crossings found after a quarter turn and back allow for the
 // rounding of the turn.
@@ -486,11 +489,17 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
     return true;
   };
 
+  // Messages are pumped every so many steps of the walk: Esc, or the
+  // application quitting, abandons the cut.
+  BusyScope busy;
+  long walked = 0;
+  const auto stopped = [&walked] { return ++walked % kStepsPerPump == 0 && StopRequested(); };
+
   // Along the trace until the body is reached.
   const long searchLimit = 10L * capacity + 1000;
   long step = 0;
   for (;; ++step) {
-    if (fs < fsLo || fs > fsHi || step > searchLimit) return abandon();
+    if (fs < fsLo || fs > fsHi || step > searchLimit || stopped()) return abandon();
     bool reached;
     if (kind == ObliqueBoth) {
       Point3 p1, p2, hit;
@@ -532,6 +541,7 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
   bool ended = false;
   bool lastCut = false;  // the step before the current one stored a pair
   while (pairs < capacity - 1) {
+    if (stopped()) return abandon();
     if (kind == ObliqueBoth) {
       Point3 p1, p2, first, second;
       ObPlaneLine(fs, v, mainIsA, tOther, box, plane, p1, p2, 1);

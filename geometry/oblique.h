@@ -63,7 +63,9 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
 // bound; the two ends of the cut appear as one point in both lists. `box`
 // holds the extents on entry and is overwritten with those of the sections
 // met. Messages: "Unhandled cant(s)" (no kind, kind 0, or both cants with
-// one of them 0), "Use 'Normal section' for vertical sections".
+// one of them 0), "Use 'Normal section' for vertical sections". The walk
+// pumps messages every 64 steps: Esc, or the application quitting,
+// abandons it (0, lists empty).
 int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capacity,
               std::span<const double> constants, std::span<const int> options, SectionBox& box,
               const PlaneSpec& plane, const SectionParts& parts);

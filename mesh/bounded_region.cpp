@@ -247,7 +247,9 @@ int BoundedRegionRows(const SectionParts& parts, Records& r, const EdgeLines& ed
     upperIsEnd = Pt3Near(half.back(), edges.upper[mid], tol);
   }
 
+  BusyScope busy;
   for (int i = 0; i < n; ++i) {
+    if (StopRequested()) return -1;
     const Point3& lo = edges.lower[static_cast<size_t>(i)];
     const Point3& up = edges.upper[static_cast<size_t>(i)];
     if (lo.x != up.x) {
@@ -426,6 +428,7 @@ int BoundedRegionGrid(CommandContext& c, const BoundedRegionChoices& run) {
   parts.precision = r.precision;
   std::vector<std::vector<Point3>> grid;
   const int complete = BoundedRegionRows(parts, r, edges, rows, grid);
+  if (complete < 0) return 0;
 
   const bool matchBoth = run.matchBoth != 0;
   const bool patchOutput = matchBoth || (saving && out.form == SaveForm::Patch);

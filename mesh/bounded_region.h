@@ -99,8 +99,9 @@ int Region(const std::string& lowerName, const std::string& upperName, const Reg
 // The rows of the mesh, one per station from the lower edge point to the
 // upper edge point, rows + 1 nodes each, on the starboard half (the port half
 // with OutputOptions[21]). Stops at the first station that fails, after its
-// message, keeping the rows made before it. Returns 1 when every station was
-// meshed, else 0.
+// message, keeping the rows made before it. The stations pump messages:
+// Esc, or the application quitting, stops before the next one (-1). Returns
+// 1 when every station was meshed, else 0.
 int BoundedRegionRows(const SectionParts& parts, Records& records, const EdgeLines& edges, int rows,
                       std::vector<std::vector<Point3>>& out);
 

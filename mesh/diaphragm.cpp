@@ -84,7 +84,9 @@ Patch DiaphragmDisc(const DiaphragmOutline& o, int rings, double core, double cc
   if (BunchSpacing(t, 1, ccc) == 0) EqualSteps(t);
 
   disc.sections.push_back({outline});
+  BusyScope busy;
   for (int k = 1; k <= rings; ++k) {
+    if (StopRequested()) return Patch{};
     const double s = core + (1.0 - core) * t[static_cast<size_t>(k)];
     PatchSection ring;
     ring.points.reserve(outline.size());

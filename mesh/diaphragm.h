@@ -47,7 +47,8 @@ std::vector<Point3> DiaphragmOutlineList(const DiaphragmOutline& outline, bool& 
 // (0 for a disc whose innermost ring is the centre itself). The centre is
 // the mean of the outline's points (a closing point that repeats the first
 // counted once), on BL 0 for a half on the centreline. Rings below 1 are
-// taken as 1.
+// taken as 1. The rings pump messages: Esc, or the application quitting,
+// stops before the next one, with an empty patch.
 Patch DiaphragmDisc(const DiaphragmOutline& outline, int rings, double core, double ccc);
 
 }  // namespace vx

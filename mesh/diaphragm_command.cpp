@@ -220,6 +220,7 @@ void DiaphragmCommand(CommandContext& c) {
     if (outline.starboard.empty()) return false;
     const double core = run.noTriangles ? run.core : 0.0;
     disc[0] = DiaphragmDisc(outline, setup.rings, core, r.c(ConstSlot::Ccc));
+    if (disc[0].sections.empty()) return false;
     disc[0].name = c.label;
     setup.Store(r);
     return true;

@@ -26,7 +26,9 @@ Patch LineGrid(const std::vector<Point3>& line1, const std::vector<Point3>& line
   // other line: the grid closes there as a section of the point repeated.
   const bool point1 = line1.size() == 1, point2 = line2.size() == 1;
   const size_t n = point1 ? line2.size() : point2 ? line1.size() : std::min(line1.size(), line2.size());
+  BusyScope busy;
   for (const double t : fractions) {
+    if (StopRequested()) return Patch{};
     PatchSection s;
     s.points.reserve(n);
     for (size_t i = 0; i < n; ++i) {

@@ -27,6 +27,8 @@ std::vector<double> LineGridFractions(int panels, int spacing, double ccc);
 // line1[i] + (line2[i] - line1[i]) t_j. A line of one point is that point
 // at every index of the other line (the grid's first or last section is the
 // point repeated). Named as given (empty by default).
+// The sections pump messages: Esc, or the application quitting, stops the
+// grid before the next one, with no section.
 Patch LineGrid(const std::vector<Point3>& line1, const std::vector<Point3>& line2,
                const std::vector<double>& fractions);
 

@@ -150,7 +150,7 @@ void LineGridCommand(CommandContext& c) {
     std::vector<Point3> points1, points2;
     if (!ReadGridLine(line1, points1) || !ReadGridLine(line2, points2)) return false;
     grid[0] = LineGrid(points1, points2, LineGridFractions(run.panels, run.spacing, r.c(ConstSlot::Ccc)));
-    return true;
+    return !grid[0].sections.empty();
   };
   cmd.draw = [&] {
     // A replay draws only: the file may have been changed since.

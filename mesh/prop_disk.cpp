@@ -121,7 +121,12 @@ int BuildPropDisk(const SectionParts& parts, Records& r, const PropDiskSetup& se
 
   const int rows = disk.half ? sectors + 1 : 2 * sectors + 1;
   const double step = std::numbers::pi / sectors;
+  BusyScope busy;
   for (int s = 0; s < rows; ++s) {
+    if (StopRequested()) {
+      disk = PropDiskShape{};
+      return 0;
+    }
     std::vector<Point3> f(fore.size()), a(aft.size());
     for (size_t k = 0; k < fore.size(); ++k) {
       f[k] = Turned(fore[k], p0.y, axisWl, s * step);

@@ -60,7 +60,8 @@ void StorePropDisk(Records& records, const PropDiskSetup& setup);
 // (the records' panel count and node options are the same afterwards).
 // Returns 1; 0 when the counts are below 1, the section fails (reported by
 // the section) or the section has too few points on a side the disk needs
-// (reported here).
+// (reported here), or, silently, when Esc (or the application quitting)
+// stopped it at the pump before a row.
 int BuildPropDisk(const SectionParts& parts, Records& records, const PropDiskSetup& setup, PropDiskShape& disk);
 
 // Writes the two faces as patches in `form` (2 or 19), and in form 19 the

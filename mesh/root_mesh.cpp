@@ -331,6 +331,7 @@ bool MatchAlong(const SectionParts& parts, std::span<const Point3> surface, cons
   result.rows.back() = te.nodes;
   for (size_t j = 1; j + 1 < m; ++j) result.rows[j] = {Point3{surface[j].x, 0, 0}};
   const int made = MatchTransitionSections(request, result);
+  if (g_abortRequest) return false;  // stopped: nothing to say
   if (made != static_cast<int>(m) || result.failedRow >= 0) {
     ShowMessage(StrFormat("No body section at the wing root point FS %.*f", r.precision,
                           surface[static_cast<size_t>(std::max(result.failedRow, 0))].x));
@@ -611,6 +612,7 @@ int JunctionGrid(const SectionParts& parts, const RootCurves& curves, int side, 
   std::vector<Point3> nodes;
   for (int pass = 0; pass < 2; ++pass) {
     for (int j = 0; j <= e; ++j) {
+      if (StopRequested()) return 0;
       const size_t at = static_cast<size_t>(pass == 0 ? e + j : e - j);
       const Point3& p = curve.points[at];
       const size_t row = static_cast<size_t>(pass == 0 ? j : rows.h + j);
@@ -657,6 +659,7 @@ int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int si
   // The body is read at station after station and stays as it is
   // meanwhile: its lines are made ready once.
   const ReadyParts ready(parts);
+  BusyScope busy;
   const int made = JunctionGrid(ready.parts(), curves, side, rows, r, cut);
   if (cut.options[OptionSlot::TooManyWarned]) r.option(OptionSlot::TooManyWarned) = 1;
   return made;

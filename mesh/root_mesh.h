@@ -121,7 +121,8 @@ int SplitGirthCounts(const SectionParts& parts, const Point3& le, const Point3& 
 // Returns the curve's point count + 1, or 0: the curve does not overlap the
 // body's FS range (Constants [10], [11]), its surfaces differ in point count
 // (flow around; message), or a body section at a root point or an edge
-// cannot be computed or panelled (message).
+// cannot be computed or panelled (message), or, silently, Esc (or the
+// application quitting) stopped it at the pump before a row.
 int RootJunctionGrid(const SectionParts& parts, const RootCurves& curves, int side, JunctionRows& rows,
                      Records& records);
 

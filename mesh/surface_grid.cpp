@@ -101,7 +101,9 @@ int Grid4Edges(const SectionParts& parts, GridEdges e, const GridSides& sides, i
     return std::fabs(a.x - b.x) <= half && std::fabs(a.y - b.y) <= half && std::fabs(a.z - b.z) <= half;
   };
   std::vector<PatchSection> sections(nu);
+  BusyScope busy;
   for (size_t j = 0; j < nu; ++j) {
+    if (StopRequested()) return 0;
     const Point2 lo{e.lower[j].x, q(e.lower[j])}, up{e.upper[j].x, q(e.upper[j])};
     std::vector<Point3>& points = sections[j].points;
     if (same(e.lower[j], e.upper[j])) {

@@ -71,6 +71,8 @@ void OrientGridEdges(GridEdges& edges, bool side, const GridSides& sides);
 // its opposite edge, and a lower/upper (right/left) pair that meets at one
 // point, within half the last digit of `precision`, makes a section (a grid
 // point in every section) of that point.
+// The sections pump messages: Esc, or the application quitting, stops the
+// grid before the next one (0, silently).
 int Grid4Edges(const SectionParts& parts, GridEdges edges, const GridSides& sides, int precision, Patch& patch);
 
 // The run's settings as the display object records them, and back.

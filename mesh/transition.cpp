@@ -352,7 +352,12 @@ int MatchTransitionSections(TransitionRequest& req, TransitionRows& out) {
   std::vector<double> fk(n);
   std::vector<Point3> half;
   const double length = stations.back() - stations.front();
+  BusyScope busy;
   for (size_t k = 1; k + 1 < rows; ++k) {
+    if (StopRequested()) {
+      out.rows.clear();
+      return 0;
+    }
     const double t = (stations[k] - stations.front()) / length;
     PlaneSpec plane = p0;
     plane.origin = {stations[k], p0.origin.y + t * (p1.origin.y - p0.origin.y),

@@ -122,7 +122,9 @@ enum : int { FullCosine = 0, ForeCosine = 1, AftCosine = 2, Equal = 3, FixedStep
 // rows between taking the other end's fractions. End points
 // that do not lie on the body's section in their plane share the rest of it
 // by their own chord lengths. A failed intermediate section leaves its row
-// empty and is noted in failedRow; the other rows are built.
+// empty and is noted in failedRow; the other rows are built. The rows pump
+// messages: Esc, or the application quitting, stops the run before the
+// next one (0, silently, no rows).
 int MatchTransitionSections(TransitionRequest& request, TransitionRows& result);
 
 }  // namespace vx

@@ -287,8 +287,10 @@ int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const W
     return section.size() == points;
   };
   std::vector<std::vector<Point3>> built;
+  BusyScope busy;
   for (int i = adjustInboard ? 1 : 0; i < (adjustOutboard ? count - 1 : count); ++i) {
     if (setup.skeleton && i != 0 && i != count - 1) continue;
+    if (StopRequested()) return 0;
     std::vector<Point3> section;
     if (i == 0) {
       section = inboard;

@@ -75,7 +75,9 @@ void MatchedFractions(const std::vector<Point3>& boundary, std::vector<double>& 
 // order, one per spanwise station where a section could be made. With
 // Match both the adjusted end's station is left out of `patch` and `band`
 // (when given) joins that end's boundary to the patch's new end section.
-// Returns the station count (at least 2), or 0 after a message.
+// The stations pump messages: Esc, or the application quitting, stops the
+// mesh before the next one. Returns the station count (at least 2), or 0
+// after a message or, silently, when stopped.
 int WingRegionPatch(const Wing& wing, Records& records, const DirSettings& dirs, const WingPrompts& prompts,
                     const WingRegionSetup& setup, Patch& patch, Patch* band = nullptr);
 

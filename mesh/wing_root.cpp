@@ -237,6 +237,9 @@ int Transita(WingRootRun& run) {
                          r.option(OptionSlot::PortOnly) || r.option(OptionSlot::ObliqueRoot)};
   if (!sides[0] && !sides[1]) return 0;
   const std::string outputDir = run.dirs.current.output;
+  // The sections pump messages: Esc, or the application quitting, stops the
+  // mesh before its next row or zone, with nothing more drawn or written.
+  BusyScope busy;
 
   // The root curve file.
   std::string name = fs::UpperName(run.fileName);
@@ -357,6 +360,7 @@ int Transita(WingRootRun& run) {
     const int s = k % 2;
     const bool fore = k < 2;
     if (!sides[s]) continue;
+    if (StopRequested()) return 0;
     const int bands = r.ic(fore ? IntSlot::RootBandsFore : IntSlot::RootBandsAft);
     if (bands < 1) continue;
     const bool port = s == 1;
@@ -425,6 +429,7 @@ int Transita(WingRootRun& run) {
     result.rows.front() = fore ? limit : edge;
     result.rows.back() = fore ? edge : limit;
     const int made = MatchTransitionSections(request, result);
+    if (g_abortRequest) return 0;
     if (made <= 0) {
       r.ic(fore ? IntSlot::RootBandsFore : IntSlot::RootBandsAft) = 0;
       continue;

@@ -59,8 +59,9 @@ struct WingRootRun {
 // [21], [22], [28], [29]; Constants [2], [6], [10], [11], [36], [37], [38];
 // OutputOptions [20], [21], [24], [49], [38], [45], [53], [100], [101];
 // OutputRequest [2], [6], [10]; file-name slots 1, 7, 8, 13, 14. Returns 1
-// when the joined file was written; 0 after a message, with no piece file
-// left behind. An existing file of the joined name that the user keeps at
+// when the joined file was written; 0 after a message, or silently after
+// Esc (or the application quitting) seen between rows and zones, with no
+// piece file left behind. An existing file of the joined name that the user keeps at
 // Save output's question is held as it was by the Save output replay.
 int Transita(WingRootRun& run);
 

@@ -13,6 +13,7 @@ namespace vx {
 namespace {
 ModuleState<int> g_busyOwner;
 ModuleState<int> g_abortRequestOwner;
+ModuleState<long> g_busyRun;  // the number of the outermost BusyScope's run
 }  // namespace
 
 int& g_busy = *g_busyOwner;
@@ -68,7 +69,10 @@ void Beep() {
 }
 
 BusyScope::BusyScope() : outer_(g_busy == 0) {
-  if (outer_) g_abortRequest = 0;
+  if (outer_) {
+    g_abortRequest = 0;
+    ++*g_busyRun;
+  }
   g_busy = 1;
 }
 
@@ -76,6 +80,18 @@ BusyScope::~BusyScope() {
   if (!outer_) return;
   g_busy = 0;
   g_abortRequest = 0;
+}
+
+bool SayOnce::First() {
+  if (!g_busy) return true;
+  if (run_ == *g_busyRun) return false;
+  run_ = *g_busyRun;
+  return true;
+}
+
+bool StopRequested() {
+  if (!g_abortRequest && PumpMessages() == 0) g_abortRequest = 1;
+  return g_abortRequest != 0;
 }
 
 bool HasPath(const std::string& name) { return name.find_first_of(fs::kDirSeparators) != std::string::npos; }

@@ -50,6 +50,23 @@ class BusyScope {
   bool outer_;
 };
 
+// For a message that would repeat at every step of a long computation:
+// First() is true the first time it is asked within the run of the
+// outermost BusyScope, and at every call outside one.
+class SayOnce {
+ public:
+  bool First();
+
+ private:
+  long run_ = 0;
+};
+
+// Between two steps of a long computation (inside a BusyScope): dispatches
+// the waiting messages, Esc among them, and tells whether the computation is
+// to stop before its next step: the abort request is set, or the application
+// is quitting, which sets it. Pumps nothing once the request is set.
+bool StopRequested();
+
 // True when the name holds a directory part: a '/', or a '\\' or ':' of a
 // name that comes from older data files (fs::DirPart and fs::NamePart split
 // at the same characters).

@@ -19,6 +19,7 @@
 #include "geometry/transform.h"
 #include "geometry/bodyint.h"
 #include "model/filenames.h"
+#include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wing/const_fraction.h"
 #include "wing/wing_body_int.h"
@@ -283,7 +284,15 @@ int FilletSections(DataSet& data, const Wing& wing, Records& r, const DirSetting
   const BodyBracket whole = WholeBodyBracket(parts);
   Run run{prompts};
   int processed = 0;
+  BusyScope busy;
   for (int i = 0; i < m && !run.stop; ++i) {
+    // Messages are pumped after each section: Esc, or the application
+    // quitting, stops the construction with nothing built.
+    if (i > 0 && StopRequested()) {
+      sections.clear();
+      if (frames) frames->clear();
+      return 0;
+    }
     const Point3 ri = root[static_cast<size_t>(i)];
     sections.emplace_back(static_cast<size_t>(g), ri);
     if (frames) frames->emplace_back();

@@ -36,7 +36,9 @@ struct FilletFrame {
 // "Reduce the number of bodies currently loaded", "Error reading %s",
 // "Wing/body intersection point %d could not be placed", or when the root
 // curve meets no body. Cancel on a failure question stops the construction:
-// the sections made so far are kept and counted.
+// the sections made so far are kept and counted. Esc, or the application
+// quitting, seen at the pump after a section, stops it with nothing built
+// (0, `sections` empty).
 int FilletSections(DataSet& data, const Wing& wing, Records& records, const DirSettings& dirs,
                    const WingPrompts& prompts, const std::string& wrfPath, std::vector<std::vector<Point3>>& sections,
                    std::vector<FilletFrame>* frames = nullptr);

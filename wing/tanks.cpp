@@ -6,6 +6,7 @@
 #include "geometry/airfoil.h"
 #include "geometry/curves.h"
 #include "geometry/plane.h"
+#include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wing/wing_info.h"
 #include "wingshape/wingsec.h"
@@ -104,10 +105,13 @@ double SectionFuelArea(std::span<const Point3> points, double fore, double aft, 
   return std::max(area, 0.0);
 }
 
-bool ComputeTanks(const Wing& wing, TankSet& tanks, const FuelSurface& fuel, double increment, const Point3& cg,
+bool ComputeTanks(const Wing& wing, TankSet& set, const FuelSurface& fuel, double increment, const Point3& cg,
                   const DirSettings& dirs, const WingPrompts& prompts, TankResult& result) {
   result = {};
   if (!(increment > 0.0) || wing.breakCount() < 2) return false;
+  // Worked on a copy, which takes the set's place once complete: a run
+  // stopped by Esc leaves the set as it was.
+  TankSet tanks = set;
   tanks.count = ClampBayCount(tanks.count);
   std::size_t strips = 0;
   for (int b = 0; b < tanks.count; ++b) {
@@ -121,12 +125,18 @@ bool ComputeTanks(const Wing& wing, TankSet& tanks, const FuelSurface& fuel, dou
   tanks.total = 0.0;
   tanks.centroid = {};
   std::vector<Point3> section;
+  BusyScope busy;
   for (int b = 0; b < tanks.count; ++b) {
     TankBay& bay = tanks.bays[static_cast<std::size_t>(b)];
     bay.volume = 0.0;
     const double o = bay.outboard;
     const std::size_t count = StripCount(o - bay.inboard, increment);
     for (std::size_t k = 0; k < count; ++k) {
+      if (StopRequested()) {
+        result = {};
+        result.stopped = true;
+        return false;
+      }
       // Stations are taken from the bay's start, so that rounding does not
       // build up over the strips.
       const double y = bay.inboard + static_cast<double>(k) * increment;
@@ -178,6 +188,7 @@ bool ComputeTanks(const Wing& wing, TankSet& tanks, const FuelSurface& fuel, dou
     const double d = Dist2({(s.start + s.end) / 2.0, s.wl}, {cg.y, cg.z});
     result.inertia += s.fraction * d * d;
   }
+  set = tanks;
   return true;
 }
 

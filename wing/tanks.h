@@ -48,14 +48,17 @@ struct TankResult {
   std::vector<TankStrip> strips;  // bay by bay, inboard to outboard
   double inertia = 0.0;           // normalised moment of inertia about the cg
   int outsideBay = -1;            // the first bay that reaches outside the wing, or -1
+  bool stopped = false;           // Esc, or the application quitting, stopped the strips
 };
 
 // The volumes of the bays 0 .. tanks.count-1 with strips `increment` wide
 // (the last of a bay narrower), filled to the fuel surface; the fuel WL of
 // a section is taken at its rib's BL across the roll. A strip whose middle
 // lies outside the wing, or whose section cannot be formed, holds 0. The
-// moment of inertia is taken about the cg's (BL, WL). False (nothing
-// computed) when the increment is not above 0.
+// moment of inertia is taken about the cg's (BL, WL). The strips pump
+// messages: Esc, or the application quitting, stops before the next one.
+// False (nothing computed, the set as it was) when the increment is not
+// above 0 or when stopped (result.stopped).
 bool ComputeTanks(const Wing& wing, TankSet& tanks, const FuelSurface& fuel, double increment, const Point3& cg,
                   const DirSettings& dirs, const WingPrompts& prompts, TankResult& result);
 

@@ -581,7 +581,7 @@ void TanksCommand(CommandContext& context) {
   for (;;) {
     if (!ComputeTanks(wing, tanks, run.fuel, context.records.c(ConstSlot::Increment), context.records.centerOfGravity,
                       context.dirs, PlatformWingPrompts(), run.result)) {
-      ShowMessage("The Increment must be above 0");
+      if (!run.result.stopped) ShowMessage("The Increment must be above 0");
       context.ResetRequest();
       return;
     }

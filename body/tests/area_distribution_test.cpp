@@ -9,6 +9,7 @@
 
 #include "body/surf_vol.h"
 #include "body/tests/revolution_bodies.h"
+#include "platform/tests/esc_at_pump.h"
 #include "platform/tests/script_fixture.h"
 
 namespace vx {
@@ -138,6 +139,14 @@ TEST_F(AreaDist, CurvesOfACylinder) {
   }
   rec.c(ConstSlot::Waterline) = -20;  // under the whole body
   for (const Point2& p : AreaDistributionCurve(set, rec, true)) EXPECT_EQ(p.y, 0);
+  {
+    // Esc at a station: no curve, and the busy state gone afterwards.
+    test::EscAtPump esc(3);
+    EXPECT_TRUE(AreaDistributionCurve(set, rec, false).empty());
+    EXPECT_EQ(esc.pumps, 3);
+    EXPECT_EQ(g_busy, 0);
+    EXPECT_EQ(g_abortRequest, 0);
+  }
 
   const AreaPlotRange bor = AreaDistributionRange(set, rec, false);
   EXPECT_EQ(bor.lo, -25);

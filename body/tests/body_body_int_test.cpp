@@ -20,6 +20,7 @@
 #include "formats/tests/test_files.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/printer.h"
+#include "platform/tests/esc_at_pump.h"
 
 namespace vx {
 namespace {
@@ -642,6 +643,19 @@ TEST_F(BodyIntCommand, SingleStationWrittenListedAndPrinted) {
   records.SetFileName(FileSlot::Output, dir / "no/such/dir/JOIN");
   script.Message(MsgResult::Ok, "Unable to open");
   Replay(RequestSlot::Save);
+}
+
+// Esc at a station of a fixed step stops the run: nothing is recorded or
+// said, and the busy state is gone afterwards.
+TEST_F(BodyIntCommand, EscStopsTheRunBeforeTheNextStation) {
+  Load("CYL.LFT");
+  test::EscAtPump esc(3);
+  script.Dialog("BODYINT").Text(102, "POD").Radio(107).Text(115, "1").Ok();
+  BodyBodyIntCommand(context);
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 // With the second body among the loaded parts, the curves are taken against

@@ -14,6 +14,7 @@
 #include "body/tests/revolution_bodies.h"
 #include "display/view.h"
 #include "platform/strformat.h"
+#include "platform/tests/esc_at_pump.h"
 #include "platform/tests/script_fixture.h"
 
 namespace vx {
@@ -309,6 +310,59 @@ TEST_F(Integration, SurfVolTexts) {
   EXPECT_EQ(LimitToBody(-5, 100, 0), 0);
 }
 
+// Esc at a station stops the integration: -1, no station after it, the
+// waterline put back; Surf/vol then shows no numbers, and the busy state is
+// gone afterwards.
+TEST_F(Integration, EscStopsTheIntegrationBeforeTheNextStation) {
+  DataSet set = SetOf({Revolution({Line(0, 10, 100, 10)})});
+  rec.c(ConstSlot::Start) = 0;
+  rec.c(ConstSlot::Stop) = 100;
+  rec.c(ConstSlot::Waterline) = 2;
+  {
+    test::EscAtPump esc(3);
+    HydroResults res;
+    HullTotals tot;
+    EXPECT_EQ(IntegrateHull(PartsOf(set), rec, res, tot), -1);
+    EXPECT_EQ(esc.pumps, 3);
+    EXPECT_EQ(rec.c(ConstSlot::Waterline), 2);
+  }
+  {
+    test::EscAtPump esc(2);
+    const SurfVolResults r = UpdateSurfVol(set, rec, 0, 100);
+    EXPECT_EQ(esc.pumps, 2);
+    EXPECT_EQ(r.area, "");
+    EXPECT_EQ(r.volume, "");
+  }
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
+// A section of more points than the solid display takes (a radius of 10 at
+// Increment 0.0005: some 63,000 points): the message is said once for the
+// run, not at every station, and the run goes on; Cancel at it stops the run
+// before its next station.
+TEST_F(Integration, TooManyPointsIsSaidOnceAndCancelStops) {
+  DataSet set = SetOf({Revolution({Line(0, 10, 100, 10)})});
+  rec.c(ConstSlot::Start) = 0;
+  rec.c(ConstSlot::Stop) = 100;
+  rec.c(ConstSlot::Step) = 20;
+  rec.c(ConstSlot::Increment) = 0.0005;
+  HydroResults res;
+  HullTotals tot;
+  script.Message(MsgResult::Ok, "Too many points for \"solid\" display at FS 10.0000");
+  test::EscAtPump pumps(0);
+  EXPECT_EQ(IntegrateHull(PartsOf(set), rec, res, tot), 0);
+  EXPECT_EQ(pumps.pumps, 5);
+  EXPECT_NEAR(tot.volume, Pi * 100 * 100, Pi * 100 * 100 * 1e-4);
+  EXPECT_TRUE(script.Empty());
+
+  script.Message(MsgResult::Cancel, "Too many points for \"solid\" display at FS 10.0000");
+  EXPECT_EQ(IntegrateHull(PartsOf(set), rec, res, tot), -1);
+  EXPECT_EQ(pumps.pumps, 6);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
 // --- The hull floating at a waterline ---
 
 class Floating : public Integration {
@@ -507,6 +561,13 @@ class FloatingPass : public Floating {
       return 1;
     });
   }
+  // Runs a pass whose report only notes that it was shown.
+  int NotedPass(DataSet& set, bool& reported) {
+    return RunHydrostatics(set, rec, 0.05, 1, [&](const HullTotals&, HydroResults&, Records&, int) {
+      reported = true;
+      return 1;
+    });
+  }
 };
 
 // The displacement is the fresh-water weight: tonnes of cubic metres here.
@@ -578,14 +639,25 @@ TEST_F(FloatingPass, NoReportNoRerun) {
   rec.c(ConstSlot::Heel) = 5;
   script.Message(MsgResult::No, "Report results?");
   bool reported = false;
-  EXPECT_EQ(RunHydrostatics(set, rec, 0.05, 1,
-                            [&](const HullTotals&, HydroResults&, Records&, int) {
-                              reported = true;
-                              return 1;
-                            }),
-            0);
+  EXPECT_EQ(NotedPass(set, reported), 0);
   EXPECT_FALSE(reported);
   EXPECT_NEAR(rec.c(ConstSlot::Heel), 5, 1e-12);
+}
+
+// Esc during the pass's integration ends the pass: nothing is asked or
+// reported, and the records are as they were.
+TEST_F(FloatingPass, EscEndsThePassWithNothingReported) {
+  DataSet set = SetOf({BoxBarge()});
+  rec.c(ConstSlot::Waterline) = -1;
+  rec.c(ConstSlot::Heel) = 5;
+  const Records before = rec;
+  test::EscAtPump esc(4);
+  bool reported = false;
+  EXPECT_EQ(NotedPass(set, reported), 0);
+  EXPECT_EQ(esc.pumps, 4);
+  EXPECT_FALSE(reported);
+  EXPECT_EQ(rec.constants, before.constants);
+  EXPECT_EQ(rec.outputOptions, before.outputOptions);
 }
 
 // The pass works on its own copy of the records: what it hands back is the

@@ -21,6 +21,7 @@
 #include "geometry/frames.h"
 #include "geometry/nodes.h"
 #include "platform/headless/recording_dc.h"
+#include "platform/tests/esc_at_pump.h"
 #include "platform/messages.h"
 
 namespace vx {
@@ -247,6 +248,20 @@ TEST_F(ObliqueCut, ListedPointsLieOnTheBodyAndInThePlane) {
     EXPECT_EQ(rows.back()[0], static_cast<double>(rows.size() - 1));
     EXPECT_EQ(rows.size() % 2, 1u);
   }
+}
+
+// Esc at a pump of the walk abandons the cut: nothing is drawn, and the
+// busy state is gone afterwards.
+TEST_F(ObliqueCut, EscAbandonsTheWalkWithNothingDrawn) {
+  SetupDC(page, 1, 0);
+  records.option(OptionSlot::PrinterPage) = 1;
+  Plane(ObliqueType::YCant, 30);
+  test::EscAtPump esc(1);
+  EXPECT_EQ(ShowOblique(set, records, ObliquePlaneRecord(), 3), 0);
+  EXPECT_EQ(esc.pumps, 1);
+  EXPECT_TRUE(record->empty());
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 // The curved section at 90 degrees cuts with the upright elliptic cylinder

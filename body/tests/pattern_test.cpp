@@ -12,6 +12,7 @@
 #include "geometry/plane.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/files.h"
+#include "platform/tests/esc_at_pump.h"
 
 namespace vx {
 namespace {
@@ -312,6 +313,19 @@ TEST_F(PatternFileTest, ARefusedPatternLeavesTheFileAlone) {
   script.Message(MsgResult::Ok, "Unable to open file");
   EXPECT_EQ(Save("NO/SUCH/DIR/X", OptionSlot::Plain), 0);
   EXPECT_TRUE(script.Empty());
+}
+
+// Esc at a station of the development stops it: nothing is said, the
+// file is left as it was, and the busy state is gone afterwards.
+TEST_F(PatternFileTest, EscStopsTheDevelopmentBeforeAnyFile) {
+  test::WriteAll(dir / "KEEP.pat", "old\n");
+  records.c(ConstSlot::Step) = 1.0;  // 21 stations
+  test::EscAtPump esc(3);
+  EXPECT_EQ(Save("KEEP", OptionSlot::Plain), 0);
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_EQ(test::ReadAll(dir / "KEEP.pat"), "old\n");
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 // The commands ask through their dialogs: a strip the primary part does

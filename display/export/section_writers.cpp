@@ -354,7 +354,6 @@ class SectionFile {
   // Every station in turn, aft to fore for a patch of the port side.
   void WriteStations() {
     request_ = RequestOf(r_, setup_.stripPanels, setup_.replaying);
-    BusyScope busy;
     const size_t count = order_.list.size();
     const bool backwards = form_ == SaveForm::Patch && r_.option(OptionSlot::PortOnly) != 0;
     for (size_t step = 0; step < count && !g_abortRequest; ++step) {
@@ -363,6 +362,9 @@ class SectionFile {
       // A mesh stops at a station without a section, as its drawing does:
       // the rows before it stay a whole grid.
       if (!wrote && mesh_) break;
+      // A patch whose sections already differ in point count is refused
+      // now (PlacePatch says so), not after every station was written.
+      if (final_ && patchCounts_[1] >= 0) break;
       if (wrote && PumpMessages() == 0) g_abortRequest = 1;
     }
   }
@@ -402,9 +404,7 @@ class SectionFile {
         break;
       case SaveForm::Iges: {
         std::rewind(params_.get());
-        char block[8192];
-        size_t n;
-        while ((n = std::fread(block, 1, sizeof block, params_.get())) > 0) std::fwrite(block, 1, n, f);
+        CopyRows(params_.get(), f, std::numeric_limits<long>::max());
         IgesEnd(f, sLines_, gLines_, 2 * w_->dirs.entities, w_->paramTally.paramLines);
         break;
       }
@@ -488,13 +488,18 @@ class SectionFile {
     CopyRows(rows, f, end - std::ftell(rows));
   }
 
+  // Copies a scratch file into the output, pumping messages every
+  // megabyte so that the window stays alive through a long copy. The copy
+  // is always completed: Esc or quitting only ends the station loop.
   static void CopyRows(std::FILE* from, std::FILE* to, long bytes) {
+    constexpr int kBlocksPerPump = 128;
     char block[8192];
-    while (bytes > 0) {
+    for (int blocks = 1; bytes > 0; ++blocks) {
       const size_t n = std::fread(block, 1, std::min(sizeof block, static_cast<size_t>(bytes)), from);
       if (n == 0) break;
       std::fwrite(block, 1, n, to);
       bytes -= static_cast<long>(n);
+      if (blocks % kBlocksPerPump == 0 && PumpMessages() == 0) g_abortRequest = 1;
     }
   }
 
@@ -854,6 +859,8 @@ int WriteSections(const SectionParts& parts, std::vector<double>& stations, Reco
   file.WriteFileHead();
   file.JanusSides();
   file.LayOutRow();
+  // Busy from the first station to the end of the copies of the tail.
+  BusyScope busy;
   file.WriteStations();
   file.WriteJanusCentreLine();
   if (!file.WriteFileTail()) return 0;

@@ -14,6 +14,7 @@
 #include "geometry/moldline.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/headless/recording_dc.h"
+#include "platform/tests/esc_at_pump.h"
 #include "platform/script.h"
 
 namespace vx {
@@ -340,6 +341,28 @@ TEST_F(BodyLinesTest, StripsBoundariesAndCurvedCorners) {
   }
   EXPECT_EQ(boundary, 3);
   EXPECT_EQ(corner, 2);
+}
+
+// Esc at a station of a Strips part draws nothing more: the lines collected
+// so far are dropped, not drawn after it. Esc between the lines of a traced
+// part draws no line after it. The busy state is gone afterwards.
+TEST_F(BodyLinesTest, EscDrawsNothingMore) {
+  {
+    DataSet set = SetOf({StripsCircle(2, 10)});
+    test::EscAtPump esc(2);
+    ShowBodyLines(set, r, view, AllLines, 1, 0, dc);
+    EXPECT_EQ(esc.pumps, 2);
+    EXPECT_TRUE(OpsOf(*record, DrawOp::Kind::Polyline).empty());
+  }
+  {
+    DataSet set = SetOf({BottomBody(-10, 0, 10, 5, 0.5, 0.5, 0)});
+    test::EscAtPump esc(2);
+    ShowBodyLines(set, r, view, AllLines, 1, 0, dc);
+    EXPECT_EQ(esc.pumps, 2);
+    EXPECT_EQ(OpsOf(*record, DrawOp::Kind::Polyline).size(), 2u);  // BW, TW; not MB, PMB
+  }
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 TEST_F(BodyLinesTest, OneLineOfAStripsPartIsReadFromItsFrame) {

@@ -26,6 +26,7 @@
 #include "geometry/tests/section_bodies.h"
 #include "mesh/tests/input_check.h"
 #include "platform/files.h"
+#include "platform/tests/esc_at_pump.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/messages.h"
 #include "wing/tests/rect.h"
@@ -202,6 +203,19 @@ TEST_F(AutoAssembleTest, EscStopsTheWholeAssembly) {
   Headless().onPump = nullptr;
   EXPECT_EQ(pumps, 3);
   EXPECT_EQ(test::ReadAll(dir / "RECT.IN"), "earlier\n");
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
+// The body alone pumps at its stations too: Esc at one stops the assembly
+// with no input file made, and the busy state is gone afterwards.
+TEST_F(AutoAssembleTest, EscStopsTheBodyAlone) {
+  LoadCylinder(24 * R);
+  test::WriteAll(dir / "CYL.IN", "earlier\n");
+  test::EscAtPump esc(3);
+  EXPECT_EQ(AutoAssemble(context, PlatformWingPrompts(), dir / "CYL.IN", Stored()), 0);
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_EQ(test::ReadAll(dir / "CYL.IN"), "earlier\n");
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
 }

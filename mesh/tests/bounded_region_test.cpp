@@ -21,6 +21,7 @@
 #include "formats/tests/test_files.h"
 #include "mesh/commands.h"
 #include "platform/files.h"
+#include "platform/tests/esc_at_pump.h"
 
 namespace vx {
 namespace {
@@ -406,6 +407,28 @@ TEST_F(RegionCyl, RowsZeroAndSaveReplays) {
   list.lastOutputFormat = OptionSlot::Dxf;
   script.Message(MsgResult::Ok, "Unable to open");
   EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
+}
+
+// Esc at a station stops the rows: the run records nothing, a replay writes
+// no file, and the busy state is gone afterwards.
+TEST_F(RegionCyl, EscStopsTheRowsWithNothingRecordedOrWritten) {
+  Write("low.ml", OnCylinder(-45, Range(10, 50, 10)));
+  Write("up.ml", OnCylinder(45, Range(10, 50, 10)));
+  script.Dialog("BBOUNDED").Text(105, "low.ml").Text(102, "up.ml").Text(108, "2").Radio(111).Ok();
+  {
+    test::EscAtPump esc(2);
+    Run();
+    EXPECT_EQ(esc.pumps, 2);
+    EXPECT_EQ(list.count, 0);
+  }
+  script.Dialog("BBOUNDED").Text(108, "2").Radio(111).Ok();
+  EXPECT_EQ(Run(), ObjectOutcome::Drawn);
+  test::EscAtPump esc(3);
+  Save("esc", OptionSlot::Patch);
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_FALSE(fs::Exists(dir / "esc.pch"));
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 // A script mesh keeps within 256 stations, counted after the stations are

@@ -21,6 +21,7 @@
 #include "mesh/commands.h"
 #include "model/dataset.h"
 #include "platform/strformat.h"
+#include "platform/tests/esc_at_pump.h"
 
 namespace vx {
 namespace {
@@ -114,6 +115,16 @@ TEST_F(DiaphragmTest, RingsOfASymmetricHalfAndOfAFullOutlineAreCirclesAboutTheCe
   disc = DiaphragmDisc(Circle(40, 20, 12, true), 4, 0.1, 1.0);
   ASSERT_EQ(disc.sections[0].points.size(), 25u);
   ExpectCircles(disc, 4, 20.0, 0.0, 40, 0.1 + 0.9 * 0.1);
+}
+
+// Esc at a ring stops the disc: no patch, and the busy state is gone
+// afterwards.
+TEST_F(DiaphragmTest, EscStopsTheRings) {
+  test::EscAtPump esc(2);
+  EXPECT_TRUE(DiaphragmDisc(Circle(40, 0, 12, true), 4, 0.0, 1.0).sections.empty());
+  EXPECT_EQ(esc.pumps, 2);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 TEST_F(DiaphragmTest, OneRingIsTheCentreOrTheCoreRing) {

@@ -16,6 +16,7 @@
 #include "mesh/commands.h"
 #include "model/dataset.h"
 #include "platform/strformat.h"
+#include "platform/tests/esc_at_pump.h"
 
 namespace vx {
 namespace {
@@ -86,6 +87,17 @@ TEST_F(LineGridTest, ALineOfOnePointClosesTheGridAsThatPointRepeated) {
       }
     }
   }
+}
+
+// Esc at a section stops the grid: no section, and the busy state is gone
+// afterwards.
+TEST_F(LineGridTest, EscStopsTheGrid) {
+  test::EscAtPump esc(3);
+  EXPECT_TRUE(LineGrid(Line(12, 0, 0), Line(9, 2, 5), LineGridFractions(4, LineGridSpacing::Equal, 1.0))
+                  .sections.empty());
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 TEST_F(LineGridTest, CosineLawsCrowdTheSectionsTowardsTheirLines) {

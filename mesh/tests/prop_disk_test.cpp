@@ -20,6 +20,7 @@
 #include "geometry/tests/section_bodies.h"
 #include "mesh/commands.h"
 #include "model/dataset.h"
+#include "platform/tests/esc_at_pump.h"
 
 namespace vx {
 namespace {
@@ -111,6 +112,19 @@ TEST_F(PropDiskTest, ABodyOnThePlaneOfSymmetryGetsHalfATurn) {
   // The shared counts are those of before the call.
   EXPECT_EQ(records.ic(IntSlot::Panels), 4);
   EXPECT_EQ(records.option(OptionSlot::PanelNodes), 0);
+}
+
+// Esc at a row stops the disk: nothing built, and the busy state is gone
+// afterwards.
+TEST_F(PropDiskTest, EscStopsTheRows) {
+  Load({testing::CircleBottom(Body)});
+  PropDiskShape disk;
+  test::EscAtPump esc(3);
+  EXPECT_EQ(Build(disk), 0);
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_TRUE(disk.fore.empty() && disk.aft.empty());
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 TEST_F(PropDiskTest, AnOffCentreBodyGetsAWholeTurnClosedOnItsFirstRow) {

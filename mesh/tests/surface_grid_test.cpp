@@ -19,6 +19,7 @@
 #include "formats/tests/test_files.h"
 #include "mesh/commands.h"
 #include "platform/files.h"
+#include "platform/tests/esc_at_pump.h"
 
 namespace vx {
 namespace {
@@ -291,6 +292,20 @@ TEST_F(SurfaceGridCyl, CommandDrawsRecordsAndSaves) {
   script.Message(MsgResult::Ok, "No body section crossed");
   Run();
   EXPECT_EQ(list.count, 1);
+}
+
+// Esc at a section of the grid stops it: nothing is drawn or recorded, and
+// the busy state is gone afterwards.
+TEST_F(SurfaceGridCyl, EscStopsTheGridWithNothingRecorded) {
+  const Piece piece{true, 1};
+  Write(piece.Edges());
+  script.Dialog("BGRID").Text(102, "R.CS").Text(105, "U.ML").Text(108, "L.CS").Text(111, "D.ML").Ok();
+  test::EscAtPump esc(4);
+  Run();
+  EXPECT_EQ(esc.pumps, 4);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 // The typed edge names are stored once a grid is made from them; a refused

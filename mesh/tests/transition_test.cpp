@@ -21,6 +21,7 @@
 #include "mesh/commands.h"
 #include "model/keep_list.h"
 #include "platform/file_faults.h"
+#include "platform/tests/esc_at_pump.h"
 #include "platform/files.h"
 #include "model/dataset.h"
 #include "platform/strformat.h"
@@ -110,6 +111,21 @@ TEST_F(TransitionTest, RowsBetweenNormalSectionsBlendTheEndsFractionsAndLieOnThe
       EXPECT_NEAR(FractionOf(p), Even(u) + (Bunched(u) - Even(u)) * t, 2e-5) << "point " << i;
     }
   }
+}
+
+// Esc at a row stops the transition: no rows, nothing said, and the busy
+// state is gone afterwards.
+TEST_F(TransitionTest, EscStopsTheRows) {
+  Write("FORE.CS", Half(100, 21, Even));
+  Write("AFT.CS", Half(200, 21, Bunched));
+  TransitionRequest q = Request(4);
+  TransitionRows out;
+  test::EscAtPump esc(2);
+  EXPECT_EQ(MatchTransitionSections(q, out), 0);
+  EXPECT_EQ(esc.pumps, 2);
+  EXPECT_TRUE(out.rows.empty());
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 TEST_F(TransitionTest, RowPlanesTurnFromAnObliqueForeSectionToANormalAftOne) {

@@ -29,6 +29,7 @@
 #include "mesh/commands.h"
 #include "model/request_slots.h"
 #include "platform/files.h"
+#include "platform/tests/esc_at_pump.h"
 #include "wing/ribs.h"
 #include "wing/tests/rect.h"
 
@@ -270,6 +271,23 @@ TEST_F(WingRegion, SavedAndAppended) {
 
   script.Message(MsgResult::Ok, "Failed to open destination file");
   EXPECT_EQ(save(dir / "none/TWO", OptionSlot::Patch, false), 0);
+}
+
+// Esc at a station stops the mesh: nothing is said or written, and the busy
+// state is gone afterwards.
+TEST_F(WingRegion, EscStopsTheStationsWithNothingWritten) {
+  DisplayList list;
+  RequestStations stations;
+  CommandContext context{records, set, list, stations, dirs};
+  records.fileNames[FileSlot::Output] = "ESC";
+  records.request(RequestSlot::Save) = 1;
+  records.option(OptionSlot::Patch) = 1;
+  test::EscAtPump esc(3);
+  EXPECT_EQ(WRegion(context, PlatformWingPrompts(), RegionSetup()), 0);
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_FALSE(fs::Exists(dir / "ESC.PCH"));
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 // The dialog shows a boundary chosen outside the output directory by its

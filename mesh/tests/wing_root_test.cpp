@@ -30,6 +30,7 @@
 #include "model/dataset.h"
 #include "model/keep_list.h"
 #include "platform/files.h"
+#include "platform/tests/esc_at_pump.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -246,6 +247,36 @@ TEST_F(WingRootTest, FailuresWriteNothingAndLeaveNoPiece) {
     EXPECT_FALSE(fs::Exists(dir / "rootmesh.pch"));
     EXPECT_TRUE(Leftovers().empty());
   }
+}
+
+// Esc at the first pump, at one midway and at the last stops the mesh:
+// nothing is said, no joined file is written and no piece is left, and the
+// busy state is gone afterwards.
+TEST_F(WingRootTest, EscAtAnyPumpWritesNothingAndLeavesNoPiece) {
+  test::WriteAll(dir / "ROOT.INT", CurveRows(9, false) + "port\n" + CurveRows(9, true));
+  records.option(OptionSlot::PortOnly) = 1;
+  int pumps = 0;
+  {
+    test::EscAtPump count(0);
+    const Records before = records;
+    ASSERT_EQ(Transita(Run()), 1);
+    pumps = count.pumps;
+    records = before;
+  }
+  ASSERT_GT(pumps, 2);
+  fs::Remove(dir / "rootmesh.pch");
+  for (int at : {1, pumps / 2, pumps}) {
+    SCOPED_TRACE(at);
+    const Records before = records;
+    test::EscAtPump esc(at);
+    EXPECT_EQ(Transita(Run()), 0);
+    EXPECT_EQ(esc.pumps, at);
+    EXPECT_FALSE(fs::Exists(dir / "rootmesh.pch"));
+    EXPECT_TRUE(Leftovers().empty());
+    records = before;
+  }
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 TEST_F(WingRootTest, EachSideTakesItsOwnLimitSection) {

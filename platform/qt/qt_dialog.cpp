@@ -32,6 +32,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/messages.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/script.h"
 #include "platform/user_steps.h"
@@ -63,9 +64,17 @@ class DialogWidget : public QDialog {
   using QDialog::QDialog;
   std::function<void()> onCancel;  // Esc and the close box
   std::function<void()> onEnter;
+  bool openedBusy = false;  // opened from within a long computation
 
  protected:
   void reject() override {
+    // While a computation started from the dialog runs (Surf/vol), Esc and
+    // the close box stop it, as the main window's Esc does, and the dialog
+    // stays. A dialog that a computation opened is cancelled as usual.
+    if (g_busy && !openedBusy) {
+      g_abortRequest = 1;
+      return;
+    }
     if (onCancel) onCancel();
   }
   void keyPressEvent(QKeyEvent* e) override {
@@ -698,6 +707,7 @@ std::unique_ptr<DeviceContext> QtDialogPeer::PictureDC(int id) {
 int RunQtDialog(Dialog& dialog) {
   const res::DialogTemplate& t = dialog.Template();
   QPointer<DialogWidget> w = new DialogWidget(OwnerWidget(dialog.Owner()));
+  w->openedBusy = g_busy != 0;
   // Modal to its owner's window chain only: a frame that the owner owns
   // (the line editor opened from a dialog) stays usable.
   w->setWindowModality(Qt::WindowModal);

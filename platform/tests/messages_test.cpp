@@ -60,6 +60,31 @@ TEST(Pump, ReturnsZeroOnceQuittingAndRunsPendingWork) {
   EXPECT_EQ(pumped, 2);
 }
 
+// Between steps: a pump while nothing is asked, the stop once Esc has set
+// the abort request (no pump after it) or once the application quits.
+TEST(Pump, StopRequestedOnEscOrQuitting) {
+  int pumped = 0;
+  Headless().onPump = [&] {
+    if (++pumped == 2) g_abortRequest = 1;
+  };
+  {
+    BusyScope busy;
+    EXPECT_FALSE(StopRequested());
+    EXPECT_TRUE(StopRequested());
+    EXPECT_TRUE(StopRequested());
+    EXPECT_EQ(pumped, 2);
+  }
+  {
+    BusyScope busy;
+    Headless().SetQuitting(true);
+    EXPECT_TRUE(StopRequested());
+    EXPECT_EQ(g_abortRequest, 1);
+    Headless().SetQuitting(false);
+  }
+  Headless().onPump = nullptr;
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
 // Headless time is virtual: Delay moves the clock on at once, fires nothing.
 TEST(Delay, PassesVirtualTimeWithoutSleepingOrFiring) {
   FrameWindow frame;

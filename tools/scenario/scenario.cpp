@@ -352,6 +352,16 @@ void Runner::Line(const std::string& verb, const std::string& rest) {
     need(1);
     Target().InputChar(KeyCode(w[0], lineNo_));
     AfterInput();
+  } else if (verb == "esc-at-pump") {
+    // The main window's Esc, pressed at the Nth pump of the message queue
+    // from here on: what a user's Esc does while a long command runs.
+    need(1);
+    if (o_.qt) throw Abort{at + "this backend cannot press Esc at a pump"};
+    const int n = Int(w[0], lineNo_);
+    FrameWindow& target = Target();
+    Headless().onPump = [&target, n, pumps = 0]() mutable {
+      if (++pumps == n) target.InputChar(27);
+    };
   } else if (verb == "mouse") {
     need(3);
     static const std::vector<std::string> kinds = {"move", "ldown", "lup", "rdown", "rup"};
@@ -523,6 +533,7 @@ Outcome Runner::Play() {
   }
   script.SetEcho(nullptr);
   script.SetFramePlayer(nullptr);
+  if (!o_.qt) Headless().onPump = nullptr;
   window_.reset();
   SetPrinterOverride("");
   fs::faults::Disarm();

@@ -19,6 +19,7 @@
 #include "display/draw.h"
 #include "display/view.h"
 #include "platform/headless/recording_dc.h"
+#include "platform/tests/esc_at_pump.h"
 #include "display/object_command.h"
 #include "formats/break_sections.h"
 #include "formats/lft_file.h"
@@ -271,6 +272,25 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
   Replay(RequestSlot::Save, OptionSlot::Patch);
   EXPECT_TRUE(test::CheckPatchFile(dir / "TAN.PCH", {{"FILLET", {59, 59, 59, 59, 59}}}));
   EXPECT_FALSE(fs::Exists(dir / "TAN.BTL"));
+}
+
+// Esc at the pump after a section stops the construction: the replay
+// writes no patch and no tangency line, and the busy state is gone
+// afterwards.
+TEST_F(FilletCommandTest, EscStopsTheSectionsWithNothingWritten) {
+  dirs.current.wi = dir / "wi/";
+  ASSERT_TRUE(std::filesystem::create_directory(dirs.current.wi));
+  script.Dialog("FILLET").Text(101, "ROOT").Ok();
+  script.Message(MsgResult::Ok, dir / "wi/ROOT.WRF" + " created with default lines");
+  Run();
+  ASSERT_EQ(list.count, 1);
+  records.SetFileName(FileSlot::Output, "FIL");
+  test::EscAtPump esc(2);
+  Replay(RequestSlot::Save, OptionSlot::Patch);
+  EXPECT_EQ(esc.pumps, 2);
+  for (const char* ext : {"PCH", "WTL", "BTL"}) EXPECT_FALSE(fs::Exists(dir / (std::string("FIL.") + ext)));
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 // Print screen draws on the printer page: every section, then the line

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "platform/tests/esc_at_pump.h"
 #include "wing/commands.h"
 #include "wing/tests/info_wings.h"
 
@@ -119,6 +120,24 @@ TEST_F(TanksTest, TheLastNarrowerStripUsesItsOwnWidthAndMiddle) {
   // The section area k c(y)^2 at the narrow strip's middle 47.5, over 5.
   const double chord = cr + (ct - cr) * 47.5 / L;
   EXPECT_NEAR(r.strips[3].fraction * t.total, k * chord * chord * 5, 1e-9 * t.total);
+}
+
+// Esc at a strip stops the run: nothing computed, the tank set as it was,
+// and the busy state gone afterwards.
+TEST_F(TanksTest, EscStopsTheStripsAndKeepsTheSet) {
+  const Wing w = Wedge(100, 40, "TAPER");
+  TankSet t = OneBay(0, L, 0, 1, 0);
+  const double before = t.bays[0].volume;
+  TankResult r;
+  test::EscAtPump esc(3);
+  EXPECT_FALSE(ComputeTanks(w, t, Full(), 5, {}, dirs, PlatformWingPrompts(), r));
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_TRUE(r.strips.empty());
+  EXPECT_EQ(t.bays[0].volume, before);
+  EXPECT_EQ(t.total, 0.0);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
 }
 
 TEST_F(TanksTest, ALevelFuelSurfaceHoldsTheWettedPartOnly) {

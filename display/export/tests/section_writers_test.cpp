@@ -15,6 +15,7 @@
 #include "model/dataset.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/tests/esc_at_pump.h"
 #include "platform/messages.h"
 #include "platform/script.h"
 
@@ -389,6 +390,41 @@ TEST_F(SectionWriters, SpilledPairOfUnlikeHalvesSplitsWhereTheStarboardSideEnds)
     EXPECT_EQ(spilled, inMemory);
     EXPECT_TRUE(mem == held) << "files differ: " << mem.size() << " and " << held.size() << " bytes";
   }
+}
+
+// A patch of sections whose point counts differ is refused at the first
+// difference: the stations after it are not computed (no pump after the
+// first station), and no file is made.
+TEST_F(SectionWriters, PatchOfDifferingCountsIsRefusedAtTheFirstDifference) {
+  // A cone: the radius grows from 2 at FS 0 to 20 at FS 100.
+  set_ = SetOf({CircleBottom(2)});
+  for (size_t line : {0u, 2u, 3u}) set_.parts[0].lines[line].segments[0].aftEnd.y = line == 0 ? -20 : 20;
+  records_.c(ConstSlot::Increment) = 1.0;
+  test::EscAtPump pumps(0);
+  Script::Get().Message(MsgResult::Ok, "These sections make no patch: their point counts differ");
+  EXPECT_EQ(Write({20, 40, 60, 80}, "cone", {OptionSlot::Patch}), 0);
+  EXPECT_EQ(pumps.pumps, 1);
+  EXPECT_FALSE(stdfs::exists(dir_ / "cone.PCH"));
+}
+
+// A deferred patch is copied into the output pumping messages every
+// megabyte, still busy (Esc stops, other input is refused).
+TEST_F(SectionWriters, LongPatchCopyPumpsWhileBusy) {
+  set_ = SetOf({CircleBottom(10)});
+  records_.c(ConstSlot::Increment) = 0.05;
+  std::vector<double> stations;
+  for (int i = 1; i <= 100; ++i) stations.push_back(i * 0.9);
+  int pumps = 0, idle = 0;
+  Headless().onPump = [&] {
+    ++pumps;
+    if (!g_busy) ++idle;
+  };
+  EXPECT_GT(Write(stations, "long", {OptionSlot::Patch}), 0);
+  Headless().onPump = nullptr;
+  const auto bytes = static_cast<long>(stdfs::file_size(dir_ / "long.PCH"));
+  ASSERT_GT(bytes, 1L << 20);
+  EXPECT_EQ(pumps, 100 + (bytes + 8191) / 8192 / 128);
+  EXPECT_EQ(idle, 0);
 }
 
 TEST_F(SectionWriters, UserAbortEndsAfterTheStationAndCompletesTheFile) {

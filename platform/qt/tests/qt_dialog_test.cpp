@@ -247,6 +247,35 @@ TEST_F(Scripted, KeysAndLiveWidgets) {
   EXPECT_FALSE(overlap);
 }
 
+// While a computation the dialog started runs (busy), Esc and the close
+// box ask it to stop and the dialog stays; once it is over Esc cancels. A
+// dialog that a computation opened is cancelled by Esc as usual.
+TEST_F(Scripted, EscWhileTheDialogsComputationRunsStopsIt) {
+  script.SetActive(false);
+  ControlsDlg a;
+  bool stayed = false;
+  int abort = 0;
+  WhenOpen([&](QWidget* w) {
+    {
+      BusyScope busy;
+      Key(w, Qt::Key_Escape);
+      w->close();
+      abort = g_abortRequest;
+      stayed = w->isVisible();
+    }
+    Key(w, Qt::Key_Escape);
+  });
+  EXPECT_EQ(a.DoModal(), IDCANCEL);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(abort, 1);
+
+  BusyScope busy;
+  ControlsDlg b;
+  WhenOpen([](QWidget* w) { Key(w, Qt::Key_Escape); });
+  EXPECT_EQ(b.DoModal(), IDCANCEL);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
 TEST_F(Scripted, ScriptFailuresEndTheDialogAndReachTheCaller) {
   // No answer queued.
   ControlsDlg a;
