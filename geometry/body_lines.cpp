@@ -7,6 +7,7 @@
 #include <new>
 
 #include "geometry/holdbuf.h"
+#include "geometry/plane.h"
 #include "geometry/moldline.h"
 #include "model/records.h"
 #include "model/tokenizer.h"
@@ -356,7 +357,7 @@ int StationCount(double start, double end, std::span<const double> constants) {
   const double k = std::trunc((hi - lo) / step);
   if (k >= INT_MAX - 2) return INT_MAX - 1;
   int n = static_cast<int>(k) + 1;
-  if (std::fabs(hi - (lo + k * step)) > constants[ConstSlot::Tolerance]) ++n;
+  if (std::fabs(hi - (lo + k * step)) > StepBand(constants[ConstSlot::Tolerance], step, hi)) ++n;
   return n;
 }
 

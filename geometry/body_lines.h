@@ -38,8 +38,8 @@ inline constexpr int TraceRecordBytes = 16;
 // Stations of the window [max(start, Start, range fore), min(end, Stop,
 // range aft)] stepped by Step: trunc(L / Step) + 1, and one more (the last,
 // shorter interval ending at the window's end) when the grid misses the end
-// by more than Tolerance. 0 for an empty window or a Step that is not
-// positive.
+// by more than Tolerance (at most a quarter of Step, at least a rounding).
+// 0 for an empty window or a Step that is not positive.
 int StationCount(double start, double end, std::span<const double> constants);
 
 // The number of numbers on a typed line: runs of digits, '-', '.', 'E', 'e'.
