@@ -379,6 +379,8 @@ int SampleBodyLine(const Body& part, int line, double fs0, double step, double h
   if (!sampler.valid()) return 0;
   const double start = part.lines[0].segments.front().foreEnd.x;
   const double end = std::min(part.lines[0].segments.back().aftEnd.x, hi);
+  // A station a rounding short of the end is the end, not a sample beside it.
+  const double band = StepBand(0.0, step, end);
   double previous = NoHit;
   for (int i = 0; i < n; ++i) {
     double fs = fs0 + i * step;
@@ -387,7 +389,7 @@ int SampleBodyLine(const Body& part, int line, double fs0, double step, double h
       continue;
     }
     bool last = false;
-    if (fs > end) {
+    if (!(fs < end - band)) {
       if (i > 0 && previous == end) break;
       fs = end;
       last = true;

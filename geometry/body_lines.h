@@ -56,8 +56,8 @@ bool ConfirmBodyLineStations(int m);
 
 // Samples line `line` of one part at the stations fs0 + i * step, i < n
 // (n <= out.size()), ending at the smaller of the part's aft end and `hi`: a
-// station beyond it is moved onto it and is the last one sampled, unless
-// the previous station lay exactly there. Stations fore of the part and
+// station beyond it or a rounding short of it is moved onto it and is the
+// last one sampled, unless the previous station was moved there. Stations fore of the part and
 // after the last one stay (NoHit, NoHit). Returns n, or 0 when the line
 // gives no value at a station inside the part's range (or is no line of the
 // part).
