@@ -104,9 +104,10 @@ std::vector<double> AreaStations(double first, double last, double step) {
   }
   xs.push_back(first);
   // Counted from the first station, so that a range of whole steps ends on
-  // the last station exactly once whatever the rounding of the sums.
-  const double reach = last - step * 1e-9;
-  for (long i = 1; xs.back() < reach; ++i) xs.push_back(std::min(first + static_cast<double>(i) * step, last));
+  // the last station exactly once whatever the rounding of the products.
+  const double band = StepBand(0.0, step, last);
+  bool end = !(first < last - band);
+  for (long i = 1; !end; ++i) xs.push_back(SteppedStation(first, step, last, band, i, end));
   return xs;
 }
 

@@ -257,7 +257,9 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
 
   // Only the stretches of each line near the other can cross it; the
   // crossings of the whole lines take time in the product of their lengths.
-  const double tol = r.c(ConstSlot::Tolerance);
+  // Crossings of outlines sampled at Increment are told apart within at
+  // most a quarter of it.
+  const double tol = StepBand(r.c(ConstSlot::Tolerance), r.c(ConstSlot::Increment), fs);
   double box1[4], box2[4];
   BoxOf(line1, tol, box1);
   BoxOf(line2, tol, box2);
@@ -306,7 +308,7 @@ int RefineCrossing(const std::function<double(double)>& f1, const std::function<
   return 0;
 }
 
-int BodyIntFrames(const Body& first, const Body& second, double fs, double increment, double tol,
+int BodyIntFrames(const Body& first, const Body& second, double fs, double increment, double tolerance,
                   bool starboard, std::vector<BodyCrossing>& out) {
   out.clear();
   StationValues v1, v2;
@@ -317,6 +319,10 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
       !complete(v2))
     return 0;
   if (!(increment > 0)) return 0;
+  // Every decision here is made within a step of the first body's sampled
+  // outline: the band is at most a quarter of it.
+  const double tol = StepBand(tolerance, increment,
+                              std::fabs(v1[POS]) + v1[MB] + std::fabs(v1[BW]) + std::fabs(v1[TW]));
 
   // A second section without width is the upright line BL = POS2 from its
   // bottom to its top, where its two halves meet: each quadrant of the first
@@ -487,20 +493,22 @@ std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
   if (request.spacing == BodyIntFixedStep) {
     const double step = std::fabs(r.c(ConstSlot::Step));
     double first = 0;
-    const double tol = r.c(ConstSlot::Tolerance);
+    const double tol = StepBand(r.c(ConstSlot::Tolerance), step, end);
     if (!(step > 0) || !SnapDown(start - tol, step, first)) return stations;
     first += step;
     // At most the stations of the range counted as the other stepped
     // stations are; a multiple within Tolerance before the start is the
     // start (a multiple of the step rarely comes out as the start's own
-    // value), one within Tolerance past the end is the end.
+    // value), one within Tolerance of the end, either side, is the end.
     std::array<double, ConstantsSize> stepped = r.constants;
     stepped[ConstSlot::Step] = step;
     const int n = StationCount(start, end, stepped);
     for (int i = 0; i < n; ++i) {
       const double fs = first + i * step;
       if (fs > end + tol) break;
-      stations.push_back(std::max(std::min(fs, end), start));
+      const bool last = !(fs < end - tol);
+      stations.push_back(last ? end : std::max(fs, start));
+      if (last) break;
     }
     return stations;
   }

@@ -86,14 +86,15 @@ struct BodyCrossing {
 
 // The sections method at fs: the section of `first` on one side (the port
 // list when `port`, else the starboard list) crossed with the closed
-// outline of `second`, each once (one found again within Tolerance is
-// dropped), at most MaxBodyIntCrossings, the m-th with identity m. No
+// outline of `second`, each once (one found again within Tolerance, at
+// most a quarter of the Increment, is dropped), at most MaxBodyIntCrossings, the m-th with identity m. No
 // crossing where either has no section at fs.
 int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Records& records, bool port,
                     std::vector<BodyCrossing>& out);
 
 // The analytic method at fs for two Bottom bodies, sampled at `increment`
-// and refined to within `tol`, each crossing once (one within tol of one
+// and refined to within `tol` (the data's Tolerance, at most a quarter of
+// the increment, at least a rounding), each crossing once (one within tol of one
 // found already is that one). A point of the first body on the second
 // body's outline is a crossing, also where the first body enters a quadrant
 // pair's box there (through a flat face of a box-shaped section), unless it

@@ -206,14 +206,18 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
   OutlineSides sides;
   std::array<std::size_t, SlopeSamples + 1> sampleSides{};
   BusyScope busy;
-  for (double x0 = start;;) {
-    double x1 = x0 + step;
+  // Each step's end is taken from its index, so that no rounding builds up
+  // over the steps, and one within a rounding of Stop is Stop.
+  const double band = StepBand(0.0, step, stop);
+  double x0 = start;
+  for (long n = 1;; ++n) {
+    double x1 = start + static_cast<double>(n) * step;
     if (x1 > stop + step / 2) break;
     if (StopRequested()) {
       records.c(ConstSlot::Waterline) = wl0;
       return -1;
     }
-    x1 = std::min(x1, stop);
+    if (!(x1 < stop - band)) x1 = stop;
     const double xm = (x0 + x1) / 2;
     const double dx = x1 - x0;
     const double stepStart = x0;

@@ -44,13 +44,9 @@ const char* ExtensionOf(SaveForm form) {
 // a station a hair above Start nor drops one.
 std::vector<double> PatternStations(double start, double stop, double step) {
   std::vector<double> out;
-  const double guard = 1e-9 * (std::fabs(start) + std::fabs(stop) + step);
-  for (long i = 0;; ++i) {
-    const double x = stop - static_cast<double>(i) * step;
-    if (x <= start + guard) break;
-    out.push_back(x);
-  }
-  out.push_back(start);
+  const double band = StepBand(0.0, step, std::fabs(start) + std::fabs(stop));
+  bool last = false;
+  for (long i = 0; !last; ++i) out.push_back(SteppedStation(stop, -step, start, band, i, last));
   return out;
 }
 

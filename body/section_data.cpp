@@ -66,7 +66,9 @@ int ComputeSectionData(DataSet& set, double fs, Records& records, SectionData& o
     double slope = 0, radius = 0;
     if (i < v[1].size() && i < v[2].size() && v[1][i] != NoVal && v[2][i] != NoVal && v[1][i] != NoHit &&
         v[2][i] != NoHit) {
-      slope = (v[2][i] - v[1][i]) / (xs[2] - xs[1]);
+      // At the last station the neighbours lie fore of it and the step is
+      // negative: a level line's 0 / -step is -0, shown as 0.
+      slope = (v[2][i] - v[1][i]) / (xs[2] - xs[1]) + 0.0;
       radius = RadiusThrough({xs[0], value}, {xs[1], v[1][i]}, {xs[2], v[2][i]});
     }
     radius = std::min(radius, LargestRadius);

@@ -5,6 +5,7 @@
 
 #include "geometry/body_lines.h"
 #include "geometry/bodyint.h"
+#include "geometry/plane.h"
 
 namespace vx {
 namespace {
@@ -28,25 +29,41 @@ struct Waterline {
 // Walks from `start` (a cut station) toward one end: `dir` -1 toward the
 // bow, +1 toward the stern. Steps go outward while the station cuts and
 // back while it misses, a tenth as long at each reversal. When a step
-// shorter than tol reverses, the end lies within tol of the last station
-// that cut, which with its crossing is the end point. False when the walk
-// leaves [lo, hi].
+// shorter than the band (Tolerance, at most a quarter of the step)
+// reverses, the end lies within it of the last station that cut, which
+// with its crossing is the end point; none when that is `start` itself. A
+// step past the bodies' end (lo toward the bow, hi toward the stern) is
+// taken at that end: when the end still cuts, the body ends flat there and
+// the end is the end point (none when the walk started on it). False when
+// the walk goes back past `start`.
 bool SearchEnd(const SectionParts& parts, const Waterline& w, double start, Point2 last, int dir,
                double step, double tol, double lo, double hi, Point3& end) {
   double d = dir * step / 10.0;  // outward
   double x = start, lastX = start;
+  const double bodyEnd = dir < 0 ? lo : hi;
+  const double band = StepBand(tol, d, bodyEnd);
   for (int n = 0; n < MaxSearchSteps; ++n) {
     x += d;
-    if (x < lo || x > hi) return false;
+    const bool outward = d * dir > 0;
+    const bool atEnd = outward && (dir < 0 ? !(x > lo) : !(x < hi));
+    if (atEnd)
+      x = bodyEnd;
+    else if (x < lo || x > hi)
+      return false;
     Point2 p;
     const bool found = w.At(parts, x, p);
     if (found) {
+      if (atEnd) {
+        if (!(std::fabs(bodyEnd - start) > band)) return false;
+        end = {bodyEnd, p.x, p.y};
+        return true;
+      }
       last = p;
       lastX = x;
     }
-    const bool outward = d * dir > 0;
     if ((outward && !found) || (!outward && found)) {
-      if (std::fabs(d) < tol || x + d / 10.0 == x) {
+      if (std::fabs(d) < band || x + d / 10.0 == x) {
+        if (lastX == start) return false;
         end = {lastX, last.x, last.y};
         return true;
       }
@@ -69,11 +86,14 @@ WaterplaneStatus WaterplaneAt(const SectionParts& parts, const Records& r, bool 
   const Waterline w{r.c(ConstSlot::Waterline), fore, std::tan(pitch / DegreesPerRadian),
                     std::tan(heel / DegreesPerRadian), port};
   const int n = StationCount(fore, aft, r.constants);
+  // A station within Tolerance of the aft end (the last one above all,
+  // which a rounding may put a hair beyond it) is that end.
+  const double band = StepBand(tol, step, aft);
   double x0 = 0, x1 = 0;
   Point2 first{}, lastCut{};
-  for (int i = 0; i < n; ++i) {
-    const double fs = fore + i * step;
-    if (fs > aft) break;
+  bool last = false;
+  for (int i = 0; i < n && !last; ++i) {
+    const double fs = SteppedStation(fore, step, aft, band, i, last);
     Point2 p;
     if (!w.At(parts, fs, p)) {
       if (!curve.empty()) break;

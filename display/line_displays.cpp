@@ -390,7 +390,12 @@ int ShowRadii(const Body& part, Records& r, const std::string& lineName, DeviceC
     const int k = lines[i];
     const double scale = IsKLine(part, k) ? kScale : 1.0;
     std::vector<Point2> curve;
-    for (double x = lo; x < hi; x += step) {
+    // Stations from their index: a sum of steps a rounding short of hi
+    // adds no station there.
+    const double band = StepBand(0.0, step, hi);
+    for (long n = 0;; ++n) {
+      const double x = lo + static_cast<double>(n) * step;
+      if (!(x < hi - band)) break;
       if (GetStationValues(part, x - 0.1, before) == 0 || GetStationValues(part, x, at) == 0 ||
           GetStationValues(part, x + 0.1, after) == 0)
         continue;

@@ -446,7 +446,9 @@ void CLineEditWnd::ShowEditPlanform(DeviceContext& dc) {
   std::vector<Point3> outline, axis;
   std::array<double, 4> box{};
   const bool fin = ctx_.data.wing.spanAxis != 0;
-  if (WingPlanform(*s_.body, fin, ctx_.records.c(ConstSlot::Step), outline, axis, box) == 0) return;
+  if (WingPlanform(*s_.body, fin, ctx_.records.c(ConstSlot::Step), outline, axis, box,
+                   ctx_.records.c(ConstSlot::Tolerance)) == 0)
+    return;
   const ViewBox planBox{box[0], box[1], box[2], box[3]};
   ZoomToBox(&planBox, 0, 1.3, 0);
   SetupEditorDC(dc);

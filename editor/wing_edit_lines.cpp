@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/conic.h"
+#include "geometry/plane.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -88,7 +89,7 @@ int BuildWingLines(const Wing& wing, Body& lines) {
 }
 
 int WingPlanform(const Body& lines, bool fin, double step, std::vector<Point3>& outline, std::vector<Point3>& axis,
-                 std::array<double, 4>& box) {
+                 std::array<double, 4>& box, double tolerance) {
   outline.clear();
   axis.clear();
   if (lines.lineCount() < 4 || !(step > 0.0)) return 0;
@@ -104,10 +105,10 @@ int WingPlanform(const Body& lines, bool fin, double step, std::vector<Point3>& 
   for (int i = 0; i < 4; ++i) cur[static_cast<size_t>(i)].line = &lines.lines[static_cast<size_t>(i)];
   std::vector<double> chord;
   outline.reserve(static_cast<size_t>(2 * n));
-  double s = xStart;
+  const double band = StepBand(tolerance, step, xEnd);
   for (int i = 0; i < n; ++i) {
-    const bool last = s > xEnd;
-    if (last) s = xEnd;
+    bool last = false;
+    const double s = SteppedStation(xStart, step, xEnd, band, i, last);
     const double height = cur[0].At(s), fs = cur[1].At(s), frac = cur[2].At(s), c = cur[3].At(s);
     const double le = fs - frac * c;
     if (fin) {
@@ -119,7 +120,6 @@ int WingPlanform(const Body& lines, bool fin, double step, std::vector<Point3>& 
     }
     chord.push_back(c);
     if (last) break;
-    s += step;
   }
   const int m = static_cast<int>(axis.size());
   for (int j = m - 1; j >= 0; --j) {

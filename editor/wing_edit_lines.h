@@ -26,15 +26,16 @@ inline constexpr int WingLineCount = 7;
 int BuildWingLines(const Wing& wing, Body& lines);
 
 // The planform outline of the wing from its 7 lines, sampled every `step`
-// along the span from line 0's fore end to its aft end (the last station at
-// the aft end; a station that lands on it is followed by one more there):
-// the leading edge root to tip, then the trailing edge tip to root.
+// along the span from line 0's fore end to its aft end (a station within
+// `tolerance`, at most a quarter step, of the aft end or beyond it is the aft
+// end and the last one): the leading edge root to tip, then the trailing
+// edge tip to root.
 // `axis` receives the axis point at each station, `box` {span max, span min,
 // FS min, FS max}. For a fin the span coordinate is WL. Returns the outline's
 // point count (twice the stations), or 0 when the lines cannot give one
 // (no segments, a step that is not positive, or too many stations).
 int WingPlanform(const Body& lines, bool fin, double step, std::vector<Point3>& outline,
-                 std::vector<Point3>& axis, std::array<double, 4>& box);
+                 std::vector<Point3>& axis, std::array<double, 4>& box, double tolerance = 0.0);
 
 // Writes the edited wing lines back into the breaks: every break not inside
 // a curved panel takes the lines' values at its span station, which is the

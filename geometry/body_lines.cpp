@@ -7,6 +7,7 @@
 #include <new>
 
 #include "geometry/holdbuf.h"
+#include "geometry/plane.h"
 #include "geometry/moldline.h"
 #include "model/records.h"
 #include "model/tokenizer.h"
@@ -356,7 +357,7 @@ int StationCount(double start, double end, std::span<const double> constants) {
   const double k = std::trunc((hi - lo) / step);
   if (k >= INT_MAX - 2) return INT_MAX - 1;
   int n = static_cast<int>(k) + 1;
-  if (std::fabs(hi - (lo + k * step)) > constants[ConstSlot::Tolerance]) ++n;
+  if (std::fabs(hi - (lo + k * step)) > StepBand(constants[ConstSlot::Tolerance], step, hi)) ++n;
   return n;
 }
 
@@ -378,6 +379,8 @@ int SampleBodyLine(const Body& part, int line, double fs0, double step, double h
   if (!sampler.valid()) return 0;
   const double start = part.lines[0].segments.front().foreEnd.x;
   const double end = std::min(part.lines[0].segments.back().aftEnd.x, hi);
+  // A station a rounding short of the end is the end, not a sample beside it.
+  const double band = StepBand(0.0, step, end);
   double previous = NoHit;
   for (int i = 0; i < n; ++i) {
     double fs = fs0 + i * step;
@@ -386,7 +389,7 @@ int SampleBodyLine(const Body& part, int line, double fs0, double step, double h
       continue;
     }
     bool last = false;
-    if (fs > end) {
+    if (!(fs < end - band)) {
       if (i > 0 && previous == end) break;
       fs = end;
       last = true;

@@ -38,8 +38,8 @@ inline constexpr int TraceRecordBytes = 16;
 // Stations of the window [max(start, Start, range fore), min(end, Stop,
 // range aft)] stepped by Step: trunc(L / Step) + 1, and one more (the last,
 // shorter interval ending at the window's end) when the grid misses the end
-// by more than Tolerance. 0 for an empty window or a Step that is not
-// positive.
+// by more than Tolerance (at most a quarter of Step, at least a rounding).
+// 0 for an empty window or a Step that is not positive.
 int StationCount(double start, double end, std::span<const double> constants);
 
 // The number of numbers on a typed line: runs of digits, '-', '.', 'E', 'e'.
@@ -56,8 +56,8 @@ bool ConfirmBodyLineStations(int m);
 
 // Samples line `line` of one part at the stations fs0 + i * step, i < n
 // (n <= out.size()), ending at the smaller of the part's aft end and `hi`: a
-// station beyond it is moved onto it and is the last one sampled, unless
-// the previous station lay exactly there. Stations fore of the part and
+// station beyond it or a rounding short of it is moved onto it and is the
+// last one sampled, unless the previous station was moved there. Stations fore of the part and
 // after the last one stay (NoHit, NoHit). Returns n, or 0 when the line
 // gives no value at a station inside the part's range (or is no line of the
 // part).

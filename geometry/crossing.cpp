@@ -1133,17 +1133,19 @@ template <class Store>
 
 void SectionProbe::Trace(const TraceRun& run, TracedSide sides[2], TraceSink* sink) {
   // Whether a waterline meets a part at its top or bottom (a nacelle's
-  // top, level with a row) is decided within the data's tolerance, not by
-  // the last bit of bottom + i inc.
-  touch_ = run.touch > 0 ? run.touch : 0;
+  // top, level with a row) or the section's top is decided within the
+  // data's tolerance, not by the last bit of bottom + i inc; the band is
+  // at most a quarter of the increment, so that no two waterlines fall on
+  // one level.
+  touch_ = StepBand(run.touch, run.inc, std::fabs(run.bottom) + std::fabs(run.top));
   touchLevels_.clear();
-  if (touch_ > 0)
-    for (const Part& part : list_) {
-      const bool framed = part.frame && part.count > 0, valued = !part.frame && part.bottom && part.valued;
-      if (!framed && !valued) continue;
-      for (const double level : {framed ? part.box[BoxBottomWL] : part.BW, framed ? part.box[BoxTopWL] : part.TW})
-        if (level > run.bottom + touch_ && level < run.top - touch_) touchLevels_.push_back(level);
-    }
+  for (const Part& part : list_) {
+    const bool framed = part.frame && part.count > 0, valued = !part.frame && part.bottom && part.valued;
+    if (!framed && !valued) continue;
+    for (const double level : {framed ? part.box[BoxBottomWL] : part.BW, framed ? part.box[BoxTopWL] : part.TW})
+      if (level > run.bottom + touch_ && level < run.top - touch_) touchLevels_.push_back(level);
+  }
+  touchLevels_.push_back(run.top);
   const double fs = run.fs;
   const int capacity = run.capacity;
   auto keep = [&](int s, double y, double z) {

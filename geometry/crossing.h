@@ -109,8 +109,9 @@ class SectionProbe {
   // (topY, top). A mirrored set takes the port side as the mirror of the
   // starboard side about `centre`. No side takes more than `capacity`
   // points; the loop ends once either holds capacity - 2.
-  // A waterline within `touch` (the data's tolerance) of a part's lowest or
-  // highest WL strictly between bottom and top is taken at that WL.
+  // A waterline within `touch` (the data's tolerance, at most a quarter of
+  // inc) of a part's lowest or highest WL strictly between bottom and top,
+  // or of top, is taken at that WL.
   struct TraceRun {
     double fs = 0, inc = 0, bottom = 0, top = 0, startY = 0, topY = 0, centre = 0, touch = 0;
     int capacity = 1;
@@ -246,7 +247,7 @@ class SectionProbe {
   // them, into ahead_; returns the j after the last.
   int MarchAhead(double bottom, double inc, double top, int i);
   // The march's waterline i: bottom + i inc, or the part's lowest or
-  // highest WL in touchLevels_ within touch_ of it.
+  // highest WL (or the top) in touchLevels_ within touch_ of it.
   double MarchWL(double bottom, double inc, int i) const;
   double touch_ = 0;
   std::vector<double> touchLevels_;

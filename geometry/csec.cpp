@@ -184,16 +184,17 @@ template <class Conic>
 
 // Up the upper half from step `j` while below TW; `hb` is the last offset:
 // 1 when the offset falls by more than a step (the walk ends early), else 0.
-// A step within `tol` above the last point stored (WW above all) is that
-// point, and when the top is `closed` (a point at TW follows) a step within
-// `tol` short of TW is that point: neither is a node of its own.
+// The first step, where the side's walk stopped, is the last point stored
+// (WW above all) when it lies within `tol` above it, and when the top is
+// `closed` (a point at TW follows) a step within `tol` short of TW is that
+// point: neither is a node of its own.
 template <class Conic>
 [[gnu::noinline]] int UpUpper(const Conic upper, bool read, double TW, double POS, double base, double h, int j, double tol,
                               bool closed, double& hb, Xsec3Sink& out) {
-  for (;; ++j) {
+  for (const int first = j;; ++j) {
     const double wl = base + j * h;
     if (!(wl < TW) || (closed && !(wl < TW - tol))) return 0;
-    if (wl <= out.lastWL + tol) continue;
+    if (j == first && wl <= out.lastWL + tol) continue;
     const double x = read ? upper.At(wl) : 0;
     if (!out.Add(POS + x, wl)) return -1;
     const bool fell = hb - x > h;
@@ -213,8 +214,10 @@ template <class Conic>
   }
 }
 
-bool Xsec3Points(std::span<const double> v, double h, double tol, Xsec3Sink& out) {
+bool Xsec3Points(std::span<const double> v, double h, double tolerance, Xsec3Sink& out) {
   const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], BK = v[4], TK = v[5], POS = v[6];
+  // Every merge below decides within one step: at most a quarter of it.
+  const double tol = StepBand(tolerance, h, std::fabs(BW) + std::fabs(TW) + std::fabs(MB));
   if (MB == 0 && TW - BW < h) return out.Add(POS, (BW + TW) / 2);
   // Across the bottom.
   const HalfConic lowerConic(v, 0, 0);
@@ -663,8 +666,8 @@ int Xsec3(std::span<const double> values, double increment, double tolerance, st
     return 0;
   }
   Xsec3Sink sink{list, capacity, fs, values[6], HoldMode == 1 ? &hold : nullptr};
-  // A tolerance that is not a positive number merges nothing.
-  if (!Xsec3Points(values, increment, tolerance > 0 ? tolerance : 0, sink)) {
+  // A tolerance that is not a positive number merges only roundings.
+  if (!Xsec3Points(values, increment, tolerance, sink)) {
     list.clear();
     return 0;
   }

@@ -72,9 +72,9 @@ int GetCSec(const SectionParts& parts, double fs, CSec& sec, CSecRequest& reques
 // The starboard half of a Bottom-layout section (POS + half-breadth, WL) at
 // the increment, at most capacity - 1 points; in HoldMode 1 the points and
 // their mirrors about POS go to the holder files. A step of the walk within
-// `tolerance` of a corner or end it stores anyway (MB across the bottom, WW
-// and TW up the side) is that point, not a node beside it. The count, 0 on
-// failure.
+// `tolerance` (at most a quarter of the increment, at least a rounding) of a
+// corner or end it stores anyway (MB across the bottom, WW and TW up the
+// side) is that point, not a node beside it. The count, 0 on failure.
 int Xsec3(std::span<const double> values, double increment, double tolerance, std::vector<Point3>& list, int capacity,
           double fs);
 // 1 when index < capacity; else rings the bell, asks "Buffer too small in

@@ -200,6 +200,8 @@ int Nodes(std::vector<Point3>& list, const SectionParts& parts, double fs, Force
       continue;
     }
     const double h = (L[static_cast<size_t>(end)] - L[static_cast<size_t>(start)]) / p;
+    // At most a quarter of the nodes' spacing: no two nodes become one point.
+    const double band = StepBand(options.tolerance, h, total);
     int i = std::max(start, 1);
     for (int m = 1; m < p; ++m) {
       const double t = std::min(L[static_cast<size_t>(start)] + m * h, total);
@@ -210,7 +212,7 @@ int Nodes(std::vector<Point3>& list, const SectionParts& parts, double fs, Force
       // point (the waist node of a walk, say), not an interpolation a
       // rounding to either side of it.
       const double after = L[static_cast<size_t>(i)] - t, before = t - L[static_cast<size_t>(i - 1)];
-      if (after <= options.tolerance || before <= options.tolerance) {
+      if (after <= band || before <= band) {
         out.push_back(after <= before ? b : a);
         continue;
       }

@@ -44,6 +44,20 @@ int SnapDown(double value, double step, double& result) {
   return 1;
 }
 
+double StepBand(double tolerance, double step, double scale) {
+  const double h = std::fabs(step);
+  const double rounding = 1e-9 * (std::fabs(scale) + h);
+  // A negative or NaN tolerance merges nothing but roundings.
+  const double tol = tolerance > rounding ? tolerance : rounding;
+  return std::min(tol, h / 4);
+}
+
+double SteppedStation(double from, double step, double to, double band, long i, bool& last) {
+  const double x = from + static_cast<double>(i) * step;
+  last = step > 0 ? !(x < to - band) : !(x > to + band);
+  return last ? to : x;
+}
+
 double NormAngle(double a) {
   if (!std::isfinite(a)) return a;
   if (a < -13.0 || a > 13.0) a -= kTwoPi * std::trunc(a / kTwoPi);

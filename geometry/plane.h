@@ -44,6 +44,19 @@ double IntPow(double x, int n);
 // The largest whole multiple of |step| at or below value, into `result`.
 // 0 (result untouched) when step is 0 or either input is not finite.
 int SnapDown(double value, double step, double& result);
+// The band within which a value reached by steps of `step` counts as the
+// level it was meant to land on (an end of a range, a corner, a point stored
+// already): the data's `tolerance`, but never wider than a quarter of the
+// step, so that of two neighbouring steps at most one falls in it, and never
+// narrower than the rounding of steps summed or multiplied out to values of
+// the size of `scale`, so that a Tolerance of 0 still takes a sum that falls
+// a rounding short of an end as that end.
+double StepBand(double tolerance, double step, double scale = 0.0);
+// Station i of a run from `from` by `step` (either sign) that ends on `to`:
+// from + i * step, or `to` itself when that station lies within `band` of
+// it or beyond it, with `last` then set. Taken from the index, so that no
+// rounding builds up over the run.
+double SteppedStation(double from, double step, double to, double band, long i, bool& last);
 // The angle brought into [0, 2pi) by whole turns.
 double NormAngle(double a);
 // Bearing of the vector (u, v): 0 along +y, pi/2 along +x.

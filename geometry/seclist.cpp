@@ -18,11 +18,13 @@ namespace vx {
 int SampleLine(const Moldline& line, double step, std::vector<Point2>& out, int max, double tolerance) {
   out.clear();
   if (line.segments.empty() || max < 1 || !(step > 0)) return 0;
-  // The steps are summed, so the sample meant to fall on the aft end may
-  // fall a rounding short of it; it is the end, stored once.
-  const double near = std::clamp(tolerance, 0.0, 0.5 * step);
+  // The sample meant to fall on the aft end may fall a rounding short of it
+  // or land on it exactly; either way it is the end, stored once.
+  const double near = StepBand(tolerance, step, line.segments.back().aftEnd.x);
   size_t cur = 0;
-  double x = line.segments[0].foreEnd.x;
+  const double x0 = line.segments[0].foreEnd.x;
+  double x = x0;
+  long i = 0;
   ConicCoeffs cc;
   bool ready = ConicSetup(line.segments[0], cc, 0) != nullptr;
   while (static_cast<int>(out.size()) < max) {
@@ -39,7 +41,7 @@ int SampleLine(const Moldline& line, double step, std::vector<Point2>& out, int 
     }
     const double y = ready ? ConicY(cc, x) : Interp(seg.foreEnd.x, seg.foreEnd.y, seg.aftEnd.x, seg.aftEnd.y, x);
     out.push_back({x, y});
-    x += step;
+    x = x0 + static_cast<double>(++i) * step;
   }
   return static_cast<int>(out.size());
 }

@@ -17,7 +17,8 @@ namespace vx {
 
 // Samples of the line at a fixed abscissa step from its fore end, ending on
 // the last aft end; at most max points. A sample within `tolerance` (at most
-// half a step) before the last aft end is that end. Returns the count.
+// a quarter step, at least a rounding) before the last aft end, or on it, is
+// that end, stored once. Returns the count.
 int SampleLine(const Moldline& line, double step, std::vector<Point2>& out, int max, double tolerance = 0.0);
 // Length of a polyline.
 double PolyLength(std::span<const Point2> points);

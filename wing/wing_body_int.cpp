@@ -101,9 +101,10 @@ std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double h, con
   for (size_t i = 1; i < points.size(); ++i)
     if (points[i].x < points[L].x) L = i;
   const double xmin = points[L].x;
-  // A multiple of the step within Tolerance of an end of a surface is that
-  // end, which is stored anyway: no station a rounding's width beside it.
-  const double tol = r.c(ConstSlot::Tolerance);
+  // A multiple of the step within Tolerance (at most a quarter step) of an
+  // end of a surface is that end, which is stored anyway: no station a
+  // rounding's width beside it, and none dropped that lies a step inside.
+  const double tol = StepBand(r.c(ConstSlot::Tolerance), h, xmin);
   const bool one = r.option(WingBodyOption::OneSurface) != 0;
   const auto maxFs = [](std::span<const Point3> s) {
     double m = s.front().x;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "geometry/plane.h"
 #include "wingshape/wingsec.h"
 
 namespace vx {
@@ -39,7 +40,9 @@ int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::ve
     const double increment = std::copysign(std::fabs(step), to - from);
     for (int j = 1; j <= static_cast<int>(std::min(extra, 1e6)); ++j) {
       const double station = from + j * increment;
-      if ((to - station) * increment <= 0.0) break;
+      // A station a rounding short of the next break is that break, which
+      // follows as a break of its own.
+      if ((to - station) * increment <= StepBand(0.0, increment, to) * std::fabs(increment)) break;
       WingBreak rib;
       if (RibAt(wing, station, rib, false, true, dirs, prompts) <= 0) {
         outline.clear();

@@ -276,27 +276,33 @@ TEST(BodyIntCurves, CrossingOnAFlatQuadrantOrBeforeTheWaist) {
       {"before the waist", BottomBody(-10, 0, 10, 10, CircleK, CircleK, 0), Pod(nearWaist.x, 1, 1, 0, 100, nearWaist.y),
        {circles(10, nearWaist, 1), circles(10, nearWaist, 1, -1)}, 5},
   };
+  // Every crossing is found at Tolerance 0, the default, half the command's
+  // Increment 0.1 and the Increment, refined to within the band (the
+  // Tolerance, at most a quarter of the increment sampled at).
   for (const auto& c : cases)
-    for (const bool analytic : {true, false}) {
-      SCOPED_TRACE(::testing::Message() << c.name << (analytic ? ", analytic" : ", sections"));
-      std::vector<BodyCrossing> found;
-      if (analytic) {
-        BodyIntFrames(c.first, c.second, 50, c.increment, 1e-4, true, found);
-      } else {
-        BodyGroup first = GroupOf(c.first), second = GroupOf(c.second);
-        Records r = RunRecords(-10, 100);
-        BodyIntSections(first.Parts(1, 4), second, 50, r, false, found);
+    for (const double tol : {0.0, 1e-4, 0.05, 0.1})
+      for (const bool analytic : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << c.name << (analytic ? ", analytic" : ", sections") << ", tolerance "
+                                          << tol);
+        std::vector<BodyCrossing> found;
+        if (analytic) {
+          BodyIntFrames(c.first, c.second, 50, c.increment, tol, true, found);
+        } else {
+          BodyGroup first = GroupOf(c.first), second = GroupOf(c.second);
+          Records r = RunRecords(-10, 100, tol);
+          BodyIntSections(first.Parts(1, 4), second, 50, r, false, found);
+        }
+        const double within = std::max(1e-4, std::min(tol, (analytic ? c.increment : 0.1) / 4));
+        std::vector<Point2> expected = c.expected;
+        for (const BodyCrossing& x : found) {
+          const auto match = std::find_if(expected.begin(), expected.end(), [&](const Point2& e) {
+            return std::fabs(x.point.x - e.x) <= within && std::fabs(x.point.y - e.y) <= within;
+          });
+          ASSERT_NE(match, expected.end()) << x.point.x << ", " << x.point.y;
+          expected.erase(match);
+        }
+        EXPECT_TRUE(expected.empty()) << expected.size() << " missing";
       }
-      std::vector<Point2> expected = c.expected;
-      for (const BodyCrossing& x : found) {
-        const auto match = std::find_if(expected.begin(), expected.end(), [&x](const Point2& e) {
-          return std::fabs(x.point.x - e.x) <= 1e-4 && std::fabs(x.point.y - e.y) <= 1e-4;
-        });
-        ASSERT_NE(match, expected.end()) << x.point.x << ", " << x.point.y;
-        expected.erase(match);
-      }
-      EXPECT_TRUE(expected.empty()) << expected.size() << " missing";
-    }
 }
 
 // A pod of radius 6 about BL 8 crosses the circle of radius 10 at its own
@@ -380,6 +386,7 @@ TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
     double increment;
     bool analytic = true;
     double within = 1e-4;
+    double tolerance = 1e-4;
   } cases[] = {
       {vcyl, false, &stepped, 0.1},      {vcyl, false, &single, 0.1},     {vcyl, false, &stepped, 0.35},
       {vcyl, false, &single, 0.35},      {vcyl, false, &endToEnd, 0.1},   {vcyl, true, &stepped, 0.1},
@@ -391,17 +398,23 @@ TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
       {box3, false, &endToEnd, 0.1, false, 0.02}, {vcyl1, false, &fromFore, 0.1}, {vcyl1, false, &bothEnds, 0.1},
       {vcyl1, false, &fromFore, 0.1, false}, {vcyl1, false, &bothEnds, 0.1, false},
       {vcyl3, false, &endToEnd, 0.1, false},
+      // The flat face's crossing at every station at Tolerance 0, the
+      // Increment and three times it: refined within a quarter Increment.
+      {box3, false, &tenths, 0.1, true, 1e-4, 0.0}, {box3, false, &tenths, 0.1, true, 0.025, 0.1},
+      {box3, false, &tenths, 0.1, true, 0.025, 0.3}, {box3, false, &tenths, 0.1, false, 0.025, 0.3},
   };
   for (const auto& c : cases) {
     const Upright& u = c.body;
     SCOPED_TRACE(::testing::Message() << "BL " << u.pos << " bottom " << u.bottom << (c.port ? " port, " : " starboard, ")
                                       << c.stations->size() << " stations from " << c.stations->front()
-                                      << ", increment " << c.increment << (c.analytic ? "" : ", sections"));
+                                      << ", increment " << c.increment << (c.analytic ? "" : ", sections")
+                                      << ", tolerance " << c.tolerance);
     Body moved = *u.body;
     Segment& plane = moved.lines[6].segments[0];
     plane.foreEnd.y = plane.aftEnd.y = u.pos;
     BodyGroup first = GroupOf(across), second = GroupOf(moved);
     r.c(ConstSlot::Increment) = c.increment;
+    r.c(ConstSlot::Tolerance) = c.tolerance;
     const BodyIntCurves got = TraceBodyBody(first, second, *c.stations, r, c.analytic, 1, c.port);
     EXPECT_FALSE(got.tooMany);
     const auto halfBreadth = [&u](double fs) {

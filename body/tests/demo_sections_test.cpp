@@ -129,6 +129,58 @@ TEST_F(DemoSections, SectionsThroughTheNacelleNeverCrossThemselves) {
   }
 }
 
+// The pod's normal sections FS 100 to 250 by 5 at Increment 0.1 with the
+// Tolerance at 0, the default, half the Increment, the Increment and five
+// times it: a waterline that meets a part's top or bottom moves onto it
+// only within a quarter of the Increment, so no two waterlines land on one
+// level and store one point again (at 0.15 the unbounded band stored 134
+// such points). The points within a printed row's width (1e-4) of the one
+// before, where the fill-in meets a part's edge, are the same few at every
+// Tolerance, and no section gains or loses more than a few points where a
+// waterline moves onto a nacelle's bottom.
+TEST_F(DemoSections, PodSectionsStoreNoPointAgainAtAnyTolerance) {
+  ASSERT_NO_FATAL_FAILURE(Load());
+  const SectionParts parts = PartsOf(set);
+  const auto sections = [&](double tol) {
+    std::array<double, 70> constants{};
+    std::array<int, 40> ints{};
+    std::array<int, 200> options{};
+    constants[ConstSlot::Increment] = 0.1;
+    constants[ConstSlot::Tolerance] = tol;
+    CSecRequest rq;
+    rq.constants = constants;
+    rq.intConstants = ints;
+    rq.options = options;
+    std::vector<std::vector<Point3>> out;
+    for (int i = 0; i <= 30; ++i) {
+      CSec sec;
+      EXPECT_EQ(GetCSec(parts, 100 + 5 * i, sec, rq, false), 1);
+      out.push_back(sec.starboard);
+      out.push_back(sec.port);
+    }
+    return out;
+  };
+  const auto close = [](const std::vector<std::vector<Point3>>& all, double within) {
+    int n = 0;
+    for (const auto& side : all)
+      for (size_t j = 1; j < side.size(); ++j)
+        if (std::fabs(side[j].y - side[j - 1].y) < within && std::fabs(side[j].z - side[j - 1].z) < within) ++n;
+    return n;
+  };
+  const auto base = sections(0);
+  const int nearBase = close(base, 1e-4);
+  EXPECT_LE(nearBase, 8);
+  for (const double tol : {0.0, 1e-4, 0.05, 0.1, 0.5}) {
+    SCOPED_TRACE(tol);
+    const auto got = sections(tol);
+    ASSERT_EQ(got.size(), base.size());
+    EXPECT_EQ(close(got, 1e-9), 0);
+    EXPECT_EQ(close(got, 1e-4), nearBase);
+    for (size_t k = 0; k < got.size(); ++k)
+      EXPECT_NEAR(static_cast<double>(got[k].size()), static_cast<double>(base[k].size()), 5) << k;
+  }
+}
+
 // Z cants of the demo through (250, 0, 0) at Increment 4: the cut runs
 // from the body's edge on one side to its edge on the other, each end at
 // the extreme BL of the normal section there (traced at Increment 0.1). The

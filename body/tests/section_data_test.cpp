@@ -74,6 +74,19 @@ TEST_F(SectionDataTest, FirstStationLooksAft) {
   EXPECT_EQ(d.lines[3], want);
 }
 
+// A level line shows a slope of 0.000000 at the first, a middle and the
+// last station (where the neighbours lie fore of it), never -0.000000.
+TEST_F(SectionDataTest, LevelLinesHaveNoSignedZeroSlope) {
+  rec.c(ConstSlot::RangeAft) = 40;
+  DataSet set = SetOf({BottomBody(-5, 0, 5, 5, CircleK, CircleK, 0, 0, 40)});
+  for (const double fs : {0.0, 20.0, 40.0}) {
+    SCOPED_TRACE(fs);
+    SectionData d;
+    ASSERT_EQ(ComputeSectionData(set, fs, rec, d), 7);
+    for (const std::string& line : d.lines) EXPECT_EQ(line.find("-0.000000"), std::string::npos) << line;
+  }
+}
+
 TEST_F(SectionDataTest, AreasOfOneAndOfAllParts) {
   const double r = 10, inc = 0.05;
   DataSet set = SetOf({CircleBottom(r), Revolution({Line(0, 4, 100, 4)})});

@@ -112,6 +112,39 @@ TEST(Waterplane, LevelWaterlineOnBodiesOfRevolution) {
   }
 }
 
+// A cylinder of radius 10 from FS 32.7 to 47.4 at Step 0.3, cut level at
+// WL 5 (BL sqrt(75)): fifty stations 32.7 + 0.3 i, the last one the aft
+// end itself however 32.7 + 49 x 0.3 rounds, at every Tolerance up to the
+// step; the ends are the first and last stations, so there is no bow or
+// stern point. With Stop at 40.2 the stations end there and the stern
+// search walks on to the flat aft end, which is the stern point.
+TEST(Waterplane, StationsReachAFlatAftEndAtEveryTolerance) {
+  DataSet set = SetOf({Revolution({Line(32.7, 10, 47.4, 10)})});
+  const double bl = std::sqrt(75.0);
+  for (const double tol : {0.0, 1e-4, 0.15, 0.3}) {
+    SCOPED_TRACE(tol);
+    Records r = Level(32.7, 47.4, 0.3, 5);
+    r.c(ConstSlot::Tolerance) = tol;
+    for (const bool port : {false, true}) {
+      std::vector<Point3> curve;
+      ASSERT_EQ(WaterplaneAt(PartsOf(set), r, port, curve), WaterplaneStatus::Done);
+      ASSERT_EQ(curve.size(), 50u);
+      for (size_t i = 0; i < curve.size(); ++i) {
+        EXPECT_NEAR(curve[i].x, 32.7 + 0.3 * static_cast<double>(i), 1e-9) << i;
+        EXPECT_NEAR(curve[i].y, port ? -bl : bl, 1e-6) << i;
+      }
+      EXPECT_EQ(curve.back().x, 47.4);
+    }
+    r.c(ConstSlot::Stop) = 40.2;
+    std::vector<Point3> curve;
+    ASSERT_EQ(WaterplaneAt(PartsOf(set), r, false, curve), WaterplaneStatus::Done);
+    ASSERT_EQ(curve.size(), 27u);
+    EXPECT_NEAR(curve[25].x, 40.2, 1e-9);
+    EXPECT_EQ(curve.back().x, 47.4);
+    EXPECT_NEAR(curve.back().y, bl, 1e-6);
+  }
+}
+
 class WaterplaneCyl : public test::FileTest {
  protected:
   static constexpr double R = 10;

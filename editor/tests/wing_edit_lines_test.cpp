@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace vx {
 namespace {
@@ -106,19 +107,44 @@ TEST(WingEditLines, PlanformOfTwoBreaksWithStepEqualToTheSpan) {
   BuildWingLines(Trapezoid(), lines);
   std::vector<Point3> outline, axis;
   std::array<double, 4> box{};
-  ASSERT_EQ(WingPlanform(lines, false, 100.0, outline, axis, box), 6);
-  ASSERT_EQ(axis.size(), 3u);
-  // Root, tip and the tip again.
+  ASSERT_EQ(WingPlanform(lines, false, 100.0, outline, axis, box), 4);
+  ASSERT_EQ(axis.size(), 2u);
+  // Root and tip: the station landing on the tip is the last one.
   EXPECT_EQ(axis[0].y, 0.0);
   EXPECT_EQ(axis[1].y, 100.0);
-  EXPECT_EQ(axis[2].y, 100.0);
   // Trailing edge from tip to root: the leading edge plus the chord.
-  EXPECT_DOUBLE_EQ(outline[5].x, 0.0 + 30.0);
-  EXPECT_DOUBLE_EQ(outline[3].x, 10.0 + 15.0);
+  EXPECT_DOUBLE_EQ(outline[3].x, 0.0 + 30.0);
+  EXPECT_DOUBLE_EQ(outline[2].x, 10.0 + 15.0);
   EXPECT_EQ(box[0], 100.0);
   EXPECT_EQ(box[1], 0.0);
   EXPECT_EQ(box[2], 0.0);
   EXPECT_EQ(box[3], 30.0);
+}
+
+// Spans that a sum or a product of steps misses by a rounding (112 by 0.1
+// sums to 2e-12 short of the tip) and one that leaves a shorter last
+// interval: the stations are from + i step and the tip once, at every
+// Tolerance up to the step.
+TEST(WingEditLines, PlanformStationsEndOnTheTipOnce) {
+  const struct {
+    double root, tip, step;
+    size_t stations;
+  } cases[] = {{0, 112, 0.1, 1121}, {32.7, 47.4, 0.3, 50}, {0, 100, 7, 16}, {-3.3, 7.7, 1.1, 11}};
+  for (const auto& c : cases) {
+    Wing w;
+    w.breaks = {Break(0, c.root, 0, 30, 0, 2), Break(10, c.tip, 5, 15, 0, -1)};
+    Body lines;
+    BuildWingLines(w, lines);
+    for (const double tol : {0.0, 1e-4, c.step / 2, c.step}) {
+      SCOPED_TRACE(std::to_string(c.tip) + " by " + std::to_string(c.step) + " at " + std::to_string(tol));
+      std::vector<Point3> outline, axis;
+      std::array<double, 4> box{};
+      ASSERT_EQ(WingPlanform(lines, false, c.step, outline, axis, box, tol), static_cast<int>(2 * c.stations));
+      for (size_t i = 0; i + 1 < axis.size(); ++i)
+        EXPECT_NEAR(axis[i].y, c.root + c.step * static_cast<double>(i), 1e-9) << i;
+      EXPECT_EQ(axis.back().y, c.tip);
+    }
+  }
 }
 
 TEST(WingEditLines, TrapezoidalPlanformEnclosesItsArea) {

@@ -404,6 +404,33 @@ TEST(Xsec3, AStepWithinToleranceOfACornerIsTheCorner) {
   }
 }
 
+// The walk's merges decide within one step: at Tolerance 0, the default,
+// half the increment and the increment a radius-10 circle at increment
+// 0.1 gives the same nodes, its upper half 142 of them (an unbounded band
+// skipped every step within Tolerance of the last point: 116 at 0.1), and
+// no node lies within a rounding of the one before.
+TEST(Xsec3, EveryToleranceUpToTheIncrementGivesTheSameNodes) {
+  const double v[] = {-10, 0, 10, 10, CircleK, CircleK, 0};
+  std::vector<Point3> base;
+  ASSERT_GT(Xsec3(v, 0.1, 1e-4, base, 1000, 0), 0);
+  for (const double tol : {0.0, 1e-4, 0.05, 0.1}) {
+    SCOPED_TRACE(tol);
+    std::vector<Point3> list;
+    ASSERT_GT(Xsec3(v, 0.1, tol, list, 1000, 0), 0);
+    ASSERT_EQ(list.size(), base.size());
+    int upper = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i].y, base[i].y) << i;
+      EXPECT_EQ(list[i].z, base[i].z) << i;
+      if (list[i].z > 0) ++upper;
+      if (i > 0) {
+        EXPECT_GT(std::hypot(list[i].y - list[i - 1].y, list[i].z - list[i - 1].z), 0.05) << i;
+      }
+    }
+    EXPECT_EQ(upper, 142);
+  }
+}
+
 TEST(SectionGirth, QuarterRules) {
   const double circle[] = {-10, 0, 10, 10, CircleK, CircleK, 0};
   EXPECT_NEAR(SectionGirth(circle), 2 * std::acos(-1.0) * 10, 0.5);

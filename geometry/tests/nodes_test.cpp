@@ -78,14 +78,17 @@ TEST_F(NodesTest, ForcedNodesAreReproducedExactly) {
 // Two panels on the half circle put the middle node on the waist point of
 // the list. With the top end a hair lower or higher the halfway length falls
 // a rounding's width before or after that point: the node is still the
-// waist point itself, (10, 0), not a point a hair below or above it.
+// waist point itself, (10, 0), not a point a hair below or above it: at
+// Tolerance 0 too (a rounding is merged whatever the Tolerance), and at half
+// the nodes' spacing and the spacing, the band being a quarter of it.
 TEST_F(NodesTest, ANodeWithinToleranceOfAListPointIsThatPoint) {
   Circle c;
   size_t waist = 0;
   while (waist < c.dense.size() && !(c.dense[waist].z == 0 && c.dense[waist].y == 10)) ++waist;
   ASSERT_LT(waist, c.dense.size());
   for (double nudge : {-1e-9, 1e-9}) {
-    for (double tolerance : {0.0, 1e-4}) {
+    // Half the circumference in two panels: nodes 5 pi apart.
+    for (double tolerance : {0.0, 1e-4, 2.5 * std::acos(-1.0), 5 * std::acos(-1.0)}) {
       std::vector<Point3> list = c.dense;
       list.back().z += nudge;
       ForcedNodes forced;
@@ -93,10 +96,6 @@ TEST_F(NodesTest, ANodeWithinToleranceOfAListPointIsThatPoint) {
       NodeOptions o;
       o.tolerance = tolerance;
       ASSERT_EQ(Nodes(list, c.parts, 50, forced, o), 3);
-      if (tolerance == 0) {
-        EXPECT_NE(list[1].z, 0) << "the fixture no longer lands beside the waist point";
-        continue;
-      }
       EXPECT_EQ(list[1].y, 10) << nudge;
       EXPECT_EQ(list[1].z, 0) << nudge;
       EXPECT_FALSE(std::signbit(list[1].z)) << nudge;

@@ -34,6 +34,32 @@ TEST(PlaneScalars, SnapDownToMultiplesOfStep) {
   }
 }
 
+// The band is the Tolerance, at most a quarter step, at least a rounding
+// of the values' size (also for a Tolerance that is 0, negative or NaN).
+TEST(PlaneScalars, StepBandBoundsTheToleranceByTheStep) {
+  const struct {
+    double tol, step, scale, band;
+  } cases[] = {{1e-4, 1, 0, 1e-4}, {0.5, 1, 0, 0.25}, {0.5, -1, 0, 0.25}, {0, 1, 99, 1e-7},
+               {-1, 1, 99, 1e-7}, {NAN, 1, 99, 1e-7}, {1e-4, 1e-6, 0, 2.5e-7}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(StepBand(c.tol, c.step, c.scale), c.band) << c.tol << " " << c.step;
+}
+
+// Stations from their index end on `to` when within the band of it or past
+// it, either way the run goes: 32.7 + 49 x 0.3 is 47.400000000000006.
+TEST(PlaneScalars, SteppedStationEndsOnTheEnd) {
+  bool last = false;
+  EXPECT_EQ(SteppedStation(32.7, 0.3, 47.4, 1e-4, 48, last), 32.7 + 48 * 0.3);
+  EXPECT_FALSE(last);
+  EXPECT_EQ(SteppedStation(32.7, 0.3, 47.4, 1e-4, 49, last), 47.4);
+  EXPECT_TRUE(last);
+  EXPECT_EQ(SteppedStation(0, 1, 10.5, 1e-4, 11, last), 10.5);
+  EXPECT_TRUE(last);
+  EXPECT_EQ(SteppedStation(10, -0.1, 0, 1e-9, 99, last), 10 - 99 * 0.1);
+  EXPECT_FALSE(last);
+  EXPECT_EQ(SteppedStation(10, -0.1, 0, 1e-9, 100, last), 0);
+  EXPECT_TRUE(last);
+}
+
 TEST(PlaneScalars, SnapDownRejectsZeroOrNonFiniteStep) {
   double r = 42;
   EXPECT_EQ(SnapDown(7.3, 0.0, r), 0);

@@ -25,21 +25,25 @@ TEST(SecList, SampleLineAndStrips) {
   EXPECT_EQ(pts[4].y, 2);
   EXPECT_NEAR(PolyLength(pts), 1, 1e-12);
 
-  // Summed steps that land a rounding short of the aft end (ten steps of
-  // 0.1 make 0.9999999999999999, fifty of 7.3 / 50 make 7.299999999999996):
-  // with the data's Tolerance that sample is the end itself, stored once;
-  // fifty of 117.9 / 50 pass the end, which is stored after them as before.
+  // Steps that land a rounding short of the aft end (ten of 0.1 summed make
+  // 0.9999999999999999, fifty of 7.3 / 50 make 7.299999999999996), on it
+  // exactly (four of 0.25) or past it (fifty of 117.9 / 50): at Tolerance 0,
+  // the default, half a step and a step the end is stored once, the sample
+  // meant for it being the end itself (an exact landing no longer stores the
+  // end twice, as summing with no band did).
   const struct {
     double length, step;
     int count;
-  } sums[] = {{1, 0.1, 11}, {1, 0.3, 5}, {7.3, 7.3 / 50, 51}, {33.1, 33.1 / 50, 51}, {117.9, 117.9 / 50, 51}};
-  for (const auto& c : sums) {
-    Moldline l;
-    l.segments.push_back(Flat(2, 0, c.length));
-    ASSERT_EQ(SampleLine(l, c.step, pts, 100, 1e-4), c.count) << c.length << " " << c.step;
-    EXPECT_EQ(pts.back().x, c.length);
-    EXPECT_GT(pts.back().x - pts[pts.size() - 2].x, 1e-4) << c.length << " " << c.step;
-  }
+  } sums[] = {{1, 0.1, 11},         {1, 0.3, 5},         {1, 0.25, 5},
+              {7.3, 7.3 / 50, 51}, {33.1, 33.1 / 50, 51}, {117.9, 117.9 / 50, 51}};
+  for (const auto& c : sums)
+    for (const double tol : {0.0, 1e-4, c.step / 2, c.step}) {
+      Moldline l;
+      l.segments.push_back(Flat(2, 0, c.length));
+      ASSERT_EQ(SampleLine(l, c.step, pts, 100, tol), c.count) << c.length << " " << c.step << " " << tol;
+      EXPECT_EQ(pts.back().x, c.length);
+      EXPECT_GT(pts.back().x - pts[pts.size() - 2].x, c.step / 4) << c.length << " " << c.step << " " << tol;
+    }
 
   StationValues v{-10, 0, 10, 10, CircleK, CircleK, 0};
   CSecFrame frame;

@@ -191,12 +191,18 @@ TEST_F(WingBodyTest, ResampleAtStepKeepsEachSurfaceInItsRange) {
   curve.clear();
   for (int i = 0; i <= 10; ++i) curve.push_back({i == 0 ? 100 + 1e-12 : 10.0 * (10 - i) - (i == 10 ? 1e-13 : 0), 5, 2});
   for (int i = 1; i <= 10; ++i) curve.push_back({i == 10 ? 100 + 1e-12 : 10.0 * i, 5, -2});
-  res = ResampleAtStep(curve, 10, records);
-  ASSERT_EQ(res.size(), 21u);
-  EXPECT_EQ(res.front().x, 100 + 1e-12);
-  EXPECT_EQ(res[10].x, -1e-13);
-  EXPECT_EQ(res.back().x, 100 + 1e-12);
-  for (size_t i = 1; i < res.size(); ++i) EXPECT_GT(std::abs(res[i].x - res[i - 1].x), 9.9) << i;
+  // So at Tolerance 0, the default, half the step and the step: the band
+  // is at most a quarter step, so no station a step inside is dropped.
+  for (const double tol : {0.0, 1e-4, 5.0, 10.0}) {
+    SCOPED_TRACE(tol);
+    records.c(ConstSlot::Tolerance) = tol;
+    res = ResampleAtStep(curve, 10, records);
+    ASSERT_EQ(res.size(), 21u);
+    EXPECT_EQ(res.front().x, 100 + 1e-12);
+    EXPECT_EQ(res[10].x, -1e-13);
+    EXPECT_EQ(res.back().x, 100 + 1e-12);
+    for (size_t i = 1; i < res.size(); ++i) EXPECT_GT(std::abs(res[i].x - res[i - 1].x), 9.9) << i;
+  }
 }
 
 // The ruled curve of RECT through CYL: every point lies on the circle at its
