@@ -215,7 +215,9 @@ int WiReader::ReadBreak(int i) {
   const int n = wing_.breakCount();
   int number = 0;
   std::string text;
-  if (ReadIntField(f_, number, 1, text) == ValueWord)  // after the word "Break"
+  // After the word "Break"; a curved panel's "[name]" may follow the number
+  // directly.
+  if (ReadCountOrStopField(f_, number, "[", 1, text) == ValueWord)
     return Fail(StrFormat("Number of break %d in %s: \"%s\" stands where a number belongs", i + 1,
                           FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
   if (number != i + 1)
