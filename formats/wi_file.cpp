@@ -39,7 +39,7 @@ double PanelAngle(const WingBreak& a, const WingBreak& b) {
 
 bool StartsNumber(int c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-// Reads the value the layout puts here as ReadNumberOrStop does (labels are
+// Reads the value the layout puts here as ReadNumberOrStopField does (labels are
 // skipped as words, '*' leaves the value undefined), except that a word
 // standing right after a label's ':', or after the ',' that follows the
 // previous value, stands where a number belongs: it is returned in `word`
@@ -62,19 +62,23 @@ int ReadWingValue(std::FILE* f, double& value, std::string& word, bool afterLabe
       continue;
     }
     if (inWord) continue;
-    bool number = StartsNumber(c);
+    bool negative = false;
     if (c == '-') {
       const int next = GetTextChar(f);
       UngetTextChar(next, f);
-      if (StartsNumber(next)) {
-        const int r = ReadNumberOrStop(f, value, "*");
-        if (r == 1) value = -value;
-        return r;
-      }
+      negative = StartsNumber(next);
     }
-    if (number) {
-      UngetTextChar(c, f);
-      return ReadNumberOrStop(f, value, "*");
+    if (negative || StartsNumber(c)) {
+      if (!negative) UngetTextChar(c, f);
+      // A token that holds more than the number ("1.2.3") is refused whole.
+      std::string text;
+      const int r = ReadNumberOrStopField(f, value, "*", 0, text);
+      if (r == ValueWord) {
+        word = (negative ? "-" : "") + QuotedToken(text);
+        return -2;
+      }
+      if (r == 1 && negative) value = -value;
+      return r;
     }
     if (expected) {
       word.assign(1, static_cast<char>(c));
@@ -269,13 +273,22 @@ int WiReader::ReadBreak(int i) {
       return 0;
     }
     if (first == 1) {
+      // A '*' leaves the angle not given.
       for (double* angle : {&b.ribAngles[1], &b.ribAngles[2]}) {
-        if (ReadDoubleField(f_, *angle, 0, word) == ValueWord) {
+        const int r = ReadNumberOrStopField(f_, *angle, "*", 0, word);
+        if (r == ValueWord) {
           Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" stands where a number belongs", i + 1,
                          FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(word).c_str()));
           return 0;
         }
+        if (r == '*') *angle = AngleNotGiven;
       }
+    } else if (first == '*') {
+      // The angles after an undefined first one are not read: their '*'s
+      // are passed over with the rest of the row.
+      int c = GetTextChar(f_);
+      while (c == '*' || c == ',' || c == ';' || c == ' ' || c == '\t') c = GetTextChar(f_);
+      UngetTextChar(c, f_);
     }
     auto ok = [](double a) { return a == AngleNotGiven || (a >= -90.0 && a <= 90.0); };
     const auto& r = b.ribAngles;
