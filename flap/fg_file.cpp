@@ -268,6 +268,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
     ShowMessage(StrFormat("%s: Flap type (%s) is not a number", fs::ShownName(path).c_str(), QuotedToken(text).c_str()));
     return 0;
   }
+  const std::string typeText = text;  // quoted whole when out of range
 
   // The wing is compared by its whole base name.
   const std::string wing = ReadHeaderName(f);
@@ -321,7 +322,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
     return 0;
   }
   if (type < FlapTypeTrack || type > FlapCenterlineHinge) {
-    ShowMessage(StrFormat("%s: flap type %d: must be 0 to 4", fg.c_str(), type));
+    ShowMessage(StrFormat("%s: flap type %s: must be 0 to 4", fg.c_str(), QuotedToken(typeText).c_str()));
     return 0;
   }
   // The breaks are read whole before the flap takes them: a break with a
