@@ -105,6 +105,11 @@ class WiReader {
     return 0;
   }
   int ReadBreak(int i);
+  // A file that ends where the layout puts the value `what` of break i.
+  int Ended(const std::string& what, int i) {
+    return Fail(StrFormat("%s of break %d in %s: the file ends before it", what.c_str(), i + 1,
+                          FileNamePart(fs::ShownName(path_)).c_str()));
+  }
   // One value of break i; false after refusing a word where it belongs.
   bool Value(double& v, const std::string& what, int i, bool afterLabel = false);
   int CurvedPanel(int i);
@@ -251,9 +256,11 @@ int WiReader::ReadBreak(int i) {
                                           : section;
   if (!Value(b.tc, "T/C ratio", i)) return 0;
   int spars = 0;
-  if (ReadIntField(f_, spars, 1, text) == ValueWord)  // after the label "Spars:"
+  const int sparsRead = ReadIntField(f_, spars, 1, text);  // after the label "Spars:"
+  if (sparsRead == ValueWord)
     return Fail(StrFormat("Spars of break %d in %s: \"%s\" stands where a number belongs", i + 1,
                           FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
+  if (sparsRead != 1) return Ended("Spars", i);
   if (spars > MaxBreakSpars)
     return TooLarge(StrFormat("too many spars at break %d (%s; at most %d)", i + 1, QuotedToken(text).c_str(),
                               MaxBreakSpars));
@@ -312,7 +319,9 @@ int WiReader::ReadBreak(int i) {
 
 bool WiReader::Value(double& v, const std::string& what, int i, bool afterLabel) {
   std::string word;
-  if (ReadWingValue(f_, v, word, afterLabel) != -2) return true;
+  const int r = ReadWingValue(f_, v, word, afterLabel);
+  if (r == -1) return Ended(what, i) != 0;
+  if (r != -2) return true;
   Fail(StrFormat("%s of break %d in %s: \"%s\" stands where a number belongs", what.c_str(), i + 1,
                  FileNamePart(fs::ShownName(path_)).c_str(), word.c_str()));
   return false;
