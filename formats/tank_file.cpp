@@ -201,8 +201,10 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
     if (keyword == "fseg") {
       std::string text = line;
       TrimBlanks(text);
-      if (!(v[0] >= 1.0 && v[0] <= MaxTankBays) || text.find_first_not_of("0123456789") != std::string::npos)
-        return refuse(StrFormat("@fseg value %s is not a bay count of 1 to %d", QuotedToken(text).c_str(), MaxTankBays));
+      // The rows hold as many bays as the file counts; the first `count`
+      // of them are read.
+      if (!(v[0] >= 1.0) || text.find_first_not_of("0123456789") != std::string::npos)
+        return refuse(StrFormat("@fseg value %s is not a bay count", QuotedToken(text).c_str()));
       fileBays = static_cast<std::size_t>(v[0]);
     } else if (keyword == "fhor") {
       readFuel.point = {v[0], v[1], v[2]};

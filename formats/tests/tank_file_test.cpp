@@ -120,8 +120,8 @@ TEST_F(TankFileTest, ShortLinesAndCutFilesAreRefusedWhole) {
       {"@fhor\n1.000000 2.000000\n", "@fhor holds 2 values, not 3"},
       {"@fhor\n1.000000 2.000000 3.000000 4\n", "@fhor holds 4 values, not 3"},
       {"@frol\n\n@fseg", "no @frol values (the file ends before them or lacks them)"},
-      {"@fseg\n1.5\n", "@fseg value 1.5 is not a bay count of 1 to 10"},
-      {"@fseg\n1e0\n", "@fseg value 1e0 is not a bay count of 1 to 10"},
+      {"@fseg\n1.5\n", "@fseg value 1.5 is not a bay count"},
+      {"@fseg\n1e0\n", "@fseg value 1e0 is not a bay count"},
       {"@finr [inboard rib station]\n7.000000 8\n", "@finr holds 2 values, not 1"},
   };
   for (const auto& c : cases) {
@@ -141,6 +141,12 @@ TEST_F(TankFileTest, ShortLinesAndCutFilesAreRefusedWhole) {
     EXPECT_EQ(f.point.x, 0.0);
     EXPECT_TRUE(script.Empty()) << script.Pending();
   }
+  // The header's bay count is a whole number too.
+  test::WriteAll(dir / "BAD.TNK", "@ffil\nW\n@fseg\n2.5\n");
+  TankHeader header;
+  std::string message;
+  EXPECT_FALSE(ReadTankHeader(dir / "BAD.TNK", header, message));
+  EXPECT_EQ(message, dir / "BAD.TNK" + " is defective: @fseg value 2.5 is not a number");
   // Cut at each line: refused unless only "@end" is lost.
   size_t lines = 0;
   for (size_t at = full.find('\n'); at != std::string::npos; at = full.find('\n', at + 1)) {
