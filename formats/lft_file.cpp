@@ -275,7 +275,20 @@ int LftReader::ReadRows(int k, int n) {
   value(segs[0].foreEnd.x, 2);
   value(segs[0].foreEnd.y, 0);
   if (!word.empty()) return RefuseWord(field, word, k, 1);
-  SkipLines(f_, 1);
+  // The row holds a pair for each segment (only the first is read), or the
+  // first pair alone: a row that holds another count has lost a value, and
+  // its first pair may be made of values of two pairs.
+  int values = 2;
+  bool inValue = false;
+  for (int c = GetTextChar(f_); c != EOF && c != '\n'; c = GetTextChar(f_)) {
+    if (!inValue && !IsSeparator(c)) ++values;
+    inValue = !IsSeparator(c);
+  }
+  if (!ended && values != 2 && values != 2 * n) {
+    ShowMessage(StrFormat("%s row in %s, moldline %d: %d values, not a pair for each of %d segments", field,
+                          FileNamePart(fs::ShownName(path_)).c_str(), k + 1, values, n));
+    return FailWithEcho(k);
+  }
   field = "Aft end";
   for (Segment& s : segs) {
     ++segment;

@@ -66,6 +66,7 @@ TEST_F(SdFile, KeywordFormReading) {
   for (const KeyedCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteAll(dir / "k.sd", c.text);
+    if (c.result == 0) script.Message(MsgResult::Ok, "k.sd is defective: @crd value none is not a number");
     std::string name = dir / "k.sd";
     std::vector<Point2> pts;
     int count = c.capacity;
@@ -153,8 +154,10 @@ TEST_F(SdFile, LipsFollowTheFileAsItChanges) {
   }
   // A line that fails to read fails at every read.
   WriteAll(path, "@ulx\n0.5\n@llx\nnone\n");
-  EXPECT_EQ(ReadSdLips(path, upper, lower), 0);
-  EXPECT_EQ(ReadSdLips(path, upper, lower), 0);
+  for (int i = 0; i < 2; ++i) {
+    script.Message(MsgResult::Ok, "FLAP.SD is defective: @llx value none is not a number");
+    EXPECT_EQ(ReadSdLips(path, upper, lower), 0);
+  }
 }
 
 TEST_F(SdFile, PlainForm) {
@@ -182,6 +185,26 @@ TEST_F(SdFile, PlainForm) {
 
   WriteAll(dir / "bad.sd", "10 1.0 x\n1 0 0\n");
   EXPECT_EQ(ReadSd(dir / "bad", pts, nullptr, nullptr, nullptr, 59), 0);
+  // A header value that is no number is refused, named, where it is asked
+  // for, as is a single-value line of the keyword form.
+  const struct {
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {"31 nan 0.0 0.12\n", "bad.sd is defective: chord value nan is not a number"},
+      {"31 1.0 0.0 1.2.3\n", "bad.sd is defective: t/c value 1.2.3 is not a number"},
+      {"3.5 1.0 0.0 0.12\n", "bad.sd is defective: point count value 3.5 is not a number"},
+      {"@crd\n1\n@tcrat nan\nnan\n@coords\n1 0\n", "bad.sd is defective: @tcrat value nan is not a number"},
+      {"@crd\n1e999\n@coords\n1 0\n", "bad.sd is defective: @crd value 1e999 is not a number"},
+      {"@crd\n1.0 2.0\n@coords\n1 0\n", "bad.sd is defective: @crd value 1.0 2.0 is not a number"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.text);
+    WriteAll(dir / "bad.sd", b.text);
+    script.Message(MsgResult::Ok, b.message);
+    EXPECT_EQ(ReadSd(dir / "bad", pts, &chord, &gap, &tc, 59), 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
 }
 
 TEST_F(SdFile, MissingFiles) {
