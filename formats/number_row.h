@@ -1,0 +1,39 @@
+#pragma once
+// Rows of numbers as the fixed-column writers lay them out: "%*.*f" fields
+// with no separator but their padding. A value as wide as its field has no
+// blank before it and touches the number before it
+// ("    0.0000-1000.0000-1000.0000" at width 10 and 4 decimals), so a row is
+// not split at blanks alone.
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// The value of a token that is a number as a writer writes one: an optional
+// sign, digits with at most one decimal point, an optional exponent. A word,
+// "nan", "inf", "1.2.3", a lone sign or point, or a value too large for a
+// double ("1e999") is none.
+bool ParseRowNumber(std::string_view token, double& value);
+
+// What ParseNumberRow found in a row.
+struct NumberRow {
+  int count = 0;          // numbers read, at most the fields asked for
+  std::string bad;        // the token that stands where a number belongs
+  bool trailing = false;  // something follows the numbers read
+};
+
+// Reads the first `fields` numbers of a row into `values`. The row is split
+// at white space (also at ',' and ';' with `commas`), and a token is split
+// further where a sign follows a digit or a point (touching fields). When
+// that does not give `fields` numbers, a row whose length (without trailing
+// blanks) is `fields` times a width is split at that width, each field a
+// number with a decimal point and the same decimals as the others: positive
+// values that fill their fields touch without a sign between them. True
+// when `fields` numbers were read; else `row.bad` holds the first token that
+// is no number, or is empty when the row ends first.
+bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, bool commas = false);
+
+// True when the line holds nothing but white space.
+bool IsBlankLine(std::string_view line);
+
+}  // namespace vx
