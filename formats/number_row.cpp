@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,22 +75,30 @@ bool ParseRowNumber(std::string_view token, double& value) {
   // from_chars takes no '+'.
   const bool plus = token.front() == '+';
   if (plus) token.remove_prefix(1);
-  // Only what "%f" and "%e" write: no word, nor "nan" or "inf", which
-  // from_chars would take.
   const std::size_t first = !plus && !token.empty() && token.front() == '-' ? 1 : 0;
-  if (first >= token.size() || !(IsDigit(token[first]) || token[first] == '.')) return false;
+  if (first >= token.size()) return false;
+  std::string_view word = token.substr(first);
+  const auto spells = [&](std::string_view spelled) {
+    return word.size() == spelled.size() &&
+           std::equal(word.begin(), word.end(), spelled.begin(), [](char a, char b) { return (a | 0x20) == b; });
+  };
+  if (spells("nan") || spells("inf") || spells("infinity")) {
+    // Read as the value it spells, for the caller to refuse as such.
+    value = spells("nan") ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
+    if (first == 1) value = -value;
+    return true;
+  }
+  // Otherwise only what "%f" and "%e" write: no other word.
+  if (!(IsDigit(token[first]) || token[first] == '.')) return false;
   for (const char c : token)
     if (!IsDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
   const char* end = token.data() + token.size();
   const auto r = std::from_chars(token.data(), end, value);
   if (r.ptr != end) return false;
-  if (r.ec == std::errc::result_out_of_range) {
-    // Too small for a double reads as 0 (or the nearest it holds); too large
-    // is no value.
-    value = std::strtod(std::string(token).c_str(), nullptr);
-    return std::isfinite(value);
-  }
-  return r.ec == std::errc();
+  // A value beyond a double reads as an infinity of its sign (for the
+  // caller to refuse), one too small as 0, as the C library reads them.
+  if (r.ec == std::errc::result_out_of_range) value = std::strtod(std::string(token).c_str(), nullptr);
+  return r.ec == std::errc() || r.ec == std::errc::result_out_of_range;
 }
 
 bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, bool commas) {

@@ -11,8 +11,10 @@ namespace vx {
 
 // The value of a token that is a number as a writer writes one: an optional
 // sign, digits with at most one decimal point, an optional exponent. A word,
-// "nan", "inf", "1.2.3", a lone sign or point, or a value too large for a
-// double ("1e999") is none.
+// "1.2.3" or a lone sign or point is none. A word that spells a value that
+// is no number ("nan", "inf", "infinity", any case, maybe signed) reads as
+// that value, and a number too large for a double ("1e999") as an infinity
+// of its sign, for the caller to refuse as what it is.
 bool ParseRowNumber(std::string_view token, double& value);
 
 // What ParseNumberRow found in a row.

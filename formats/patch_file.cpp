@@ -88,13 +88,7 @@ int FlagAfter(const std::string& s, const char* keyword, int fallback, std::stri
   return value;
 }
 
-// A line holding a digit or a '-', or one that starts with a word that
-// spells a value no point has ("nan", "inf"), is a row; any other is a label.
-bool LooksLikeRow(const std::string& line, const std::string& firstToken) {
-  double v = 0.0;
-  const char* end = firstToken.data() + firstToken.size();
-  const auto r = std::from_chars(firstToken.data(), end, v);
-  if (!firstToken.empty() && r.ptr == end && r.ec == std::errc() && !std::isfinite(v)) return true;
+bool LooksLikeRow(const std::string& line) {
   return std::any_of(line.begin(), line.end(),
                      [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-'; });
 }
@@ -342,7 +336,7 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
       double v[3];
       NumberRow row;
       const bool full = ParseNumberRow(line, 3, v, row);
-      if (row.count == 0 && !LooksLikeRow(line, row.bad)) continue;
+      if (row.count == 0 && !LooksLikeRow(line)) continue;
       const std::string where = StrFormat("%s is defective: patch %d, section %d, row %d", shownName.c_str(),
                                           static_cast<int>(patches.size()), patch.SectionCount(), rowsRead + 1);
       if (!full) {

@@ -65,11 +65,8 @@ TEST(NumberRow, RefusedTokens) {
     int count;
   } cases[] = {
       {"1.0 abc 3.0", "abc", 1},
-      {"nan 2 3", "nan", 0},
-      {"1 2 inf", "inf", 2},
-      {"1 -inf 3", "-inf", 1},
+      {"nanx 2 3", "nanx", 0},
       {"100.0000 1.2.3 -7.0711", "1.2.3", 1},
-      {"1e999 2 3", "1e999", 0},
       {"1 2 - ", "-", 2},
       {"1 2 .", ".", 2},
       {"1 2 3x", "3x", 2},
@@ -95,9 +92,18 @@ TEST(NumberRow, RefusedTokens) {
     EXPECT_EQ(r.bad, c.bad);
     EXPECT_EQ(r.count, c.count);
   }
+  // Values that are no coordinates read as what they are, for the reader
+  // to refuse with the values named.
+  double got[3];
+  NumberRow r;
+  ASSERT_TRUE(ParseNumberRow("nan -INF 1e999", 3, got, r));
+  EXPECT_TRUE(std::isnan(got[0]));
+  EXPECT_EQ(got[1], -HUGE_VAL);
+  EXPECT_EQ(got[2], HUGE_VAL);
   double v = 0.0;
   EXPECT_TRUE(ParseRowNumber("1e-999", v));
   EXPECT_EQ(v, 0.0);
+  EXPECT_FALSE(ParseRowNumber("nan(1)", v));
   EXPECT_FALSE(ParseRowNumber("+-1", v));
   EXPECT_FALSE(ParseRowNumber("0x10", v));
 }

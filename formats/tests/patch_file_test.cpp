@@ -250,13 +250,12 @@ TEST_F(PatchFile, RefusedFiles) {
       {"cut inside a section", good + last + "1 2 3\n4 5", "Unexpected end of file in in.pch"},
       // Values that are no coordinates, whatever the row counts.
       {"nan row", good + last + "1 2 3\nnan nan nan\n" + end,
-       "in.pch is defective: patch 1, section 2, row 2 (nan) is not a number"},
-      {"infinities", head + sect + "inf -inf 1e308\n" + end, "in.pch is defective: patch 1, section 1, row 1 (inf) is not a number"},
+       "in.pch is defective: patch 1, section 2, row 2 (nan, nan, nan) is not a number within +/-1e+09"},
+      {"infinities", head + sect + "inf -inf 1e308\n" + end,
+       "in.pch is defective: patch 1, section 1, row 1 (inf, -inf, 1e+308) is not a number within +/-1e+09"},
       {"too large for a double", head + sect + "1 1e999 1\n" + end,
-       "in.pch is defective: patch 1, section 1, row 1 (1e999) is not a number"},
+       "in.pch is defective: patch 1, section 1, row 1 (1, inf, 1) is not a number within +/-1e+09"},
       {"two points", head + sect + "1 1.2.3 1\n" + end, "in.pch is defective: patch 1, section 1, row 1 (1.2.3) is not a number"},
-      {"huge", head + sect + "1e308 1 1\n" + end,
-       "in.pch is defective: patch 1, section 1, row 1 (1e+308, 1, 1) is not a number within +/-1e+09"},
       {"beyond any aircraft", good + last + "1 2 3\n4 5 2e9\n" + end,
        "in.pch is defective: patch 1, section 2, row 2 (4, 5, 2e+09) is not a number within +/-1e+09"},
       // Sections that end with no rows: a first one of another INMODE, and
