@@ -8,7 +8,7 @@
 #include <cstring>
 #include <tuple>
 
-#include "formats/number_row.h"
+#include "model/number_row.h"
 #include "formats/point_rows.h"
 #include "formats/sense.h"
 #include "model/filenames.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "formats/fixed_text.h"
-#include "formats/number_row.h"
+#include "model/number_row.h"
 #include "formats/sense.h"
 #include "formats/text_lines.h"
 #include "model/filenames.h"

@@ -1,4 +1,4 @@
-#include "formats/number_row.h"
+#include "model/number_row.h"
 
 #include <gtest/gtest.h>
 
