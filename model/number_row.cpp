@@ -135,6 +135,23 @@ bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow
   return false;
 }
 
+std::string RowFault(const NumberRow& row, int fields) {
+  if (!row.bad.empty()) return "(" + QuotedToken(row.bad) + ") is not a number";
+  return std::string(row.trailing ? "holds more than " : "holds fewer than ") + std::to_string(fields) + " numbers";
+}
+
+bool StartsWithNumber(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsWhite(static_cast<unsigned char>(line[i]))) ++i;
+  std::size_t end = i;
+  while (end < line.size() && !IsWhite(static_cast<unsigned char>(line[end]))) ++end;
+  double v = 0.0;
+  if (ParseRowNumber(line.substr(i, end - i), v)) return true;
+  if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
+  if (i < line.size() && line[i] == '.') ++i;
+  return i < line.size() && IsDigit(line[i]);
+}
+
 bool IsBlankLine(std::string_view line) {
   for (const char c : line)
     if (!IsWhite(static_cast<unsigned char>(c))) return false;

@@ -35,6 +35,17 @@ struct NumberRow {
 // is no number, or is empty when the row ends first.
 bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, bool commas = false);
 
+// Why a row that ParseNumberRow did not take whole, with `fields` asked
+// for, is none, for a message after the row's name: "(TOKEN) is not a
+// number", "holds fewer than N numbers", or "holds more than N numbers"
+// (when `row.trailing`).
+std::string RowFault(const NumberRow& row, int fields);
+
+// True when the row starts with a number (or a word that spells a value
+// that is no number, or a sign or point before a digit): a line of the
+// rows, not a label between them.
+bool StartsWithNumber(std::string_view line);
+
 // True when the line holds nothing but white space.
 bool IsBlankLine(std::string_view line);
 
