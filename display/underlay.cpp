@@ -51,14 +51,10 @@ double PieceValue(std::string_view piece) {
 // characters.
 int RowNumbers(const std::string& line, std::vector<double>& values) {
   double v[3];
-  for (int k = 3; k >= 1; --k) {
-    NumberRow row;
-    if (ParseNumberRow(line, k, v, row, true) && !row.trailing) {
-      values.assign(v, v + k);
-      return k;
-    }
-  }
-  return ParseNumbers(line, values, 3);
+  const int k = RowNumberCount(line, v, true);
+  if (k == 0) return ParseNumbers(line, values, 3);
+  values.assign(v, v + k);
+  return k;
 }
 
 // Splits a row into its first `n` pieces: leading blanks are skipped, a comma

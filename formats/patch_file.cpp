@@ -8,10 +8,10 @@
 #include <cstring>
 #include <tuple>
 
-#include "model/number_row.h"
 #include "formats/point_rows.h"
 #include "formats/sense.h"
 #include "model/filenames.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "formats/fixed_text.h"
-#include "model/number_row.h"
 #include "formats/sense.h"
 #include "formats/text_lines.h"
 #include "model/filenames.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -129,20 +129,13 @@ bool IsHeader(const std::string& line) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // The count of numbers of a point file's first row: 3, 2 or 1 when the row
 // holds exactly that many (fields that touch included), else its count of
 // fields.
 int RowColumns(const std::string& line) {
-  for (int k = 3; k >= 1; --k) {
-    double v[3];
-    NumberRow r;
-    if (ParseNumberRow(line, k, v, r) && !r.trailing) return k;
-  }
-  return CountFields(line + "\n");
+  double v[3];
+  const int k = RowNumberCount(line, v);
+  return k > 0 ? k : CountFields(line + "\n");
 }
 
 }  // namespace
@@ -177,11 +170,7 @@ int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& col
       if (IsBlankLine(line)) continue;
       double v[3] = {0.0, 0.0, 0.0};
       NumberRow r;
-      if (!ParseNumberRow(line, columns, v, r)) {
-        if (!r.bad.empty()) return refuse("(" + QuotedToken(r.bad) + ") is not a number");
-        return refuse(StrFormat("holds fewer than %d numbers", columns));
-      }
-      if (r.trailing) return refuse(StrFormat("holds more than %d numbers", columns));
+      if (!ParseNumberRow(line, columns, v, r) || r.trailing) return refuse(RowFault(r, columns));
       if (!WithinDataLimit(v[0]) || !WithinDataLimit(v[1]) || !WithinDataLimit(v[2]))
         return refuse(StrFormat("(%g, %g, %g) is not a number within +/-%g", v[0], v[1], v[2], MaxDataValue));
       points.push_back({v[0], v[1], v[2]});

@@ -52,8 +52,7 @@ int ReadStations(const std::string& name, std::vector<double>& values, const std
     if (IsBlankLine(line)) continue;
     double v[3] = {0.0, 0.0, 0.0};
     NumberRow row;
-    bool read = false;
-    for (int fields = 3; fields >= 1 && !read; --fields) read = ParseNumberRow(line, fields, v, row) && !row.trailing;
+    bool read = RowNumberCount(line, v) > 0;
     if (!read) read = ParseNumberRow(line, 1, v, row);  // a number and a remark
     if (!read && !StartsWithNumber(line)) continue;
     if (!read || !std::isfinite(v[0])) {

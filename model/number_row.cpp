@@ -135,6 +135,14 @@ bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow
   return false;
 }
 
+int RowNumberCount(std::string_view line, double (&values)[3], bool commas) {
+  for (int k = 3; k >= 1; --k) {
+    NumberRow row;
+    if (ParseNumberRow(line, k, values, row, commas) && !row.trailing) return k;
+  }
+  return 0;
+}
+
 std::string RowFault(const NumberRow& row, int fields) {
   if (!row.bad.empty()) return "(" + QuotedToken(row.bad) + ") is not a number";
   return std::string(row.trailing ? "holds more than " : "holds fewer than ") + std::to_string(fields) + " numbers";

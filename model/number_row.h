@@ -35,6 +35,11 @@ struct NumberRow {
 // is no number, or is empty when the row ends first.
 bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, bool commas = false);
 
+// The count of numbers of a row that holds one, two or three and nothing
+// else (ParseNumberRow, the most that read whole), the numbers in
+// `values`; 0 for any other row.
+int RowNumberCount(std::string_view line, double (&values)[3], bool commas = false);
+
 // Why a row that ParseNumberRow did not take whole, with `fields` asked
 // for, is none, for a message after the row's name: "(TOKEN) is not a
 // number", "holds fewer than N numbers", or "holds more than N numbers"
