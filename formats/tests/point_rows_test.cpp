@@ -88,6 +88,41 @@ TEST_F(PointRows, ReadPointFileRefusesValuesThatAreNoCoordinates) {
   }
 }
 
+// The section, separation-line and filed-point readers: one row a line,
+// fields that touch split, empty lines passed over; a row that is none
+// ends the read with its row and token.
+TEST_F(PointRows, ReadPointValuesRowByRow) {
+  struct Case {
+    const char* text;
+    int dims, result, row;
+    const char* token;
+  } cases[] = {
+      {"    0.0000-1000.0000-1000.0000\n\n10000.0000   20.0000    3.0000\n1,2;3\n", 3, 3, 0, ""},
+      {"-100.00-200.00\n  5.00  6.00\n", 2, 2, 0, ""},
+      {"1 2 3\n4 1.2.3 6\n", 3, -1, 2, "1.2.3"},
+      {"1 2 3\n4 5\n", 3, -1, 2, ""},        // a row cut short
+      {"1 2 3\n4 5 6 7\n", 3, -1, 2, "4 5 6 7"},  // one number more
+      {"1 2\nx 3\n", 2, -1, 2, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteAll(dir / "r.txt", c.text);
+    fs::File f = fs::Open(dir / "r.txt", "r");
+    std::vector<Point3> pts;
+    int row = -1;
+    std::string text = "?";
+    EXPECT_EQ(ReadPointValues(f.get(), c.dims, 100, pts, row, text), c.result);
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(text, c.token);
+    if (c.result == 3) {
+      EXPECT_EQ(pts[0].y, -1000.0);
+      EXPECT_EQ(pts[0].z, -1000.0);
+      EXPECT_EQ(pts[1].x, 10000.0);
+      EXPECT_EQ(pts[2].z, 3.0);
+    }
+  }
+}
+
 TEST_F(PointRows, CountPointRowsSkipsLinesAndStops) {
   WriteAll(dir / "p.txt", "title\nsecond\n1 2 3\n4 5 6\n7 8 9\n10 11\n");
   std::vector<Point3> pts;
