@@ -43,18 +43,24 @@ int ReadStations(const std::string& name, std::vector<double>& values, const std
   const int lines = CountLines(f.get());
   values.reserve(static_cast<size_t>(lines));
   // One station a line: the first number of a row (a point row of a match
-  // line included, its fields maybe touching); a line of words is passed
-  // over. A line that starts as a number but is none ("1.2.3", "nan",
+  // line included, its fields maybe touching), after any words that label
+  // it; a line of words is passed over. A line that starts as a number but is none ("1.2.3", "nan",
   // "1e999") is refused rather than read as part of a number or taken for
   // the end of the list.
   std::string line;
   while (static_cast<int>(values.size()) < lines && ReadLine(f.get(), line)) {
+    // Words before the number are its label.
+    std::size_t at = 0;
+    while (at < line.size() && !StartsWithNumber(std::string_view(line).substr(at))) {
+      while (at < line.size() && IsWhite(static_cast<unsigned char>(line[at]))) ++at;
+      while (at < line.size() && !IsWhite(static_cast<unsigned char>(line[at]))) ++at;
+    }
+    line.erase(0, at);
     if (IsBlankLine(line)) continue;
     double v[3] = {0.0, 0.0, 0.0};
     NumberRow row;
     bool read = RowNumberCount(line, v) > 0;
     if (!read) read = ParseNumberRow(line, 1, v, row);  // a number and a remark
-    if (!read && !StartsWithNumber(line)) continue;
     if (!read || !std::isfinite(v[0])) {
       ShowMessage(StrFormat("%s is defective: station %d ", fs::ShownName(path).c_str(),
                             static_cast<int>(values.size()) + 1) +

@@ -40,6 +40,7 @@ TEST_F(StationFile, ReadsOneWayAndStopsWhereTheListTurns) {
       {"7.5\n", {7.5}},
       {"10 first\n8 second\n8\n9\n", {10, 8, 8}},  // downwards; equal values go on
       {"1\n2\nend\n3\n", {1, 2, 3}},  // a word is passed over
+      {"FS 1\nFS 2.5 upper\n", {1, 2.5}},  // and so is a label
       {"1\n2e1\n", {1, 20}},
       {"", {}},
       // Rows of a match line: the first field, touching fields included.
