@@ -183,8 +183,9 @@ void PutPointRows(std::FILE* f, const Point3* points, const Point3* otherPoints,
                   int decimals, int /*form*/) {
   const Point3* rows = points ? points : otherPoints;
   if (!rows) return;
-  // Rows are read back by splitting at blanks: a number as wide as its field
-  // keeps one blank before it instead of running into its neighbour.
+  // A number as wide as its field keeps one blank before it instead of
+  // running into its neighbour, for readers that split rows at blanks (a
+  // number wider than its field could not be told apart otherwise).
   std::string row;
   for (int i = 0; i < count; ++i) {
     row.clear();

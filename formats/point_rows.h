@@ -40,10 +40,11 @@ int FirstLineNumberCount(std::FILE* f);
 bool WritePointRows(std::FILE* f, const std::vector<Point3>& points, int dims, int width,
                     int decimals);
 
-// Appends `value` as "%*.*f" to a fixed-column row. Rows are read back by
-// splitting at blanks, so a number that fills or overflows its field while
-// the row already holds text gets one blank in front of it and never runs
-// into its neighbour; every other number is right-justified in its field.
+// Appends `value` as "%*.*f" to a fixed-column row. For readers that split
+// rows at blanks, and so that a number wider than its field can be told
+// from its neighbour, a number that fills or overflows its field while the
+// row already holds text gets one blank in front of it; every other number
+// is right-justified in its field.
 void AppendField(std::string& row, double value, int width, int decimals);
 // The same for "%*d".
 void AppendField(std::string& row, int value, int width);
