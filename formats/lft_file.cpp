@@ -14,6 +14,7 @@
 #include "formats/limits.h"
 #include "formats/point_rows.h"
 #include "formats/text_lines.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -530,7 +531,10 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
   if (lines < 4) return refuse(0);
   std::string first;
   ReadTextLine(f.get(), first);
-  const bool three = CountFields(first + "\n") == 3;
+  // Three numbers to a row, their fields maybe touching, or three fields.
+  double values[3];
+  const int numbers = RowNumberCount(first, values, true);
+  const bool three = numbers > 0 ? numbers == 3 : CountFields(first + "\n") == 3;
   std::rewind(f.get());
   std::vector<Point2> pts;
   // Lines are not points: a file of empty lines must not reserve room for them.

@@ -8,11 +8,13 @@
 
 #include "formats/text_lines.h"
 #include "model/filenames.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "model/wing.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -95,9 +97,18 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
     }
     if (key == Key::Coords) {
       if (!points) continue;
-      Point2 p;
-      if (read >= capacity || std::sscanf(line.c_str(), "%lf %lf", &p.x, &p.y) != 2) break;
-      points->push_back(p);
+      if (read >= capacity) break;
+      double v[2];
+      NumberRow row;
+      if (!ParseNumberRow(line, 2, v, row)) {
+        // A line of words ends the points; a row that starts as one but is
+        // none ("1.2.3", a value cut off) would shift or drop them.
+        if (!StartsWithNumber(line)) break;
+        ShowMessage(fs::ShownName(name) + StrFormat(" is defective: point %d ", read + 1) + RowFault(row, 2));
+        result = 0;
+        break;
+      }
+      points->push_back({v[0], v[1]});
       more = ++read < capacity;
       continue;
     }
@@ -200,10 +211,21 @@ int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, 
       int ch;
       do ch = std::getc(f.get());
       while (ch != EOF && ch != '\n');
-      Point2 p;
-      while (static_cast<int>(points.size()) < capacity &&
-             std::fscanf(f.get(), "%*d%lf%lf", &p.x, &p.y) == 2)
-        points.push_back(p);
+      // Rows of a row number, x and y, up to a line that is none.
+      std::string line;
+      while (static_cast<int>(points.size()) < capacity && ReadTextLine(f.get(), line)) {
+        if (IsBlankLine(line)) continue;
+        double v[3];
+        NumberRow row;
+        if (!ParseNumberRow(line, 3, v, row)) {
+          if (!StartsWithNumber(line)) break;
+          ShowMessage(fs::ShownName(path) +
+                      StrFormat(" is defective: point %d ", static_cast<int>(points.size()) + 1) + RowFault(row, 3));
+          points.clear();
+          return 0;
+        }
+        points.push_back({v[1], v[2]});
+      }
       return static_cast<int>(points.size());
     }
   }

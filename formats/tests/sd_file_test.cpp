@@ -160,6 +160,35 @@ TEST_F(SdFile, LipsFollowTheFileAsItChanges) {
   }
 }
 
+// Coordinate rows whose fields touch read as the values written; a row
+// that starts as a number but is none is refused, named, in both forms.
+TEST_F(SdFile, RowsWhoseFieldsTouchAndRowsThatAreNone) {
+  WriteAll(dir / "t.sd", "@coords\n100.000000-10.000000\n  0.000000  0.000000\n100.000000 10.000000\n");
+  std::vector<Point2> pts;
+  ASSERT_EQ(ReadSd(dir / "t", pts, nullptr, nullptr, nullptr, 59), 3);
+  EXPECT_EQ(pts[0].x, 100.0);
+  EXPECT_EQ(pts[0].y, -10.0);
+  WriteAll(dir / "p.sd", "3 1.0 0 0.12\n1 1.000000-0.100000\n2 0 0\n3 1 0.1\n");
+  ASSERT_EQ(ReadSd(dir / "p", pts, nullptr, nullptr, nullptr, 59), 3);
+  EXPECT_EQ(pts[0].y, -0.1);
+  const struct {
+    const char* file;
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {"k1.sd", "@coords\n1 0\n0.5 1.2.3\n0 0\n", "k1.sd is defective: point 2 (1.2.3) is not a number"},
+      {"k2.sd", "@coords\n1 0\n0.5\n0 0\n", "k2.sd is defective: point 2 holds fewer than 2 numbers"},
+      {"p1.sd", "3 1.0 0 0.12\n1 1 0\n2 0.5 0.1x\n3 0 0\n", "p1.sd is defective: point 2 (0.1x) is not a number"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.file);
+    WriteAll(dir / c.file, c.text);
+    script.Message(MsgResult::Ok, dir / c.file + std::string(c.message).substr(std::string(c.file).size()));
+    EXPECT_EQ(ReadSd(dir / c.file, pts, nullptr, nullptr, nullptr, 59), 0);
+    EXPECT_TRUE(script.Empty());
+  }
+}
+
 TEST_F(SdFile, PlainForm) {
   std::string text = "10 1.0 0.002 0.12 rest of header\n";
   for (int i = 1; i <= 12; ++i) text += std::to_string(i) + " " + std::to_string(i * 0.1) + " 0.5\n";
