@@ -481,8 +481,8 @@ std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
   std::vector<double> stations;
   if (request.spacing == BodyIntSingle) return {r.c(ConstSlot::Fs)};
   if (request.spacing == BodyIntMatchLine) {
-    ReadStations(request.matchLine, stations, request.outputDir, request.keepList);
-    if (stations.empty())
+    // A refused file has been named already.
+    if (ReadStations(request.matchLine, stations, request.outputDir, request.keepList) == 0)
       ShowMessage(StrFormat("No points read from %s", fs::ShownName(request.matchLine).c_str()));
     return stations;
   }

@@ -9,6 +9,7 @@
 
 #include "display/draw.h"
 #include "geometry/transform.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -45,10 +46,27 @@ double PieceValue(std::string_view piece) {
   return v;
 }
 
+// The numbers of a row, at most three: as its fixed columns give them when
+// it holds one to three (fields that touch split), else its runs of number
+// characters.
+int RowNumbers(const std::string& line, std::vector<double>& values) {
+  double v[3];
+  const int k = RowNumberCount(line, v, true);
+  if (k == 0) return ParseNumbers(line, values, 3);
+  values.assign(v, v + k);
+  return k;
+}
+
 // Splits a row into its first `n` pieces: leading blanks are skipped, a comma
 // ends a piece, and so does each run of blanks (and tabs, when `tabs`); a
 // comma followed by blanks leaves an empty piece, read as 0.
 void ReadPieces(const std::string& line, bool tabs, double* out, int n) {
+  // A row of fixed columns whose fields touch ("    0.0000-1000.0000") is
+  // split as its writer laid it out (rows with commas are script rows,
+  // whose fields never touch).
+  NumberRow row;
+  const bool fixed = line.find(',') == std::string::npos && (tabs || line.find('\t') == std::string::npos);
+  if (fixed && ParseNumberRow(line, n, out, row)) return;
   std::fill(out, out + n, 0.0);
   auto blank = [tabs](char c) { return c == ' ' || (tabs && c == '\t'); };
   std::size_t i = 0;
@@ -109,7 +127,7 @@ int Extent(const std::string& path, ViewBox& box, bool& found) {
   std::string line;
   std::vector<double> v;
   while (ReadLine(f.get(), line)) {
-    if (ParseNumbers(line, v, 3) != columns) continue;
+    if (RowNumbers(line, v) != columns) continue;
     double x = v[0], y = columns > 1 ? v[1] : 0.0;
     if (columns == 3) {
       Point3 p{v[0], v[1], v[2]};
@@ -167,7 +185,7 @@ int ScriptFormat(const std::string& path, int& columns) {
   std::string line;
   ReadLine(f.get(), line);
   std::vector<double> v;
-  columns = ParseNumbers(line, v, 3);
+  columns = RowNumbers(line, v);
   return 0;
 }
 

@@ -71,7 +71,9 @@ class BreakFields {
 
   void Real(double& v, const char* label, int labelWords) {
     std::string text;
-    if (ReadDoubleField(f_, v, labelWords, text) == ValueWord) Word(label, text);
+    const int r = ReadDoubleField(f_, v, labelWords, text);
+    if (r == ValueWord) Word(label, text);
+    if (r == 0) Ended(label);
   }
   void Pair(Point2& p, const char* label, int labelWords) {
     Real(p.x, label, labelWords);
@@ -84,7 +86,7 @@ class BreakFields {
     std::string text;
     const int r = ReadDoubleField(f_, v, labelWords, text);
     if (r == ValueWord) return Word(label, text);
-    if (r != 1) return;
+    if (r != 1) return Ended(label);
     if (!std::isfinite(v)) return Fault(StrFormat("%s is not a number", label));
     if (!(std::fabs(v) <= INT_MAX) || v != std::trunc(v)) return Fault(StrFormat("%s is not a whole number", label));
     value = static_cast<int>(v);
@@ -95,6 +97,8 @@ class BreakFields {
   void Word(const char* label, const std::string& word) {
     Fault(StrFormat("%s (%s) is not a number", label, QuotedToken(word).c_str()));
   }
+  // A file cut short: no break is completed with what it lacks.
+  void Ended(const char* label) { Fault(StrFormat("the file ends before %s", label)); }
   void Fault(const std::string& fault) {
     if (fault_.empty()) fault_ = fault;
   }
@@ -268,6 +272,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
     ShowMessage(StrFormat("%s: Flap type (%s) is not a number", fs::ShownName(path).c_str(), QuotedToken(text).c_str()));
     return 0;
   }
+  const std::string typeText = text;  // quoted whole when out of range
 
   // The wing is compared by its whole base name.
   const std::string wing = ReadHeaderName(f);
@@ -321,7 +326,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
     return 0;
   }
   if (type < FlapTypeTrack || type > FlapCenterlineHinge) {
-    ShowMessage(StrFormat("%s: flap type %d: must be 0 to 4", fg.c_str(), type));
+    ShowMessage(StrFormat("%s: flap type %s: must be 0 to 4", fg.c_str(), QuotedToken(typeText).c_str()));
     return 0;
   }
   // The breaks are read whole before the flap takes them: a break with a

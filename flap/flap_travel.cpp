@@ -252,6 +252,7 @@ class FtReader {
   }
   // A word where the field's number belongs.
   bool Refuse(const char* field, const std::string& word) {
+    refused_ = true;
     ShowMessage(StrFormat("%s is defective: %s (%s) is not a number", fs::ShownName(path_).c_str(), field,
                           QuotedToken(word).c_str()));
     return false;
@@ -278,8 +279,10 @@ class FtReader {
     return true;
   }
   long size() const { return size_; }
+  bool Refused() const { return refused_; }
 
  private:
+  bool refused_ = false;
   std::FILE* f_;
   std::string path_;
   long size_;
@@ -390,7 +393,12 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
 
   int rollers = 0;
   std::string rollersText;
-  if (!in.Skip() || !in.Count(rollers, rollersText, "Rollers") || rollers < 1) return 2;
+  // A file that ends before the roller count reads with no rollers; a
+  // roller count that is no number, and a file that ends inside the rollers
+  // it counts, are refused: no roller is completed with zeros.
+  if (!in.Skip()) return 2;
+  if (!in.Count(rollers, rollersText, "Rollers")) return in.Refused() ? 0 : 2;
+  if (rollers < 1) return 2;
   // Every step of every roller takes a line or more of the file.
   if (in.TooLarge(rollers, MaxFlapRollers, "rollers", rollersText) ||
       in.TooLarge(static_cast<long>(rollers) * segments, in.size(), "roller steps",
@@ -399,7 +407,7 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
   master.Rollers.assign(static_cast<size_t>(rollers), FlapRoller{});
   for (FlapRoller& r : master.Rollers) r.Steps.assign(static_cast<size_t>(segments), RollerStep{});
   for (FlapRoller& r : master.Rollers)
-    if (!ReadRoller(in, r)) break;
+    if (!ReadRoller(in, r)) return 0;
   return 2;
 }
 

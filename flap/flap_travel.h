@@ -111,8 +111,9 @@ bool SaveFT(const std::string& path, const FlapTravel& travel, const FtHeader& h
 // lips of flap breaks 0 and 1 to the tracks' UpperLip and LowerLip, and
 // every relative field is derived. A value not finite or beyond the data
 // limit ends the read like a missing one. A file that ends before its
-// roller count, or counts none, reads with no rollers; a fault inside the
-// rollers ends the read with success, keeping what was read.
+// roller count, or counts none, reads with no rollers; a roller count that
+// is no number, a fault inside the rollers and a file that ends inside
+// them end the read with 0 too.
 int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState& state);
 
 }  // namespace vx

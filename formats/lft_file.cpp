@@ -14,6 +14,7 @@
 #include "formats/limits.h"
 #include "formats/point_rows.h"
 #include "formats/text_lines.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -275,7 +276,20 @@ int LftReader::ReadRows(int k, int n) {
   value(segs[0].foreEnd.x, 2);
   value(segs[0].foreEnd.y, 0);
   if (!word.empty()) return RefuseWord(field, word, k, 1);
-  SkipLines(f_, 1);
+  // The row holds a pair for each segment (only the first is read), or the
+  // first pair alone: a row that holds another count has lost a value, and
+  // its first pair may be made of values of two pairs.
+  int values = 2;
+  bool inValue = false;
+  for (int c = GetTextChar(f_); c != EOF && c != '\n'; c = GetTextChar(f_)) {
+    if (!inValue && !IsSeparator(c)) ++values;
+    inValue = !IsSeparator(c);
+  }
+  if (!ended && values != 2 && values != 2 * n) {
+    ShowMessage(StrFormat("%s row in %s, moldline %d: %d values, not a pair for each of %d segments", field,
+                          FileNamePart(fs::ShownName(path_)).c_str(), k + 1, values, n));
+    return FailWithEcho(k);
+  }
   field = "Aft end";
   for (Segment& s : segs) {
     ++segment;
@@ -517,7 +531,10 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
   if (lines < 4) return refuse(0);
   std::string first;
   ReadTextLine(f.get(), first);
-  const bool three = CountFields(first + "\n") == 3;
+  // Three numbers to a row, their fields maybe touching, or three fields.
+  double values[3];
+  const int numbers = RowNumberCount(first, values, true);
+  const bool three = numbers > 0 ? numbers == 3 : CountFields(first + "\n") == 3;
   std::rewind(f.get());
   std::vector<Point2> pts;
   // Lines are not points: a file of empty lines must not reserve room for them.

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <tuple>
 
 #include "formats/point_rows.h"
 #include "formats/sense.h"
 #include "model/filenames.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -56,32 +58,34 @@ bool IsRecord(const std::string& line) { return line.size() >= 2 && line[1] == '
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The first decimal digit at or after `from`; '\0' when there is none.
-char FirstDigitFrom(const std::string& s, int from) {
-  for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < s.size(); ++i)
-    if (std::isdigit(static_cast<unsigned char>(s[i]))) return s[i];
-  return '\0';
-}
-
-// The integer after "KEYWORD=" in a record; `fallback` when the record
-// does not hold the keyword or no number follows it.
-int IntAfter(const std::string& s, const char* keyword, int fallback) {
+// The value of "KEYWORD=" in a record: `fallback` when the record does not
+// hold the keyword, else the integer after it. A value that is no integer
+// ("inf", "abc", "1.5", "1e999", nothing) is returned in `bad` (`fallback`
+// returned), for the caller to refuse: a flag taken from a later digit of
+// the record, or read as 0, would turn the patch over or end it where the
+// file does not.
+int FlagAfter(const std::string& s, const char* keyword, int fallback, std::string& bad) {
+  bad.clear();
   const std::string key = std::string(keyword) + "=";
   std::size_t at = s.find(key);
   // A keyword that ends another one (IREV in "XIREV=") is not this one.
   while (at != std::string::npos && at > 0 && std::isalnum(static_cast<unsigned char>(s[at - 1])))
     at = s.find(key, at + 1);
   if (at == std::string::npos) return fallback;
-  const char* start = s.c_str() + at + key.size();
-  char* end = nullptr;
-  const long v = std::strtol(start, &end, 10);
-  if (end == start || v < -1000000 || v > 1000000) return fallback;
-  return static_cast<int>(v);
-}
-
-char DigitAfter(const std::string& s, const char* keyword) {
-  const int at = FindKeyword(s, keyword);
-  return at == 0 ? '\0' : FirstDigitFrom(s, at);
+  std::size_t i = at + key.size();
+  while (i < s.size() && s[i] == ' ') ++i;
+  const std::size_t start = i;
+  while (i < s.size() && s[i] != ',' && s[i] != '&' && !IsWhite(static_cast<unsigned char>(s[i]))) ++i;
+  const std::string token = s.substr(start, i - start);
+  int value = 0;
+  const char* first = token.c_str() + (token.size() > 1 && token[0] == '+' ? 1 : 0);
+  const char* last = token.c_str() + token.size();
+  const auto r = std::from_chars(first, last, value);
+  if (token.empty() || r.ptr != last || r.ec != std::errc()) {
+    bad = token.empty() ? "nothing" : token;
+    return fallback;
+  }
+  return value;
 }
 
 bool LooksLikeRow(const std::string& line) {
@@ -94,33 +98,6 @@ bool AtEnd(std::FILE* f) {
   const int c = GetTextChar(f);
   UngetTextChar(c, f);
   return c == EOF;
-}
-
-// The first three white-space-separated values of a row. Returns 3 when
-// all three are numbers (maybe "nan" or "inf", refused by the caller for
-// what they are); else the count of numbers before the first token that is
-// none, that token in `bad` (empty when the row ends first).
-int ParseRow(const std::string& line, Point3& p, std::string& bad) {
-  double v[3] = {0.0, 0.0, 0.0};
-  bad.clear();
-  std::size_t i = 0;
-  for (int k = 0; k < 3; ++k) {
-    while (i < line.size() && IsWhite(static_cast<unsigned char>(line[i]))) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !IsWhite(static_cast<unsigned char>(line[i]))) ++i;
-    if (i == start) return k;
-    const char* end = line.data() + i;
-    const auto r = std::from_chars(line.data() + start, end, v[k]);
-    if (r.ptr != end || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range)) {
-      bad = line.substr(start, i - start);
-      return k;
-    }
-    // A value beyond a double reads as an infinity of its sign (refused as
-    // such), one too small as 0, as the C library reads them.
-    if (r.ec == std::errc::result_out_of_range) v[k] = std::strtod(line.substr(start, i - start).c_str(), nullptr);
-  }
-  p = {v[0], v[1], v[2]};
-  return 3;
 }
 
 // `ownFlags`: each patch's own IREV, IDPAT and IPATSYM in place of the
@@ -206,8 +183,9 @@ void PutPointRows(std::FILE* f, const Point3* points, const Point3* otherPoints,
                   int decimals, int /*form*/) {
   const Point3* rows = points ? points : otherPoints;
   if (!rows) return;
-  // Rows are read back by splitting at blanks: a number as wide as its field
-  // keeps one blank before it instead of running into its neighbour.
+  // A number as wide as its field keeps one blank before it instead of
+  // running into its neighbour, for readers that split rows at blanks (a
+  // number wider than its field could not be told apart otherwise).
   std::string row;
   for (int i = 0; i < count; ++i) {
     row.clear();
@@ -278,6 +256,12 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
     return 0;
   };
   auto refuse = [&](const char* format) { return refuseWith(StrFormat(format, shownName.c_str())); };
+  // A flag of the last patch or section read that holds no integer.
+  auto refuseFlag = [&](const char* keyword, const std::string& bad) {
+    std::string where = StrFormat("%s is defective: patch %d", shownName.c_str(), static_cast<int>(patches.size()));
+    if (!patches.back().sections.empty()) where += StrFormat(", section %d", patches.back().SectionCount());
+    return refuseWith(where + ", " + keyword + " (" + QuotedToken(bad) + ") is not a number");
+  };
   if (HoldsNothing(f)) return refuse("%s is empty");
 
   bool inPatch = false, readingRows = false, lastSectionSeen = false, sectionOpen = false;
@@ -291,9 +275,12 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
     if (StartsWith(line, " &PATCH1")) {
       patches.emplace_back();
       Patch& patch = patches.back();
-      patch.irev = IntAfter(line, "IREV", 0);
-      patch.idpat = IntAfter(line, "IDPAT", 2);
-      patch.ipatsym = IntAfter(line, "IPATSYM", 0);
+      std::string bad;
+      for (auto [flag, keyword, fallback] : {std::tuple{&patch.irev, "IREV", 0}, std::tuple{&patch.idpat, "IDPAT", 2},
+                                             std::tuple{&patch.ipatsym, "IPATSYM", 0}}) {
+        *flag = FlagAfter(line, keyword, fallback, bad);
+        if (!bad.empty()) return refuseFlag(keyword, bad);
+      }
       inPatch = true;
       lastSectionSeen = false;
       sectionOpen = readingRows = false;
@@ -302,17 +289,24 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
       if (GetRawLine(f, name, 79)) patches.back().name = name.substr(0, MaxPatchNameRead);
     } else if (StartsWith(line, " &SECT1")) {
       if (!inPatch) continue;
-      if (DigitAfter(line, "INMODE") == '4') {
-        readingRows = true;
-        const char tnods = DigitAfter(line, "TNODS");
-        if (tnods == '3' || tnods == '5') lastSectionSeen = true;
-      }
       rowsRead = 0;
       sectionOpen = true;
       patches.back().sections.emplace_back();
+      std::string bad;
+      const int inmode = FlagAfter(line, "INMODE", 0, bad);
+      if (!bad.empty()) return refuseFlag("INMODE", bad);
+      if (inmode == 4) {
+        readingRows = true;
+        const int tnods = FlagAfter(line, "TNODS", 0, bad);
+        if (!bad.empty()) return refuseFlag("TNODS", bad);
+        if (tnods == 3 || tnods == 5) lastSectionSeen = true;
+      }
     } else if (StartsWith(line, " &BPNODE")) {
       if (!inPatch || !sectionOpen) continue;
-      if (DigitAfter(line, "TNODE") != '3') continue;  // a break inside the section
+      std::string bad;
+      const int tnode = FlagAfter(line, "TNODE", 0, bad);
+      if (!bad.empty()) return refuseFlag("TNODE", bad);
+      if (tnode != 3) continue;  // a break inside the section
       readingRows = false;
       sectionOpen = false;
       Patch& patch = patches.back();
@@ -340,18 +334,19 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
       // have; a word among its numbers, or a row short of a number, is
       // refused rather than filled with zeros or passed over. A line of
       // words only is a label and is passed over.
-      Point3 p;
-      std::string bad;
-      const int values = ParseRow(line, p, bad);
-      if (values == 0 && !LooksLikeRow(line)) continue;
+      double v[3];
+      NumberRow row;
+      const bool full = ParseNumberRow(line, 3, v, row);
+      if (row.count == 0 && !LooksLikeRow(line)) continue;
       const std::string where = StrFormat("%s is defective: patch %d, section %d, row %d", shownName.c_str(),
                                           static_cast<int>(patches.size()), patch.SectionCount(), rowsRead + 1);
-      if (values < 3) {
-        if (!bad.empty()) return refuseWith(where + " (" + QuotedToken(bad) + ") is not a number");
+      if (!full) {
+        if (!row.bad.empty()) return refuseWith(where + " (" + QuotedToken(row.bad) + ") is not a number");
         // A last row cut short by the end of the file is the file cut off.
         if (AtEnd(f)) return refuse("Unexpected end of file in %s");
         return refuseWith(where + " holds fewer than 3 numbers");
       }
+      const Point3 p{v[0], v[1], v[2]};
       if (!(WithinDataLimit(p.x) && WithinDataLimit(p.y) && WithinDataLimit(p.z)))
         return refuseWith(where + StrFormat(" (%g, %g, %g) is not a number within +/-%g", p.x, p.y, p.z, MaxDataValue));
       patch.sections.back().points.push_back(p);

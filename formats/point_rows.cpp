@@ -8,7 +8,9 @@
 
 #include "formats/fixed_text.h"
 #include "formats/sense.h"
+#include "formats/text_lines.h"
 #include "model/filenames.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -68,14 +70,16 @@ int ReadPointValues(std::FILE* f, int dims, int capacity, std::vector<Point3>& p
   points.clear();
   row = 0;
   text.clear();
-  while (static_cast<int>(points.size()) < capacity) {
+  std::string line;
+  while (static_cast<int>(points.size()) < capacity && ReadTextLine(f, line)) {
+    if (IsBlankLine(line)) continue;
     double v[3] = {0.0, 0.0, 0.0};
-    for (int i = 0; i < dims; ++i) {
-      const int r = ReadDoubleField(f, v[i], 0, text);
-      if (r == 1) continue;
-      if (r == 0 && i == 0) return static_cast<int>(points.size());
+    NumberRow r;
+    if (!ParseNumberRow(line, dims, v, r, true) || r.trailing) {
+      // A row short of a number keeps `text` empty; one holding more than
+      // its numbers is quoted whole.
       row = static_cast<int>(points.size()) + 1;
-      if (r == 0) text.clear();
+      text = r.trailing ? TrimmedCopy(line, static_cast<int>(line.size())) : r.bad;
       return -1;
     }
     points.push_back({v[0], v[1], dims == 3 ? v[2] : 0.0});
@@ -119,19 +123,19 @@ bool WritePointRows(std::FILE* f, const std::vector<Point3>& points, int dims, i
 
 namespace {
 
-// Reads one line (without its line feed); false at end of file.
-bool ReadLine(std::FILE* f, std::string& line) {
-  line.clear();
-  int c = GetTextChar(f);
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = GetTextChar(f)) line.push_back(static_cast<char>(c));
-  return true;
-}
-
 bool IsHeader(const std::string& line) {
   for (const char c : line)
     if (std::isalpha(static_cast<unsigned char>(c)) && c != 'e' && c != 'E') return true;
   return false;
+}
+
+// The count of numbers of a point file's first row: 3, 2 or 1 when the row
+// holds exactly that many (fields that touch included), else its count of
+// fields.
+int RowColumns(const std::string& line) {
+  double v[3];
+  const int k = RowNumberCount(line, v);
+  return k > 0 ? k : CountFields(line + "\n");
 }
 
 }  // namespace
@@ -143,37 +147,32 @@ int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& col
   if (!f) return 0;
   const int lines = CountLines(f.get());
   std::string line;
-  ReadLine(f.get(), line);
+  ReadTextLine(f.get(), line);
   const bool header = IsHeader(line);
-  if (header) ReadLine(f.get(), line);
-  columns = CountFields(line);
+  if (header) ReadTextLine(f.get(), line);
+  columns = RowColumns(line);
   std::rewind(f.get());
   if (header) SkipLines(f.get(), 1);
+  auto refuse = [&](const std::string& what) {
+    ShowMessage(StrFormat("%s is defective: point %d ", fs::ShownName(name).c_str(),
+                          static_cast<int>(points.size()) + 1) +
+                what);
+    points.clear();
+    return -1;
+  };
   if (columns >= 1 && columns <= 3) {
     points.reserve(static_cast<size_t>(lines));
-    while (static_cast<int>(points.size()) < lines) {
+    // The rows end at the end of the file; anything else where a row
+    // belongs (a word, a row short of a number or holding one more) would
+    // leave the rows before it taken for the whole list, or shift the
+    // values after it.
+    while (static_cast<int>(points.size()) < lines && ReadTextLine(f.get(), line)) {
+      if (IsBlankLine(line)) continue;
       double v[3] = {0.0, 0.0, 0.0};
-      const int got = columns == 3   ? std::fscanf(f.get(), "%lf%lf%lf", &v[0], &v[1], &v[2])
-                      : columns == 2 ? std::fscanf(f.get(), "%lf%lf", &v[0], &v[1])
-                                     : std::fscanf(f.get(), "%lf", &v[0]);
-      if (got != columns) {
-        // The rows end at the end of the file; anything else where a row
-        // belongs (a word, a row short of a number) would leave the rows
-        // before it taken for the whole list.
-        std::string word;
-        if (ReadWord(f.get(), word, 33) == 0) break;
-        ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::ShownName(name).c_str(),
-                              static_cast<int>(points.size()) + 1, QuotedToken(word).c_str()));
-        points.clear();
-        return -1;
-      }
-      if (!WithinDataLimit(v[0]) || !WithinDataLimit(v[1]) || !WithinDataLimit(v[2])) {
-        ShowMessage(StrFormat("%s is defective: point %d (%g, %g, %g) is not a number within +/-%g",
-                              fs::ShownName(name).c_str(), static_cast<int>(points.size()) + 1, v[0], v[1],
-                              v[2], MaxDataValue));
-        points.clear();
-        return -1;
-      }
+      NumberRow r;
+      if (!ParseNumberRow(line, columns, v, r) || r.trailing) return refuse(RowFault(r, columns));
+      if (!WithinDataLimit(v[0]) || !WithinDataLimit(v[1]) || !WithinDataLimit(v[2]))
+        return refuse(StrFormat("(%g, %g, %g) is not a number within +/-%g", v[0], v[1], v[2], MaxDataValue));
       points.push_back({v[0], v[1], v[2]});
     }
   }
@@ -186,10 +185,13 @@ int CountPointRows(const std::string& name, std::vector<Point3>& points, int ski
   fs::File f = fs::Open(name, "r");
   if (!f) return -1;
   if (skip > 0) SkipLines(f.get(), skip);
-  while (static_cast<int>(points.size()) < max) {
-    Point3 p;
-    if (std::fscanf(f.get(), "%lf %lf %lf", &p.x, &p.y, &p.z) != 3) break;
-    points.push_back(p);
+  std::string line;
+  while (static_cast<int>(points.size()) < max && ReadTextLine(f.get(), line)) {
+    if (IsBlankLine(line)) continue;
+    double v[3];
+    NumberRow r;
+    if (!ParseNumberRow(line, 3, v, r) || r.trailing) break;
+    points.push_back({v[0], v[1], v[2]});
   }
   return static_cast<int>(points.size());
 }

@@ -16,12 +16,15 @@ namespace vx {
 // read. Only complete points are kept; z is 0 for 2D points. Returns the count.
 int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points);
 
-// Reads rows of `dims` (2 or 3) numbers, the rows of a file that holds
-// nothing else, until `capacity` points are read or the file ends; z is 0
-// for 2D points. A word where a number belongs is no label here: the read
-// ends with -1, `row` the row it stands in (from 1) and `text` the word; so
-// does a last row cut short by the end of the file (`text` empty). "nan"
-// and "inf" are read as values, for the caller to refuse. Returns the count.
+// Reads rows of `dims` (2 or 3) numbers, one row a line (ParseNumberRow:
+// fields that touch are split, ',' and ';' separate too; empty lines are
+// passed over), the rows of a file that holds nothing else, until
+// `capacity` points are read or the file ends; z is 0 for 2D points. A word
+// or any other token that is no number ("nan", "1.2.3", "1e999") where a
+// number belongs is no label here: the read ends with -1, `row` the row it
+// stands in (from 1) and `text` the token; so does a row short of a
+// number (`text` empty) and one holding more (`text` the row). Returns the
+// count.
 int ReadPointValues(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
                     std::string& text);
 
@@ -37,10 +40,11 @@ int FirstLineNumberCount(std::FILE* f);
 bool WritePointRows(std::FILE* f, const std::vector<Point3>& points, int dims, int width,
                     int decimals);
 
-// Appends `value` as "%*.*f" to a fixed-column row. Rows are read back by
-// splitting at blanks, so a number that fills or overflows its field while
-// the row already holds text gets one blank in front of it and never runs
-// into its neighbour; every other number is right-justified in its field.
+// Appends `value` as "%*.*f" to a fixed-column row. For readers that split
+// rows at blanks, and so that a number wider than its field can be told
+// from its neighbour, a number that fills or overflows its field while the
+// row already holds text gets one blank in front of it; every other number
+// is right-justified in its field.
 void AppendField(std::string& row, double value, int width, int decimals);
 // The same for "%*d".
 void AppendField(std::string& row, int value, int width);
@@ -50,20 +54,23 @@ void AppendField(std::string& row, const std::string& text, int width);
 // ---- Point-list files --------------------------------------------------------
 
 // Reads a file of rows of one, two or three numbers. A first line holding a
-// letter other than 'e' or 'E' is a header and is skipped; the field count of
-// the first data line is the column count (`columns`). Rows are read to the
-// end of the file, at most one point per line of the file;
-// coordinates not read are 0, and with more than three columns no row is
-// read. Returns the number of points; 0 (points empty) when the file cannot
-// be opened or holds no point; -1 (points empty) after "NAME is defective:
-// point N (x, y, z) is not a number within +/-1e+09" when a coordinate read
-// is not finite or lies beyond MaxDataValue (formats/sense.h), or after
-// "NAME is defective: point N (word) is not a number" when something other
-// than the end of the file stands where a row belongs.
+// letter other than 'e' or 'E' is a header and is skipped; the count of
+// numbers of the first data line (fields that touch split as
+// ParseNumberRow splits them) is the column count (`columns`); with more
+// than three columns no row is read. Rows are read to the end of the file,
+// one point a line, empty lines passed over; coordinates not read are 0.
+// Returns the number of points; 0 (points empty) when the file cannot be
+// opened or holds no point; -1 (points empty) after "NAME is defective:
+// point N (x, y, z) is not a number within +/-1e+09" when a coordinate lies
+// beyond MaxDataValue (formats/sense.h), "NAME is defective: point N (word)
+// is not a number" when a token that is no number stands where a number
+// belongs, or "NAME is defective: point N holds fewer (more) than C
+// numbers" for a row of another count.
 int ReadPointFile(const std::string& name, std::vector<Point3>& points, int& columns);
 
-// Skips `skip` lines, then reads rows of three numbers until a row does not
-// give three or `max` points are read. Returns the count; -1 when the file
+// Skips `skip` lines, then reads rows of three numbers, one a line (empty
+// lines passed over), until a row is not three numbers or `max` points are
+// read. Returns the count; -1 when the file
 // cannot be opened.
 int CountPointRows(const std::string& name, std::vector<Point3>& points, int skip, int max);
 

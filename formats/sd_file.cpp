@@ -1,15 +1,20 @@
 #include "formats/sd_file.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
 #include "formats/text_lines.h"
 #include "model/filenames.h"
+#include "model/number_row.h"
+#include "model/tokenizer.h"
 #include "model/wing.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -46,8 +51,21 @@ Key KeyOf(const std::string& line) {
   return Key::None;
 }
 
-bool OneNumber(const std::string& line, double& value) {
-  return std::sscanf(line.c_str(), "%lf", &value) == 1;
+// A single-value line: one finite number and nothing else ("nan", "1.2.3"
+// or "7 x" are no value).
+bool OneNumber(std::string line, double& value) {
+  TrimBlanks(line);
+  if (!line.empty() && line.back() == '\t') line.pop_back();
+  double v = 0.0;
+  const auto r = std::from_chars(line.data(), line.data() + line.size(), v);
+  if (line.empty() || r.ec != std::errc() || r.ptr != line.data() + line.size() || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+// The value of a section file's header that is no number, named.
+void RefuseHeaderValue(const std::string& path, const std::string& field, const std::string& text) {
+  ShowMessage(fs::ShownName(path) + " is defective: " + field + " value " + QuotedToken(text) + " is not a number");
 }
 
 }  // namespace
@@ -64,20 +82,33 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
   int read = 0;
   if (points) points->clear();
   Key key = Key::None;
+  std::string keyword;
   std::string line;
   int result = 1;
   bool more = true;
   while (more && ReadTextLine(f.get(), line)) {
     if (!line.empty() && line[0] == '@') {
       Key k = KeyOf(line);
-      if (k != Key::Remark) key = k;
+      if (k != Key::Remark) {
+        key = k;
+        keyword = line.substr(0, line.find_first_of(" \t\r"));
+      }
       continue;
     }
     if (key == Key::Coords) {
       if (!points) continue;
-      Point2 p;
-      if (read >= capacity || std::sscanf(line.c_str(), "%lf %lf", &p.x, &p.y) != 2) break;
-      points->push_back(p);
+      if (read >= capacity) break;
+      double v[2];
+      NumberRow row;
+      if (!ParseNumberRow(line, 2, v, row)) {
+        // A line of words ends the points; a row that starts as one but is
+        // none ("1.2.3", a value cut off) would shift or drop them.
+        if (!StartsWithNumber(line)) break;
+        ShowMessage(fs::ShownName(name) + StrFormat(" is defective: point %d ", read + 1) + RowFault(row, 2));
+        result = 0;
+        break;
+      }
+      points->push_back({v[0], v[1]});
       more = ++read < capacity;
       continue;
     }
@@ -96,6 +127,7 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
     if (!target) continue;
     double value = 0.0;
     if (!OneNumber(line, value)) {
+      RefuseHeaderValue(name, keyword, TrimmedCopy(line, static_cast<int>(line.size())));
       result = 0;
       break;
     }
@@ -155,19 +187,45 @@ int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, 
     if (!f) return 0;
     keyed = IsKeyedForm(f.get());
     if (!keyed) {
+      // The header: the point count, the chord, the trailing-edge gap and
+      // the t/c. A value that is no number is refused, named, where the
+      // caller asks for the header's values.
       int header = 0;
       double c = 0, gap = 0, t = 0;
-      if (std::fscanf(f.get(), "%d%lf%lf%lf", &header, &c, &gap, &t) != 4) return 0;
+      std::string text;
+      const bool asked = chord || teGap || tc;
+      if (ReadIntField(f.get(), header, 0, text) != 1) {
+        if (asked && !text.empty()) RefuseHeaderValue(path, "point count", text);
+        return 0;
+      }
+      const std::pair<const char*, double*> values[] = {{"chord", &c}, {"trailing-edge gap", &gap}, {"t/c", &t}};
+      for (const auto& [field, v] : values) {
+        const int r = ReadDoubleField(f.get(), *v, 0, text);
+        if (r == 1 && std::isfinite(*v)) continue;
+        if (asked && r != 0) RefuseHeaderValue(path, field, text);
+        return 0;
+      }
       if (chord) *chord = c;
       if (teGap) *teGap = gap;
       if (tc) *tc = t;
       int ch;
       do ch = std::getc(f.get());
       while (ch != EOF && ch != '\n');
-      Point2 p;
-      while (static_cast<int>(points.size()) < capacity &&
-             std::fscanf(f.get(), "%*d%lf%lf", &p.x, &p.y) == 2)
-        points.push_back(p);
+      // Rows of a row number, x and y, up to a line that is none.
+      std::string line;
+      while (static_cast<int>(points.size()) < capacity && ReadTextLine(f.get(), line)) {
+        if (IsBlankLine(line)) continue;
+        double v[3];
+        NumberRow row;
+        if (!ParseNumberRow(line, 3, v, row)) {
+          if (!StartsWithNumber(line)) break;
+          ShowMessage(fs::ShownName(path) +
+                      StrFormat(" is defective: point %d ", static_cast<int>(points.size()) + 1) + RowFault(row, 3));
+          points.clear();
+          return 0;
+        }
+        points.push_back({v[1], v[2]});
+      }
       return static_cast<int>(points.size());
     }
   }
@@ -187,8 +245,8 @@ int CountSdPoints(const std::string& name) {
   if (!f) return 0;
   if (!IsKeyedForm(f.get())) {
     int count = 0;
-    if (std::fscanf(f.get(), "%d", &count) != 1) return 0;
-    return count;
+    std::string text;
+    return ReadIntField(f.get(), count, 0, text) == 1 ? count : 0;
   }
   std::string line;
   bool inCoords = false;

@@ -194,17 +194,34 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   }
   ReadNames(nextLine(), set.bodyNames, set.BodyCount);
   ReadNames(nextLine(), set.wingNames, set.WingNameCount);
+  const std::string shown = FileNamePart(fs::ShownName(path));
+  // A value is read after its line's label. A line that holds no number
+  // there ("nan", "inf", "3e1" for a count, "1.2.3", nothing) leaves the
+  // default and names the file and the setting; a file that ends before a
+  // line leaves the defaults of the lines it lacks.
+  auto field = [&](auto& v, auto read) {
+    const std::string* line = nextLine();
+    LineStream in(line);
+    if (!in) return false;
+    std::string text;
+    const int r = SkipToChar(in.get(), ':') ? read(in.get(), v, text) : 0;
+    if (r == 1 && std::isfinite(static_cast<double>(v))) return true;
+    std::string label = line->substr(0, line->find(':'));
+    TrimBlanks(label);
+    ShowMessage(text.empty() ? StrFormat("%s in %s holds no value: the default is kept", label.c_str(), shown.c_str())
+                             : StrFormat("%s in %s: \"%s\" stands where a number belongs; the default is kept",
+                                         label.c_str(), shown.c_str(), QuotedToken(text).c_str()));
+    return false;
+  };
   auto real = [&](double& value, double factor = 1.0) {
-    LineStream in(nextLine());
     double v = 0.0;
-    // A value that is no number ("nan", "inf") leaves the default, as a
-    // missing one does.
-    if (in && ReadDouble(in.get(), v) && std::isfinite(v)) value = v * factor;
+    if (field(v, [](std::FILE* f, double& d, std::string& t) { return ReadDoubleField(f, d, 0, t); }))
+      value = v * factor;
   };
   auto integer = [&](int& value, bool (*valid)(int)) {
-    LineStream in(nextLine());
     int v = 0;
-    if (in && ReadInt(in.get(), v) && valid(v)) value = v;
+    if (field(v, [](std::FILE* f, int& i, std::string& t) { return ReadIntField(f, i, 0, t); }) && valid(v))
+      value = v;
   };
   auto any = [](int) { return true; };
   real(records.c(ConstSlot::Increment));
@@ -224,7 +241,6 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   // A Tolerance of 0 or less stalls the oblique cuts and a Bunch below 0
   // makes the panel nodes NaN: such values keep the defaults of the units
   // read, and the file is named once for each.
-  const std::string shown = FileNamePart(fs::ShownName(path));
   const double tolerance = records.c(ConstSlot::Tolerance);
   if (!(tolerance > 0.0) || !std::isfinite(tolerance)) {
     const double fallback = DefaultsFor(records.units).tolerance;

@@ -125,8 +125,16 @@ bool ReadTankHeader(const std::string& path, TankHeader& header, std::string& me
       header.baffleMode = Lower(next.substr(0, 3)) == "dim" ? BafflesAtFs : BafflesAtFraction;
     } else if (key == "@fseg") {
       header.countSeen = true;
+      // A whole number: "1.5" or "2e1" is no count, not its leading digits.
+      std::string text = next;
+      TrimBlanks(text);
+      const std::size_t digits = text.starts_with('-') ? 1 : 0;
+      if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) {
+        message = fs::ShownName(path) + " is defective: @fseg value " + QuotedToken(text) + " is not a number";
+        return false;
+      }
       std::vector<int> v;
-      header.count = ParseInts(next, v, 1) == 1 ? v[0] : 0;
+      header.count = ParseInts(text, v, 1) == 1 ? v[0] : 0;
     }
   }
   return true;
@@ -140,6 +148,31 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
     return 0;
   }
   count = ClampBayCount(count);
+  // The keywords the file's layout holds, in order, each with the count of
+  // values of its line (0: the file's bay count). A file that lacks one (a
+  // file cut short), or a line that holds another count, is refused, and
+  // nothing of it is taken: no fuel point or bay is left at 0.
+  static const struct {
+    const char* key;
+    std::size_t values;
+    double TankBay::*field;
+    bool fraction;
+  } kLayout[] = {{"fhor", 3, nullptr, false},          {"fpit", 1, nullptr, false},
+                 {"frol", 1, nullptr, false},          {"fseg", 1, nullptr, false},
+                 {"finr", 0, &TankBay::inboard, false}, {"four", 0, &TankBay::outboard, false},
+                 {"ffis", 0, &TankBay::foreIn, true},   {"ffos", 0, &TankBay::foreOut, true},
+                 {"fais", 0, &TankBay::aftIn, true},    {"faos", 0, &TankBay::aftOut, true},
+                 {"fskt", 0, &TankBay::skin, false},    {"fvol", 0, &TankBay::volume, false},
+                 {"fcen", 3, nullptr, false}};
+  const std::string shown = fs::ShownName(path);
+  auto refuse = [&](const std::string& what) {
+    ShowMessage(shown + " is defective: " + what);
+    return 0;
+  };
+  TankSet read = tanks;
+  FuelSurface readFuel = fuel;
+  std::vector<bool> seen(std::size(kLayout), false);
+  std::size_t fileBays = static_cast<std::size_t>(count);
   std::string keyword;
   std::vector<double> v;
   for (const std::string& line : lines) {
@@ -148,49 +181,48 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
       continue;
     }
     const bool numbers = !keyword.empty() && keyword != "ffil" && keyword != "fsty";
-    if (!numbers) continue;
+    if (!numbers || std::all_of(line.begin(), line.end(), [](char c) { return IsWhite(static_cast<unsigned char>(c)); }))
+      continue;
     if (const std::string bad = SplitValues(line, v); !bad.empty()) {
       // A number beyond the limit is named with the limit; a word is no number at all.
       double x = 0.0;
       const auto r = std::from_chars(bad.data(), bad.data() + bad.size(), x);
       const bool number = r.ptr == bad.data() + bad.size() && r.ec != std::errc::invalid_argument;
-      ShowMessage(StrFormat("%s is defective: @%s value %s is not a number", fs::ShownName(path).c_str(),
-                            keyword.c_str(), QuotedToken(bad).c_str()) +
-                  (number ? StrFormat(" within +/-%g", MaxDataValue) : std::string()));
-      return 0;
+      return refuse(StrFormat("@%s value %s is not a number", keyword.c_str(), QuotedToken(bad).c_str()) +
+                    (number ? StrFormat(" within +/-%g", MaxDataValue) : std::string()));
     }
-    const std::size_t n = v.size();
-    if (keyword == "fhor") {
-      if (n < 3) return 0;
-      fuel.point = {v[0], v[1], v[2]};
+    const auto at = std::find_if(std::begin(kLayout), std::end(kLayout),
+                                 [&](const auto& l) { return keyword == l.key; });
+    if (at == std::end(kLayout)) continue;
+    const std::size_t want = at->values > 0 ? at->values : fileBays;
+    if (v.size() != want)
+      return refuse(StrFormat("@%s holds %zu values, not %zu", keyword.c_str(), v.size(), want));
+    seen[static_cast<std::size_t>(at - std::begin(kLayout))] = true;
+    if (keyword == "fseg") {
+      std::string text = line;
+      TrimBlanks(text);
+      // The rows hold as many bays as the file counts; the first `count`
+      // of them are read.
+      if (!(v[0] >= 1.0) || text.find_first_not_of("0123456789") != std::string::npos)
+        return refuse(StrFormat("@fseg value %s is not a bay count", QuotedToken(text).c_str()));
+      fileBays = static_cast<std::size_t>(v[0]);
+    } else if (keyword == "fhor") {
+      readFuel.point = {v[0], v[1], v[2]};
     } else if (keyword == "fpit") {
-      if (n < 1) return 0;
-      fuel.pitch = v[0];
+      readFuel.pitch = v[0];
     } else if (keyword == "frol") {
-      if (n < 1) return 0;
-      fuel.roll = v[0];
+      readFuel.roll = v[0];
     } else if (keyword == "fcen") {
-      if (n > 0) tanks.centroid.x = v[0];
-      if (n > 1) tanks.centroid.y = v[1];
-      if (n > 2) tanks.centroid.z = v[2];
+      read.centroid = {v[0], v[1], v[2]};
     } else {
-      static const struct {
-        const char* key;
-        double TankBay::*field;
-        bool fraction;
-      } kArrays[] = {{"finr", &TankBay::inboard, false}, {"four", &TankBay::outboard, false},
-                     {"ffis", &TankBay::foreIn, true},   {"ffos", &TankBay::foreOut, true},
-                     {"fais", &TankBay::aftIn, true},    {"faos", &TankBay::aftOut, true},
-                     {"fskt", &TankBay::skin, false},    {"fvol", &TankBay::volume, false}};
-      for (const auto& a : kArrays) {
-        if (keyword != a.key) continue;
-        for (std::size_t i = 0; i < n && i < static_cast<std::size_t>(count); ++i) {
-          const double value = v[i];
-          tanks.bays[i].*a.field = a.fraction ? TypedChordFraction(value) : value;
-        }
-      }
+      for (std::size_t i = 0; i < v.size() && i < static_cast<std::size_t>(count); ++i)
+        read.bays[i].*at->field = at->fraction ? TypedChordFraction(v[i]) : v[i];
     }
   }
+  for (std::size_t k = 0; k < std::size(kLayout); ++k)
+    if (!seen[k]) return refuse(StrFormat("no @%s values (the file ends before them or lacks them)", kLayout[k].key));
+  tanks = read;
+  fuel = readFuel;
   return 1;
 }
 

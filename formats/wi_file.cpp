@@ -39,7 +39,7 @@ double PanelAngle(const WingBreak& a, const WingBreak& b) {
 
 bool StartsNumber(int c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-// Reads the value the layout puts here as ReadNumberOrStop does (labels are
+// Reads the value the layout puts here as ReadNumberOrStopField does (labels are
 // skipped as words, '*' leaves the value undefined), except that a word
 // standing right after a label's ':', or after the ',' that follows the
 // previous value, stands where a number belongs: it is returned in `word`
@@ -62,19 +62,23 @@ int ReadWingValue(std::FILE* f, double& value, std::string& word, bool afterLabe
       continue;
     }
     if (inWord) continue;
-    bool number = StartsNumber(c);
+    bool negative = false;
     if (c == '-') {
       const int next = GetTextChar(f);
       UngetTextChar(next, f);
-      if (StartsNumber(next)) {
-        const int r = ReadNumberOrStop(f, value, "*");
-        if (r == 1) value = -value;
-        return r;
-      }
+      negative = StartsNumber(next);
     }
-    if (number) {
-      UngetTextChar(c, f);
-      return ReadNumberOrStop(f, value, "*");
+    if (negative || StartsNumber(c)) {
+      if (!negative) UngetTextChar(c, f);
+      // A token that holds more than the number ("1.2.3") is refused whole.
+      std::string text;
+      const int r = ReadNumberOrStopField(f, value, "*", 0, text);
+      if (r == ValueWord) {
+        word = (negative ? "-" : "") + QuotedToken(text);
+        return -2;
+      }
+      if (r == 1 && negative) value = -value;
+      return r;
     }
     if (expected) {
       word.assign(1, static_cast<char>(c));
@@ -101,6 +105,11 @@ class WiReader {
     return 0;
   }
   int ReadBreak(int i);
+  // A file that ends where the layout puts the value `what` of break i.
+  int Ended(const std::string& what, int i) {
+    return Fail(StrFormat("%s of break %d in %s: the file ends before it", what.c_str(), i + 1,
+                          FileNamePart(fs::ShownName(path_)).c_str()));
+  }
   // One value of break i; false after refusing a word where it belongs.
   bool Value(double& v, const std::string& what, int i, bool afterLabel = false);
   int CurvedPanel(int i);
@@ -215,7 +224,9 @@ int WiReader::ReadBreak(int i) {
   const int n = wing_.breakCount();
   int number = 0;
   std::string text;
-  if (ReadIntField(f_, number, 1, text) == ValueWord)  // after the word "Break"
+  // After the word "Break"; a curved panel's "[name]" may follow the number
+  // directly.
+  if (ReadCountOrStopField(f_, number, "[", 1, text) == ValueWord)
     return Fail(StrFormat("Number of break %d in %s: \"%s\" stands where a number belongs", i + 1,
                           FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
   if (number != i + 1)
@@ -245,9 +256,11 @@ int WiReader::ReadBreak(int i) {
                                           : section;
   if (!Value(b.tc, "T/C ratio", i)) return 0;
   int spars = 0;
-  if (ReadIntField(f_, spars, 1, text) == ValueWord)  // after the label "Spars:"
+  const int sparsRead = ReadIntField(f_, spars, 1, text);  // after the label "Spars:"
+  if (sparsRead == ValueWord)
     return Fail(StrFormat("Spars of break %d in %s: \"%s\" stands where a number belongs", i + 1,
                           FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
+  if (sparsRead != 1) return Ended("Spars", i);
   if (spars > MaxBreakSpars)
     return TooLarge(StrFormat("too many spars at break %d (%s; at most %d)", i + 1, QuotedToken(text).c_str(),
                               MaxBreakSpars));
@@ -267,13 +280,22 @@ int WiReader::ReadBreak(int i) {
       return 0;
     }
     if (first == 1) {
+      // A '*' leaves the angle not given.
       for (double* angle : {&b.ribAngles[1], &b.ribAngles[2]}) {
-        if (ReadDoubleField(f_, *angle, 0, word) == ValueWord) {
+        const int r = ReadNumberOrStopField(f_, *angle, "*", 0, word);
+        if (r == ValueWord) {
           Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" stands where a number belongs", i + 1,
                          FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(word).c_str()));
           return 0;
         }
+        if (r == '*') *angle = AngleNotGiven;
       }
+    } else if (first == '*') {
+      // The angles after an undefined first one are not read: their '*'s
+      // are passed over with the rest of the row.
+      int c = GetTextChar(f_);
+      while (c == '*' || c == ',' || c == ';' || c == ' ' || c == '\t') c = GetTextChar(f_);
+      UngetTextChar(c, f_);
     }
     auto ok = [](double a) { return a == AngleNotGiven || (a >= -90.0 && a <= 90.0); };
     const auto& r = b.ribAngles;
@@ -297,7 +319,9 @@ int WiReader::ReadBreak(int i) {
 
 bool WiReader::Value(double& v, const std::string& what, int i, bool afterLabel) {
   std::string word;
-  if (ReadWingValue(f_, v, word, afterLabel) != -2) return true;
+  const int r = ReadWingValue(f_, v, word, afterLabel);
+  if (r == -1) return Ended(what, i) != 0;
+  if (r != -2) return true;
   Fail(StrFormat("%s of break %d in %s: \"%s\" stands where a number belongs", what.c_str(), i + 1,
                  FileNamePart(fs::ShownName(path_)).c_str(), word.c_str()));
   return false;

@@ -13,12 +13,14 @@
 #include "display/view.h"
 #include "formats/point_rows.h"
 #include "formats/sense.h"
+#include "formats/text_lines.h"
 #include "geometry/csec.h"
 #include "geometry/curves.h"
 #include "geometry/nodes.h"
 #include "geometry/plane.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -48,35 +50,26 @@ bool HoldsNumber(std::FILE* f) {
 
 int ReadEdgeLine(std::FILE* f, const std::string& path, std::vector<Point3>& line) {
   line.clear();
-  std::string word;
-  for (;;) {
-    Point3 p;
-    double* values[] = {&p.x, &p.y, &p.z};
-    int got = 0;
-    for (double* v : values) {
-      const int r = ReadDoubleField(f, *v, 0, word);
-      if (r != 1) {
-        got = r == ValueWord ? ValueWord : got;
-        break;
-      }
-      ++got;
-    }
-    // A word where a number belongs is no label to pass over: every later
-    // coordinate would shift by one.
-    // A file of words alone holds no point, as an empty one.
-    if (got == ValueWord && line.empty() && !HoldsNumber(f)) break;
-    if (got == ValueWord) {
-      ShowMessage(StrFormat("%s is defective: point %d (%s) is not a number", fs::ShownName(path).c_str(),
-                            static_cast<int>(line.size()) + 1, QuotedToken(word).c_str()));
+  std::string text;
+  while (ReadTextLine(f, text)) {
+    if (IsBlankLine(text)) continue;
+    double v[3];
+    NumberRow row;
+    if (!ParseNumberRow(text, 3, v, row, true) || row.trailing) {
+      // A file of words alone holds no point, as an empty one.
+      if (line.empty() && !StartsWithNumber(text) && !HoldsNumber(f)) break;
+      // A row short of a number, or a word where a number belongs, is no
+      // end of the line: every later coordinate would shift, or the points
+      // before it be taken for the whole.
+      if (row.bad.empty() && !row.trailing) ShowMessage(StrFormat("Fault in %s", fs::ShownName(path).c_str()));
+      else
+        ShowMessage(StrFormat("%s is defective: point %d ", fs::ShownName(path).c_str(),
+                              static_cast<int>(line.size()) + 1) +
+                    RowFault(row, 3));
       line.clear();
       return -1;
     }
-    if (got == 0) break;
-    if (got < 3) {
-      ShowMessage(StrFormat("Fault in %s", fs::ShownName(path).c_str()));
-      line.clear();
-      return -1;
-    }
+    const Point3 p{v[0], v[1], v[2]};
     // "nan", "inf" or a value past the data limit is no point of a line.
     if (!WithinDataLimit(p.x) || !WithinDataLimit(p.y) || !WithinDataLimit(p.z)) {
       ShowMessage(StrFormat("%s is defective: point %d (%g, %g, %g) is not a number within +/-%g",

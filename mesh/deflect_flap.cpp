@@ -73,7 +73,7 @@ int CutSurface(std::vector<Point3>& s, int from, int to, double h) {
 
 }  // namespace
 
-bool ResampleSection(std::vector<Point3>& section, int g) {
+bool ResampleSection(std::vector<Point3>& section, int g, const std::string& file) {
   const int n = static_cast<int>(section.size());
   if (n == g) return true;
   std::vector<Point3> out;
@@ -86,7 +86,8 @@ bool ResampleSection(std::vector<Point3>& section, int g) {
       return true;
     }
   }
-  ShowMessage("Failed to create new station list");
+  ShowMessage(file.empty() ? std::string("Failed to create new station list")
+                           : StrFormat("Failed to create new station list from %s", fs::ShownName(file).c_str()));
   return false;
 }
 
@@ -113,7 +114,7 @@ bool EdgeSection(const Wing& wing, const DirSettings& dirs, const WingPrompts& p
   } else if (WingSectionAt(wing, dirs, prompts, span, section) <= 0) {
     return false;
   }
-  return ResampleSection(section, g);
+  return ResampleSection(section, g, name);
 }
 
 void LimitsFromEdges(const std::vector<Point3> (&edge)[2], int spanAxis, double (&limit)[2]) {

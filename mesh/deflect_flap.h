@@ -55,8 +55,9 @@ inline int DeflectSectionSize(int panelsChordwise) { return 2 * (panelsChordwise
 
 // The section resampled to g points at full-cosine chord stations from its
 // leading edge (its middle point) to the mean of its trailing-edge points.
-// False after "Failed to create new station list".
-bool ResampleSection(std::vector<Point3>& section, int g);
+// False after "Failed to create new station list" (with " from <file>" when
+// the section came from a file).
+bool ResampleSection(std::vector<Point3>& section, int g, const std::string& file = {});
 
 // The edge section at a span coordinate (the wing's section there, resampled
 // to g points) or from a point file ("%s not found" when it does not exist).

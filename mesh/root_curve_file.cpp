@@ -5,7 +5,9 @@
 
 #include "formats/limits.h"
 #include "formats/sense.h"
+#include "formats/text_lines.h"
 #include "mesh/root_mesh.h"
+#include "model/number_row.h"
 #include "model/request_slots.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -61,13 +63,22 @@ int ReadIntFile(const std::string& path, RootCurves& curves, const Records& reco
     RootCurve& curve = curves[static_cast<size_t>(side)];
     curve.points.clear();
     curve.le = 0;
-    Point3 p;
-    bool rowFailed = false;
-    while (static_cast<long>(curve.points.size()) < capacity) {
-      if (std::fscanf(f, "%lf%lf%lf", &p.x, &p.y, &p.z) != 3) {
-        rowFailed = true;
-        break;
+    std::string line;
+    while (static_cast<long>(curve.points.size()) < capacity && ReadTextLine(f, line)) {
+      if (IsBlankLine(line)) continue;
+      double v[3];
+      NumberRow row;
+      if (!ParseNumberRow(line, 3, v, row) || row.trailing) {
+        // A line of words separates one side's curve from the next; a row
+        // that starts as one but is none would end the curve early or
+        // shift its values.
+        if (!StartsWithNumber(line)) break;
+        ShowMessage(StrFormat("%s is defective: point %zu ", fs::ShownName(path).c_str(), curve.points.size() + 1) +
+                    RowFault(row, 3));
+        curve.points.clear();
+        return 0;
       }
+      const Point3 p{v[0], v[1], v[2]};
       if (!WithinDataLimit(p.x) || !WithinDataLimit(p.y) || !WithinDataLimit(p.z)) {
         ShowMessage(StrFormat("%s is defective: point %zu (%g, %g, %g) is not a number within +/-%g",
                               fs::ShownName(path).c_str(), curve.points.size() + 1, p.x, p.y, p.z,
@@ -77,9 +88,6 @@ int ReadIntFile(const std::string& path, RootCurves& curves, const Records& reco
       }
       curve.points.push_back(p);
     }
-    // The line that ended the curve separates it from the next one.
-    if (rowFailed)
-      for (int ch = std::fgetc(f); ch != EOF && ch != '\n';) ch = std::fgetc(f);
     capacity = static_cast<long>(curve.points.size());
     if (curve.points.empty()) {
       ShowMessage(StrFormat("No 3D points read from %s", fs::ShownName(path).c_str()));

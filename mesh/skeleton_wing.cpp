@@ -7,6 +7,7 @@
 #include "formats/text_lines.h"
 #include "geometry/pointlist.h"
 #include "model/filenames.h"
+#include "model/number_row.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -66,23 +67,22 @@ int ReadSkeletonRoot(const std::string& path, int spanAxis, std::vector<Point3>&
   root.clear();
   fs::File f = fs::Open(path, "r");
   if (!f) return 0;
-  for (int i = 0; i < SkeletonRootRows; ++i) {
-    Point3 p;
-    std::string word;
-    int r = 1;
-    for (double* v : {&p.x, &p.y, &p.z})
-      if (r == 1) r = ReadDoubleField(f.get(), *v, 0, word);
-    // A word where a number belongs is no label to pass over: the rows
-    // after it would take their numbers one place on.
-    if (r == ValueWord) {
-      ShowMessage(StrFormat("%s is defective: row %d (%s) is not a number", fs::ShownName(path).c_str(), i + 1,
-                            QuotedToken(word).c_str()));
+  std::string line;
+  while (static_cast<int>(root.size()) < SkeletonRootRows && ReadTextLine(f.get(), line)) {
+    if (IsBlankLine(line)) continue;
+    double v[3];
+    NumberRow row;
+    const int i = static_cast<int>(root.size());
+    // A row that is no point refuses the root: the rows after a word taken
+    // one place on, or the rows before it taken for the whole, would make
+    // another root.
+    if (!ParseNumberRow(line, 3, v, row, true) || row.trailing) {
+      ShowMessage(StrFormat("%s is defective: row %d ", fs::ShownName(path).c_str(), i + 1) + RowFault(row, 3));
       root.clear();
       return -1;
     }
-    if (r != 1) break;
-    // A value that is no number ("nan", "inf") is refused as well: ending
-    // the root there would take the rows before it for the whole.
+    const Point3 p{v[0], v[1], v[2]};
+    // A value that is no number ("nan", "inf") is refused as well.
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
       ShowMessage(StrFormat("%s is defective: row %d (%g, %g, %g) is not a number", fs::ShownName(path).c_str(), i + 1,
                             p.x, p.y, p.z));

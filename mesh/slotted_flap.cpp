@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "formats/break_sections.h"
+#include "formats/sd_file.h"
 #include "geometry/cosspace.h"
 #include "geometry/cove.h"
 #include "geometry/curves.h"
@@ -304,23 +305,19 @@ int ReadFlapLipsSD(const std::string& name, const DirSettings& dirs, const WingP
     std::string home = FileNamePart(path);
     PrependDir(home, dirs.permanent.sd);
     f = fs::Open(home, "r");
+    if (f) path = home;
   }
   if (!f) {
     prompts.show(StrFormat("%s not found", fs::ShownName(path).c_str()));
     return 0;
   }
-  double* into = nullptr;
-  char line[81];
-  while (std::fgets(line, sizeof line, f.get()) != nullptr) {
-    if (line[0] == '@') {
-      std::string key;
-      for (int i = 1; i <= 3 && line[i] != '\0'; ++i)
-        key += static_cast<char>(std::tolower(static_cast<unsigned char>(line[i])));
-      into = key == "ulx" ? &upper : key == "llx" ? &lower : nullptr;
-      continue;
-    }
-    if (into != nullptr && std::sscanf(line, "%lf", into) != 1) *into = 0.0;
-  }
+  // The lips' x are read as the section reader reads its keyed values: a
+  // value that is no number is refused, naming the file, not taken as 0.
+  f.reset();
+  Point2 u{upper, 0.0}, l{lower, 0.0};  // a station the file does not record stays
+  if (!ReadSdKeyed(path, nullptr, nullptr, nullptr, nullptr, nullptr, &u, &l)) return 0;
+  upper = u.x;
+  lower = l.x;
   return 1;
 }
 

@@ -62,7 +62,8 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
                        const SlottedFlapEnv& env, std::vector<Patch>& patches);
 
 // The lip stations a flap section file records ("@ulx" and "@llx"): 1, or
-// 0 after "%s not found". The name gets extension SD when it has none and
+// 0 after "%s not found" or the section reader's refusal of a value that is
+// no number. The name gets extension SD when it has none and
 // the current .SD directory when it has no directory; when that file is
 // missing the program's own .SD directory is tried.
 int ReadFlapLipsSD(const std::string& name, const DirSettings& dirs, const WingPrompts& prompts, double& upper,

@@ -133,7 +133,8 @@ int WakeMesh(const std::vector<Point3>& read, const WakeSetup& setup, std::vecto
   const double lo = std::min(P.front().y, P.back().y), hi = std::max(P.front().y, P.back().y);
   for (const Point3& p : P)
     if (p.y < lo || p.y > hi) {
-      ShowMessage(StrFormat("Invalid WSL point: %.4f", p.y));
+      ShowMessage(setup.file.empty() ? StrFormat("Invalid WSL point: %.4f", p.y)
+                                     : StrFormat("Invalid WSL point: %.4f in %s", p.y, fs::ShownName(setup.file).c_str()));
       return 0;
     }
   for (const Point3& p : P)

@@ -36,6 +36,7 @@ struct WakeSetup {
   bool port = false;
   double increment = 0.1;  // sampling step of the trail curves
   double ccc = 1;          // bunching of the rows towards the separation line
+  std::string file;        // the separation line's file, named in messages
 };
 
 // Reads a separation-line file: three numbers a point, one point a line,

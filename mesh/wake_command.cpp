@@ -183,7 +183,8 @@ ObjectOutcome WingBodyWake(CommandContext& c, WakeChoices& choices, std::functio
   cmd.compute = [&] {
     if (run.wsl.empty()) return false;
     std::vector<Point3> points;
-    if (ReadWsl(WslPath(run.wsl, c.outputDir()), points) == 0) return false;
+    setup.file = WslPath(run.wsl, c.outputDir());
+    if (ReadWsl(setup.file, points) == 0) return false;
     setup.port = run.port != 0;
     if (WakeMesh(points, setup, rows, [](const std::string& text) { return AskOkCancel(text); }) != 1) return false;
     StoreSetup(r, setup);

@@ -8,7 +8,9 @@
 
 namespace vx {
 
-bool FileExists(const std::string& path) { return fs::Open(path, "r") != nullptr; }
+// Whether a file of that name is there (in any letter case), readable or
+// not: a file that cannot be read is still one that a write would replace.
+bool FileExists(const std::string& path) { return fs::Exists(path); }
 
 std::string SetExt(const std::string& path, const std::string& extension) {
   const std::string dir = fs::DirPart(path);

@@ -10,7 +10,8 @@
 
 namespace vx {
 
-// True when the file can be opened for reading.
+// True when a file of that name (in any letter case) is there, whether or
+// not it can be read.
 bool FileExists(const std::string& path);
 
 // The path with an 8.3 name: the directory part, the base name up to its

@@ -166,7 +166,9 @@ int EndWord(std::FILE* f, int c, SkippedWord& word, std::string* nonFinite, Fiel
 
 // The exponent after a real's digits, when one follows: 'e' or 'E', an
 // optional sign and digits, appended to `text`. An 'e' that no digit
-// follows is consumed with its sign and is no part of the number.
+// follows is consumed with its sign and appended too: no part of the
+// value, which is read from the longest number at the text's start, but
+// kept so that a field reader sees that the token is no number.
 void CollectExponent(std::FILE* f, std::string& text) {
   int c = GetTextChar(f);
   if (c != 'e' && c != 'E') {
@@ -180,9 +182,8 @@ void CollectExponent(std::FILE* f, std::string& text) {
     c = GetTextChar(f);
   }
   UngetTextChar(c, f);
-  if (!IsDigit(c)) return;
   text += exponent;
-  Collect(f, text, std::string::npos, IsDigit);
+  if (IsDigit(c)) Collect(f, text, std::string::npos, IsDigit);
 }
 
 // SkipToNumber's scan. With `nonFinite`, a skipped word that spells a
@@ -287,6 +288,41 @@ int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates
   }
 }
 
+// Whether a field reader's number ends where it should. The number's text
+// must read whole (no "1.2.3", no exponent letter without digits), and the
+// character after it must end it: a separator (':' with `colonSeparates`),
+// one of the `stops`, the end of file, or the '-' of a number written
+// against it (a writer's fixed-width fields touch when a value fills its
+// field). Otherwise the token is no number ("1.5" or "1e3" where an integer
+// belongs, "12x"): false, its text with the rest of the token (up to a
+// separator, at most kKeptWordLength characters) in `text`.
+bool EndsField(std::FILE* f, std::string& text, std::string_view stops, bool colonSeparates,
+               bool allowPoint) {
+  const std::string_view number = std::string_view(text).substr(text.starts_with('-') ? 1 : 0);
+  double v = 0;
+  const auto r = std::from_chars(number.data(), number.data() + number.size(), v);
+  const bool whole = !number.empty() && r.ptr == number.data() + number.size();
+  const auto ends = [&](int c) {
+    return c == EOF || IsSeparator(c) || (colonSeparates && c == ':') ||
+           stops.find(static_cast<char>(c)) != std::string_view::npos;
+  };
+  int c = GetTextChar(f);
+  bool touching = false;
+  if (c == '-') {
+    const int next = GetTextChar(f);
+    UngetTextChar(next, f);
+    touching = IsDigit(next) || (allowPoint && next == '.');
+  }
+  if (whole && (touching || ends(c))) {
+    UngetTextChar(c, f);
+    return true;
+  }
+  for (; !ends(c); c = GetTextChar(f))
+    if (text.size() < kKeptWordLength) text.push_back(static_cast<char>(c));
+  UngetTextChar(c, f);
+  return false;
+}
+
 }  // namespace
 
 // ---- Stream readers ---------------------------------------------------------
@@ -359,6 +395,7 @@ int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text) {
   const int r = ReadIntText(f, digits, &rule);
   if (r != 1) return r;
   text = digits;
+  if (!EndsField(f, text, {}, false, false)) return ValueWord;
   value = ClampInt(ToLong(digits));
   return 1;
 }
@@ -369,6 +406,7 @@ int ReadDoubleField(std::FILE* f, double& value, int labelWords, std::string& te
   const int r = ReadRealText(f, number, &rule);
   if (r != 1) return r;
   text = number;
+  if (!IsNonFiniteWord(number) && !EndsField(f, text, {}, false, true)) return ValueWord;
   value = ToDouble(number);
   return 1;
 }
@@ -386,8 +424,10 @@ int ReadNumberOrStopField(std::FILE* f, double& value, std::string_view stops, i
     return 1;
   }
   if (r != 1) return r;
-  Collect(f, number, std::string::npos, IsNumChar);
+  Collect(f, number, std::string::npos, [](int c) { return IsDigit(c) || c == '.'; });
+  CollectExponent(f, number);
   text = (sign < 0 ? "-" : "") + number;
+  if (!EndsField(f, text, stops, true, true)) return ValueWord;
   value = sign * ToDouble(number);
   return 1;
 }
@@ -403,6 +443,7 @@ int ReadCountOrStopField(std::FILE* f, int& value, std::string_view stops, int l
   Collect(f, digits, std::string::npos, IsDigit);
   const long v = ToLong(digits);
   text = (sign < 0 ? "-" : "") + digits;
+  if (!EndsField(f, text, stops, false, false)) return ValueWord;
   value = ClampInt(sign < 0 ? -v : v);
   return 1;
 }

@@ -84,7 +84,11 @@ int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops);
 // ValueWord, its first 32 characters in `text`. On 1, `text` holds the
 // number as the file writes it (its sign, all its digits), so that a reader
 // can quote a value it refuses as the file holds it. Words that spell a
-// non-finite value are read as the plain readers read them.
+// non-finite value are read as the plain readers read them. A number must
+// also end its token: one followed by anything but a separator, a stop
+// character, the end of file or the '-' of a number written against it
+// ("1.2.3", "12x", "1.5" or "1e3" where an integer belongs, "1e" with no
+// exponent digits) is refused as a word, quoted whole.
 
 // As ReadInt: 1, 0 at end of file, or ValueWord.
 int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text);

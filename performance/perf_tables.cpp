@@ -176,6 +176,23 @@ bool SaveReported(fs::ReplaceResult result, const std::string& path) {
   return false;
 }
 
+namespace {
+
+// Whether the rest of the value's line is blank, as the writer leaves it;
+// otherwise the rest ("1,5", "30 40") is added to `text`, for the value's
+// row to be refused whole rather than its rest taken for the next row's.
+bool LineEnds(std::FILE* f, std::string& text) {
+  std::string rest;
+  int c = GetTextChar(f);
+  for (; c != '\n' && c != EOF; c = GetTextChar(f))
+    if (rest.size() < 64) rest.push_back(static_cast<char>(c));
+  if (rest.find_first_not_of(" \t\r") == std::string::npos) return true;
+  text += rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
+  return false;
+}
+
+}  // namespace
+
 PerReadResult ReadPerStream(std::FILE* f, const std::string& name) {
   PerReadResult r;
   const std::string named = name.empty() ? std::string() : " " + name;
@@ -202,8 +219,8 @@ PerReadResult ReadPerStream(std::FILE* f, const std::string& name) {
       r.message = "Unexpected end of .per file" + named;
       return r;
     }
-    if (*flag != 0 && *flag != 1) {
-      r.message = invalid;
+    if (!LineEnds(f, text) || (*flag != 0 && *flag != 1)) {
+      r.message = invalid + ": " + flagLabels[i].label + " (" + QuotedToken(text) + ") must be 0 or 1";
       return r;
     }
   }
@@ -217,6 +234,10 @@ PerReadResult ReadPerStream(std::FILE* f, const std::string& name) {
     }
     if (got != 1) {
       r.message = "Unexpected end of .per file" + named;
+      return r;
+    }
+    if (!LineEnds(f, text)) {
+      r.message = invalid + ": " + RowName(row, r.data.flags.jet != 0) + " (" + QuotedToken(text) + ") is not a number";
       return r;
     }
     // "nan", "inf" and a value beyond a double are no value of any row.

@@ -249,8 +249,10 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
   } else if (!request.stationFile.empty() && request.sdCount == 0) {
     // 7b. Match line.
     std::vector<double> st;
-    if (ReadStations(request.stationFile, st, dirs.current.output, request.keepList) == 0) {
-      ShowMessage(StrFormat("No points read from %s", fs::ShownName(request.stationFile).c_str()));
+    const int read = ReadStations(request.stationFile, st, dirs.current.output, request.keepList);
+    if (read <= 0) {
+      // A refused file has been named already.
+      if (read == 0) ShowMessage(StrFormat("No points read from %s", fs::ShownName(request.stationFile).c_str()));
       return 0;
     }
     curve = AtMatchLine(curve, n, st, r.c(ConstSlot::Tolerance));

@@ -80,6 +80,8 @@ TEST_F(UnderlayTest, FormatIsTakenFromTheFirstWordOrTheFirstLinesNumbers) {
       {"12.5 3.0\n1 2\n", 0, 2, nullptr},
       {"  1 2 3 4 5\n", 0, 3, nullptr},  // at most three
       {"7\n", 0, 1, nullptr},
+      {"    0.0000-1000.0000-1000.0000\n", 0, 3, nullptr},  // fields that touch
+      {"10000.0000-100.0000\n", 0, 2, nullptr},
       {"", 0, 0, nullptr},
   };
   for (const auto& c : cases) {

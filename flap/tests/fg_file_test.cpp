@@ -307,6 +307,9 @@ TEST_F(FgFile, RefusesBreakValuesTheDesignerCannotUse) {
       {"Hinge x/c, y/c: 0.8000", "Hinge x/c, y/c: 0.0000", ": break 1: hinge x/c 0: must lie between 0 and 1"},
       {"Hinge x/c, y/c: 0.9000", "Hinge x/c, y/c: -0.2000", ": break 3: hinge x/c -0.2: must lie between 0 and 1"},
       {"Flap type: 2", "Flap type: 7", ": flap type 7: must be 0 to 4"},
+      {"Flap type: 2", "Flap type: 99999999999999999999", ": flap type 99999999999999999999: must be 0 to 4"},
+      {"Flap type: 2", "Flap type: 2.9", ": Flap type (2.9) is not a number"},
+      {"Flap type: 2", "Flap type: 2e0", ": Flap type (2e0) is not a number"},
       // A word that is no number stands where it is, not the next number.
       {"Wingchord: 20.0000", "Wingchord: nan", ": break 1: Wingchord is not a number"},
       {"Upper lip: 99.1000, 2.2000", "Upper lip: 99.1000, -inf", ": break 2: Upper lip is not a number"},

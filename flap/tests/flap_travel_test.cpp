@@ -327,7 +327,8 @@ TEST_F(FlapTravelTest, AFileOpenedAndSavedUnchangedIsTheSame) {
 }
 
 // The bracketed, angled and braced values are never read; a file cut
-// before its rollers, or with none, reads whole; a travel of no segments,
+// before its rollers, or with none, reads whole; one cut inside its rollers
+// does not, nor does a travel of no segments,
 // a missing value, a count the file could not hold, a segment that does not
 // move the flap and a last segment at no fraction of the stroke do not. A
 // turn about the leading edge and a fraction of 0 before the last stand.
@@ -374,10 +375,10 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
        "too many travel segments (99999999999999999999)"},
       {with("Main element chord: 50.0000", "Main element chord: abc"), 0, 0,
        fs::UpperName(path) + " is defective: Main element chord (abc) is not a number"},
-      {with("Arc: Angle = 30.0000", "Arc: Angle = abc"), 2, 1,
+      {with("Arc: Angle = 30.0000", "Arc: Angle = abc"), 0, 1,
        fs::UpperName(path) + " is defective: Arc (abc) is not a number"},
       {full.substr(0, full.find("Rollers:")) + "Rollers: 900\n", 2, 0, "too many roller steps"},
-      {full.substr(0, full.find("  Roller radius")), 2, 1, ""},
+      {full.substr(0, full.find("  Roller radius")), 0, 1, ""},
       {with("Ending L.E.: 90.0000,0.0000", "Ending L.E.: 88.0000,1.0000"), 0, 0,
        file + "segment 1 of the inboard track moves the flap by 0 (L.E. 88,1 at incidence 0 at both ends): "
               "a segment must move or turn the flap"},
@@ -390,7 +391,7 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
        path + " is defective: Pivot (nan) is not a number within +/-1e+09"},
       {with("Main element chord: 50.0000", "Main element chord: 1e999"), 0, 0,
        path + " is defective: Main element chord (inf) is not a number within +/-1e+09"},
-      {with("Roller radius: 0.2500", "Roller radius: -inf"), 2, 1,
+      {with("Roller radius: 0.2500", "Roller radius: -inf"), 0, 1,
        path + " is defective: Roller radius (-inf) is not a number within +/-1e+09"},
   };
   for (const Case& c : cases) {

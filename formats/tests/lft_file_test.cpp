@@ -176,6 +176,12 @@ TEST_F(LftFile, RefusesBadFiles) {
       // A word is refused, naming the file as it is on the disk.
       {"word fore end", BottomWith("\nWW\nSegments: 1\n Fore end abc,1\n Aft 100,1\n Corner S\n K S\n"),
        {"Fore end (abc) is not a number in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+      // A value missing from the fore ends: the first pair is not taken
+      // from two of them.
+      {"fore end value missing",
+       BottomWith("\nWW\nSegments: 2\n Fore end 0.0000,    60.0000,-12.0000\n Aft 60,-12 100,1\n Corner S S\n K S S\n"),
+       {"Fore end row in bad.lft, moldline 2: 3 values, not a pair for each of 2 segments",
+        "See LFT.ERR for input as read"}, true},
       {"no corner row", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Kurve S\n"),
        {"Format error before Corner 2 (\"Kurve\")", "See LFT.ERR for input as read"}, true},
       {"truncated in the rows", truncated.substr(0, truncated.find("0.5000")),

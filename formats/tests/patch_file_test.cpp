@@ -212,6 +212,26 @@ TEST_F(PatchFile, ReaderRecords) {
   EXPECT_TRUE(Script::Get().Messages().empty());
 }
 
+// Rows of other programs keep no blank before a number that fills its
+// field: the fields touch and still read as the numbers written.
+TEST_F(PatchFile, TouchingFieldsReadBack) {
+  const std::string head = " &PATCH1 IREV=0, IDPAT=2, &END\nBIG\n" + std::string(kSectHead) +
+                           "  TNODS=3, TNPS=0, TINTS=0, &END\n";
+  const std::string end = " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n";
+  ASSERT_EQ(Read(head + "    0.0000-1000.0000-1000.0000\n    1.000010000.0000   -0.5000\n-100.00-100.00-100.00\n" +
+                 end),
+            1);
+  const auto& pts = read[0].sections[0].points;
+  ASSERT_EQ(pts.size(), 3u);
+  EXPECT_EQ(pts[0].x, 0.0);
+  EXPECT_EQ(pts[0].y, -1000.0);
+  EXPECT_EQ(pts[0].z, -1000.0);
+  EXPECT_EQ(pts[1].y, 10000.0);
+  EXPECT_EQ(pts[1].z, -0.5);
+  EXPECT_EQ(pts[2].z, -100.0);
+  EXPECT_TRUE(Script::Get().Messages().empty());
+}
+
 // Every way a file is refused: nothing is kept and the message names it.
 TEST_F(PatchFile, RefusedFiles) {
   const std::string head = " &PATCH1 IREV=0, &END\nP\n";
@@ -233,6 +253,9 @@ TEST_F(PatchFile, RefusedFiles) {
        "in.pch is defective: patch 1, section 2, row 2 (nan, nan, nan) is not a number within +/-1e+09"},
       {"infinities", head + sect + "inf -inf 1e308\n" + end,
        "in.pch is defective: patch 1, section 1, row 1 (inf, -inf, 1e+308) is not a number within +/-1e+09"},
+      {"too large for a double", head + sect + "1 1e999 1\n" + end,
+       "in.pch is defective: patch 1, section 1, row 1 (1, inf, 1) is not a number within +/-1e+09"},
+      {"two points", head + sect + "1 1.2.3 1\n" + end, "in.pch is defective: patch 1, section 1, row 1 (1.2.3) is not a number"},
       {"beyond any aircraft", good + last + "1 2 3\n4 5 2e9\n" + end,
        "in.pch is defective: patch 1, section 2, row 2 (4, 5, 2e+09) is not a number within +/-1e+09"},
       // Sections that end with no rows: a first one of another INMODE, and
@@ -256,6 +279,20 @@ TEST_F(PatchFile, RefusedFiles) {
       {"dashes", head + sect + "- - -\n" + end, "in.pch is defective: patch 1, section 1, row 1 (-) is not a number"},
       {"a word", head + sect + "1 abc 3\n" + end, "in.pch is defective: patch 1, section 1, row 1 (abc) is not a number"},
       {"commas", head + sect + "4,5,6\n" + end, "in.pch is defective: patch 1, section 1, row 1 (4,5,6) is not a number"},
+      // Flags that hold no integer are neither 0 nor a digit found further on.
+      {"IREV inf", " &PATCH1 IREV=inf, &END\nP\n" + sect + "1 2 3\n" + end,
+       "in.pch is defective: patch 1, IREV (inf) is not a number"},
+      {"IREV word", " &PATCH1 IREV=-x12, &END\nP\n", "in.pch is defective: patch 1, IREV (-x12) is not a number"},
+      {"IREV too large", " &PATCH1 IREV=1e999, &END\nP\n", "in.pch is defective: patch 1, IREV (1e999) is not a number"},
+      {"IDPAT word", " &PATCH1 IDPAT=abc, &END\nP\n", "in.pch is defective: patch 1, IDPAT (abc) is not a number"},
+      {"IPATSYM fraction", " &PATCH1 IPATSYM=1.5, &END\nP\n",
+       "in.pch is defective: patch 1, IPATSYM (1.5) is not a number"},
+      {"TNODS inf", head + std::string(kSectHead) + "  TNODS=inf, TNPS=0, TINTS=0, &END\n1 2 3\n" + end,
+       "in.pch is defective: patch 1, section 1, TNODS (inf) is not a number"},
+      {"INMODE empty", head + " &SECT1 INMODE=, TNODS=3, &END\n1 2 3\n" + end,
+       "in.pch is defective: patch 1, section 1, INMODE (nothing) is not a number"},
+      {"TNODE word", good + last + "1 2 3\n4 5 6\n &BPNODE TNODE=x3, &END\n",
+       "in.pch is defective: patch 1, section 2, TNODE (x3) is not a number"},
       {"empty", "", "in.pch is empty"},
       {"blank", " \n\n", "in.pch is empty"},
   };

@@ -31,7 +31,9 @@ TEST_F(PointRows, ReadPointFileFindsHeaderAndColumns) {
       {"exponent is data", "1.5e3 2 3\n4 5 6\n", 2, 3, {1500, 2, 3}, {4, 5, 6}},
       {"two columns, z is 0", "1 2\n3.5 -4\n", 2, 2, {1, 2, 0}, {3.5, -4, 0}},
       {"one column", "7\n8\n9", 3, 1, {7, 0, 0}, {9, 0, 0}},
-      {"stops at a short row", "1 2 3\n4 5 6\n7 8\n", 2, 3, {1, 2, 3}, {4, 5, 6}},
+      {"fields that touch", "    0.0000-1000.0000-1000.0000\n    1.000010000.0000    2.0000\n\n", 2, 3,
+       {0, -1000, -1000}, {1, 10000, 2}},
+      {"two touching", "-100.00-200.00\n", 1, 2, {-100, -200, 0}, {-100, -200, 0}},
       {"four columns read nothing", "1 2 3 4\n5 6 7 8\n", 0, 4, {}, {}},
       {"header only", "Station list\n", 0, 0, {}, {}},
   };
@@ -57,8 +59,9 @@ TEST_F(PointRows, ReadPointFileFindsHeaderAndColumns) {
   EXPECT_TRUE(pts.empty());
 }
 
-// A coordinate that is no number, or one far beyond any aircraft, refuses
-// the whole file with the point and its values named; nothing is kept.
+// A coordinate that is no number, or one far beyond any aircraft, or a
+// row that does not hold the file's count of numbers, refuses the whole
+// file with the point and its values named; nothing is kept.
 TEST_F(PointRows, ReadPointFileRefusesValuesThatAreNoCoordinates) {
   const struct {
     const char* text;
@@ -68,6 +71,11 @@ TEST_F(PointRows, ReadPointFileRefusesValuesThatAreNoCoordinates) {
       {"X Y Z\n1 2 3\n4 inf 6\n", "p.txt is defective: point 2 (4, inf, 6) is not a number within +/-1e+09"},
       {"1\n-inf\n", "p.txt is defective: point 2 (-inf, 0, 0) is not a number within +/-1e+09"},
       {"1 2 3\n1e308 0 0\n", "p.txt is defective: point 2 (1e+308, 0, 0) is not a number within +/-1e+09"},
+      {"1 2 3\n4 5 1e999\n", "p.txt is defective: point 2 (4, 5, inf) is not a number within +/-1e+09"},
+      {"1 2 3\n4 1.2.3 6\n", "p.txt is defective: point 2 (1.2.3) is not a number"},
+      {"1 2 3\n4 five 6\n", "p.txt is defective: point 2 (five) is not a number"},
+      {"1 2 3\n4 5 6\n7 8\n", "p.txt is defective: point 3 holds fewer than 3 numbers"},  // cut short
+      {"1 2\n4 5 6\n", "p.txt is defective: point 2 holds more than 2 numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -77,6 +85,41 @@ TEST_F(PointRows, ReadPointFileRefusesValuesThatAreNoCoordinates) {
     int columns = 0;
     EXPECT_EQ(ReadPointFile(dir / "p.txt", pts, columns), -1);
     EXPECT_TRUE(pts.empty());
+  }
+}
+
+// The section, separation-line and filed-point readers: one row a line,
+// fields that touch split, empty lines passed over; a row that is none
+// ends the read with its row and token.
+TEST_F(PointRows, ReadPointValuesRowByRow) {
+  struct Case {
+    const char* text;
+    int dims, result, row;
+    const char* token;
+  } cases[] = {
+      {"    0.0000-1000.0000-1000.0000\n\n10000.0000   20.0000    3.0000\n1,2;3\n", 3, 3, 0, ""},
+      {"-100.00-200.00\n  5.00  6.00\n", 2, 2, 0, ""},
+      {"1 2 3\n4 1.2.3 6\n", 3, -1, 2, "1.2.3"},
+      {"1 2 3\n4 5\n", 3, -1, 2, ""},        // a row cut short
+      {"1 2 3\n4 5 6 7\n", 3, -1, 2, "4 5 6 7"},  // one number more
+      {"1 2\nx 3\n", 2, -1, 2, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteAll(dir / "r.txt", c.text);
+    fs::File f = fs::Open(dir / "r.txt", "r");
+    std::vector<Point3> pts;
+    int row = -1;
+    std::string text = "?";
+    EXPECT_EQ(ReadPointValues(f.get(), c.dims, 100, pts, row, text), c.result);
+    EXPECT_EQ(row, c.row);
+    EXPECT_EQ(text, c.token);
+    if (c.result == 3) {
+      EXPECT_EQ(pts[0].y, -1000.0);
+      EXPECT_EQ(pts[0].z, -1000.0);
+      EXPECT_EQ(pts[1].x, 10000.0);
+      EXPECT_EQ(pts[2].z, 3.0);
+    }
   }
 }
 

@@ -66,6 +66,7 @@ TEST_F(SdFile, KeywordFormReading) {
   for (const KeyedCase& c : cases) {
     SCOPED_TRACE(c.name);
     WriteAll(dir / "k.sd", c.text);
+    if (c.result == 0) script.Message(MsgResult::Ok, "k.sd is defective: @crd value none is not a number");
     std::string name = dir / "k.sd";
     std::vector<Point2> pts;
     int count = c.capacity;
@@ -153,8 +154,39 @@ TEST_F(SdFile, LipsFollowTheFileAsItChanges) {
   }
   // A line that fails to read fails at every read.
   WriteAll(path, "@ulx\n0.5\n@llx\nnone\n");
-  EXPECT_EQ(ReadSdLips(path, upper, lower), 0);
-  EXPECT_EQ(ReadSdLips(path, upper, lower), 0);
+  for (int i = 0; i < 2; ++i) {
+    script.Message(MsgResult::Ok, "FLAP.SD is defective: @llx value none is not a number");
+    EXPECT_EQ(ReadSdLips(path, upper, lower), 0);
+  }
+}
+
+// Coordinate rows whose fields touch read as the values written; a row
+// that starts as a number but is none is refused, named, in both forms.
+TEST_F(SdFile, RowsWhoseFieldsTouchAndRowsThatAreNone) {
+  WriteAll(dir / "t.sd", "@coords\n100.000000-10.000000\n  0.000000  0.000000\n100.000000 10.000000\n");
+  std::vector<Point2> pts;
+  ASSERT_EQ(ReadSd(dir / "t", pts, nullptr, nullptr, nullptr, 59), 3);
+  EXPECT_EQ(pts[0].x, 100.0);
+  EXPECT_EQ(pts[0].y, -10.0);
+  WriteAll(dir / "p.sd", "3 1.0 0 0.12\n1 1.000000-0.100000\n2 0 0\n3 1 0.1\n");
+  ASSERT_EQ(ReadSd(dir / "p", pts, nullptr, nullptr, nullptr, 59), 3);
+  EXPECT_EQ(pts[0].y, -0.1);
+  const struct {
+    const char* file;
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {"k1.sd", "@coords\n1 0\n0.5 1.2.3\n0 0\n", "k1.sd is defective: point 2 (1.2.3) is not a number"},
+      {"k2.sd", "@coords\n1 0\n0.5\n0 0\n", "k2.sd is defective: point 2 holds fewer than 2 numbers"},
+      {"p1.sd", "3 1.0 0 0.12\n1 1 0\n2 0.5 0.1x\n3 0 0\n", "p1.sd is defective: point 2 (0.1x) is not a number"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.file);
+    WriteAll(dir / c.file, c.text);
+    script.Message(MsgResult::Ok, dir / c.file + std::string(c.message).substr(std::string(c.file).size()));
+    EXPECT_EQ(ReadSd(dir / c.file, pts, nullptr, nullptr, nullptr, 59), 0);
+    EXPECT_TRUE(script.Empty());
+  }
 }
 
 TEST_F(SdFile, PlainForm) {
@@ -182,6 +214,26 @@ TEST_F(SdFile, PlainForm) {
 
   WriteAll(dir / "bad.sd", "10 1.0 x\n1 0 0\n");
   EXPECT_EQ(ReadSd(dir / "bad", pts, nullptr, nullptr, nullptr, 59), 0);
+  // A header value that is no number is refused, named, where it is asked
+  // for, as is a single-value line of the keyword form.
+  const struct {
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {"31 nan 0.0 0.12\n", "bad.sd is defective: chord value nan is not a number"},
+      {"31 1.0 0.0 1.2.3\n", "bad.sd is defective: t/c value 1.2.3 is not a number"},
+      {"3.5 1.0 0.0 0.12\n", "bad.sd is defective: point count value 3.5 is not a number"},
+      {"@crd\n1\n@tcrat nan\nnan\n@coords\n1 0\n", "bad.sd is defective: @tcrat value nan is not a number"},
+      {"@crd\n1e999\n@coords\n1 0\n", "bad.sd is defective: @crd value 1e999 is not a number"},
+      {"@crd\n1.0 2.0\n@coords\n1 0\n", "bad.sd is defective: @crd value 1.0 2.0 is not a number"},
+  };
+  for (const auto& b : bad) {
+    SCOPED_TRACE(b.text);
+    WriteAll(dir / "bad.sd", b.text);
+    script.Message(MsgResult::Ok, b.message);
+    EXPECT_EQ(ReadSd(dir / "bad", pts, &chord, &gap, &tc, 59), 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
 }
 
 TEST_F(SdFile, MissingFiles) {

@@ -186,17 +186,8 @@ TEST_F(Settings, LineByLineEdgeCases) {
        }},
       {"bunch", "Bunch: 2.0000", 19,
        [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6); }},
-      {"damaged step keeps the default and the next value", "Step: none", 18,
-       [](auto& r, auto&, auto&) {
-         EXPECT_EQ(r.c(ConstSlot::Step), 1.0);
-         EXPECT_EQ(r.c(ConstSlot::Ccc), 1.0);
-       }},
       {"bunch with an exponent", "Bunch: 2e0", 19,
        [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6); }},
-      {"no number keeps the default", "Bunch: nan", 19,
-       [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), Records().c(ConstSlot::Bunch)); }},
-      {"no finite number keeps the default", "Bunch: 1e999", 19,
-       [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), Records().c(ConstSlot::Bunch)); }},
       {"absurd field width", "Field: 5000", 23,
        [](auto& r, auto&, auto&) { EXPECT_EQ(r.ic(IntSlot::Field), 10); }},
   };
@@ -215,6 +206,63 @@ TEST_F(Settings, LineByLineEdgeCases) {
     DataSet d;
     ReadSettings(dir / "vx.ini", r, s, d);
     c.check(r, s, d);
+  }
+}
+
+// A value that is no number, in each numeric line in turn, keeps that
+// setting's default, names the file and the setting, and leaves the lines
+// after it read: the settings written again differ from those of the file
+// in that line only.
+TEST_F(Settings, EachValueThatIsNoNumberKeepsItsDefaultAndIsNamed) {
+  Records given;
+  given.c(ConstSlot::Increment) = 0.5;
+  given.c(ConstSlot::Step) = 2.5;
+  given.c(ConstSlot::Bunch) = 0.6;
+  given.c(ConstSlot::Ccc) = 3.0;
+  given.c(ConstSlot::RowSpacing) = 4.0;
+  given.ic(IntSlot::StationCount) = 40;
+  given.fieldWidth = given.ic(IntSlot::Field) = 12;
+  given.precision = given.ic(IntSlot::Precision) = 3;
+  given.c(ConstSlot::SurfaceOffset) = 0.25;
+  given.c(ConstSlot::Tolerance) = 0.0025;
+  given.plotArea = {20.0, 30.0};
+  settings.plotCorrection = {0.9, 0.8};
+  ASSERT_EQ(WriteSettings(dir / "given.ini", given, settings, set), 1);
+  const std::vector<std::string> clean = CleanLines();
+  std::vector<std::string> lines;
+  std::istringstream in(ReadAll(dir / "given.ini"));
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const size_t first = 17, last = 30;  // Increment to Plot correction Y
+  ASSERT_EQ(lines[first].rfind("Increment:", 0), 0u);
+  ASSERT_EQ(lines[last].rfind("Plot correction Y:", 0), 0u);
+  for (size_t i = first; i <= last; ++i) {
+    const std::string label = lines[i].substr(0, lines[i].find(':'));
+    const bool count = lines[i].find('.', label.size()) == std::string::npos;
+    std::vector<std::string> bad = {"abc", "nan", "-inf", "1e999", "1.2.3", "12x", ""};
+    if (count) bad.insert(bad.end(), {"1.5", "3e1"});
+    for (const std::string& token : bad) {
+      SCOPED_TRACE(label + ": " + token);
+      std::vector<std::string> edited = lines;
+      edited[i] = label + ": " + token;
+      std::string text;
+      for (const auto& l : edited) text += l + "\n";
+      WriteAll(dir / "vx.ini", text);
+      script.Message(MsgResult::Ok,
+                     token.empty() ? label + " in vx.ini holds no value: the default is kept"
+                                   : label + " in vx.ini: \"" + token + "\" stands where a number belongs; the default is kept");
+      Records r;
+      SystemSettings s = settings;
+      DataSet d;
+      ReadSettings(dir / "vx.ini", r, s, d);
+      EXPECT_TRUE(script.Empty()) << script.Pending();
+      ApplyStartupSettings(r, s);
+      ASSERT_EQ(WriteSettings(dir / "again.ini", r, s, d), 1);
+      std::vector<std::string> expected = lines;
+      expected[i] = clean[i];
+      std::string want;
+      for (const auto& l : expected) want += l + "\n";
+      EXPECT_EQ(ReadAll(dir / "again.ini"), want);
+    }
   }
 }
 

@@ -59,7 +59,8 @@ TEST_F(TankFileTest, TenBaysOfLargeStationsReadBackToSixDecimals) {
 TEST_F(TankFileTest, RemarksDimModePercentagesAndTheWrittenForm) {
   test::WriteAll(dir / "R.TNK",
                  "@ffil\nRect\n@fsty\ndim\n@fseg\n2\n@finr [inboard]\n@rem a remark\n"
-                 "1 2\n@ffis\n@REM\n25 0.5\n@faos\n150 -3\n@fhor\n1 2 3\n@end\n9 9\n");
+                 "1 2\n@ffis\n@REM\n25 0.5\n@faos\n150 -3\n@fhor\n1 2 3\n@fpit\n0\n@frol\n0\n"
+                 "@four\n3 4\n@ffos\n0 0\n@fais\n0 0\n@fskt\n0 0\n@fvol\n0 0\n@fcen\n0 0 0\n@end\n9 9\n");
   TankHeader header;
   std::string message;
   ASSERT_TRUE(ReadTankHeader(dir / "R.TNK", header, message));
@@ -99,16 +100,73 @@ TEST_F(TankFileTest, ChordFractionsAndBayCounts) {
   EXPECT_EQ(ClampBayCount(7), 7);
 }
 
-TEST_F(TankFileTest, BadFuelLinesMissingAndOversizedFilesAreRefused) {
-  const char* const bad[] = {"@fhor\n1 2\n", "@frol\n\n"};
-  for (const char* text : bad) {
-    test::WriteAll(dir / "BAD.TNK", std::string("@finr\n7\n") + text + "@four\n9\n");
+// A file of one bay as the writer writes it.
+std::string OneBay() {
+  TankSet one;
+  one.count = 1;
+  one.bays[0].inboard = 7;
+  return TankFileText(one, {{1, 2, 3}, 4, 5}, "w", BafflesAtFraction);
+}
+
+// A short line, a line of too many values, a count that is no whole
+// number, and a file that ends before a keyword of its layout are refused,
+// and nothing of the file is taken.
+TEST_F(TankFileTest, ShortLinesAndCutFilesAreRefusedWhole) {
+  const std::string full = OneBay();
+  const struct {
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"@fhor\n1.000000 2.000000\n", "@fhor holds 2 values, not 3"},
+      {"@fhor\n1.000000 2.000000 3.000000 4\n", "@fhor holds 4 values, not 3"},
+      {"@frol\n\n@fseg", "no @frol values (the file ends before them or lacks them)"},
+      {"@fseg\n1.5\n", "@fseg value 1.5 is not a bay count"},
+      {"@fseg\n1e0\n", "@fseg value 1e0 is not a bay count"},
+      {"@finr [inboard rib station]\n7.000000 8\n", "@finr holds 2 values, not 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string text = full;
+    const std::string key = c.text.substr(0, c.text.find('\n') + 1);
+    const size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t lineEnd = text.find('\n', at + key.size());
+    text.replace(at, lineEnd + 1 - at, c.text.back() == 'g' ? c.text.substr(0, c.text.size() - 5) : c.text);
+    test::WriteAll(dir / "BAD.TNK", text);
+    script.Message(MsgResult::Ok, dir / "BAD.TNK" + " is defective: " + c.message);
     TankSet t;
     FuelSurface f;
-    EXPECT_EQ(ReadTankFile(dir / "BAD.TNK", 1, t, f), 0) << text;
-    EXPECT_EQ(t.bays[0].inboard, 7.0);  // read before the bad line
-    EXPECT_EQ(t.bays[0].outboard, 0.0);
+    EXPECT_EQ(ReadTankFile(dir / "BAD.TNK", 1, t, f), 0);
+    EXPECT_EQ(t.bays[0].inboard, 0.0);
+    EXPECT_EQ(f.point.x, 0.0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
   }
+  // The header's bay count is a whole number too.
+  test::WriteAll(dir / "BAD.TNK", "@ffil\nW\n@fseg\n2.5\n");
+  TankHeader header;
+  std::string message;
+  EXPECT_FALSE(ReadTankHeader(dir / "BAD.TNK", header, message));
+  EXPECT_EQ(message, dir / "BAD.TNK" + " is defective: @fseg value 2.5 is not a number");
+  // Cut at each line: refused unless only "@end" is lost.
+  size_t lines = 0;
+  for (size_t at = full.find('\n'); at != std::string::npos; at = full.find('\n', at + 1)) {
+    ++lines;
+    const std::string cut = full.substr(0, at + 1);
+    SCOPED_TRACE(cut);
+    test::WriteAll(dir / "CUT.TNK", cut);
+    const bool whole = cut.find("@fcen") != std::string::npos && cut.back() == '\n' &&
+                       cut.find('\n', cut.find("@fcen")) + 1 < cut.size();
+    if (!whole) script.Message(MsgResult::Ok, dir / "CUT.TNK" + " is defective: no @");
+    TankSet t;
+    FuelSurface f;
+    EXPECT_EQ(ReadTankFile(dir / "CUT.TNK", 1, t, f), whole ? 1 : 0);
+    EXPECT_EQ(f.point.x, whole ? 1.0 : 0.0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+  EXPECT_EQ(lines, 31u);
+}
+
+TEST_F(TankFileTest, BadFuelLinesMissingAndOversizedFilesAreRefused) {
   // Values that are no number stand where they are, not the next number;
   // the wing's name is no value.
   const struct {
@@ -132,7 +190,7 @@ TEST_F(TankFileTest, BadFuelLinesMissingAndOversizedFilesAreRefused) {
     EXPECT_EQ(ReadTankFile(dir / "BAD.TNK", 2, t, f), 0) << u.text;
     EXPECT_TRUE(script.Empty()) << u.text;
   }
-  test::WriteAll(dir / "NAN.TNK", "@ffil\nnan\n@finr\n7\n");
+  test::WriteAll(dir / "NAN.TNK", "@ffil\nnan\n" + OneBay().substr(OneBay().find("@fsty")));
   {
     TankSet t;
     FuelSurface f;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "geometry/plane.h"
+#include "geometry/plane_spec.h"
 #include "formats/tests/replacing_check.h"
 #include "formats/tests/test_files.h"
 #include "geometry/airfoil.h"
@@ -121,6 +122,39 @@ TEST_F(WiFile, RibAngles) {
     EXPECT_EQ(Read(text, wing), c.ok ? 3 : 0);
     EXPECT_EQ(wing.breakCount(), c.ok ? 3 : 0);
   }
+}
+
+// A '*' leaves a value to be completed from the neighbours, in every value
+// of a row that holds several: all three rib angles written as '*' read as
+// the one '*' does, and a '*' after a given first angle leaves that angle
+// not given.
+TEST_F(WiFile, StarsInEveryValueOfARow) {
+  const std::string base = ReadAll(DataFile("wing_in.wi"));
+  Wing expected;
+  ASSERT_EQ(Read(base, expected), 3);
+  for (const char* stars : {"*,*,*", "*, *, *", "* ; * ; *"}) {
+    SCOPED_TRACE(stars);
+    std::string text = base;
+    for (size_t at = text.find("angles: *"); at != std::string::npos; at = text.find("angles: *", at + 1))
+      text.replace(at, 9, std::string("angles: ") + stars);
+    Wing wing;
+    ASSERT_EQ(Read(text, wing), 3);
+    for (int i = 0; i < 3; ++i) {
+      const WingBreak& b = wing.breaks[static_cast<size_t>(i)];
+      const WingBreak& e = expected.breaks[static_cast<size_t>(i)];
+      EXPECT_EQ(b.ribAngles, e.ribAngles);
+      EXPECT_EQ(b.leadingEdge.x, e.leadingEdge.x);
+      EXPECT_EQ(b.trailingEdge.z, e.trailingEdge.z);
+      EXPECT_EQ(b.tc, e.tc);
+      EXPECT_EQ(b.spars, e.spars);
+    }
+  }
+  std::string text = base;
+  text.replace(text.find("angles: *"), 9, "angles: 45,*,0");
+  Wing wing;
+  ASSERT_EQ(Read(text, wing), 3);
+  EXPECT_EQ(wing.breaks[0].ribAngles, (std::array<double, 3>{45.0, AngleNotGiven, 0.0}));
+  EXPECT_TRUE(script.Messages().empty());
 }
 
 TEST_F(WiFile, RefusesBadFiles) {

@@ -40,10 +40,12 @@ TEST_F(StationFile, ReadsOneWayAndStopsWhereTheListTurns) {
       {"7.5\n", {7.5}},
       {"10 first\n8 second\n8\n9\n", {10, 8, 8}},  // downwards; equal values go on
       {"1\n2\nend\n3\n", {1, 2, 3}},  // a word is passed over
+      {"FS 1\nFS 2.5 upper\n", {1, 2.5}},  // and so is a label
       {"1\n2e1\n", {1, 20}},
-      {"1\nnan\n3\n", {1}},  // no number: the list ends there
-      {"1\n1e999\n", {1}},
       {"", {}},
+      // Rows of a match line: the first field, touching fields included.
+      {"  100.0000    2.0000    3.0000\n\n  110.0000-1000.0000-1000.0000\n10000.000010000.000010000.0000\n",
+       {100, 110, 10000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -51,6 +53,24 @@ TEST_F(StationFile, ReadsOneWayAndStopsWhereTheListTurns) {
     std::vector<double> v;
     EXPECT_EQ(ReadStations("st.txt", v, dir), static_cast<int>(c.want.size()));
     EXPECT_EQ(v, c.want);
+  }
+  // A line that starts as a number and holds none is refused, named.
+  const struct {
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {"1\nnan\n3\n", "st.txt is defective: station 2 (nan) is not a number"},
+      {"1\n1e999\n", "st.txt is defective: station 2 (inf) is not a number"},
+      {"1\n1.2.3\n", "st.txt is defective: station 2 (1.2.3) is not a number"},
+      {"1\n2x\n", "st.txt is defective: station 2 (2x) is not a number"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.text);
+    Write("st.txt", c.text);
+    script.Message(MsgResult::Ok, std::string(dir) + c.message);
+    std::vector<double> v{1};
+    EXPECT_EQ(ReadStations("st.txt", v, dir), -1);
+    EXPECT_TRUE(v.empty());
   }
 }
 

@@ -129,9 +129,23 @@ TEST_F(RegionTest, RefusalsSayWhy) {
   test::WriteAll(dir / "word.ml", "10 1 2\n20 abc 4\n30 5 6\n40 7 8\n");
   script.Message(MsgResult::Ok, dir / "word.ml" + " is defective: point 2 (abc) is not a number");
   EXPECT_EQ(Pair(Options(), "word.ml"), 0);
+  test::WriteAll(dir / "point.ml", "10 1 2\n20 1.2.3 4\n30 5 6\n40 7 8\n");
+  script.Message(MsgResult::Ok, dir / "point.ml" + " is defective: point 2 (1.2.3) is not a number");
+  EXPECT_EQ(Pair(Options(), "point.ml"), 0);
   test::WriteAll(dir / "words.ml", "no points here\n");
   script.Message(MsgResult::Ok, "No points read from " + dir / "words.ml");
   EXPECT_EQ(Pair(Options(), "words.ml"), 0);
+}
+
+// Rows whose fields touch read as the values written.
+TEST_F(RegionTest, EdgeRowsWhoseFieldsTouch) {
+  test::WriteAll(dir / "touch.ml", "    0.0000-1000.0000-1000.0000\n10000.0000   20.0000    1.5000\n");
+  std::vector<Point3> line;
+  ASSERT_EQ(ReadEdgeLine(dir / "touch.ml", line), 2);
+  EXPECT_EQ(line[0].y, -1000.0);
+  EXPECT_EQ(line[0].z, -1000.0);
+  EXPECT_EQ(line[1].x, 10000.0);
+  EXPECT_EQ(line[1].z, 1.5);
 }
 
 // The reader is bounded: a file of more points than any body line is

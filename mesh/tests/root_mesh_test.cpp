@@ -112,6 +112,9 @@ TEST_F(RootMeshTest, IntFileRefusals) {
   std::string many;
   for (long i = 0; i <= MaxIntFilePoints; ++i) many += "1 2 3\n";
   test::WriteAll(dir / "many.int", many);
+  test::WriteAll(dir / "POINT.INT", "1 2 3\n4 1.2.3 6\n");
+  test::WriteAll(dir / "SHORT.INT", "1 2 3\n4 5\n");
+  test::WriteAll(dir / "MORE.INT", "1 2 3\n4 5 6 7\n");
   const std::string d = dir.path();
   struct Case {
     const char* name;
@@ -123,6 +126,9 @@ TEST_F(RootMeshTest, IntFileRefusals) {
       {"EMPTY.INT", false, "No 3D points read from " + d + "EMPTY.INT"},
       {"HUGE.INT", false, d + "HUGE.INT is defective: point 2"},
       {"many.int", false, d + "many.int: more than 100000 intersection points"},
+      {"POINT.INT", false, d + "POINT.INT is defective: point 2 (1.2.3) is not a number"},
+      {"SHORT.INT", false, d + "SHORT.INT is defective: point 2 holds fewer than 3 numbers"},
+      {"MORE.INT", false, d + "MORE.INT is defective: point 2 holds more than 3 numbers"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +137,20 @@ TEST_F(RootMeshTest, IntFileRefusals) {
     RootCurves curves;
     EXPECT_EQ(ReadIntFile(dir / c.name, curves, records), 0);
   }
+}
+
+// Rows of other programs keep no blank before a value that fills its
+// field: the fields touch and read as the values written.
+TEST_F(RootMeshTest, IntFileRowsWhoseFieldsTouch) {
+  test::WriteAll(dir / "TOUCH.INT",
+                 "    0.0000-1000.0000-1000.0000\n\n   -5.0000   20.0000   -1.0000\n10000.0000   30.0000    1.0000\n");
+  RootCurves curves;
+  ASSERT_EQ(ReadIntFile(dir / "TOUCH.INT", curves, records), 3);
+  const auto& p = curves[0].points;
+  EXPECT_EQ(p[0].y, -1000.0);
+  EXPECT_EQ(p[0].z, -1000.0);
+  EXPECT_EQ(p[2].x, 10000.0);
+  EXPECT_EQ(curves[0].le, 1);
 }
 
 // ---- Respacing the root curve --------------------------------------------

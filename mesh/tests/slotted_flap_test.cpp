@@ -239,6 +239,13 @@ TEST_F(SlottedFlap, LipsFromTheFlapSectionFile) {
   EXPECT_DOUBLE_EQ(lower, 0.65);
   script.Message(MsgResult::Ok, "nope.SD not found");
   EXPECT_EQ(ReadFlapLipsSD("nope", dirs, env.prompts, upper, lower), 0);
+  // A station that is no number is refused, naming the file, not taken as 0.
+  for (const char* bad : {"nan", "abc", "0.8.5"}) {
+    test::WriteAll(dir / "FLAPA__1.sd", std::string("@ulx\n") + bad + "\n@llx\n0.650000\n@end\n");
+    script.Message(MsgResult::Ok, "FLAPA__1.sd is defective: @ulx value " + std::string(bad) + " is not a number");
+    EXPECT_EQ(ReadFlapLipsSD("FLAPA__1", dirs, env.prompts, upper, lower), 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
 }
 
 // The command: a lower lip above the upper and a flap file without breaks

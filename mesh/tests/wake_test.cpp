@@ -107,6 +107,8 @@ TEST_F(WakeTest, RefusalsSayWhy) {
   aftOfEdge[3].x = 201;
   WakeSetup steep = WakeOf();
   steep.downwash = 90;
+  WakeSetup filed = WakeOf();
+  filed.file = "/data/Sep.wsl";
   const struct Case {
     const char* what;
     std::vector<Point3> points;
@@ -116,6 +118,7 @@ TEST_F(WakeTest, RefusalsSayWhy) {
       {"two points", {{0, 0, 0}, {1, 1, 0}}, WakeOf(), "More separation line points needed"},
       {"downwash 90", TurningLine(), steep, "Invalid downwash angle"},
       {"point outboard of the end", inside, WakeOf(), "Invalid WSL point: 13.0000"},
+      {"point of a file outboard of the end", inside, filed, "Invalid WSL point: 13.0000 in /data/Sep.wsl"},
       {"point aft of the edge", aftOfEdge, WakeOf(), "Invalid wake trailing edge"},
   };
   for (const Case& c : cases) {

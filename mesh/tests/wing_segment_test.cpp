@@ -512,11 +512,17 @@ TEST_F(WingSegmentTest, SkeletonRootsAndRefusals) {
   ASSERT_EQ(ReadSkeletonRoot(dir / "cut.tmp", 0, root, rootSpan), 1);
   EXPECT_EQ(root.size(), 2u);
   EXPECT_EQ(rootSpan, 12.0);
+  test::WriteAll(dir / "cut.tmp", "  100.0000-1000.0000    0.0000\n10000.0000   12.0000    3.0000\n");
+  ASSERT_EQ(ReadSkeletonRoot(dir / "cut.tmp", 0, root, rootSpan), 1);
+  EXPECT_EQ(root[0].y, -1000.0);
+  EXPECT_EQ(root[1].x, 10000.0);
   const struct {
     const char* text;
     const char* message;
   } bad[] = {{"100 10 0\n50 12 3\nnan 10 0\n50 8 -3\n", " is defective: row 3 (nan, 10, 0) is not a number"},
-             {"100 10 0\n50 abc 3\n0 10 0\n", " is defective: row 2 (abc) is not a number"}};
+             {"100 10 0\n50 abc 3\n0 10 0\n", " is defective: row 2 (abc) is not a number"},
+             {"100 10 0\n50 1.2.3 3\n", " is defective: row 2 (1.2.3) is not a number"},
+             {"100 10 0\n50 12\n", " is defective: row 2 holds fewer than 3 numbers"}};
   for (const auto& b : bad) {
     test::WriteAll(dir / "nanroot.tmp", b.text);
     script.Message(MsgResult::Ok, dir / "nanroot.tmp" + b.message);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -116,6 +118,23 @@ TEST_F(TempDirTest, MakeBakReplacesTheOldBackup) {
   EXPECT_EQ(Read("OLD.BAK"), "keep");
   EXPECT_FALSE(MakeBak(dir + "NONE.LFT"));
   EXPECT_FALSE(FileExists(dir + "NONE.LFT"));
+}
+
+// A file that is there exists whether or not it can be read: the overwrite
+// questions rest on it.
+TEST_F(TempDirTest, FileExistsAsksForThePathNotForReading) {
+  Write("BODY.LFT", "x");
+  fs::faults::FailOpenRead(1);  // as a file the user may not read
+  EXPECT_TRUE(FileExists(dir + "BODY.LFT"));
+  EXPECT_FALSE(fs::Open(dir + "BODY.LFT", "r"));  // the fault was still armed
+  if (::geteuid() != 0) {  // permissions do not stop the superuser
+    ::chmod((dir + "BODY.LFT").c_str(), 0);
+    EXPECT_FALSE(fs::Open(dir + "BODY.LFT", "r"));
+    EXPECT_TRUE(FileExists(dir + "body.lft"));
+    ::chmod((dir + "BODY.LFT").c_str(), 0600);
+  }
+  EXPECT_FALSE(FileExists(dir + "NONE.LFT"));
+  EXPECT_FALSE(FileExists(""));
 }
 
 TEST_F(TempDirTest, FileCopyCopiesBytes) {

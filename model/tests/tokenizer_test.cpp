@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -356,6 +357,55 @@ TEST(Tokenizer, FieldReadersRefuseAWordPastTheLabel) {
         EXPECT_EQ(token, c.token);
       }
     }
+  }
+  // A number must end where its token does: a token that holds more than
+  // one number, or a real where an integer belongs, is a word in the
+  // number's place, quoted whole; a number written against the next one
+  // (fields of a fixed width that touch) ends at that one's '-'.
+  struct Ending {
+    const char* text;
+    bool realOk, intOk;
+    double real;
+  } endings[] = {
+      {"1.2.3 8", false, false, 0},     {"1.5 8", true, false, 1.5},  {"1e999 8", true, false, HUGE_VAL},
+      {"1e 8", false, false, 0},        {"12x 8", false, false, 0},   {"3e1,8", true, false, 30},
+      {"-1.5e-2;8", true, false, -0.015}, {"7 8", true, true, 7},
+  };
+  for (const Ending& c : endings) {
+    const std::string token(c.text, std::strcspn(c.text, " ,;"));
+    for (const Reader reader : {Double, OrStop, Int, Count}) {
+      SCOPED_TRACE(std::string(c.text) + " reader " + std::to_string(reader));
+      Stream f = Text(c.text);
+      std::string text;
+      double d = 0;
+      int i = 0;
+      const bool real = reader == Double || reader == OrStop;
+      const int r = reader == Double   ? ReadDoubleField(f.get(), d, 0, text)
+                    : reader == OrStop ? ReadNumberOrStopField(f.get(), d, "*", 0, text)
+                    : reader == Int    ? ReadIntField(f.get(), i, 0, text)
+                                       : ReadCountOrStopField(f.get(), i, "*", 0, text);
+      const bool ok = real ? c.realOk : c.intOk;
+      ASSERT_EQ(r, ok ? 1 : ValueWord);
+      EXPECT_EQ(text, token);
+      if (ok) {
+        EXPECT_EQ(real ? d : i, real ? c.real : 7);
+      }
+      // Nothing of the token is left to be read as the next value.
+      ASSERT_EQ(ReadInt(f.get(), i), 1);
+      EXPECT_EQ(i, 8);
+    }
+  }
+  for (const Reader reader : {Double, OrStop}) {
+    Stream f = Text("    0.0000-1000.0000-1000.0000");
+    std::string text;
+    double v[3] = {};
+    for (double& d : v)
+      ASSERT_EQ(reader == Double ? ReadDoubleField(f.get(), d, 0, text)
+                                 : ReadNumberOrStopField(f.get(), d, "*", 0, text),
+                1);
+    EXPECT_EQ(v[0], 0.0);
+    EXPECT_EQ(v[1], -1000.0);
+    EXPECT_EQ(v[2], -1000.0);
   }
   // A stop character still stops, a non-finite word is still a value, and
   // a long word is quoted by its start.

@@ -138,7 +138,11 @@ TEST(PerFile, RefusesShortFilesAndValuesTheModelCannotUse) {
   const Case cases[] = {
       {"", "Unexpected end of .per file"},
       {good.substr(0, good.find("L/D")), "Unexpected end of .per file"},
-      {"Jet: 2\n" + good.substr(good.find('\n') + 1), "Invalid .per file"},
+      {"Jet: 2\n" + good.substr(good.find('\n') + 1), "Invalid .per file: Jet (2) must be 0 or 1"},
+      {"Jet: 1,5\n" + good.substr(good.find('\n') + 1), "Invalid .per file: Jet (1,5) must be 0 or 1"},
+      {"Jet: 1.5\n" + good.substr(good.find('\n') + 1), "Invalid .per file: Jet (1.5) is not a number"},
+      {with("Span", "1.2.3"), "Invalid .per file: Wingspan (1.2.3) is not a number"},
+      {with("Span", "30 40"), "Invalid .per file: Wingspan (30 40) is not a number"},
       {with("Alt", "70000"), "Invalid .per file: Altitude must be from -6562 to 65617 ft"},
       {with("Alt", "-50000"), "Invalid .per file: Altitude must be from -6562 to 65617 ft"},
       {with("Wt", "-2200"), "Invalid .per file: Weight must be above 0 lb"},

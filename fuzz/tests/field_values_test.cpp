@@ -1,0 +1,219 @@
+// Every value of the labelled-field files (body, wing, flap, travel, tank,
+// performance, section headers, settings) put in turn in each form that is
+// no number where the layout holds one: a word, nan, inf, "1.2.3", "12x",
+// a value beyond a double, a real in an integer field, a value deleted. The
+// file is refused with a message that names it; nothing is loaded. The file
+// cut after each line where its layout says more must follow is refused
+// too.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "fuzz/feed.h"
+
+namespace vx::fuzz {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Separates(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ','; }
+
+bool IsNumberToken(std::string_view token) {
+  if (token.starts_with('-')) token.remove_prefix(1);
+  if (token.empty() || token.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+  return token.find_first_of("0123456789") != std::string_view::npos;
+}
+
+// One number token of a sample: where it stands and its line.
+struct Token {
+  size_t at, length;
+  std::string line;
+  int index;  // among the number tokens of its line
+  std::string text;
+  std::string before;  // the line before its line
+};
+
+std::vector<Token> NumberTokens(std::string_view text) {
+  std::vector<Token> tokens;
+  size_t lineStart = 0;
+  int index = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '\n') {
+      lineStart = i + 1;
+      index = 0;
+    }
+    if (Separates(text[i])) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < text.size() && !Separates(text[i])) ++i;
+    const std::string_view token = text.substr(start, i - start);
+    if (!IsNumberToken(token)) continue;
+    const size_t lineEnd = text.find('\n', lineStart);
+    const size_t before = lineStart < 2 ? 0 : text.rfind('\n', lineStart - 2) + 1;
+    tokens.push_back({start, i - start, std::string(text.substr(lineStart, lineEnd - lineStart)), index++,
+                      std::string(token), std::string(text.substr(before, lineStart - before))});
+  }
+  return tokens;
+}
+
+bool Has(const std::string& line, const char* text) { return line.find(text) != std::string::npos; }
+
+bool Never(const Token&) { return false; }
+
+bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+struct Sample {
+  const char* reader;  // the feed, by its folder name
+  const char* path;    // from the source tree
+  const char* shownName;
+  // Numbers the reader does not read: left as they are, by any token.
+  std::function<bool(const Token&)> unread = [](const Token&) { return false; };
+  // Whether the file cut after this line (the whole text up to it) is
+  // still one its layout allows.
+  std::function<bool(const std::string& line, const std::string& rest)> cutAllowed =
+      [](const std::string&, const std::string&) { return false; };
+  bool accepted = false;  // a refused value leaves the default and reads on (settings)
+  // The integer fields.
+  std::function<bool(const Token&)> integer = [](const Token&) { return false; };
+};
+
+// A token on a line that holds one of the labels.
+std::function<bool(const Token&)> OnLines(std::vector<const char*> labels) {
+  return [labels](const Token& t) {
+    for (const char* l : labels)
+      if (Has(t.line, l)) return true;
+    return false;
+  };
+}
+
+// Whether the rest of the file after a cut is only a row of a body line's
+// straight entries ("Curvature S S"), which the reader does not read.
+bool OnlyStraightRowLeft(const std::string& rest) {
+  const size_t start = rest.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos) return true;
+  const size_t end = rest.find('\n', start);
+  const std::string line = rest.substr(start, end - start);
+  return line.starts_with("Curvature") && line.find_first_of("0123456789") == std::string::npos &&
+         (end == std::string::npos || Blank(rest.substr(end)));
+}
+
+bool TravelUnread(const Token& t) {
+  return Has(t.line, "ROLLER") || Has(t.line, "Segment ") || Has(t.line, "end of last segment") ||
+         Has(t.line, "Nested center") || (Has(t.line, "Arc:") && t.index > 0) ||
+         // the relative forms beside a value
+         Has(t.line, "[") || Has(t.line, "Filed:") || Has(t.line, "Wing:") || Has(t.line, "Flap:");
+}
+
+TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
+  const std::string root = VX_SOURCE_DIR;
+  const Sample samples[] = {
+      {"travel", "/flap/tests/scenarios/flap_travel.ft", "IN.FT",
+       [](const Token& t) { return TravelUnread(t) && !(Has(t.line, "Arc:") && t.index == 0); },
+       // Before the roller count, or after the last roller's end.
+       [](const std::string&, const std::string& rest) {
+         return Blank(rest) || (rest.find("Rollers:") != std::string::npos && rest.find("Rollers:") ==
+                                                                                  rest.find_first_not_of("\n"));
+       },
+       false, OnLines({"Travel segments", "Rollers"})},
+      {"body", "/demo/CANOPY.LFT", "IN.LFT",
+       [](const Token& t) { return (Has(t.line, "Fore end") && t.index >= 2) || Has(t.line, "revision"); },
+       [](const std::string&, const std::string& rest) { return OnlyStraightRowLeft(rest); }, false,
+       OnLines({"Segments", "Strips"})},
+      // A Strips body may end before any of its lines, not inside one.
+      {"body", "/fuzz/corpus/body/strips_filed.lft", "IN.LFT",
+       [](const Token& t) { return (Has(t.line, "Fore end") && t.index >= 2) || Has(t.line, "revision"); },
+       [](const std::string&, const std::string& rest) {
+         const std::string next = rest.substr(rest.find_first_not_of(" \t\r\n") == std::string::npos
+                                                  ? rest.size()
+                                                  : rest.find_first_not_of(" \t\r\n"));
+         const std::string row = next.substr(0, next.find('\n'));
+         return (row.starts_with("Curvature") && row.find_first_of("0123456789") == std::string::npos) ||
+                !(next.starts_with("Fore") || next.starts_with("Aft") || next.starts_with("Corner") ||
+                  next.starts_with("Curvature"));
+       },
+       false,
+       OnLines({"Segments", "Strips"})},
+      {"perf", "/performance/tests/scenarios/perform_plane.per", "IN.PER", Never,
+       [](const std::string&, const std::string& rest) { return Blank(rest); }, false,
+       OnLines({"Jet", "Flat rate", "Constant speed", "Calc"})},
+      {"tank", "/fuzz/corpus/tank/two_bays.tnk", "IN.TNK", Never,
+       [](const std::string&, const std::string& rest) { return Blank(rest) || rest == "@end\n"; }, false,
+       [](const Token& t) { return Has(t.before, "@fseg"); }},
+      {"flap", "/fuzz/corpus/flap/three_breaks.fg", "IN.FG", Never,
+       [](const std::string&, const std::string& rest) { return Blank(rest); }, false,
+       OnLines({"Flap type", "Breaks", "Break ", "Surface", "Basis"})},
+      {"wing", "/fuzz/corpus/wing/demo.wi", "IN.WI", [](const Token& t) { return Has(t.line, "Date"); },
+       [](const std::string&, const std::string& rest) { return Blank(rest); }, false,
+       OnLines({"Breaks", "Break ", "Spars:"})},
+      // The headers are checked by the readers that ask for them; the
+      // wing's break reads only the coordinates.
+      {"section", "/fuzz/corpus/section/NACA2412.SD", "IN.SD",
+       // The coordinate rows are point rows, read to the end: only the
+       // single values after a keyword are fields.
+       [](const Token& t) { return !t.before.starts_with("@") || t.before.starts_with("@coo"); },
+       [](const std::string&, const std::string&) { return true; }, true},
+      {"settings", "/fuzz/corpus/settings/vx.ini", "vx.ini", [](const Token& t) { return !Has(t.line, ":"); },
+       [](const std::string&, const std::string&) { return true; }, true,
+       OnLines({"Chordwise stations", "Field", "Precision"})},
+  };
+  for (const Sample& sample : samples) {
+    SCOPED_TRACE(sample.path);
+    const Feed feed = FeedFor(sample.reader);
+    ASSERT_NE(feed, nullptr);
+    const std::string input = Slurp(root + sample.path);
+    ASSERT_FALSE(input.empty());
+    const FeedResult original = feed(input);
+    ASSERT_NE(original.result, 0) << (original.messages.empty() ? "" : original.messages[0]);
+    const std::string_view first = SplitParts(input, 16).front();
+    const std::vector<Token> tokens = NumberTokens(first);
+    ASSERT_FALSE(tokens.empty());
+    auto named = [&](const FeedResult& r) {
+      for (const std::string& m : r.messages)
+        if (m.find(sample.shownName) != std::string::npos) return true;
+      return false;
+    };
+    auto shown = [](const FeedResult& r) {
+      std::string all;
+      for (const std::string& m : r.messages) all += "\n  " + m;
+      return all;
+    };
+    for (const Token& token : tokens) {
+      if (sample.unread(token)) continue;
+      std::vector<std::string> bad = {"abc", "nan", "-inf", "1.2.3", "12x", "1e999", ""};
+      if (sample.integer(token)) bad.push_back("1.5");
+      for (const std::string& b : bad) {
+        std::string text = input;
+        text.replace(token.at, token.length, b);
+        SCOPED_TRACE("\"" + b + "\" in place of " + token.text + " in: " + token.line);
+        const FeedResult r = feed(text);
+        if (!sample.accepted) {
+          EXPECT_EQ(r.result, 0) << "shown:" << shown(r);
+        }
+        EXPECT_TRUE(named(r)) << "shown:" << shown(r);
+      }
+    }
+    // Cut after each line of the file's first part.
+    for (size_t at = first.find('\n'); at != std::string_view::npos && at + 1 < first.size();
+         at = first.find('\n', at + 1)) {
+      const std::string cut(first.substr(0, at + 1));
+      const std::string rest(first.substr(at + 1));
+      if (sample.cutAllowed(cut, rest)) continue;
+      SCOPED_TRACE("cut before: " + rest.substr(0, rest.find('\n')));
+      const std::string text = cut + std::string(input.substr(first.size()));
+      const FeedResult r = feed(text);
+      EXPECT_EQ(r.result, 0) << "shown:" << shown(r);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vx::fuzz

@@ -1,0 +1,57 @@
+#pragma once
+// Rows of numbers as the fixed-column writers lay them out: "%*.*f" fields
+// with no separator but their padding. A value as wide as its field has no
+// blank before it and touches the number before it
+// ("    0.0000-1000.0000-1000.0000" at width 10 and 4 decimals), so a row is
+// not split at blanks alone.
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// The value of a token that is a number as a writer writes one: an optional
+// sign, digits with at most one decimal point, an optional exponent. A word,
+// "1.2.3" or a lone sign or point is none. A word that spells a value that
+// is no number ("nan", "inf", "infinity", any case, maybe signed) reads as
+// that value, and a number too large for a double ("1e999") as an infinity
+// of its sign, for the caller to refuse as what it is.
+bool ParseRowNumber(std::string_view token, double& value);
+
+// What ParseNumberRow found in a row.
+struct NumberRow {
+  int count = 0;          // numbers read, at most the fields asked for
+  std::string bad;        // the token that stands where a number belongs
+  bool trailing = false;  // something follows the numbers read
+};
+
+// Reads the first `fields` numbers of a row into `values`. The row is split
+// at white space (also at ',' and ';' with `commas`), and a token is split
+// further where a sign follows a digit or a point (touching fields). When
+// that does not give `fields` numbers, a row whose length (without trailing
+// blanks) is `fields` times a width is split at that width, each field a
+// number with a decimal point and the same decimals as the others: positive
+// values that fill their fields touch without a sign between them. True
+// when `fields` numbers were read; else `row.bad` holds the first token that
+// is no number, or is empty when the row ends first.
+bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, bool commas = false);
+
+// The count of numbers of a row that holds one, two or three and nothing
+// else (ParseNumberRow, the most that read whole), the numbers in
+// `values`; 0 for any other row.
+int RowNumberCount(std::string_view line, double (&values)[3], bool commas = false);
+
+// Why a row that ParseNumberRow did not take whole, with `fields` asked
+// for, is none, for a message after the row's name: "(TOKEN) is not a
+// number", "holds fewer than N numbers", or "holds more than N numbers"
+// (when `row.trailing`).
+std::string RowFault(const NumberRow& row, int fields);
+
+// True when the row starts with a number (or a word that spells a value
+// that is no number, or a sign or point before a digit): a line of the
+// rows, not a label between them.
+bool StartsWithNumber(std::string_view line);
+
+// True when the line holds nothing but white space.
+bool IsBlankLine(std::string_view line);
+
+}  // namespace vx
