@@ -9,7 +9,6 @@
 #include "display/export/section_writers.h"
 #include "mesh/body_segment.h"
 #include "mesh/commands.h"
-#include "mesh/typed_count.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
@@ -110,7 +109,9 @@ void CBodSegMeshDlg::OnOK() {
                                 BodSegCtl::Bunch}) ||
       (!GetCheck(BodSegCtl::Strips) && !CheckNumberBox(*this, BodSegCtl::Panels)))
     return;
-  if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands")) return;
+  if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands") ||
+      (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels")))
+    return;
   BodySegmentChoices c = *choices_;
   double step = c.step, increment = c.increment;
   const bool stepOk = positive(BodSegCtl::Step, "Step", c.step, step);
@@ -131,7 +132,6 @@ void CBodSegMeshDlg::OnOK() {
     c.stripList = panels;
   } else if (!panels.empty()) {
     c.panels = TextToInt(panels);
-    if (c.panels < 1) c.panels = 10;
   }
   const std::string bands = GetItemText(BodSegCtl::Bands, kNumberField);
   if (!bands.empty()) c.bands = TextToInt(bands);
