@@ -142,6 +142,17 @@ void CBodSegMeshDlg::OnOK() {
   const std::string aft = GetItemText(BodSegCtl::Aft, kLimitField);
   c.aft = aft.empty() ? NoVal : TextToDouble(aft);
 
+  // Limits that hold no part of the body's FS range leave no station with a
+  // section to mesh.
+  const double bodyFore = r.c(ConstSlot::RangeFore), bodyAft = r.c(ConstSlot::RangeAft);
+  if (double first = 0.0, last = 0.0; bodyAft > bodyFore && (SegmentEnds(c, r, first, last), !(last > first))) {
+    const int p = r.precision;
+    ShowMessage(StrFormat("Fore limit %.*f, Aft limit %.*f: the limits must hold part of the body, FS %.*f to "
+                          "%.*f",
+                          p, c.fore == NoVal ? r.c(ConstSlot::Start) : c.fore, p,
+                          c.aft == NoVal ? r.c(ConstSlot::Stop) : c.aft, p, bodyFore, p, bodyAft));
+    return;
+  }
   if (!bunch.empty()) r.c(ConstSlot::Bunch) = TextToDouble(bunch) * kBunchUnit;
   *choices_ = c;
   *cancelled_ = 0;
