@@ -477,7 +477,8 @@ std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
   if (request.spacing == BodyIntMatchLine) {
     ReadStations(request.matchLine, stations, request.outputDir, request.keepList);
     if (stations.empty())
-      ShowMessage(fs::ReadFailure(request.matchLine, StrFormat("No points read from %s", fs::ShownName(request.matchLine).c_str())));
+      ShowMessage(fs::ReadFailure(request.matchLine,
+                                  StrFormat("No points read from %s", fs::ShownName(request.matchLine).c_str())));
     return stations;
   }
   double fore = 0, aft = 0;

@@ -5,7 +5,6 @@
 #include "geometry/csec.h"
 #include "geometry/curves.h"
 #include "geometry/frames.h"
-#include "model/tokenizer.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
 

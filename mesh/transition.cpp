@@ -269,7 +269,8 @@ int MatchTransitionSections(TransitionRequest& req, TransitionRows& out) {
     const int n = ReadEnd(req, req.foreName, fore, -1);
     if (n < 0) return 0;
     if (n == 0) {
-      ShowMessage(fs::ReadFailure(req.foreName, StrFormat("No points read from %s", fs::ShownName(req.foreName).c_str())));
+      ShowMessage(
+          fs::ReadFailure(req.foreName, StrFormat("No points read from %s", fs::ShownName(req.foreName).c_str())));
       return 0;
     }
     if (ReadEnd(req, req.aftName, aft, n) < 0) return 0;

@@ -86,7 +86,7 @@ bool CheckNumberListBox(const Dialog& dialog, int id, size_t maxCount) {
   std::vector<double> values;
   std::string bad;
   if (t.empty() || (ParseNumberList(t, values, &bad) && !values.empty())) return true;
-  ShowMessage(BoxLabel(dialog, id) + ": \"" + (values.empty() && bad.empty() ? t : bad) + "\" is not a number");
+  ShowMessage(BoxLabel(dialog, id) + ": \"" + (bad.empty() ? t : bad) + "\" is not a number");
   return false;
 }
 

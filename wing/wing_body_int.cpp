@@ -249,7 +249,8 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
     // 7b. Match line.
     std::vector<double> st;
     if (ReadStations(request.stationFile, st, dirs.current.output, request.keepList) == 0) {
-      ShowMessage(fs::ReadFailure(request.stationFile, StrFormat("No points read from %s", fs::ShownName(request.stationFile).c_str())));
+      ShowMessage(fs::ReadFailure(request.stationFile,
+                                  StrFormat("No points read from %s", fs::ShownName(request.stationFile).c_str())));
       return 0;
     }
     curve = AtMatchLine(curve, n, st, r.c(ConstSlot::Tolerance));
