@@ -12,6 +12,7 @@
 
 #include "body/body_body_int.h"
 #include "body/commands.h"
+#include "display/body_display.h"
 #include "display/export/intersections.h"
 #include "display/export/save_output.h"
 #include "display/object_command.h"
@@ -250,6 +251,8 @@ void BodyBodyIntCommand(CommandContext& c) {
   BodyIntCurves result;
   cmd.compute = [&] { return Compute(c, s, result); };
   cmd.draw = [&] {
+    // In the view fitted to the body, not to the curve alone.
+    FitViewToBodyWhenDue(c.data, r);
     IntersectionTarget target;
     target.toScreen = true;
     Output(result, target, r);

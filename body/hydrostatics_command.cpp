@@ -237,7 +237,7 @@ void HydrostaticsCommand(CommandContext& context) {
     r.option(OptionSlot::WaterlineMode) = 1;
     r.option(OptionSlot::ReportMode) = 1;
     rerun = RunHydrostatics(context.data, r, choices.increment, choices.step, HydroReport);
-    if (rerun != 0) ClearView(0);
+    if (rerun != 0) ClearForNewMapping();
   }
   context.ResetRequest();
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "display/body_display.h"
 #include "geometry/csec.h"
 #include "geometry/curves.h"
 #include "geometry/frames.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -15,8 +17,9 @@ bool UserSectionValid(const UserSection& v) {
   return bk > 0.0 && bk <= 1.0 && tk > 0.0 && tk <= 1.0 && mb >= pos && ww >= bw && tw > ww;
 }
 
-void SetNormalStations(int mode, const std::string& stationText, Records& r, std::vector<double>& stations,
-                       int spanAxis) {
+bool SetNormalStations(int mode, const std::string& stationText, Records& r, std::vector<double>& stations,
+                       int spanAxis, bool askMany) {
+  bool manyAccepted = false;
   r.ic(IntSlot::BodyStations) = 0;
   switch (mode) {
     case SectionMode::Specified: {
@@ -40,14 +43,29 @@ void SetNormalStations(int mode, const std::string& stationText, Records& r, std
       settings.step = r.c(ConstSlot::Step);
       settings.intervals = r.ic(IntSlot::Count);
       settings.spanAxis = spanAxis;
+      const int kind = janus ? 3 : 4;
+      const int wanted = StationCount(r.c(ConstSlot::Start), r.c(ConstSlot::Stop), settings, kind);
+      // A count too long to draw is asked about before its stations are
+      // made: a Count of a billion would take gigabytes before the drawing
+      // could ask.
+      if (wanted > ManyStations && askMany) {
+        if (!AskOkCancel("STEP is very small. Continue?")) {
+          r.ic(IntSlot::BodyStations) = 0;
+          stations.assign(2, 0.0);
+          return false;
+        }
+        manyAccepted = true;
+      }
       stations = {r.c(ConstSlot::Start), r.c(ConstSlot::Stop)};
-      const int n = DistributeStations(stations, settings, janus ? 3 : 4, 0);
+      const int n = wanted > 0 ? DistributeStations(stations, settings, kind, 0) : 0;
       if (n == 0) {
         // The dialog takes any number; a range that cannot be stepped is
         // refused here rather than drawn as nothing.
-        ShowMessage(janus ? "Invalid parameter: COUNT must be 1 or more"
-                          : "Invalid parameter: STEP must be greater than 0");
+        ShowMessage(wanted > 0 ? StrFormat("Not enough memory for %d stations", wanted)
+                    : janus    ? "Invalid parameter: COUNT must be 1 or more"
+                               : "Invalid parameter: STEP must be greater than 0");
         stations.assign(2, 0.0);
+        manyAccepted = false;
       }
       r.ic(IntSlot::BodyStations) = n;
       if (janus) {
@@ -58,6 +76,7 @@ void SetNormalStations(int mode, const std::string& stationText, Records& r, std
       break;
     }
   }
+  return manyAccepted;
 }
 
 void SetSectionLayoutOptions(Records& r) {

@@ -44,9 +44,12 @@ struct NormalSectionChoices {
 // Janus at Count equal intervals with options 29, 23 and 54, the typed list
 // in its order (FS becomes its first station), the user-defined section as
 // one station with option 3. A range that cannot be stepped (Step not above
-// 0, Count below 1) gives no stations and says why.
-void SetNormalStations(int mode, const std::string& stationText, Records& records,
-                       std::vector<double>& stations, int spanAxis);
+// 0, Count below 1) gives no stations and says why. With `askMany`, a range
+// of more than ManyStations stations is asked about before it is made (Cancel
+// gives none); true when the user accepted such a count, so that the drawing
+// does not ask again.
+bool SetNormalStations(int mode, const std::string& stationText, Records& records,
+                       std::vector<double>& stations, int spanAxis, bool askMany = true);
 
 // Options that follow the numbers: [68] with an oblique bay axis, [26] with
 // a row spacing.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "body/commands.h"
 #include "body/normal_sections.h"
@@ -197,7 +198,8 @@ void NormalSectionsCommand(CommandContext& context) {
     dlg.DoModal();
     if (cancelled) return false;
     choices.showFrames = r.option(OptionSlot::ShowFrames);
-    SetNormalStations(choices.mode, choices.stationText, r, context.stations.body, context.data.wing.spanAxis);
+    context.stations.manyAccepted =
+        SetNormalStations(choices.mode, choices.stationText, r, context.stations.body, context.data.wing.spanAxis);
     if (r.ic(IntSlot::BodyStations) == 0 &&
         (choices.mode == SectionMode::Slices || choices.mode == SectionMode::Janus)) {
       r.c(ConstSlot::Step) = step;
@@ -240,6 +242,7 @@ void Draw(CommandContext& c, const UserSection& user) {
   rq.lineColor = c.lineColor;
   rq.lineMarks = c.data.perLine;
   rq.replaying = c.list.replaying != 0;
+  rq.manyAccepted = std::exchange(c.stations.manyAccepted, false);
   ShowBody(rq);
 }
 

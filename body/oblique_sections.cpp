@@ -52,9 +52,10 @@ void SetObliquePlane(const ObliqueChoices& choices, PlaneSpec& plane, Records& r
   }
 }
 
-void SetPanelledNormal(PanelledNormalChoices& choices, Records& r, std::vector<double>& stations, int spanAxis) {
-  SetNormalStations(choices.mode == 1 ? SectionMode::Specified : SectionMode::Slices, choices.stationText, r,
-                    stations, spanAxis);
+bool SetPanelledNormal(PanelledNormalChoices& choices, Records& r, std::vector<double>& stations, int spanAxis,
+                       bool askMany) {
+  const bool manyAccepted = SetNormalStations(choices.mode == 1 ? SectionMode::Specified : SectionMode::Slices,
+                                              choices.stationText, r, stations, spanAxis, askMany);
   if (choices.style == PanelStyle::Strips) {
     r.option(OptionSlot::StripPanelSpacing) = 1;
     r.option(OptionSlot::StripJointNodes) = 1;
@@ -69,6 +70,7 @@ void SetPanelledNormal(PanelledNormalChoices& choices, Records& r, std::vector<d
     r.option(OptionSlot::ForcedNodes) = 1;
   }
   r.option(OptionSlot::PanelNodes) = 1;
+  return manyAccepted;
 }
 
 namespace {

@@ -70,9 +70,10 @@ struct PanelledNormalChoices {
 // the typed list, FS its first) and its panelling: option 7 always; Strips
 // sets options 44 and 43 and fills the strip panels from the "Panels per"
 // text (counts below 1 raised to 1; their number into IntConstants[6]);
-// forced nodes set option 33.
-void SetPanelledNormal(PanelledNormalChoices& choices, Records& records, std::vector<double>& stations,
-                       int spanAxis);
+// forced nodes set option 33. The stations are made as SetNormalStations
+// makes them, and its result returned.
+bool SetPanelledNormal(PanelledNormalChoices& choices, Records& records, std::vector<double>& stations,
+                       int spanAxis, bool askMany = true);
 
 // The two oblique commands through the object-command frame: `dialog` runs
 // OBLIQUE (OBPOLY) and stores the choices and the plane's anchor, false when

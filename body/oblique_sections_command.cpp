@@ -495,7 +495,9 @@ ObjectOutcome PanelledOblique(CommandContext& c, const ObliqueChoices& choices, 
 ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, std::function<bool()> dialog,
                              ForcedNodesAsk askForcedNodes) {
   const auto derive = [&c, &choices] {
-    SetPanelledNormal(choices, c.records, c.stations.body, c.data.wing.spanAxis);
+    // A replay redraws what the user accepted: only the drawing asks again.
+    c.stations.manyAccepted =
+        SetPanelledNormal(choices, c.records, c.stations.body, c.data.wing.spanAxis, !c.list.replaying);
   };
   const auto replayDerive = [&c, derive] {
     if (c.list.replaying) derive();
@@ -511,6 +513,7 @@ ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, 
     rq.stripPanels = choices.stripPanels;
     rq.replaying = c.list.replaying != 0;
     rq.askForcedNodes = askForcedNodes;
+    rq.manyAccepted = std::exchange(c.stations.manyAccepted, false);
     ShowBody(rq);
   };
   cmd.save = [&c, &choices, replayDerive] {

@@ -9,6 +9,7 @@
 
 #include "body/commands.h"
 #include "body/waterplane.h"
+#include "display/body_display.h"
 #include "display/export/dxf.h"
 #include "display/export/intersections.h"
 #include "display/export/save_output.h"
@@ -161,7 +162,11 @@ void WaterplaneCommand(CommandContext& c) {
   };
   IntersectionTarget screen;
   screen.toScreen = true;
-  cmd.draw = [&] { Output(c, curves, screen); };
+  // In the view fitted to the body, not to the cut alone.
+  cmd.draw = [&] {
+    FitViewToBodyWhenDue(c.data, r);
+    Output(c, curves, screen);
+  };
   cmd.save = [&] { Save(c, curves); };
   cmd.list = [&] {
     IntersectionTarget target;

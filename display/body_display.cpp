@@ -27,7 +27,6 @@ namespace {
 constexpr int kMaxShownPoints = 65536;
 // Warnings before a display that would take very long.
 constexpr double kIncrementsAcross = 5000.0;
-constexpr int kManyStations = 1000;
 // Smallest Increment the node-count retry divides down to.
 constexpr double kSmallestIncrement = 1e-7;
 
@@ -55,7 +54,7 @@ bool LongDisplayAccepted(const SectionParts& parts, const BodyDisplayRequest& rq
     if (across / increment > kIncrementsAcross && !AskOkCancel("INCREMENT is very small. Continue?"))
       return false;
   }
-  if (count > kManyStations && !AskOkCancel("STEP is very small. Continue?")) return false;
+  if (count > ManyStations && !rq.manyAccepted && !AskOkCancel("STEP is very small. Continue?")) return false;
   return true;
 }
 
@@ -318,7 +317,7 @@ void ShowBody(BodyDisplayRequest& rq) {
     if (cont == -1) {
       if (r.c(ConstSlot::Increment) > kSmallestIncrement) {
         r.c(ConstSlot::Increment) /= 10.0;
-        ClearView(0);
+        ClearForNewMapping();
         cont = 1;
         i = -1;
         continue;

@@ -24,6 +24,9 @@
 
 namespace vx {
 
+// More stations than this are asked about before they are drawn.
+constexpr int ManyStations = 1000;
+
 // What ShowBody draws from, besides the view state.
 struct BodyDisplayRequest {
   DataSet& set;
@@ -39,6 +42,7 @@ struct BodyDisplayRequest {
   std::span<const int> stripPanels{};  // StripPanels of the panel nodes
   bool replaying = false;
   ForcedNodesAsk askForcedNodes{};     // asks for forced nodes (OutputOptions[33])
+  bool manyAccepted = false;           // the user accepted more than ManyStations already
 };
 
 // Draws the sections (see the header comment). Increment is the same on

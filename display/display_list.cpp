@@ -179,16 +179,23 @@ void AddDisplayObject(const DisplayList& list, int commandId, int family, const 
 
 bool RecordObject(DisplayList& list, int commandId, int family, const Records& records,
                   std::span<const double> stations) {
-  if (list.replaying || list.count >= MaxDisplayObjects) return false;
+  if (list.replaying) return false;
+  if (list.count >= MaxDisplayObjects) {
+    list.lastUnrecorded = true;
+    ShowMessage(FullListMessage);
+    return false;
+  }
   AddDisplayObject(list, commandId, family, records, stations, RecordedName(records),
                    list.objects[static_cast<size_t>(list.count)]);
   ++list.count;
+  list.lastUnrecorded = false;
   return true;
 }
 
 void ClearDisplayList(DisplayList& list) {
   for (DisplayObject& o : list.objects) o = DisplayObject{};
   list.count = 0;
+  list.lastUnrecorded = false;
 }
 
 void RestoreObject(const DisplayObject& object, Records& records, RequestStations& stations) {
@@ -226,9 +233,21 @@ int RerunDisplay(ReplayHost& host, int mode) {
     else if (mode == ReplayMode::Redraw) ClearForRedraw(host);
     return 0;
   }
-  ReplayScope scope(host.list.replaying);
-  if (ReplaysLastObject(mode)) return ReplayLast(host, mode);
-  return ReplayAll(host, mode);
+  // An output of the last object never stands an older one in for the
+  // object shown last and not recorded.
+  if (host.list.lastUnrecorded && ReplaysLastObject(mode)) {
+    host.list.replaying = 0;
+    ShowMessage(UnrecordedLastMessage);
+    return 0;
+  }
+  int sent = 0;
+  {
+    ReplayScope scope(host.list.replaying);
+    if (ReplaysLastObject(mode)) return ReplayLast(host, mode);
+    sent = ReplayAll(host, mode);
+  }
+  if (host.list.lastUnrecorded && mode == ReplayMode::PrintScreen) ShowMessage(UnrecordedLastMessage);
+  return sent;
 }
 
 }  // namespace vx

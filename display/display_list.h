@@ -16,7 +16,8 @@
 //     printer page with OutputOptions[102]), [5] lists, [4] prints, [6]
 //     writes the output file.
 //  3. It records itself (RecordObject): nothing while replaying or when the
-//     list is full; an object made then is drawn but not recorded.
+//     list is full; an object made then is drawn but not recorded, and the
+//     user is told so.
 //  4. It ends with ResetRequest.
 #include <array>
 #include <cstdint>
@@ -72,6 +73,9 @@ struct RequestStations {
   std::vector<double> body;  // count in IntConstants[2]
   std::vector<double> wing;  // count in IntConstants[12]
   int stationMode = 4;       // 4: regular stations Start + i x Step; else the list
+  // The user accepted the body list's length when it was made: its next
+  // drawing does not ask again.
+  bool manyAccepted = false;
 };
 
 struct DisplayList {
@@ -81,6 +85,10 @@ struct DisplayList {
   int lastOutputFormat = 0;  // LastOutputFormat: the format letter of the last Save output
   // The object being replayed while its command id is sent; null otherwise.
   const DisplayObject* replayed = nullptr;
+  // The last object drawn or listed found the list full and was not
+  // recorded: the output commands refuse to stand an older object in for
+  // it. Cleared with the list.
+  bool lastUnrecorded = false;
 };
 
 // The name an object records: the request name when OutputOptions[36] is
@@ -91,9 +99,19 @@ const std::string& RecordedName(const Records& records);
 void AddDisplayObject(const DisplayList& list, int commandId, int family, const Records& records,
                       std::span<const double> stations, const std::string& name, DisplayObject& slot);
 // Step 3 of the handler contract: records the object in the next slot and
-// counts it, unless replaying or full. True when recorded.
+// counts it, unless replaying or full. True when recorded. A full list
+// records nothing and says so (FullListMessage).
 bool RecordObject(DisplayList& list, int commandId, int family, const Records& records,
                   std::span<const double> stations);
+// What the user is told when the list is full and an object drawn or
+// listed is not recorded.
+inline constexpr const char* FullListMessage =
+    "The display holds 11 objects: this object is shown but not recorded, so a redraw, List, Save output, Keep, "
+    "Plot and Print screen cannot show it. Display > Clear makes room.";
+// What an output command says in place of replaying an older object.
+inline constexpr const char* UnrecordedLastMessage =
+    "The last object shown is not recorded: the display holds 11 objects. Display > Clear makes room; then draw "
+    "the object again.";
 // Empties every recorded object; the count becomes 0.
 void ClearDisplayList(DisplayList& list);
 // Loads the snapshot back into the request records and station lists.
@@ -116,8 +134,11 @@ struct ReplayHost {
 
 // Replays the display list in an output mode: 2 (redraw) and 10 (print
 // screen) every object in recording order; 4, 5 and 6 the last object that
-// was drawn or listed ("Nothing there" when none). 0 when nothing was
-// replayed, else the number of objects sent. A save replay refuses a file
+// was drawn or listed ("Nothing there" when none). When the last object
+// shown was not recorded (the list was full), 4, 5 and 6 replay nothing and
+// say why, and 10 prints the recorded objects and says that the last one is
+// not among them. 0 when nothing was replayed, else the number of objects
+// sent. A save replay refuses a file
 // name that the output directory makes longer than MaxFileName, naming
 // it. A replay for Action > Save output (Records::fromSaveOutput) runs the
 // writer inside an answer spell (fs::AnswerSpell) that asks

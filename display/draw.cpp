@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "geometry/plane.h"
@@ -148,8 +149,16 @@ bool RefitDue() {
   return view.refitNeeded != 0;
 }
 
+namespace {
+ModuleState<std::function<void()>> g_pictureCleared;
+}  // namespace
+
+void SetPictureClearedHandler(std::function<void()> handler) { *g_pictureCleared = std::move(handler); }
+
 void ClearForNewMapping() {
-  if (PrinterDC() == nullptr) ClearView(0);
+  if (PrinterDC() != nullptr) return;
+  ClearView(0);
+  if (*g_pictureCleared) (*g_pictureCleared)();
 }
 
 void ClearView(int colour) {

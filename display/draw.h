@@ -7,6 +7,7 @@
 // plot page. Every pen, brush and raster operation a routine selects is put
 // back before it returns.
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -91,10 +92,15 @@ bool InPlotMapping();
 // which cannot be drawn in the 3D mapping, is cleared from the screen. Then
 // whether the view is to be fitted to the object (RefitNeeded).
 bool RefitDue();
-// A plot about to take a mapping of its own: the picture drawn in the
-// view's previous mapping is cleared from the screen. A printed page (Print
-// screen in progress) keeps what is on it.
+// A drawing that starts the picture afresh (a plot about to take a mapping
+// of its own, a 3D object after a plot, a display redone at a finer step):
+// what the screen holds is cleared, and the picture-cleared handler is told
+// so. A printed page (Print screen in progress) keeps what is on it.
 void ClearForNewMapping();
+// Called when ClearForNewMapping has cleared the screen: the main window
+// forgets the recorded objects that are no longer on it, so that a redraw
+// and Print screen show what the screen shows. Empty: nothing is called.
+void SetPictureClearedHandler(std::function<void()> handler);
 
 // Dotted XOR lines across the view through a client pixel point.
 void DrawHairlines(DeviceContext& dc, IPoint pixel, Rgb colour);

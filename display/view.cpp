@@ -1,7 +1,9 @@
 #include "display/view.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "display/draw.h"
@@ -169,34 +171,59 @@ namespace {
 // does not truncate to the unit below on one machine and not on another.
 constexpr double kSnap = 1.0 / 1099511627776.0;  // 2^-40
 
-// The plot position q, made of world values of plot size `size`, as an int.
-inline int SnapToInt(double q, double size) {
-  const double whole = std::nearbyint(q);
-  return TruncToInt(std::fabs(q - whole) <= size * kSnap ? whole : q);
+// The plot position q as an int; `snap` is the band around a whole unit
+// (kSnap times the plot size of the values q is made of). Truncating q moved
+// away from zero by the band takes a q within the band below a whole unit
+// (above, for a negative q) to that unit and leaves every other q's unit as
+// it is; no rounding to the nearest unit is needed.
+inline int SnapToInt(double q, double snap) {
+  // The band is not negative, so q's sign bit put on it is its copysign
+  // (one operation fewer for the vectorizer than std::copysign).
+  constexpr std::uint64_t kSign = 0x8000000000000000u;
+  const double v =
+      q + std::bit_cast<double>(std::bit_cast<std::uint64_t>(snap) | (std::bit_cast<std::uint64_t>(q) & kSign));
+  // TruncToInt without branches, so that the loops over many points
+  // vectorize: the clamp is written as the processor's minimum and maximum
+  // take it (a NaN becomes kPlotLimit), and a NaN is then given 0.
+  const double below = v < kPlotLimit ? v : kPlotLimit;
+  const double within = below > -kPlotLimit ? below : -kPlotLimit;
+  const int t = static_cast<int>(within);
+  return v == v ? t : 0;
 }
 
 // The plot position of a world value: its offset from `origin` divided by
 // the world units per plot unit `per`, or multiplied by the plot units per
-// world unit `scale`.
-inline int PlotOfQuotient(double value, double origin, double per) {
-  return SnapToInt((value - origin) / per, (std::fabs(value) + std::fabs(origin)) / std::fabs(per));
+// world unit `scale`. `band` is kSnap / |per| (or kSnap x |scale|), taken
+// once for many points: the band is a tolerance, not a position, so it may
+// be a product where the position is a quotient.
+inline int PlotOfQuotient(double value, double origin, double per, double band) {
+  return SnapToInt((value - origin) / per, (std::fabs(value) + std::fabs(origin)) * band);
 }
-inline int PlotOfProduct(double value, double origin, double scale) {
-  return SnapToInt((value - origin) * scale, (std::fabs(value) + std::fabs(origin)) * std::fabs(scale));
+inline int PlotOfProduct(double value, double origin, double scale, double band) {
+  return SnapToInt((value - origin) * scale, (std::fabs(value) + std::fabs(origin)) * band);
 }
+// The band factor of a divisor `per` or a factor `scale`.
+inline double QuotientBand(double per) { return kSnap / std::fabs(per); }
+inline double ProductBand(double scale) { return std::fabs(scale) * kSnap; }
 }  // namespace
 
-int WorldToPageX(double x) { return PlotOfProduct(x, g_view.plotWindow[2], g_view.plotScaleX); }
-int WorldToPageY(double y) { return PlotOfProduct(y, g_view.plotWindow[1], g_view.plotScaleY); }
+int WorldToPageX(double x) {
+  return PlotOfProduct(x, g_view.plotWindow[2], g_view.plotScaleX, ProductBand(g_view.plotScaleX));
+}
+int WorldToPageY(double y) {
+  return PlotOfProduct(y, g_view.plotWindow[1], g_view.plotScaleY, ProductBand(g_view.plotScaleY));
+}
 
 int WorldToPlotX(double x) {
   if (g_view.plotMode) return WorldToPageX(x);
-  return PlotOfQuotient(x, g_view.area.xMin, g_view.area.worldPerPlotX) + g_view.plotRect.left;
+  const double per = g_view.area.worldPerPlotX;
+  return PlotOfQuotient(x, g_view.area.xMin, per, QuotientBand(per)) + g_view.plotRect.left;
 }
 
 int WorldToPlotY(double y) {
   if (g_view.plotMode) return WorldToPageY(y);
-  return PlotOfQuotient(y, g_view.area.yMin, g_view.area.worldPerPlotY) + g_view.plotRect.bottom;
+  const double per = g_view.area.worldPerPlotY;
+  return PlotOfQuotient(y, g_view.area.yMin, per, QuotientBand(per)) + g_view.plotRect.bottom;
 }
 
 namespace {
@@ -213,18 +240,20 @@ void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
   if (g_view.plotMode) {
     const double x0 = g_view.plotWindow[2], y0 = g_view.plotWindow[1];
     const double sx = g_view.plotScaleX, sy = g_view.plotScaleY;
+    const double bx = ProductBand(sx), by = ProductBand(sy);
     for (size_t i = 0; i < n; ++i) {
       const PlanePoint p = turn(from[i]);
-      to[i] = {PlotOfProduct(p.x, x0, sx), PlotOfProduct(p.y, y0, sy)};
+      to[i] = {PlotOfProduct(p.x, x0, sx, bx), PlotOfProduct(p.y, y0, sy, by)};
     }
     return;
   }
   const double x0 = g_view.area.xMin, y0 = g_view.area.yMin;
   const double wx = g_view.area.worldPerPlotX, wy = g_view.area.worldPerPlotY;
   const int left = g_view.plotRect.left, bottom = g_view.plotRect.bottom;
+  const double bx = QuotientBand(wx), by = QuotientBand(wy);
   for (size_t i = 0; i < n; ++i) {
     const PlanePoint p = turn(from[i]);
-    to[i] = {PlotOfQuotient(p.x, x0, wx) + left, PlotOfQuotient(p.y, y0, wy) + bottom};
+    to[i] = {PlotOfQuotient(p.x, x0, wx, bx) + left, PlotOfQuotient(p.y, y0, wy, by) + bottom};
   }
 }
 

@@ -530,8 +530,12 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   const bool symmetric = parts.SetSymmetric();
   // Panel nodes.
   if (options[OptionSlot::PanelNodes]) {
-    if (sec.starboard.size() == 1 && symmetric) {
+    if (sec.starboard.size() == 1) {
+      // A section shrunk to a point (a pointed nose or tail) is a row of
+      // the mesh all the same: the point repeated to the row's node count,
+      // on each side, so that every row of a patch or mesh has one count.
       sec.starboard.assign(static_cast<size_t>(panels) + 1, sec.starboard[0]);
+      if (!symmetric) sec.port.assign(static_cast<size_t>(panels) + 1, sec.port.empty() ? sec.starboard[0] : sec.port[0]);
     } else if (sec.starboard.size() >= 3) {
       DefaultForcedNodes(StarboardForcedNodes(), sec.starboard, panels);
       if (sec.port.size() > 2) DefaultForcedNodes(PortForcedNodes(), sec.port, panels);

@@ -422,6 +422,25 @@ int BreakSecTo2D(std::span<Point3> section, const Point3& axisPoint, double inci
 
 // ---- DistributeStations -----------------------------------------------------
 
+int StationCount(double first, double last, const StationSettings& settings, int kind) {
+  const double length = std::fabs(last - first);
+  if (kind == 4) {
+    const double step = settings.step;
+    if (!(step > 0.0) || !std::isfinite(step)) return 0;
+    const double q = length / step;
+    if (!(q < static_cast<double>(INT_MAX - 3))) return 0;
+    // A stepped station within a millionth of a step of the last station
+    // is the last station: rounding in the length or in the step (0.1, 1/3)
+    // must neither add a sliver interval nor repeat the last station.
+    constexpr double kReach = 1e-6;
+    const double whole = std::round(q);
+    const int steps = std::fabs(q - whole) <= kReach ? static_cast<int>(whole) : static_cast<int>(std::trunc(q)) + 1;
+    return steps + 1;
+  }
+  if (settings.intervals < 1 || settings.intervals == INT_MAX) return 0;
+  return settings.intervals + 1;
+}
+
 int DistributeStations(std::vector<double>& stations, const StationSettings& settings, int kind,
                        int /*steppingMode*/) {
   if (stations.size() < 2) return 0;
@@ -435,30 +454,15 @@ int DistributeStations(std::vector<double>& stations, const StationSettings& set
   }
   // Only a descending range along a -z span axis is filled descending.
   const double dir = length < 0.0 ? -1.0 : 1.0;
+  const int n = StationCount(first, last, settings, kind);
+  if (n == 0) return 0;
 
   try {
-    std::vector<double> v;
-    int n;
+    std::vector<double> v(static_cast<std::size_t>(n), 0.0);
     if (kind == 4) {
-      const double step = settings.step;
-      if (!(step > 0.0) || !std::isfinite(step)) return 0;
-      const double q = std::fabs(length) / step;
-      if (!(q < static_cast<double>(INT_MAX - 3))) return 0;
-      // A stepped station within a millionth of a step of the last station
-      // is the last station: rounding in the length or in the step (0.1, 1/3)
-      // must neither add a sliver interval nor repeat the last station.
-      constexpr double kReach = 1e-6;
-      const double whole = std::round(q);
-      const int steps = std::fabs(q - whole) <= kReach ? static_cast<int>(whole)
-                                                       : static_cast<int>(std::trunc(q)) + 1;
-      n = steps + 1;
-      v.assign(static_cast<std::size_t>(n), 0.0);
-      for (int i = 0; i + 1 < n; ++i) v[i] = first + dir * i * step;
+      for (int i = 0; i + 1 < n; ++i) v[i] = first + dir * i * settings.step;
       v[n - 1] = last;
     } else {
-      if (settings.intervals < 1 || settings.intervals == INT_MAX) return 0;
-      n = settings.intervals + 1;
-      v.assign(static_cast<std::size_t>(n), 0.0);
       v[0] = first;
       v[1] = last;
       const std::span<double> values(v.data(), static_cast<std::size_t>(n));
@@ -467,7 +471,6 @@ int DistributeStations(std::vector<double>& stations, const StationSettings& set
       else if (!BunchSpacing(values, kind, settings.bunch))
         return 0;
     }
-    v.resize(static_cast<std::size_t>(n));
     if (reversed) ReverseVals(v);
     stations = std::move(v);
     return n;

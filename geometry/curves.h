@@ -73,4 +73,9 @@ struct StationSettings {
 int DistributeStations(std::vector<double>& stations, const StationSettings& settings, int kind,
                        int steppingMode);
 
+// The number of stations DistributeStations makes of the range from `first`
+// to `last`, found without making them (so that a caller can ask before a
+// count too large to hold is allocated); 0 where it makes none.
+int StationCount(double first, double last, const StationSettings& settings, int kind);
+
 }  // namespace vx

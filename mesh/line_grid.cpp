@@ -22,13 +22,16 @@ std::vector<double> LineGridFractions(int panels, int spacing, double ccc) {
 Patch LineGrid(const std::vector<Point3>& line1, const std::vector<Point3>& line2,
                const std::vector<double>& fractions) {
   Patch grid;
-  const size_t n = std::min(line1.size(), line2.size());
+  // A line of one point (a pointed end) is that point at every index of the
+  // other line: the grid closes there as a section of the point repeated.
+  const bool point1 = line1.size() == 1, point2 = line2.size() == 1;
+  const size_t n = point1 ? line2.size() : point2 ? line1.size() : std::min(line1.size(), line2.size());
   for (const double t : fractions) {
     PatchSection s;
     s.points.reserve(n);
     for (size_t i = 0; i < n; ++i) {
-      const Point3& a = line1[i];
-      const Point3& b = line2[i];
+      const Point3& a = line1[point1 ? 0 : i];
+      const Point3& b = line2[point2 ? 0 : i];
       s.points.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t});
     }
     grid.sections.push_back(std::move(s));

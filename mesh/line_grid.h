@@ -24,7 +24,9 @@ enum : int { FullCosine = 0, HalfCosine1 = 1, HalfCosine2 = 2, Equal = 3 };
 std::vector<double> LineGridFractions(int panels, int spacing, double ccc);
 
 // The grid: section j holds, for every point index i of the shorter line,
-// line1[i] + (line2[i] - line1[i]) t_j. Named as given (empty by default).
+// line1[i] + (line2[i] - line1[i]) t_j. A line of one point is that point
+// at every index of the other line (the grid's first or last section is the
+// point repeated). Named as given (empty by default).
 Patch LineGrid(const std::vector<Point3>& line1, const std::vector<Point3>& line2,
                const std::vector<double>& fractions);
 

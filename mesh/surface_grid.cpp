@@ -77,6 +77,11 @@ void PrepareStation(const SectionParts& parts, double fs) {
 
 int Grid4Edges(const SectionParts& parts, GridEdges e, const GridSides& sides, int precision, Patch& patch) {
   patch.sections.clear();
+  // An edge of one point (the corner of a three-sided piece) is that point
+  // at every index of the opposite edge.
+  for (auto [edge, opposite] : {std::pair{&e.right, &e.left}, std::pair{&e.left, &e.right},
+                                std::pair{&e.upper, &e.lower}, std::pair{&e.lower, &e.upper}})
+    if (edge->size() == 1 && opposite->size() > 1) edge->assign(opposite->size(), edge->front());
   if (e.right.size() != e.left.size() || e.upper.size() != e.lower.size()) {
     ShowMessage("Point counts on opposite edges must be equal");
     return 0;
@@ -88,11 +93,26 @@ int Grid4Edges(const SectionParts& parts, GridEdges e, const GridSides& sides, i
   // q: WL in the side view, BL in the plan view.
   const auto q = [side](const Point3& p) { return side ? p.z : p.y; };
   const size_t nr = e.right.size(), nu = e.upper.size();
+  // Edge points within half the last printed digit are one point: a pair
+  // that meets so is a corner the grid shrinks to, a section or a row of
+  // that point repeated, where no lines cross.
+  const double half = 0.5 * std::pow(10.0, -std::clamp(precision, 0, 15));
+  const auto same = [half](const Point3& a, const Point3& b) {
+    return std::fabs(a.x - b.x) <= half && std::fabs(a.y - b.y) <= half && std::fabs(a.z - b.z) <= half;
+  };
   std::vector<PatchSection> sections(nu);
   for (size_t j = 0; j < nu; ++j) {
     const Point2 lo{e.lower[j].x, q(e.lower[j])}, up{e.upper[j].x, q(e.upper[j])};
     std::vector<Point3>& points = sections[j].points;
+    if (same(e.lower[j], e.upper[j])) {
+      points.assign(nr, e.lower[j]);
+      continue;
+    }
     for (size_t i = 0; i < nr; ++i) {
+      if (same(e.right[i], e.left[i])) {
+        points.push_back(e.right[i]);
+        continue;
+      }
       // The right-left line runs from the right point to the left point's
       // own FS and q, so that the grid meets its left edge.
       const Point2 a{e.right[i].x, q(e.right[i])}, b{e.left[i].x, q(e.left[i])};

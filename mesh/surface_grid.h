@@ -67,6 +67,10 @@ void OrientGridEdges(GridEdges& edges, bool side, const GridSides& sides);
 // point per right/left pair. 0 after its message ("Point counts on opposite
 // edges must be equal", or the grid point whose edge lines do not cross or
 // whose section is not crossed), with `patch` holding no section; else 1.
+// A three-sided piece: an edge of one point is that point at every index of
+// its opposite edge, and a lower/upper (right/left) pair that meets at one
+// point, within half the last digit of `precision`, makes a section (a grid
+// point in every section) of that point.
 int Grid4Edges(const SectionParts& parts, GridEdges edges, const GridSides& sides, int precision, Patch& patch);
 
 // The run's settings as the display object records them, and back.

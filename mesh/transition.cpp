@@ -260,6 +260,7 @@ int MatchTransitionSections(TransitionRequest& req, TransitionRows& out) {
   // The spacing laws need at least one interval; a fixed step makes its own.
   if (req.bands < 1 && req.law != PanelSpacing::FixedStep && !req.stationsGiven) return 0;
   std::vector<Point3> fore, aft;
+  bool pointFore = false, pointAft = false;
   if (req.endsGiven) {
     if (out.rows.size() < 2) return 0;
     fore = out.rows.front();
@@ -278,10 +279,15 @@ int MatchTransitionSections(TransitionRequest& req, TransitionRows& out) {
       ShowMessage("Section point count mismatch");
       return 0;
     }
+    // An end shrunk to a point (a pointed nose or tail) closes the mesh
+    // there: the rows take the other end's fractions. Both ends points
+    // leave nothing to take them from.
     const double tol = r.c(ConstSlot::Tolerance);
-    if (AllPt3Near(fore, tol)) return -1;
-    if (AllPt3Near(aft, tol)) return -2;
-    if (req.parts.SetSymmetric() && !(IsOpen(fore) && IsOpen(aft)) && fore.size() >= 3) {
+    pointFore = AllPt3Near(fore, tol);
+    pointAft = AllPt3Near(aft, tol);
+    if (pointFore && pointAft) return -1;
+    // A point takes the form, open or closed, of the other end.
+    if (req.parts.SetSymmetric() && !((pointFore || IsOpen(fore)) && (pointAft || IsOpen(aft))) && fore.size() >= 3) {
       fore = HalfOfClosed(fore, req.port);
       aft = HalfOfClosed(aft, req.port);
     }
@@ -330,7 +336,9 @@ int MatchTransitionSections(TransitionRequest& req, TransitionRows& out) {
   r.c(ConstSlot::Stop) = std::numeric_limits<double>::max();
 
   std::vector<double> f0, f1;
-  if (!EndFractions(req, p0, fore, f0) || !EndFractions(req, p1, aft, f1)) return 0;
+  if ((!pointFore && !EndFractions(req, p0, fore, f0)) || (!pointAft && !EndFractions(req, p1, aft, f1))) return 0;
+  if (pointFore) f0 = f1;
+  if (pointAft) f1 = f0;
 
   double a0 = p0.aboutZ, a1 = p1.aboutZ;
   while (a0 < 0.0) a0 += 180.0;

@@ -116,8 +116,10 @@ enum : int { FullCosine = 0, ForeCosine = 1, AftCosine = 2, Equal = 3, FixedStep
 // Builds the rows. Returns the number of rows; 0 on failure (with its
 // message: "%s not found", "No points read from %s", "Section point count
 // mismatch", a file too large; silently for no band, equal end stations or
-// an end plane without a body section); -1 when the fore section's points
-// all coincide within Tolerance, -2 when the aft section's do. End points
+// an end plane without a body section); -1 when the points of both end
+// sections all coincide within Tolerance. An end whose points coincide (a
+// pointed nose or tail) closes the mesh as a row of that point repeated, the
+// rows between taking the other end's fractions. End points
 // that do not lie on the body's section in their plane share the rest of it
 // by their own chord lengths. A failed intermediate section leaves its row
 // empty and is noted in failedRow; the other rows are built.

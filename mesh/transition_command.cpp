@@ -300,7 +300,9 @@ void TransitionCommand(CommandContext& c) {
     request.aftName = aftName;
     request.keepList = c.keepList;
     request.outputDir = c.outputDir();
-    if (MatchTransitionSections(request, result) <= 0) return false;
+    const int made = MatchTransitionSections(request, result);
+    if (made == -1) ShowMessage("The fore and aft sections are each one point: no transition lies between them");
+    if (made <= 0) return false;
     // A failed section ends the mesh at the rows built before it.
     if (result.failedRow >= 0) {
       ShowMessage(StrFormat("No section at FS %.*f: the transition stops there", r.precision,

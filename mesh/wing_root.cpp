@@ -18,6 +18,7 @@
 #include "geometry/transform.h"
 #include "geometry/csec.h"
 #include "geometry/curves.h"
+#include "geometry/panel_fold.h"
 #include "geometry/plane.h"
 #include "mesh/working_dir.h"
 #include "mesh/transition.h"
@@ -93,6 +94,22 @@ bool PanelledSection(const SectionParts& parts, double fs, bool port, Records& r
   const int got = PanelledCSec(parts, fs, r, increment, sec);
   out = port ? sec.port : sec.starboard;
   return got == 1 && !sec.spilled && !out.empty();
+}
+
+// A transition zone whose rows leave the outline they start on (the body's
+// section changes its shape between stations, another part joining it)
+// makes panels that fold over: the first stations between which they do are
+// said, and the zone is written as it is.
+void SayTransitionFold(const std::vector<std::vector<Point3>>& rows, int made, bool fore, const Records& r) {
+  const size_t n = std::min(rows.size(), static_cast<size_t>(std::max(made, 0)));
+  for (size_t i = 0; i + 2 < n; ++i) {
+    if (FoldedPanel(rows[i], rows[i + 1], rows[i + 2], r.c(ConstSlot::Tolerance)) < 0) continue;
+    const double a = rows[i].front().x, b = rows[i + 2].front().x;
+    ShowMessage(StrFormat("The %s transition folds over between FS %.*f and FS %.*f: its rows do not keep to one "
+                          "outline",
+                          fore ? "fore" : "aft", r.precision, std::min(a, b), r.precision, std::max(a, b)));
+    return;
+  }
 }
 
 // The leading- and trailing-edge points of a side's curve, kept within the
@@ -421,6 +438,7 @@ int Transita(WingRootRun& run) {
       std::vector<Point3>& end = fore ? result.rows.front() : result.rows.back();
       end.assign(static_cast<size_t>(f), degenerate.front());
     }
+    SayTransitionFold(result.rows, made, fore, r);
     for (int j = 0; j < made && j < h; ++j) SplitSectionToRows(rows, j, result.rows[static_cast<size_t>(j)]);
     TransitionGrid grid;
     grid.rows = rows.rows;

@@ -304,6 +304,12 @@ void CKeepToSaveDlg::OnOK() {
 // ---------------------------------------------------------------- commands
 
 void CMainWnd::OnSaveOutput() {
+  // Nothing is asked for an object that cannot be replayed.
+  if (displayList_.lastUnrecorded) {
+    ShowMessage(UnrecordedLastMessage);
+    ResetRequest();
+    return;
+  }
   SaveOutputChoices& choices = SaveChoices();
   ProposeSaveChoices(displayList_, choices);
   SaveOutputRequest request;
@@ -327,7 +333,9 @@ void CMainWnd::OnSaveOutput() {
 }
 
 void CMainWnd::OnKeep() {
-  if (displayList_.count > 0) {
+  if (displayList_.lastUnrecorded) {
+    ShowMessage(UnrecordedLastMessage);
+  } else if (displayList_.count > 0) {
     std::string name;
     if (GetFnam(&name, "Keep as...") && !name.empty()) {
       const int k = keepList_.Keep(Lower(name));

@@ -85,10 +85,17 @@ CMainWnd::CMainWnd() {
   host.plotCancel = [this] { CancelPlotPage(*this); };
   input_ = std::make_unique<ViewInput>(std::move(host));
 
+  // A drawing that clears the screen clears the objects drawn before it:
+  // the list keeps what the screen shows. A replay keeps its own list.
+  SetPictureClearedHandler([this] {
+    if (ViewWindow() == this && !displayList_.replaying) ClearDisplayList(displayList_);
+  });
+
   RegisterCommands();
 }
 
 CMainWnd::~CMainWnd() {
+  SetPictureClearedHandler(nullptr);
   if (ViewWindow() == this) SetViewWindow(nullptr);
 }
 
@@ -111,14 +118,23 @@ void CMainWnd::ReadStartupSettings() {
 }
 
 void CMainWnd::RegisterCommands() {
+  // A command chosen while a slew runs ends the slew first and works in
+  // the view as it was; a replayed object is drawn in the view it is given.
+  auto endSlew = [this] {
+    if (!displayList_.replaying) input_->CancelSlew();
+  };
   for (const MainCommand& c : MainCommands()) {
     if (c.handler.function) {
-      SetCommand(c.id, [this, function = c.handler.function] {
+      SetCommand(c.id, [this, endSlew, function = c.handler.function] {
+        endSlew();
         CommandContext context = Context();
         function(context);
       });
     } else if (c.handler.member) {
-      SetCommand(c.id, [this, member = c.handler.member] { (this->*member)(); });
+      SetCommand(c.id, [this, endSlew, member = c.handler.member] {
+        endSlew();
+        (this->*member)();
+      });
     }
   }
   // Buttons of commands not built yet show disabled, as their menu items do.

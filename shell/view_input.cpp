@@ -418,6 +418,16 @@ void ViewInput::LeftDown(DeviceContext& dc, IPoint pt) {
   }
 }
 
+void ViewInput::CancelSlew() {
+  if (!slewing_) return;
+  View().area = savedArea_;
+  slewing_ = false;
+  slewByPress_ = false;
+  PressButton(CmdSlew, false);
+  ClipToClient(false);
+  if (host_.redraw) host_.redraw();
+}
+
 void ViewInput::EndSlewWithDialog() {
   View().area = savedArea_;
   ViewAnglesDlg(host_.window, slewAngles_, host_.decimals ? host_.decimals() : 4);

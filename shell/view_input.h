@@ -60,6 +60,10 @@ class ViewInput {
   void Begin(Mode mode);
   // Display > Rotations > Slew (also started by a plain left press).
   void StartSlew();
+  // A command run while a slew is running ends it first: the view area and
+  // angles stay as they were before the slew and the picture is redrawn in
+  // them (the triad goes), so the command draws in the view as it was.
+  void CancelSlew();
 
   void OnMouse(int kind, int keys, IPoint pt);  // FrameWindow::MouseKind
   void OnChar(int ch);

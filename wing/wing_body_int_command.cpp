@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "display/body_display.h"
 #include "display/export/dxf.h"
 #include "display/export/intersections.h"
 #include "display/export/save_output.h"
@@ -254,7 +255,13 @@ void WingBodyIntCommand(CommandContext& c) {
     dlg.DoModal();
     return !cancelled;
   };
-  cmd.draw = [&] { Run(c, {}); };
+  // Drawn in the view fitted to the body, as the other objects on the body
+  // are: fitted to the curve alone, the next object would be drawn in a
+  // close-up of it.
+  cmd.draw = [&] {
+    FitViewToBodyWhenDue(c.data, r);
+    Run(c, {});
+  };
   cmd.save = [&] { Save(c); };
   cmd.list = [&] {
     IntersectionTarget target;

@@ -72,6 +72,34 @@ TEST_F(NormalStations, UnsteppableRangeIsRefused) {
   EXPECT_EQ(r.ic(IntSlot::BodyStations), 0);
 }
 
+// A long range is asked about before its stations are made: a Count of a
+// billion cancelled takes no memory, an accepted one is not asked again.
+TEST_F(NormalStations, LongRangeIsAskedBeforeItIsMade) {
+  Records r;
+  r.c(ConstSlot::Stop) = 10;
+  r.ic(IntSlot::Count) = 1000000000;
+  std::vector<double> stations{1, 2};
+  script.Message(MsgResult::Cancel, "STEP is very small. Continue?");
+  EXPECT_FALSE(SetNormalStations(SectionMode::Janus, "", r, stations, 0));
+  EXPECT_EQ(r.ic(IntSlot::BodyStations), 0);
+  EXPECT_EQ(stations.size(), 2u);
+
+  r.ic(IntSlot::Count) = 2000;
+  script.Message(MsgResult::Ok, "STEP is very small. Continue?");
+  EXPECT_TRUE(SetNormalStations(SectionMode::Janus, "", r, stations, 0));
+  EXPECT_EQ(r.ic(IntSlot::BodyStations), 2001);
+  ASSERT_EQ(stations.size(), 2001u);
+  EXPECT_EQ(stations.back(), 10.0);
+
+  // A replay makes the accepted list again without asking; 1000 stations
+  // are not asked about.
+  EXPECT_FALSE(SetNormalStations(SectionMode::Janus, "", r, stations, 0, false));
+  EXPECT_EQ(r.ic(IntSlot::BodyStations), 2001);
+  r.ic(IntSlot::Count) = 999;
+  EXPECT_FALSE(SetNormalStations(SectionMode::Janus, "", r, stations, 0));
+  EXPECT_EQ(r.ic(IntSlot::BodyStations), 1000);
+}
+
 TEST(UserSection, ValidValues) {
   const struct {
     const char* what;

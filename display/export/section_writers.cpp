@@ -18,6 +18,7 @@
 #include "formats/point_rows.h"
 #include "geometry/csec.h"
 #include "geometry/holdbuf.h"
+#include "geometry/panel_fold.h"
 #include "geometry/pointlist.h"
 #include "geometry/seclist.h"
 #include "model/filenames.h"
@@ -417,6 +418,9 @@ class SectionFile {
       ShowMessage(StrFormat("Unable to write %s", fs::ShownName(path_).c_str()));
       return false;
     }
+    if (foldFrom_ != NoVal)
+      ShowMessage(StrFormat("The mesh folds over between FS %.*f and FS %.*f: its rows do not keep to one outline",
+                            r_.precision, foldFrom_, r_.precision, foldTo_));
     return true;
   }
 
@@ -531,9 +535,40 @@ class SectionFile {
     if (form_ == SaveForm::Patch)
       CountPatchSection(sec.spilled ? heldPatchPoints_ : static_cast<int>(portOnly_ ? portCount : stbCount));
     if (sec.spilled) RemoveHolderOne();
+    if (mesh_ && !rowLayout_ && !janus_) WatchFolds(sec, fs);  // rows in place, not laid out side by side
     WriteConstructionLines(fs);
     written_ = stationCount;
     return true;
+  }
+
+  // The rows of a mesh, side by side, kept over the last three stations: the
+  // first stations between which the panels turn over against their
+  // neighbours (rows that leave the outline they started on) are kept to be
+  // said when the file is written. A section held on disk breaks the watch.
+  void WatchFolds(const CSec& sec, double fs) {
+    if (foldFrom_ != NoVal) return;
+    if (sec.spilled) {
+      foldRows_ = 0;
+      return;
+    }
+    foldStarboard_[0].swap(foldStarboard_[1]);
+    foldStarboard_[1].swap(foldStarboard_[2]);
+    foldPort_[0].swap(foldPort_[1]);
+    foldPort_[1].swap(foldPort_[2]);
+    foldStarboard_[2] = sec.starboard;
+    foldPort_[2] = sec.port;
+    const double first = foldStations_[0];
+    foldStations_[0] = foldStations_[1];
+    foldStations_[1] = fs;
+    if (++foldRows_ < 3) return;
+    const double tol = r_.c(ConstSlot::Tolerance);
+    const auto folds = [&](const std::array<std::vector<Point3>, 3>& rows) {
+      return FoldedPanel(rows[0], rows[1], rows[2], tol) >= 0;
+    };
+    if (folds(foldStarboard_) || folds(foldPort_)) {
+      foldFrom_ = std::min(first, fs);
+      foldTo_ = std::max(first, fs);
+    }
   }
 
   // The point at the station's offset in the row.
@@ -800,6 +835,10 @@ class SectionFile {
   double janusTop_ = 0.0, janusBottom_ = 0.0, janusCentre_ = 0.0;
   int written_ = 0;
   int heldPatchPoints_ = 0;  // the points a spilled section gives a patch
+  std::array<std::vector<Point3>, 3> foldStarboard_, foldPort_;  // the mesh's last three rows
+  double foldStations_[2] = {0.0, 0.0};  // the stations of the last two of them
+  int foldRows_ = 0;                     // rows watched in a run
+  double foldFrom_ = NoVal, foldTo_ = NoVal;  // the first stations a fold lies between
 };
 
 }  // namespace

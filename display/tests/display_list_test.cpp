@@ -59,12 +59,31 @@ class DisplayListTest : public ::testing::Test {
 };
 
 TEST_F(DisplayListTest, KeepsAtMostElevenObjects) {
-  for (int i = 0; i < 12; ++i) Command(10142 + (i % 2), RequestSlot::Screen);
+  for (int i = 0; i < 11; ++i) Command(10142 + (i % 2), RequestSlot::Screen);
+  Script::Get().Message(MsgResult::Ok, FullListMessage);
+  Command(10056, RequestSlot::Screen);
   EXPECT_EQ(list.count, MaxDisplayObjects);
   // The twelfth was drawn but not recorded, so a redraw sends eleven.
   EXPECT_EQ(RerunDisplay(host, ReplayMode::Redraw), 11);
   EXPECT_EQ(seen.size(), 11u);
   EXPECT_EQ(clears, 1);
+  // The outputs of the last object never send the eleventh in its place;
+  // Print screen prints the eleven and says the twelfth is not among them.
+  seen.clear();
+  for (int mode : {ReplayMode::List, ReplayMode::PrintData, ReplayMode::Save}) {
+    Script::Get().Message(MsgResult::Ok, UnrecordedLastMessage);
+    EXPECT_EQ(RerunDisplay(host, mode), 0);
+    EXPECT_EQ(list.replaying, 0);
+  }
+  EXPECT_TRUE(seen.empty());
+  Script::Get().Message(MsgResult::Ok, UnrecordedLastMessage);
+  EXPECT_EQ(RerunDisplay(host, ReplayMode::PrintScreen), 11);
+  // Cleared, the list records again and List replays the new object.
+  ClearDisplayList(list);
+  Command(10056, RequestSlot::Screen);
+  seen.clear();
+  ASSERT_EQ(RerunDisplay(host, ReplayMode::List), 1);
+  EXPECT_EQ(seen[0].commandId, 10056);
 }
 
 TEST_F(DisplayListTest, ListReplaysOnlyTheLastDrawnObject) {

@@ -136,9 +136,11 @@ TEST_F(ObjectFrame, TwelfthObjectIsDrawnButNotRecorded) {
   for (int i = 0; i < MaxDisplayObjects; ++i) Run();
   ASSERT_EQ(list.count, MaxDisplayObjects);
   ran.clear();
+  Script::Get().Message(MsgResult::Ok, FullListMessage);
   EXPECT_EQ(Run(), ObjectOutcome::Drawn);
   EXPECT_EQ(ran, "dialog draw0 ");
   EXPECT_EQ(list.count, MaxDisplayObjects);
+  EXPECT_TRUE(list.lastUnrecorded);
 }
 
 TEST_F(ObjectFrame, MissingRoutineDoesNothingInItsCase) {

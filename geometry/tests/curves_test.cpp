@@ -268,6 +268,7 @@ TEST(CurveStations, DistributionsInBothDirections) {
     std::vector<double> st{c.first, c.last};
     const int n = DistributeStations(st, c.settings, c.kind, c.mode);
     ASSERT_EQ(n, static_cast<int>(c.expected.size())) << c.name;
+    EXPECT_EQ(StationCount(c.first, c.last, c.settings, c.kind), n) << c.name;
     ASSERT_EQ(st.size(), c.expected.size()) << c.name;
     for (int i = 0; i < n; ++i) EXPECT_NEAR(st[i], c.expected[i], 1e-12) << c.name << " " << i;
   }

@@ -279,6 +279,34 @@ TEST_F(RegionCyl, RowsLieOnTheCylinderBetweenTheEdges) {
   }
 }
 
+// Edges that meet at a point (a three-sided region, the lower and upper
+// edges starting or ending at one corner) close the mesh there: that row
+// is the point repeated to the rows + 1 nodes of every other row, which
+// climb the cylinder between the edges.
+TEST_F(RegionCyl, EdgesMeetingAtAPointCloseTheMeshThere) {
+  for (const bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart);
+    EdgeLines e;
+    e.lower = OnCylinder(-30, {10, 30, 50});
+    e.upper = OnCylinder(60, {10, 30, 50});
+    const size_t corner = atStart ? 0 : 2;
+    e.upper[corner] = e.lower[corner];
+    std::vector<std::vector<Point3>> rows;
+    ASSERT_EQ(BoundedRegionRows(Parts(), records, e, 6, rows), 1);
+    ASSERT_EQ(rows.size(), 3u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].size(), 7u);
+      for (const Point3& p : rows[i]) {
+        EXPECT_NEAR(std::hypot(p.y, p.z), R, records.c(ConstSlot::Tolerance));
+        if (i == corner) {
+          EXPECT_EQ(p.y, e.lower[i].y);
+          EXPECT_EQ(p.z, e.lower[i].z);
+        }
+      }
+    }
+  }
+}
+
 // A station whose edge points differ in FS stops the mesh there: the rows
 // before it stay, and the DXF and script files of them are whole (heads
 // counting only those rows), as an independent DXF reader confirms.

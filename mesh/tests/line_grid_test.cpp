@@ -64,6 +64,30 @@ TEST_F(LineGridTest, GridPointsLieOnThePairedSegmentsAtTheLawsFractions) {
   }
 }
 
+// A line of one point, a pointed end, is joined to every point of the
+// other line: the grid closes there as that point repeated, each section of
+// the other line's count; grid point (j, i) lies on the segment from the
+// point to point i.
+TEST_F(LineGridTest, ALineOfOnePointClosesTheGridAsThatPointRepeated) {
+  const std::vector<Point3> apex{{-4, 1, 2}}, b = Line(7, 2, 5);
+  const std::vector<double> t = LineGridFractions(2, LineGridSpacing::Equal, 1.0);
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first);
+    const Patch grid = first ? LineGrid(apex, b, t) : LineGrid(b, apex, t);
+    ASSERT_EQ(grid.SectionCount(), 3);
+    for (int j = 0; j < 3; ++j) {
+      ASSERT_EQ(grid.sections[j].points.size(), 7u);
+      const double u = first ? j / 2.0 : 1.0 - j / 2.0;  // the share of the way from the point
+      for (int i = 0; i < 7; ++i) {
+        const Point3& p = grid.sections[j].points[i];
+        EXPECT_NEAR(p.x, apex[0].x + (b[i].x - apex[0].x) * u, 1e-12);
+        EXPECT_NEAR(p.y, apex[0].y + (b[i].y - apex[0].y) * u, 1e-12);
+        EXPECT_NEAR(p.z, apex[0].z + (b[i].z - apex[0].z) * u, 1e-12);
+      }
+    }
+  }
+}
+
 TEST_F(LineGridTest, CosineLawsCrowdTheSectionsTowardsTheirLines) {
   const struct {
     int spacing;

@@ -185,6 +185,41 @@ TEST_F(SurfaceGridCyl, GridMatchesItsClosedFormWhicheverWayTheEdgesRun) {
   }
 }
 
+// A three-sided piece, its right edge shrunk to the corner P at FS 20 where
+// the lower and upper edges start, given as one point or as P repeated: the
+// first section is P repeated to the section's 5 points, and grid point i of
+// section j lies where the FS line crosses the line from P to left point i.
+TEST_F(SurfaceGridCyl, AnEdgeShrunkToACornerClosesTheGridAtThatPoint) {
+  const Piece piece{true, 1};
+  const double rightQ = piece.rightQ;
+  GridEdges e = piece.Edges();
+  const Point3 corner = piece.At(20, rightQ);
+  for (int j = 0; j < piece.nu; ++j) {
+    const double t = static_cast<double>(j) / (piece.nu - 1);
+    e.lower[static_cast<size_t>(j)] = piece.At(piece.Fs(j), rightQ + t * (piece.LeftQ(0) - rightQ));
+    e.upper[static_cast<size_t>(j)] = piece.At(piece.Fs(j), rightQ + t * (piece.LeftQ(4) - rightQ));
+  }
+  for (const size_t count : {size_t{1}, size_t{5}}) {
+    SCOPED_TRACE(count);
+    e.right.assign(count, corner);
+    Patch patch;
+    ASSERT_EQ(Grid(e, {false, false}, patch), 1);
+    ASSERT_EQ(patch.SectionCount(), 9);
+    for (int j = 0; j < 9; ++j) {
+      const std::vector<Point3>& points = patch.sections[static_cast<size_t>(j)].points;
+      ASSERT_EQ(points.size(), 5u);
+      const double fs = piece.Fs(j);
+      for (int i = 0; i < 5; ++i) {
+        const Point3 want = piece.At(fs, rightQ + (piece.LeftQ(i) - rightQ) * (fs - 20) / 40);
+        const Point3& p = points[static_cast<size_t>(i)];
+        EXPECT_NEAR(p.x, want.x, 1e-9);
+        EXPECT_NEAR(p.y, want.y, 1e-4);
+        EXPECT_NEAR(p.z, want.z, 1e-4);
+      }
+    }
+  }
+}
+
 // The refusals of the grid, each said and leaving no section.
 TEST_F(SurfaceGridCyl, RefusalsSayWhyAndLeaveNothing) {
   const Piece piece{true, 1};

@@ -174,16 +174,20 @@ TEST_F(TransitionTest, EndFilesMustYieldTheSameCount) {
   EXPECT_EQ(MatchTransitionSections(q, out), 0);
 }
 
-TEST_F(TransitionTest, CollapsedEndsBandsAndEqualStationsGiveNoMesh) {
-  const std::vector<Point3> point(21, Point3{100, 0, -R});
+// An end shrunk to a point closes the mesh: its row is the point repeated
+// to the other end's count, every row between has that count. Both ends
+// points, no band and equal end stations give no mesh.
+TEST_F(TransitionTest, CollapsedEndsCloseTheMeshAndBandsAndEqualStationsGiveNone) {
+  const std::vector<Point3> forePoint(21, Point3{100, 0, -R}), aftPoint(21, Point3{200, 0, R});
   struct Case {
     std::vector<Point3> fore, aft;
     int bands;
     int result;
   };
   const Case cases[] = {
-      {point, Half(200, 21, Even), 4, -1},
-      {Half(100, 21, Even), std::vector<Point3>(21, Point3{200, 0, R}), 4, -2},
+      {forePoint, Half(200, 21, Even), 4, 5},
+      {Half(100, 21, Even), aftPoint, 4, 5},
+      {forePoint, aftPoint, 4, -1},
       {Half(100, 21, Even), Half(200, 21, Even), 0, 0},
       {Half(100, 21, Even), Half(100, 21, Bunched), 4, 0},
   };
@@ -192,7 +196,16 @@ TEST_F(TransitionTest, CollapsedEndsBandsAndEqualStationsGiveNoMesh) {
     Write("AFT.CS", c.aft);
     TransitionRequest q = Request(c.bands);
     TransitionRows out;
-    EXPECT_EQ(MatchTransitionSections(q, out), c.result);
+    ASSERT_EQ(MatchTransitionSections(q, out), c.result);
+    if (c.result <= 0) continue;
+    for (const auto& row : out.rows) ASSERT_EQ(row.size(), 21u);
+    for (size_t i = 0; i < 21; ++i)
+      for (const auto& [row, end] : {std::pair{&out.rows.front(), &c.fore}, std::pair{&out.rows.back(), &c.aft}}) {
+        EXPECT_NEAR((*row)[i].x, (*end)[i].x, 1e-4);
+        EXPECT_NEAR((*row)[i].y, (*end)[i].y, 1e-4);
+        EXPECT_NEAR((*row)[i].z, (*end)[i].z, 1e-4);
+      }
+    EXPECT_EQ(out.failedRow, -1);
   }
 }
 
