@@ -483,7 +483,8 @@ std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
   if (request.spacing == BodyIntMatchLine) {
     // A refused file has been named already.
     if (ReadStations(request.matchLine, stations, request.outputDir, request.keepList) == 0)
-      ShowMessage(StrFormat("No points read from %s", fs::ShownName(request.matchLine).c_str()));
+      ShowMessage(fs::ReadFailure(request.matchLine,
+                                  StrFormat("No points read from %s", fs::ShownName(request.matchLine).c_str())));
     return stations;
   }
   double fore = 0, aft = 0;

@@ -160,7 +160,7 @@ bool Compute(CommandContext& c, BodyIntSettings& s, BodyIntCurves& result) {
   }
   for (const std::string& file : SecondBodyFiles(name, c.dirs.current.lft))
     if (!FileExists(file)) {
-      ShowMessage(StrFormat("%s not found", fs::ShownName(file).c_str()));
+      ShowMessage(fs::ReadFailure(file, StrFormat("%s not found", fs::ShownName(file).c_str())));
       return false;
     }
   WaitCursor wait;

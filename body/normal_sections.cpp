@@ -6,8 +6,8 @@
 #include "geometry/csec.h"
 #include "geometry/curves.h"
 #include "geometry/frames.h"
-#include "model/tokenizer.h"
 #include "platform/messages.h"
+#include "platform/prompts.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -23,10 +23,11 @@ bool SetNormalStations(int mode, const std::string& stationText, Records& r, std
   r.ic(IntSlot::BodyStations) = 0;
   switch (mode) {
     case SectionMode::Specified: {
-      const int fields = CountNumbers(stationText);
+      // The dialogs take only text whose every piece is a number.
       std::vector<double> values;
-      const int n = ParseNumbers(stationText, values, fields);
-      stations.assign(values.begin(), values.begin() + n);
+      ParseNumberList(stationText, values);
+      const int n = static_cast<int>(values.size());
+      stations = values;
       if (stations.size() < 2) stations.resize(2, 0.0);
       r.ic(IntSlot::BodyStations) = n;
       if (n > 0) r.c(ConstSlot::Fs) = stations[0];

@@ -103,7 +103,9 @@ bool CNormalSecDlg::OnInitDialog() {
 }
 
 void CNormalSecDlg::OnOK() {
-  if (!CheckNumberBoxes(*this, {NormalSecCtl::Step, NormalSecCtl::Count, NormalSecCtl::RowSpacing, NormalSecCtl::BayAxis}))
+  if (!CheckNumberBoxes(*this,
+                        {NormalSecCtl::Step, NormalSecCtl::Count, NormalSecCtl::RowSpacing, NormalSecCtl::BayAxis}) ||
+      !CheckNumberListBox(*this, NormalSecCtl::Stations, kTextField))
     return;
   Records& r = *records_;
   if (GetCheck(NormalSecCtl::UserDefined)) *mode_ = SectionMode::UserDefined;

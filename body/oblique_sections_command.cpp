@@ -208,7 +208,9 @@ bool CObPolyDlg::OnInitDialog() {
 }
 
 void CObPolyDlg::OnOK() {
-  if (!CheckNumberBoxes(*this, {ObPolyCtl::Fs, ObPolyCtl::Bl, ObPolyCtl::Wl, ObPolyCtl::Angle, ObPolyCtl::Panels}))
+  // A section of no panels has no nodes to place.
+  if (!CheckNumberBoxes(*this, {ObPolyCtl::Fs, ObPolyCtl::Bl, ObPolyCtl::Wl, ObPolyCtl::Angle}) ||
+      CountRefused(GetItemText(ObPolyCtl::Panels, kTextField), "Panels"))
     return;
   ReadReal(*this, ObPolyCtl::Fs, kTextField, anchor_->x);
   ReadReal(*this, ObPolyCtl::Bl, kTextField, anchor_->y);
@@ -239,7 +241,9 @@ bool CPolygonDlg::OnInitDialog() {
 }
 
 void CPolygonDlg::OnOK() {
-  if (!CheckNumberBoxes(*this, {PolygonCtl::Step, PolygonCtl::Bunch, PolygonCtl::Panels})) return;
+  if (!CheckNumberBoxes(*this, {PolygonCtl::Step, PolygonCtl::Bunch, PolygonCtl::Panels}) ||
+      !CheckNumberListBox(*this, PolygonCtl::Stations, kTextField))
+    return;
   Records& r = *records_;
   const std::string stations = GetItemText(PolygonCtl::Stations, kTextField);
   if (!stations.empty()) choices_->stationText = stations;

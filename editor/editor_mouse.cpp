@@ -191,6 +191,7 @@ void CLineEditWnd::StartDrag(int drag, int first, int last, bool eraseFrames) {
   // Undo last gives back the line as it was before the drag.
   s_.undoLine = UndoCopyOfLine(*sel);
   s_.undoOthers.clear();
+  s_.undoMovedEnd = false;
   s_.copyUndo = false;
   s_.pressLine = *sel;
   s_.workLine = *sel;
@@ -547,6 +548,7 @@ void CLineEditWnd::FinishMoveEnd(bool fore) {
   EditOutcome outcome;
   outcome.changed = true;
   FinishEdit(before, outcome);
+  s_.undoMovedEnd = true;
 }
 
 void CLineEditWnd::OnMouseMove(int keys, IPoint pt) {

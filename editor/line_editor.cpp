@@ -287,6 +287,7 @@ void CLineEditWnd::SelectLine() {
   s_.undoLine.copyOf = sel.copyOf;
   // The undo copy is now the selected line's alone.
   s_.undoOthers.clear();
+  s_.undoMovedEnd = false;
   s_.copyUndo = false;
 
   // Sample stations: about as many as Step gives along line 0, at least 50.
@@ -473,6 +474,7 @@ void CLineEditWnd::EditDone() {
   ClearView(0);
   s_.undoLine = Moldline{};
   s_.undoOthers.clear();
+  s_.undoMovedEnd = false;
   s_.copyUndo = false;
   s_.sampleX.clear();
   s_.sampleX0.clear();

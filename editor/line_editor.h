@@ -96,6 +96,9 @@ struct EditorState {
   // Lines that Undo last restores together with undoLine (*/S on a corner
   // line clears its partner and the strip's K line too): index and copy.
   std::vector<std::pair<int, Moldline>> undoOthers;
+  // The last change was a Move end, which moved every line: Undo last does
+  // not restore it (half of it would leave the lines at two ends).
+  bool undoMovedEnd = false;
   // Copy to filled undoLine from copyTarget: Undo last restores that line.
   bool copyUndo = false;
   int copyTarget = -1;

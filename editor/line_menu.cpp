@@ -56,6 +56,7 @@ void CLineEditWnd::CopyLineTo(bool mirrored) {
   Moldline& dst = body.lines[static_cast<size_t>(target)];
   s_.undoLine = UndoCopy(dst);
   s_.undoOthers.clear();
+  s_.undoMovedEnd = false;
   s_.copyUndo = true;
   s_.copyTarget = target;
 
@@ -115,6 +116,7 @@ void CLineEditWnd::StarLine() {
   }
   s_.undoLine = UndoCopy(*sel);
   s_.undoOthers.clear();
+  s_.undoMovedEnd = false;
   s_.copyUndo = false;
   for (int c : cleared) {
     Moldline& line = body.lines[static_cast<size_t>(c)];
@@ -131,6 +133,10 @@ void CLineEditWnd::StarLine() {
 }
 
 void CLineEditWnd::UndoLast() {
+  if (s_.undoMovedEnd && !s_.copyUndo) {
+    ShowMessage("Undo does not work for moved ends: the lines stay as they are");
+    return;
+  }
   Body& body = *s_.body;
   const int n = body.lineCount();
   // Copy to's undo copy is the target's; it stays so (a second Undo gives

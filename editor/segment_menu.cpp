@@ -80,6 +80,7 @@ void CLineEditWnd::FinishEdit(const Moldline& before, const EditOutcome& outcome
   // The undo copy is now the selected line's alone.
   s_.undoLine = before;
   s_.undoOthers.clear();
+  s_.undoMovedEnd = false;
   s_.copyUndo = false;
   PropagateCopies(s_.selLine, true);
   ctx_.SetDataSaved(false);

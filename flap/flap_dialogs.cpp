@@ -101,6 +101,24 @@ void CMakeFlapDlg::OnOK() {
     ShowMessage(StrFormat("Flap chord ratio %g: must lie between 0 and 1", t.chordRatio));
     return;
   }
+  // A break is cut from the wing at its station: both stations lie on the
+  // wing (to half the last shown decimal, as the preset ones are shown
+  // rounded), the outboard one farther along the span than the inboard one.
+  if (t.wingKnown) {
+    const int p = precision_;
+    const double tol = 0.5 * std::pow(10.0, -p);
+    const double lo = std::min(t.wingFirst, t.wingLast), hi = std::max(t.wingFirst, t.wingLast);
+    const double along = t.wingLast < t.wingFirst ? -1.0 : 1.0;
+    const auto onWing = [&](double s) { return s >= lo - tol && s <= hi + tol; };
+    if (!onWing(t.inboard) || !onWing(t.outboard) || !((t.outboard - t.inboard) * along > tol)) {
+      const bool in = !onWing(t.inboard);
+      ShowMessage(StrFormat("%s %.*f: the end stations must lie on the wing, from %.*f to %.*f, the outboard one "
+                            "beyond the inboard one",
+                            in ? "Inboard" : "Outboard", p, in ? t.inboard : t.outboard, p, t.wingFirst, p,
+                            t.wingLast));
+      return;
+    }
+  }
   // The first checked of the four buttons gives the type; none checked is
   // the centerline hinge.
   int type = FlapCenterlineHinge;

@@ -23,6 +23,10 @@ struct NewFlapValues {
   double upperArc = 30.0;
   double lowerArc = 30.0;
   double bulge = 0.5;
+  // The span coordinates of the wing's first and last breaks, when known:
+  // the end stations must lie between them, outboard after inboard.
+  bool wingKnown = false;
+  double wingFirst = 0.0, wingLast = 0.0;
 };
 
 class CMakeFlapDlg : public Dialog {

@@ -125,6 +125,8 @@ void CFlapWnd::OnNewFlap() {
   v.name = FileNamePart(s_.FlapName);
   v.inboard = SpanCoordinate(wing.breaks.front().axis, wing.spanAxis);
   v.outboard = SpanCoordinate(wing.breaks.back().axis, wing.spanAxis);
+  v.wingKnown = true;
+  v.wingFirst = v.inboard, v.wingLast = v.outboard;
   bool cancelled = true;
   CMakeFlapDlg dlg(this);
   dlg.SetUp(&v, ctx_.records.precision, &cancelled);

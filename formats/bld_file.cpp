@@ -50,7 +50,7 @@ int ReadBld(std::string& name, DataSet& set, UnitSystem& units, DirSettings& dir
   name = SetExt(name, "BLD");
   fs::File f = fs::Open(name, "r");
   if (!f) {
-    ShowMessage(fs::ShownName(name) + " not found");
+    ShowMessage(fs::ReadFailure(name, fs::ShownName(name) + " not found"));
     return 0;
   }
   Section section = Section::None;

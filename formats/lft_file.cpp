@@ -483,7 +483,7 @@ int ReadLft(const std::string& name, Body& body, const DirSettings& dirs) {
   const std::string path = HasPath(name) ? name : dirs.current.lft + name;
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::ShownName(path) + " not found");
+    ShowMessage(fs::ReadFailure(path, fs::ShownName(path) + " not found"));
     return 0;
   }
   LftReader reader(f.get(), path, dirs);

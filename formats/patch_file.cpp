@@ -245,7 +245,7 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   patches.clear();
   fs::File file = fs::Open(path, "r");
   if (!file) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::ReadFailure(path, StrFormat("Unable to open %s", fs::ShownName(path).c_str())));
     return 0;
   }
   std::FILE* f = file.get();

@@ -75,7 +75,7 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
   name = WithSdExt(name, ".SD");
   fs::File f = fs::Open(name, "r");
   if (!f) {
-    ShowMessage(fs::ShownName(name) + " not found");
+    ShowMessage(fs::ReadFailure(name, fs::ShownName(name) + " not found"));
     return 0;
   }
   const int capacity = count ? *count : 30;

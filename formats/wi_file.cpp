@@ -460,7 +460,7 @@ int ReadWi(const std::string& name, Wing& wing, const DirSettings& dirs,
   const std::string path = SetExt(HasPath(name) ? name : dirs.current.wi + name, "WI");
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::ShownName(path) + " not found");
+    ShowMessage(fs::ReadFailure(path, fs::ShownName(path) + " not found"));
     return 0;
   }
   FreeWing(wing);

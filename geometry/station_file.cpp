@@ -37,7 +37,7 @@ int ReadStations(const std::string& name, std::vector<double>& values, const std
   if (!HasPath(path)) PrependDir(path, outputDir);
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::ShownName(path) + " not found");
+    ShowMessage(fs::ReadFailure(path, fs::ShownName(path) + " not found"));
     return 0;
   }
   const int lines = CountLines(f.get());

@@ -9,7 +9,6 @@
 #include "display/export/section_writers.h"
 #include "mesh/body_segment.h"
 #include "mesh/commands.h"
-#include "mesh/typed_count.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
@@ -110,7 +109,9 @@ void CBodSegMeshDlg::OnOK() {
                                 BodSegCtl::Bunch}) ||
       (!GetCheck(BodSegCtl::Strips) && !CheckNumberBox(*this, BodSegCtl::Panels)))
     return;
-  if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands")) return;
+  if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands") ||
+      (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels")))
+    return;
   BodySegmentChoices c = *choices_;
   double step = c.step, increment = c.increment;
   const bool stepOk = positive(BodSegCtl::Step, "Step", c.step, step);
@@ -131,7 +132,6 @@ void CBodSegMeshDlg::OnOK() {
     c.stripList = panels;
   } else if (!panels.empty()) {
     c.panels = TextToInt(panels);
-    if (c.panels < 1) c.panels = 10;
   }
   const std::string bands = GetItemText(BodSegCtl::Bands, kNumberField);
   if (!bands.empty()) c.bands = TextToInt(bands);
@@ -142,6 +142,17 @@ void CBodSegMeshDlg::OnOK() {
   const std::string aft = GetItemText(BodSegCtl::Aft, kLimitField);
   c.aft = aft.empty() ? NoVal : TextToDouble(aft);
 
+  // Limits that hold no part of the body's FS range leave no station with a
+  // section to mesh.
+  const double bodyFore = r.c(ConstSlot::RangeFore), bodyAft = r.c(ConstSlot::RangeAft);
+  if (double first = 0.0, last = 0.0; bodyAft > bodyFore && (SegmentEnds(c, r, first, last), !(last > first))) {
+    const int p = r.precision;
+    ShowMessage(StrFormat("Fore limit %.*f, Aft limit %.*f: the limits must hold part of the body, FS %.*f to "
+                          "%.*f",
+                          p, c.fore == NoVal ? r.c(ConstSlot::Start) : c.fore, p,
+                          c.aft == NoVal ? r.c(ConstSlot::Stop) : c.aft, p, bodyFore, p, bodyAft));
+    return;
+  }
   if (!bunch.empty()) r.c(ConstSlot::Bunch) = TextToDouble(bunch) * kBunchUnit;
   *choices_ = c;
   *cancelled_ = 0;

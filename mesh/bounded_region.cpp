@@ -32,7 +32,7 @@ int ReadEdgeLine(const std::string& path, std::vector<Point3>& line) {
   line.clear();
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::ReadFailure(path, StrFormat("Unable to open %s", fs::ShownName(path).c_str())));
     return -1;
   }
   return ReadEdgeLine(f.get(), path, line);
@@ -161,7 +161,7 @@ int Region(const std::string& lowerName, const std::string& upperName, const Reg
     if (n == 0) {
       // Nothing to mesh along: said, so that the command does not end
       // without a word.
-      ShowMessage(StrFormat("No points read from %s", fs::ShownName(paths[k]).c_str()));
+      ShowMessage(fs::ReadFailure(paths[k], StrFormat("No points read from %s", fs::ShownName(paths[k]).c_str())));
       return 0;
     }
     if (EndsWithInt(paths[k])) TrimIntersectionLoop(*lines[k], k == 1, setup.tolerance);

@@ -17,7 +17,6 @@
 #include "mesh/commands.h"
 #include "mesh/deflect_flap.h"
 #include "mesh/working_dir.h"
-#include "mesh/typed_count.h"
 #include "model/filenames.h"
 #include "model/tokenizer.h"
 #include "platform/dialog.h"

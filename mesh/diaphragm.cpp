@@ -24,12 +24,12 @@ int ReadStoredOutline(const std::string& name, const KeepList* keep, const std::
   std::vector<Point3> pts;
   const int n = ReadSectionPoints(path, pts);
   if (n == -1) {
-    ShowMessage(StrFormat("%s not found", fs::ShownName(name).c_str()));
+    ShowMessage(fs::ReadFailure(name, StrFormat("%s not found", fs::ShownName(name).c_str())));
     return 0;
   }
   if (n < 2) {
     // -2: refused as too large, already said.
-    if (n >= 0) ShowMessage(StrFormat("No points read from %s", fs::ShownName(name).c_str()));
+    if (n >= 0) ShowMessage(fs::ReadFailure(name, StrFormat("No points read from %s", fs::ShownName(name).c_str())));
     return 0;
   }
   double sum = 0.0;

@@ -44,10 +44,10 @@ Patch LineGrid(const std::vector<Point3>& line1, const std::vector<Point3>& line
 int ReadGridLine(const std::string& path, std::vector<Point3>& points) {
   const int n = ReadSectionPoints(path, points);
   if (n == -1) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::ReadFailure(path, StrFormat("Unable to open %s", fs::ShownName(path).c_str())));
     return 0;
   }
-  if (n == 0) ShowMessage(StrFormat("No points read from %s", fs::ShownName(path).c_str()));
+  if (n == 0) ShowMessage(fs::ReadFailure(path, StrFormat("No points read from %s", fs::ShownName(path).c_str())));
   return n > 0 ? 1 : 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "body/contours.h"
 #include "geometry/conic.h"
 #include "geometry/csec.h"
 #include "geometry/spacing.h"
@@ -31,6 +32,14 @@ double PropDiskThickness(double r) {
 }
 
 int MeshModeSection(const SectionParts& parts, Records& r, double fs, int panels, CSec& sec) {
+  // A station off the body has no section: said in the user's terms, with
+  // the stations that have one.
+  if (double fore = 0.0, aft = 0.0; BodyFsRange(parts, fore, aft) && !(fs >= fore && fs <= aft)) {
+    const int p = r.precision;
+    ShowMessage(StrFormat("FS %.*f lies outside the body (FS %.*f to %.*f): type an FS within it", p, fs, p, fore,
+                          p, aft));
+    return 0;
+  }
   struct Restore {
     Records& r;
     int panels, nodes, forced;

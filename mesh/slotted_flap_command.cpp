@@ -103,6 +103,12 @@ class CSlottedDlg : public Dialog {
         !CheckNumberBox(*this, Ctl::NoseX, "Flap nose X") || !CheckNumberBox(*this, Ctl::NoseY, "Flap nose Y") ||
         !CheckNumberBoxes(*this, {Ctl::Deflection, Ctl::Yaw}))
       return;
+    // The mesh needs a panel each way on the flap and two across the wing's
+    // chord (one above and one below the flap).
+    if (CountRefused(GetItemText(Ctl::Chordwise, kNumberField), "Flap panels chordwise") ||
+        CountRefused(GetItemText(Ctl::Spanwise, kNumberField), "Flap panels spanwise") ||
+        CountRefused(GetItemText(Ctl::WingPanels, kNumberField), "Wing panels (full chord)", 2))
+      return;
     SlottedFlapSettings& s = *s_;
     const std::string name = GetItemText(Ctl::Name, kNameField);
     if (!name.empty()) s.flapWi = name;

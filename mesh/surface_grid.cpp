@@ -26,7 +26,7 @@ int ReadGridEdges(const SurfaceGridChoices& names, const std::string& outputDir,
     const int n = ReadEdgeLine(path, *line);
     if (n < 0) return 0;
     if (n == 0) {
-      ShowMessage(StrFormat("No points read from %s", fs::ShownName(path).c_str()));
+      ShowMessage(fs::ReadFailure(path, StrFormat("No points read from %s", fs::ShownName(path).c_str())));
       return 0;
     }
   }

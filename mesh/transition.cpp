@@ -232,7 +232,7 @@ int ReadEnd(const TransitionRequest& req, const std::string& name, std::vector<P
   }
   if (!HasPath(path)) PrependDir(path, req.outputDir);
   const int n = ReadSectionPoints(path, points, limit);
-  if (n == -1) ShowMessage(StrFormat("%s not found", fs::ShownName(name).c_str()));
+  if (n == -1) ShowMessage(fs::ReadFailure(name, StrFormat("%s not found", fs::ShownName(name).c_str())));
   return n;
 }
 
@@ -270,7 +270,8 @@ int MatchTransitionSections(TransitionRequest& req, TransitionRows& out) {
     const int n = ReadEnd(req, req.foreName, fore, -1);
     if (n < 0) return 0;
     if (n == 0) {
-      ShowMessage(StrFormat("No points read from %s", fs::ShownName(req.foreName).c_str()));
+      ShowMessage(
+          fs::ReadFailure(req.foreName, StrFormat("No points read from %s", fs::ShownName(req.foreName).c_str())));
       return 0;
     }
     if (ReadEnd(req, req.aftName, aft, n) < 0) return 0;

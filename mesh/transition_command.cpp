@@ -20,7 +20,6 @@
 #include "geometry/frames.h"
 #include "mesh/commands.h"
 #include "mesh/transition.h"
-#include "mesh/typed_count.h"
 #include "model/filenames.h"
 #include "platform/backend.h"
 #include "platform/dialog.h"

@@ -7,7 +7,6 @@
 
 #include "display/object_command.h"
 #include "mesh/commands.h"
-#include "mesh/typed_count.h"
 #include "mesh/wing_region.h"
 #include "model/filenames.h"
 #include "model/request_slots.h"

@@ -12,7 +12,6 @@
 #include "formats/text_lines.h"
 #include "mesh/commands.h"
 #include "mesh/skeleton_wing.h"
-#include "mesh/typed_count.h"
 #include "mesh/wing_segment.h"
 #include "model/request_slots.h"
 #include "platform/dialog.h"

@@ -254,6 +254,13 @@ std::string ShownName(const std::string& path) {
   return actual.empty() ? path : actual;
 }
 
+std::string ReadFailure(const std::string& path, const std::string& said) {
+  const std::string name = NamePart(path);
+  const bool extOnly = name.size() > 1 && name[0] == '.' && name.find('.', 1) == std::string::npos;
+  if (!name.empty() && !extOnly) return said;
+  return "No " + (extOnly ? name + " " : std::string()) + "file name given: type the name of the file";
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -39,6 +39,11 @@ bool Exists(const std::string& path);
 // upper-cased names a file that may not exist under that spelling.
 std::string ShownName(const std::string& path);
 bool IsDirectory(const std::string& path);
+// What a reader says when it cannot open or read `path`: `said`, or, when
+// `path` names no file (a name box left empty leaves only the directory,
+// perhaps with the extension: "data/", "data/.LFT"), that no name was typed
+// ("No .LFT file name given: type the name of the file").
+std::string ReadFailure(const std::string& path, const std::string& said);
 
 // fopen with the policy: read modes ("r", "rb") resolve the name first; write
 // and append modes use the name as given, except that an existing file of the

@@ -59,6 +59,37 @@ bool ParseNumber(const std::string& text, double* value) {
   return true;
 }
 
+bool ParseNumberList(const std::string& text, std::vector<double>& values, std::string* bad) {
+  values.clear();
+  const auto separator = [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';'; };
+  for (size_t i = 0; i < text.size();) {
+    if (separator(text[i])) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && !separator(text[end])) ++end;
+    const std::string piece = text.substr(i, end - i);
+    double v = 0.0;
+    if (!ParseNumber(piece, &v)) {
+      if (bad) *bad = piece;
+      return false;
+    }
+    values.push_back(v);
+    i = end;
+  }
+  return true;
+}
+
+bool CheckNumberListBox(const Dialog& dialog, int id, size_t maxCount) {
+  const std::string t = dialog.GetItemText(id, maxCount);
+  std::vector<double> values;
+  std::string bad;
+  if (t.empty() || (ParseNumberList(t, values, &bad) && !values.empty())) return true;
+  ShowMessage(BoxLabel(dialog, id) + ": \"" + (bad.empty() ? t : bad) + "\" is not a number");
+  return false;
+}
+
 bool ParseWholeNumber(const std::string& text, int* value) {
   double v = 0.0;
   if (!ParseNumber(text, &v) || v != std::trunc(v) || v < INT_MIN || v > INT_MAX) return false;
@@ -104,7 +135,7 @@ bool CheckNumberBox(const Dialog& dialog, int id, const std::string& box) {
   if (!dialog.IsItemEnabled(id)) return true;
   const std::string t = dialog.GetItemText(id);
   double ignored = 0.0;
-  if (SkipBlanks(t).empty() || ParseNumber(t, &ignored)) return true;
+  if (t.empty() || ParseNumber(t, &ignored)) return true;
   ShowMessage((box.empty() ? BoxLabel(dialog, id) : box) + ": \"" + t + "\" is not a number");
   return false;
 }
@@ -112,6 +143,16 @@ bool CheckNumberBox(const Dialog& dialog, int id, const std::string& box) {
 bool CheckNumberBoxes(const Dialog& dialog, std::initializer_list<int> ids) {
   for (const int id : ids)
     if (!CheckNumberBox(dialog, id)) return false;
+  return true;
+}
+
+bool CountRefused(const std::string& text, const char* what, int least) {
+  if (double v = 0.0; !text.empty() && !ParseNumber(text, &v)) {
+    ShowMessage(StrFormat("%s: \"%s\" is not a number", what, text.c_str()));
+    return true;
+  }
+  if (text.empty() || TextToInt(text) >= least) return false;
+  ShowMessage(StrFormat("%s must be at least %d: %s was typed", what, least, text.c_str()));
   return true;
 }
 

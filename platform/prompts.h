@@ -4,6 +4,7 @@
 // the user cancelled, and changes the caller's value only on 1.
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 
@@ -126,25 +127,43 @@ bool ParseNumber(const std::string& text, double* value);
 // The same for a whole number within the range of an int ("2.0" is one,
 // "2.5" is not).
 bool ParseWholeNumber(const std::string& text, int* value);
+// The numbers of a typed list, separated by blanks, ',' and ';', each piece
+// read as ParseNumber reads a box ("1e3" is 1000). False at the first piece
+// that is none ("abc", "nan", "1e999"), which `bad` receives when given;
+// `values` then holds the numbers before it.
+bool ParseNumberList(const std::string& text, std::vector<double>& values, std::string* bad = nullptr);
 
 // Reads edit `id` of `dialog` as a number into `value`; an empty edit keeps
-// it. Text that is no number is refused: a message names the box and the
-// text ("Scale FS (X): \"abc\" is not a number") and the result is false,
-// so that OnOK can keep the dialog open.
+// it. Text that is no number (blanks alone among it) is refused: a message
+// names the box and the text ("Scale FS (X): \"abc\" is not a number") and
+// the result is false, so that OnOK can keep the dialog open.
 bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount = 256);
 // ReadNumberBox for a scale: a value not above 0, which would fold or
 // collapse what it scales, is refused too ("Scale Span 0: must be above 0").
 bool ReadScaleBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount = 256);
 
+// True, after "<what> must be at least <least>: <text> was typed", when
+// `text` (a dialog field; empty keeps the stored count) gives a count below
+// `least`, or after "<what>: \"<text>\" is not a number" when it is no
+// number. Dialogs check their counts before they store any value, so that
+// a refused OK leaves every setting as it was and the dialog open.
+bool CountRefused(const std::string& text, const char* what, int least = 1);
+
 // The caption the template shows for edit `id`: the nearest static, radio
 // or check box before it, without doubled blanks and a closing ':' or '=';
 // the dialog's title when there is none.
 std::string BoxLabel(const Dialog& dialog, int id);
-// True when edit `id` is empty, disabled or holds a number. Otherwise a
-// message names the box (`box`, or its template caption when empty) and the
-// text ("Number of pts: \"abc\" is not a number"), and the result is false,
-// so that OnOK can keep the dialog open with what was typed. Nothing is read.
+// True when edit `id` is empty, disabled or holds a number (blanks alone
+// are no number, as for ReadNumberBox). Otherwise a message names the box
+// (`box`, or its template caption when empty) and the text ("Number of
+// pts: \"abc\" is not a number"), and the result is false, so that OnOK
+// can keep the dialog open with what was typed. Nothing is read.
 bool CheckNumberBox(const Dialog& dialog, int id, const std::string& box = {});
+// CheckNumberBox for a box that holds a list of numbers (stations): true
+// when it is empty or every piece of it is a number and there is one at
+// least; otherwise the message names the box and the first piece that is
+// no number, and the result is false.
+bool CheckNumberListBox(const Dialog& dialog, int id, size_t maxCount = 256);
 // CheckNumberBox for each of `ids`, named by their template captions; stops
 // at the first refusal.
 bool CheckNumberBoxes(const Dialog& dialog, std::initializer_list<int> ids);

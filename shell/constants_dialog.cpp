@@ -56,8 +56,18 @@ void CConstantsDlg::OnOK() {
   // Text that is no number is refused before any value is taken.
   for (int id = ConstantsCtl::Increment; id <= ConstantsCtl::SurfaceOffset; ++id)
     if (!CheckNumberBox(*this, id)) return;
-  Records& r = *records_;
   const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
+  // C of G takes up to three numbers; each is checked as a box of its own.
+  std::vector<double> cg;
+  std::string bad;
+  if (!ParseNumberList(text(ConstantsCtl::CenterOfGravity), cg, &bad)) {
+    static const char* const kAxis[] = {"FS", "BL", "WL"};
+    const std::size_t i = cg.size();
+    ShowMessage(StrFormat("C of G%s%s: \"%s\" is not a number", i < 3 ? " " : "", i < 3 ? kAxis[i] : "",
+                          bad.c_str()));
+    return;
+  }
+  Records& r = *records_;
   // A station step of 0 or below never reaches the end of a range.
   const auto positive = [&](int id, int slot, const char* name) {
     const std::string t = text(id);
@@ -124,12 +134,9 @@ void CConstantsDlg::OnOK() {
   }
   real(ConstantsCtl::SurfaceOffset, ConstSlot::SurfaceOffset);
 
-  t = text(ConstantsCtl::CenterOfGravity);
-  if (!t.empty()) {
-    std::vector<double> v;
-    ParseNumbers(t, v, 3);
-    v.resize(3, 0.0);  // components not typed become 0
-    r.centerOfGravity = {v[0], v[1], v[2]};
+  if (!cg.empty()) {
+    cg.resize(3, 0.0);  // components not typed become 0
+    r.centerOfGravity = {cg[0], cg[1], cg[2]};
   }
   EndDialog(IDOK);
 }

@@ -238,6 +238,14 @@ void CSaveOutputDlg::OnControl(int id, Notify code) {
 }
 
 void CSaveOutputDlg::OnOK() {
+  // A name without a file part would write a hidden ".DXF" (or the like)
+  // in the output directory: refused with the dialog kept open, so that the
+  // form chosen stays chosen.
+  const std::string name = GetItemText(Save::FileName, MaxFileName + 2);
+  if (fs::NamePart(name.empty() ? *outputName_ : name).empty()) {
+    ShowMessage("No destination file specified");
+    return;
+  }
   SaveOutputChoices& c = *choices_;
   c.format = SaveCode::Plain;
   for (int id = Save::FormatFirst + 1; id <= Save::FormatLast; ++id)
@@ -254,7 +262,6 @@ void CSaveOutputDlg::OnOK() {
     }
   request_->skeleton = GetCheck(Save::Skeleton) != 0;
   request_->bunch = GetCheck(Save::Bunch) != 0;
-  const std::string name = GetItemText(Save::FileName, MaxFileName + 2);
   if (!name.empty()) *outputName_ = name;
   const std::string label = GetItemText(Save::Label, 256);
   if (!label.empty()) c.label = label.substr(0, MaxPlotLabel);
@@ -312,11 +319,8 @@ void CMainWnd::OnSaveOutput() {
   dlg.SetUp(&choices, &name, &request, &cancelled);
   dlg.DoModal();
   if (!cancelled) {
-    // A name without a file part would write a hidden ".DXF" (or the like)
-    // in the output directory; a cut name another file.
-    if (fs::NamePart(name).empty()) {
-      ShowMessage("No destination file specified");
-    } else if (!records_.SetFileName(FileSlot::Output, name)) {
+    // A cut name would write another file.
+    if (!records_.SetFileName(FileSlot::Output, name)) {
       ShowMessage(PathTooLong(name));
     } else {
       records_.outputNameGiven = true;

@@ -97,7 +97,7 @@ void CNStripsDlg::OnOK() {
   s.bType = GetCheck(NStripsCtl::AType) == 0;
   if (!s.bType && !refused) {
     const std::string strips = text(NStripsCtl::Strips);
-    if (!CheckNumberBox(*this, NStripsCtl::Strips)) return;
+    if (!CheckNumberBox(*this, NStripsCtl::Strips) || CountRefused(strips, "Strips")) return;
     if (!strips.empty()) s.strips = std::clamp(TextToInt(strips), 1, MaxStrips);
     s.fore.y = number(NStripsCtl::ForeBl, "Fore end BL", 0.0);
     if (!refused) s.aft.y = number(NStripsCtl::AftBl, "Aft end BL", 0.0);
@@ -137,9 +137,21 @@ bool CNewWingDlg::OnInitDialog() {
 void CNewWingDlg::OnOK() {
   const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
   NewWingShape s = *shape_;
+  // The axis takes its three numbers (an empty box is the origin); any
+  // other text is refused, naming what does not read.
   s.axis = {};
+  const std::string axisText = text(NewWingCtl::Axis);
   std::vector<double> axis;
-  if (ParseNumbers(text(NewWingCtl::Axis), axis, 4) == 3) s.axis = {axis[0], axis[1], axis[2]};
+  std::string bad;
+  if (!ParseNumberList(axisText, axis, &bad)) {
+    ShowMessage("Axis inboard x,y,z: \"" + bad + "\" is not a number");
+    return;
+  }
+  if (!axis.empty() && axis.size() != 3) {
+    ShowMessage("Axis inboard x,y,z takes 3 numbers: \"" + axisText + "\" was typed");
+    return;
+  }
+  if (axis.size() == 3) s.axis = {axis[0], axis[1], axis[2]};
   // An empty box keeps its value; one that holds no number is refused by
   // its name, and the dialog stays open with what was typed.
   if (!ReadNumberBox(*this, NewWingCtl::Length, "Length", s.length, kFieldRead) ||
@@ -147,7 +159,8 @@ void CNewWingDlg::OnOK() {
       !ReadNumberBox(*this, NewWingCtl::AxisChord, "Axis x/c", s.axisChord, kFieldRead) ||
       !ReadNumberBox(*this, NewWingCtl::Dihedral, "Dihedral", s.dihedral, kFieldRead) ||
       !ReadNumberBox(*this, NewWingCtl::Taper, "Taper ratio", s.taper, kFieldRead) ||
-      !CheckNumberBox(*this, NewWingCtl::Panels))
+      !CheckNumberBox(*this, NewWingCtl::Panels) ||
+      CountRefused(text(NewWingCtl::Panels), "Number of panels", 2))
     return;
   s.breaks = std::clamp(TextToInt(text(NewWingCtl::Panels)), 2, MaxWingBreaks);
   // Breaks of no chord have no section to place.

@@ -179,8 +179,12 @@ class CModafDlg : public Dialog {
     if (!CheckNumberBoxes(*this, {Ctl::NewCount, Ctl::NewTc, Ctl::NewThickness, Ctl::Exponent, Ctl::Length, Ctl::Chord,
                                   Ctl::LeX, Ctl::LeY, Ctl::SmallStep, Ctl::LargeStep}))
       return;
-    kept_->foreOnly = GetCheck(Ctl::ForeOnly);
     const int option = GetCheckedRadioButton(ProfileChoice::Invert, ProfileChoice::Revolution);
+    // A section respaced to fewer than 2 stations a surface has no shape.
+    if ((option != 0 ? option : kept_->option) == ProfileChoice::StationCount &&
+        CountRefused(GetItemText(Ctl::NewCount), "New count", 2))
+      return;
+    kept_->foreOnly = GetCheck(Ctl::ForeOnly);
     if (option != 0) kept_->option = option;
     if (kept_->option == ProfileChoice::StationCount)
       run_->arcLength = GetCheck(Ctl::ArcLength);

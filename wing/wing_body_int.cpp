@@ -252,7 +252,9 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
     const int read = ReadStations(request.stationFile, st, dirs.current.output, request.keepList);
     if (read <= 0) {
       // A refused file has been named already.
-      if (read == 0) ShowMessage(StrFormat("No points read from %s", fs::ShownName(request.stationFile).c_str()));
+      if (read == 0)
+        ShowMessage(fs::ReadFailure(request.stationFile,
+                                    StrFormat("No points read from %s", fs::ShownName(request.stationFile).c_str())));
       return 0;
     }
     curve = AtMatchLine(curve, n, st, r.c(ConstSlot::Tolerance));

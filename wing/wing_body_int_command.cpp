@@ -115,7 +115,9 @@ class CWingIntDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBox(*this, Ctl::Points) || (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)) ||
+    // 1 point a surface is the single-FS pair; fewer is no curve.
+    if ((IsItemEnabled(Ctl::Points) && CountRefused(GetItemText(Ctl::Points, 64), "Number of points")) ||
+        (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)) ||
         (!GetCheck(Ctl::Single) && GetCheck(Ctl::Fixed) && !CheckNumberBox(*this, Ctl::Step)))
       return;
     if (const std::string t = GetItemText(Ctl::Name, 256); !t.empty()) s_->wingName = t;

@@ -1464,7 +1464,7 @@ TEST_F(DragTest, CornerDragIsHeldToItsSegmentAndATypedCornerOutsideIsRefused) {
   EXPECT_TRUE(script.Empty());
 }
 
-TEST_F(DragTest, MoveEndBringsEveryLineToTheNewEndAndIsRefusedPastAJoint) {
+TEST_F(DragTest, MoveEndBringsEveryLineToTheNewEndKeepsItOnUndoAndIsRefusedPastAJoint) {
   Body& b = data.parts[0];
   b.lines[1].segments[0].foreEnd.y = -10;  // WW starts where BW does
   CLineEditWnd* e = OpenOnLine(0);
@@ -1482,8 +1482,14 @@ TEST_F(DragTest, MoveEndBringsEveryLineToTheNewEndAndIsRefusedPastAJoint) {
   EXPECT_EQ(records.c(ConstSlot::RangeFore), -5.0);
   EXPECT_EQ(records.c(ConstSlot::Start), -5.0);
   EXPECT_EQ(e->state().sampleX.front().x, -5.0);
-  // An end moved past the next joint of any line is refused whole.
+  // Undo last takes back no half of it: it says so and every line keeps
+  // the new end.
   const Body moved = b;
+  script.Message(MsgResult::Ok, "Undo does not work for moved ends: the lines stay as they are");
+  ASSERT_TRUE(e->UserCommand(EditCmd::UndoLast));
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  for (int i = 0; i < b.lineCount(); ++i) EXPECT_TRUE(SameSegments(b.lines[i], moved.lines[i])) << i;
+  // An end moved past the next joint of any line is refused whole.
   ASSERT_TRUE(e->UserCommand(EditCmd::MoveEnd));
   script.Dialog("GETCOOR2").Text(102, "150").Ok();
   script.Message(MsgResult::Ok, "Joint cannot pass its neighbouring joint");

@@ -225,7 +225,7 @@ TEST_F(DiaphragmTest, RefusedRequestKeepsTheStoredValues) {
   } cases[] = {
       {"40", "NONE.CS", {"NONE.CS not found"}},
       {"40", "EMPTY.CS", {"No points read from EMPTY.CS"}},
-      {"150", "", {"Out of range in GetCSec()"}},
+      {"150", "", {"FS 150.0000 lies outside the body (FS 0.0000 to 100.0000)"}},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.messages.back());

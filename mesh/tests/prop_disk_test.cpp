@@ -231,7 +231,7 @@ TEST_F(PropDiskTest, RefusedRequestKeepsTheStoredValues) {
     const char* fs;
     std::vector<std::string> messages;
   } cases[] = {
-      {{testing::CircleBottom(Body)}, 1, "150", {"Out of range in GetCSec()", "has no starboard side"}},
+      {{testing::CircleBottom(Body)}, 1, "150", {"FS 150.0000 lies outside the body (FS 0.0000 to 100.0000)"}},
       {{nacelle}, 0, "45", {"no port side for the prop disk"}},
   };
   for (const auto& k : cases) {

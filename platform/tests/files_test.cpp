@@ -101,6 +101,24 @@ TEST(Files, AShownNameIsTheNameOnTheDisk) {
   EXPECT_EQ(fs::ShownName(dir + "Data/new.Dxf"), dir + "Data/new.Dxf");
 }
 
+// A name box left empty leaves a path of the directory alone, or of the
+// directory and the extension: the reader says that no name was typed
+// instead of naming the directory.
+TEST(Files, AReadFailureOfNoFileNameSaysTheNameIsMissing) {
+  const struct {
+    const char* path;
+    const char* said;
+  } cases[] = {
+      {"data/", "No file name given: type the name of the file"},
+      {"", "No file name given: type the name of the file"},
+      {"data/.LFT", "No .LFT file name given: type the name of the file"},
+      {".PCH", "No .PCH file name given: type the name of the file"},
+      {"data/WING.WI", "WING.WI not found"},
+      {"data/.hidden.cs", "WING.WI not found"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs::ReadFailure(c.path, "WING.WI not found"), c.said) << c.path;
+}
+
 TEST(Files, ReplacingFileKeepsTheOldFileUntilCommitted) {
   std::string dir = MakeTempDir();
   std::string target = dir + "body.lft";

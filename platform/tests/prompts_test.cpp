@@ -67,6 +67,7 @@ TEST_F(Scripted, PromptsRefuseTextThatIsNoNumber) {
       {"GETDBL", 100, "abc", "Set FS: \"abc\" is not a number"},
       {"GETDBL", 100, "12.5mm", "Set FS: \"12.5mm\" is not a number"},
       {"GETDBL", 100, "nan", "Set FS: \"nan\" is not a number"},
+      {"GETDBL", 100, "   ", "Set FS: \"   \" is not a number"},
       {"GETINT", 100, "3.9", "Strip number: \"3.9\" is not a whole number"},
       {"GETINT", 100, "9999999999", "Strip number: \"9999999999\" is not a whole number"},
       {"GETANGLE", 100, "45deg", "Angle (degrees): \"45deg\" is not a number"},
@@ -113,9 +114,9 @@ class CheckedPair : public Dialog {
   bool disableY_;
 };
 
-// A box is named by the caption before it; blanks, an empty box and a
-// disabled one pass; anything else that is no finite number is refused and
-// the dialog stays open with it.
+// A box is named by the caption before it; an empty box and a disabled one
+// pass; anything else that is no finite number, blanks alone among it, is
+// refused as ReadNumberBox refuses it, and the dialog stays open with it.
 TEST_F(Scripted, CheckNumberBoxesRefusesWordsByTheBoxCaption) {
   struct {
     const char* x;
@@ -124,7 +125,8 @@ TEST_F(Scripted, CheckNumberBoxesRefusesWordsByTheBoxCaption) {
     const char* message;  // null: OK ends the dialog at once
   } cases[] = {
       {" 12 ", "1e3", false, nullptr},
-      {"", "   ", false, nullptr},
+      {"", "", false, nullptr},
+      {"1", "   ", false, "Y: \"   \" is not a number"},
       {"-0.5", "", true, nullptr},
       {"12x", "1", false, "X: \"12x\" is not a number"},
       {"1", "inf", false, "Y: \"inf\" is not a number"},

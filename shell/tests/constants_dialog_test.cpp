@@ -183,4 +183,40 @@ TEST_F(ConstantsDialog, RefusesToleranceAndBunchThatBreakTheEngine) {
   SetDisplayDecimals(4);
 }
 
+// Each of the C of G numbers is checked as a box of its own: one that is no
+// finite number is refused by its axis and the dialog stays open with the
+// text; the triple is stored only when all of it reads.
+TEST_F(ConstantsDialog, CenterOfGravityRefusesEachValueThatIsNoNumber) {
+  struct Case {
+    const char* text;
+    const char* message;  // null: taken
+    Point3 stored;
+  };
+  const Case cases[] = {
+      {"abc", "C of G FS: \"abc\" is not a number", {1, 2, 3}},
+      {"5,nan,1e999", "C of G BL: \"nan\" is not a number", {1, 2, 3}},
+      {"5,6,1e999", "C of G WL: \"1e999\" is not a number", {1, 2, 3}},
+      {"5 6 7 x", "C of G: \"x\" is not a number", {1, 2, 3}},
+      {"5;-6, 1e2", nullptr, {5, -6, 100}},
+      {"  ", nullptr, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Records r;
+    r.centerOfGravity = {1, 2, 3};
+    DialogAnswer& d = script.Dialog("CONSTANTS");
+    d.Text(112, c.text).Ok();
+    if (c.message) {
+      script.Message(MsgResult::Ok, c.message);
+      d.Cancel();
+    }
+    ConstantsCommand(r);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(r.centerOfGravity.x, c.stored.x);
+    EXPECT_EQ(r.centerOfGravity.y, c.stored.y);
+    EXPECT_EQ(r.centerOfGravity.z, c.stored.z);
+  }
+  SetDisplayDecimals(4);
+}
+
 }  // namespace

@@ -242,26 +242,31 @@ TEST_F(KeepCommands, SaveOutputProposesAndPassesTheChoicesToTheWriter) {
 }
 
 // A name with no file part would write a hidden file named by the
-// extension alone, and one too long for its slot another file: both are
-// refused before any writer runs, saying why.
+// extension alone: it is refused with the dialog kept open and the form
+// still chosen, so that a name typed then saves in that form. A name too
+// long for its slot would write another file: refused before any writer
+// runs. Both say why.
 TEST_F(KeepCommands, SaveOutputRefusesAnEmptyOrTooLongName) {
   wnd->SendCommand(10142);
   const std::string longName = dir / std::string(255 - dir.path().size(), 'n');
   ASSERT_EQ(longName.size(), 255u);
-  const struct {
-    std::string typed, said;
-  } cases[] = {
-      {"", "No destination file specified"},
-      {dir.path(), "No destination file specified"},
-      {longName, "Path longer than 254 characters:\n" + longName},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    script.Dialog("SAVE").Text(101, c.typed).Radio(104).Ok();
-    script.Message(MsgResult::Ok, c.said);
+  script.Dialog("SAVE").Text(101, longName).Radio(104).Ok();
+  script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + longName);
+  wnd->SendCommand(10091);
+  EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(wnd->records().fileNames[FileSlot::Output], "");
+
+  size_t count = 0;
+  for (const std::string& typed : {std::string(), dir.path()}) {
+    SCOPED_TRACE(typed);
+    DialogAnswer& a = script.Dialog("SAVE");
+    a.Text(101, typed).Radio(104).Ok();
+    script.Message(MsgResult::Ok, "No destination file specified");
+    a.Text(101, dir / "named").Ok();
     wnd->SendCommand(10091);
-    EXPECT_TRUE(saved.empty());
-    EXPECT_EQ(wnd->records().fileNames[FileSlot::Output], "");
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    ASSERT_EQ(saved.size(), ++count);
+    EXPECT_EQ(saved.back().option(OptionSlot::Dxf), 1);
   }
   EXPECT_FALSE(fs::Exists(dir / ".DXF"));
 }

@@ -171,8 +171,13 @@ TEST_F(NewData, StripFieldsServeAnATypeOnly) {
       .Ok();
   EXPECT_THROW(NewBody(r, body, nullptr, {}), ScriptError);
   script.Clear();
-  script.Dialog("NSTRIPS").Text(NStripsCtl::AftFs, "10").Radio(NStripsCtl::AType).Text(NStripsCtl::Strips, "4").Ok();
+  // No strips is refused with the dialog open.
+  DialogAnswer& d = script.Dialog("NSTRIPS");
+  d.Text(NStripsCtl::AftFs, "10").Radio(NStripsCtl::AType).Text(NStripsCtl::Strips, "0").Ok();
+  script.Message(MsgResult::Ok, "Strips must be at least 1: 0 was typed");
+  d.Text(NStripsCtl::Strips, "4").Ok();
   EXPECT_EQ(NewBody(r, body, nullptr, {}), 22);
+  EXPECT_TRUE(script.Empty()) << script.Pending();
 }
 
 TEST_F(NewData, NewWingIsWrittenAndReadBack) {
@@ -233,12 +238,18 @@ TEST_F(NewData, NewWingFailures) {
   EXPECT_EQ(w.data().wing.breakCount(), 0);
   EXPECT_FALSE(fs::Exists(dir / "tempwing.wi"));
 
-  // An axis of other than three numbers is the origin; fewer than two
-  // panels are two; a chord of 0, or a chord or panel count that is no
-  // number, is refused in the dialog.
+  // An axis of other than three numbers, fewer than two panels, a chord of
+  // 0, or a chord or panel count that is no number, is refused in the
+  // dialog; an empty axis is the origin.
   script.Dialog("NEWWING")
       .Text(NewWingCtl::Axis, "5,6")
+      .Ok()
+      .Text(NewWingCtl::Axis, "5,nan,1")
+      .Ok()
+      .Text(NewWingCtl::Axis, "")
       .Text(NewWingCtl::Panels, "1")
+      .Ok()
+      .Text(NewWingCtl::Panels, "2")
       .Text(NewWingCtl::RootChord, "0")
       .Ok()
       .Text(NewWingCtl::RootChord, "1O")
@@ -246,8 +257,11 @@ TEST_F(NewData, NewWingFailures) {
       .Text(NewWingCtl::RootChord, "20")
       .Text(NewWingCtl::Panels, "two")
       .Ok()
-      .Text(NewWingCtl::Panels, "1")
+      .Text(NewWingCtl::Panels, "2")
       .Ok();
+  script.Message(MsgResult::Ok, "Axis inboard x,y,z takes 3 numbers: \"5,6\" was typed");
+  script.Message(MsgResult::Ok, "Axis inboard x,y,z: \"nan\" is not a number");
+  script.Message(MsgResult::Ok, "Number of panels must be at least 2: 1 was typed");
   script.Message(MsgResult::Ok, "Root chord and taper ratio must be greater than 0");
   script.Message(MsgResult::Ok, "Root chord: \"1O\" is not a number");
   script.Message(MsgResult::Ok, "Number of panels: \"two\" is not a number");
