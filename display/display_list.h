@@ -118,8 +118,8 @@ struct ReplayHost {
 // screen) every object in recording order; 4, 5 and 6 the last object that
 // was drawn or listed ("Nothing there" when none). 0 when nothing was
 // replayed, else the number of objects sent. A save replay refuses a file
-// name that the output directory makes longer than MaxFileName, naming
-// it. A replay for Action > Save output (Records::fromSaveOutput) runs the
+// name that the output directory, or an extension of three letters that a
+// writer may put on, makes longer than MaxFileName, naming it. A replay for Action > Save output (Records::fromSaveOutput) runs the
 // writer inside an answer spell (fs::AnswerSpell) that asks
 // AskToReplaceOutput before a file that exists is replaced or removed, once
 // a file, and keeps a declined file as it is whatever the writer does.

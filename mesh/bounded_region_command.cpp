@@ -251,9 +251,12 @@ ObjectOutcome BoundedRegionMesh(CommandContext& c, BoundedRegionChoices& choices
       if (!dialog()) return false;
       // The names as a file-name slot carries them; they are stored once
       // the mesh is made.
+      for (const std::string* name : {&choices.lowerName, &choices.upperName})
+        if (name->size() > MaxFileName) {
+          ShowMessage(PathTooLong(*name));
+          return false;
+        }
       run = choices;
-      for (std::string* name : {&run.lowerName, &run.upperName})
-        if (name->size() > MaxFileName) name->resize(MaxFileName);
       typed = true;
       return true;
     };

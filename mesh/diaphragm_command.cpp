@@ -186,8 +186,12 @@ void DiaphragmCommand(CommandContext& c) {
     CDiaframDlg dlg(c.owner, &choices, &setup, r.precision, c.keepList, &cancelled);
     dlg.DoModal();
     if (cancelled) return false;
+    if (choices.useStored && choices.storedName.size() > MaxFileName) {
+      ShowMessage(PathTooLong(choices.storedName));
+      return false;
+    }
     setup.stored = choices.useStored ? 1 : 0;
-    if (choices.useStored) setup.storedName = choices.storedName.substr(0, MaxFileName);
+    if (choices.useStored) setup.storedName = choices.storedName;
     setup.inlet = choices.inlet ? 1 : 0;
     setup.rings = choices.rings;
     run = {choices.noTriangles, choices.core};

@@ -365,9 +365,14 @@ void WingRegionCommand(CommandContext& context) {
     if (cancelled != 0) return false;
     // The names as a file-name slot carries them; they are stored once the
     // mesh is made.
+    for (const std::string* name : {&choices.inboardName, &choices.outboardName})
+      if (name->size() > MaxFileName) {
+        ShowMessage(PathTooLong(*name));
+        return false;
+      }
     run = SetupOf(choices, r);
-    run.inboardName = choices.inboardName.substr(0, MaxFileName);
-    run.outboardName = choices.outboardName.substr(0, MaxFileName);
+    run.inboardName = choices.inboardName;
+    run.outboardName = choices.outboardName;
     typed = true;
     return true;
   };
