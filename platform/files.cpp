@@ -246,6 +246,7 @@ namespace {
 constinit char g_privateRoot[PATH_MAX] = {};
 constinit volatile std::sig_atomic_t g_privateRootReady = 0;
 constinit volatile pid_t g_privateRootOwner = 0;
+bool g_endHandlersInstalled = false;
 
 struct LinuxDirent64 {
   ino64_t d_ino;
@@ -317,9 +318,8 @@ extern "C" void OnEndSignal(int sig) {
 }
 
 void InstallEndHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
+  if (g_endHandlersInstalled) return;
+  g_endHandlersInstalled = true;
   std::atexit(RemovePrivateRootAtExit);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     auto previous = std::signal(sig, OnEndSignal);
@@ -343,7 +343,9 @@ std::string MakeInPrivateDir(const std::string& prefix, const std::string& suffi
 }  // namespace
 
 std::string PrivateDir() {
-  if (g_privateRootReady && g_privateRootOwner == ::getpid()) return std::string(g_privateRoot) + "/";
+  // Made again when something else removed it.
+  if (g_privateRootReady && g_privateRootOwner == ::getpid() && IsDirectory(g_privateRoot))
+    return std::string(g_privateRoot) + "/";
   std::string pattern = TempDir() + "vx-" + std::to_string(::getpid()) + "-XXXXXX";
   if (pattern.size() >= sizeof g_privateRoot) return {};
   std::vector<char> buf(pattern.begin(), pattern.end());
