@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -150,6 +151,23 @@ TEST_F(RegionTest, EdgeReaderIsBounded) {
 
 // Edges written aft to fore are turned before they are paired: Match lower
 // takes the lower edge's own stations, fore to aft.
+// The edge reader takes a path of 254 characters whole and refuses a longer
+// one, naming it.
+TEST_F(RegionTest, LongPathsAreReadWholeOrRefused) {
+  for (const size_t length : {size_t{254}, size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string sub(length - (dir / "").size() - 7, 'f');
+    const std::string path = dir / sub + "/EDG.ML";
+    ASSERT_EQ(path.size(), length);
+    std::filesystem::create_directory(dir / sub);
+    test::WriteAll(path, "0 0 0\n1 0 1\n2 0 2\n");
+    const bool whole = length <= MaxFileName;
+    if (!whole) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path);
+    std::vector<Point3> line;
+    EXPECT_EQ(ReadEdgeLine(path, line), whole ? 3 : -1);
+  }
+}
+
 TEST_F(RegionTest, EdgesWrittenAftToForeAreReversed) {
   Write("low.ml", OnCylinder(-45, Range(60, 10, -10)));
   Write("up.ml", OnCylinder(45, Range(70, 0, -5)));
