@@ -485,7 +485,7 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   // section.
   fs::File skeleton;
   if (run.skeleton) {
-    skeleton.reset(std::tmpfile());
+    skeleton = fs::OpenScratchStream();
     if (!skeleton) {
       prompts.show("Failed to open destination file");
       return 0;

@@ -368,6 +368,23 @@ std::string UniqueTempFile(const std::string& prefix, const std::string& suffix)
   return name;
 }
 
+File OpenScratchStream() {
+  const std::string root = PrivateDir();
+  if (root.empty()) return nullptr;
+  int fd = ::open(root.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system without unnamed files: a named one, unlinked at once.
+    const std::string name = UniqueTempFile("scratch");
+    if (name.empty()) return nullptr;
+    fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    ::unlink(name.c_str());
+    if (fd < 0) return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "w+b");
+  if (!f) ::close(fd);
+  return File(f);
+}
+
 std::string MakePrivateTempDir(const std::string& prefix) {
   const std::string dir =
       MakeInPrivateDir(prefix, "", [](char* path, int) { return ::mkdtemp(path) != nullptr; });

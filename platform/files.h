@@ -98,6 +98,10 @@ std::string PrivateDir();
 // A unique new file in the private directory: `prefix`, a unique ending and
 // `suffix` (the file is created empty); empty when none can be made.
 std::string UniqueTempFile(const std::string& prefix, const std::string& suffix = {});
+// A scratch stream for reading and writing ("w+b") in the private
+// directory, with no name: nothing is left of it once it is closed or the
+// process ends. Null when none can be made.
+File OpenScratchStream();
 // A new directory in the private directory, made in one step (mode 0700):
 // `prefix` and a unique ending, with a trailing '/'; empty when none can be
 // made. RemovePrivateTempDir removes it with everything in it; else it goes

@@ -545,6 +545,18 @@ TEST(Files, WorkingFilesLieInThePrivateDirectoryAndGoWithIt) {
   EXPECT_EQ(fs::DirPart(pdf), root);
   EXPECT_EQ(pdf.substr(pdf.size() - 4), ".pdf");
   EXPECT_TRUE(fs::Remove(pdf));
+  {
+    // A scratch stream is read back and has no name to leave behind.
+    const auto before = std::distance(std::filesystem::directory_iterator(root), {});
+    fs::File scratch = fs::OpenScratchStream();
+    ASSERT_TRUE(scratch);
+    std::fputs("rows", scratch.get());
+    std::rewind(scratch.get());
+    char text[8] = {};
+    EXPECT_EQ(std::fread(text, 1, 4, scratch.get()), 4u);
+    EXPECT_STREQ(text, "rows");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), before);
+  }
 
   const std::string childRoot = test::DirectoryOfChildEndedBy(SIGTERM, [] {
     const std::string work = fs::MakePrivateTempDir("deep");
