@@ -10,7 +10,6 @@
 // (platform/answer_spell.h).
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 
