@@ -33,6 +33,9 @@ namespace {
 // an inlet (else an outlet).
 
 constexpr std::size_t kField = 255;
+// The stored section's name is read one character past the longest path,
+// so that a longer one is refused whole, never cut.
+constexpr std::size_t kNameField = MaxFileName + 2;
 constexpr std::size_t kKeepNameShown = 19;
 
 namespace Ctl {
@@ -130,7 +133,7 @@ class CDiaframDlg : public Dialog {
     // without a ring.
     ReadCountField(*this, Ctl::Panels, "Panels", typed_->panels);
     ReadCountField(*this, Ctl::Rings, "Number of rings", c_->rings);
-    if (const std::string t = GetItemText(Ctl::Stored, kField); !t.empty()) c_->storedName = t;
+    if (const std::string t = GetItemText(Ctl::Stored, kNameField); !t.empty()) c_->storedName = t;
     if (const std::string t = GetItemText(Ctl::Core, kField); !t.empty()) c_->core = TextToDouble(t);
     c_->useStored = GetCheck(Ctl::UseStored) ? 1 : 0;
     c_->noTriangles = GetCheck(Ctl::NoTriangles) ? 1 : 0;

@@ -18,8 +18,9 @@
 namespace vx {
 namespace {
 
-// An edge name is read whole: as long as a file-name slot can carry it.
-constexpr std::size_t kEdgeField = MaxFileName + 1;
+// An edge name is read one character past the longest path, so that a
+// longer one is refused whole, never cut.
+constexpr std::size_t kEdgeField = MaxFileName + 2;
 constexpr std::size_t kKeepNameShown = 19;
 
 constexpr const char* kSectionFilter =

@@ -22,7 +22,9 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kEdgeField = 128;  // an edge name: 127 characters
+// An edge name is read one character past the longest path, so that a
+// longer one is refused whole, never cut.
+constexpr std::size_t kEdgeField = MaxFileName + 2;
 constexpr std::size_t kNumberField = 64;
 constexpr std::size_t kKeepNameShown = 19;
 

@@ -362,6 +362,28 @@ TEST_F(RegionCyl, MatchBothAddsTheAdjustmentBand) {
   EXPECT_EQ(test::ReadAll(fs::Resolve(dir / "fwd.pch")), test::ReadAll(fs::Resolve(dir / "rev.pch")));
 }
 
+// A typed edge is taken whole: a path of 254 characters makes the mesh, a
+// longer one is refused, named, before anything is read.
+TEST_F(RegionCyl, TypedEdgePathsAreTakenWholeOrRefused) {
+  Write("up.ml", OnCylinder(45, Range(10, 50, 10)));
+  for (const size_t length : {size_t{254}, size_t{255}, size_t{300}}) {
+    SCOPED_TRACE(length);
+    const std::string sub(length - (dir / "").size() - 7, 'g');
+    const std::string path = dir / sub + "/low.ml";
+    ASSERT_EQ(path.size(), length);
+    if (length < 256) {
+      std::filesystem::create_directory(dir / sub);
+      Write(sub + "/low.ml", OnCylinder(-45, Range(10, 50, 10)));
+    }
+    const int before = list.count;
+    script.Dialog("BBOUNDED").Text(105, path).Text(102, "up.ml").Text(108, "4").Radio(115).Ok();
+    const bool whole = length <= MaxFileName;
+    if (!whole) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path.substr(0, 255));
+    EXPECT_EQ(Run() == ObjectOutcome::Drawn, whole);
+    EXPECT_EQ(list.count, before + (whole ? 1 : 0));
+  }
+}
+
 // Rows 0 is 2 panels with Equal intervals and 1 with a match option; the
 // save replay writes what was drawn (a form-2 patch and a DXF mesh of the
 // same size), and a file that cannot be made says so.
