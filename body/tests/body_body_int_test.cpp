@@ -616,13 +616,10 @@ TEST_F(BodyIntCommand, ALongTypedPathIsUsedWholeOrRefused) {
   Load("CYL.LFT");
   for (const size_t length : {size_t{254}, size_t{255}}) {
     SCOPED_TRACE(length);
-    const std::string sub = std::string(length - (dir / "").size() - 8, 'e');
-    const std::string path = dir / sub + "/POD.LFT";
-    ASSERT_EQ(path.size(), length);
-    std::filesystem::create_directory(dir / sub);
+    const std::string path = test::PathOfLength(dir, length, "POD.LFT");
     test::WriteAll(path, PodLft(12, 5, 5, 0, 20));
     const int before = list.count;
-    script.Dialog("BODYINT").Text(102, dir / sub + "/POD").Radio(111).Text(116, "10").Ok();
+    script.Dialog("BODYINT").Text(102, path.substr(0, path.size() - 4)).Radio(111).Text(116, "10").Ok();
     if (length > MaxFileName) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path);
     BodyBodyIntCommand(context);
     EXPECT_EQ(list.count, before + (length > MaxFileName ? 0 : 1));

@@ -156,10 +156,7 @@ TEST_F(RegionTest, EdgeReaderIsBounded) {
 TEST_F(RegionTest, LongPathsAreReadWholeOrRefused) {
   for (const size_t length : {size_t{254}, size_t{255}}) {
     SCOPED_TRACE(length);
-    const std::string sub(length - (dir / "").size() - 7, 'f');
-    const std::string path = dir / sub + "/EDG.ML";
-    ASSERT_EQ(path.size(), length);
-    std::filesystem::create_directory(dir / sub);
+    const std::string path = test::PathOfLength(dir, length, "EDG.ML");
     test::WriteAll(path, "0 0 0\n1 0 1\n2 0 2\n");
     const bool whole = length <= MaxFileName;
     if (!whole) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path);
@@ -368,13 +365,8 @@ TEST_F(RegionCyl, TypedEdgePathsAreTakenWholeOrRefused) {
   Write("up.ml", OnCylinder(45, Range(10, 50, 10)));
   for (const size_t length : {size_t{254}, size_t{255}, size_t{300}}) {
     SCOPED_TRACE(length);
-    const std::string sub(length - (dir / "").size() - 7, 'g');
-    const std::string path = dir / sub + "/low.ml";
-    ASSERT_EQ(path.size(), length);
-    if (length < 256) {
-      std::filesystem::create_directory(dir / sub);
-      Write(sub + "/low.ml", OnCylinder(-45, Range(10, 50, 10)));
-    }
+    const std::string path = test::PathOfLength(dir, length, "low.ml");
+    Write(path.substr(dir.path().size()), OnCylinder(-45, Range(10, 50, 10)));
     const int before = list.count;
     script.Dialog("BBOUNDED").Text(105, path).Text(102, "up.ml").Text(108, "4").Radio(115).Ok();
     const bool whole = length <= MaxFileName;

@@ -182,10 +182,7 @@ TEST_F(DiaphragmTest, StoredSectionsGiveAHalfDiscOnTheCentrelineOrShrinkTowardsT
 TEST_F(DiaphragmTest, LongPathsAreReadWholeOrRefused) {
   for (const size_t length : {size_t{254}, size_t{255}}) {
     SCOPED_TRACE(length);
-    const std::string sub(length - (dir / "").size() - 7, 'f');
-    const std::string path = dir / sub + "/SEC.CS";
-    ASSERT_EQ(path.size(), length);
-    std::filesystem::create_directory(dir / sub);
+    const std::string path = test::PathOfLength(dir, length, "SEC.CS");
     test::WriteAll(path, "0 0 0\n1 0 1\n2 0 2\n");
     const bool whole = length <= MaxFileName;
     if (!whole)

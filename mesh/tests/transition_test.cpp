@@ -196,11 +196,8 @@ TEST_F(TransitionTest, EndFilesThatCannotBeReadOrNamedWholeAreRefused) {
 
   for (const size_t length : {size_t{254}, size_t{255}}) {
     SCOPED_TRACE(length);
-    const std::string sub = std::string(length - (dir / "").size() - 7, 'd');
-    const std::string path = dir / sub + "/AFT.CS";
-    ASSERT_EQ(path.size(), length);
-    std::filesystem::create_directory(dir / sub);
-    Write(sub + "/AFT.CS", Half(200, 21, Even));
+    const std::string path = test::PathOfLength(dir, length, "AFT.CS");
+    Write(path.substr(dir.path().size()), Half(200, 21, Even));
     if (length > MaxFileName) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path);
     EXPECT_EQ(match(path), length > MaxFileName ? 0 : 5);
   }
