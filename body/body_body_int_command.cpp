@@ -99,7 +99,8 @@ class CBodyIntDlg : public Dialog {
     if (!CheckNumberBoxes(*this, {Ctl::Step, Ctl::Points}) ||
         (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)))
       return;
-    if (std::string t = GetItemText(Ctl::Name, 256); !t.empty()) s_->secondName = t.substr(0, 127);
+    // A name one character too long is kept as typed, to be refused whole.
+    if (std::string t = GetItemText(Ctl::Name, MaxFileName + 2); !t.empty()) s_->secondName = t;
     s_->spacing = GetCheck(Ctl::Fore)    ? BodyIntForeCosine
                   : GetCheck(Ctl::Aft)   ? BodyIntAftCosine
                   : GetCheck(Ctl::Full)  ? BodyIntFullCosine
@@ -158,7 +159,14 @@ bool Compute(CommandContext& c, BodyIntSettings& s, BodyIntCurves& result) {
     ShowMessage(StrFormat("%s may not intersect with itself", name.c_str()));
     return false;
   }
-  for (const std::string& file : SecondBodyFiles(name, c.dirs.current.lft))
+  const std::vector<std::string> files = SecondBodyFiles(name, c.dirs.current.lft);
+  // A cut path would name another body.
+  for (const std::string& path : files)
+    if (name.size() > MaxFileName || path.size() > MaxFileName) {
+      ShowMessage(PathTooLong(name.size() > MaxFileName ? name : path));
+      return false;
+    }
+  for (const std::string& file : files)
     if (!FileExists(file)) {
       ShowMessage(fs::ReadFailure(file, StrFormat("%s not found", fs::ShownName(file).c_str())));
       return false;

@@ -16,8 +16,9 @@ set(not_product build bench fuzz tools cmake)
 
 # Variables that belong to the process rather than to a module, so that no
 # reset may forget them: the owners' own list; the embedded files, registered
-# before main; the installed backend; the directories the end handlers
-# remove, and whether those are installed; the file change count, which only
+# before main; the installed backend; the private directory the end handlers
+# remove (its path, its owner and whether it is ready), and whether those
+# are installed; the file change count, which only
 # rises so that a stamp never matches one taken before a change; the Qt
 # surfaces whose drawing is not yet posted for painting, and the toolkit's
 # event dispatcher that posts it, which live as long as the windows do.
@@ -25,7 +26,9 @@ set(process_wide
   platform/module_state.cpp:g_owners
   platform/resources.cpp:g_registered
   platform/backend.cpp:g_backend
-  platform/files.cpp:g_liveDirectories
+  platform/files.cpp:g_privateRoot
+  platform/files.cpp:g_privateRootReady
+  platform/files.cpp:g_privateRootOwner
   platform/files.cpp:g_endHandlersInstalled
   platform/files.cpp:g_changes
   platform/qt/qt_dc.cpp:g_unposted

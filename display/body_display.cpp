@@ -59,10 +59,12 @@ bool LongDisplayAccepted(const SectionParts& parts, const BodyDisplayRequest& rq
 }
 
 // The Janus display: the sections go through the section writer into a
-// temporary drawing script, which is drawn and deleted.
+// working drawing script in the private directory, which is drawn and
+// deleted. The writer keeps 8 characters of the name before its extension:
+// a made name of 7 keeps its unique ending whole.
 void ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
   Records& r = rq.records;
-  const std::string path = fs::UniqueTempFile("janus");
+  const std::string path = fs::UniqueTempFile("j");
   if (path.empty()) {
     ShowMessage("Unable to open janus");
     return;

@@ -89,8 +89,11 @@ int ReplayLast(ReplayHost& host, int mode) {
   if (mode == ReplayMode::Save) {
     outputName = r.fileNames[FileSlot::Output];
     if (!HasPath(outputName) && host.outputDirectory) PrependDir(outputName, host.outputDirectory());
-    // A name cut to fit its slot would be written somewhere else.
-    if (outputName.size() > MaxFileName) {
+    // A name cut to fit its slot would be written somewhere else; the
+    // writer may yet give the name its format's extension (of at most three
+    // letters, the name before it cut to eight), so the longest form the
+    // path can take must fit.
+    if (std::max(outputName.size(), SetExt(outputName, "EXT").size()) > MaxFileName) {
       ShowMessage(PathTooLong(outputName));
       return 0;
     }

@@ -138,9 +138,9 @@ struct ReplayHost {
 // shown was not recorded (the list was full), 4, 5 and 6 replay nothing and
 // say why, and 10 prints the recorded objects and says that the last one is
 // not among them. 0 when nothing was replayed, else the number of objects
-// sent. A save replay refuses a file
-// name that the output directory makes longer than MaxFileName, naming
-// it. A replay for Action > Save output (Records::fromSaveOutput) runs the
+// sent. A save replay refuses a file name that the output directory, or an
+// extension of three letters that a writer may put on, makes longer than
+// MaxFileName, naming it. A replay for Action > Save output (Records::fromSaveOutput) runs the
 // writer inside an answer spell (fs::AnswerSpell) that asks
 // AskToReplaceOutput before a file that exists is replaced or removed, once
 // a file, and keeps a declined file as it is whatever the writer does.

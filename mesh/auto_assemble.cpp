@@ -124,7 +124,10 @@ void WingPatches(CommandContext& c, const WingPrompts& prompts, WorkingDir& scra
   r.objectFlags[FlagSlot::PatchWriters] = 1;
   r.c(ConstSlot::RegionA) = SpanOf(last.axis, axis);
   r.c(ConstSlot::RegionB) = 0.0;
-  r.SetFileName(FileSlot::Output, scratch / "WING.PCH");
+  if (const std::string name = scratch / "WING.PCH"; !r.SetFileName(FileSlot::Output, name)) {
+    ShowMessage(PathTooLong(name));
+    return;
+  }
   r.request(RequestSlot::Save) = 1;
 
   bool written = false;
@@ -223,7 +226,10 @@ void BodyPatches(CommandContext& c, const WingPrompts& prompts, WorkingDir& scra
   const double start = std::max(r.c(ConstSlot::ModelFsMin), r.c(ConstSlot::RangeFore));
   const double end = std::min(r.c(ConstSlot::ModelFsMax), r.c(ConstSlot::RangeAft));
   const std::string name = scratch / "BODY.PCH";
-  r.SetFileName(FileSlot::Output, name);
+  if (!r.SetFileName(FileSlot::Output, name)) {
+    ShowMessage(PathTooLong(name));
+    return;
+  }
   r.option(OptionSlot::PanelNodes) = 1;
   r.request(RequestSlot::Save) = 1;
   std::vector<Patch> inMemory;  // the patches when the writer keeps them in memory

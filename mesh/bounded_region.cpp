@@ -30,6 +30,11 @@ namespace vx {
 
 int ReadEdgeLine(const std::string& path, std::vector<Point3>& line) {
   line.clear();
+  // A cut path would name another file.
+  if (path.size() > MaxFileName) {
+    ShowMessage(PathTooLong(path));
+    return -1;
+  }
   fs::File f = fs::Open(path, "r");
   if (!f) {
     ShowMessage(fs::ReadFailure(path, StrFormat("Unable to open %s", fs::ShownName(path).c_str())));

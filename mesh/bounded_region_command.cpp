@@ -18,7 +18,9 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kEdgeField = 128;   // an edge name: 127 characters
+// An edge name is read one character past the longest path, so that a
+// longer one is refused whole, never cut.
+constexpr std::size_t kEdgeField = MaxFileName + 2;
 constexpr std::size_t kNumberField = 128;
 constexpr std::size_t kKeepNameShown = 19;
 
@@ -251,9 +253,12 @@ ObjectOutcome BoundedRegionMesh(CommandContext& c, BoundedRegionChoices& choices
       if (!dialog()) return false;
       // The names as a file-name slot carries them; they are stored once
       // the mesh is made.
+      for (const std::string* name : {&choices.lowerName, &choices.upperName})
+        if (name->size() > MaxFileName) {
+          ShowMessage(PathTooLong(*name));
+          return false;
+        }
       run = choices;
-      for (std::string* name : {&run.lowerName, &run.upperName})
-        if (name->size() > MaxFileName) name->resize(MaxFileName);
       typed = true;
       return true;
     };

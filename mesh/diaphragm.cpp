@@ -21,6 +21,10 @@ int ReadStoredOutline(const std::string& name, const KeepList* keep, const std::
     if (k >= 0) path = (*keep)[k].path;
   }
   if (!HasPath(path)) PrependDir(path, outputDir);
+  if (path.size() > MaxFileName) {
+    ShowMessage(PathTooLong(path));
+    return 0;
+  }
   std::vector<Point3> pts;
   const int n = ReadSectionPoints(path, pts);
   if (n == -1) {

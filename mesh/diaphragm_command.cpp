@@ -33,6 +33,9 @@ namespace {
 // an inlet (else an outlet).
 
 constexpr std::size_t kField = 255;
+// The stored section's name is read one character past the longest path,
+// so that a longer one is refused whole, never cut.
+constexpr std::size_t kNameField = MaxFileName + 2;
 constexpr std::size_t kKeepNameShown = 19;
 
 namespace Ctl {
@@ -130,7 +133,7 @@ class CDiaframDlg : public Dialog {
     // without a ring.
     ReadCountField(*this, Ctl::Panels, "Panels", typed_->panels);
     ReadCountField(*this, Ctl::Rings, "Number of rings", c_->rings);
-    if (const std::string t = GetItemText(Ctl::Stored, kField); !t.empty()) c_->storedName = t;
+    if (const std::string t = GetItemText(Ctl::Stored, kNameField); !t.empty()) c_->storedName = t;
     if (const std::string t = GetItemText(Ctl::Core, kField); !t.empty()) c_->core = TextToDouble(t);
     c_->useStored = GetCheck(Ctl::UseStored) ? 1 : 0;
     c_->noTriangles = GetCheck(Ctl::NoTriangles) ? 1 : 0;
@@ -186,8 +189,12 @@ void DiaphragmCommand(CommandContext& c) {
     CDiaframDlg dlg(c.owner, &choices, &setup, r.precision, c.keepList, &cancelled);
     dlg.DoModal();
     if (cancelled) return false;
+    if (choices.useStored && choices.storedName.size() > MaxFileName) {
+      ShowMessage(PathTooLong(choices.storedName));
+      return false;
+    }
     setup.stored = choices.useStored ? 1 : 0;
-    if (choices.useStored) setup.storedName = choices.storedName.substr(0, MaxFileName);
+    if (choices.useStored) setup.storedName = choices.storedName;
     setup.inlet = choices.inlet ? 1 : 0;
     setup.rings = choices.rings;
     run = {choices.noTriangles, choices.core};

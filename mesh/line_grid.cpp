@@ -42,6 +42,10 @@ Patch LineGrid(const std::vector<Point3>& line1, const std::vector<Point3>& line
 }
 
 int ReadGridLine(const std::string& path, std::vector<Point3>& points) {
+  if (path.size() > MaxFileName) {
+    ShowMessage(PathTooLong(path));
+    return 0;
+  }
   const int n = ReadSectionPoints(path, points);
   if (n == -1) {
     ShowMessage(fs::ReadFailure(path, StrFormat("Unable to open %s", fs::ShownName(path).c_str())));

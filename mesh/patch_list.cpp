@@ -89,11 +89,13 @@ int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string&
   char block[8192];
   for (const std::string& input : inputs) {
     fs::File in = fs::Open(input, "rb");
-    if (!in) continue;
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
-      std::fwrite(block, 1, got, out.Get());
-    // An input that breaks off while it is read would leave a cut copy.
-    if (std::ferror(in.get())) {
+    // A chosen file that is gone is passed by; one that is there but cannot
+    // be opened or read would leave its patches out of the combined file.
+    if (!in && !fs::Exists(input)) continue;
+    if (in)
+      for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
+        std::fwrite(block, 1, got, out.Get());
+    if (!in || std::ferror(in.get())) {
       out.Discard();
       ShowMessage(StrFormat("Unable to read %s", fs::ShownName(input).c_str()));
       return -1;

@@ -292,31 +292,32 @@ void RootMeshCommand(CommandContext& c) {
     work.option(OptionSlot::FlowThrough) = s.flowThrough;
     work.option(OptionSlot::KeepLeSection) = s.keepLe;
     work.option(OptionSlot::KeepTeSection) = s.keepTe;
-    const auto limitSlot = [&](int slot, int isName, const std::string& name) {
-      if (isName) {
-        std::string path = name;
-        if (!HasPath(path)) PrependDir(path, c.outputDir());
-        work.SetFileName(slot, path);
-      } else {
-        // A numeric limit: a name left in the slot by an earlier run or by
-        // another mesh command must not take its place.
-        work.SetFileName(slot, "");
-      }
+    // A section named by the dialog, in the output directory unless it has
+    // its own; false, said, when the path is too long to be kept whole.
+    const auto nameSlot = [&](int slot, const std::string& name) {
+      std::string path = name;
+      if (!HasPath(path)) PrependDir(path, c.outputDir());
+      if (work.SetFileName(slot, path)) return true;
+      ShowMessage(PathTooLong(path));
+      return false;
     };
-    limitSlot(FileSlot::ForeSection, s.foreIsName, s.foreName);
-    limitSlot(FileSlot::AftSection, s.aftIsName, s.aftName);
+    const auto limitSlot = [&](int slot, int isName, const std::string& name) {
+      if (isName) return nameSlot(slot, name);
+      // A numeric limit: a name left in the slot by an earlier run or by
+      // another mesh command must not take its place.
+      work.SetFileName(slot, "");
+      return true;
+    };
+    if (!limitSlot(FileSlot::ForeSection, s.foreIsName, s.foreName) ||
+        !limitSlot(FileSlot::AftSection, s.aftIsName, s.aftName))
+      return false;
     double& fore = work.c(ConstSlot::RangeResetStart);
     double& aft = work.c(ConstSlot::RangeResetStop);
     // Within the bodies' length; a limit given by name stands at their end.
     fore = fore == NoVal ? work.c(ConstSlot::RangeFore) : std::max(fore, work.c(ConstSlot::RangeFore));
     aft = aft == NoVal ? work.c(ConstSlot::RangeAft) : std::min(aft, work.c(ConstSlot::RangeAft));
-    const auto keepSlot = [&](int slot, const std::string& name) {
-      std::string path = name;
-      if (!HasPath(path)) PrependDir(path, c.outputDir());
-      work.SetFileName(slot, path);
-    };
-    if (s.keepLe) keepSlot(FileSlot::KeptLe, s.leName);
-    if (s.keepTe) keepSlot(FileSlot::KeptTe, s.teName);
+    if ((s.keepLe && !nameSlot(FileSlot::KeptLe, s.leName)) || (s.keepTe && !nameSlot(FileSlot::KeptTe, s.teName)))
+      return false;
 
     WaitCursor wait;
     WingRootRun run;

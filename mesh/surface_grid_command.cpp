@@ -12,13 +12,15 @@
 #include "model/filenames.h"
 #include "platform/dialog.h"
 #include "platform/file_dialogs.h"
+#include "platform/messages.h"
 #include "platform/module_state.h"
 
 namespace vx {
 namespace {
 
-// An edge name is read whole: as long as a file-name slot can carry it.
-constexpr std::size_t kEdgeField = MaxFileName + 1;
+// An edge name is read one character past the longest path, so that a
+// longer one is refused whole, never cut.
+constexpr std::size_t kEdgeField = MaxFileName + 2;
 constexpr std::size_t kKeepNameShown = 19;
 
 constexpr const char* kSectionFilter =
@@ -197,9 +199,12 @@ ObjectOutcome SurfaceGrid4Edges(CommandContext& c, SurfaceGridChoices& choices, 
       if (!dialog()) return false;
       // The names as a file-name slot carries them; they are stored once
       // the grid is made.
+      for (const std::string* name : {&choices.right, &choices.upper, &choices.left, &choices.lower})
+        if (name->size() > MaxFileName) {
+          ShowMessage(PathTooLong(*name));
+          return false;
+        }
       run = choices;
-      for (std::string* name : {&run.right, &run.upper, &run.left, &run.lower})
-        if (name->size() > MaxFileName) name->resize(MaxFileName);
       typed = true;
       return true;
     };

@@ -231,6 +231,11 @@ int ReadEnd(const TransitionRequest& req, const std::string& name, std::vector<P
     if (k >= 0) path = (*req.keepList)[k].path;
   }
   if (!HasPath(path)) PrependDir(path, req.outputDir);
+  // A cut name would name another section, and the name is recorded.
+  if (name.size() > MaxFileName || path.size() > MaxFileName) {
+    ShowMessage(PathTooLong(name.size() > MaxFileName ? name : path));
+    return -2;
+  }
   const int n = ReadSectionPoints(path, points, limit);
   if (n == -1) ShowMessage(fs::ReadFailure(name, StrFormat("%s not found", fs::ShownName(name).c_str())));
   return n;

@@ -28,7 +28,8 @@ inline constexpr int MaxSectionFilePoints = 100000;
 // Reads the points of a section file: up to as many rows of three numbers
 // ("%lf%lf%lf") as the file has lines, or up to `limit` points when it is
 // given (>= 0), or to the end of the file. Returns the number read; -1 when
-// the file cannot be opened; -2 after TooLargeMessage when the file has
+// there is no such file; -2 after "Unable to read NAME" when it is there but
+// cannot be opened or read; -2 after TooLargeMessage when the file has
 // more than MaxSectionFilePoints lines and no smaller limit was given, and
 // -2 after "NAME is defective: row R ..." when a row read holds a word, a
 // value that is not a number within MaxDataValue, or is cut short; a file

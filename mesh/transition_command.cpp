@@ -40,8 +40,9 @@ enum : int {
 };
 }
 
-// The longest section name the dialog takes.
-constexpr size_t MaxSectionName = 127;
+// The longest section name the dialog reads: one character past the
+// longest path, so that a longer one is refused whole, never cut.
+constexpr size_t MaxSectionName = MaxFileName + 1;
 
 // The choices of the dialog, kept for the run.
 struct TransitionSettings {
@@ -141,10 +142,8 @@ class CTransitMeshDlg : public Dialog {
       else
         ShowMessage(StrFormat("Step must be greater than 0. It stays %.*f.", precision_, s_->step));
     }
-    if (const std::string t = GetItemText(Ctl::Fore, MaxSectionName + 1); !t.empty())
-      s_->fore = t.substr(0, MaxSectionName);
-    if (const std::string t = GetItemText(Ctl::Aft, MaxSectionName + 1); !t.empty())
-      s_->aft = t.substr(0, MaxSectionName);
+    if (const std::string t = GetItemText(Ctl::Fore, MaxSectionName + 1); !t.empty()) s_->fore = t;
+    if (const std::string t = GetItemText(Ctl::Aft, MaxSectionName + 1); !t.empty()) s_->aft = t;
     *cancelled_ = false;
     EndDialog(IDOK);
   }

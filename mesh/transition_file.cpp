@@ -18,7 +18,8 @@ namespace vx {
 
 namespace {
 
-// Lines of the file, counting no further than `most` + 1.
+// Lines of the file, counting no further than `most` + 1; -1 when the file
+// could not be read.
 int CountLinesUpTo(std::FILE* f, int most) {
   std::rewind(f);
   int lines = 0;
@@ -27,8 +28,14 @@ int CountLinesUpTo(std::FILE* f, int most) {
     if (lineStart) ++lines;
     lineStart = ch == '\n';
   }
+  if (std::ferror(f)) return -1;
   std::rewind(f);
   return lines;
+}
+
+int Unreadable(const std::string& path) {
+  ShowMessage(StrFormat("Unable to read %s", fs::ShownName(path).c_str()));
+  return -2;
 }
 
 // Whether the file's first line holds a digit; rewinds the file.
@@ -46,11 +53,13 @@ bool FirstLineHasDigit(std::FILE* f) {
 int ReadSectionPoints(const std::string& path, std::vector<Point3>& points, int limit) {
   points.clear();
   fs::File file = fs::Open(path, "r");
-  if (!file) return -1;
+  // A file that is there but cannot be opened is not "not found".
+  if (!file) return fs::Exists(path) ? Unreadable(path) : -1;
   std::FILE* f = file.get();
   int n = limit;
   if (n < 0) {
     n = CountLinesUpTo(f, MaxSectionFilePoints);
+    if (n < 0) return Unreadable(path);
     if (n > MaxSectionFilePoints) {
       ShowMessage(TooLargeMessage(path, StrFormat("more than %d section points", MaxSectionFilePoints)));
       return -2;
@@ -64,6 +73,11 @@ int ReadSectionPoints(const std::string& path, std::vector<Point3>& points, int 
   int row = 0;
   std::string text;
   const int read = ReadPointValues(f, 3, n, points, row, text);
+  // The rows before a failed read are not the section.
+  if (std::ferror(f)) {
+    points.clear();
+    return Unreadable(path);
+  }
   // A first line without a digit (a title, or no rows at all) gives no
   // points, which the callers report as such.
   if (read < 0 && row == 1 && !FirstLineHasDigit(f)) {

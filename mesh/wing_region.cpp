@@ -487,15 +487,21 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
   // section.
   fs::File skeleton;
   if (run.skeleton) {
-    skeleton.reset(std::tmpfile());
+    skeleton = fs::OpenScratchStream();
     if (!skeleton) {
       prompts.show("Failed to open destination file");
       return 0;
     }
-    const std::string root = tempFile("root.tmp");
+    // A name of its own: the coarse root of a station boundary is never
+    // taken for it. Without a body there is no root, which the skeleton
+    // writer says.
+    const std::string root = tempFile("skelroot.tmp");
     if (root.empty()) return 0;
     std::vector<Point3> curve;
-    if (RootCurve(c, prompts, 30, curve)) WritePointFile(root, curve);
+    if (RootCurve(c, prompts, 30, curve) && !WritePointFile(root, curve)) {
+      prompts.show("Skeleton patch not saved: its root section could not be written");
+      return 0;
+    }
     SkeletonRequest rq;
     rq.rootFile = root;
     rq.panelsSpanwise = run.panelsSpanwise;

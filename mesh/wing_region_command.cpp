@@ -21,7 +21,9 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kEdgeField = 128;  // an edge name: 127 characters
+// An edge name is read one character past the longest path, so that a
+// longer one is refused whole, never cut.
+constexpr std::size_t kEdgeField = MaxFileName + 2;
 constexpr std::size_t kNumberField = 64;
 constexpr std::size_t kKeepNameShown = 19;
 
@@ -364,9 +366,14 @@ void WingRegionCommand(CommandContext& context) {
     if (cancelled != 0) return false;
     // The names as a file-name slot carries them; they are stored once the
     // mesh is made.
+    for (const std::string* name : {&choices.inboardName, &choices.outboardName})
+      if (name->size() > MaxFileName) {
+        ShowMessage(PathTooLong(*name));
+        return false;
+      }
     run = SetupOf(choices, r);
-    run.inboardName = choices.inboardName.substr(0, MaxFileName);
-    run.outboardName = choices.outboardName.substr(0, MaxFileName);
+    run.inboardName = choices.inboardName;
+    run.outboardName = choices.outboardName;
     typed = true;
     return true;
   };

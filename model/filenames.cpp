@@ -170,6 +170,10 @@ int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs
   return CommitTogether(files, paths, backups);
 }
 
+int CommitSet(std::span<fs::ReplacingFile* const> files, std::span<const std::string> paths) {
+  return CommitTogether(files, paths, std::vector<std::string>(paths.size()));
+}
+
 int CommitSetWithBak(std::span<fs::ReplacingFile* const> files, std::span<const std::string> paths) {
   std::vector<std::string> backups;
   for (const std::string& path : paths) backups.push_back(SetExt(path, "BAK"));

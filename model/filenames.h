@@ -62,6 +62,10 @@ int CommitWithBak(fs::ReplacingFile& out, const std::string& path);
 // 1 when both are in place, else 0.
 int CommitPairWithBak(fs::ReplacingFile& first, const std::string& firstPath, fs::ReplacingFile& second,
                       const std::string& secondPath);
+// Any number of files that belong together (a patch and its tangency
+// lines) put in place so that all hold the new text or all the old, as
+// CommitSetWithBak does, keeping no previous versions.
+int CommitSet(std::span<fs::ReplacingFile* const> files, std::span<const std::string> paths);
 // Any number of files that belong together (a wing and its curved panels'
 // axis files), each keeping its previous version as its ".BAK" name: all
 // are completed before any takes its place, and when one cannot take its

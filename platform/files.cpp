@@ -1,23 +1,23 @@
 #include "platform/files.h"
 
-#include "platform/file_faults.h"
+#include "platform/answer_spell.h"
+#include "platform/files_internal.h"
 #include "platform/module_state.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace vx::fs {
@@ -42,138 +42,25 @@ std::string WithSlash(std::string dir) {
   return dir;
 }
 
-bool IsReadMode(const char* mode) { return mode[0] == 'r'; }
-
-// The steps the test seam can make fail (see InjectedFault below).
-enum class FaultStep { Write, Flush, Rename, OpenRead };
-bool InjectedFault(FaultStep step);
+// Only "r" and "rb" leave a file as it was; "r+" writes into it.
+bool IsReadMode(const char* mode) { return mode[0] == 'r' && std::strchr(mode, '+') == nullptr; }
 
 // Only ever raised, so that a stamp never matches one taken before a change,
 // not even across a reset of the module state that keeps stamps.
 constinit std::uint64_t g_changes = 0;
 std::uint64_t& Changes() { return g_changes; }
 
-// Called before a file is written, replaced, renamed or removed, so that a
-// stamp taken before the change differs from one taken after it.
+}  // namespace
+
+namespace detail {
 void NoteChange() { ++Changes(); }
+}  // namespace detail
 
-// The files an answer spell keeps unchanged, by where they lie on disk (any
-// spelling of a name reaches the same file), and the answers given.
-struct FileId {
-  std::uint64_t device = 0, inode = 0;
-  bool operator==(const FileId&) const = default;
-};
-struct Spell {
-  bool running = false;
-  std::function<bool(const std::string&)> ask;
-  std::vector<FileId> kept, replaced;
-};
-ModuleState<Spell> g_spell;
-
-bool IdOf(const std::string& path, FileId& id) {
-  if (path.empty()) return false;
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    const std::string actual = Resolve(path);
-    if (actual.empty() || ::stat(actual.c_str(), &st) != 0) return false;
-  }
-  id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
-  return true;
-}
-
-bool Holds(const std::vector<FileId>& ids, const std::string& path) {
-  FileId id;
-  return !ids.empty() && IdOf(path, id) && std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-// The stream of OpenDiscarding: it counts the text and keeps none.
-struct Discarding {
-  off64_t taken = 0;
-};
-
-ssize_t DiscardingWrite(void* cookie, const char*, size_t size) {
-  static_cast<Discarding*>(cookie)->taken += static_cast<off64_t>(size);
-  return static_cast<ssize_t>(size);
-}
-
-// Only the position can be asked for (ftell): the text runs forward.
-int DiscardingSeek(void* cookie, off64_t* offset, int whence) {
-  const off64_t taken = static_cast<Discarding*>(cookie)->taken;
-  if (!(*offset == 0 && whence == SEEK_CUR) && !(*offset == taken && whence == SEEK_SET)) return -1;
-  *offset = taken;
-  return 0;
-}
-
-int DiscardingClose(void* cookie) {
-  delete static_cast<Discarding*>(cookie);
-  return 0;
-}
-
-}  // namespace
-
-AnswerSpell::AnswerSpell(std::function<bool(const std::string&)> ask) : outermost_(!g_spell->running) {
-  if (outermost_) *g_spell = Spell{true, std::move(ask), {}, {}};
-}
-
-AnswerSpell::~AnswerSpell() {
-  if (outermost_) *g_spell = Spell{};
-}
-
-bool InAnswerSpell() { return g_spell->running; }
-
-ReplaceAnswer AnswerFor(const std::string& path) {
-  if (!g_spell->running) return ReplaceAnswer::NotAsked;
-  if (Holds(g_spell->kept, path)) return ReplaceAnswer::Keep;
-  if (Holds(g_spell->replaced, path)) return ReplaceAnswer::Replace;
-  return ReplaceAnswer::NotAsked;
-}
-
-void Answer(const std::string& path, ReplaceAnswer answer) {
-  FileId id;
-  if (!g_spell->running || answer == ReplaceAnswer::NotAsked || !IdOf(path, id)) return;
-  (answer == ReplaceAnswer::Keep ? g_spell->kept : g_spell->replaced).push_back(id);
-}
-
-bool MayChange(const std::string& path) {
-  if (!g_spell->running) return true;
-  switch (AnswerFor(path)) {
-    case ReplaceAnswer::Replace:
-      return true;
-    case ReplaceAnswer::Keep:
-      return false;
-    case ReplaceAnswer::NotAsked:
-      break;
-  }
-  const std::string actual = Resolve(path);
-  if (actual.empty()) return true;
-  const bool change = !g_spell->ask || g_spell->ask(actual);
-  Answer(actual, change ? ReplaceAnswer::Replace : ReplaceAnswer::Keep);
-  return change;
-}
-
-bool IsKeptUnchanged(const std::string& path) { return g_spell->running && Holds(g_spell->kept, path); }
-
-namespace {
-
-// A file made or written anew in a spell is the spell's own: nothing asks
-// about it again.
-void OwnedBySpell(const std::string& path) {
-  if (g_spell->running) Answer(path, ReplaceAnswer::Replace);
-}
-
-// Asks, when the spell has not been told yet, whether an existing file may
-// be changed; true when it is to be kept.
-bool KeptAfterAsking(const std::string& path) { return !MayChange(path); }
-
-}  // namespace
-
-File OpenDiscarding() {
-  auto* sink = new Discarding;
-  const cookie_io_functions_t io{nullptr, &DiscardingWrite, &DiscardingSeek, &DiscardingClose};
-  std::FILE* f = ::fopencookie(sink, "w", io);
-  if (!f) delete sink;
-  return File(f);
-}
+using detail::FaultStep;
+using detail::InjectedFault;
+using detail::KeptAfterAsking;
+using detail::NoteChange;
+using detail::OwnedBySpell;
 
 std::uint64_t ChangeCount() { return Changes(); }
 
@@ -273,13 +160,18 @@ File Open(const std::string& path, const char* mode) {
     if (actual.empty() || InjectedFault(FaultStep::OpenRead)) return nullptr;
     return File(std::fopen(actual.c_str(), mode));
   }
+  // Appending to a file changes none of its text: only a kept file is
+  // held; "w" and "r+" change what is there, and ask first.
   const bool appending = mode[0] == 'a';
-  if (!actual.empty() && (appending ? IsKeptUnchanged(actual) : KeptAfterAsking(actual))) return OpenDiscarding();
+  if (!actual.empty() && (appending ? IsKeptUnchanged(actual) : KeptAfterAsking(actual)))
+    return mode[0] == 'r' ? detail::OpenKeptForUpdate(actual) : OpenDiscarding();
   NoteChange();
   // Writing over a file that exists under another case replaces it.
   const std::string& opened = actual.empty() ? path : actual;
   File f(std::fopen(opened.c_str(), mode));
-  if (f && !appending) OwnedBySpell(opened);
+  // A file written anew, or made by this open, is the spell's own; one
+  // appended to stays the user's.
+  if (f && (!appending || actual.empty())) OwnedBySpell(opened);
   return f;
 }
 
@@ -293,9 +185,12 @@ bool Remove(const std::string& path) {
 bool Rename(const std::string& from, const std::string& to) {
   std::string src = Resolve(from);
   if (src.empty()) return false;
+  if (KeptAfterAsking(src)) return true;
   std::string dst = Resolve(to);
-  if (KeptAfterAsking(src) || (!dst.empty() && KeptAfterAsking(dst))) return true;
   NoteChange();
+  // Onto a kept file: the file stays, and the source goes as the rename
+  // would have taken it away.
+  if (!dst.empty() && KeptAfterAsking(dst)) return std::remove(src.c_str()) == 0;
   const std::string& target = dst.empty() ? to : dst;
   if (std::rename(src.c_str(), target.c_str()) != 0) return false;
   OwnedBySpell(target);
@@ -347,387 +242,164 @@ std::string TempDir() {
   return WithSlash(dir);
 }
 
-std::string UniqueTempFile(const std::string& prefix) {
-  std::string pattern = TempDir() + prefix + "XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  int fd = ::mkstemp(buf.data());
-  if (fd < 0) return {};
-  ::close(fd);
-  OwnedBySpell(buf.data());
-  return std::string(buf.data());
-}
-
 namespace {
 
-// The private directories alive, removed at any end of the process that can
-// be caught. Written only outside signal handlers. They are the process's to
-// remove, so no reset of the module state forgets them. The list is never
-// destroyed: owners destroyed at the process's end, in any order, still
-// take their directories off it.
-constinit std::vector<std::string>* g_liveDirectories = nullptr;
+// The process's private directory. It is removed at any end of the process
+// that can be caught, a signal's included, so the path is kept where a
+// handler can read it: written once, before the handlers are installed,
+// and only by the process that made it (a forked child that makes working
+// files makes a directory of its own, and never removes its parent's).
+constinit char g_privateRoot[PATH_MAX] = {};
+constinit volatile std::sig_atomic_t g_privateRootReady = 0;
+constinit volatile pid_t g_privateRootOwner = 0;
 bool g_endHandlersInstalled = false;
 
-std::vector<std::string>& LiveDirectories() {
-  if (!g_liveDirectories) g_liveDirectories = new std::vector<std::string>;
-  return *g_liveDirectories;
-}
+struct LinuxDirent64 {
+  ino64_t d_ino;
+  off64_t d_off;
+  unsigned short d_reclen;
+  unsigned char d_type;
+  char d_name[1];
+};
 
-void RemoveLiveDirectories() {
-  if (!g_liveDirectories) return;
-  for (const std::string& d : *g_liveDirectories) {
-    std::error_code ec;
-    std::filesystem::remove_all(d, ec);
+bool IsDotEntry(const char* name) { return name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])); }
+
+// Empties the directory open as `dirFd`, down to `depth` levels of
+// subdirectories, with calls that are safe in a signal handler only: no
+// allocation, no locks, nothing but system calls. Entries removed while the
+// directory is read may make the reading skip others, so it is read again
+// until a pass finds nothing left to remove.
+void EmptyDirectory(int dirFd, int depth) {
+  alignas(LinuxDirent64) char buffer[2048];
+  for (int pass = 0; pass < 16; ++pass) {
+    if (::lseek(dirFd, 0, SEEK_SET) < 0) return;
+    bool removed = false;
+    for (;;) {
+      const long n = ::syscall(SYS_getdents64, dirFd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (long at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const LinuxDirent64*>(buffer + at);
+        at += e->d_reclen;
+        if (IsDotEntry(e->d_name)) continue;
+        if (e->d_type != DT_DIR && ::unlinkat(dirFd, e->d_name, 0) == 0) {
+          removed = true;
+          continue;
+        }
+        if (depth <= 0) continue;
+        const int sub = ::openat(dirFd, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        EmptyDirectory(sub, depth - 1);
+        ::close(sub);
+        if (::unlinkat(dirFd, e->d_name, AT_REMOVEDIR) == 0) removed = true;
+      }
+    }
+    if (!removed) return;
   }
 }
+
+// Removes a directory and everything in it; safe in a signal handler.
+void RemoveTree(const char* dir) {
+  const int fd = ::open(dir, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    EmptyDirectory(fd, 8);
+    ::close(fd);
+  }
+  ::rmdir(dir);
+}
+
+void RemovePrivateRoot() {
+  if (g_privateRootReady && g_privateRootOwner == ::getpid()) RemoveTree(g_privateRoot);
+}
+
+void RemovePrivateRootAtExit() { RemovePrivateRoot(); }
 
 extern "C" void OnEndSignal(int sig) {
   // The process ends here: the working files go first, then the signal does
   // what it would have done.
-  RemoveLiveDirectories();
+  const int savedErrno = errno;
+  RemovePrivateRoot();
   std::signal(sig, SIG_DFL);
+  errno = savedErrno;
   std::raise(sig);
 }
 
 void InstallEndHandlers() {
   if (g_endHandlersInstalled) return;
   g_endHandlersInstalled = true;
-  std::atexit(RemoveLiveDirectories);
+  std::atexit(RemovePrivateRootAtExit);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     auto previous = std::signal(sig, OnEndSignal);
     if (previous != SIG_DFL) std::signal(sig, previous);
   }
 }
 
+// A new name in the private directory, made as a file or a directory by
+// `make` from its pattern; "" when none could be made.
+template <typename Make>
+std::string MakeInPrivateDir(const std::string& prefix, const std::string& suffix, Make make) {
+  const std::string root = PrivateDir();
+  if (root.empty()) return {};
+  std::string pattern = root + prefix + "XXXXXX" + suffix;
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!make(buf.data(), static_cast<int>(suffix.size()))) return {};
+  return std::string(buf.data());
+}
+
 }  // namespace
 
-std::string MakePrivateTempDir(const std::string& prefix) {
-  std::string pattern = TempDir() + prefix + "XXXXXX";
+std::string PrivateDir() {
+  // Made again when something else removed it.
+  if (g_privateRootReady && g_privateRootOwner == ::getpid() && IsDirectory(g_privateRoot))
+    return std::string(g_privateRoot) + "/";
+  std::string pattern = TempDir() + "vx-" + std::to_string(::getpid()) + "-XXXXXX";
+  if (pattern.size() >= sizeof g_privateRoot) return {};
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) return {};
-  const std::string dir = std::string(buf.data()) + "/";
+  g_privateRootReady = 0;
+  std::memcpy(g_privateRoot, buf.data(), buf.size());
+  g_privateRootOwner = ::getpid();
+  g_privateRootReady = 1;
   InstallEndHandlers();
-  LiveDirectories().push_back(dir);
-  return dir;
+  return std::string(g_privateRoot) + "/";
+}
+
+std::string UniqueTempFile(const std::string& prefix, const std::string& suffix) {
+  const std::string name = MakeInPrivateDir(prefix, suffix, [](char* path, int suffixLength) {
+    const int fd = ::mkstemps(path, suffixLength);
+    return fd >= 0 && ::close(fd) == 0;
+  });
+  if (!name.empty()) OwnedBySpell(name);
+  return name;
+}
+
+File OpenScratchStream() {
+  const std::string root = PrivateDir();
+  if (root.empty()) return nullptr;
+  int fd = ::open(root.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system without unnamed files: a named one, unlinked at once.
+    const std::string name = UniqueTempFile("scratch");
+    if (name.empty()) return nullptr;
+    fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    ::unlink(name.c_str());
+    if (fd < 0) return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "w+b");
+  if (!f) ::close(fd);
+  return File(f);
+}
+
+std::string MakePrivateTempDir(const std::string& prefix) {
+  const std::string dir =
+      MakeInPrivateDir(prefix, "", [](char* path, int) { return ::mkdtemp(path) != nullptr; });
+  return dir.empty() ? dir : dir + "/";
 }
 
 void RemovePrivateTempDir(const std::string& dir) {
   if (dir.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-  auto& dirs = LiveDirectories();
-  dirs.erase(std::remove(dirs.begin(), dirs.end(), dir), dirs.end());
-}
-
-// ---------------------------------------------------------------- faults
-
-namespace {
-
-#ifdef VX_FAULT_SEAM
-struct Faults {
-  int write = 0, flush = 0, rename = 0, openRead = 0;
-  int renamesAfter = 0;  // renames that fail right after the armed one
-};
-ModuleState<Faults> g_armedFaults;
-Faults& ArmedFaults() {
-  return *g_armedFaults;
-}
-#endif
-
-// True when the test seam makes this step fail (errno set as the real
-// failure would set it). Always false outside test builds.
-bool InjectedFault([[maybe_unused]] FaultStep step) {
-#ifdef VX_FAULT_SEAM
-  Faults& f = ArmedFaults();
-  auto countDown = [](int& n) { return n > 0 && --n == 0; };
-  switch (step) {
-    case FaultStep::Write:
-      if (countDown(f.write)) return errno = ENOSPC, true;
-      break;
-    case FaultStep::Flush:
-      if (countDown(f.flush)) return errno = EIO, true;
-      break;
-    case FaultStep::OpenRead:
-      if (countDown(f.openRead)) return errno = EACCES, true;
-      break;
-    case FaultStep::Rename:
-      if (countDown(f.rename)) {
-        if (f.renamesAfter > 0) f.rename = 1, --f.renamesAfter;
-        return errno = EIO, true;
-      }
-      break;
-  }
-#endif
-  return false;
-}
-
-}  // namespace
-
-#ifdef VX_FAULT_SEAM
-namespace faults {
-void FailWrite(int n) { ArmedFaults().write = n; }
-void FailFlush(int n) { ArmedFaults().flush = n; }
-void FailRename(int n) { FailRenames(n, 1); }
-void FailOpenRead(int n) { ArmedFaults().openRead = n; }
-void FailRenames(int n, int count) {
-  ArmedFaults().rename = n;
-  ArmedFaults().renamesAfter = count > 1 ? count - 1 : 0;
-}
-void Disarm() { ArmedFaults() = {}; }
-}  // namespace faults
-#endif
-
-// ---------------------------------------------------------------- ReplacingFile
-
-namespace {
-
-// Writes the whole block, retrying short writes; false on any failure.
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    if (InjectedFault(FaultStep::Write)) return false;
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The stream of a replacing file writes through WriteAll, so that a failing
-// write (and an injected one) reaches the stream's error flag. A failure is
-// given back as 0 bytes written: a stream of this kind takes a negative
-// count as a huge one, and a large fwrite then reads past its buffer.
-ssize_t StreamWrite(void* cookie, const char* data, size_t size) {
-  const int fd = static_cast<int>(reinterpret_cast<intptr_t>(cookie));
-  return WriteAll(fd, data, size) ? static_cast<ssize_t>(size) : 0;
-}
-
-int StreamClose(void* cookie) { return ::close(static_cast<int>(reinterpret_cast<intptr_t>(cookie))); }
-
-bool RenameStep(const std::string& from, const std::string& to) {
-  return !InjectedFault(FaultStep::Rename) && std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool LinkStep(const std::string& from, const std::string& to) {
-  return !InjectedFault(FaultStep::Rename) && ::link(from.c_str(), to.c_str()) == 0;
-}
-
-// Copies a file to a new one, complete and on disk; false (and no new file)
-// on any failure.
-bool CopyToNew(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (out < 0) {
-    ::close(in);
-    return false;
-  }
-  bool ok = true;
-  std::vector<char> buffer(65536);
-  for (;;) {
-    const ssize_t n = ::read(in, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    if (!WriteAll(out, buffer.data(), static_cast<size_t>(n))) {
-      ok = false;
-      break;
-    }
-  }
-  ::close(in);
-  ok = ok && !InjectedFault(FaultStep::Flush) && ::fsync(out) == 0;
-  ok = ::close(out) == 0 && ok;
-  if (!ok) ::unlink(to.c_str());
-  return ok;
-}
-
-}  // namespace
-
-ReplacingFile::ReplacingFile(const std::string& target, bool flushToDisk) : flushToDisk_(flushToDisk) {
-  NoteChange();  // a device target is written into from here on
-  std::string resolved = Resolve(target);
-  target_ = resolved.empty() ? target : resolved;
-  struct stat st;
-  int fd = -1;
-  const bool exists = ::stat(target_.c_str(), &st) == 0;
-  // An answer spell asks before anything is written that would replace a
-  // file of its time.
-  if (exists && S_ISREG(st.st_mode)) KeptAfterAsking(target_);
-  if (exists && !S_ISREG(st.st_mode)) {
-    // A device or a pipe is written into, never replaced by a file.
-    fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return;
-  } else {
-    std::string pattern = target_ + ".tmpXXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    fd = ::mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0) return;
-    ::fchmod(fd, 0644);  // an ordinary data file, not a private temporary one
-    temp_ = buf.data();
-  }
-  const cookie_io_functions_t io{nullptr, &StreamWrite, nullptr, &StreamClose};
-  std::FILE* f = ::fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "w", io);
-  if (!f) {
-    ::close(fd);
-    if (!temp_.empty()) std::remove(temp_.c_str());
-    temp_.clear();
-    return;
-  }
-  fd_ = fd;
-  file_.reset(f);
-}
-
-ReplacingFile::~ReplacingFile() {
-  if (held_) Release();
-  file_.reset();
-  if (!temp_.empty()) std::remove(temp_.c_str());
-}
-
-bool ReplacingFile::Finish() {
-  std::FILE* f = file_.release();
-  bool ok = std::fflush(f) == 0 && !std::ferror(f);
-  // A full disk may show only when the data reaches it.
-  ok = ok && !InjectedFault(FaultStep::Flush) && (temp_.empty() || !flushToDisk_ || ::fsync(fd_) == 0);
-  ok = std::fclose(f) == 0 && ok;
-  fd_ = -1;
-  return ok;
-}
-
-// The old target under a private name beside it: a second link to the same
-// file, or a complete copy where the file system has no links.
-bool ReplacingFile::KeepOld(const std::string& keep) {
-  if (LinkStep(target_, keep)) return true;
-  const int why = errno;
-  if (why != EPERM && why != ENOTSUP && why != EOPNOTSUPP && why != EMLINK && why != ENOSYS) return false;
-  return CopyToNew(target_, keep);
-}
-
-bool ReplacingFile::Complete() {
-  if (completed_) return true;
-  if (!file_) return false;
-  NoteChange();
-  if (Finish()) return completed_ = true;
-  Discard();
-  return false;
-}
-
-void ReplacingFile::Discard() {
-  file_.reset();
-  fd_ = -1;
-  completed_ = false;
-  if (!temp_.empty()) std::remove(temp_.c_str());
-  temp_.clear();
-}
-
-// The backup keeps a name that exists in another case rather than doubling
-// it; "" when none is asked for or it is the target itself.
-std::string ReplacingFile::BackupName(const std::string& backup) const {
-  std::string bak = backup.empty() ? std::string() : Resolve(backup);
-  if (bak.empty()) bak = backup;
-  return bak == target_ ? std::string() : bak;
-}
-
-ReplaceResult ReplacingFile::Commit(const std::string& backup) {
-  if (!file_ && !completed_) return ReplaceResult::NotOpened;
-  if (!Complete()) return ReplaceResult::NotWritten;
-  completed_ = false;
-  if (temp_.empty()) return ReplaceResult::Replaced;  // a device, written into directly
-  if (IsKeptUnchanged(target_)) {
-    Discard();
-    return ReplaceResult::Replaced;
-  }
-
-  const std::string bak = BackupName(backup);
-  const bool wantBackup = !bak.empty() && StatExists(target_);
-  std::string keep;
-  bool backupLost = false;
-  if (wantBackup) {
-    keep = temp_ + ".old";
-    if (!KeepOld(keep)) {
-      keep.clear();
-      backupLost = true;
-    }
-  }
-  if (!RenameStep(temp_, target_)) {
-    if (!keep.empty()) ::unlink(keep.c_str());
-    return ReplaceResult::NotReplaced;
-  }
-  temp_.clear();
-  OwnedBySpell(target_);
-  if (!keep.empty() && !RenameStep(keep, bak)) {
-    ::unlink(keep.c_str());
-    backupLost = true;
-  }
-  return backupLost ? ReplaceResult::BackupNotKept : ReplaceResult::Replaced;
-}
-
-ReplaceResult ReplacingFile::CommitHeld(const std::string& backup) {
-  if (!file_ && !completed_) return ReplaceResult::NotOpened;
-  if (!Complete()) return ReplaceResult::NotWritten;
-  completed_ = false;
-  if (temp_.empty()) return ReplaceResult::Replaced;
-  if (IsKeptUnchanged(target_)) {
-    Discard();
-    held_ = heldKept_ = true;
-    return ReplaceResult::Replaced;
-  }
-
-  std::string old;
-  if (StatExists(target_)) {
-    old = temp_ + ".old";
-    // Without the old text at hand it could not be put back.
-    if (!KeepOld(old)) return ReplaceResult::NotReplaced;
-  }
-  if (!RenameStep(temp_, target_)) {
-    if (!old.empty()) ::unlink(old.c_str());
-    return ReplaceResult::NotReplaced;
-  }
-  temp_.clear();
-  OwnedBySpell(target_);
-  held_ = true;
-  heldOld_ = old;
-  heldBackup_ = BackupName(backup);
-  return ReplaceResult::Replaced;
-}
-
-bool ReplacingFile::Restore() {
-  if (!held_) return false;
-  if (heldKept_) {
-    held_ = heldKept_ = false;
-    return true;
-  }
-  NoteChange();
-  const bool ok = heldOld_.empty() ? ::unlink(target_.c_str()) == 0 : RenameStep(heldOld_, target_);
-  // The old text not put back stays held: Release can still keep it.
-  if (!ok) return false;
-  held_ = false;
-  heldOld_.clear();
-  return true;
-}
-
-ReplaceResult ReplacingFile::Release() {
-  if (!held_) return ReplaceResult::Replaced;
-  held_ = false;
-  heldKept_ = false;
-  bool backupLost = false;
-  if (!heldOld_.empty()) {
-    NoteChange();
-    if (heldBackup_.empty()) {
-      ::unlink(heldOld_.c_str());
-    } else if (!RenameStep(heldOld_, heldBackup_)) {
-      ::unlink(heldOld_.c_str());
-      backupLost = true;
-    }
-  }
-  heldOld_.clear();
-  return backupLost ? ReplaceResult::BackupNotKept : ReplaceResult::Replaced;
+  RemoveTree(dir.c_str());
 }
 
 }  // namespace vx::fs

@@ -3,12 +3,13 @@
 // system whose names were case-blind and upper-cased, so: '/' separates
 // directories; upper- and lower-casing touch the file-name part only, never a
 // directory; opening a name that does not exist exactly falls back to a
-// case-insensitive match in its directory. Temporary files get unique names in
-// a writable temporary directory, and a file that replaces another is written
-// beside it and renamed over it when complete.
+// case-insensitive match in its directory. Working files get unique names in
+// the process's private directory; a file that replaces another is written
+// beside it and renamed over it when complete (platform/replacing_file.h);
+// an answer spell asks before a file the user has is changed
+// (platform/answer_spell.h).
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -80,51 +81,6 @@ bool Remove(const std::string& path);
 // Renames, resolving the source; replaces the target.
 bool Rename(const std::string& from, const std::string& to);
 
-// A spell during which every file that existed before it is replaced,
-// truncated, renamed or removed through this layer only with the user's
-// leave, and a file the user chose to keep stays byte for byte as it was,
-// whatever the code run in the spell does with it after: Action > Save
-// output holds one around the writers of its request, so that an answered
-// Cancel to "exists. Overwrite?" binds them all.
-//  - The first time the spell's code is about to write over, rename or
-//    remove such a file (opening it with "w", a replacing file of it,
-//    Remove, Rename), `ask` is called with the file's name on the disk
-//    (unless it was answered already: Answer) and its answer is kept for
-//    the rest of the spell. Appending ("a") asks nothing. Files made in the
-//    spell are its own and never asked about.
-//  - A file to keep, opened for writing, gives a stream that takes the text
-//    and keeps none; a replacing file's Commit drops its new text; Remove
-//    and Rename leave it. Each reports success, so the writer runs to its
-//    end without a word.
-// Spells do not nest: an inner one joins the outer, and the outermost ends
-// them. Without `ask` nothing is asked, and only the answers given keep.
-class AnswerSpell {
- public:
-  explicit AnswerSpell(std::function<bool(const std::string&)> ask = {});
-  ~AnswerSpell();
-  AnswerSpell(const AnswerSpell&) = delete;
-  AnswerSpell& operator=(const AnswerSpell&) = delete;
-
- private:
-  bool outermost_;
-};
-bool InAnswerSpell();
-// The answer of the spell about replacing the existing file `path`.
-enum class ReplaceAnswer { NotAsked, Replace, Keep };
-ReplaceAnswer AnswerFor(const std::string& path);
-// Records an answer; Keep holds the file unchanged for the rest of the
-// spell. Nothing outside a spell, or for a file that does not exist.
-void Answer(const std::string& path, ReplaceAnswer answer);
-// Whether the file `path` may be changed: outside a spell, or for a file
-// that does not exist, yes; else the answer given, or the spell's question
-// (yes when it has none).
-bool MayChange(const std::string& path);
-// Whether the spell holds the file `path` resolves to unchanged.
-bool IsKeptUnchanged(const std::string& path);
-// A stream that takes any text and keeps none (ftell gives the count
-// taken); null when it cannot be made.
-File OpenDiscarding();
-
 // The program's own directory, with a trailing '/'.
 std::string ProgramDir();
 void SetProgramDir(const std::string& dir);
@@ -132,103 +88,33 @@ std::string CurrentDir();  // with a trailing '/'
 bool SetCurrentDir(const std::string& dir);
 std::string Absolute(const std::string& path);
 
-// A writable temporary directory (with a trailing '/'), and a unique new file
-// name in it starting with `prefix` (the file is created empty).
+// A writable temporary directory, with a trailing '/'.
 std::string TempDir();
-std::string UniqueTempFile(const std::string& prefix);
 
-// A new directory that only the user can read (mode 0700), made in one step
-// in the temporary directory: `prefix` and a unique ending, with a trailing
-// '/'; empty when none can be made. It is removed with everything in it by
-// RemovePrivateTempDir, at a normal end of the process and when SIGINT,
-// SIGTERM or SIGHUP ends the process (a handler someone else installed for
-// one of them stays).
+// The process's private directory: made in the temporary directory at the
+// first call, readable only by the user (mode 0700), with a trailing '/';
+// empty when none can be made. Every working file of the process lies in
+// it, and it is removed with everything in it at a normal end of the
+// process and when SIGINT, SIGTERM or SIGHUP ends it (a handler someone
+// else installed for one of them stays), by calls that are safe inside a
+// signal handler. A forked child that makes working files gets its own.
+std::string PrivateDir();
+// A unique new file in the private directory: `prefix`, a unique ending and
+// `suffix` (the file is created empty); empty when none can be made.
+std::string UniqueTempFile(const std::string& prefix, const std::string& suffix = {});
+// A scratch stream for reading and writing ("w+b") in the private
+// directory, with no name: nothing is left of it once it is closed or the
+// process ends. Null when none can be made.
+File OpenScratchStream();
+// A new directory in the private directory, made in one step (mode 0700):
+// `prefix` and a unique ending, with a trailing '/'; empty when none can be
+// made. RemovePrivateTempDir removes it with everything in it; else it goes
+// with the private directory.
 std::string MakePrivateTempDir(const std::string& prefix);
 void RemovePrivateTempDir(const std::string& dir);
 
-// How putting a replacing file in place ended.
-enum class ReplaceResult {
-  Replaced,       // the new text is in place (and the old one is the backup, when asked for)
-  BackupNotKept,  // the new text is in place; the old one could not be kept as the backup
-  NotOpened,      // the temporary file could not be created
-  NotWritten,     // a write, the flush to disk or the close failed (a full disk)
-  NotReplaced,    // the complete temporary file could not take the target's place
-};
-// True when the target now holds the new text.
-inline bool InPlace(ReplaceResult r) {
-  return r == ReplaceResult::Replaced || r == ReplaceResult::BackupNotKept;
-}
-
-// Writes a file that replaces another: the text goes to a temporary file
-// beside the target, and Commit() puts it in the target's place once it is
-// complete. Without a successful Commit() the temporary file is removed and
-// the target stays as it was. Every data file that replaces an older one is
-// written through this class; nothing else renames or removes a target.
-class ReplacingFile {
- public:
-  // `flushToDisk` false: a scratch file that lives only for one run and is
-  // removed after it (a crash loses nothing a user kept) is not flushed to
-  // disk before it takes the target's place; every other check stays.
-  explicit ReplacingFile(const std::string& target, bool flushToDisk = true);
-  ~ReplacingFile();
-  ReplacingFile(const ReplacingFile&) = delete;
-  ReplacingFile& operator=(const ReplacingFile&) = delete;
-  std::FILE* Get() const { return file_.get(); }
-  bool IsOpen() const { return file_ != nullptr; }
-  // Finishes the temporary file (flush, flush to disk, close, every error
-  // checked) and only then renames it over the target. With a `backup`
-  // name, an existing target is linked (or, where links are refused,
-  // copied) to a private name first, and that takes the backup's name only
-  // after the new text is in place: at every moment the target holds the
-  // old or the new text, and an existing backup is replaced only by the old
-  // target. Any failure before the new text is in place leaves the target
-  // and the backup as they were. A backup name that is the target itself is
-  // ignored. Commit works once; later calls give NotOpened. A target that
-  // is a device or a pipe is written into directly: there is no file to
-  // replace.
-  ReplaceResult Commit(const std::string& backup = {});
-
-  // The steps of Commit taken one by one, for files that replace others
-  // together (either all take their targets' places or none does).
-  // Complete finishes the temporary file as Commit does, without putting
-  // it in place; false when that failed (the temporary is then removed, as
-  // by Discard). Commit and CommitHeld complete a file not yet completed.
-  bool Complete();
-  // Abandons the temporary file: the target stays as it was, and Commit
-  // gives NotOpened.
-  void Discard();
-  // Puts the new text in place as Commit does, but holds the old target
-  // under a private name beside it until Restore or Release, so that it
-  // can be put back; NotReplaced (the target as it was) when the old
-  // target cannot be held. A device or pipe target holds nothing.
-  ReplaceResult CommitHeld(const std::string& backup = {});
-  // After CommitHeld: the old target back in its place (a target that did
-  // not exist is removed again); the backup is untouched. False when that
-  // failed: the file is then still held (the new text in place), and
-  // Release makes the old text the backup, as after a commit.
-  bool Restore();
-  // After CommitHeld: the held old target becomes the backup (when one was
-  // asked for) or is dropped; Replaced or BackupNotKept. The destructor
-  // releases a file still held.
-  ReplaceResult Release();
-
- private:
-  bool Finish();
-  bool KeepOld(const std::string& keep);
-  std::string BackupName(const std::string& backup) const;
-
-  std::string target_, temp_;
-  int fd_ = -1;
-  bool flushToDisk_ = true;
-  bool completed_ = false;
-  // While held: the old target's private name ("" when there was none) and
-  // the backup it is to become ("" for none).
-  bool held_ = false;
-  // Held by CommitHeld over a file that the answer spell keeps: nothing
-  // was replaced, so Restore has nothing to put back.
-  bool heldKept_ = false;
-  std::string heldOld_, heldBackup_;
-  File file_;
-};
-
 }  // namespace vx::fs
+
+// The file layer's other two parts, which every user of it may need.
+#include "platform/answer_spell.h"
+#include "platform/replacing_file.h"

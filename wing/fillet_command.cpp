@@ -3,6 +3,7 @@
 // object-command frame: the sections drawn, or written as a patch with its
 // two tangency lines, or as sections in the chosen format.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -193,15 +194,23 @@ void Draw(CommandContext& c, const Sections& sections) {
 
 }  // namespace
 
+namespace {
+
+void PutTangencyRows(std::FILE* f, const Sections& sections, bool body, const Records& r) {
+  for (const auto& s : sections) {
+    const Point3& p = body ? s.back() : s.front();
+    std::fprintf(f, "%*.*f%*.*f%*.*f\n", r.fieldWidth, r.precision, p.x, r.fieldWidth, r.precision, p.y,
+                 r.fieldWidth, r.precision, p.z);
+  }
+  std::fputs("\n", f);
+}
+
+}  // namespace
+
 bool WriteTangencyLine(const std::string& path, const Sections& sections, bool body, const Records& r) {
   fs::ReplacingFile f(path);
   if (!f.IsOpen()) return CommitReplacing(f, path) == 1;  // says that it cannot be created
-  for (const auto& s : sections) {
-    const Point3& p = body ? s.back() : s.front();
-    std::fprintf(f.Get(), "%*.*f%*.*f%*.*f\n", r.fieldWidth, r.precision, p.x, r.fieldWidth, r.precision, p.y,
-                 r.fieldWidth, r.precision, p.z);
-  }
-  std::fputs("\n", f.Get());
+  PutTangencyRows(f.Get(), sections, body, r);
   return CommitReplacing(f, path) == 1;
 }
 
@@ -219,14 +228,26 @@ void SavePatch(CommandContext& c, const Sections& sections) {
     patch.sections.push_back(std::move(s));
   }
   std::vector<Patch> patches{std::move(patch)};
-  for (const char* ext : {"PCH", "WTL", "BTL"})
-    if (!MayReplaceSaveOutput(r, SetExt(name, ext))) return;
-  if (!WritePatchFile(SetExt(name, "PCH"), patches, false, g_patchForm, 0, false, {r.fieldWidth, r.precision})) {
+  const std::array<std::string, 3> paths{SetExt(name, "PCH"), SetExt(name, "WTL"), SetExt(name, "BTL")};
+  for (const std::string& path : paths)
+    if (!MayReplaceSaveOutput(r, path)) return;
+  // The patch and its two tangency lines belong together: all three take
+  // the old files' places, or none does.
+  fs::ReplacingFile pch(paths[0]), wtl(paths[1]), btl(paths[2]);
+  if (!pch.IsOpen()) {
     ShowMessage("Failed to open patch file");
     return;
   }
-  if (!WriteTangencyLine(SetExt(name, "WTL"), sections, false, r)) return;
-  WriteTangencyLine(SetExt(name, "BTL"), sections, true, r);
+  const std::array<fs::ReplacingFile*, 3> files{&pch, &wtl, &btl};
+  for (size_t i = 1; i < files.size(); ++i)
+    if (!files[i]->IsOpen()) {
+      CommitReplacing(*files[i], paths[i]);  // says that it cannot be created
+      return;
+    }
+  AppendPatches(pch.Get(), patches, false, 0, false, g_patchForm, 0, {r.fieldWidth, r.precision});
+  PutTangencyRows(wtl.Get(), sections, false, r);
+  PutTangencyRows(btl.Get(), sections, true, r);
+  CommitSet(files, paths);
 }
 
 void SaveSections(CommandContext& c, const Sections& sections) {

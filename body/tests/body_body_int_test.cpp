@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -620,6 +622,22 @@ TEST_F(BodyIntCommand, Refusals) {
   script.Message(MsgResult::Ok, "No points read from sta.txt");
   BodyBodyIntCommand(context);
   EXPECT_EQ(list.count, 0);
+}
+
+// A typed second body is read at its whole path, its extension put on, or
+// refused whole: 254 characters run, 255 are said.
+TEST_F(BodyIntCommand, ALongTypedPathIsUsedWholeOrRefused) {
+  Load("CYL.LFT");
+  for (const size_t length : {size_t{254}, size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string path = test::PathOfLength(dir, length, "POD.LFT");
+    test::WriteAll(path, PodLft(12, 5, 5, 0, 20));
+    const int before = list.count;
+    script.Dialog("BODYINT").Text(102, path.substr(0, path.size() - 4)).Radio(111).Text(116, "10").Ok();
+    if (length > MaxFileName) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path);
+    BodyBodyIntCommand(context);
+    EXPECT_EQ(list.count, before + (length > MaxFileName ? 0 : 1));
+  }
 }
 
 // One station: the analytic curves (lower, then upper) of one point each,

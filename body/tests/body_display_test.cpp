@@ -233,7 +233,8 @@ TEST_F(BodyDisplay, LongDisplaysAskFirst) {
   EXPECT_EQ(records.c(ConstSlot::Increment), 0.001);
 }
 
-// Janus draws through a temporary script and leaves no file behind.
+// Janus draws through a working script in the process's private directory
+// and leaves no file behind, there or beside it.
 TEST_F(BodyDisplay, JanusLeavesNoTemporaryFile) {
   // Temporary files go to a directory of this test's own: tests running
   // beside it make and remove Janus files in the shared one.
@@ -255,7 +256,12 @@ TEST_F(BodyDisplay, JanusLeavesNoTemporaryFile) {
   records.option(OptionSlot::FrontView) = 1;
   Show({20, 40, 60});
   EXPECT_GE(Count(DrawOp::Kind::Polyline), 3);
-  EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+  // Nothing but the private directory, made at the first working file of
+  // the process in the temporary directory of its time.
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
+    EXPECT_EQ(fs::WithDirSeparator(e.path().string()), fs::PrivateDir());
+  for (const auto& e : std::filesystem::directory_iterator(fs::PrivateDir()))
+    EXPECT_FALSE(e.path().filename().string().starts_with("j")) << e.path();
   EXPECT_TRUE(records.fileNames[FileSlot::Output].empty());
 }
 

@@ -157,21 +157,9 @@ const char* RowsInPlaceOf(const Records& r) {
 
 bool MayReplaceSaveOutput(const Records& r, const std::string& path) {
   if (!r.fromSaveOutput || r.option(OptionSlot::Kept)) return true;
-  const std::string actual = fs::Resolve(path);
-  if (actual.empty()) return true;
   // Asked once a request: the answer given binds every writer of it (the
   // Save output replay holds an answer spell around them).
-  switch (fs::AnswerFor(actual)) {
-    case fs::ReplaceAnswer::Replace:
-      return true;
-    case fs::ReplaceAnswer::Keep:
-      return false;
-    case fs::ReplaceAnswer::NotAsked:
-      break;
-  }
-  const bool replace = AskToReplaceOutput(actual);
-  fs::Answer(actual, replace ? fs::ReplaceAnswer::Replace : fs::ReplaceAnswer::Keep);
-  return replace;
+  return fs::MayChange(path, &AskToReplaceOutput);
 }
 
 SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileRequest& q) {

@@ -224,7 +224,7 @@ class SectionFile {
       return false;
     }
     if (form_ == SaveForm::Iges) {
-      params_.reset(std::tmpfile());
+      params_ = fs::OpenScratchStream();
       if (!params_) {
         ShowMessage(StrFormat("Can't open %s\n", "IGES work file"));
         return false;
@@ -244,7 +244,7 @@ class SectionFile {
   // agree (WriteFileTail); otherwise nothing is written.
   void DeferPatch() {
     if (form_ != SaveForm::Patch) return;
-    fs::File scratch(std::tmpfile());
+    fs::File scratch = fs::OpenScratchStream();
     if (!scratch) return;  // written straight through, unchecked
     final_ = std::move(out_);
     out_ = std::move(scratch);
@@ -314,7 +314,7 @@ class SectionFile {
   // other output is written straight through.
   void DeferMeshHead() {
     if (!mesh_ || form_ == SaveForm::Iges || form_ == SaveForm::Curve) return;
-    rows_.reset(std::tmpfile());
+    rows_ = fs::OpenScratchStream();
     if (!rows_) return;  // no scratch file: the head is written up front as before
     deferred_ = true;
     sink_ = rows_.get();

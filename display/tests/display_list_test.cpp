@@ -163,19 +163,21 @@ TEST_F(DisplayListTest, SaveReplayCarriesItsOptionsAndNamesTheFileInTheOutputDir
 
 // A name that fits its slot but not once the output directory is put in
 // front of it would be cut and written elsewhere: the save is refused,
-// naming the whole path, and no writer runs.
+// naming the whole path, and no writer runs. The path is taken as a writer
+// would make it: its directory put on and a three-letter extension.
 TEST_F(DisplayListTest, SaveReplayRefusesAPathLongerThanASlotHolds) {
   Command(10142, RequestSlot::Screen, {}, {10.0});
-  const std::string dir = "/" + std::string(300, 'd') + "/";
-  host.outputDirectory = [dir] { return dir; };
   records.SetFileName(FileSlot::Output, "seg");
-  Script::Get().Message(MsgResult::Ok, "Path longer than 254 characters:\n" + dir + "seg");
-  EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 0);
-  EXPECT_TRUE(seen.empty());
-  EXPECT_EQ(list.replaying, 0);
-
-  // 254 characters in all still fit.
-  const std::string fits = "/" + std::string(249, 'd') + "/";
+  // "/", the d's, "/seg" and ".EXT": 255 characters, then 254.
+  for (const size_t ds : {size_t{300}, size_t{246}}) {
+    const std::string dir = "/" + std::string(ds, 'd') + "/";
+    host.outputDirectory = [dir] { return dir; };
+    Script::Get().Message(MsgResult::Ok, "Path longer than 254 characters:\n" + dir + "seg");
+    EXPECT_EQ(RerunDisplay(host, ReplayMode::Save), 0);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(list.replaying, 0);
+  }
+  const std::string fits = "/" + std::string(245, 'd') + "/";
   host.outputDirectory = [fits] { return fits; };
   ASSERT_EQ(RerunDisplay(host, ReplayMode::Save), 1);
   ASSERT_EQ(seen.size(), 1u);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "platform/files.h"
 
@@ -31,6 +32,13 @@ std::string WithoutDates(const std::string& text) {
 }
 
 std::string DataFile(const std::string& name) { return std::string(VX_TEST_DATA) + "/" + name; }
+
+std::string PathOfLength(const TestDir& dir, std::size_t length, const std::string& name) {
+  const std::string sub = dir / std::string(length - dir.path().size() - 1 - name.size(), 'd');
+  std::error_code ec;  // a name too long for the file system stays unmade
+  std::filesystem::create_directory(sub, ec);
+  return sub + "/" + name;
+}
 
 TestDir::TestDir() {
   path_ = fs::UniqueTempFile("vxfmt");

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the file tests: a scratch directory per test, whole-file reads
 // and writes, and comparison of texts apart from their date lines.
+#include <cstddef>
 #include <string>
 
 #include "platform/tests/script_fixture.h"
@@ -27,6 +28,11 @@ class TestDir {
  private:
   std::string path_;
 };
+
+// A path of exactly `length` characters in `dir`: a subdirectory (made
+// here, when the file system takes a name that long) as long as that
+// takes, then `name`.
+std::string PathOfLength(const TestDir& dir, std::size_t length, const std::string& name);
 
 // Scripted test with a scratch directory.
 class FileTest : public Scripted {

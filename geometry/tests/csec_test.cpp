@@ -226,9 +226,11 @@ class SpillTest : public CSecTest {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+  // The holder files, which lie in the process's private directory.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(fs::PrivateDir()))
+      if (e.path().filename().string().starts_with("hold")) names.push_back(e.path().filename().string());
     return names;
   }
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -165,6 +166,20 @@ TEST_F(RegionTest, EdgeReaderIsBounded) {
 
 // Edges written aft to fore are turned before they are paired: Match lower
 // takes the lower edge's own stations, fore to aft.
+// The edge reader takes a path of 254 characters whole and refuses a longer
+// one, naming it.
+TEST_F(RegionTest, LongPathsAreReadWholeOrRefused) {
+  for (const size_t length : {size_t{254}, size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string path = test::PathOfLength(dir, length, "EDG.ML");
+    test::WriteAll(path, "0 0 0\n1 0 1\n2 0 2\n");
+    const bool whole = length <= MaxFileName;
+    if (!whole) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path);
+    std::vector<Point3> line;
+    EXPECT_EQ(ReadEdgeLine(path, line), whole ? 3 : -1);
+  }
+}
+
 TEST_F(RegionTest, EdgesWrittenAftToForeAreReversed) {
   Write("low.ml", OnCylinder(-45, Range(60, 10, -10)));
   Write("up.ml", OnCylinder(45, Range(70, 0, -5)));
@@ -385,6 +400,23 @@ TEST_F(RegionCyl, MatchBothAddsTheAdjustmentBand) {
     for (int s = 0; s < saved[0][k].SectionCount(); ++s)
       EXPECT_EQ(saved[0][k].sections[s].points.size(), saved[1][k].sections[s].points.size());
   EXPECT_EQ(test::ReadAll(fs::Resolve(dir / "fwd.pch")), test::ReadAll(fs::Resolve(dir / "rev.pch")));
+}
+
+// A typed edge is taken whole: a path of 254 characters makes the mesh, a
+// longer one is refused, named, before anything is read.
+TEST_F(RegionCyl, TypedEdgePathsAreTakenWholeOrRefused) {
+  Write("up.ml", OnCylinder(45, Range(10, 50, 10)));
+  for (const size_t length : {size_t{254}, size_t{255}, size_t{300}}) {
+    SCOPED_TRACE(length);
+    const std::string path = test::PathOfLength(dir, length, "low.ml");
+    Write(path.substr(dir.path().size()), OnCylinder(-45, Range(10, 50, 10)));
+    const int before = list.count;
+    script.Dialog("BBOUNDED").Text(105, path).Text(102, "up.ml").Text(108, "4").Radio(115).Ok();
+    const bool whole = length <= MaxFileName;
+    if (!whole) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path.substr(0, 255));
+    EXPECT_EQ(Run() == ObjectOutcome::Drawn, whole);
+    EXPECT_EQ(list.count, before + (whole ? 1 : 0));
+  }
 }
 
 // Rows 0 is 2 panels with Equal intervals and 1 with a match option; the

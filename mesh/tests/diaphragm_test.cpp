@@ -19,6 +19,7 @@
 #include "formats/tests/test_files.h"
 #include "geometry/tests/section_bodies.h"
 #include "mesh/commands.h"
+#include "mesh/line_grid.h"
 #include "model/dataset.h"
 #include "platform/strformat.h"
 #include "platform/tests/esc_at_pump.h"
@@ -187,6 +188,23 @@ TEST_F(DiaphragmTest, StoredSectionsGiveAHalfDiscOnTheCentrelineOrShrinkTowardsT
 // once a disc is made from them; a refused request leaves the stored ones
 // as they were: a stored section not there or without points, an FS off
 // the body.
+// The stored-outline and grid-line readers take a path of 254 characters
+// whole and refuse a longer one, naming it.
+TEST_F(DiaphragmTest, LongPathsAreReadWholeOrRefused) {
+  for (const size_t length : {size_t{254}, size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string path = test::PathOfLength(dir, length, "SEC.CS");
+    test::WriteAll(path, "0 0 0\n1 0 1\n2 0 2\n");
+    const bool whole = length <= MaxFileName;
+    if (!whole)
+      for (int i = 0; i < 2; ++i) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path);
+    DiaphragmOutline outline;
+    EXPECT_EQ(ReadStoredOutline(path, nullptr, "", outline), whole ? 1 : 0);
+    std::vector<Point3> line;
+    EXPECT_EQ(ReadGridLine(path, line), whole ? 1 : 0);
+  }
+}
+
 TEST_F(DiaphragmTest, RefusedRequestKeepsTheStoredValues) {
   Load({testing::CircleBottom(R)}, 1);
   test::WriteAll(dir / "EMPTY.CS", "no numbers\n");

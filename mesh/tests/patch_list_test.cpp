@@ -9,6 +9,7 @@
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "mesh/commands.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 
 namespace vx {
@@ -110,6 +111,12 @@ TEST_F(PatchList, CombineKeepsEveryByteAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(std::filesystem::create_directory(dir / "UNREAD.PCH"));
   script.Message(MsgResult::Ok, "Unable to read " + fs::UpperName(dir / "UNREAD.PCH"));
   EXPECT_EQ(CombinePatchFiles({dir / "B.PCH", dir / "UNREAD.PCH"}, dir / "OUT.PCH"), -1);
+  EXPECT_EQ(ReadAll(dir / "OUT.PCH"), textB + textB + textB);
+  // So does one that is there but will not open.
+  fs::faults::FailOpenRead(2);
+  script.Message(MsgResult::Ok, "Unable to read " + (dir / "temp.pch"));
+  EXPECT_EQ(CombinePatchFiles({dir / "B.PCH", dir / "temp.pch"}, dir / "OUT.PCH"), -1);
+  fs::faults::Disarm();
   EXPECT_EQ(ReadAll(dir / "OUT.PCH"), textB + textB + textB);
 }
 

@@ -190,6 +190,35 @@ TEST_F(TransitionTest, EndFilesMustYieldTheSameCount) {
   EXPECT_EQ(MatchTransitionSections(q, out), 0);
 }
 
+// A section file that is there but cannot be opened or read is said to be
+// so, never taken for a missing or a short one; a path too long to be kept
+// whole is refused whole, one of 254 characters is read.
+TEST_F(TransitionTest, EndFilesThatCannotBeReadOrNamedWholeAreRefused) {
+  Write("FORE.CS", Half(100, 21, Even));
+  Write("AFT.CS", Half(200, 21, Even));
+  const auto match = [&](const std::string& aft) {
+    TransitionRequest q = Request(4);
+    q.aftName = aft;
+    TransitionRows out;
+    return MatchTransitionSections(q, out);
+  };
+  fs::faults::FailOpenRead(2);
+  script.Message(MsgResult::Ok, "Unable to read " + (dir / "AFT.CS"));
+  EXPECT_EQ(match("AFT.CS"), 0);
+  fs::faults::Disarm();
+  ASSERT_TRUE(std::filesystem::create_directory(dir / "DIR.CS"));
+  script.Message(MsgResult::Ok, "Unable to read " + (dir / "DIR.CS"));
+  EXPECT_EQ(match("DIR.CS"), 0);
+
+  for (const size_t length : {size_t{254}, size_t{255}}) {
+    SCOPED_TRACE(length);
+    const std::string path = test::PathOfLength(dir, length, "AFT.CS");
+    Write(path.substr(dir.path().size()), Half(200, 21, Even));
+    if (length > MaxFileName) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path);
+    EXPECT_EQ(match(path), length > MaxFileName ? 0 : 5);
+  }
+}
+
 // An end shrunk to a point closes the mesh: its row is the point repeated
 // to the other end's count, every row between has that count. Both ends
 // points, no band and equal end stations give no mesh.

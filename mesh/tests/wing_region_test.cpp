@@ -28,6 +28,7 @@
 #include "formats/wi_file.h"
 #include "mesh/commands.h"
 #include "model/request_slots.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/tests/esc_at_pump.h"
 #include "wing/ribs.h"
@@ -571,6 +572,18 @@ TEST_F(WingRegionOnBody, SkeletonWithItsBareOutboardSection) {
   }
   g_patchForm = PatchForms::Namelist;
   EXPECT_FALSE(std::filesystem::exists(dir / "root.tmp"));
+}
+
+// A root section that cannot be written ends the skeleton with the cause
+// said: no older root is taken for it, and the old file stays.
+TEST_F(WingRegionOnBody, SkeletonWhoseRootCannotBeWrittenKeepsTheOldFile) {
+  test::WriteAll(dir / "SKEL.PCH", "old\n");
+  fs::faults::FailWrite(1);
+  script.Message(MsgResult::Ok, "Unable to write ");
+  script.Message(MsgResult::Ok, "Skeleton patch not saved: its root section could not be written");
+  EXPECT_EQ(Save("SKEL", RegionSetup(), true), 0);
+  fs::faults::Disarm();
+  EXPECT_EQ(test::ReadAll(dir / "SKEL.PCH"), "old\n");
 }
 
 // Without a body the skeleton has no root: said so, and no file is made.

@@ -275,12 +275,12 @@ class QtBackend : public Backend {
   void SetQuitRequested(bool on) override { SetQuitting(on); }
 
  private:
-  // The default printer, or a PDF file in the temporary directory when the
+  // The default printer, or a PDF file in the private directory when the
   // system has no printer.
   static std::unique_ptr<DeviceContext> DefaultPrinter() {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (QPrinterInfo::availablePrinters().isEmpty() || !printer->isValid()) {
-      std::string path = fs::UniqueTempFile("print") + ".pdf";
+      const std::string path = fs::UniqueTempFile("print", ".pdf");
       return QtBackendInstance().CreatePdfPrinter(path);
     }
     return std::make_unique<PrinterDC>(std::move(printer));

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/printer.h"
+#include "platform/tests/signal_child.h"
 
 using namespace vx;
 
@@ -504,6 +505,90 @@ TEST(Files, AnAnswerSpellAsksOnceBeforeAFileOfItsTimeIsChanged) {
   EXPECT_EQ(asked, std::vector<std::string>{"old.pch"});
   EXPECT_EQ(ReadText(dir + "old.pch"), "old");
   EXPECT_EQ(ReadText(dir + "log.txt"), "logmore");
+}
+
+// The ways a writer in a spell could slip past its question: a file it made
+// by appending is its own, "r+" asks as "w" does and a kept file opened so
+// keeps its text, a rename onto a kept file leaves no source behind, and a
+// device is no file to ask about.
+TEST(Files, AnAnswerSpellLetsNoWriteSlipPastIt) {
+  const std::string dir = MakeTempDir();
+  WriteText(dir + "old.txt", "old");
+  std::vector<std::string> asked;
+  {
+    fs::AnswerSpell spell([&](const std::string& p) {
+      asked.push_back(fs::NamePart(p));
+      return false;
+    });
+    std::fputs("half", fs::Open(dir + "made.txt", "a").get());
+    std::fputs("whole", fs::Open(dir + "made.txt", "w").get());
+    EXPECT_EQ(ReadText(dir + "made.txt"), "whole");
+
+    {
+      fs::File f = fs::Open(dir + "old.txt", "r+");
+      ASSERT_TRUE(f);
+      EXPECT_EQ(std::fputs("NEW", f.get()), 1);
+      EXPECT_EQ(std::fseek(f.get(), 0, SEEK_SET), 0);
+      char text[8] = {};
+      EXPECT_EQ(std::fread(text, 1, sizeof text - 1, f.get()), 3u);
+      EXPECT_STREQ(text, "old");
+    }
+    EXPECT_EQ(ReadText(dir + "old.txt"), "old");
+
+    std::fputs("src", fs::Open(dir + "src.txt", "w").get());
+    EXPECT_TRUE(fs::Rename(dir + "src.txt", dir + "old.txt"));
+    EXPECT_FALSE(fs::Exists(dir + "src.txt"));
+    EXPECT_EQ(ReadText(dir + "old.txt"), "old");
+
+    EXPECT_TRUE(fs::Open("/dev/null", "w"));
+    EXPECT_TRUE(fs::MayChange("/dev/null"));
+  }
+  EXPECT_EQ(asked, std::vector<std::string>{"old.txt"});
+  EXPECT_EQ(ReadText(dir + "old.txt"), "old");
+  // Outside a spell "r+" writes as ever.
+  std::fputs("NEW", fs::Open(dir + "old.txt", "r+").get());
+  EXPECT_EQ(ReadText(dir + "old.txt"), "NEW");
+}
+
+// Working files lie in the process's private directory, which only the user
+// can read, and go with it when a signal ends the process; a child of the
+// process keeps its own and leaves its parent's.
+TEST(Files, WorkingFilesLieInThePrivateDirectoryAndGoWithIt) {
+  const std::string root = fs::PrivateDir();
+  ASSERT_FALSE(root.empty());
+  struct stat st;
+  ASSERT_EQ(::stat(root.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const std::string pdf = fs::UniqueTempFile("print", ".pdf");
+  EXPECT_EQ(fs::DirPart(pdf), root);
+  EXPECT_EQ(pdf.substr(pdf.size() - 4), ".pdf");
+  EXPECT_TRUE(fs::Remove(pdf));
+  {
+    // A scratch stream is read back and has no name to leave behind.
+    const auto before = std::distance(std::filesystem::directory_iterator(root), {});
+    fs::File scratch = fs::OpenScratchStream();
+    ASSERT_TRUE(scratch);
+    std::fputs("rows", scratch.get());
+    std::rewind(scratch.get());
+    char text[8] = {};
+    EXPECT_EQ(std::fread(text, 1, 4, scratch.get()), 4u);
+    EXPECT_STREQ(text, "rows");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root), {}), before);
+  }
+
+  const std::string childRoot = test::DirectoryOfChildEndedBy(SIGTERM, [] {
+    const std::string work = fs::MakePrivateTempDir("deep");
+    const std::string nested = fs::MakePrivateTempDir("deep");
+    std::filesystem::create_directories(work + "a/b");
+    WriteText(work + "a/b/WING.PCH", "x");
+    WriteText(fs::UniqueTempFile("hold"), "x");
+    WriteText(nested + "ROOT.TMP", "x");
+    return fs::PrivateDir();
+  });
+  ASSERT_FALSE(childRoot.empty());
+  EXPECT_NE(childRoot, root);
+  EXPECT_FALSE(std::filesystem::exists(childRoot));
+  EXPECT_TRUE(fs::IsDirectory(root));
 }
 
 TEST(Files, TemporaryFilesAreUniqueAndWritable) {

@@ -34,6 +34,7 @@
 #include "geometry/moldline.h"
 #include "geometry/plane.h"
 #include "geometry/seclist.h"
+#include "platform/file_faults.h"
 #include "platform/files.h"
 #include "wing/commands.h"
 #include "platform/strformat.h"
@@ -246,6 +247,17 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
     EXPECT_EQ(text.substr(text.size() - 2), "\n\n") << ext;
     EXPECT_EQ(text.find('\n'), 30u) << ext;
   }
+  // The three files are one set: when the wing line cannot take its old
+  // file's place (the rename after the patch's link and rename and its own
+  // link), the patch put in place goes back and the body line stays.
+  for (const char* ext : {"PCH", "WTL", "BTL"}) test::WriteAll(dir / (std::string("FIL.") + ext), "old\n");
+  records.SetFileName(FileSlot::Output, "FIL");
+  fs::faults::FailRename(4);
+  script.Message(MsgResult::Ok, "Unable to replace " + fs::UpperName(dir / "FIL.WTL"));
+  Replay(RequestSlot::Save, OptionSlot::Patch);
+  fs::faults::Disarm();
+  for (const char* ext : {"PCH", "WTL", "BTL"})
+    EXPECT_EQ(test::ReadAll(dir / (std::string("FIL.") + ext)), "old\n") << ext;
 
   // Any other format writes the sections: plain rows, each section closed by
   // an empty line.
@@ -265,12 +277,12 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
   for (const char* ext : {"PCH", "WTL", "BTL"}) EXPECT_FALSE(fs::Exists(dir / (std::string("missing/FIL.") + ext)));
 
   // A tangency line that cannot be created (a directory holds its name) is
-  // said, and the body line is not written after it.
+  // said, and neither the patch nor the body line is written.
   ASSERT_TRUE(std::filesystem::create_directory(dir / "TAN.WTL"));
   records.SetFileName(FileSlot::Output, "TAN");
   script.Message(MsgResult::Ok, "Can't open " + fs::UpperName(dir / "TAN.WTL") + "\n");
   Replay(RequestSlot::Save, OptionSlot::Patch);
-  EXPECT_TRUE(test::CheckPatchFile(dir / "TAN.PCH", {{"FILLET", {59, 59, 59, 59, 59}}}));
+  EXPECT_FALSE(fs::Exists(dir / "TAN.PCH"));
   EXPECT_FALSE(fs::Exists(dir / "TAN.BTL"));
 }
 
