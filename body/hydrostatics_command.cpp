@@ -3,6 +3,8 @@
 // (dialog HYDROUT) with its Save, Print, rerun and search buttons, in a loop
 // of passes until the user is done. The report's lines and files are
 // body/hydro_report.h's.
+#include <charconv>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,17 @@ class CHydroOutDlg : public Dialog {
 
 // --- HYDRO ---
 
+// `value` with `decimals` decimals, or, where those would show another value
+// (an Increment of 0.0005 as 0.00, which OK would store as 0), in the fewest
+// digits that read back as the value: the dialog gives back what was typed.
+std::string ShownKeepingValue(double value, int decimals) {
+  std::string text = StrFormat("%.*f", decimals, value);
+  if (std::strtod(text.c_str(), nullptr) == value) return text;
+  char digits[400];
+  const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  return r.ec == std::errc() ? std::string(digits, r.ptr) : text;
+}
+
 bool CHydroDlg::OnInitDialog() {
   const Records& r = *records_;
   const int p = r.precision;
@@ -97,8 +110,8 @@ bool CHydroDlg::OnInitDialog() {
   show(HydroCtl::Heel, r.c(ConstSlot::Heel));
   show(HydroCtl::Pitch, r.c(ConstSlot::Pitch));
   show(HydroCtl::CgWl, r.c(ConstSlot::CgWl));
-  SetItemText(HydroCtl::Increment, StrFormat("%.2f", *increment_));
-  SetItemText(HydroCtl::Step, StrFormat("%.1f", *step_));
+  SetItemText(HydroCtl::Increment, ShownKeepingValue(*increment_, 2));
+  SetItemText(HydroCtl::Step, ShownKeepingValue(*step_, 1));
   return true;
 }
 

@@ -34,7 +34,7 @@ int CountLinesUpTo(std::FILE* f, int most) {
 }
 
 int Unreadable(const std::string& path) {
-  ShowMessage(StrFormat("Unable to read %s", fs::ShownName(path).c_str()));
+  ShowMessage(fs::ReadFailure(path, StrFormat("Unable to read %s", fs::ShownName(path).c_str())));
   return -2;
 }
 
