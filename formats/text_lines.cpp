@@ -11,15 +11,6 @@ namespace {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 }  // namespace
 
-bool ReadTextLine(std::FILE* f, std::string& line) {
-  line.clear();
-  int c = GetTextChar(f);
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = GetTextChar(f)) line.push_back(static_cast<char>(c));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)

@@ -6,13 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "model/tokenizer.h"
+
 namespace vx {
 
-// Reads the next line into `line` without its line end (a CR before the LF
-// is dropped too). False at the end of the stream or at a Ctrl-Z byte, which
-// ends the text: nothing after it is read. A last line without a line feed
-// is still a line.
-bool ReadTextLine(std::FILE* f, std::string& line);
+// ReadTextLine (model/tokenizer.h) reads the next line of such a text.
 
 // True when `text` begins with `prefix`, letter case ignored (ASCII).
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);

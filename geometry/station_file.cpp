@@ -12,20 +12,6 @@
 
 namespace vx {
 
-namespace {
-
-// The next line without its line end; false at the end of the text.
-bool ReadLine(std::FILE* f, std::string& line) {
-  line.clear();
-  int c = GetTextChar(f);
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = GetTextChar(f)) line.push_back(static_cast<char>(c));
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-}  // namespace
-
 int ReadStations(const std::string& name, std::vector<double>& values, const std::string& outputDir,
                  const KeepList* kept) {
   values.clear();
@@ -48,7 +34,7 @@ int ReadStations(const std::string& name, std::vector<double>& values, const std
   // "1e999") is refused rather than read as part of a number or taken for
   // the end of the list.
   std::string line;
-  while (static_cast<int>(values.size()) < lines && ReadLine(f.get(), line)) {
+  while (static_cast<int>(values.size()) < lines && ReadTextLine(f.get(), line)) {
     // Words before the number are its label.
     std::size_t at = 0;
     while (at < line.size() && !StartsWithNumber(std::string_view(line).substr(at))) {

@@ -21,6 +21,15 @@ void UngetTextChar(int c, std::FILE* f) {
   if (c != EOF) std::ungetc(c, f);
 }
 
+bool ReadTextLine(std::FILE* f, std::string& line) {
+  line.clear();
+  int c = GetTextChar(f);
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = GetTextChar(f)) line.push_back(static_cast<char>(c));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 bool IsWhite(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }

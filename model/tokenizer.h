@@ -37,6 +37,11 @@ inline constexpr int ValueWord = -2;
 int GetTextChar(std::FILE* f);
 // Pushes back one byte read by GetTextChar (EOF is ignored).
 void UngetTextChar(int c, std::FILE* f);
+// Reads the next line into `line` without its line end (a CR before the LF
+// is dropped too). False at the end of the stream or at a Ctrl-Z byte, which
+// ends the text: nothing after it is read. A last line without a line feed
+// is still a line.
+bool ReadTextLine(std::FILE* f, std::string& line);
 
 bool IsWhite(int c);
 bool IsSeparator(int c);  // white space, ',' and ';'
