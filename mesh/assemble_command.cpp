@@ -96,7 +96,9 @@ bool CAssembleDlg::OnInitDialog() {
 
 // False, after a message naming the box, when a box holds no number.
 bool CAssembleDlg::ReadFields() {
-  if (!CheckNumberBoxes(*this, {AssembleCtl::Steps, AssembleCtl::TimeStep, AssembleCtl::Speed, AssembleCtl::Alpha,
+  // No steps (0) is a run of its own; fewer is no count of steps.
+  if (CountRefused(GetItemText(AssembleCtl::Steps, kNumberField), "Steps (NSTPS)", 0) ||
+      !CheckNumberBoxes(*this, {AssembleCtl::TimeStep, AssembleCtl::Speed, AssembleCtl::Alpha,
                                 AssembleCtl::Yaw, AssembleCtl::Cbar, AssembleCtl::Sref, AssembleCtl::Sspan,
                                 AssembleCtl::Rmpx, AssembleCtl::Rmpy, AssembleCtl::Rmpz}))
     return false;
