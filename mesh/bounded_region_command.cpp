@@ -159,7 +159,8 @@ void CBBoundedDlg::OnControl(int id, Notify code) {
 
 void CBBoundedDlg::OnOK() {
   // A region needs a panel across it and an interval along it.
-  if (!CheckNumberBox(*this, BBoundedCtl::Step) || CountRefused(GetItemText(BBoundedCtl::Rows, kNumberField), "Rows") ||
+  if (!CheckNumberBox(*this, BBoundedCtl::Step) ||
+      CountRefused(GetItemText(BBoundedCtl::Rows, kNumberField), "Rows") ||
       (IsItemEnabled(BBoundedCtl::Cols) && CountRefused(GetItemText(BBoundedCtl::Cols, kNumberField), "Cols")))
     return;
   BoundedRegionChoices c = *choices_;
