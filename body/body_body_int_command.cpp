@@ -96,7 +96,7 @@ class CBodyIntDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBoxes(*this, {Ctl::Step, Ctl::Points}) ||
+    if (!CheckNumberBox(*this, Ctl::Step) || CountRefused(GetItemText(Ctl::Points, 64), "Number of pts") ||
         (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)))
       return;
     // A name one character too long is kept as typed, to be refused whole.

@@ -241,7 +241,9 @@ bool CPolygonDlg::OnInitDialog() {
 }
 
 void CPolygonDlg::OnOK() {
-  if (!CheckNumberBoxes(*this, {PolygonCtl::Step, PolygonCtl::Bunch, PolygonCtl::Panels}) ||
+  // Panels is the count every panelled section shares: none places no nodes.
+  if (!CheckNumberBoxes(*this, {PolygonCtl::Step, PolygonCtl::Bunch}) ||
+      CountRefused(GetItemText(PolygonCtl::Panels, kTextField), "Panels") ||
       !CheckNumberListBox(*this, PolygonCtl::Stations, kTextField))
     return;
   Records& r = *records_;

@@ -94,9 +94,12 @@ bool CAssembleDlg::OnInitDialog() {
   return true;
 }
 
-// False, after a message naming the box, when a box holds no number.
+// False, after a message naming the box, when a box holds no number or
+// Steps is below 0.
 bool CAssembleDlg::ReadFields() {
-  if (!CheckNumberBoxes(*this, {AssembleCtl::Steps, AssembleCtl::TimeStep, AssembleCtl::Speed, AssembleCtl::Alpha,
+  // Steps 0 is the run without time steps; a count below it means nothing.
+  if (CountRefused(GetItemText(AssembleCtl::Steps, kNumberField), "Steps (NSTPS)", 0) ||
+      !CheckNumberBoxes(*this, {AssembleCtl::TimeStep, AssembleCtl::Speed, AssembleCtl::Alpha,
                                 AssembleCtl::Yaw, AssembleCtl::Cbar, AssembleCtl::Sref, AssembleCtl::Sspan,
                                 AssembleCtl::Rmpx, AssembleCtl::Rmpy, AssembleCtl::Rmpz}))
     return false;

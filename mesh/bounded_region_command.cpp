@@ -158,7 +158,11 @@ void CBBoundedDlg::OnControl(int id, Notify code) {
 }
 
 void CBBoundedDlg::OnOK() {
-  if (!CheckNumberBoxes(*this, {BBoundedCtl::Step, BBoundedCtl::Rows, BBoundedCtl::Cols})) return;
+  // A region needs a panel across it and an interval along it.
+  if (!CheckNumberBox(*this, BBoundedCtl::Step) ||
+      CountRefused(GetItemText(BBoundedCtl::Rows, kNumberField), "Rows") ||
+      (IsItemEnabled(BBoundedCtl::Cols) && CountRefused(GetItemText(BBoundedCtl::Cols, kNumberField), "Cols")))
+    return;
   BoundedRegionChoices c = *choices_;
   // A step of 0 or less never reaches the end of the region.
   const std::string step = GetItemText(BBoundedCtl::Step, kNumberField);

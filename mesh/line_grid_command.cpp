@@ -78,7 +78,8 @@ class CLineGridDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBox(*this, Ctl::Panels)) return;
+    // A grid of no panels has no sections between the lines.
+    if (CountRefused(GetItemText(Ctl::Panels, kField), "Panels")) return;
     if (const std::string t = GetItemText(Ctl::Line1, kField); !t.empty()) c_->line1 = t;
     if (const std::string t = GetItemText(Ctl::Line2, kField); !t.empty()) c_->line2 = t;
     if (const std::string t = GetItemText(Ctl::SaveAs, kField); !t.empty()) c_->saveAs = t;

@@ -74,7 +74,9 @@ void CWakeMeshDlg::OnControl(int id, Notify code) {
 }
 
 void CWakeMeshDlg::OnOK() {
-  if (!CheckNumberBoxes(*this, {WakeCtl::AftFs, WakeCtl::Rows, WakeCtl::Downwash, WakeCtl::Yaw, WakeCtl::Squeeze}))
+  // The rows count the separation line itself: a wake needs one row aft of it.
+  if (!CheckNumberBox(*this, WakeCtl::AftFs) || CountRefused(GetItemText(WakeCtl::Rows, kField), "Rows", 2) ||
+      !CheckNumberBoxes(*this, {WakeCtl::Downwash, WakeCtl::Yaw, WakeCtl::Squeeze}))
     return;
   choices_->wsl = GetItemText(WakeCtl::Wsl, kField);
   const std::string label = GetItemText(WakeCtl::Label, kField);

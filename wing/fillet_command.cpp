@@ -113,7 +113,8 @@ class CFilletDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (EditorOpen() || !CheckNumberBox(*this, Ctl::Points)) return;
+    // A section runs from the wing to the body: two points at least.
+    if (EditorOpen() || CountRefused(GetItemText(Ctl::Points, 64), "Points per section", 2)) return;
     if (const std::string t = GetItemText(Ctl::Points, 64); !t.empty()) *points_ = TextToInt(t);
     *name_ = ResolvedWrf(GetItemText(Ctl::Name), dirs_);
     if (!fs::Exists(*name_)) {

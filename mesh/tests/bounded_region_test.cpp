@@ -419,13 +419,13 @@ TEST_F(RegionCyl, TypedEdgePathsAreTakenWholeOrRefused) {
   }
 }
 
-// Rows 0 is 2 panels with Equal intervals and 1 with a match option; the
+// Rows 1 is 2 panels with Equal intervals and 1 with a match option; the
 // save replay writes what was drawn (a form-2 patch and a DXF mesh of the
 // same size), and a file that cannot be made says so.
-TEST_F(RegionCyl, RowsZeroAndSaveReplays) {
+TEST_F(RegionCyl, RowsOneAndSaveReplays) {
   Write("low.ml", OnCylinder(-45, Range(10, 50, 10)));
   Write("up.ml", OnCylinder(45, Range(10, 50, 10)));
-  script.Dialog("BBOUNDED").Text(105, "low.ml").Text(102, "up.ml").Text(108, "0").Text(109, "2").Radio(115).Ok();
+  script.Dialog("BBOUNDED").Text(105, "low.ml").Text(102, "up.ml").Text(108, "1").Text(109, "2").Radio(115).Ok();
   EXPECT_EQ(Run(), ObjectOutcome::Drawn);
   ASSERT_EQ(list.count, 1);
   Save("eq", OptionSlot::Patch);
@@ -440,7 +440,7 @@ TEST_F(RegionCyl, RowsZeroAndSaveReplays) {
                             "/display/export/tests/check_dxf.py " + fs::Resolve(dir / "eq.dxf") + " mesh:3x3 > /dev/null";
   EXPECT_EQ(std::system(check.c_str()), 0);
 
-  script.Dialog("BBOUNDED").Text(108, "0").Radio(111).Ok();
+  script.Dialog("BBOUNDED").Text(108, "1").Radio(111).Ok();
   EXPECT_EQ(Run(), ObjectOutcome::Drawn);
   Save("match", OptionSlot::Patch);
   p = ReadPatches("match.pch");
