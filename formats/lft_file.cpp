@@ -305,16 +305,14 @@ int LftReader::ReadRows(int k, int n) {
   // The aft ends fill their row: a value missing from it would be taken
   // from the next row (its label refused as a value, or its values taken).
   field = "Aft end";
-  int read = 0;
   for (Segment& s : segs) {
     ++segment;
     value(s.aftEnd.x, segment == 1 ? 2 : 0);
-    if (!ended && word.empty()) ++read;
-    if (!ended && word.empty() && RowEnds(f_)) return RefuseRowCount(field, read, "values", "a pair", k, n);
+    if (!ended && word.empty() && RowEnds(f_))
+      return RefuseRowCount(field, 2 * segment - 1, "values", "a pair", k, n);
     value(s.aftEnd.y, 0);
     if (!word.empty()) return RefuseWord(field, word, k, segment);
-    if (!ended) ++read;
-    if (!ended && segment < n && RowEnds(f_)) return RefuseRowCount(field, read, "values", "a pair", k, n);
+    if (!ended && segment < n && RowEnds(f_)) return RefuseRowCount(field, 2 * segment, "values", "a pair", k, n);
   }
   for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
   SkipBlanks(f_);
