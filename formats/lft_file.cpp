@@ -43,6 +43,17 @@ const char* FileKind(BodyKind kind) {
   }
 }
 
+// Whether the row being read ends here: nothing but blanks and separators
+// up to its line end. (The end of the file is no row end: a file cut short
+// is told as such.)
+bool RowEnds(std::FILE* f) {
+  int c;
+  do c = GetTextChar(f);
+  while (c == ' ' || c == '\t' || c == ',' || c == ';');
+  UngetTextChar(c, f);
+  return c == '\n' || c == '\r';
+}
+
 // The body reader: one file, one body under construction.
 class LftReader {
  public:
@@ -69,6 +80,9 @@ class LftReader {
   // from 1; k < 0 before the lines, segment 0 for the line's count), the
   // echo file written for a moldline; 0.
   int RefuseWord(const char* field, const std::string& word, int k, int segment);
+  // Refuses a row of moldline k that holds `entries` (counted in `unit`),
+  // not `what` ("a pair", "one") for each of its n segments; 0.
+  int RefuseRowCount(const char* field, int entries, const char* unit, const char* what, int k, int n);
   // Counts `segments` and `filedPoints` more that line k is to hold; false
   // after the refusal when the body would hold too many.
   bool Hold(long segments, long filedPoints, int k);
@@ -286,16 +300,19 @@ int LftReader::ReadRows(int k, int n) {
     inValue = !IsSeparator(c);
   }
   if (!ended && values != 2 && values != 2 * n) {
-    ShowMessage(StrFormat("%s row in %s, moldline %d: %d values, not a pair for each of %d segments", field,
-                          FileNamePart(fs::ShownName(path_)).c_str(), k + 1, values, n));
-    return FailWithEcho(k);
+    return RefuseRowCount(field, values, "values", "a pair", k, n);
   }
+  // The aft ends fill their row: a value missing from it would be taken
+  // from the next row (its label refused as a value, or its values taken).
   field = "Aft end";
   for (Segment& s : segs) {
     ++segment;
     value(s.aftEnd.x, segment == 1 ? 2 : 0);
+    if (!ended && word.empty() && RowEnds(f_))
+      return RefuseRowCount(field, 2 * segment - 1, "values", "a pair", k, n);
     value(s.aftEnd.y, 0);
     if (!word.empty()) return RefuseWord(field, word, k, segment);
+    if (!ended && segment < n && RowEnds(f_)) return RefuseRowCount(field, 2 * segment, "values", "a pair", k, n);
   }
   for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
   SkipBlanks(f_);
@@ -313,6 +330,7 @@ int LftReader::ReadCorners(int k) {
   bool ended = false;
   for (int i = 0; i < n; ++i) {
     Segment& s = segs[i];
+    if (RowEnds(f_)) return RefuseRowCount("Corner", i, "entries", "one", k, n);
     SkipBlanks(f_);
     const int c = GetTextChar(f_);
     if (c == 'S' || c == 's') {
@@ -336,6 +354,7 @@ int LftReader::ReadCorners(int k) {
       UngetTextChar(c, f_);
       std::string text;
       for (double* v : {&s.corner.x, &s.corner.y}) {
+        if (v == &s.corner.y && RowEnds(f_)) return RefuseRowCount("Corner", i, "entries", "one", k, n);
         const int r = ReadNumberOrStopField(f_, *v, "*", 0, text);
         if (r == ValueWord) return RefuseWord("Corner", text, k, i + 1);
         if (r == -1) ended = true;
@@ -357,12 +376,22 @@ int LftReader::ReadCorners(int k) {
     ReadWord(f_, label, 33);
     if (label == "K" || label == "k") words = 1;
   }
+  // Once the label is passed, each segment has its entry on the row, a
+  // straight one's word read here; a row that ends early is refused
+  // rather than read on into the next moldline.
   for (int i = 0; i < n; ++i) {
     Segment& s = segs[i];
+    const bool atEntry = conic && !ended && words == 0;
+    if ((atEntry || (i == 0 && conic && !ended)) && RowEnds(f_))
+      return RefuseRowCount("Curvature", i, "entries", "one", k, n);
     if (s.straight) {
       s.k = 0.0;
       s.linear = true;
-      ++words;
+      std::string entry;
+      if (atEntry)
+        ReadWord(f_, entry, 33);
+      else
+        ++words;
       continue;
     }
     s.linear = false;
@@ -428,6 +457,13 @@ int LftReader::RefuseWord(const char* field, const std::string& word, int k, int
     FreeBody(body_);
     return 0;
   }
+  return FailWithEcho(k);
+}
+
+int LftReader::RefuseRowCount(const char* field, int entries, const char* unit, const char* what, int k,
+                              int n) {
+  ShowMessage(StrFormat("%s row in %s, moldline %d: %d %s, not %s for each of %d segments", field,
+                        FileNamePart(fs::ShownName(path_)).c_str(), k + 1, entries, unit, what, n));
   return FailWithEcho(k);
 }
 

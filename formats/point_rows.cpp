@@ -54,13 +54,58 @@ void AppendField(std::string& row, const std::string& text, int width) {
   AppendPadded(row, text, width);
 }
 
-int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points) {
+namespace {
+
+// The numbers of a line of points, in order: a row as the writers lay it
+// out (`dims` fields, which may touch), or any count of numbers apart or
+// touching at their signs. False, with `bad` the token, when anything
+// other than a number stands in it.
+bool LineNumbers(std::string_view line, int dims, std::vector<double>& numbers, std::string& bad) {
+  NumberRow r;
+  numbers.assign(line.size() + static_cast<size_t>(dims) + 1, 0.0);
+  if (ParseNumberRow(line, dims, numbers.data(), r, true) && !r.trailing) {
+    numbers.resize(static_cast<size_t>(dims));
+    return true;
+  }
+  // More numbers than a line holds: the row ends first, all its numbers
+  // counted, or stops at a token that is none.
+  ParseNumberRow(line, static_cast<int>(line.size()) + 1, numbers.data(), r, true);
+  if (!r.bad.empty()) {
+    bad = r.bad;
+    return false;
+  }
+  const int count = r.count;
+  ParseNumberRow(line, count, numbers.data(), r, true);
+  numbers.resize(static_cast<size_t>(count));
+  return true;
+}
+
+}  // namespace
+
+int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
+                     std::string& text) {
   points.clear();
-  while (static_cast<int>(points.size()) < capacity) {
-    double v[3] = {0.0, 0.0, 0.0};
-    for (int i = 0; i < dims; ++i)
-      if (!ReadDouble(f, v[i])) return static_cast<int>(points.size());
-    points.push_back({v[0], v[1], dims == 3 ? v[2] : 0.0});
+  row = 0;
+  text.clear();
+  std::string line;
+  std::vector<double> numbers;
+  double v[3] = {0.0, 0.0, 0.0};
+  int held = 0;  // numbers of the point under way
+  bool started = false;
+  while (static_cast<int>(points.size()) < capacity && ReadTextLine(f, line)) {
+    ++row;
+    // Lines before the first that starts with a number are its header.
+    if (!started && !StartsWithNumber(line)) continue;
+    started = true;
+    if (IsBlankLine(line)) continue;
+    if (!LineNumbers(line, dims, numbers, text)) return -1;
+    for (const double n : numbers) {
+      v[held++] = n;
+      if (held < dims) continue;
+      points.push_back({v[0], v[1], dims == 3 ? v[2] : 0.0});
+      held = 0;
+      if (static_cast<int>(points.size()) == capacity) break;
+    }
   }
   return static_cast<int>(points.size());
 }
@@ -94,7 +139,10 @@ int FirstLineNumberCount(std::FILE* f) {
   for (;;) {
     const int c = GetTextChar(f);
     if (c == EOF || c == '\n') {
-      count = CountNumbers(line);
+      // A row of fields that touch counts as its fields.
+      double v[3];
+      count = RowNumberCount(line, v, true);
+      if (count == 0) count = CountNumbers(line);
       if (count > 0 || c == EOF) break;
       line.clear();
     } else {

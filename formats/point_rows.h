@@ -11,10 +11,17 @@
 
 namespace vx {
 
-// Reads numbers in sequence (ReadDouble: words and separators skipped), `dims`
-// (2 or 3) to a point, until a number is missing or `capacity` points are
-// read. Only complete points are kept; z is 0 for 2D points. Returns the count.
-int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points);
+// Reads numbers in sequence, `dims` (2 or 3) to a point, until the file ends
+// or `capacity` points are read. Lines before the first that starts with a
+// number are a header and passed over; from there on every line holds
+// numbers only (ParseNumberRow: a row of `dims` fields that touch is split,
+// ',' and ';' separate too; empty lines are passed over). Only complete
+// points are kept; z is 0 for 2D points. Returns the count; -1 when a word
+// or any other token that is no number ("1.2.3") stands where a number
+// belongs, `row` its line (from 1) and `text` the token. ("nan", "inf" and
+// "1e999" read as the values they spell, for the caller to refuse.)
+int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
+                     std::string& text);
 
 // Reads rows of `dims` (2 or 3) numbers, one row a line (ParseNumberRow:
 // fields that touch are split, ',' and ';' separate too; empty lines are
@@ -28,9 +35,10 @@ int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& 
 int ReadPointValues(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
                     std::string& text);
 
-// The count of numbers on the first line that holds one, a number being any
-// run of digits, '-', '.', 'E' and 'e'; 0 when no line holds one. The stream
-// is rewound afterwards.
+// The count of numbers on the first line that holds one: of a row of one to
+// three numbers, fields that touch split (RowNumberCount), else of runs of
+// digits, '-', '.', 'E' and 'e'; 0 when no line holds one. The stream is
+// rewound afterwards.
 int FirstLineNumberCount(std::FILE* f);
 
 // Writes each point as "%*.*f%*.*f\n" (dims 2) or "%*.*f%*.*f%*.*f\n" (dims 3)

@@ -59,9 +59,17 @@ fs::File OpenPointInput(const std::string& input, KeepList* keep, int& lines) {
   return f;
 }
 
-// Whether every coordinate read is a number: a "nan" or "inf" in the file,
-// or a value beyond a double, is refused with a message naming the point.
-bool AllNumbers(const std::vector<Point3>& points, const std::string& input) {
+// Reads the points of the input (see ReadPointNumbers) and whether every
+// coordinate is a number: a token that is none is refused naming its line,
+// a "nan" or "inf" in the file, or a value beyond a double, naming the point.
+bool ReadNumbers(std::FILE* f, int dims, int lines, std::vector<Point3>& points, const std::string& input) {
+  int row = 0;
+  std::string text;
+  if (ReadPointNumbers(f, dims, lines, points, row, text) < 0) {
+    ShowMessage(StrFormat("%s is defective: line %d (%s) is not a number", fs::ShownName(input).c_str(), row,
+                          QuotedToken(text).c_str()));
+    return false;
+  }
   for (size_t i = 0; i < points.size(); ++i) {
     const Point3& p = points[i];
     if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) continue;
@@ -190,13 +198,12 @@ int RotateLine(const RotateValues& v, int width, int decimals, KeepList* keep) {
   if (!f) return 0;
   const int dims = v.threeD ? 3 : 2;
   std::vector<Point3> points;
-  ReadPointNumbers(f.get(), dims, lines, points);
+  if (!ReadNumbers(f.get(), dims, lines, points, v.input)) return 0;
   f.reset();
   if (points.empty()) {
     ShowMessage("Insufficient number of points in line");
     return 0;
   }
-  if (!AllNumbers(points, v.input)) return 0;
 
   if (v.threeD) {
     TranslatePts3(points, v.centre3, -1);
@@ -228,9 +235,8 @@ int TranslatePoints(const TranslateValues& v, int width, int decimals, KeepList*
     return 0;
   }
   std::vector<Point3> points;
-  ReadPointNumbers(f.get(), dims, lines, points);
+  if (!ReadNumbers(f.get(), dims, lines, points, v.input)) return 0;
   f.reset();
-  if (!AllNumbers(points, v.input)) return 0;
   for (Point3& p : points) {
     p.x += v.vector.x;
     p.y += v.vector.y;

@@ -103,6 +103,9 @@ TEST_F(PointTools, RotateTurnsPointsIn2DAnd3D) {
       // About +x by 90: (0, 1, 0) -> (0, 0, 1); an angle of 0 changes nothing.
       {"0 1 0\n", 90, {}, {0, 0, 0}, {3, 0, 0}, true, "    0.0000   -0.0000    1.0000\n\n"},
       {"1.5 -2.25\n", 0, {4, 4}, {}, {}, false, "    1.5000   -2.2500\n\n"},
+      // Rows as the tools write them: fields that fill their width touch.
+      {"  1.0000100.0000\n-10.0000-2.0000\n", 0, {0, 0}, {}, {}, false,
+       "    1.0000  100.0000\n  -10.0000   -2.0000\n\n"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -115,7 +118,7 @@ TEST_F(PointTools, RotateTurnsPointsIn2DAnd3D) {
     RotateLine(v, 10, 4, nullptr);
     EXPECT_EQ(Read(v.output), c.expected) << c.input;
   }
-  EXPECT_EQ(Said(), "1 rotated points written to " + Path("OUT6.ROT"));
+  EXPECT_EQ(Said(), "2 rotated points written to " + Path("OUT7.ROT"));
 }
 
 TEST_F(PointTools, RotateRefusals) {
@@ -142,23 +145,33 @@ TEST_F(PointTools, RotateRefusals) {
   EXPECT_FALSE(stdfs::exists(v.output));
 }
 
-// A coordinate that is no number is refused, naming the point, and nothing
-// is written, by Rotate and Translate alike.
+// A coordinate that is no number is refused, naming the point, or the
+// line of a token that is none, and nothing is written, by Rotate and
+// Translate alike.
 TEST_F(PointTools, PointsThatAreNotNumbersAreRefused) {
-  for (const char* text : {"1 2\nnan 4\n", "1 2\n3 -inf\n", "1 2\n3 1e999\n"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1 2\nnan 4\n", "point 2 is not a number"},
+      {"1 2\n3 -inf\n", "point 2 is not a number"},
+      {"1 2\n3 1e999\n", "point 2 is not a number"},
+      {"1 2\n1.2.3 4\n", "line 2 (1.2.3) is not a number"},
+      {"X Y\n1 2\n3 four\n", "line 3 (four) is not a number"},
+      {"1 2\n\nend of line\n", "line 3 (end) is not a number"},
+      {"1.0000 2.0000-\n", "line 1 (2.0000-) is not a number"},
+  };
+  for (const auto& [text, said] : cases) {
     RotateValues r;
     r.input = Write("bad.ml", text);
     r.output = Path("OUT.ROT");
     r.angle = 90;
     script.Message();
     EXPECT_EQ(RotateLine(r, 10, 4, nullptr), 0) << text;
-    EXPECT_EQ(Said(), Path("bad.ml") + " is defective: point 2 is not a number");
+    EXPECT_EQ(Said(), Path("bad.ml") + " is defective: " + said);
     TranslateValues t;
     t.input = r.input;
     t.output = Path("OUT.TRA");
     script.Message();
     EXPECT_EQ(TranslatePoints(t, 10, 4, nullptr), 0) << text;
-    EXPECT_EQ(Said(), Path("bad.ml") + " is defective: point 2 is not a number");
+    EXPECT_EQ(Said(), Path("bad.ml") + " is defective: " + said);
     EXPECT_FALSE(stdfs::exists(r.output));
     EXPECT_FALSE(stdfs::exists(t.output));
   }
@@ -176,6 +189,9 @@ TEST_F(PointTools, TranslateTakesItsFormFromTheFirstLineWithNumbers) {
       // "Rotated line" holds two runs of 'e': it counts, and the file is 2D.
       {"Rotated line\n1 2 3\n4 5 6\n",
        "   11.0000   22.0000\n   13.0000   24.0000\n   15.0000   26.0000\n\n"},
+      // Rows as the tools write them: fields that fill their width touch.
+      {"  1.0000100.0000\n -1.0000-2.0000\n", "   11.0000  120.0000\n    9.0000   18.0000\n\n"},
+      {"    0.0000-1000.0000-1000.0000\n", "   10.0000 -980.0000 -970.0000\n\n"},
       {"1 2 3 4\n", nullptr},
       {"no digits\n", nullptr},
   };
