@@ -12,16 +12,10 @@
 #include <sstream>
 
 #include "fuzz/feed.h"
+#include "fuzz/tests/sample_text.h"
 
 namespace vx::fuzz {
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool Separates(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ','; }
 
@@ -42,25 +36,10 @@ struct Token {
 
 std::vector<Token> NumberTokens(std::string_view text) {
   std::vector<Token> tokens;
-  size_t lineStart = 0;
-  int index = 0;
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] == '\n') {
-      lineStart = i + 1;
-      index = 0;
-    }
-    if (Separates(text[i])) {
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    while (i < text.size() && !Separates(text[i])) ++i;
-    const std::string_view token = text.substr(start, i - start);
-    if (!IsNumberToken(token)) continue;
-    const size_t lineEnd = text.find('\n', lineStart);
-    const size_t before = lineStart < 2 ? 0 : text.rfind('\n', lineStart - 2) + 1;
-    tokens.push_back({start, i - start, std::string(text.substr(lineStart, lineEnd - lineStart)), index++,
-                      std::string(token), std::string(text.substr(before, lineStart - before))});
+  for (const TokenPlace& p : NumberTokenPlaces(text, Separates, IsNumberToken)) {
+    const size_t before = p.lineStart < 2 ? 0 : text.rfind('\n', p.lineStart - 2) + 1;
+    tokens.push_back({p.at, p.length, LineAt(text, p.lineStart), p.index, std::string(text.substr(p.at, p.length)),
+                      std::string(text.substr(before, p.lineStart - before))});
   }
   return tokens;
 }

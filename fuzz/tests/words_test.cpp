@@ -12,16 +12,10 @@
 #include <sstream>
 
 #include "fuzz/feed.h"
+#include "fuzz/tests/sample_text.h"
 
 namespace vx::fuzz {
 namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 bool Separates(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == ';'; }
 
@@ -42,23 +36,8 @@ struct Token {
 
 std::vector<Token> NumberTokens(std::string_view text) {
   std::vector<Token> tokens;
-  size_t lineStart = 0;
-  int index = 0;
-  for (size_t i = 0; i < text.size();) {
-    if (text[i] == '\n') {
-      lineStart = i + 1;
-      index = 0;
-    }
-    if (Separates(text[i])) {
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    while (i < text.size() && !Separates(text[i])) ++i;
-    if (!IsNumberToken(text.substr(start, i - start))) continue;
-    const size_t lineEnd = text.find('\n', lineStart);
-    tokens.push_back({start, i - start, std::string(text.substr(lineStart, lineEnd - lineStart)), index++});
-  }
+  for (const TokenPlace& p : NumberTokenPlaces(text, Separates, IsNumberToken))
+    tokens.push_back({p.at, p.length, LineAt(text, p.lineStart), p.index});
   return tokens;
 }
 
