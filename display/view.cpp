@@ -1,9 +1,8 @@
 #include "display/view.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
+#include <experimental/simd>
 #include <memory>
 
 #include "display/draw.h"
@@ -176,20 +175,7 @@ constexpr double kSnap = 1.0 / 1099511627776.0;  // 2^-40
 // away from zero by the band takes a q within the band below a whole unit
 // (above, for a negative q) to that unit and leaves every other q's unit as
 // it is; no rounding to the nearest unit is needed.
-inline int SnapToInt(double q, double snap) {
-  // The band is not negative, so q's sign bit put on it is its copysign
-  // (one operation fewer for the vectorizer than std::copysign).
-  constexpr std::uint64_t kSign = 0x8000000000000000u;
-  const double v =
-      q + std::bit_cast<double>(std::bit_cast<std::uint64_t>(snap) | (std::bit_cast<std::uint64_t>(q) & kSign));
-  // TruncToInt without branches, so that the loops over many points
-  // vectorize: the clamp is written as the processor's minimum and maximum
-  // take it (a NaN becomes kPlotLimit), and a NaN is then given 0.
-  const double below = v < kPlotLimit ? v : kPlotLimit;
-  const double within = below > -kPlotLimit ? below : -kPlotLimit;
-  const int t = static_cast<int>(within);
-  return v == v ? t : 0;
-}
+inline int SnapToInt(double q, double snap) { return TruncToInt(q + std::copysign(snap, q)); }
 
 // The plot position of a world value: its offset from `origin` divided by
 // the world units per plot unit `per`, or multiplied by the plot units per
@@ -228,32 +214,45 @@ int WorldToPlotY(double y) {
 
 namespace {
 
-// A point's x and y in the plane of the view.
-struct PlanePoint {
-  double x, y;
-};
+// A point's x and y side by side, so that both are mapped in one go.
+namespace stdx = std::experimental;
+using Pair = stdx::simd<double, stdx::simd_abi::deduce_t<double, 2>>;
+using IntPair = stdx::rebind_simd_t<int, Pair>;
 
-// The points as `turn` gives them (a PlanePoint), to plot positions in
+// SnapToInt of x and y at once, value for value the same (TruncToInt's
+// clamp as the processor's minimum and maximum take it, a NaN given 0).
+inline IntPair SnapToInt(Pair q, Pair snap) {
+  const Pair v = q + stdx::copysign(snap, q);
+  Pair within = stdx::min(stdx::max(v, Pair(-kPlotLimit)), Pair(kPlotLimit));
+  stdx::where(!(v == v), within) = 0.0;
+  return stdx::static_simd_cast<IntPair>(within);
+}
+
+// The points as `turn` gives them (x and y as a Pair), to plot positions in
 // `to`, each as WorldToPlotX and WorldToPlotY give it.
 template <class Turn>
 void ProjectPoints(const Point3* from, size_t n, IPoint* to, const Turn& turn) {
-  if (g_view.plotMode) {
-    const double x0 = g_view.plotWindow[2], y0 = g_view.plotWindow[1];
-    const double sx = g_view.plotScaleX, sy = g_view.plotScaleY;
-    const double bx = ProductBand(sx), by = ProductBand(sy);
+  const bool page = g_view.plotMode != 0;
+  const Pair origin = page ? Pair([](auto k) { return k == 0 ? g_view.plotWindow[2] : g_view.plotWindow[1]; })
+                           : Pair([](auto k) { return k == 0 ? g_view.area.xMin : g_view.area.yMin; });
+  const Pair size = stdx::abs(origin);
+  if (page) {
+    const Pair scale([](auto k) { return k == 0 ? g_view.plotScaleX : g_view.plotScaleY; });
+    const Pair band([&](auto k) { return ProductBand(scale[k]); });
     for (size_t i = 0; i < n; ++i) {
-      const PlanePoint p = turn(from[i]);
-      to[i] = {PlotOfProduct(p.x, x0, sx, bx), PlotOfProduct(p.y, y0, sy, by)};
+      const Pair p = turn(from[i]);
+      const IntPair at = SnapToInt((p - origin) * scale, (stdx::abs(p) + size) * band);
+      to[i] = {at[0], at[1]};
     }
     return;
   }
-  const double x0 = g_view.area.xMin, y0 = g_view.area.yMin;
-  const double wx = g_view.area.worldPerPlotX, wy = g_view.area.worldPerPlotY;
-  const int left = g_view.plotRect.left, bottom = g_view.plotRect.bottom;
-  const double bx = QuotientBand(wx), by = QuotientBand(wy);
+  const Pair per([](auto k) { return k == 0 ? g_view.area.worldPerPlotX : g_view.area.worldPerPlotY; });
+  const Pair band([&](auto k) { return QuotientBand(per[k]); });
+  const IntPair offset([](auto k) { return k == 0 ? g_view.plotRect.left : g_view.plotRect.bottom; });
   for (size_t i = 0; i < n; ++i) {
-    const PlanePoint p = turn(from[i]);
-    to[i] = {PlotOfQuotient(p.x, x0, wx, bx) + left, PlotOfQuotient(p.y, y0, wy, by) + bottom};
+    const Pair p = turn(from[i]);
+    const IntPair at = SnapToInt((p - origin) / per, (stdx::abs(p) + size) * band) + offset;
+    to[i] = {at[0], at[1]};
   }
 }
 
@@ -267,16 +266,17 @@ IPoint* Extend(std::vector<IPoint>& out, size_t count) {
 
 void WorldToPlot(std::span<const Point3> points, std::vector<IPoint>& out) {
   IPoint* to = Extend(out, points.size());
-  ProjectPoints(points.data(), points.size(), to, [](const Point3& p) { return PlanePoint{p.x, p.y}; });
+  ProjectPoints(points.data(), points.size(), to,
+                [](const Point3& p) { return Pair([&](auto k) { return k == 0 ? p.x : p.y; }); });
 }
 
 void WorldToPlot(std::span<const Point3> points, const Mat4& turn, std::vector<IPoint>& out) {
   IPoint* to = Extend(out, points.size());
   // The sums of TransformPts, in its order: p' = (x, y, z, 0) M.
-  const double m[3][2] = {{turn[0][0], turn[0][1]}, {turn[1][0], turn[1][1]}, {turn[2][0], turn[2][1]}};
-  ProjectPoints(points.data(), points.size(), to, [&m](const Point3& p) {
-    return PlanePoint{p.x * m[0][0] + p.y * m[1][0] + p.z * m[2][0], p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1]};
-  });
+  const Pair mx([&](auto k) { return turn[0][k]; });
+  const Pair my([&](auto k) { return turn[1][k]; });
+  const Pair mz([&](auto k) { return turn[2][k]; });
+  ProjectPoints(points.data(), points.size(), to, [=](const Point3& p) { return p.x * mx + p.y * my + p.z * mz; });
 }
 
 double PlotToWorldX(int px) {

@@ -1120,6 +1120,9 @@ template <class Store>
         const bool outwards = s == 0 ? gap > 0 : gap < 0;
         const double lo = std::min(prevWL, side.z), hi = std::max(wl, side.z) + inc;
         FillInTo(from, dir, std::abs(gap), lo, hi, outwards, [&](double bl, double w) {
+          // A step that comes within the band of the crossing it leads to
+          // is that crossing, which is stored next.
+          if (std::fabs(cand[s] - bl) <= touch_ && std::fabs(wl - w) <= touch_) return true;
           store(s, bl, w);
           if (mirrored && s == 0) store(1, 2 * c - bl, w);
           return side.count < capacity;
@@ -1136,7 +1139,8 @@ void SectionProbe::Trace(const TraceRun& run, TracedSide sides[2], TraceSink* si
   // top, level with a row) or the section's top is decided within the
   // data's tolerance, not by the last bit of bottom + i inc; the band is
   // at most a quarter of the increment, so that no two waterlines fall on
-  // one level.
+  // one level. The same band tells a fill-in step from the crossing it
+  // leads to.
   touch_ = StepBand(run.touch, run.inc, std::fabs(run.bottom) + std::fabs(run.top));
   touchLevels_.clear();
   for (const Part& part : list_) {

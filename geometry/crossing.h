@@ -111,7 +111,8 @@ class SectionProbe {
   // points; the loop ends once either holds capacity - 2.
   // A waterline within `touch` (the data's tolerance, at most a quarter of
   // inc) of a part's lowest or highest WL strictly between bottom and top,
-  // or of top, is taken at that WL.
+  // or of top, is taken at that WL; a fill-in point within `touch` of the
+  // crossing it leads to, in BL and WL, is that crossing and is not stored.
   struct TraceRun {
     double fs = 0, inc = 0, bottom = 0, top = 0, startY = 0, topY = 0, centre = 0, touch = 0;
     int capacity = 1;

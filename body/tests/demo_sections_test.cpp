@@ -131,21 +131,24 @@ TEST_F(DemoSections, SectionsThroughTheNacelleNeverCrossThemselves) {
 
 // The pod's normal sections FS 100 to 250 by 5 at Increment 0.1 with the
 // Tolerance at 0, the default, half the Increment, the Increment and five
-// times it: a waterline that meets a part's top or bottom moves onto it
-// only within a quarter of the Increment, so no two waterlines land on one
-// level and store one point again (at 0.15 the unbounded band stored 134
-// such points). The points within a printed row's width (1e-4) of the one
-// before, where the fill-in meets a part's edge, are the same few at every
-// Tolerance, and no section gains or loses more than a few points where a
-// waterline moves onto a nacelle's bottom.
+// times it. The band the Tolerance gives is at most a quarter of the
+// Increment: a waterline that meets a part's top or bottom moves onto it
+// only within that band, so no two waterlines land on one level and store
+// one point again (at 0.15 the unbounded band stored 134 such points), and
+// a fill-in step within the band of the crossing it leads to is that
+// crossing (at the default Tolerance FS 200 stored (8.6721, 10.5) twice,
+// 4.5e-5 apart). No two neighbouring points lie within the band of each
+// other, and no row is lost: every waterline of the sections at Tolerance 0
+// (bottom + i Increment) has a row within the band of it at each Tolerance.
 TEST_F(DemoSections, PodSectionsStoreNoPointAgainAtAnyTolerance) {
   ASSERT_NO_FATAL_FAILURE(Load());
   const SectionParts parts = PartsOf(set);
+  constexpr double kInc = 0.1;
   const auto sections = [&](double tol) {
     std::array<double, 70> constants{};
     std::array<int, 40> ints{};
     std::array<int, 200> options{};
-    constants[ConstSlot::Increment] = 0.1;
+    constants[ConstSlot::Increment] = kInc;
     constants[ConstSlot::Tolerance] = tol;
     CSecRequest rq;
     rq.constants = constants;
@@ -164,20 +167,33 @@ TEST_F(DemoSections, PodSectionsStoreNoPointAgainAtAnyTolerance) {
     int n = 0;
     for (const auto& side : all)
       for (size_t j = 1; j < side.size(); ++j)
-        if (std::fabs(side[j].y - side[j - 1].y) < within && std::fabs(side[j].z - side[j - 1].z) < within) ++n;
+        if (std::fabs(side[j].y - side[j - 1].y) <= within && std::fabs(side[j].z - side[j - 1].z) <= within) ++n;
     return n;
   };
+  // The waterlines of a side at Tolerance 0: its points on bottom + i kInc.
+  const auto rows = [](const std::vector<Point3>& side) {
+    std::vector<double> levels;
+    for (const Point3& p : side) {
+      const double i = (p.z - side.front().z) / kInc;
+      if (std::fabs(i - std::round(i)) < 1e-6 && (levels.empty() || std::fabs(p.z - levels.back()) > 1e-6))
+        levels.push_back(p.z);
+    }
+    return levels;
+  };
   const auto base = sections(0);
-  const int nearBase = close(base, 1e-4);
-  EXPECT_LE(nearBase, 8);
-  for (const double tol : {0.0, 1e-4, 0.05, 0.1, 0.5}) {
+  EXPECT_EQ(close(base, 1e-9), 0);
+  for (const double tol : {1e-4, 0.05, 0.1, 0.5}) {
     SCOPED_TRACE(tol);
     const auto got = sections(tol);
     ASSERT_EQ(got.size(), base.size());
-    EXPECT_EQ(close(got, 1e-9), 0);
-    EXPECT_EQ(close(got, 1e-4), nearBase);
+    const double band = std::min(tol, kInc / 4);
+    EXPECT_EQ(close(got, band), 0);
+    int lost = 0;
     for (size_t k = 0; k < got.size(); ++k)
-      EXPECT_NEAR(static_cast<double>(got[k].size()), static_cast<double>(base[k].size()), 5) << k;
+      for (const double level : rows(base[k]))
+        lost += std::none_of(got[k].begin(), got[k].end(),
+                             [&](const Point3& q) { return std::fabs(q.z - level) <= band + 1e-9; });
+    EXPECT_EQ(lost, 0);
   }
 }
 
