@@ -400,9 +400,11 @@ TEST(BodyIntCurves, CylindersAtRightAnglesGiveBothCurves) {
       {box3, false, &endToEnd, 0.1, false, 0.02}, {vcyl1, false, &fromFore, 0.1}, {vcyl1, false, &bothEnds, 0.1},
       {vcyl1, false, &fromFore, 0.1, false}, {vcyl1, false, &bothEnds, 0.1, false},
       {vcyl3, false, &endToEnd, 0.1, false},
-      // The flat face's crossing at every station at Tolerance 0, the
-      // Increment and three times it: refined within a quarter Increment.
-      {box3, false, &tenths, 0.1, true, 1e-4, 0.0}, {box3, false, &tenths, 0.1, true, 0.025, 0.1},
+      // The flat face's crossing at every station at Tolerance 0, half the
+      // Increment, the Increment and three times it: refined within a
+      // quarter Increment.
+      {box3, false, &tenths, 0.1, true, 1e-4, 0.0}, {box3, false, &tenths, 0.1, true, 0.025, 0.05},
+      {box3, false, &tenths, 0.1, false, 0.025, 0.05}, {box3, false, &tenths, 0.1, true, 0.025, 0.1},
       {box3, false, &tenths, 0.1, true, 0.025, 0.3}, {box3, false, &tenths, 0.1, false, 0.025, 0.3},
   };
   for (const auto& c : cases) {
