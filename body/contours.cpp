@@ -16,6 +16,7 @@
 #include "geometry/csec.h"
 #include "geometry/holdbuf.h"
 #include "geometry/oblique.h"
+#include "geometry/plane.h"
 #include "geometry/seclist.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
@@ -172,6 +173,33 @@ int ContourCut(const SectionParts& parts, Records& r, bool wlContour, double lev
   return std::max(got, 0);
 }
 
+namespace {
+// The cut at the body's extreme beyond the last level, when `level` (whose
+// cut is empty) lies past that extreme by no more than the band the data's
+// Tolerance gives (at most a quarter of the spacing): such a level is the
+// extreme, where the plane touches the body, not a miss by a rounding. The
+// extreme is bracketed between a cut that finds the body and one that does
+// not; `level` becomes the inner end. False when the body does not reach
+// within the band.
+bool CutAtExtreme(const SectionParts& parts, Records& r, bool wlContour, double& level, double step,
+                  std::vector<Point3>& first, std::vector<Point3>& second) {
+  const double band = StepBand(r.c(ConstSlot::Tolerance), std::fabs(step), std::fabs(level));
+  double in = level - std::copysign(band, step), out = level;
+  if (ContourCut(parts, r, wlContour, in, first, second) == 0) return false;
+  for (int k = 0; k < 64; ++k) {
+    const double mid = in + (out - in) / 2;
+    if (mid == in || mid == out) break;
+    if (ContourCut(parts, r, wlContour, mid, first, second) == 0) {
+      out = mid;
+    } else {
+      in = mid;
+    }
+  }
+  level = in;
+  return ContourCut(parts, r, wlContour, level, first, second) > 0;
+}
+}  // namespace
+
 std::vector<Point3> ContourOutline(const std::vector<Point3>& first, const std::vector<Point3>& second) {
   std::vector<Point3> out(first);
   if (second.empty()) return out;
@@ -246,13 +274,20 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   WaitCursor wait;
   std::vector<Point3> first, second;
   int result = 1;
-  for (long i = 0; !g_abortRequest; ++i) {
-    const double level = firstLevel + static_cast<double>(i) * step;
-    if (dc) {
-      dc->TextOut(kLevelTextX, kLevelTextY, std::string(30, ' '));
-      dc->TextOut(kLevelTextX, kLevelTextY, StrFormat("%s %.*f", wl ? "WL" : "BL", r.precision, level));
+  const auto showLevel = [&](double level) {
+    if (!dc) return;
+    dc->TextOut(kLevelTextX, kLevelTextY, std::string(30, ' '));
+    dc->TextOut(kLevelTextX, kLevelTextY, StrFormat("%s %.*f", wl ? "WL" : "BL", r.precision, level));
+  };
+  bool last = false;
+  for (long i = 0; !g_abortRequest && !last; ++i) {
+    double level = firstLevel + static_cast<double>(i) * step;
+    showLevel(level);
+    if (ContourCut(parts, r, wl, level, first, second) == 0) {
+      if (i == 0 || !CutAtExtreme(parts, r, wl, level, step, first, second)) break;
+      showLevel(level);
+      last = true;
     }
-    if (ContourCut(parts, r, wl, level, first, second) == 0) break;
     if (dc) {
       std::vector<Point3> a = first, b = second;
       if (TransformPts(a, View().viewMatrix) == 0) {

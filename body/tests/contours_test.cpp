@@ -280,6 +280,37 @@ TEST_F(CylinderFiles, KindsStepToTheirSide) {
 
 // Appending adds the contours to an existing file (a DXF drawing before
 // its tail); appending to a file that does not exist writes a new one.
+// Top WL levels k x 5 / m from the waist reach the top of the radius-5
+// cylinder at k = m, where the sum lands a rounding above WL 5 (m = 147:
+// 5.000000000000001) or below it (m = 77: 4.999999999999999). Either way
+// that level is the top, within the Tolerance's band: m + 1 contours, the
+// last the line along the top at WL 5, at Tolerance 0 and the default.
+TEST_F(CylinderFiles, ALevelWithinTheBandOfTheTopIsTheTop) {
+  for (const double tol : {0.0, 1e-4})
+    for (const int m : {147, 77}) {
+      SCOPED_TRACE(::testing::Message() << "m " << m << ", tolerance " << tol);
+      records.c(ConstSlot::Tolerance) = tol;
+      ASSERT_EQ(Save(ContourKind::TopWL, 5.0 / m, "TOP", OptionSlot::Plain), 1);
+      std::istringstream in(test::ReadAll(dir / "TOP.con"));
+      std::vector<std::vector<std::string>> contours(1);
+      for (std::string row; std::getline(in, row);) {
+        if (!row.empty()) {
+          contours.back().push_back(row);
+        } else if (!contours.back().empty()) {
+          contours.emplace_back();
+        }
+      }
+      if (contours.back().empty()) contours.pop_back();
+      ASSERT_EQ(contours.size(), static_cast<size_t>(m + 1));
+      for (const std::string& row : contours.back()) {
+        double x = 0, y = 1, z = 0;
+        ASSERT_EQ(std::sscanf(row.c_str(), "%lf %lf %lf", &x, &y, &z), 3) << row;
+        EXPECT_NEAR(y, 0.0, 1e-4) << row;
+        EXPECT_EQ(z, 5.0) << row;
+      }
+    }
+}
+
 TEST_F(CylinderFiles, AppendingJoinsTheExistingFile) {
   EXPECT_EQ(Save(ContourKind::TopWL, 3.0, "JOIN", OptionSlot::Dxf, true), 1);
   EXPECT_EQ(records.option(OptionSlot::Append), 0);

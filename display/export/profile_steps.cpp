@@ -115,12 +115,14 @@ int WriteProfileSteps(std::span<const Point2> points, const ProfileStepSizes& st
     double first = 0.0;
     SnapDown(te0.x, L, first);
     Stepper large(first, L);
-    long j = first == te0.x ? 1 : 0;
+    // A station within tol of the trailing edge is the trailing edge,
+    // written as the first point.
+    long j = te0.x - first <= tol ? 1 : 0;
     double x = large.At(-j);
-    for (; x > xs; x = large.At(-++j)) upper.push_back(x);
+    for (; x > xs + tol; x = large.At(-++j)) upper.push_back(x);
     const Stepper small(xs, s);
     for (long k = 0; (x = small.At(-k)) > nose; ++k)
-      if (x < te0.x) upper.push_back(x);
+      if (x < te0.x - tol) upper.push_back(x);
   }
   // Lower stations, from the last upper station aft to the trailing edge.
   std::vector<double> lower;
@@ -133,7 +135,7 @@ int WriteProfileSteps(std::span<const Point2> points, const ProfileStepSizes& st
       x = xs - x <= s * (1 + 1e-9) ? xs : small.At(++k);
     }
     const Stepper large(xs, L);
-    for (long j = 0; (x = large.At(j)) < te1.x; ++j) lower.push_back(x);
+    for (long j = 0; (x = large.At(j)) < te1.x - tol; ++j) lower.push_back(x);
   }
 
   ProfileOut out(f, kind == 2, width, decimals);

@@ -92,6 +92,25 @@ TEST(ProfileSteps, StationsAreWholeMultiplesOfTheSteps) {
   EXPECT_EQ(text.find("0.8999999999"), std::string::npos);
 }
 
+// A chord of 2.1 at a large step of 0.7: the whole step below the trailing
+// edge comes out 2.0999999999999996, a rounding short of it, and is that
+// trailing edge, not a station beside it that prints as the same row.
+TEST(ProfileSteps, AStationARoundingFromTheTrailingEdgeIsTheTrailingEdge) {
+  auto wedge = Wedge(30);
+  for (Point2& p : wedge) p = {2.1 * p.x, 2.1 * p.y};
+  const std::string text = test::Capture(
+      [&](std::FILE* f) { WriteProfileSteps(wedge, {0.01, 0.7}, f, ProfileHalf::Full, 0, 10, 4); });
+  std::vector<std::string> rows;
+  for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    rows.push_back(text.substr(at, end - at + 1));
+  ASSERT_GT(rows.size(), 4u);
+  EXPECT_EQ(rows.front(), Row(2.1, 0.21));
+  EXPECT_EQ(rows[1], Row(1.4, 0.14));
+  EXPECT_EQ(rows[rows.size() - 2], Row(1.4, -0.07));
+  EXPECT_EQ(rows.back(), Row(2.1, -0.105));
+  for (size_t k = 1; k < rows.size(); ++k) EXPECT_NE(rows[k], rows[k - 1]) << k;
+}
+
 TEST(ProfileSteps, ShortProfilesAndBadStepsWriteNothing) {
   auto fourteen = Wedge(8);
   fourteen.pop_back();
