@@ -207,22 +207,12 @@ int SplineFlat(std::span<const double> in, int n, int k, std::vector<double>& ou
       c2[c] = 3.0 / (hs * hs) * dp - (2.0 * T(s, c) + T(s + 1, c)) / hs;
       c3[c] = (T(s + 1, c) + T(s, c)) / (hs * hs) - 2.0 / (hs * hs * hs) * dp;
     }
+    // k points between the interval's ends, then its end; the start is the
+    // previous interval's end. Each t is taken from its index, so that the
+    // end is never lost to a summed step landing a rounding past hs.
     const double dt = hs / (k + 1);
-    bool firstOfInterval = true;
-    for (double t = 0.0; t <= hs && written < total; t += dt) {
-      if (firstOfInterval && s > 0) {
-        firstOfInterval = false;
-        // The interval's start was written as the previous interval's end,
-        // unless rounding of the steps dropped it.
-        const double* lastWritten = &w[w.size() - d];
-        if (PointDistance(lastWritten, &p[static_cast<std::size_t>(s) * d], d) > dt / 10.0) {
-          w.insert(w.end(), &p[static_cast<std::size_t>(s) * d],
-                   &p[static_cast<std::size_t>(s) * d] + d);
-          ++written;
-        }
-        continue;
-      }
-      firstOfInterval = false;
+    for (int j = s > 0 ? 1 : 0; j <= k + 1 && written < total; ++j) {
+      const double t = j == k + 1 ? hs : j * dt;
       for (int c = 0; c < d; ++c)
         w.push_back(P(s, c) + T(s, c) * t + c2[c] * t * t + c3[c] * t * t * t);
       ++written;

@@ -110,12 +110,17 @@ TEST(SplineFit, CopiesAndDegenerateInput) {
 }
 
 TEST(SplineFit, StraightDataStaysStraight) {
-  // Two points: k + 2 points evenly along the segment.
+  // Two points: k + 2 points evenly along the segment, also where k + 1
+  // steps of 1 / (k + 1) add up to a rounding past the end (k = 8, 10).
   std::vector<Point2> out;
   ASSERT_EQ(Spline(std::vector<Point2>{{1, 1}, {5, 3}}, 3, out), 5);
   for (int i = 0; i < 5; ++i) {
     EXPECT_NEAR(out[i].x, 1 + i, 1e-12);
     EXPECT_NEAR(out[i].y, 1 + 0.5 * i, 1e-12);
+  }
+  for (const int k : {8, 10}) {
+    ASSERT_EQ(Spline(std::vector<Point2>{{0, 0}, {1, 0}}, k, out), k + 2) << k;
+    for (int i = 0; i <= k + 1; ++i) EXPECT_NEAR(out[i].x, static_cast<double>(i) / (k + 1), 1e-12) << k;
   }
   // Unequal steps on a line: the midpoints of the chords.
   const std::vector<Point3> line{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}, {3.5, 0, 0}};
@@ -136,8 +141,7 @@ TEST(SplineFit, PassesThroughThePointsOfACurve) {
   const int k = 4;
   std::vector<Point2> out;
   const int n = Spline(arc, k, out);
-  ASSERT_GE(n, 7 + k * 6 - 1);
-  ASSERT_LE(n, 7 + k * 6);
+  ASSERT_EQ(n, 7 + k * 6);
   ASSERT_EQ(static_cast<int>(out.size()), n);
   for (int i = 0; i < 6; ++i) {
     EXPECT_NEAR(out[i * (k + 1)].x, arc[i].x, 1e-12) << i;
