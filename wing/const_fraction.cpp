@@ -113,7 +113,10 @@ FractionLines::FractionLines(const Wing& wing, double s0, double s1, const Secti
 FractionOutcome FractionLines::Sample() {
   const double span = std::fabs(s1_ - s0_);
   const double inc = r_.c(ConstSlot::Increment);
-  const double whole = inc > 0 ? std::floor(span / inc) : 0.0;
+  // A quotient a rounding short of a whole number of Increments is that
+  // number: the ribs are spread evenly over the range anyway, and the count
+  // must not rest on how the span's ends were rounded.
+  const double whole = inc > 0 ? std::floor((span + StepBand(0.0, inc, span)) / inc) : 0.0;
   if (!(whole + 1 >= 5)) return FractionOutcome::TooCoarse;
   const int m = static_cast<int>(whole) + 1;
   const double ds = (s0_ - s1_) / (m - 1);

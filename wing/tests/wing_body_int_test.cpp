@@ -364,7 +364,9 @@ TEST_F(WingBodyTest, ConstFractionLineOfADownwardFin) {
 
 // Constant-fraction lines on RECT: the trailing-edge and leading-edge
 // fractions take the own points of the rib where they meet the circle; a
-// range of four increments is accepted, a shorter one is too coarse.
+// range of four increments is accepted, also one whose quotient by the
+// Increment comes out a rounding short of 4 (16.8 / 4.2 as 3.999999999999999),
+// a shorter one is too coarse.
 TEST_F(WingBodyTest, ConstFractionLineMeetsTheCylinder) {
   const double tol = records.c(ConstSlot::Tolerance);
   struct {
@@ -384,9 +386,15 @@ TEST_F(WingBodyTest, ConstFractionLineMeetsTheCylinder) {
     EXPECT_NEAR(p.y, std::sqrt(R * R - s.z * s.z), 10 * tol) << c.t;
   }
   Point3 p;
-  records.c(ConstSlot::Increment) = 7.5;
-  EXPECT_NE(ConstFractionLine(wing, 0.5, 0, Semispan, PartsOf(set), records, dirs, PlatformWingPrompts(), p),
-            FractionOutcome::TooCoarse);
+  struct {
+    double s0, s1, increment;
+  } accepted[] = {{0, Semispan, 7.5}, {0.1, 16.9, 4.2}};
+  for (const auto& c : accepted) {
+    records.c(ConstSlot::Increment) = c.increment;
+    EXPECT_NE(ConstFractionLine(wing, 0.5, c.s0, c.s1, PartsOf(set), records, dirs, PlatformWingPrompts(), p),
+              FractionOutcome::TooCoarse)
+        << c.s1 << " by " << c.increment;
+  }
   records.c(ConstSlot::Increment) = 7.5001;
   script.Message(MsgResult::Ok, "Increment too large for this procedure");
   EXPECT_EQ(ConstFractionLine(wing, 0.5, 0, Semispan, PartsOf(set), records, dirs, PlatformWingPrompts(), p),
