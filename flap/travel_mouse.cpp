@@ -364,6 +364,10 @@ void CFlapWnd::StepAlongTravel(int direction) {
   const TravelSegment& g = v.Segments[static_cast<size_t>(k)];
   if (!g.Straight) {
     u.AnimIncidence += direction * s_.AngleStep;
+    // Summed key steps that come within a rounding of the end they run
+    // towards land on it; only a step beyond it passes it.
+    const double end = direction > 0 ? g.EndIncidence : g.StartIncidence;
+    if (std::fabs(u.AnimIncidence - end) <= StepBand(0.0, s_.AngleStep, end)) u.AnimIncidence = end;
     if (direction > 0 && u.AnimIncidence > g.EndIncidence) {
       if (k == n - 1) u.AnimIncidence = g.EndIncidence;
       else enter(k + 1, false);
@@ -374,9 +378,15 @@ void CFlapWnd::StepAlongTravel(int direction) {
   } else {
     u.StraightOffset.x += direction * u.StepVector.x * v.MainChord;
     u.StraightOffset.y += direction * u.StepVector.y * v.MainChord;
-    if (direction > 0 && g.StartLE.x + u.StraightOffset.x > g.EndLE.x) {
+    // As above: an offset within a rounding of the segment's whole move or
+    // of none is that end of the segment.
+    const Point2 reach{g.EndLE.x - g.StartLE.x, g.EndLE.y - g.StartLE.y};
+    const double band = StepBand(0.0, u.StepVector.x * v.MainChord, std::fabs(g.StartLE.x) + std::fabs(reach.x));
+    if (direction > 0 && std::fabs(u.StraightOffset.x - reach.x) <= band) u.StraightOffset = reach;
+    if (direction < 0 && std::fabs(u.StraightOffset.x) <= band) u.StraightOffset = {};
+    if (direction > 0 && u.StraightOffset.x > reach.x) {
       if (k == n - 1) {
-        u.StraightOffset = {g.EndLE.x - g.StartLE.x, g.EndLE.y - g.StartLE.y};
+        u.StraightOffset = reach;
         u.AnimIncidence = g.EndIncidence;
       } else {
         enter(k + 1, false);

@@ -202,6 +202,64 @@ TEST_F(TravelMouse, StraightSegmentsStepAlongTheirSlope) {
   }
 }
 
+// Keys whose summed steps come a rounding past a segment's end land on that
+// end, as exact steps would, and only the next key passes it: 3 x 0.1
+// degrees reach 0.30000000000000004, 2 x 0.1 from FS 2.1 reach
+// 2.3000000000000003, and 3 x 0.3 forward and back leave -1.1e-16.
+TEST_F(TravelMouse, KeysLandOnSegmentEndsThatSummedStepsOvershootByARounding) {
+  FlapState& s = f->state();
+  const Point2 pivot{75, -5}, le0{78, 0};
+  struct Key {
+    char key;
+    int times;
+    int segment;
+    double x;  // of the flap's leading edge
+  };
+  struct Case {
+    const char* what;
+    double angleStep, straightStep;
+    std::vector<TravelSegment> segments;
+    std::vector<Key> keys;
+  };
+  const Point2 le1 = Clockwise(le0, pivot, 0.3);
+  const Case cases[] = {
+      {"turning",
+       0.1,
+       0.0025,
+       {Seg(0, 0.3, le0, le1), Seg(0.3, 5, le1, Clockwise(le0, pivot, 5))},
+       {{'+', 3, 0, le1.x}, {'+', 1, 1, le1.x}}},
+      {"straight forward",
+       1,
+       0.001,
+       {Seg(2, 2, {2.1, 0}, {2.3, -0.1}), Seg(2, 2, {2.3, -0.1}, {3, -0.5})},
+       {{'+', 2, 0, 2.3}, {'+', 1, 1, 2.3}}},
+      {"straight back",
+       1,
+       0.003,
+       {Seg(2, 2, {78, 0}, {80, -1}), Seg(2, 2, {80, -1}, {83, -3})},
+       {{'+', 7, 1, 80}, {'+', 3, 1, 80.9}, {'-', 3, 1, 80}, {'-', 1, 0, 80}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlapTrack t;
+    t.MainChord = 100;
+    t.ActuatorPivot = {60, -3};
+    t.RodEnd = {85, -3};
+    t.Segments = c.segments;
+    UpdateTrack(t);
+    s.ViewTrack = t;
+    s.AngleStep = c.angleStep;
+    s.StraightStep = c.straightStep;
+    f->StartTravelAnimation();
+    for (const Key& k : c.keys) {
+      SCOPED_TRACE(testing::Message() << k.key << " x" << k.times);
+      Keys(k.key, k.times);
+      EXPECT_EQ(f->mouse().AnimSegment, k.segment);
+      EXPECT_NEAR(s.FlapLE.x, k.x, 1e-9);
+    }
+  }
+}
+
 // E toggles erasing: with it, a key draws the previous flap again in XOR
 // (erasing it) before the new one; the keys act only on a shown travel of a
 // track flap. Entering a turning segment puts an XOR cross on its pivot.
