@@ -554,6 +554,30 @@ TEST_F(LineEditorTest, FilletCopyToWritesTheListedLine) {
   EXPECT_EQ(f.lines[2].copyOf, 0);
 }
 
+// A fillet line is sampled every 0.02 from its fore end: 0.3 + 19 x 0.02 is
+// 0.6799999999999999, the aft end 0.68 itself, written once.
+TEST_F(LineEditorTest, FilletSamplesWriteTheAftEndOnce) {
+  std::string text = test::ReadAll(test::DataFile("fillet.wrf"));
+  const std::pair<std::string, std::string> moves[] = {
+      {"100.0000", "0.3000"}, {"150.0000", "0.5000"}, {"190.0000", "0.6000"}, {"200.0000", "0.6800"}};
+  for (const auto& [from, to] : moves)
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at, from.size(), to);
+  const std::string wrf = dir / "SHORT.WRF";
+  test::WriteAll(wrf, text);
+  CommandContext c = Context();
+  script.File(wrf);
+  script.Dialog("PICKML").Select(PickList, 0).Ok();
+  EditFilletCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  const auto& x = e->state().sampleX;
+  ASSERT_EQ(x.size(), 20u);
+  EXPECT_EQ(x.front().x, 0.3);
+  EXPECT_EQ(x.back().x, 0.68);
+  EXPECT_NEAR(x[19].x - x[18].x, 0.02, 1e-12);
+}
+
 class StarLineTest : public LineEditorTest {
  protected:
   void SetUp() override {
@@ -1497,6 +1521,38 @@ TEST_F(DragTest, MoveEndBringsEveryLineToTheNewEndKeepsItOnUndoAndIsRefusedPastA
   for (int i = 0; i < b.lineCount(); ++i) EXPECT_TRUE(SameSegments(b.lines[i], moved.lines[i])) << i;
   EXPECT_EQ(records.c(ConstSlot::RangeFore), -5.0);
   EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(DragTest, MovedEndStationsWriteTheAftEndOnce) {
+  // x0 + i Step lands a rounding short of the new aft end: 51 x 0.7 is
+  // 35.699999999999996, 51 x 0.3 is 15.299999999999999.
+  const struct {
+    double step;
+    const char* aft;
+    double x;
+    size_t count;
+  } cases[] = {{0.7, "35.7", 35.7, 52}, {0.3, "15.3", 15.3, 52}};
+  const Body body = data.parts[0];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.aft);
+    CLineEditWnd* e = OpenOnLine(0);
+    records.c(ConstSlot::Step) = c.step;
+    const double y = Bw().segments.back().aftEnd.y;
+    script.Message(MsgResult::Ok, "Undo will not work for moved ends");  // once a run
+    ASSERT_TRUE(e->UserCommand(EditCmd::MoveEnd));
+    if (!script.Empty()) script.Clear();
+    script.Dialog("GETCOOR2").Text(102, c.aft).Text(103, std::to_string(y)).Ok();
+    Drag(e, PixelAt(100, y), PixelAt(c.x, y));
+    ASSERT_EQ(Bw().segments.back().aftEnd.x, c.x);
+    const auto& x = e->state().sampleX;
+    ASSERT_EQ(x.size(), c.count);
+    EXPECT_EQ(x.back().x, c.x);
+    EXPECT_NEAR(x[x.size() - 1].x - x[x.size() - 2].x, c.step, 1e-9);
+    e->EditDone();
+    LastEdited(EditMode::Body) = {};
+    data.parts[0] = body;
+    records.c(ConstSlot::RangeAft) = records.c(ConstSlot::Stop) = 100;
+  }
 }
 
 // ------------------------------------------------------ saved and read back
