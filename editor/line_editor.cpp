@@ -337,7 +337,9 @@ void CLineEditWnd::SelectLine() {
     const int m = h > 0.0 ? static_cast<int>(std::min(std::abs(b - a) / h, 100000.0)) : 0;
     double lo = 1e300, hi = -1e300;
     for (int i = 0; i <= m; ++i) {
-      const double x = m > 0 ? a + (b - a) * i / m : a;
+      // The last station is the aft end itself: a + (b - a) m / m may land a
+      // rounding beyond it, where the line has no value.
+      const double x = m == 0 ? a : i == m ? b : a + (b - a) * i / m;
       double v = 0.0;
       if (LineAt(sel, x, v) >= 0) lo = std::min(lo, v), hi = std::max(hi, v);
     }

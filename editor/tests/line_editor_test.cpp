@@ -300,6 +300,29 @@ TEST_F(LineEditorTest, SaveWritesTheBodyUnderItsNameInTheLftDirectory) {
   EXPECT_TRUE(e->UserCommand(EditCmd::SaveAType));
 }
 
+// The view of a wing line takes its values at its ends too: over span 0.1
+// to 20.7, 0.1 + 20.6 x 50 / 50 is 20.700000000000003, past the tip.
+TEST_F(LineEditorTest, WingLineViewTakesTheTipValue) {
+  data.wing.breaks.resize(2);
+  for (int i = 0; i < 2; ++i) {
+    WingBreak& b = data.wing.breaks[i];
+    b.axis = {100.0 + 10 * i, i == 0 ? 0.1 : 20.7, 5};
+    b.chord = 30 - 10 * i;
+    b.tc = 0.12;
+    b.sectionFile = "N0012";
+    b.ribAngles = {0, 999, 0};
+  }
+  data.WingFileName = "W";
+  script.Dialog("PICKML").Select(PickList, WingLine::Chord).Ok();
+  CommandContext c = Context();
+  EditWingLinesCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  const ViewBox& box = e->state().lineBox;
+  EXPECT_NEAR(box[0], 30.0, 1e-9);
+  EXPECT_NEAR(box[1], 20.0, 1e-9);  // the tip chord
+}
+
 TEST_F(LineEditorTest, WingSaveCarriesTheEditedLinesIntoTheBreaks) {
   data.wing.breaks.resize(2);
   for (int i = 0; i < 2; ++i) {
