@@ -534,10 +534,12 @@ void CLineEditWnd::FinishMoveEnd(bool fore) {
   const int m = static_cast<int>(std::clamp(count, 2.0, 100000.0));
   const double x0 = sel->segments.front().foreEnd.x, xEnd = sel->segments.back().aftEnd.x;
   const double h = std::min((xEnd - x0) / 50.0, step);
+  // A station within the band of the aft end is that end, written once.
+  const double band = StepBand(r.c(ConstSlot::Tolerance), h, std::fabs(x0) + std::fabs(xEnd));
   s_.sampleX.clear();
   for (int i = 0; i < m - 1 && h > 0.0; ++i) {
     const double x = x0 + i * h;
-    if (!(x < xEnd)) break;
+    if (!(x < xEnd - band)) break;
     s_.sampleX.push_back({x, 0.0});
   }
   s_.sampleX.push_back({xEnd, 0.0});

@@ -15,6 +15,7 @@
 #include "formats/new_data.h"
 #include "formats/save_files.h"
 #include "geometry/moldline.h"
+#include "geometry/plane.h"
 #include "geometry/seclist.h"
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
@@ -315,10 +316,12 @@ void CLineEditWnd::SelectLine() {
   }
 
   const double x0 = sel.segments.front().foreEnd.x, xEnd = sel.segments.back().aftEnd.x;
+  // A station within the band of the aft end is that end, written once.
+  const double band = StepBand(r.c(ConstSlot::Tolerance), h, std::fabs(x0) + std::fabs(xEnd));
   s_.sampleX.clear();
   for (int i = 0; i < n - 1; ++i) {
     const double x = x0 + i * h;
-    if (!(x < xEnd)) break;
+    if (!(x < xEnd - band)) break;
     s_.sampleX.push_back({x, 0.0});
   }
   s_.sampleX.push_back({xEnd, 0.0});
@@ -334,7 +337,9 @@ void CLineEditWnd::SelectLine() {
     const int m = h > 0.0 ? static_cast<int>(std::min(std::abs(b - a) / h, 100000.0)) : 0;
     double lo = 1e300, hi = -1e300;
     for (int i = 0; i <= m; ++i) {
-      const double x = m > 0 ? a + (b - a) * i / m : a;
+      // The last station is the aft end itself: a + (b - a) m / m may land a
+      // rounding beyond it, where the line has no value.
+      const double x = m == 0 ? a : i == m ? b : a + (b - a) * i / m;
       double v = 0.0;
       if (LineAt(sel, x, v) >= 0) lo = std::min(lo, v), hi = std::max(hi, v);
     }

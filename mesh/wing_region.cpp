@@ -13,6 +13,7 @@
 #include "display/view.h"
 #include "formats/point_rows.h"
 #include "geometry/nodes.h"
+#include "geometry/plane.h"
 #include "geometry/spacing.h"
 #include "mesh/bounded_region.h"
 #include "mesh/patch_ops.h"
@@ -201,7 +202,7 @@ void KeepStarboardSurface(Patch& patch, int spanAxis) {
 
 }  // namespace
 
-int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const WingPrompts& prompts,
+int WingRegionPatch(const Wing& wing, Records& records, const DirSettings& dirs, const WingPrompts& prompts,
                     const WingRegionSetup& setup, Patch& patch, Patch* band) {
   patch.sections.clear();
   if (band != nullptr) band->sections.clear();
@@ -242,7 +243,9 @@ int WingRegionPatch(const Wing& wing, Records&, const DirSettings& dirs, const W
   int count = panelsSpanwise + 1;
   if (spanKind == 4) {
     const double step = std::fabs(setup.step);
-    count = step > 0.0 ? static_cast<int>(std::fabs(end - start) / step) + 1 : 2;
+    // A span within the band of a whole number of steps is that number.
+    const double band = StepBand(records.c(ConstSlot::Tolerance), step, std::fabs(start) + std::fabs(end));
+    count = step > 0.0 ? static_cast<int>((std::fabs(end - start) + band) / step) + 1 : 2;
     count = std::max(count, both ? 3 : 2);
     spanKind = 3;
   }

@@ -300,6 +300,29 @@ TEST_F(LineEditorTest, SaveWritesTheBodyUnderItsNameInTheLftDirectory) {
   EXPECT_TRUE(e->UserCommand(EditCmd::SaveAType));
 }
 
+// The view of a wing line takes its values at its ends too: over span 0.1
+// to 20.7, 0.1 + 20.6 x 50 / 50 is 20.700000000000003, past the tip.
+TEST_F(LineEditorTest, WingLineViewTakesTheTipValue) {
+  data.wing.breaks.resize(2);
+  for (int i = 0; i < 2; ++i) {
+    WingBreak& b = data.wing.breaks[i];
+    b.axis = {100.0 + 10 * i, i == 0 ? 0.1 : 20.7, 5};
+    b.chord = 30 - 10 * i;
+    b.tc = 0.12;
+    b.sectionFile = "N0012";
+    b.ribAngles = {0, 999, 0};
+  }
+  data.WingFileName = "W";
+  script.Dialog("PICKML").Select(PickList, WingLine::Chord).Ok();
+  CommandContext c = Context();
+  EditWingLinesCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  const ViewBox& box = e->state().lineBox;
+  EXPECT_NEAR(box[0], 30.0, 1e-9);
+  EXPECT_NEAR(box[1], 20.0, 1e-9);  // the tip chord
+}
+
 TEST_F(LineEditorTest, WingSaveCarriesTheEditedLinesIntoTheBreaks) {
   data.wing.breaks.resize(2);
   for (int i = 0; i < 2; ++i) {
@@ -552,6 +575,30 @@ TEST_F(LineEditorTest, FilletCopyToWritesTheListedLine) {
   ASSERT_EQ(f.lines[2].segments.size(), f.lines[0].segments.size());
   EXPECT_EQ(f.lines[2].segments[0].aftEnd.y, f.lines[0].segments[0].aftEnd.y);
   EXPECT_EQ(f.lines[2].copyOf, 0);
+}
+
+// A fillet line is sampled every 0.02 from its fore end: 0.3 + 19 x 0.02 is
+// 0.6799999999999999, the aft end 0.68 itself, written once.
+TEST_F(LineEditorTest, FilletSamplesWriteTheAftEndOnce) {
+  std::string text = test::ReadAll(test::DataFile("fillet.wrf"));
+  const std::pair<std::string, std::string> moves[] = {
+      {"100.0000", "0.3000"}, {"150.0000", "0.5000"}, {"190.0000", "0.6000"}, {"200.0000", "0.6800"}};
+  for (const auto& [from, to] : moves)
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at, from.size(), to);
+  const std::string wrf = dir / "SHORT.WRF";
+  test::WriteAll(wrf, text);
+  CommandContext c = Context();
+  script.File(wrf);
+  script.Dialog("PICKML").Select(PickList, 0).Ok();
+  EditFilletCommand(c);
+  CLineEditWnd* e = OpenEditor();
+  ASSERT_NE(e, nullptr);
+  const auto& x = e->state().sampleX;
+  ASSERT_EQ(x.size(), 20u);
+  EXPECT_EQ(x.front().x, 0.3);
+  EXPECT_EQ(x.back().x, 0.68);
+  EXPECT_NEAR(x[19].x - x[18].x, 0.02, 1e-12);
 }
 
 class StarLineTest : public LineEditorTest {
@@ -1497,6 +1544,38 @@ TEST_F(DragTest, MoveEndBringsEveryLineToTheNewEndKeepsItOnUndoAndIsRefusedPastA
   for (int i = 0; i < b.lineCount(); ++i) EXPECT_TRUE(SameSegments(b.lines[i], moved.lines[i])) << i;
   EXPECT_EQ(records.c(ConstSlot::RangeFore), -5.0);
   EXPECT_TRUE(script.Empty());
+}
+
+TEST_F(DragTest, MovedEndStationsWriteTheAftEndOnce) {
+  // x0 + i Step lands a rounding short of the new aft end: 51 x 0.7 is
+  // 35.699999999999996, 51 x 0.3 is 15.299999999999999.
+  const struct {
+    double step;
+    const char* aft;
+    double x;
+    size_t count;
+  } cases[] = {{0.7, "35.7", 35.7, 52}, {0.3, "15.3", 15.3, 52}};
+  const Body body = data.parts[0];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.aft);
+    CLineEditWnd* e = OpenOnLine(0);
+    records.c(ConstSlot::Step) = c.step;
+    const double y = Bw().segments.back().aftEnd.y;
+    script.Message(MsgResult::Ok, "Undo will not work for moved ends");  // once a run
+    ASSERT_TRUE(e->UserCommand(EditCmd::MoveEnd));
+    if (!script.Empty()) script.Clear();
+    script.Dialog("GETCOOR2").Text(102, c.aft).Text(103, std::to_string(y)).Ok();
+    Drag(e, PixelAt(100, y), PixelAt(c.x, y));
+    ASSERT_EQ(Bw().segments.back().aftEnd.x, c.x);
+    const auto& x = e->state().sampleX;
+    ASSERT_EQ(x.size(), c.count);
+    EXPECT_EQ(x.back().x, c.x);
+    EXPECT_NEAR(x[x.size() - 1].x - x[x.size() - 2].x, c.step, 1e-9);
+    e->EditDone();
+    LastEdited(EditMode::Body) = {};
+    data.parts[0] = body;
+    records.c(ConstSlot::RangeAft) = records.c(ConstSlot::Stop) = 100;
+  }
 }
 
 // ------------------------------------------------------ saved and read back

@@ -118,6 +118,7 @@ TEST_F(WingRegion, SpacingChoices) {
     double step;
     std::vector<double> stations;
     int points;
+    double outboard = 90;
   };
   const Case cases[] = {
       {"equal spanwise, 1 panel raised to 2", 3, 1, 3, 4, 0, {10, 50, 90}, 9},
@@ -126,8 +127,11 @@ TEST_F(WingRegion, SpacingChoices) {
       {"fixed step", 4, 9, 3, 4, 30, {10, 50, 90}, 9},
       // Full cosine over 10..90 in 2 panels: the middle at 50.
       {"full cosine", 0, 2, 0, 4, 0, {10, 50, 90}, 9},
+      // 9.9 / 3.3 is 2.9999999999999996: still 3 steps and 4 stations.
+      {"fixed step a rounding short", 4, 9, 3, 4, 3.3, {10, 13.3, 16.6, 19.9}, 9, 19.9},
   };
   for (const Case& c : cases) {
+    WriteBoundary("OUT.RIB", c.outboard);
     WingRegionSetup s = RegionSetup();
     s.spanSpacing = c.spanSpacing;
     s.panelsSpanwise = c.panelsSpanwise;
