@@ -447,8 +447,10 @@ void PlotGridCrosses(const Point2& origin, double spacing, double plotAreaWidth,
   double x0 = 0.0, y0 = 0.0;
   if (!SnapDown(origin.x, spacing, x0) || !SnapDown(origin.y, spacing, y0)) return;
   bool first = true;
-  int n = 0;
-  for (double x = x0 + spacing; x <= w[3] && n < kMaxSteps; x += spacing) {
+  // Columns count as well as crosses: a column with no row on the page adds
+  // no cross, and a spacing below the last place of x does not move x on.
+  int n = 0, columns = 0;
+  for (double x = x0 + spacing; x <= w[3] && n < kMaxSteps && columns < kMaxSteps; x += spacing, ++columns) {
     for (double y = y0 + spacing; y <= w[0] && n < kMaxSteps; y += spacing, ++n) {
       dc.MoveTo(WorldToPageX(x - h), WorldToPageY(y));
       dc.LineTo(WorldToPageX(x + h), WorldToPageY(y));

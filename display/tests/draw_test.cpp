@@ -298,6 +298,15 @@ TEST_F(DrawTest, RegistrationCrossesOverThePlotPage) {
   EXPECT_EQ((*record)[0].pts, (std::vector<IPoint>{{970, 1000}, {1030, 1000}}));
 }
 
+// A page whose rows hold no cross and whose spacing does not move x on (1
+// beside 1e20) draws nothing and ends.
+TEST_F(DrawTest, RegistrationCrossesEndWhereNoRowFits) {
+  View().plotWindow = {0.5, 0, 1e20, 2e20};
+  View().plotScaleX = View().plotScaleY = 1;
+  PlotGridCrosses({1e20, 0}, 1.0, 10.0, dc);
+  EXPECT_TRUE(record->empty());
+}
+
 // A 1400 x 1000 view window on the headless backend, with the view state
 // reset around each test.
 class DrawOnViewTest : public ::testing::Test {
