@@ -76,6 +76,19 @@ class LineEditorTest : public test::FileTest {
     EditBodyLinesCommand(c);
     return OpenEditor();
   }
+  // A wing "W" of two breaks at span `root` and `tip`, chords 30 and 20.
+  void TwoBreakWing(double root, double tip) {
+    data.wing.breaks.resize(2);
+    for (int i = 0; i < 2; ++i) {
+      WingBreak& b = data.wing.breaks[i];
+      b.axis = {100.0 + 10 * i, i == 0 ? root : tip, 5};
+      b.chord = 30 - 10 * i;
+      b.tc = 0.12;
+      b.sectionFile = "N0012";
+      b.ribAngles = {0, 999, 0};
+    }
+    data.WingFileName = "W";
+  }
 
   std::unique_ptr<FrameWindow> owner;
   Records records;
@@ -303,16 +316,7 @@ TEST_F(LineEditorTest, SaveWritesTheBodyUnderItsNameInTheLftDirectory) {
 // The view of a wing line takes its values at its ends too: over span 0.1
 // to 20.7, 0.1 + 20.6 x 50 / 50 is 20.700000000000003, past the tip.
 TEST_F(LineEditorTest, WingLineViewTakesTheTipValue) {
-  data.wing.breaks.resize(2);
-  for (int i = 0; i < 2; ++i) {
-    WingBreak& b = data.wing.breaks[i];
-    b.axis = {100.0 + 10 * i, i == 0 ? 0.1 : 20.7, 5};
-    b.chord = 30 - 10 * i;
-    b.tc = 0.12;
-    b.sectionFile = "N0012";
-    b.ribAngles = {0, 999, 0};
-  }
-  data.WingFileName = "W";
+  TwoBreakWing(0.1, 20.7);
   script.Dialog("PICKML").Select(PickList, WingLine::Chord).Ok();
   CommandContext c = Context();
   EditWingLinesCommand(c);
@@ -324,16 +328,7 @@ TEST_F(LineEditorTest, WingLineViewTakesTheTipValue) {
 }
 
 TEST_F(LineEditorTest, WingSaveCarriesTheEditedLinesIntoTheBreaks) {
-  data.wing.breaks.resize(2);
-  for (int i = 0; i < 2; ++i) {
-    WingBreak& b = data.wing.breaks[i];
-    b.axis = {100.0 + 10 * i, 60.0 * i, 5};
-    b.chord = 30 - 10 * i;
-    b.tc = 0.12;
-    b.sectionFile = "N0012";
-    b.ribAngles = {0, 999, 0};
-  }
-  data.WingFileName = "W";
+  TwoBreakWing(0, 60);
   script.Dialog("PICKML").Select(PickList, 3).Ok();
   CommandContext c = Context();
   EditWingLinesCommand(c);
@@ -1138,16 +1133,7 @@ TEST_F(DisplayMenuTest, HideLinesHidesTheHighlightedLinesAndCancelShowsAll) {
 }
 
 TEST_F(DisplayMenuTest, PlanformOnOffSwitchesThePlanformInWingMode) {
-  data.wing.breaks.resize(2);
-  for (int i = 0; i < 2; ++i) {
-    WingBreak& b = data.wing.breaks[i];
-    b.axis = {100.0 + 10 * i, 60.0 * i, 5};
-    b.chord = 30 - 10 * i;
-    b.tc = 0.12;
-    b.sectionFile = "N0012";
-    b.ribAngles = {0, 999, 0};
-  }
-  data.WingFileName = "W";
+  TwoBreakWing(0, 60);
   script.Dialog("PICKML").Select(PickList, WingLine::Chord).Ok();
   CommandContext c = Context();
   EditWingLinesCommand(c);
