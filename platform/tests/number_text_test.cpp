@@ -1,0 +1,118 @@
+#include "platform/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+namespace vx {
+namespace {
+
+struct RealCase {
+  const char* token;
+  NumberFault fault;
+  double value;
+};
+
+TEST(NumberTextTest, RealsAreReadWholeOrRefused) {
+  const RealCase cases[] = {
+      {"0", NumberFault::None, 0.0},
+      {"12.5", NumberFault::None, 12.5},
+      {"+1.000000", NumberFault::None, 1.0},
+      {"-0.0000", NumberFault::None, 0.0},
+      {".5", NumberFault::None, 0.5},
+      {"5.", NumberFault::None, 5.0},
+      {"1e3", NumberFault::None, 1000.0},
+      {"2.5E-3", NumberFault::None, 0.0025},
+      {"-1e+2", NumberFault::None, -100.0},
+      {"1e-999", NumberFault::None, 0.0},
+      {"1000000000", NumberFault::None, 1e9},
+      {"-1e9", NumberFault::None, -1e9},
+      {"1000000000.1", NumberFault::OutOfRange, 0},
+      {"1e10", NumberFault::OutOfRange, 0},
+      {"1e999", NumberFault::OutOfRange, 0},
+      {"-1e999", NumberFault::OutOfRange, 0},
+      {"", NumberFault::Empty, 0},
+      {"   ", NumberFault::Empty, 0},
+      {"1,5", NumberFault::NotNumber, 0},
+      {"2-1", NumberFault::NotNumber, 0},
+      {"0.0000-1", NumberFault::NotNumber, 0},
+      {"1.2.3", NumberFault::NotNumber, 0},
+      {"12x", NumberFault::NotNumber, 0},
+      {"1e", NumberFault::NotNumber, 0},
+      {"1e+", NumberFault::NotNumber, 0},
+      {"-", NumberFault::NotNumber, 0},
+      {"+", NumberFault::NotNumber, 0},
+      {".", NumberFault::NotNumber, 0},
+      {"+-1", NumberFault::NotNumber, 0},
+      {"nan", NumberFault::NotNumber, 0},
+      {"-inf", NumberFault::NotNumber, 0},
+      {"infinity", NumberFault::NotNumber, 0},
+      {"0x10", NumberFault::NotNumber, 0},
+      {" 1", NumberFault::NotNumber, 0},
+      {"3DPOLY", NumberFault::NotNumber, 0},
+  };
+  for (const RealCase& c : cases) {
+    double v = -7.0;
+    EXPECT_EQ(ReadReal(c.token, v), c.fault) << '"' << c.token << '"';
+    if (c.fault == NumberFault::None) {
+      EXPECT_EQ(v, c.value) << c.token;
+      if (c.value == 0.0) {
+        EXPECT_FALSE(std::signbit(v)) << c.token << " read as -0";
+      }
+    } else {
+      EXPECT_EQ(v, -7.0) << c.token << " wrote the value";
+    }
+  }
+}
+
+TEST(NumberTextTest, ARealTakesTheBoundOfItsQuantity) {
+  double v = 0.0;
+  EXPECT_EQ(ReadReal("1234567890.5", v, 1e15), NumberFault::None);
+  EXPECT_EQ(v, 1234567890.5);
+  EXPECT_EQ(ReadReal("2", v, 1.0), NumberFault::OutOfRange);
+}
+
+struct WholeCase {
+  const char* token;
+  NumberFault fault;
+  long long value;
+};
+
+TEST(NumberTextTest, WholeNumbersAreSignAndDigitsWithinTheirRange) {
+  const WholeCase cases[] = {
+      {"7", NumberFault::None, 7},
+      {"+30", NumberFault::None, 30},
+      {"-1", NumberFault::OutOfRange, 0},
+      {"0", NumberFault::OutOfRange, 0},
+      {"1", NumberFault::None, 1},
+      {"2147483647", NumberFault::None, INT_MAX},
+      {"2147483648", NumberFault::OutOfRange, 0},
+      {"99999999999999999999999", NumberFault::OutOfRange, 0},
+      {"1e1", NumberFault::NotWhole, 0},
+      {"3e1", NumberFault::NotWhole, 0},
+      {"2.5", NumberFault::NotWhole, 0},
+      {"2.0", NumberFault::NotWhole, 0},
+      {"0.9", NumberFault::NotWhole, 0},
+      {"1,5", NumberFault::NotNumber, 0},
+      {"1-1", NumberFault::NotNumber, 0},
+      {"abc", NumberFault::NotNumber, 0},
+      {"", NumberFault::Empty, 0},
+  };
+  for (const WholeCase& c : cases) {
+    int v = -7;
+    EXPECT_EQ(ReadWhole(c.token, v, 1, INT_MAX), c.fault) << '"' << c.token << '"';
+    EXPECT_EQ(v, c.fault == NumberFault::None ? c.value : -7) << c.token;
+  }
+}
+
+TEST(NumberTextTest, FaultTextsSayTheRange) {
+  EXPECT_EQ(WholeFaultText(NumberFault::OutOfRange, 1, 1000), "is outside 1 to 1000");
+  EXPECT_EQ(WholeFaultText(NumberFault::NotWhole, 1, 1000), "is not a whole number");
+  EXPECT_EQ(RealFaultText(NumberFault::OutOfRange), "is outside -1e+09 to 1e+09");
+  EXPECT_EQ(RealFaultText(NumberFault::NotNumber), "is not a number");
+  EXPECT_EQ(TrimNumberText(" \t12 \t"), "12");
+}
+
+}  // namespace
+}  // namespace vx
