@@ -1,5 +1,6 @@
 #include "body/blwl_query.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/crossing.h"
@@ -15,6 +16,38 @@ double Cross(const SectionParts& parts, double value, int code, int mode) {
   CrossingQuery q;
   q.mode = mode;
   return SectionCrossing(parts, value, code, q);
+}
+
+// The extents of the section last built; false when no part has one.
+bool Extents(DataSet& set, SectionBox& box) {
+  const SectionParts parts = PartsOf(set);
+  bool any = false;
+  for (int i = 0; i < parts.count(); ++i) {
+    const Body& part = parts.parts[static_cast<size_t>(i)];
+    const StationValues& v = parts.values[static_cast<size_t>(i)];
+    if (v.empty() || v[0] == NoHit) continue;
+    if (part.kind != BodyKind::Strips && (part.kind != BodyKind::Bottom || v.size() < 7)) continue;
+    SectionBox b;
+    if (part.kind == BodyKind::Strips)
+      StripsFrameBox(parts.frames[static_cast<size_t>(i)], parts.Symmetric(i), b);
+    else
+      BottomFrameBox(v, b);
+    for (int k : {BoxMinBL, BoxBottomWL})
+      if (!any || b[k] < box[k]) box[k] = b[k];
+    for (int k : {BoxMaxBL, BoxTopWL})
+      if (!any || b[k] > box[k]) box[k] = b[k];
+    any = true;
+  }
+  return any;
+}
+
+// A value that misses the section beyond its extreme (lo to hi) by no
+// more than the Tolerance (or a rounding) is that extreme, where the line
+// touches the section or lies in its face: `value` becomes it.
+void SnapToExtreme(double& value, double lo, double hi, double tolerance) {
+  const double band = std::max(tolerance, 1e-9 * (1 + std::fabs(value)));
+  if (value > hi && value - hi <= band) value = hi;
+  if (value < lo && lo - value <= band) value = lo;
 }
 
 // Top and bottom WL of the section last built; false when no part has one.
@@ -163,6 +196,14 @@ BlWlStatus BlWlQuery(DataSet& set, const Records& records, double fs, double bl,
   if (built < 0) return BlWlStatus::Failed;
   if (built == 0) return BlWlStatus::NoResult;
   const SectionParts parts = PartsOf(set);
+  // A line that misses the section by no more than the Tolerance lies in
+  // its face or touches it: the line at the extreme.
+  if (SectionBox box; Extents(set, box)) {
+    if (code == BlWlGivenWl)
+      SnapToExtreme(wl, box[BoxBottomWL], box[BoxTopWL], records.c(ConstSlot::Tolerance));
+    else
+      SnapToExtreme(bl, box[BoxMinBL], box[BoxMaxBL], records.c(ConstSlot::Tolerance));
+  }
   if (code == BlWlGivenWl) {
     out.aBl = Cross(parts, wl, CrossAtWL, 3);
     out.bBl = Cross(parts, wl, CrossAtWL, 2);

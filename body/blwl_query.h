@@ -48,8 +48,11 @@ int BlWlSlopes(DataSet& set, const Point3& p, const Records& records, SlopeTripl
 
 // The query: code BlWlGivenWl or BlWlGivenBl (anything else: no result).
 // Failed: a frame could not be built (the caller keeps what it shows).
-// Result: the crossings and slopes. Builds the parts' sections (their work
-// arrays are left at some station near fs).
+// Result: the crossings and slopes. A WL or BL beyond the section's top,
+// bottom or side by no more than the Tolerance [36] (or a rounding) is
+// that extreme: the line lies in a flat face there (the face's two edges)
+// or touches the section (one point twice). Builds the parts' sections
+// (their work arrays are left at some station near fs).
 BlWlStatus BlWlQuery(DataSet& set, const Records& records, double fs, double bl, double wl, int code,
                      BlWlResult& out);
 

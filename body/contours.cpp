@@ -167,7 +167,8 @@ int ContourCut(const SectionParts& parts, Records& r, bool wlContour, double lev
   SectionBox box{};
   SectionExtents(parts, fore, aft, box, 1.1);
   HoldMode = 0;
-  const int got = ObSection(first, second, n + 2, r.constants, options, box, plane, parts);
+  // A level beyond the body's extreme is Contours' own (CutAtExtreme).
+  const int got = ObSection(first, second, n + 2, r.constants, options, box, plane, parts, false);
   first.resize(static_cast<size_t>(std::max(got, 0)));
   second.resize(static_cast<size_t>(std::max(got, 0)));
   return std::max(got, 0);
@@ -203,9 +204,13 @@ bool CutAtExtreme(const SectionParts& parts, Records& r, bool wlContour, double&
 std::vector<Point3> ContourOutline(const std::vector<Point3>& first, const std::vector<Point3>& second) {
   std::vector<Point3> out(first);
   if (second.empty()) return out;
+  const auto same = [](const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  // Sides that are one line (a plane that touches the body along a line or
+  // at a point): the line once.
+  if (second.size() == first.size() && std::equal(first.begin(), first.end(), second.begin(), same)) return out;
   size_t k = second.size();
   const Point3& a = second.back();
-  if (!first.empty() && a.x == first.back().x && a.y == first.back().y && a.z == first.back().z) --k;
+  if (!first.empty() && same(a, first.back())) --k;
   for (size_t i = k; i-- > 0;) out.push_back(second[i]);
   return out;
 }

@@ -52,7 +52,8 @@ int ContourCut(const SectionParts& parts, Records& records, bool wlContour, doub
 
 // The points of one contour as a file holds them: `first` forward, then
 // `second` backward from its last point, that point left out when it is
-// `first`'s last point.
+// `first`'s last point. Sides that are the same points (a plane that
+// touches the body along a line or at a point) give `first` alone.
 std::vector<Point3> ContourOutline(const std::vector<Point3>& first, const std::vector<Point3>& second);
 
 // What Contours needs beside the data and the records.

@@ -1,6 +1,7 @@
 // The waterplane curve (see waterplane.h).
 #include "body/waterplane.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "geometry/body_lines.h"
@@ -63,7 +64,12 @@ bool SearchEnd(const SectionParts& parts, const Waterline& w, double start, Poin
     }
     if ((outward && !found) || (!outward && found)) {
       if (std::fabs(d) < band || x + d / 10.0 == x) {
-        if (lastX == start) return false;
+        // A waterline within a rounding of a touch (tangent to the body)
+        // meets it over a stretch of the order of the root of the rounding
+        // (sqrt(2 R ulp) on a radius R): an end within a few times that of
+        // the start is the start itself, not a further row.
+        if (std::fabs(lastX - start) <= 4 * std::sqrt(DBL_EPSILON) * (1 + std::fabs(start) + std::fabs(step)))
+          return false;
         end = {lastX, last.x, last.y};
         return true;
       }
@@ -73,10 +79,45 @@ bool SearchEnd(const SectionParts& parts, const Waterline& w, double start, Poin
   return false;
 }
 
+WaterplaneStatus WaterplaneRun(const SectionParts& parts, const Records& r, bool port, std::vector<Point3>& curve);
+
 }  // namespace
 
 WaterplaneStatus WaterplaneAt(const SectionParts& parts, const Records& r, bool port,
                               std::vector<Point3>& curve) {
+  const WaterplaneStatus status = WaterplaneRun(parts, r, port, curve);
+  if (status != WaterplaneStatus::Done || !curve.empty() || r.c(ConstSlot::Heel) != 0 || r.c(ConstSlot::Pitch) != 0)
+    return status;
+  // A level waterline that cuts nothing, but lies beyond the bodies' top or
+  // bottom by no more than the band the Tolerance gives (at most a quarter
+  // of Step), lies in a flat face or touches the body there: the waterline
+  // is that extreme, bracketed between the level within the band that cuts
+  // and the given one, which does not.
+  const double wl = r.c(ConstSlot::Waterline);
+  const double band = StepBand(r.c(ConstSlot::Tolerance), r.c(ConstSlot::Step), wl);
+  Records at = r;
+  const auto cut = [&](double level) {
+    at.c(ConstSlot::Waterline) = level;
+    WaterplaneRun(parts, at, port, curve);
+    return !curve.empty();
+  };
+  for (const double dir : {-1.0, 1.0}) {
+    double in = wl + dir * band, out = wl;
+    if (!cut(in)) continue;
+    for (int k = 0; k < 64; ++k) {
+      const double mid = in + (out - in) / 2;
+      if (mid == in || mid == out) break;
+      (cut(mid) ? in : out) = mid;
+    }
+    cut(in);
+    break;
+  }
+  return WaterplaneStatus::Done;
+}
+
+namespace {
+
+WaterplaneStatus WaterplaneRun(const SectionParts& parts, const Records& r, bool port, std::vector<Point3>& curve) {
   curve.clear();
   const double heel = r.c(ConstSlot::Heel), pitch = r.c(ConstSlot::Pitch);
   if (heel != 0 && !(std::fabs(heel) <= MaxWaterplaneAngle)) return WaterplaneStatus::ExcessiveHeel;
@@ -113,5 +154,7 @@ WaterplaneStatus WaterplaneAt(const SectionParts& parts, const Records& r, bool 
   if (SearchEnd(parts, w, x1, lastCut, +1, step, tol, x1, aft, end)) curve.push_back(end);
   return WaterplaneStatus::Done;
 }
+
+}  // namespace
 
 }  // namespace vx

@@ -28,7 +28,11 @@ inline constexpr double MaxWaterplaneAngle = 45.0;
 // the search's step); a search that reaches an end of the bodies' range
 // still cutting ends there, at a flat end (a first cut station at the fore
 // end has no bow point, a last one at the aft end no stern point).
-// `curve` is cleared first and is left empty when nothing is cut.
+// `curve` is cleared first and is left empty when nothing is cut. A level
+// waterline (no heel, no pitch) that cuts nothing but lies beyond the
+// bodies' top or bottom by no more than the band the Tolerance gives (at
+// most a quarter of Step) is taken at that extreme: it lies in a flat face
+// there or touches the body, whichever side a rounding put it.
 WaterplaneStatus WaterplaneAt(const SectionParts& parts, const Records& records, bool port,
                               std::vector<Point3>& curve);
 

@@ -57,9 +57,14 @@ int SampleStraight(const Segment& segment, std::vector<Point2>& points, int max,
 // (index = strip from 0).
 void LoadSegFrame(std::span<const double> values, int strips, int index, Segment& segment);
 // BL of a Bottom body's section at the waterline (side 2: POS + offset,
-// otherwise POS - offset); NoHit when the section does not reach it.
+// otherwise POS - offset); NoHit when the section does not reach it. At BW
+// or TW the offset is 0, but for a half of K 1 (a square corner: the
+// bottom or top is a flat face), whose offset there is the half-breadth:
+// the face's edge.
 double ConicValueAt(std::span<const double> values, double wl, int side);
 // WL of a Bottom body's section half (0 lower, 1 upper) at the buttline.
+// At the half-breadth it is WW, but for a half of K 1 (its side a flat
+// face from WW to BW or TW), where it is BW or TW: the face's edge.
 double ConicHeightAt(std::span<const double> values, double bl, int half);
 
 // Crossings (0, 1 or 2) of a prepared conic (not turned) with the line

@@ -406,6 +406,8 @@ void SectionProbe::Load(const SectionParts& parts) {
       part.TW = v[2];
       part.MB = v[3];
       part.POS = v[6];
+      part.K[0] = v[4];
+      part.K[1] = v[5];
       const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
       for (int h = 0; h < 2; ++h) {
         // A half's crossing lies between its ends' WL (BW or TW, and WW).
@@ -499,6 +501,8 @@ template <int A, class Keep>
 
 [[gnu::always_inline]] inline double SectionProbe::HalfAtBL(const Part& part, int h, double d) {
   const double end = h == 0 ? part.BW : part.TW;
+  // As ConicHeightAt: a half of K 1 has a flat side whose edge is its end.
+  if (d == part.MB && part.MB != 0 && part.K[h] == 1) return end;
   if (d == part.MB || end == part.WW) return part.WW;
   if (d == 0) return end;
   return part.half[0][h].At(d);
@@ -570,6 +574,8 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
   if (!part.reached || wl > part.TW || wl < part.BW) return NoHit;
   const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
   if (wl == WW) return POS + MB;
+  // As ConicValueAt: a half of K 1 has a flat face whose edge is at MB.
+  if ((wl == BW && part.K[0] == 1) || (wl == TW && part.K[1] == 1)) return POS + MB;
   if (wl == BW || wl == TW || MB == 0) return POS;
   const HalfReader* half = wl < WW ? &part.half[1][0] : &part.half[1][1];
   const double o = half->At(wl);

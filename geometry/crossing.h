@@ -207,6 +207,7 @@ class SectionProbe {
     // when it has a section to cross (values[0] not NoHit).
     bool valued = false, reached = false;
     double BW = 0, WW = 0, TW = 0, MB = 0, POS = 0;
+    double K[2] = {0, 0};  // the halves' K (BK, TK): 1 is a flat face
     // The WL span of each half, widened for rounding (BottomCrossings'
     // band test), and of the whole section and its BL span (BandReach).
     double halfLo[2] = {0, 0}, halfHi[2] = {0, 0};

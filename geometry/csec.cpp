@@ -380,6 +380,25 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   if (nParts < 1) return 0;
   const double inc = constants[ConstSlot::Increment];
 
+  // A station beyond the parts' fore or aft end by no more than the band
+  // the Tolerance gives (at most a quarter of Increment) is that end: a
+  // flat end face, whichever side of it a rounding put the station.
+  if (!user) {
+    bool any = false;
+    double lo = 0, hi = 0;
+    for (int i = 0; i < nParts; ++i) {
+      double a, b;
+      if (!LineEnds(parts.parts[static_cast<size_t>(i)], a, b)) continue;
+      if (b < a) std::swap(a, b);
+      lo = any ? std::min(lo, a) : a;
+      hi = any ? std::max(hi, b) : b;
+      any = true;
+    }
+    const double band = StepBand(constants[ConstSlot::Tolerance], inc, fs);
+    if (any && fs < lo && lo - fs <= band) fs = lo;
+    if (any && fs > hi && fs - hi <= band) fs = hi;
+  }
+
   ExtentParts which;
   if (user) {
     const StationValues& r = parts.values[0];

@@ -66,7 +66,10 @@ inline constexpr int MaxSectionPoints = 5000000;
 // UserSectionParts(record, ...) with OutputOptions[3] set for the user-defined
 // section. Returns 1 when the lists (or holder 1) hold the section, or after
 // OK to an out-of-range question (both lists empty); 0 on failure; -1 when
-// the surface offset cannot get its work memory.
+// the surface offset cannot get its work memory. A station beyond the
+// parts' fore or aft end by no more than the band the Tolerance gives (at
+// most a quarter of Increment) is cut at that end (a flat end face,
+// whichever side of it a rounding put the station).
 int GetCSec(const SectionParts& parts, double fs, CSec& sec, CSecRequest& request, bool spillAllowed);
 
 // The starboard half of a Bottom-layout section (POS + half-breadth, WL) at

@@ -158,6 +158,28 @@ void CrossingPair(const SectionParts& parts, double value, int code, const Cross
   b = pick(second);
 }
 
+// The cut's two points where the trace crosses line `which` of part i at
+// e (ObEndPoint): e itself on both sides, but where that line bounds a flat
+// face of a Bottom part (the half's K is 1, a square corner) the plane
+// meets the face along its edge at that station, and the two points are
+// the edge's ends: p1 the larger BL (WL trace) or WL (BL trace), p2 the
+// smaller.
+void EndPair(const SectionParts& parts, int i, bool blTrace, int which, const Point3& e, Point3& p1, Point3& p2) {
+  p1 = p2 = e;
+  const Body& part = parts.parts[static_cast<size_t>(i)];
+  if (part.kind != BodyKind::Bottom || parts.ThroughFrame(i)) return;
+  StationValues v;
+  if (GetStationValues(part, e.x, v) == 0 || v.size() < 7 || v[0] == NoHit) return;
+  if (blTrace) {
+    if (v[5] == 1) p1.z = v[2];
+    if (v[4] == 1) p2.z = v[0];
+    return;
+  }
+  if (v[which == 0 ? 4 : 5] != 1) return;
+  if (parts.UsesStarboard(i)) p1.y = v[6] + v[3];
+  if (parts.UsesPort(i)) p2.y = v[6] - v[3];
+}
+
 }  // namespace
 
 ObliqueKind ObliqueKindOf(std::span<const int> options) {
@@ -332,9 +354,50 @@ void ObPlaneLine(double fs, double v, bool mainIsA, double t, const SectionBox& 
   }
 }
 
+namespace {
+int ObWalk(std::vector<Point3>& list1, std::vector<Point3>& list2, int capacity, std::span<const double> constants,
+           std::span<const int> options, SectionBox& box, const PlaneSpec& plane, const SectionParts& parts);
+}  // namespace
+
 int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capacity,
               std::span<const double> constants, std::span<const int> options, SectionBox& box,
-              const PlaneSpec& plane, const SectionParts& parts) {
+              const PlaneSpec& plane, const SectionParts& parts, bool atFace) {
+  const SectionBox extents = box;
+  const int got = ObWalk(list1, list2, capacity, constants, options, box, plane, parts);
+  const ObliqueKind kind = ObliqueKindOf(options);
+  const bool wl = kind == ObliqueYCant;
+  if (got != 0 || !atFace || (kind != ObliqueYCant && kind != ObliqueZCant) || (wl ? plane.aboutY : plane.aboutZ) != 0 ||
+      StopRequested())
+    return got;
+  // A level plane (no cant) that misses the body, but lies beyond its top,
+  // bottom or side by no more than the band the Tolerance gives (at most a
+  // quarter of Increment), lies in its face or touches it: the cut is the
+  // one at the extreme, bracketed between the level toward the body's
+  // middle by the band, which cuts, and the plane's own, which does not.
+  const double level = wl ? plane.origin.z : plane.origin.y;
+  const double middle = wl ? MidVal(extents[BoxBottomWL], extents[BoxTopWL]) : MidVal(extents[BoxMinBL], extents[BoxMaxBL]);
+  const double band = StepBand(constants[ConstSlot::Tolerance], constants[ConstSlot::Increment], level);
+  if (level == middle || !(band > 0)) return 0;
+  PlaneSpec at = plane;
+  double& v = wl ? at.origin.z : at.origin.y;
+  double in = level + std::copysign(band, middle - level), out = level;
+  const auto cut = [&](double value) {
+    v = value;
+    box = extents;
+    return ObWalk(list1, list2, capacity, constants, options, box, at, parts);
+  };
+  if (cut(in) == 0) return 0;
+  for (int k = 0; k < 64; ++k) {
+    const double mid = in + (out - in) / 2;
+    if (mid == in || mid == out) break;
+    (cut(mid) == 0 ? out : in) = mid;
+  }
+  return cut(in);
+}
+
+namespace {
+int ObWalk(std::vector<Point3>& list1, std::vector<Point3>& list2, int capacity, std::span<const double> constants,
+           std::span<const int> options, SectionBox& box, const PlaneSpec& plane, const SectionParts& parts) {
   const ObliqueKind kind = ObliqueKindOf(options);
   // Kind 0 defines no step along the trace; a walk would never advance.
   if (kind == ObliqueNone || kind == ObliqueKind0) {
@@ -424,10 +487,31 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
     list2.assign(static_cast<size_t>(capacity), Point3{});
   }
   int pairs = 0;
+  // A pair equal to the one before it adds nothing: a point of the body
+  // met twice (an end point at a station the walk has cut) is stored once.
+  Point3 last1{}, last2{};
   auto store = [&](const Point3& p1, const Point3& p2) {
+    const auto same = [](const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (pairs > 0 && same(p1, last1) && same(p2, last2)) return;
     const size_t i = static_cast<size_t>(pairs);
     HoldPair(hold, HoldMode == 0 ? &list1[i] : nullptr, HoldMode == 0 ? &list2[i] : nullptr, p1, p2);
+    last1 = p1;
+    last2 = p2;
     ++pairs;
+  };
+  // A level plane (no cant) walks the station window from its fore end by
+  // Increment: its last station is the window's aft end, also where the
+  // steps do not land on it (a station within the band of that end, or
+  // beyond it, is that end), so that a flat aft end, and a plane that
+  // meets the body only there, is cut.
+  const bool level = m == 0 && kind != ObliqueBoth;
+  const double endBand = StepBand(constants[ConstSlot::Tolerance], inc, fsHi);
+  double prevFs = fs;
+  auto advance = [&]() {
+    prevFs = fs;
+    fs += dfs;
+    v += dv;
+    if (level && prevFs < fsHi && fs > fsHi - endBand) fs = fsHi;
   };
   auto inSection = [&]() {
     ExtentParts which;
@@ -460,6 +544,10 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
     return large != NoHit && small != NoHit;
   };
   auto storeCut = [&](double f, double value, double large, double small) {
+    // Sides within a rounding of each other are one point: the plane
+    // touches the body there (a top that is a line or a point).
+    if (large != small && std::fabs(large - small) <= 1e-9 * (1 + std::fabs(large) + std::fabs(small)))
+      large = small = MidVal(large, small);
     if (kind == ObliqueYCant)
       store({f, large, value}, {f, small, value});
     else
@@ -495,6 +583,22 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
   long walked = 0;
   const auto stopped = [&walked] { return ++walked % kStepsPerPump == 0 && StopRequested(); };
 
+  const bool endPoints = kind != ObliqueBoth && !(kind == ObliqueZCant && AnyStripsBody(parts.parts, parts.count()));
+  const bool blTrace = kind == ObliqueZCant;
+  // The step before the current station: for a level plane the station
+  // walked before it (the last step may be short of Increment).
+  const auto prevPoint = [&]() { return level ? Point2{prevFs, v} : Point2{fs - dfs, v - dv}; };
+  // Where the step prev-cur crosses line `first` of a part, else line
+  // `second`: the pair of EndPair there; false when it crosses neither.
+  auto endCross = [&](const Point2& prev, const Point2& cur, int first, int second, Point3& p1, Point3& p2) {
+    Point3 e;
+    int which = first;
+    int part = ObEndPoint(parts, prev, cur, blTrace, first, tol, e);
+    if (part < 0) part = ObEndPoint(parts, prev, cur, blTrace, which = second, tol, e);
+    if (part < 0) return false;
+    EndPair(parts, part, blTrace, which, e, p1, p2);
+    return true;
+  };
   // Along the trace until the body is reached.
   const long searchLimit = 10L * capacity + 1000;
   long step = 0;
@@ -510,26 +614,39 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
       reached = SegmentFrame(parts, fs, box, which) == 0 ||
                 (kind == ObliqueYCant ? (v >= box[BoxBottomWL] && v <= box[BoxTopWL])
                                       : (v >= box[BoxMinBL] && v <= box[BoxMaxBL]));
+      // A level plane that meets the body between two stations only (a top
+      // that is a point, or a touch narrower than a step) crosses its
+      // outline line within the step.
+      if (!reached && level && endPoints && step > 0) {
+        Point3 p1, p2;
+        reached = kind == ObliqueYCant ? endCross(prevPoint(), Point2{fs, v}, 0, 1, p1, p2)
+                                       : endCross(prevPoint(), Point2{fs, v}, 3, 2, p1, p2);
+      }
     }
     if (reached) break;
-    fs += dfs;
-    v += dv;
+    advance();
   }
 
-  const bool endPoints = kind != ObliqueBoth && !(kind == ObliqueZCant && AnyStripsBody(parts.parts, parts.count()));
-  const bool blTrace = kind == ObliqueZCant;
   auto endPoint = [&](int first, int second) {
-    const Point2 prev{fs - dfs, v - dv}, cur{fs, v};
-    Point3 e;
-    if (ObEndPoint(parts, prev, cur, blTrace, first, tol, e) < 0 && ObEndPoint(parts, prev, cur, blTrace, second, tol, e) < 0)
-      return false;
-    store(e, e);
-    fs = e.x + dfs;
-    v = (blTrace ? e.y : e.z) + dv;
+    Point3 p1, p2;
+    if (!endCross(prevPoint(), Point2{fs, v}, first, second, p1, p2)) return false;
+    store(p1, p2);
+    prevFs = p1.x;
+    fs = p1.x + dfs;
+    v = (blTrace ? p1.y : p1.z) + dv;
+    if (level && prevFs < fsHi && fs > fsHi - endBand) fs = fsHi;
     return true;
   };
+  // A level plane that cuts the window's first station begins there: the
+  // plane meets the fore end along a chord of its section, not at a point
+  // of the outline lines.
+  bool startCut = false;
+  if (level && step == 0) {
+    double large = 0, small = 0;
+    startCut = cutAt(fs, v, large, small);
+  }
   bool startStored = false;
-  if (endPoints) startStored = kind == ObliqueYCant ? endPoint(0, 1) : endPoint(3, 2);
+  if (endPoints && !startCut) startStored = kind == ObliqueYCant ? endPoint(0, 1) : endPoint(3, 2);
   // The walk came in from outside the body: its edge lies within the last step.
   // A level plane (no cant) runs the whole window and keeps its walk as it is.
   const bool seekEdges = kind != ObliqueBoth && m != 0;
@@ -562,18 +679,19 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
       lastCut = large != NoHit && small != NoHit;
       if (lastCut) storeCut(fs, v, large, small);
     }
-    fs += dfs;
-    v += dv;
+    advance();
   }
   if (ended && pairs < capacity) {
-    const Point2 prev{fs - dfs, v - dv}, cur{fs, v};
+    const Point2 prev = prevPoint(), cur{fs, v};
     bool endStored = false;
     if (endPoints) {
       const int first = kind == ObliqueYCant ? 1 : 2, second = kind == ObliqueYCant ? 0 : 3;
-      Point3 e;
-      if (ObEndPoint(parts, prev, cur, blTrace, first, tol, e) >= 0 ||
-          ObEndPoint(parts, prev, cur, blTrace, second, tol, e) >= 0) {
-        store(e, e);
+      Point3 p1, p2;
+      if (endCross(prev, cur, first, second, p1, p2)) {
+        // A level plane's end lies beyond the last station it cut: one met
+        // at that station (the outline line touched at its end) is the
+        // station's own cut, not a further point.
+        if (!(level && lastCut && !(p1.x > prev.x))) store(p1, p2);
         endStored = true;
       }
     }
@@ -583,6 +701,8 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
   if (HoldMode == 1 && EndHold(hold) < 0) return 0;
   return pairs;
 }
+
+}  // namespace
 
 int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest& request,
             const SectionBox& box, const PlaneSpec& plane, const SectionParts& parts,

@@ -66,9 +66,20 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
 // one of them 0), "Use 'Normal section' for vertical sections". The walk
 // pumps messages every 64 steps: Esc, or the application quitting,
 // abandons it (0, lists empty).
+//
+// A level plane (a Y or Z cant of 0) walks the station window from its fore
+// end by Increment, its last station the window's aft end (a station within
+// the band of that end, or beyond it, is that end). Where the plane lies in
+// a flat face of a Bottom part (a half of K 1: a square corner) the cut is
+// the face's outline, both its edges, and its ends at the outline lines are
+// the face's edges there; a pair equal to the one before it is stored once.
+// With atFace, a level plane that misses the body but lies beyond its
+// extreme by no more than the band the Tolerance gives (at most a quarter
+// of Increment) is cut at that extreme, whichever side of a face a rounding
+// put it.
 int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capacity,
               std::span<const double> constants, std::span<const int> options, SectionBox& box,
-              const PlaneSpec& plane, const SectionParts& parts);
+              const PlaneSpec& plane, const SectionParts& parts, bool atFace = true);
 
 // A node the oblique node cut must pass through: one side of every normal
 // section is split at the point's WL into a stretch of panelsBelow panels

@@ -1,0 +1,387 @@
+// Cutting planes that lie in a flat face of a body, or touch it along a
+// line or at a point (issue 96, section 1), against the closed form: the
+// box BOX (BL +-5, WL +-5, FS 0 to 4, square corners: every side a flat
+// face), the cylinder CYL (radius 5, FS 0 to 4: its top a line), the
+// sphere SPHERE (radius 5 about FS 5: its top a point) and the cone CONE
+// (apex at FS 0, radius 5 at its flat aft end at FS 20: its top reached
+// only at that end), all in faces_data. Each command family is one table:
+// every face level exactly, one rounding above it and one below it
+// (std::nextafter), at Tolerance 1e-9, the default and half the step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "body/blwl_query.h"
+#include "body/contours.h"
+#include "body/waterplane.h"
+#include "formats/lft_file.h"
+#include "geometry/csec.h"
+#include "geometry/oblique.h"
+#include "formats/tests/test_files.h"
+#include "geometry/tests/section_bodies.h"
+
+namespace vx {
+namespace {
+
+constexpr double kFace = 5.0;  // every body's face (or touch) level: WL +-5, BL +-5
+constexpr double kIncrement = 2.0;
+constexpr double kDefaultTolerance = 1e-4;  // English units
+constexpr double kRow = 1e-6;               // a row against the closed form
+
+enum class Shape { Box, Cylinder, Sphere, Cone };
+
+struct Fixture {
+  Shape shape;
+  const char* file;
+  double length;  // FS 0 to length
+};
+const Fixture kBodies[] = {
+    {Shape::Box, "BOX", 4}, {Shape::Cylinder, "CYL", 4}, {Shape::Sphere, "SPHERE", 10}, {Shape::Cone, "CONE", 20}};
+
+Body ReadFixture(const Fixture& f) {
+  Body b;
+  EXPECT_EQ(ReadLft(std::string(VX_CONTOURS_FIXTURES "/faces_data/") + f.file + ".LFT", b, DirSettings{}), 1) << f.file;
+  return b;
+}
+
+// The level one rounding off `at`: -1 below, 0 exactly, +1 above.
+double Off(double at, int side) {
+  if (side == 0) return at;
+  return std::nextafter(at, side > 0 ? HUGE_VAL : -HUGE_VAL);
+}
+const char* SideName(int side) { return side < 0 ? "a rounding below" : side > 0 ? "a rounding above" : "exactly"; }
+// `side` taken outward from the body: above a top, below a bottom.
+double Outward(double face, int side) { return Off(face, face < 0 ? -side : side); }
+
+// The cut of the body by the plane at distance h (|h| <= 5) from its axis,
+// across it (a WL plane at h, or a BL plane, the bodies being alike in BL
+// and WL), at the stations 0, 2, ... of its length: for each station cut
+// the half-width w of the cut there, with the points where the plane meets
+// the outline lines inside the length. As (FS, w) along the larger side;
+// the smaller side is (FS, -w).
+std::vector<std::pair<double, double>> HalfCut(Shape shape, double length, double h) {
+  std::vector<std::pair<double, double>> out;
+  const double a = std::fabs(h);
+  switch (shape) {
+    case Shape::Box:
+      for (double x = 0; x <= length; x += kIncrement) out.push_back({x, kFace});
+      break;
+    case Shape::Cylinder:
+      for (double x = 0; x <= length; x += kIncrement) out.push_back({x, std::sqrt(kFace * kFace - a * a)});
+      break;
+    case Shape::Sphere: {
+      const double r = std::sqrt(kFace * kFace - a * a);
+      // A circle narrower than the rows' resolution is its centre.
+      if (r < kRow) {
+        out.push_back({5, 0});
+        break;
+      }
+      out.push_back({5 - r, 0});
+      for (double x = 0; x <= length; x += kIncrement)
+        if (std::fabs(x - 5) < r) out.push_back({x, std::sqrt(r * r - (x - 5) * (x - 5))});
+      if (r > 0) out.push_back({5 + r, 0});
+      break;
+    }
+    case Shape::Cone:
+      out.push_back({4 * a, 0});
+      for (double x = 0; x <= length; x += kIncrement)
+        if (x > 4 * a) out.push_back({x, std::sqrt(x * x / 16 - a * a)});
+      break;
+  }
+  return out;
+}
+
+// A closed-form outline as the files hold one: the larger side forward, the
+// smaller back; a side that is the other side (w 0 throughout: a line or a
+// point) once; an end shared by both sides once.
+std::vector<std::pair<double, double>> Outline(const std::vector<std::pair<double, double>>& half) {
+  std::vector<std::pair<double, double>> out = half;
+  // A half-width below the rows' resolution (a plane a rounding inside a
+  // top that is a line) is none: the sides are one line.
+  bool line = true;
+  for (const auto& [x, w] : half) line = line && w < kRow;
+  if (line) {
+    std::vector<std::pair<double, double>> once;
+    for (const auto& [x, w] : half) once.push_back({x, 0.0});
+    return once;
+  }
+  for (size_t i = half.size(); i-- > 0;) {
+    if (i + 1 == half.size() && half[i].second == 0) continue;
+    out.push_back({half[i].first, -half[i].second});
+  }
+  return out;
+}
+
+// Each row once: no row twice, but the first may close the outline as its
+// last row.
+void ExpectEachRowOnce(const std::vector<Point3>& rows) {
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t j = i + 1; j < rows.size(); ++j) {
+      if (i == 0 && j + 1 == rows.size() && rows.size() > 3) continue;
+      EXPECT_FALSE(rows[i].x == rows[j].x && rows[i].y == rows[j].y && rows[i].z == rows[j].z)
+          << "row " << i << " (" << rows[i].x << ", " << rows[i].y << ", " << rows[i].z << ") again as row " << j;
+    }
+}
+
+class FaceCuts : public test::FileTest {
+ protected:
+  void Load(const Fixture& f) {
+    set = DataSet{};
+    set.parts[0] = ReadFixture(f);
+    set.BodyCount = 1;
+    SetSinglePart(set, 0);
+    PrepareWorkArrays(set, 0);
+    set.SymmetricSet = 1;
+    records = Records{};
+    records.c(ConstSlot::Increment) = kIncrement;
+    records.c(ConstSlot::Start) = 0.0;
+    records.c(ConstSlot::Stop) = f.length;
+    records.precision = 15;
+    records.fieldWidth = 24;
+  }
+
+  // The contours of a save run of `kind` at `spacing`, as rows of the file.
+  std::vector<std::vector<Point3>> Contours(int kind, double spacing) {
+    records.request(RequestSlot::Save) = 1;
+    for (int slot : {OptionSlot::Plain, OptionSlot::Script, OptionSlot::Dxf, OptionSlot::Iges})
+      records.option(slot) = slot == OptionSlot::Plain ? 1 : 0;
+    for (int slot : {56, 57, 79, 80, 83, 84}) records.option(slot) = 0;
+    SetContourOptions(kind, records);
+    records.fileNames[FileSlot::Output] = "FACES";
+    ContoursSetup setup;
+    setup.target.outputDir = dir.path();
+    EXPECT_EQ(vx::Contours(set, records, spacing, setup), 1);
+    std::istringstream in(test::ReadAll(dir / "FACES.con"));
+    std::vector<std::vector<Point3>> out(1);
+    for (std::string row; std::getline(in, row);) {
+      if (row.empty()) {
+        if (!out.back().empty()) out.emplace_back();
+        continue;
+      }
+      Point3 p;
+      EXPECT_EQ(std::sscanf(row.c_str(), "%lf %lf %lf", &p.x, &p.y, &p.z), 3) << row;
+      out.back().push_back(p);
+    }
+    if (out.back().empty()) out.pop_back();
+    return out;
+  }
+
+  DataSet set;
+  Records records;
+};
+
+// The spacing 5 / m whose m-th level, 0 + m (5 / m) as Contours steps it,
+// lands exactly on the face, one rounding above it or one below.
+int StepsTo(int side) {
+  for (int m = 2; m < 1000; ++m)
+    if (static_cast<double>(m) * (kFace / m) == Off(kFace, side)) return m;
+  return 0;
+}
+
+// Object > Contours: every kind at its face of every body. From the
+// reference (WL 0, BL 0) the levels step by 5 / m to the face, m + 1
+// contours at every Tolerance; the last is the face's outline at the face:
+// on the box the face's two edges, on the cylinder its top line, on the
+// sphere and the cone the point, each row once; every other contour each
+// row once.
+TEST_F(FaceCuts, ContoursReachEveryFaceOnce) {
+  const struct {
+    int kind;
+    const char* name;
+    bool wl;
+    double face;
+  } kinds[] = {{ContourKind::TopWL, "Top WL", true, kFace},
+               {ContourKind::BottomWL, "Bottom WL", true, -kFace},
+               {ContourKind::StarboardBL, "Starboard BL", false, kFace},
+               {ContourKind::PortBL, "Port BL", false, -kFace}};
+  for (const Fixture& body : kBodies)
+    for (const auto& kind : kinds)
+      for (const int side : {0, 1, -1}) {
+        const int m = StepsTo(side);
+        ASSERT_GT(m, 0);
+        const double spacing = kFace / m;
+        for (const double tol : {1e-9, kDefaultTolerance, spacing / 2}) {
+          SCOPED_TRACE(::testing::Message() << body.file << ", " << kind.name << ", the level " << SideName(side)
+                                            << " (m " << m << "), Tolerance " << tol);
+          Load(body);
+          records.c(ConstSlot::Tolerance) = tol;
+          const std::vector<std::vector<Point3>> contours = Contours(kind.kind, spacing);
+          ASSERT_EQ(contours.size(), static_cast<size_t>(m + 1));
+          for (const std::vector<Point3>& c : contours) ExpectEachRowOnce(c);
+          const std::vector<Point3>& last = contours.back();
+          ASSERT_FALSE(last.empty());
+          // The level of the last contour: the face, within a rounding.
+          const double level = kind.wl ? last[0].z : last[0].y;
+          EXPECT_LE(std::fabs(level - kind.face), 1e-14);
+          const auto want = Outline(HalfCut(body.shape, body.length, level));
+          ASSERT_EQ(last.size(), want.size());
+          for (size_t i = 0; i < want.size(); ++i) {
+            const Point3& p = last[i];
+            EXPECT_NEAR(p.x, want[i].first, kRow) << "row " << i;
+            EXPECT_EQ(kind.wl ? p.z : p.y, level) << "row " << i;
+            EXPECT_NEAR(kind.wl ? p.y : p.z, want[i].second, kRow) << "row " << i;
+          }
+        }
+      }
+}
+
+
+// Misc > Body info > BL/WL: the WL or BL of every face, at a station in the
+// body's length and at its ends, crosses the box at the face's two edges
+// (BL +-5 or WL +-5) and touches the others at one point (BL or WL 0),
+// given exactly, a rounding beyond or a rounding short.
+TEST_F(FaceCuts, BlWlQueryGivesTheFaceEdges) {
+  for (const Fixture& body : kBodies) {
+    // Where each body reaches its faces: the box and the cylinder all
+    // along, the sphere at its middle, the cone at its aft end.
+    std::vector<double> stations = {body.shape == Shape::Sphere ? 5.0 : body.length};
+    if (body.shape == Shape::Box || body.shape == Shape::Cylinder) stations = {0.0, 2.0, body.length};
+    for (const double fs : stations)
+      for (const bool givenWl : {true, false})
+        for (const double face : {kFace, -kFace})
+          for (const int side : {0, 1, -1})
+            for (const double tol : {1e-9, kDefaultTolerance, 0.5}) {
+              const double at = Outward(face, side);
+              SCOPED_TRACE(::testing::Message() << body.file << " FS " << fs << (givenWl ? ", WL " : ", BL ") << face
+                                                << " " << SideName(side) << ", Tolerance " << tol);
+              Load(body);
+              records.c(ConstSlot::Tolerance) = tol;
+              BlWlResult r;
+              ASSERT_EQ(BlWlQuery(set, records, fs, givenWl ? 0.0 : at, givenWl ? at : 0.0,
+                                  givenWl ? BlWlGivenWl : BlWlGivenBl, r),
+                        BlWlStatus::Result);
+              const double edge = body.shape == Shape::Box ? kFace : 0.0;
+              const double a = givenWl ? r.aBl : r.aWl, b = givenWl ? r.bBl : r.bWl;
+              EXPECT_NEAR(a, -edge, kRow);
+              EXPECT_NEAR(b, edge, kRow);
+              // The given line: the face, within a rounding.
+              EXPECT_LE(std::fabs((givenWl ? r.aWl : r.aBl) - face), 1e-14);
+            }
+  }
+}
+
+// Object > Waterplane: a level waterline at the top or the bottom of every
+// body, exactly, a rounding beyond or a rounding short, on either side: the
+// box's face edge (BL +-5) at every station, the cylinder's top line (BL 0),
+// the cone's point at its aft end and the sphere's point at its middle.
+TEST_F(FaceCuts, WaterplaneAtAFaceIsItsEdge) {
+  for (const Fixture& body : kBodies)
+    for (const double face : {kFace, -kFace})
+      for (const bool port : {false, true})
+        for (const int side : {0, 1, -1})
+          for (const double tol : {1e-9, kDefaultTolerance, kIncrement / 2}) {
+            const double wl = Outward(face, side);
+            SCOPED_TRACE(::testing::Message() << body.file << ", WL " << face << " " << SideName(side)
+                                              << (port ? ", port" : ", starboard") << ", Tolerance " << tol);
+            Load(body);
+            records.c(ConstSlot::RangeFore) = 0;
+            records.c(ConstSlot::RangeAft) = body.length;
+            // The sphere touches its top at FS 5 alone, which Step 1 makes a
+            // station (a touch between stations is not looked for).
+            records.c(ConstSlot::Step) = body.shape == Shape::Sphere ? 1.0 : kIncrement;
+            records.c(ConstSlot::Tolerance) = tol;
+            records.c(ConstSlot::Waterline) = wl;
+            std::vector<Point3> curve;
+            ASSERT_EQ(WaterplaneAt(PartsOf(set), records, port, curve), WaterplaneStatus::Done);
+            std::vector<double> stations;
+            if (body.shape == Shape::Box || body.shape == Shape::Cylinder)
+              for (double x = 0; x <= body.length; x += kIncrement) stations.push_back(x);
+            else
+              stations = {body.shape == Shape::Sphere ? 5.0 : body.length};
+            ASSERT_EQ(curve.size(), stations.size());
+            ExpectEachRowOnce(curve);
+            const double edge = body.shape == Shape::Box ? (port ? -kFace : kFace) : 0.0;
+            for (size_t i = 0; i < curve.size(); ++i) {
+              EXPECT_NEAR(curve[i].x, stations[i], kRow) << "row " << i;
+              EXPECT_NEAR(curve[i].y, edge, kRow) << "row " << i;
+              EXPECT_LE(std::fabs(curve[i].z - face), 1e-14) << "row " << i;
+            }
+          }
+}
+
+
+// Object > Oblique section(s) at a cant of 0 that lies in a face (the WL
+// plane at the top or bottom, the BL plane at either side), exactly, a
+// rounding beyond or a rounding short: the face's outline, as Contours
+// gives it, each row once.
+TEST_F(FaceCuts, ObliqueSectionInAFaceIsItsOutline) {
+  for (const Fixture& body : kBodies)
+    for (const bool wl : {true, false})
+      for (const double face : {kFace, -kFace})
+        for (const int side : {0, 1, -1})
+          for (const double tol : {1e-9, kDefaultTolerance, kIncrement / 2}) {
+            const double level = Outward(face, side);
+            SCOPED_TRACE(::testing::Message() << body.file << (wl ? ", WL " : ", BL ") << face << " "
+                                              << SideName(side) << ", Tolerance " << tol);
+            Load(body);
+            records.c(ConstSlot::Tolerance) = tol;
+            records.option(OptionSlot::CantAboutBl) = wl ? 1 : 0;
+            records.option(OptionSlot::CantAboutWl) = wl ? 0 : 1;
+            const PlaneSpec plane = wl ? PlaneSpec{{0, 0, level}, AngleNotGiven, 0, AngleNotGiven}
+                                       : PlaneSpec{{0, level, 0}, AngleNotGiven, AngleNotGiven, 0};
+            CSecRequest rq = RequestOf(records);
+            std::vector<Point3> l1, l2;
+            SectionBox box{};
+            ASSERT_GT(GetObSec(l1, l2, rq, false, box, plane, PartsOf(set)), 0);
+            const std::vector<Point3> rows = ContourOutline(l1, l2);
+            ExpectEachRowOnce(rows);
+            const double at = wl ? rows[0].z : rows[0].y;
+            EXPECT_LE(std::fabs(at - face), 1e-14);
+            const auto want = Outline(HalfCut(body.shape, body.length, at));
+            ASSERT_EQ(rows.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i) {
+              EXPECT_NEAR(rows[i].x, want[i].first, kRow) << "row " << i;
+              EXPECT_EQ(wl ? rows[i].z : rows[i].y, at) << "row " << i;
+              EXPECT_NEAR(wl ? rows[i].y : rows[i].z, want[i].second, kRow) << "row " << i;
+            }
+          }
+}
+
+
+// Object > Normal section(s) at the fore and the aft end of every body,
+// exactly, a rounding beyond or a rounding short: the end's section, the
+// box's rectangle and the cylinder's and the cone's circle of radius 5 at a
+// flat end, the point at the sphere's ends and the cone's apex, each row
+// once.
+TEST_F(FaceCuts, NormalSectionAtAnEndIsItsFace) {
+  for (const Fixture& body : kBodies)
+    for (const bool aft : {false, true})
+      for (const int side : {0, 1, -1})
+        for (const double tol : {1e-9, kDefaultTolerance, kIncrement / 2}) {
+          const double end = aft ? body.length : 0.0;
+          // Outward: before the fore end, past the aft end.
+          const double fs = Off(end, aft ? side : -side);
+          SCOPED_TRACE(::testing::Message() << body.file << (aft ? ", aft end " : ", fore end ") << SideName(side)
+                                            << ", Tolerance " << tol);
+          Load(body);
+          records.c(ConstSlot::Tolerance) = tol;
+          CSecRequest rq = RequestOf(records);
+          CSec sec;
+          ASSERT_EQ(GetCSec(PartsOf(set), fs, sec, rq, false), 1);
+          ASSERT_FALSE(sec.starboard.empty());
+          ExpectEachRowOnce(sec.starboard);
+          const bool flat = body.shape == Shape::Box || body.shape == Shape::Cylinder ||
+                            (body.shape == Shape::Cone && aft);
+          double most = 0;
+          for (const Point3& p : sec.starboard) {
+            EXPECT_LE(std::fabs(p.x - end), 1e-14);
+            if (body.shape == Shape::Box) {
+              EXPECT_NEAR(std::max(std::fabs(p.y), std::fabs(p.z)), kFace, 1e-9) << p.y << " " << p.z;
+            } else {
+              EXPECT_NEAR(std::hypot(p.y, p.z), flat ? kFace : 0.0, flat ? 1e-9 : kRow) << p.y << " " << p.z;
+            }
+            most = std::max(most, p.y);
+          }
+          // The face reaches out to its edge: BL 5 (none at a point).
+          EXPECT_NEAR(most, flat ? kFace : 0.0, flat ? 1e-9 : kRow);
+        }
+}
+
+}  // namespace
+}  // namespace vx
