@@ -63,14 +63,34 @@ struct DemoAssembly {
     records.c(ConstSlot::RangeAft) = records.c(ConstSlot::ModelFsMax) = records.c(ConstSlot::RangeResetStop) = f.aft;
     WingExtents(set.wing, records, true, nullptr);
   }
+  // The patch count; -1 (with the reason in `error`) when the run does
+  // not end with its closing message. The messages before it (a transition
+  // that folds over, on the pod) are answered as a person would.
   int Run() {
     Reset();
     DisplayList list;
     RequestStations stations;
     CommandContext context{records, set, list, stations, dirs};
-    Script::Get().Message(MsgResult::Ok, "Created ");  // the closing message
-    return AutoAssemble(context, PlatformWingPrompts(), out + "BENCH.IN", InputFileRun{});
+    Script& script = Script::Get();
+    script.Clear();
+    for (int i = 0; i < kMessages; ++i) script.Message(MsgResult::Ok);
+    int patches = -1;
+    try {
+      patches = AutoAssemble(context, PlatformWingPrompts(), out + "BENCH.IN", InputFileRun{});
+    } catch (const ScriptError& e) {
+      error = e.what();
+      patches = -1;
+    }
+    if (patches >= 0 && script.LastMessage().rfind("Created ", 0) != 0) {
+      error = "no closing message: " + script.LastMessage();
+      patches = -1;
+    }
+    script.Clear();
+    script.ClearFailure();
+    return patches;
   }
+  static constexpr int kMessages = 8;  // more than a run shows
+  std::string error;
   // The stations of the sections written: FS of the body's, mean BL of the
   // wing's (the first patch).
   bool Stations() {
@@ -109,11 +129,14 @@ void BM_AutoAssembleDemo(benchmark::State& state) {
   // run must give the count of the first, a wing patch and body patches.
   const int patches = d.Run();
   if (patches < 2) {
-    state.SkipWithError("AutoAssemble failed");
+    state.SkipWithError(("AutoAssemble failed " + d.error).c_str());
     return;
   }
   for (auto _ : state)
-    if (d.Run() != patches) state.SkipWithError("AutoAssemble failed");
+    if (d.Run() != patches) {
+      state.SkipWithError(("AutoAssemble failed " + d.error).c_str());
+      break;
+    }
   state.counters["patches"] = patches;
 }
 BENCHMARK(BM_AutoAssembleDemo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -122,7 +145,7 @@ BENCHMARK(BM_AutoAssembleDemo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_AutoAssembleSectionsOnly(benchmark::State& state) {
   DemoAssembly d(static_cast<int>(state.range(0)));
   if (!d.ok || d.Run() < 2 || !d.Stations()) {
-    state.SkipWithError("demo data not read");
+    state.SkipWithError(("demo data not read " + d.error).c_str());
     return;
   }
   Records& r = d.records;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 #include "geometry/conic.h"
 #include "geometry/plane.h"
@@ -759,11 +761,57 @@ void SectionProbe::MarchRun(const double* wls, int n, double (*rows)[2], bool* a
   }
 }
 
-double SectionProbe::MarchWL(double bottom, double inc, int i) const {
+[[gnu::always_inline]] inline double SectionProbe::MarchWL(double bottom, double inc, int i) const {
   const double wl = bottom + i * inc;
-  for (const double level : touchLevels_)
-    if (std::fabs(wl - level) <= touch_) return level;
-  return wl;
+  const unsigned bit = static_cast<unsigned>(i) % kTouchBits;
+  if (!((touchMask_[bit / 64] >> (bit % 64)) & 1u)) [[likely]]
+    return wl;
+  return TouchedWL(wl, i);
+}
+
+double SectionProbe::TouchedWL(double wl, int i) const {
+  if (touchScan_) {
+    for (const double level : touchLevels_)
+      if (std::fabs(wl - level) <= touch_) return level;
+    return wl;
+  }
+  const auto at = std::lower_bound(touchAt_.begin(), touchAt_.end(), i,
+                                   [](const std::pair<int, double>& e, int j) { return e.first < j; });
+  return at != touchAt_.end() && at->first == i ? at->second : wl;
+}
+
+void SectionProbe::MapTouchLevels(double bottom, double inc, double top) {
+  touchAt_.clear();
+  std::fill(std::begin(touchMask_), std::end(touchMask_), uint64_t{0});
+  // A waterline within touch_ (at most a quarter of inc) of a level lies
+  // within a quarter step and the roundings of bottom + i inc and of the
+  // division of it: next to the nearest index to (level - bottom) / inc
+  // while the coordinates are below 1e14 steps.
+  const double scale = std::fabs(bottom) + std::fabs(top);
+  touchScan_ = !(std::fabs(inc) * 1e14 > scale);
+  if (touchScan_) {
+    std::fill(std::begin(touchMask_), std::end(touchMask_), ~uint64_t{0});
+    return;
+  }
+  for (const double level : touchLevels_) {
+    const double at = (level - bottom) / inc;
+    if (!(std::fabs(at) < 2147483650.0)) continue;  // no waterline of an int index reaches it
+    const long nearest = std::lround(at);
+    for (long j = nearest - 1; j <= nearest + 1; ++j) {
+      if (j < std::numeric_limits<int>::min() || j > std::numeric_limits<int>::max()) continue;
+      const int k = static_cast<int>(j);
+      if (!(std::fabs(bottom + k * inc - level) <= touch_)) continue;
+      // Of two levels on one waterline the first in the list's order holds.
+      const bool taken = std::any_of(touchAt_.begin(), touchAt_.end(),
+                                     [k](const std::pair<int, double>& e) { return e.first == k; });
+      if (taken) continue;
+      touchAt_.push_back({k, level});
+      const unsigned bit = static_cast<unsigned>(k) % kTouchBits;
+      touchMask_[bit / 64] |= uint64_t{1} << (bit % 64);
+    }
+  }
+  std::sort(touchAt_.begin(), touchAt_.end(),
+            [](const std::pair<int, double>& a, const std::pair<int, double>& b) { return a.first < b.first; });
 }
 
 int SectionProbe::MarchAhead(double bottom, double inc, double top, int i) {
@@ -1156,6 +1204,7 @@ void SectionProbe::Trace(const TraceRun& run, TracedSide sides[2], TraceSink* si
       if (level > run.bottom + touch_ && level < run.top - touch_) touchLevels_.push_back(level);
   }
   touchLevels_.push_back(run.top);
+  MapTouchLevels(run.bottom, run.inc, run.top);
   const double fs = run.fs;
   const int capacity = run.capacity;
   auto keep = [&](int s, double y, double z) {

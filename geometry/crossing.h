@@ -6,6 +6,7 @@
 // at the smallest or largest angle from a reference point. NoHit when
 // nothing is crossed.
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -249,10 +250,24 @@ class SectionProbe {
   // them, into ahead_; returns the j after the last.
   int MarchAhead(double bottom, double inc, double top, int i);
   // The march's waterline i: bottom + i inc, or the part's lowest or
-  // highest WL (or the top) in touchLevels_ within touch_ of it.
+  // highest WL (or the top) in touchLevels_ within touch_ of it (the first
+  // such level in the list's order).
   double MarchWL(double bottom, double inc, int i) const;
+  // Maps each of touchLevels_ once to the waterline of the run within
+  // touch_ of it, into touchAt_; where the waterlines' roundings are too
+  // coarse to place a level by division, MarchWL scans the levels instead.
+  void MapTouchLevels(double bottom, double inc, double top);
+  // MarchWL's waterline i when touchMask_ holds its bit.
+  double TouchedWL(double wl, int i) const;
   double touch_ = 0;
   std::vector<double> touchLevels_;
+  // (waterline index, level) by rising index, one entry per waterline.
+  std::vector<std::pair<int, double>> touchAt_;
+  bool touchScan_ = false;
+  // Bit i mod kTouchBits set for each index in touchAt_ (all set while
+  // touchScan_): a waterline whose bit is clear touches no level.
+  static constexpr unsigned kTouchBits = 1024;
+  uint64_t touchMask_[kTouchBits / 64] = {};
   static constexpr int kAhead = 32;
   // Takes v into the largest and smallest crossing found so far (none
   // while !any).

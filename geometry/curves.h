@@ -24,11 +24,13 @@ int Curint(std::span<const Point2> points, double x, double& y, std::string* mes
 int Interp3(std::span<const Point3> points, double x, Point3& out);
 
 // Chord-length parametric cubic spline with natural ends through the points,
-// k points inserted per interval. `out` receives at most n + k (n - 1)
-// points (one fewer when rounding of the parameter steps drops the point
-// before the last); runs of equal neighbouring points count as one. k = 0
-// copies the input. Returns the number of points written, 0 on failure: no
-// points, negative k, all points equal, or no memory.
+// k points inserted per interval. Runs of equal neighbouring points count as
+// one; of the m points left, `out` receives exactly m + k (m - 1): each
+// point, k between it and the next, and last the last point itself. k = 0
+// copies the input as it is. Returns the number of points written, 0 on
+// failure: no points, negative k, fewer than two distinct points (when
+// k > 0), points so close that their spacing underflows, a point that is
+// not finite, more points than an int counts, or no memory.
 int Spline(std::span<const Point2> in, int k, std::vector<Point2>& out);
 int Spline(std::span<const Point3> in, int k, std::vector<Point3>& out);
 // The same on a flat array of doubles with `dim` (2 or 3; any other value is

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,13 +99,16 @@ bool PanelledSection(const SectionParts& parts, double fs, bool port, Records& r
 
 // A transition zone whose rows leave the outline they start on (the body's
 // section changes its shape between stations, another part joining it)
-// makes panels that fold over: the first stations between which they do are
-// said, and the zone is written as it is.
+// makes a row that turns back against the row before it: the stations of
+// the rows beside the first such row are said, and the zone is written as
+// it is.
 void SayTransitionFold(const std::vector<std::vector<Point3>>& rows, int made, bool fore, const Records& r) {
   const size_t n = std::min(rows.size(), static_cast<size_t>(std::max(made, 0)));
-  for (size_t i = 0; i + 2 < n; ++i) {
-    if (FoldedPanel(rows[i], rows[i + 1], rows[i + 2], r.c(ConstSlot::Tolerance)) < 0) continue;
-    const double a = rows[i].front().x, b = rows[i + 2].front().x;
+  const std::span<const std::vector<Point3>> mesh(rows.data(), n);
+  for (size_t k = 1; k < n; ++k) {
+    if (FoldedRow(mesh, k, r.c(ConstSlot::Tolerance)) < 0) continue;
+    const auto fsOf = [&](size_t m) { return (rows[m].empty() ? rows[k] : rows[m]).front().x; };
+    const double a = fsOf(k - 1), b = fsOf(k + 1 < n ? k + 1 : k);
     ShowMessage(StrFormat("The %s transition folds over between FS %.*f and FS %.*f: its rows do not keep to one "
                           "outline",
                           fore ? "fore" : "aft", r.precision, std::min(a, b), r.precision, std::max(a, b)));

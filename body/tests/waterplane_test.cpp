@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -277,6 +278,31 @@ TEST_F(WaterplaneCyl, OneSideFileOfThreePoints) {
   for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos && end > at; at = end + 1, ++rows)
     EXPECT_EQ(end - at, 30u);
   EXPECT_EQ(rows, 3u);
+}
+
+
+// A cone r = FS / 2 (then a cylinder of radius 10) cut level at WL 5: the
+// waterline begins where the cone's top reaches it, at FS 10. On a step
+// that has a station there, that station is the first point and the bow
+// search, which ends on it, adds none (no point repeats it); on one that
+// has not, the bow point lies within Tolerance aft of FS 10. Either way the
+// next point is the next station.
+TEST(Waterplane, BowSearchEndingOnItsStationAddsNoPoint) {
+  DataSet set = SetOf({Revolution({Line(0, 0, 20, 10), Line(20, 10, 100, 10)})});
+  for (const double step : {5.0, 2.0, 2.5, 1.0, 0.5, 10.0 / 3, 10.0 / 7, 0.1, 0.3, 0.7})
+    for (const double tol : {0.0, 1e-9, 1e-6, 1e-4, 1e-2}) {
+      SCOPED_TRACE(::testing::Message() << "step " << step << " Tolerance " << tol);
+      Records r = Level(0, 100, step, 5);
+      r.c(ConstSlot::Tolerance) = tol;
+      std::vector<Point3> curve;
+      ASSERT_EQ(WaterplaneAt(PartsOf(set), r, false, curve), WaterplaneStatus::Done);
+      ASSERT_GE(curve.size(), 2u);
+      EXPECT_GE(curve[0].x, 10 - 1e-9);
+      EXPECT_LE(curve[0].x, 10 + std::max(tol, 1e-9));
+      EXPECT_NEAR(curve[0].z, 5, 1e-9);
+      const double next = step * std::floor(10 / step + 1e-9) + step;
+      EXPECT_NEAR(curve[1].x, next, 1e-9);
+    }
 }
 
 }  // namespace

@@ -418,6 +418,7 @@ class SectionFile {
       ShowMessage(StrFormat("Unable to write %s", fs::ShownName(path_).c_str()));
       return false;
     }
+    if (mesh_ && foldFrom_ == NoVal) SettleFolds();
     if (foldFrom_ != NoVal)
       ShowMessage(StrFormat("The mesh folds over between FS %.*f and FS %.*f: its rows do not keep to one outline",
                             r_.precision, foldFrom_, r_.precision, foldTo_));
@@ -546,34 +547,45 @@ class SectionFile {
     return true;
   }
 
-  // The rows of a mesh, side by side, kept over the last three stations: the
-  // first stations between which the panels turn over against their
-  // neighbours (rows that leave the outline they started on) are kept to be
-  // said when the file is written. A section held on disk breaks the watch.
+  // The rows of a mesh, each side's, kept over the last three stations: a
+  // row is judged against the row before it once the row after it is in
+  // (or the run of rows ends), and the stations beside the first row that
+  // turns back (rows that leave the outline they started on) are kept to be
+  // said when the file is written. A section held on disk ends the run.
   void WatchFolds(const CSec& sec, double fs) {
     if (foldFrom_ != NoVal) return;
     if (sec.spilled) {
-      foldRows_ = 0;
+      SettleFolds();
       return;
     }
-    foldStarboard_[0].swap(foldStarboard_[1]);
-    foldStarboard_[1].swap(foldStarboard_[2]);
-    foldPort_[0].swap(foldPort_[1]);
-    foldPort_[1].swap(foldPort_[2]);
-    foldStarboard_[2] = sec.starboard;
-    foldPort_[2] = sec.port;
-    const double first = foldStations_[0];
-    foldStations_[0] = foldStations_[1];
-    foldStations_[1] = fs;
-    if (++foldRows_ < 3) return;
-    const double tol = r_.c(ConstSlot::Tolerance);
-    const auto folds = [&](const std::array<std::vector<Point3>, 3>& rows) {
-      return FoldedPanel(rows[0], rows[1], rows[2], tol) >= 0;
-    };
-    if (folds(foldStarboard_) || folds(foldPort_)) {
-      foldFrom_ = std::min(first, fs);
-      foldTo_ = std::max(first, fs);
+    if (foldStations_.size() == kFoldWindow) {
+      for (auto* rows : {&foldStarboard_, &foldPort_}) std::rotate(rows->begin(), rows->begin() + 1, rows->end());
+      std::rotate(foldStations_.begin(), foldStations_.begin() + 1, foldStations_.end());
+      foldStarboard_.back() = sec.starboard;
+      foldPort_.back() = sec.port;
+      foldStations_.back() = fs;
+    } else {
+      foldStarboard_.push_back(sec.starboard);
+      foldPort_.push_back(sec.port);
+      foldStations_.push_back(fs);
     }
+    if (foldStations_.size() == kFoldWindow) JudgeFoldRow(kFoldWindow - 2);
+  }
+  // The end of a run of rows: its last row, not yet judged, is judged with
+  // no row after it, and the next row starts a new run.
+  void SettleFolds() {
+    if (foldStations_.size() >= 2) JudgeFoldRow(foldStations_.size() - 1);
+    foldStarboard_.clear();
+    foldPort_.clear();
+    foldStations_.clear();
+  }
+  void JudgeFoldRow(size_t k) {
+    if (foldFrom_ != NoVal) return;
+    const double tol = r_.c(ConstSlot::Tolerance);
+    if (FoldedRow(foldStarboard_, k, tol) < 0 && FoldedRow(foldPort_, k, tol) < 0) return;
+    const double a = foldStations_[k - 1], b = foldStations_[k + 1 < foldStations_.size() ? k + 1 : k];
+    foldFrom_ = std::min(a, b);
+    foldTo_ = std::max(a, b);
   }
 
   // The point at the station's offset in the row.
@@ -840,9 +852,10 @@ class SectionFile {
   double janusTop_ = 0.0, janusBottom_ = 0.0, janusCentre_ = 0.0;
   int written_ = 0;
   int heldPatchPoints_ = 0;  // the points a spilled section gives a patch
-  std::array<std::vector<Point3>, 3> foldStarboard_, foldPort_;  // the mesh's last three rows
-  double foldStations_[2] = {0.0, 0.0};  // the stations of the last two of them
-  int foldRows_ = 0;                     // rows watched in a run
+  // The fold watch's window: a row with the rows before and after it.
+  static constexpr size_t kFoldWindow = 3;
+  std::vector<std::vector<Point3>> foldStarboard_, foldPort_;  // the mesh's last rows, at most kFoldWindow
+  std::vector<double> foldStations_;                          // their stations
   double foldFrom_ = NoVal, foldTo_ = NoVal;  // the first stations a fold lies between
 };
 

@@ -6,11 +6,11 @@ Each FILE is a patch file (namelist form 2 or fixed-column form 19) or a
 panel-code input file holding patches among its other records. For every
 patch:
   - every section has the point count of the first;
-  - no panel folds over: a panel whose normal turns more than a right angle
-    against the next panel along the patch, between the same two points of
-    the next pair of sections (panels shrunk to a line have no normal, and a
-    section shrunk to a point, a pointed nose, closes the patch as a cap
-    that may meet the side at any angle: both are passed over);
+  - no section folds: no section turns back against the section before it
+    (its stretch between two points running the other way to the same
+    stretch of that section; a stretch shrunk to a point, as in a section
+    that is one point, has no direction). A sharp angle between panels, a
+    ridge or a cone's rim, is no fold;
 and between the patches of one file:
   - two patch sides that run between the same two corners along one curve
     (each point within 0.02 of the other side) leave no gap, and when they
@@ -113,19 +113,34 @@ def norm(a):
     return math.sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2])
 
 
-def panel_normals(sections, eps):
-    """The unit normal of every panel (None for a panel shrunk to a line)."""
-    rows = len(sections)
-    cols = len(sections[0])
-    out = {}
-    for i in range(rows - 1):
-        for j in range(cols - 1):
-            a, b = sections[i][j], sections[i + 1][j + 1]
-            c, d = sections[i + 1][j], sections[i][j + 1]
-            n = cross(sub(b, a), sub(d, c))
-            length = norm(n)
-            # Area below the square of the printed rounding: no direction.
-            out[(i, j)] = None if length < eps else (n[0] / length, n[1] / length, n[2] / length)
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def stretch(sections, k, j, tol):
+    """Stretch j of section k (None when there is no such section or the
+    stretch is not longer than tol)."""
+    if k < 0 or k >= len(sections):
+        return None
+    s = sub(sections[k][j + 1], sections[k][j])
+    return s if norm(s) > tol else None
+
+
+def against(u, v, tol):
+    """Two stretches that run opposite ways: each goes back along the
+    other by more than tol."""
+    return dot(u, v) < -tol * max(norm(u), norm(v))
+
+
+def folded_stretches(sections, tol):
+    """(section, stretch) of every stretch where a section turns back
+    against the section before it."""
+    out = []
+    for k in range(1, len(sections)):
+        for j in range(len(sections[k]) - 1):
+            u, v = stretch(sections, k, j, tol), stretch(sections, k - 1, j, tol)
+            if u is not None and v is not None and against(u, v, tol):
+                out.append((k, j))
     return out
 
 
@@ -176,20 +191,12 @@ def check(path, folded):
         if len(counts) > 1:
             faults.append(f"{label}: sections of {counts} points")
             continue
-        normals = panel_normals(sections, 1e-6)
-        collapsed = [all(close(p, s[0], tol) for p in s) for s in sections]
-        folds = 0
-        for (i, j), n in normals.items():
-            m = normals.get((i + 1, j))
-            if n is None or m is None or collapsed[i] or collapsed[i + 1] or collapsed[i + 2]:
-                continue
-            if n[0] * m[0] + n[1] * m[1] + n[2] * m[2] < 0:
-                folds += 1
+        folds = len(folded_stretches(sections, tol))
         if folds and path not in folded:
-            faults.append(f"{label}: {folds} folded panels")
+            faults.append(f"{label}: {folds} folded stretches")
         found_folds = found_folds or folds > 0
     if path in folded and not found_folds:
-        faults.append(f"{path}: no folded panel, where one is said")
+        faults.append(f"{path}: no folded section, where one is said")
     for a in range(len(patches)):
         for b in range(a + 1, len(patches)):
             sa, sb = patches[a][1], patches[b][1]
