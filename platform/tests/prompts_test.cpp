@@ -69,7 +69,7 @@ TEST_F(Scripted, PromptsRefuseTextThatIsNoNumber) {
       {"GETDBL", 100, "nan", "Set FS: \"nan\" is not a number"},
       {"GETDBL", 100, "   ", "Set FS: \"   \" is not a number"},
       {"GETINT", 100, "3.9", "Strip number: \"3.9\" is not a whole number"},
-      {"GETINT", 100, "9999999999", "Strip number: \"9999999999\" is not a whole number"},
+      {"GETINT", 100, "9999999999", "Strip number: \"9999999999\" is outside -2147483648 to 2147483647"},
       {"GETANGLE", 100, "45deg", "Angle (degrees): \"45deg\" is not a number"},
       {"GETCOOR2", 103, "1,5", "Y: \"1,5\" is not a number"},
       {"GETCURV", 100, "--1", "Curvature: \"--1\" is not a number"},

@@ -29,14 +29,14 @@ TEST(ConstantsTemplate, HasAnEditForEveryEntry) {
   }
 }
 
-TEST(ConstantsText, ConversionsTakeTheLongestNumberPrefix) {
-  EXPECT_EQ(TextToDouble("  2.5abc"), 2.5);
+TEST(ConstantsText, ConversionsReadTheWholeField) {
+  EXPECT_EQ(TextToDouble("  2.5 "), 2.5);
   EXPECT_EQ(TextToDouble("+1e2"), 100.0);
-  EXPECT_EQ(TextToDouble("abc"), 0.0);
   EXPECT_EQ(TextToDouble("-.5"), -0.5);
-  EXPECT_EQ(TextToInt(" 42x"), 42);
-  EXPECT_EQ(TextToInt("99999999999"), 2147483647);
-  EXPECT_EQ(TextToInt("x1"), 0);
+  // No leading number is taken from text that is none.
+  EXPECT_EQ(TextToDouble("2.5abc"), 0.0);
+  EXPECT_EQ(TextToDouble("abc"), 0.0);
+  EXPECT_EQ(TextToDouble("nan"), 0.0);
 }
 
 TEST_F(ConstantsDialog, ShowsTheDefaultsAndCancelChangesNothing) {
