@@ -106,8 +106,7 @@ void CBodSegMeshDlg::OnOK() {
     return false;
   };
   if (!CheckNumberBoxes(*this, {BodSegCtl::Step, BodSegCtl::Increment, BodSegCtl::Fore, BodSegCtl::Aft,
-                                BodSegCtl::Bunch}) ||
-      (!GetCheck(BodSegCtl::Strips) && !CheckNumberBox(*this, BodSegCtl::Panels)))
+                                BodSegCtl::Bunch}))
     return;
   if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands", 1, MaxBoxCount) ||
       (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels", 1, MaxBoxCount)))

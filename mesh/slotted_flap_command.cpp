@@ -99,7 +99,7 @@ class CSlottedDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBoxes(*this, {Ctl::UpperLip, Ctl::LowerLip, Ctl::Chordwise, Ctl::Spanwise, Ctl::WingPanels}) ||
+    if (!CheckNumberBoxes(*this, {Ctl::UpperLip, Ctl::LowerLip}) ||
         !CheckNumberBox(*this, Ctl::NoseX, "Flap nose X") || !CheckNumberBox(*this, Ctl::NoseY, "Flap nose Y") ||
         !CheckNumberBoxes(*this, {Ctl::Deflection, Ctl::Yaw}))
       return;

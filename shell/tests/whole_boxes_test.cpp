@@ -38,10 +38,12 @@ struct WholeBox {
   std::set<std::string> taken;  // entries of kEntries it takes
   std::function<void(DialogAnswer&)> enable = nullptr;  // steps that enable the box
   std::function<void(Script&)> lead = nullptr;          // dialogs before it
+  bool noData = false;      // the command makes new data: run it with none loaded
+  const char* afterCancel = nullptr;  // a message the command shows once cancelled
 };
 
 std::string Past(const WholeBox& b) {
-  return b.most == INT_MAX ? std::string("99999999999") : std::to_string(static_cast<long long>(b.most) + 1);
+  return b.most == INT_MAX ? std::string("9999999999") : std::to_string(static_cast<long long>(b.most) + 1);
 }
 
 const std::vector<WholeBox>& Boxes() {
@@ -65,6 +67,10 @@ const std::vector<WholeBox>& Boxes() {
       {10085, "WBOUMESH", 101, "Panels chordwise", 1, MaxBoxCount, {}},
       {10085, "WBOUMESH", 103, "Panels spanwise", 1, MaxBoxCount, {}},
       {10072, "BBOUNDED", 108, "Rows", 1, MaxBoxCount, {}},
+      {10072, "BBOUNDED", 109, "Cols", 1, MaxBoxCount, {}},
+      {10250, "LINEGRID", 113, "Panels", 1, MaxBoxCount, {}},
+      // The demo wing has 4 breaks: 3 panels.
+      {10084, "WSEGMESH", 127, "Panel", 1, 3, {}, [](DialogAnswer& d) { d.Check(125, true); }},
       {10087, "DEFLECT", 111, "Panels chordwise", 1, MaxBoxCount, {}},
       {10087, "DEFLECT", 113, "Panels spanwise", 1, MaxBoxCount, {}},
       {10073, "ROOTMESH", 104, "Wing panels chordwise", 2, MaxBoxCount, {}},
@@ -82,11 +88,16 @@ const std::vector<WholeBox>& Boxes() {
       {10088, "SLOTTED", 112, "Wing panels (full chord)", 2, MaxBoxCount, {}},
       {10067, "OBPOLY", 113, "Panels", 1, MaxBoxCount, {}},
       {10143, "POLYGON", 205, "Panels", 1, MaxBoxCount, {}},
-      {10011, "NSTRIPS", 115, "Strips", 1, 999, {}},
-      {10205, "NEWWING", 114, "Number of panels", 2, 1000, {}},
-      {10065, "WINGWING", 114, "Quadrant #", 1, 4, {}},
+      // The panel is taken as typed; the run checks it against the second
+      // wing's breaks.
+      {10065, "WINGWING", 104, "Panel # on second wing", INT_MIN, INT_MAX, {"0", "-1"},
+       [](DialogAnswer& d) { d.Text(101, "DEMO.WI"); }},
+      {10065, "WINGWING", 114, "Quadrant #", 1, 4, {}, [](DialogAnswer& d) { d.Text(101, "DEMO.WI").Radio(107); }},
       {10112, "TANK", 101, "Number of bays", 1, 10, {}},
       {10262, "GETINT", 100, "Strip number", INT_MIN, INT_MAX, {"0", "-1"}},
+      // Last: these start from no data.
+      {10011, "NSTRIPS", 115, "Strips", 1, 999, {}, [](DialogAnswer& d) { d.Radio(112); }, nullptr, true},
+      {10205, "NEWWING", 114, "Number of panels", 2, 1000, {}, nullptr, nullptr, true, "No wing data loaded"},
   };
   return boxes;
 }
@@ -98,8 +109,19 @@ class WholeBoxes : public test::FileTest {
     fs::SetProgramDir(dir.path());
     for (const auto& e : std::filesystem::directory_iterator(kDemoDir))
       std::filesystem::copy_file(e.path(), dir / e.path().filename().string());
+    Start();
+  }
+  void Start() {
+    wnd.reset();
     wnd = std::make_unique<CMainWnd>();
     wnd->InitInstance();
+  }
+  // From now on the window starts with no data loaded.
+  void StartEmpty() {
+    std::string ini = test::ReadAll(dir / "vx.ini");
+    ini.replace(ini.find("Load files: On"), 14, "Load files: Off");
+    test::WriteAll(dir / "vx.ini", ini);
+    Start();
   }
   void TearDown() override {
     wnd.reset();
@@ -110,6 +132,7 @@ class WholeBoxes : public test::FileTest {
 
 TEST_F(WholeBoxes, EveryBoxRefusesWhatIsNotAWholeNumberInItsRangeAndStaysOpen) {
   for (const WholeBox& b : Boxes()) {
+    if (b.noData && wnd->data().BodyCount > 0) StartEmpty();
     std::set<std::string> taken;
     for (const std::string& e : kEntries) {
       const std::string entry = e == "past" ? Past(b) : e;
@@ -127,6 +150,7 @@ TEST_F(WholeBoxes, EveryBoxRefusesWhatIsNotAWholeNumberInItsRangeAndStaysOpen) {
       d.Text(b.box, entry).Ok().Cancel();
       const std::string said = std::string(b.name) + ": \"" + entry + "\" " + WholeFaultText(fault, b.least, b.most);
       script.Message(MsgResult::Ok, said);
+      if (b.afterCancel) script.Message(MsgResult::Ok, b.afterCancel);
       try {
         wnd->SendCommand(b.command);
       } catch (const ScriptError& error) {
