@@ -34,11 +34,11 @@ std::string FormatFixed(double value, int decimals) { return StrFormat("%.*f", d
 
 double TextToDouble(const std::string& text) {
   double value = 0.0;
-  return ReadReal(text, value, std::numeric_limits<double>::max()) == NumberFault::None ? value : 0.0;
+  return ReadReal(TrimNumberText(text), value, std::numeric_limits<double>::max()) == NumberFault::None ? value : 0.0;
 }
 
 bool ParseNumber(const std::string& text, double* value) {
-  return ReadReal(text, *value) == NumberFault::None;
+  return ReadReal(TrimNumberText(text), *value) == NumberFault::None;
 }
 
 namespace {
@@ -46,7 +46,7 @@ namespace {
 // "\"1e12\" is outside -1e+09 to 1e+09"; empty when it is one.
 std::string RealRefusal(const std::string& text) {
   double ignored = 0.0;
-  const NumberFault fault = ReadReal(text, ignored);
+  const NumberFault fault = ReadReal(TrimNumberText(text), ignored);
   if (fault == NumberFault::None) return {};
   return "\"" + text + "\" " + RealFaultText(fault);
 }
@@ -64,7 +64,7 @@ bool ParseNumberList(const std::string& text, std::vector<double>& values, std::
     while (end < text.size() && !separator(text[end])) ++end;
     const std::string piece = text.substr(i, end - i);
     double v = 0.0;
-    if (ReadReal(piece, v) != NumberFault::None) {
+    if (ReadReal(TrimNumberText(piece), v) != NumberFault::None) {
       if (bad) *bad = piece;
       return false;
     }
@@ -137,7 +137,7 @@ bool CheckNumberBoxes(const Dialog& dialog, std::initializer_list<int> ids) {
 bool CountRefused(const std::string& text, const std::string& what, int least, int most) {
   if (text.empty()) return false;
   int ignored = 0;
-  const NumberFault fault = ReadWhole(text, ignored, least, most);
+  const NumberFault fault = ReadWhole(TrimNumberText(text), ignored, least, most);
   if (fault == NumberFault::None) return false;
   ShowMessage(what + ": \"" + text + "\" " + WholeFaultText(fault, least, most));
   return true;
@@ -149,7 +149,7 @@ bool CheckWholeBox(const Dialog& dialog, int id, int least, int most, const std:
 }
 
 void ReadWholeText(const std::string& text, int& value, int least, int most) {
-  ReadWhole(text, value, least, most);
+  ReadWhole(TrimNumberText(text), value, least, most);
 }
 
 // ---------------------------------------------------------------- GetAngle

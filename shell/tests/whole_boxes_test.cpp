@@ -165,4 +165,37 @@ TEST_F(WholeBoxes, EveryBoxRefusesWhatIsNotAWholeNumberInItsRangeAndStaysOpen) {
   script.Clear();
 }
 
+// Entries a box takes go on to what the command itself says of them.
+TEST_F(WholeBoxes, TakenEntriesGoOnToWhatTheCommandSays) {
+  struct Case {
+    int command;
+    const char* dialog;
+    int box;
+    const char* entry;
+    std::function<void(DialogAnswer&)> enable;
+    const char* said;
+  } cases[] = {
+      // A million Janus intervals are asked about before they are made.
+      {10142, "NORMALSEC", 115, "1000000", [](DialogAnswer& d) { d.Radio(102); }, "STEP is very small. Continue?"},
+      {10062, "RIB", 133, "2", nullptr, "Not enough chordwise stations (2)"},
+      {10062, "RIB", 133, "-1", nullptr, "Not enough chordwise stations (-1)"},
+      {10262, "GETINT", 100, "0", nullptr, "Invalid strip number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.dialog) + " \"" + c.entry + "\"");
+    script.Clear();
+    DialogAnswer& d = script.Dialog(c.dialog);
+    if (c.enable) c.enable(d);
+    d.Text(c.box, c.entry).Ok();
+    script.Message(c.command == 10142 ? MsgResult::Cancel : MsgResult::Ok, c.said);
+    try {
+      wnd->SendCommand(c.command);
+    } catch (const ScriptError& error) {
+      ADD_FAILURE() << error.what();
+    }
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+  script.Clear();
+}
+
 }  // namespace
