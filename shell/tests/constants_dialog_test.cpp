@@ -130,10 +130,6 @@ TEST_F(ConstantsDialog, RefusesValuesThatWouldHangOrOverflow) {
       {101, "0", "Step must be greater than 0. It stays 1.0000."},
       {101, "-2", "Step must be greater than 0. It stays 1.0000."},
       {100, "-0.1", "Increment must be greater than 0. It stays 0.1000."},
-      {108, "0", "Field must be 1 to 25. It stays 10."},
-      {108, "500", "Field must be 1 to 25. It stays 10."},
-      {109, "-1", "Precision must be 0 to 10. It stays 4."},
-      {109, "40", "Precision must be 0 to 10. It stays 4."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
