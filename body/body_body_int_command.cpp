@@ -96,7 +96,7 @@ class CBodyIntDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBox(*this, Ctl::Step) || CountRefused(GetItemText(Ctl::Points, 64), "Number of pts") ||
+    if (!CheckNumberBox(*this, Ctl::Step) || CountRefused(GetItemText(Ctl::Points, 64), "Number of pts", 1, MaxBoxCount) ||
         (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)))
       return;
     // A name one character too long is kept as typed, to be refused whole.
@@ -112,7 +112,7 @@ class CBodyIntDlg : public Dialog {
     if (s_->spacing == BodyIntMatchLine)
       if (const std::string t = GetItemText(Ctl::MatchName, 256); !t.empty()) s_->matchLine = t;
     if (s_->spacing == BodyIntSingle) s_->singleFs = TextToDouble(GetItemText(Ctl::SingleFs, 64));
-    if (const std::string t = GetItemText(Ctl::Points, 64); !t.empty()) s_->points = TextToInt(t);
+    ReadWholeText(GetItemText(Ctl::Points, 64), s_->points);
     s_->side = GetCheck(Ctl::Port) ? 1 : 0;
     *cancelled_ = false;
     EndDialog(IDOK);

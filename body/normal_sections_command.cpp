@@ -103,8 +103,11 @@ bool CNormalSecDlg::OnInitDialog() {
 }
 
 void CNormalSecDlg::OnOK() {
-  if (!CheckNumberBoxes(*this,
-                        {NormalSecCtl::Step, NormalSecCtl::Count, NormalSecCtl::RowSpacing, NormalSecCtl::BayAxis}) ||
+  // Count is the equal intervals of Janus: a million of them still ends (a
+  // count past 1000 is asked about before its stations are made); 2^31
+  // stations could not.
+  if (!CheckNumberBoxes(*this, {NormalSecCtl::Step, NormalSecCtl::RowSpacing, NormalSecCtl::BayAxis}) ||
+      !CheckWholeBox(*this, NormalSecCtl::Count, 1, 1000000, "Count", kNumberField) ||
       !CheckNumberListBox(*this, NormalSecCtl::Stations, kTextField))
     return;
   Records& r = *records_;
@@ -120,7 +123,7 @@ void CNormalSecDlg::OnOK() {
   };
   real(NormalSecCtl::Step, ConstSlot::Step, kNumberField);
   const std::string count = GetItemText(NormalSecCtl::Count, kNumberField);
-  if (!count.empty()) r.ic(IntSlot::Count) = TextToInt(count);
+  ReadWholeText(count, r.ic(IntSlot::Count));
   const std::string stations = GetItemText(NormalSecCtl::Stations, kTextField);
   if (!stations.empty()) *stationText_ = stations;
   r.option(OptionSlot::ShowSolid) = GetCheck(NormalSecCtl::ShowSolid) ? 1 : 0;

@@ -73,7 +73,7 @@ void ReadReal(const Dialog& d, int id, std::size_t size, double& value) {
 
 void ReadInt(const Dialog& d, int id, std::size_t size, int& value) {
   const std::string t = d.GetItemText(id, size);
-  if (!t.empty()) value = TextToInt(t);
+  ReadWholeText(t, value);
 }
 
 // "Oblique section": the section type, the anchor point, the angle, the
@@ -210,7 +210,7 @@ bool CObPolyDlg::OnInitDialog() {
 void CObPolyDlg::OnOK() {
   // A section of no panels has no nodes to place.
   if (!CheckNumberBoxes(*this, {ObPolyCtl::Fs, ObPolyCtl::Bl, ObPolyCtl::Wl, ObPolyCtl::Angle}) ||
-      CountRefused(GetItemText(ObPolyCtl::Panels, kTextField), "Panels"))
+      CountRefused(GetItemText(ObPolyCtl::Panels, kTextField), "Panels", 1, MaxBoxCount))
     return;
   ReadReal(*this, ObPolyCtl::Fs, kTextField, anchor_->x);
   ReadReal(*this, ObPolyCtl::Bl, kTextField, anchor_->y);
@@ -243,7 +243,7 @@ bool CPolygonDlg::OnInitDialog() {
 void CPolygonDlg::OnOK() {
   // Panels is the count every panelled section shares: none places no nodes.
   if (!CheckNumberBoxes(*this, {PolygonCtl::Step, PolygonCtl::Bunch}) ||
-      CountRefused(GetItemText(PolygonCtl::Panels, kTextField), "Panels") ||
+      CountRefused(GetItemText(PolygonCtl::Panels, kTextField), "Panels", 1, MaxBoxCount) ||
       !CheckNumberListBox(*this, PolygonCtl::Stations, kTextField))
     return;
   Records& r = *records_;
@@ -276,7 +276,7 @@ bool CForcedNodesDlg::RowsAreNumbers() const {
   for (; n < ForcedRows; ++n) {
     const std::string text = GetItemText(ForcedCtl::PanelsRow + n, kForcedField);
     if (text.empty()) break;
-    if (!ParseNumber(text, &ignored)) return refuse(n, "Number of panels", text);
+    if (CountRefused(text, StrFormat("Segment %d Number of panels", n + 1), 1, MaxBoxCount)) return false;
   }
   for (int i = 0; i < n; ++i) {
     const std::string text = GetItemText(ForcedCtl::EndpointRow + i, kForcedField);
@@ -298,7 +298,7 @@ void CForcedNodesDlg::OnOK() {
   for (int i = 0; i < ForcedRows; ++i) {
     const std::string text = GetItemText(ForcedCtl::PanelsRow + i, kForcedField);
     if (n == i && !text.empty()) {
-      r.panels[static_cast<size_t>(i)] = TextToInt(text);
+      ReadWholeText(text, r.panels[static_cast<size_t>(i)]);
       ++n;
     } else {
       r.panels[static_cast<size_t>(i)] = -1;

@@ -179,10 +179,9 @@ void CFlapParmsDlg::OnOK() {
   constexpr size_t kEdit = 12;
   FlapParmsValues t = *v_;
   const std::string digits = GetItemText(ParmsCtl::Digits, kEdit);
-  if (!digits.empty() && !ParseWholeNumber(digits, &t.nacaDigits)) {
-    ShowMessage("NACA digits: \"" + digits + "\" is not a whole number");
-    return;
-  }
+  // The morph section is of the four-digit or the five-digit family.
+  if (CountRefused(digits, "NACA digits", 4, 5)) return;
+  ReadWholeText(digits, t.nacaDigits);
   if (!ReadShownNumber(*this, ParmsCtl::Camber, "Camber", t.camber, precision_, kEdit) ||
       !ReadShownNumber(*this, ParmsCtl::CamberXC, "Max camber x/c", t.camberXC, precision_, kEdit) ||
       !ReadShownNumber(*this, ParmsCtl::Thickness, "Thickness", t.thickness, precision_, kEdit) ||

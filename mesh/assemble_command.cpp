@@ -98,7 +98,7 @@ bool CAssembleDlg::OnInitDialog() {
 // Steps is below 0.
 bool CAssembleDlg::ReadFields() {
   // Steps 0 is the run without time steps; a count below it means nothing.
-  if (CountRefused(GetItemText(AssembleCtl::Steps, kNumberField), "Steps (NSTPS)", 0) ||
+  if (CountRefused(GetItemText(AssembleCtl::Steps, kNumberField), "Steps (NSTPS)", 0, MaxBoxCount) ||
       !CheckNumberBoxes(*this, {AssembleCtl::TimeStep, AssembleCtl::Speed, AssembleCtl::Alpha,
                                 AssembleCtl::Yaw, AssembleCtl::Cbar, AssembleCtl::Sref, AssembleCtl::Sspan,
                                 AssembleCtl::Rmpx, AssembleCtl::Rmpy, AssembleCtl::Rmpz}))
@@ -109,7 +109,7 @@ bool CAssembleDlg::ReadFields() {
     if (!text.empty()) value = TextToDouble(text);
   };
   const std::string steps = GetItemText(AssembleCtl::Steps, kNumberField);
-  if (!steps.empty()) r.steps = TextToInt(steps);
+  ReadWholeText(steps, r.steps);
   number(AssembleCtl::TimeStep, r.timeStep);
   number(AssembleCtl::Speed, r.speed);
   number(AssembleCtl::Alpha, r.alpha);

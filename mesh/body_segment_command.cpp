@@ -106,11 +106,10 @@ void CBodSegMeshDlg::OnOK() {
     return false;
   };
   if (!CheckNumberBoxes(*this, {BodSegCtl::Step, BodSegCtl::Increment, BodSegCtl::Fore, BodSegCtl::Aft,
-                                BodSegCtl::Bunch}) ||
-      (!GetCheck(BodSegCtl::Strips) && !CheckNumberBox(*this, BodSegCtl::Panels)))
+                                BodSegCtl::Bunch}))
     return;
-  if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands") ||
-      (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels")))
+  if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands", 1, MaxBoxCount) ||
+      (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels", 1, MaxBoxCount)))
     return;
   BodySegmentChoices c = *choices_;
   double step = c.step, increment = c.increment;
@@ -131,10 +130,10 @@ void CBodSegMeshDlg::OnOK() {
   if (c.mode == 1) {
     c.stripList = panels;
   } else if (!panels.empty()) {
-    c.panels = TextToInt(panels);
+    ReadWholeText(panels, c.panels);
   }
   const std::string bands = GetItemText(BodSegCtl::Bands, kNumberField);
-  if (!bands.empty()) c.bands = TextToInt(bands);
+  if (!bands.empty()) ReadWholeText(bands, c.bands);
   else if (c.bands < 1) c.bands = 10;
   const std::string bunch = GetItemText(BodSegCtl::Bunch, kNumberField);
   const std::string fore = GetItemText(BodSegCtl::Fore, kLimitField);

@@ -160,8 +160,8 @@ void CBBoundedDlg::OnControl(int id, Notify code) {
 void CBBoundedDlg::OnOK() {
   // A region needs a panel across it and an interval along it.
   if (!CheckNumberBox(*this, BBoundedCtl::Step) ||
-      CountRefused(GetItemText(BBoundedCtl::Rows, kNumberField), "Rows") ||
-      (IsItemEnabled(BBoundedCtl::Cols) && CountRefused(GetItemText(BBoundedCtl::Cols, kNumberField), "Cols")))
+      CountRefused(GetItemText(BBoundedCtl::Rows, kNumberField), "Rows", 1, MaxBoxCount) ||
+      (IsItemEnabled(BBoundedCtl::Cols) && CountRefused(GetItemText(BBoundedCtl::Cols, kNumberField), "Cols", 1, MaxBoxCount)))
     return;
   BoundedRegionChoices c = *choices_;
   // A step of 0 or less never reaches the end of the region.
@@ -186,9 +186,9 @@ void CBBoundedDlg::OnOK() {
   c.matchBoth = GetCheck(BBoundedCtl::MatchBoth) ? 1 : 0;
   if (c.matchUpper || c.matchLower || c.matchBoth) c.spacing = -1;
   const std::string rows = GetItemText(BBoundedCtl::Rows, kNumberField);
-  if (!rows.empty()) c.rows = TextToInt(rows);
+  ReadWholeText(rows, c.rows);
   const std::string cols = GetItemText(BBoundedCtl::Cols, kNumberField);
-  if (!cols.empty()) c.cols = TextToInt(cols);
+  ReadWholeText(cols, c.cols);
   const std::string lower = GetItemText(BBoundedCtl::Lower, kEdgeField);
   if (!lower.empty()) c.lowerName = lower;
   const std::string upper = GetItemText(BBoundedCtl::Upper, kEdgeField);

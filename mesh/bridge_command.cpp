@@ -76,8 +76,9 @@ class CBridgeDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBox(*this, Ctl::Edge1, "Patch #1 edge") || !CheckNumberBox(*this, Ctl::Edge2, "Patch #2 edge") ||
-        !CheckNumberBox(*this, Ctl::Panels))
+    if (!CheckWholeBox(*this, Ctl::Edge1, 1, 4, "Patch #1 edge", 32) ||
+        !CheckWholeBox(*this, Ctl::Edge2, 1, 4, "Patch #2 edge", 32) ||
+        !CheckWholeBox(*this, Ctl::Panels, 1, MaxBoxCount, {}, 32))
       return;
     const auto text = [&](int id, std::string& kept) {
       const std::string t = GetItemText(id);
@@ -85,7 +86,7 @@ class CBridgeDlg : public Dialog {
     };
     const auto number = [&](int id, int& kept) {
       const std::string t = GetItemText(id, 32);
-      if (!t.empty()) kept = TextToInt(t);
+      ReadWholeText(t, kept);
     };
     text(Ctl::File1, s_->file1);
     text(Ctl::File2, s_->file2);

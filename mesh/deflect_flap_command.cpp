@@ -66,8 +66,8 @@ class CDeflectFlapDlg : public Dialog {
   void OnOK() override {
     if (!CheckNumberBoxes(*this, {DeflectCtl::InboardHinge, DeflectCtl::OutboardHinge, DeflectCtl::Deflection}))
       return;
-    if (CountRefused(GetItemText(DeflectCtl::Chordwise), "Panels chordwise") ||
-        CountRefused(GetItemText(DeflectCtl::Spanwise), "Panels spanwise"))
+    if (CountRefused(GetItemText(DeflectCtl::Chordwise), "Panels chordwise", 1, MaxBoxCount) ||
+        CountRefused(GetItemText(DeflectCtl::Spanwise), "Panels spanwise", 1, MaxBoxCount))
       return;
     DeflectFlapChoices& c = *c_;
     const auto read = [&](int id, double& v) {
@@ -92,9 +92,9 @@ class CDeflectFlapDlg : public Dialog {
       }
     }
     const std::string chord = GetItemText(DeflectCtl::Chordwise);
-    if (!chord.empty()) c.panelsChordwise = TextToInt(chord);
+    ReadWholeText(chord, c.panelsChordwise);
     const std::string span = GetItemText(DeflectCtl::Spanwise);
-    if (!span.empty()) c.panelsSpanwise = TextToInt(span);
+    ReadWholeText(span, c.panelsSpanwise);
     c.stabilizer = GetCheck(DeflectCtl::Stabilizer) != 0;
     c.align[0] = GetCheck(DeflectCtl::AlignInboard) != 0;
     c.align[1] = GetCheck(DeflectCtl::AlignOutboard) != 0;

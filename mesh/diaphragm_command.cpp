@@ -16,7 +16,6 @@
 #include "model/filenames.h"
 #include "model/request_slots.h"
 #include "mesh/commands.h"
-#include "mesh/count_field.h"
 #include "mesh/diaphragm.h"
 #include "mesh/prop_disk.h"
 #include "platform/dialog.h"
@@ -125,14 +124,17 @@ class CDiaframDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Panels, Ctl::Rings, Ctl::Core})) return;
+    // Counts below 1 would leave the outline without a panel or the disc
+    // without a ring.
+    if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Core}) ||
+        !CheckWholeBox(*this, Ctl::Panels, 1, MaxBoxCount, "Panels", 255) ||
+        !CheckWholeBox(*this, Ctl::Rings, 1, MaxBoxCount, "Number of rings", 255))
+      return;
     // The typed FS and panel count serve this run; the command stores them
     // once the disc is made.
     if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);
-    // Counts below 1 would leave the outline without a panel or the disc
-    // without a ring.
-    ReadCountField(*this, Ctl::Panels, "Panels", typed_->panels);
-    ReadCountField(*this, Ctl::Rings, "Number of rings", c_->rings);
+    ReadWholeText(GetItemText(Ctl::Panels, 255), typed_->panels);
+    ReadWholeText(GetItemText(Ctl::Rings, 255), c_->rings);
     if (const std::string t = GetItemText(Ctl::Stored, kNameField); !t.empty()) c_->storedName = t;
     if (const std::string t = GetItemText(Ctl::Core, kField); !t.empty()) c_->core = TextToDouble(t);
     c_->useStored = GetCheck(Ctl::UseStored) ? 1 : 0;

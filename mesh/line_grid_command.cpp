@@ -79,11 +79,11 @@ class CLineGridDlg : public Dialog {
 
   void OnOK() override {
     // A grid of no panels has no sections between the lines.
-    if (CountRefused(GetItemText(Ctl::Panels, kField), "Panels")) return;
+    if (CountRefused(GetItemText(Ctl::Panels, kField), "Panels", 1, MaxBoxCount)) return;
     if (const std::string t = GetItemText(Ctl::Line1, kField); !t.empty()) c_->line1 = t;
     if (const std::string t = GetItemText(Ctl::Line2, kField); !t.empty()) c_->line2 = t;
     if (const std::string t = GetItemText(Ctl::SaveAs, kField); !t.empty()) c_->saveAs = t;
-    if (const std::string t = GetItemText(Ctl::Panels, kField); !t.empty()) c_->panels = TextToInt(t);
+    ReadWholeText(GetItemText(Ctl::Panels, kField), c_->panels);
     if (GetCheck(Ctl::FullCosine)) c_->spacing = LineGridSpacing::FullCosine;
     else if (GetCheck(Ctl::HalfCosine1)) c_->spacing = LineGridSpacing::HalfCosine1;
     else if (GetCheck(Ctl::HalfCosine2)) c_->spacing = LineGridSpacing::HalfCosine2;

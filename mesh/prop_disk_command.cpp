@@ -16,7 +16,6 @@
 #include "display/view.h"
 #include "geometry/frames.h"
 #include "mesh/commands.h"
-#include "mesh/count_field.h"
 #include "mesh/prop_disk.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -48,12 +47,15 @@ class CPropDiskDlg : public Dialog {
   // The typed values serve this run; the command stores them once the disk
   // is built from them.
   void OnOK() override {
-    if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Radius, Ctl::Sectors, Ctl::Radial})) return;
+    // A count below 1 would leave the disk without a sector or a panel.
+    if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Radius}) ||
+        !CheckWholeBox(*this, Ctl::Sectors, 1, MaxBoxCount, "Sectors", 255) ||
+        !CheckWholeBox(*this, Ctl::Radial, 1, MaxBoxCount, "Radial panels", 255))
+      return;
     if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);
     if (const std::string t = GetItemText(Ctl::Radius, kField); !t.empty()) typed_->radius = TextToDouble(t);
-    // A count below 1 would leave the disk without a sector or a panel.
-    ReadCountField(*this, Ctl::Sectors, "Sectors", typed_->sectors);
-    ReadCountField(*this, Ctl::Radial, "Radial panels", typed_->radial);
+    ReadWholeText(GetItemText(Ctl::Sectors, 255), typed_->sectors);
+    ReadWholeText(GetItemText(Ctl::Radial, 255), typed_->radial);
     *cancelled_ = false;
     EndDialog(IDOK);
   }

@@ -134,37 +134,33 @@ class CRootMeshDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBoxes(*this, {Ctl::WingPanels, Ctl::BodyPanels, Ctl::BelowLe, Ctl::BelowTe, Ctl::ForeBands,
-                                  Ctl::AftBands, Ctl::Increment, Ctl::Step}))
-      return;
+    if (!CheckNumberBoxes(*this, {Ctl::Increment, Ctl::Step})) return;
     Records& r = *r_;
-    // The counts: each must lie in its range, or the run keeps none of them.
+    // The counts: each must lie in its range, or the dialog stays open with
+    // all of them as they were. The panels below either edge lie within
+    // the girth as it will be.
+    int girth = r.ic(IntSlot::Panels);
+    if (!CheckWholeBox(*this, Ctl::WingPanels, 2, MaxBoxCount, "Wing panels chordwise", 64) ||
+        !CheckWholeBox(*this, Ctl::BodyPanels, 1, MaxBoxCount, "Body panels girthwise", 64))
+      return;
+    ReadWholeText(GetItemText(Ctl::BodyPanels, 64), girth);
+    if (!CheckWholeBox(*this, Ctl::BelowLe, 0, girth, "Panels below the leading edge", 64) ||
+        !CheckWholeBox(*this, Ctl::BelowTe, 0, girth, "Panels below the trailing edge", 64) ||
+        !CheckWholeBox(*this, Ctl::ForeBands, 0, MaxBoxCount, "Fore bands", 64) ||
+        !CheckWholeBox(*this, Ctl::AftBands, 0, MaxBoxCount, "Aft bands", 64))
+      return;
     const auto count = [&](int id, int current, bool emptyIsZero) {
       const std::string t = GetItemText(id, 64);
-      return t.empty() ? (emptyIsZero ? 0 : current) : TextToInt(t);
+      int v = emptyIsZero ? 0 : current;
+      ReadWholeText(t, v);
+      return v;
     };
-    const int chord = count(Ctl::WingPanels, r.ic(IntSlot::Count), false);
-    const int girth = count(Ctl::BodyPanels, r.ic(IntSlot::Panels), false);
-    const int belowLe = count(Ctl::BelowLe, 0, true);
-    const int belowTe = count(Ctl::BelowTe, 0, true);
-    const int foreBands = count(Ctl::ForeBands, r.ic(IntSlot::RootBandsFore), false);
-    const int aftBands = count(Ctl::AftBands, r.ic(IntSlot::RootBandsAft), false);
-    std::string fault;
-    if (chord < 2) fault = "Wing panels chordwise must be at least 2";
-    else if (girth < 1) fault = "Body panels girthwise must be at least 1";
-    else if (belowLe < 0 || belowLe > girth) fault = StrFormat("Panels below the leading edge must lie between 0 and %d", girth);
-    else if (belowTe < 0 || belowTe > girth) fault = StrFormat("Panels below the trailing edge must lie between 0 and %d", girth);
-    else if (foreBands < 0 || aftBands < 0) fault = "Bands must not be negative";
-    if (!fault.empty()) {
-      ShowMessage(fault + "; the counts stay as they were.");
-    } else {
-      r.ic(IntSlot::Count) = chord;
-      r.ic(IntSlot::Panels) = girth;
-      r.ic(IntSlot::RootPanelsLe) = belowLe;
-      r.ic(IntSlot::RootPanelsTe) = belowTe;
-      r.ic(IntSlot::RootBandsFore) = foreBands;
-      r.ic(IntSlot::RootBandsAft) = aftBands;
-    }
+    r.ic(IntSlot::Count) = count(Ctl::WingPanels, r.ic(IntSlot::Count), false);
+    r.ic(IntSlot::Panels) = girth;
+    r.ic(IntSlot::RootPanelsLe) = count(Ctl::BelowLe, 0, true);
+    r.ic(IntSlot::RootPanelsTe) = count(Ctl::BelowTe, 0, true);
+    r.ic(IntSlot::RootBandsFore) = count(Ctl::ForeBands, r.ic(IntSlot::RootBandsFore), false);
+    r.ic(IntSlot::RootBandsAft) = count(Ctl::AftBands, r.ic(IntSlot::RootBandsAft), false);
     if (const std::string t = GetItemText(Ctl::WingFile, 4096); !t.empty()) s_->wingFile = t;
     ReadLimit(Ctl::Fore, ConstSlot::RangeResetStart, s_->foreName, s_->foreIsName);
     ReadLimit(Ctl::Aft, ConstSlot::RangeResetStop, s_->aftName, s_->aftIsName);

@@ -99,15 +99,15 @@ class CSlottedDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBoxes(*this, {Ctl::UpperLip, Ctl::LowerLip, Ctl::Chordwise, Ctl::Spanwise, Ctl::WingPanels}) ||
+    if (!CheckNumberBoxes(*this, {Ctl::UpperLip, Ctl::LowerLip}) ||
         !CheckNumberBox(*this, Ctl::NoseX, "Flap nose X") || !CheckNumberBox(*this, Ctl::NoseY, "Flap nose Y") ||
         !CheckNumberBoxes(*this, {Ctl::Deflection, Ctl::Yaw}))
       return;
     // The mesh needs a panel each way on the flap and two across the wing's
     // chord (one above and one below the flap).
-    if (CountRefused(GetItemText(Ctl::Chordwise, kNumberField), "Flap panels chordwise") ||
-        CountRefused(GetItemText(Ctl::Spanwise, kNumberField), "Flap panels spanwise") ||
-        CountRefused(GetItemText(Ctl::WingPanels, kNumberField), "Wing panels (full chord)", 2))
+    if (CountRefused(GetItemText(Ctl::Chordwise, kNumberField), "Flap panels chordwise", 1, MaxBoxCount) ||
+        CountRefused(GetItemText(Ctl::Spanwise, kNumberField), "Flap panels spanwise", 1, MaxBoxCount) ||
+        CountRefused(GetItemText(Ctl::WingPanels, kNumberField), "Wing panels (full chord)", 2, MaxBoxCount))
       return;
     SlottedFlapSettings& s = *s_;
     const std::string name = GetItemText(Ctl::Name, kNameField);
@@ -118,7 +118,7 @@ class CSlottedDlg : public Dialog {
     };
     auto count = [&](int id, int& v) {
       const std::string text = GetItemText(id, kNumberField);
-      if (!text.empty()) v = TextToInt(text);
+      ReadWholeText(text, v);
     };
     real(Ctl::UpperLip, s.upperLip);
     real(Ctl::LowerLip, s.lowerLip);

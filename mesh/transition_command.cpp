@@ -125,7 +125,7 @@ class CTransitMeshDlg : public Dialog {
 
   void OnOK() override {
     if (!CheckNumberBox(*this, Ctl::Step)) return;
-    if (CountRefused(GetItemText(Ctl::Bands, 64), "Number of bands")) return;
+    if (CountRefused(GetItemText(Ctl::Bands, 64), "Number of bands", 1, MaxBoxCount)) return;
     s_->law = PanelSpacing::Equal;
     if (GetCheck(Ctl::ForeCosine)) s_->law = PanelSpacing::ForeCosine;
     else if (GetCheck(Ctl::AftCosine)) s_->law = PanelSpacing::AftCosine;
@@ -133,7 +133,7 @@ class CTransitMeshDlg : public Dialog {
     else if (GetCheck(Ctl::Fixed)) s_->law = PanelSpacing::FixedStep;
     s_->starboard = GetCheck(Ctl::Starboard) ? 1 : 0;
     s_->port = GetCheck(Ctl::Port) ? 1 : 0;
-    if (const std::string t = GetItemText(Ctl::Bands, 64); !t.empty()) s_->bands = TextToInt(t);
+    ReadWholeText(GetItemText(Ctl::Bands, 64), s_->bands);
     if (const std::string t = GetItemText(Ctl::Step, 64); !t.empty()) {
       // A step of 0 or below never reaches the aft section.
       const double v = TextToDouble(t);

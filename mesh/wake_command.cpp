@@ -75,7 +75,7 @@ void CWakeMeshDlg::OnControl(int id, Notify code) {
 
 void CWakeMeshDlg::OnOK() {
   // The rows count the separation line itself: a wake needs one row aft of it.
-  if (!CheckNumberBox(*this, WakeCtl::AftFs) || CountRefused(GetItemText(WakeCtl::Rows, kField), "Rows", 2) ||
+  if (!CheckNumberBox(*this, WakeCtl::AftFs) || CountRefused(GetItemText(WakeCtl::Rows, kField), "Rows", 2, MaxBoxCount) ||
       !CheckNumberBoxes(*this, {WakeCtl::Downwash, WakeCtl::Yaw, WakeCtl::Squeeze}))
     return;
   choices_->wsl = GetItemText(WakeCtl::Wsl, kField);
@@ -92,7 +92,7 @@ void CWakeMeshDlg::OnOK() {
     if (!text.empty()) *value = TextToDouble(text);
   }
   const std::string rows = GetItemText(WakeCtl::Rows, kField);
-  if (!rows.empty()) typed_->rows = TextToInt(rows);
+  ReadWholeText(rows, typed_->rows);
   choices_->port = GetCheck(WakeCtl::Port) ? 1 : 0;
   *cancelled_ = choices_->wsl.empty() ? 1 : 0;
   EndDialog(IDOK);

@@ -219,8 +219,8 @@ void CWingBoundMeshDlg::OnControl(int id, Notify code) {
 
 void CWingBoundMeshDlg::OnOK() {
   if (!CheckNumberBox(*this, WBouCtl::Station)) return;
-  if (CountRefused(GetItemText(WBouCtl::Chordwise, kNumberField), "Panels chordwise") ||
-      CountRefused(GetItemText(WBouCtl::Spanwise, kNumberField), "Panels spanwise"))
+  if (CountRefused(GetItemText(WBouCtl::Chordwise, kNumberField), "Panels chordwise", 1, MaxBoxCount) ||
+      CountRefused(GetItemText(WBouCtl::Spanwise, kNumberField), "Panels spanwise", 1, MaxBoxCount))
     return;
   WingRegionChoices c = *choices_;
   if (GetCheck(WBouCtl::ChordFore)) c.chordSpacing = 1;
@@ -242,9 +242,9 @@ void CWingBoundMeshDlg::OnOK() {
   const std::string station = GetItemText(WBouCtl::Station, kNumberField);
   if (!station.empty()) c.station = TextToDouble(station);
   const std::string chord = GetItemText(WBouCtl::Chordwise, kNumberField);
-  if (!chord.empty()) c.panelsChordwise = TextToInt(chord);
+  ReadWholeText(chord, c.panelsChordwise);
   const std::string span = GetItemText(WBouCtl::Spanwise, kNumberField);
-  if (!span.empty()) c.panelsSpanwise = TextToInt(span);
+  ReadWholeText(span, c.panelsSpanwise);
   // A field left as it was shown keeps the stored name, directory and all:
   // the field shows the name shortened.
   const std::string inboard = GetItemText(WBouCtl::Inboard, kEdgeField);

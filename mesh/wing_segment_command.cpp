@@ -92,8 +92,9 @@ class CWingSegMeshDlg : public Dialog {
 
   void OnOK() override {
     if (!CheckNumberBoxes(*this, {SegCtl::Inboard, SegCtl::Outboard})) return;
-    if ((GetCheck(SegCtl::FromSd) == 0 && CountRefused(GetItemText(SegCtl::Chordwise), "Panels chordwise")) ||
-        CountRefused(GetItemText(SegCtl::Spanwise), "Panels spanwise"))
+    if (GetCheck(SegCtl::MeshPanel) && !CheckWholeBox(*this, SegCtl::Panel, 1, LastPanel(), "Panel")) return;
+    if ((GetCheck(SegCtl::FromSd) == 0 && CountRefused(GetItemText(SegCtl::Chordwise), "Panels chordwise", 1, MaxBoxCount)) ||
+        CountRefused(GetItemText(SegCtl::Spanwise), "Panels spanwise", 1, MaxBoxCount))
       return;
     WingSegmentChoices& c = *c_;
     c.spanwiseSpacing = GetCheck(SegCtl::InboardCosine)    ? SpanSpacing::InboardCosine
@@ -108,9 +109,9 @@ class CWingSegMeshDlg : public Dialog {
     c.reverse = GetCheck(SegCtl::Reverse) != 0;
     if (w_->spanAxis != 0) c.starboard = GetCheck(SegCtl::Starboard) != 0;
     const std::string chord = GetItemText(SegCtl::Chordwise);
-    if (!chord.empty()) c.panelsChordwise = TextToInt(chord);
+    ReadWholeText(chord, c.panelsChordwise);
     const std::string span = GetItemText(SegCtl::Spanwise);
-    if (!span.empty()) c.panelsSpanwise = TextToInt(span);
+    ReadWholeText(span, c.panelsSpanwise);
     const std::string in = GetItemText(SegCtl::Inboard), out = GetItemText(SegCtl::Outboard);
     c.inboard = in.empty() ? NoVal : TextToDouble(in);
     c.outboard = out.empty() ? NoVal : TextToDouble(out);
@@ -138,10 +139,13 @@ class CWingSegMeshDlg : public Dialog {
     EnableItem(SegCtl::Chordwise, on);
     EnableItem(SegCtl::ChordwiseLabel, on);
   }
-  // The panel number as typed, held between 1 and the last panel.
+  int LastPanel() const { return std::max(1, w_->breakCount() - 1); }
+  // The panel number as typed, held between 1 and the last panel while it
+  // is being typed (OK takes no number outside them).
   int PanelNumber() {
-    const int last = std::max(1, w_->breakCount() - 1);
-    return std::clamp(TextToInt(GetItemText(SegCtl::Panel)), 1, last);
+    int typed = 1;
+    ReadWholeText(GetItemText(SegCtl::Panel), typed);
+    return std::clamp(typed, 1, LastPanel());
   }
   void PanelLimits() {
     if (w_->breakCount() < 2) return;

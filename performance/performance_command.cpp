@@ -174,7 +174,7 @@ class CTakeoffDlg : public Dialog {
   }
   void OnOK() override {
     for (const Field& f : kFields)
-      if (!CheckNumberBox(*this, f.id)) return;
+      if (f.value ? !CheckNumberBox(*this, f.id) : !CheckWholeBox(*this, f.id, 1, MaxBoxCount)) return;
     for (const Field& f : kFields) Read(f);
     EndDialog(IDOK);
   }
@@ -227,10 +227,8 @@ class CTakeoffDlg : public Dialog {
   // (yet), keeps its value.
   void Read(const Field& f) {
     const std::string text = GetItemText(f.id);
-    double typed = 0.0;
-    if (!ParseNumber(text, &typed)) return;
-    if (f.value) s_.t.*f.value = TextToDouble(text);
-    else s_.t.props = TextToInt(text);
+    if (f.value) ParseNumber(text, &(s_.t.*f.value));
+    else ReadWholeText(text, s_.t.props, 1, MaxBoxCount);
   }
   void OnLiveField(int id) {
     TakeoffField changed;

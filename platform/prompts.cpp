@@ -5,11 +5,13 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "platform/files.h"
 #include "platform/frame.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 #include "platform/strformat.h"
 #include "platform/module_state.h"
 #include "platform/strformat.h"
@@ -30,34 +32,25 @@ int DisplayDecimals() { return *g_displayDecimals; }
 
 std::string FormatFixed(double value, int decimals) { return StrFormat("%.*f", decimals, value); }
 
-namespace {
-std::string_view SkipBlanks(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  return std::string_view(text).substr(i);
-}
-}  // namespace
-
-// from_chars reads '.' as the decimal point whatever the locale.
 double TextToDouble(const std::string& text) {
-  std::string_view t = SkipBlanks(text);
-  if (t.starts_with('+')) t.remove_prefix(1);
   double value = 0.0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
-  return r.ec == std::errc() ? value : 0.0;
+  return ReadReal(TrimNumberText(text), value, std::numeric_limits<double>::max()) == NumberFault::None ? value : 0.0;
 }
 
 bool ParseNumber(const std::string& text, double* value) {
-  std::string_view t = SkipBlanks(text);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-  if (t.starts_with('+')) t.remove_prefix(1);
-  if (t.empty()) return false;
-  double v = 0.0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
-  *value = v;
-  return true;
+  return ReadReal(TrimNumberText(text), *value) == NumberFault::None;
 }
+
+namespace {
+// Why `text` is no number a box takes: "\"abc\" is not a number",
+// "\"1e12\" is outside -1e+09 to 1e+09"; empty when it is one.
+std::string RealRefusal(const std::string& text) {
+  double ignored = 0.0;
+  const NumberFault fault = ReadReal(TrimNumberText(text), ignored);
+  if (fault == NumberFault::None) return {};
+  return "\"" + text + "\" " + RealFaultText(fault);
+}
+}  // namespace
 
 bool ParseNumberList(const std::string& text, std::vector<double>& values, std::string* bad) {
   values.clear();
@@ -71,7 +64,7 @@ bool ParseNumberList(const std::string& text, std::vector<double>& values, std::
     while (end < text.size() && !separator(text[end])) ++end;
     const std::string piece = text.substr(i, end - i);
     double v = 0.0;
-    if (!ParseNumber(piece, &v)) {
+    if (ReadReal(TrimNumberText(piece), v) != NumberFault::None) {
       if (bad) *bad = piece;
       return false;
     }
@@ -86,21 +79,16 @@ bool CheckNumberListBox(const Dialog& dialog, int id, size_t maxCount) {
   std::vector<double> values;
   std::string bad;
   if (t.empty() || (ParseNumberList(t, values, &bad) && !values.empty())) return true;
-  ShowMessage(BoxLabel(dialog, id) + ": \"" + (bad.empty() ? t : bad) + "\" is not a number");
+  const std::string why = RealRefusal(bad.empty() ? t : bad);
+  ShowMessage(BoxLabel(dialog, id) + ": " + (why.empty() ? "\"" + t + "\" is not a number" : why));
   return false;
 }
 
-bool ParseWholeNumber(const std::string& text, int* value) {
-  double v = 0.0;
-  if (!ParseNumber(text, &v) || v != std::trunc(v) || v < INT_MIN || v > INT_MAX) return false;
-  *value = static_cast<int>(v);
-  return true;
-}
 
 bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount) {
   const std::string t = dialog.GetItemText(id, maxCount);
   if (t.empty() || ParseNumber(t, &value)) return true;
-  ShowMessage(box + ": \"" + t + "\" is not a number");
+  ShowMessage(box + ": " + RealRefusal(t));
   return false;
 }
 
@@ -134,9 +122,9 @@ std::string BoxLabel(const Dialog& dialog, int id) {
 bool CheckNumberBox(const Dialog& dialog, int id, const std::string& box) {
   if (!dialog.IsItemEnabled(id)) return true;
   const std::string t = dialog.GetItemText(id);
-  double ignored = 0.0;
-  if (t.empty() || ParseNumber(t, &ignored)) return true;
-  ShowMessage((box.empty() ? BoxLabel(dialog, id) : box) + ": \"" + t + "\" is not a number");
+  const std::string why = RealRefusal(t);
+  if (t.empty() || why.empty()) return true;
+  ShowMessage((box.empty() ? BoxLabel(dialog, id) : box) + ": " + why);
   return false;
 }
 
@@ -146,25 +134,22 @@ bool CheckNumberBoxes(const Dialog& dialog, std::initializer_list<int> ids) {
   return true;
 }
 
-bool CountRefused(const std::string& text, const char* what, int least) {
-  if (double v = 0.0; !text.empty() && !ParseNumber(text, &v)) {
-    ShowMessage(StrFormat("%s: \"%s\" is not a number", what, text.c_str()));
-    return true;
-  }
-  if (text.empty() || TextToInt(text) >= least) return false;
-  ShowMessage(StrFormat("%s must be at least %d: %s was typed", what, least, text.c_str()));
+bool CountRefused(const std::string& text, const std::string& what, int least, int most) {
+  if (text.empty()) return false;
+  int ignored = 0;
+  const NumberFault fault = ReadWhole(TrimNumberText(text), ignored, least, most);
+  if (fault == NumberFault::None) return false;
+  ShowMessage(what + ": \"" + text + "\" " + WholeFaultText(fault, least, most));
   return true;
 }
 
-int TextToInt(const std::string& text) {
-  std::string_view t = SkipBlanks(text);
-  if (t.starts_with('+')) t.remove_prefix(1);
-  long long value = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
-  // Ten digits can exceed an int: clamp instead of wrapping.
-  if (r.ec == std::errc::result_out_of_range) return t.starts_with('-') ? INT_MIN : INT_MAX;
-  if (r.ec != std::errc()) return 0;
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+bool CheckWholeBox(const Dialog& dialog, int id, int least, int most, const std::string& box, size_t maxCount) {
+  if (!dialog.IsItemEnabled(id)) return true;
+  return !CountRefused(dialog.GetItemText(id, maxCount), box.empty() ? BoxLabel(dialog, id) : box, least, most);
+}
+
+void ReadWholeText(const std::string& text, int& value, int least, int most) {
+  ReadWhole(TrimNumberText(text), value, least, most);
 }
 
 // ---------------------------------------------------------------- GetAngle
@@ -320,10 +305,8 @@ bool CGetIntDlg::OnInitDialog() {
 void CGetIntDlg::OnOK() {
   text_ = GetItemText(100, kNumberRead);
   if (!text_.empty()) {
-    if (!ParseWholeNumber(text_, value_)) {
-      ShowMessage(Title() + ": \"" + text_ + "\" is not a whole number");
-      return;
-    }
+    if (CountRefused(text_, Title(), INT_MIN, INT_MAX)) return;
+    ReadWholeText(text_, *value_);
     *cancelled_ = 0;
   }
   EndDialog(IDOK);

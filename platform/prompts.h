@@ -2,6 +2,7 @@
 // The one-value prompts: an angle, a 2D point, a curvature, a real number, a
 // file name and an integer. Each returns 1 when the user confirmed and 0 when
 // the user cancelled, and changes the caller's value only on 1.
+#include <climits>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -113,20 +114,18 @@ class CGetIntDlg : public Dialog {
   int* cancelled_ = nullptr;
 };
 
-// Number conversions of the dialogs' fields: leading blanks skipped, the
-// longest valid prefix taken, 0 when there is none.
+// The number a field holds, read whole with the one number grammar (blanks
+// around it allowed); 0 when it holds none. Dialogs check their fields
+// before they read them.
 double TextToDouble(const std::string& text);
-int TextToInt(const std::string& text);
 // "%.*f"
 std::string FormatFixed(double value, int decimals);
 
-// A number as typed in an edit: blanks around it allowed, nothing else
-// ("12x", "abc" and "1,5" are no numbers), and finite. False, with `value`
-// untouched, for any other text.
+// A number as typed in an edit, read whole with the one number grammar
+// (ReadReal): blanks around it allowed, nothing else ("12x", "abc", "nan"
+// and "1,5" are no numbers), within +/-1e9. False, with `value` untouched,
+// for any other text.
 bool ParseNumber(const std::string& text, double* value);
-// The same for a whole number within the range of an int ("2.0" is one,
-// "2.5" is not).
-bool ParseWholeNumber(const std::string& text, int* value);
 // The numbers of a typed list, separated by blanks, ',' and ';', each piece
 // read as ParseNumber reads a box ("1e3" is 1000). False at the first piece
 // that is none ("abc", "nan", "1e999"), which `bad` receives when given;
@@ -142,12 +141,26 @@ bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double&
 // collapse what it scales, is refused too ("Scale Span 0: must be above 0").
 bool ReadScaleBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount = 256);
 
-// True, after "<what> must be at least <least>: <text> was typed", when
-// `text` (a dialog field; empty keeps the stored count) gives a count below
-// `least`, or after "<what>: \"<text>\" is not a number" when it is no
-// number. Dialogs check their counts before they store any value, so that
-// a refused OK leaves every setting as it was and the dialog open.
-bool CountRefused(const std::string& text, const char* what, int least = 1);
+// The most a count box takes when neither its quantity nor its work sets a
+// lower limit: a mesh of more panels, a curve of more points or a list of
+// more rows than this is no work that ends in a sitting.
+inline constexpr int MaxBoxCount = 100000;
+
+// True, after "<what>: \"<text>\" is not a whole number" (or "is outside
+// <least> to <most>", or "is not a number"), when `text` (a dialog field;
+// empty keeps the stored count) is not a whole number within [least, most],
+// read whole with the one number grammar: "2.5", "1e1" and "12x" are
+// refused, not cut to their leading digits. Dialogs check their counts
+// before they store any value, so that a refused OK leaves every setting as
+// it was and the dialog open.
+bool CountRefused(const std::string& text, const std::string& what, int least, int most);
+// CountRefused for edit `id` of `dialog` (a disabled edit is not checked),
+// named `box` or its template caption when empty; true when taken.
+bool CheckWholeBox(const Dialog& dialog, int id, int least, int most, const std::string& box = {},
+                   size_t maxCount = 256);
+// The whole number a checked field holds: `value` is written when `text`
+// is a whole number within [least, most] and kept otherwise (empty).
+void ReadWholeText(const std::string& text, int& value, int least = INT_MIN, int most = INT_MAX);
 
 // The caption the template shows for edit `id`: the nearest static, radio
 // or check box before it, without doubled blanks and a closing ':' or '=';

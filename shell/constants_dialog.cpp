@@ -21,6 +21,9 @@ constexpr double kBunchScale = 0.3;
 // "%.d": an integer, with 0 shown as an empty field.
 std::string IntField(int value) { return value == 0 ? std::string() : std::to_string(value); }
 
+// Station count, Field and Precision: the boxes of whole numbers.
+bool IsWholeBox(int id) { return id >= ConstantsCtl::StationCount && id <= ConstantsCtl::Precision; }
+
 }  // namespace
 
 void CConstantsDlg::SetUp(Records* records) {
@@ -55,7 +58,13 @@ bool CConstantsDlg::OnInitDialog() {
 void CConstantsDlg::OnOK() {
   // Text that is no number is refused before any value is taken.
   for (int id = ConstantsCtl::Increment; id <= ConstantsCtl::SurfaceOffset; ++id)
-    if (!CheckNumberBox(*this, id)) return;
+    if (!IsWholeBox(id) && !CheckNumberBox(*this, id)) return;
+  // The whole numbers are refused outside their ranges too: Station count
+  // is the points a surface, two at least.
+  if (!CheckWholeBox(*this, ConstantsCtl::StationCount, 2, MaxBoxCount, {}, kFieldRead) ||
+      !CheckWholeBox(*this, ConstantsCtl::Field, MinFieldWidth, MaxFieldWidth, {}, kFieldRead) ||
+      !CheckWholeBox(*this, ConstantsCtl::Precision, 0, MaxPrecision, {}, kFieldRead))
+    return;
   const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
   // C of G takes up to three numbers; each is checked as a box of its own.
   std::vector<double> cg;
@@ -103,25 +112,9 @@ void CConstantsDlg::OnOK() {
   real(ConstantsCtl::Ccc, ConstSlot::Ccc);
   real(ConstantsCtl::RowSpacing, ConstSlot::RowSpacing);
 
-  t = text(ConstantsCtl::Field);
-  if (!t.empty()) {
-    const int v = TextToInt(t);
-    if (IsValidFieldWidth(v))
-      r.fieldWidth = v;
-    else
-      ShowMessage(StrFormat("Field must be %d to %d. It stays %d.", MinFieldWidth, MaxFieldWidth,
-                            r.fieldWidth));
-  }
-  t = text(ConstantsCtl::StationCount);
-  if (!t.empty()) r.ic(IntSlot::StationCount) = TextToInt(t);
-  t = text(ConstantsCtl::Precision);
-  if (!t.empty()) {
-    const int v = TextToInt(t);
-    if (IsValidPrecision(v))
-      r.precision = v;
-    else
-      ShowMessage(StrFormat("Precision must be 0 to %d. It stays %d.", MaxPrecision, r.precision));
-  }
+  ReadWholeText(text(ConstantsCtl::Field), r.fieldWidth);
+  ReadWholeText(text(ConstantsCtl::StationCount), r.ic(IntSlot::StationCount));
+  ReadWholeText(text(ConstantsCtl::Precision), r.precision);
   // A Tolerance of 0 or less stalls the oblique cuts.
   t = text(ConstantsCtl::Tolerance);
   if (!t.empty()) {

@@ -97,8 +97,9 @@ void CNStripsDlg::OnOK() {
   s.bType = GetCheck(NStripsCtl::AType) == 0;
   if (!s.bType && !refused) {
     const std::string strips = text(NStripsCtl::Strips);
-    if (!CheckNumberBox(*this, NStripsCtl::Strips) || CountRefused(strips, "Strips")) return;
-    if (!strips.empty()) s.strips = std::clamp(TextToInt(strips), 1, MaxStrips);
+    // Strip names run to M999B.
+    if (CountRefused(strips, "Strips", 1, MaxStrips)) return;
+    ReadWholeText(strips, s.strips);
     s.fore.y = number(NStripsCtl::ForeBl, "Fore end BL", 0.0);
     if (!refused) s.aft.y = number(NStripsCtl::AftBl, "Aft end BL", 0.0);
     s.symmetric = GetCheck(NStripsCtl::Symmetric) != 0;
@@ -159,10 +160,9 @@ void CNewWingDlg::OnOK() {
       !ReadNumberBox(*this, NewWingCtl::AxisChord, "Axis x/c", s.axisChord, kFieldRead) ||
       !ReadNumberBox(*this, NewWingCtl::Dihedral, "Dihedral", s.dihedral, kFieldRead) ||
       !ReadNumberBox(*this, NewWingCtl::Taper, "Taper ratio", s.taper, kFieldRead) ||
-      !CheckNumberBox(*this, NewWingCtl::Panels) ||
-      CountRefused(text(NewWingCtl::Panels), "Number of panels", 2))
+      CountRefused(text(NewWingCtl::Panels), "Number of panels", 2, MaxWingBreaks))
     return;
-  s.breaks = std::clamp(TextToInt(text(NewWingCtl::Panels)), 2, MaxWingBreaks);
+  ReadWholeText(text(NewWingCtl::Panels), s.breaks);
   // Breaks of no chord have no section to place.
   const bool finite = Finite(s.axis) && std::isfinite(s.length) && std::isfinite(s.rootChord) &&
                       std::isfinite(s.axisChord) && std::isfinite(s.dihedral) && std::isfinite(s.taper);

@@ -93,7 +93,7 @@ void ReadDouble(const Dialog& d, int id, double& v) {
 }
 void ReadInt(const Dialog& d, int id, int& v) {
   const std::string t = d.GetItemText(id, kField);
-  if (!t.empty()) v = TextToInt(t);
+  ReadWholeText(t, v);
 }
 
 class CArcPtsDlg : public Dialog {
@@ -182,7 +182,7 @@ class CModafDlg : public Dialog {
     const int option = GetCheckedRadioButton(ProfileChoice::Invert, ProfileChoice::Revolution);
     // A section respaced to fewer than 2 stations a surface has no shape.
     if ((option != 0 ? option : kept_->option) == ProfileChoice::StationCount &&
-        CountRefused(GetItemText(Ctl::NewCount), "New count", 2))
+        CountRefused(GetItemText(Ctl::NewCount), "New count", 2, MaxBoxCount))
       return;
     kept_->foreOnly = GetCheck(Ctl::ForeOnly);
     if (option != 0) kept_->option = option;

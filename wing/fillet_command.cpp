@@ -114,8 +114,8 @@ class CFilletDlg : public Dialog {
 
   void OnOK() override {
     // A section runs from the wing to the body: two points at least.
-    if (EditorOpen() || CountRefused(GetItemText(Ctl::Points, 64), "Points per section", 2)) return;
-    if (const std::string t = GetItemText(Ctl::Points, 64); !t.empty()) *points_ = TextToInt(t);
+    if (EditorOpen() || CountRefused(GetItemText(Ctl::Points, 64), "Points per section", 2, MaxBoxCount)) return;
+    ReadWholeText(GetItemText(Ctl::Points, 64), *points_);
     *name_ = ResolvedWrf(GetItemText(Ctl::Name), dirs_);
     if (!fs::Exists(*name_)) {
       Body lines;

@@ -130,7 +130,10 @@ class CRibDlg : public Dialog {
   void OnOK() override {
     if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Bl, Ctl::Wl}) || !CheckNumberBox(*this, Ctl::X, "X cant") ||
         !CheckNumberBox(*this, Ctl::Y, "Y cant") || !CheckNumberBox(*this, Ctl::Z, "Z cant") ||
-        !CheckNumberBoxes(*this, {Ctl::Start, Ctl::Stop, Ctl::Step, Ctl::Offset, Ctl::Count}))
+        !CheckNumberBoxes(*this, {Ctl::Start, Ctl::Stop, Ctl::Step, Ctl::Offset}) ||
+        // Below 3 points a surface the run says "Not enough chordwise
+        // stations"; past the most a box takes, no rib is drawn in a sitting.
+        !CheckWholeBox(*this, Ctl::Count, INT_MIN, MaxBoxCount, {}, 256))
       return;
     s_->kind = GetCheck(Ctl::Canted) ? RibCanted
                : GetCheck(Ctl::Break) ? RibBreak
@@ -151,7 +154,7 @@ class CRibDlg : public Dialog {
     read(Ctl::Step, s_->step);
     read(Ctl::Offset, r_->c(ConstSlot::SurfaceOffset));
     const std::string count = GetItemText(Ctl::Count, 256);
-    if (!count.empty()) s_->count = TextToInt(count);
+    ReadWholeText(count, s_->count);
     s_->trueView = GetCheck(Ctl::TrueView) != 0;
     s_->profile = GetCheck(Ctl::Profile) != 0;
     s_->reverse = GetCheck(Ctl::Reverse) != 0;

@@ -93,14 +93,8 @@ class CTankDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBox(*this, TankCtl::Count)) return;
-    const std::string t = GetItemText(TankCtl::Count);
-    if (!t.empty()) {
-      const int typed = TextToInt(t);
-      c_->count = ClampBayCount(typed);
-      if (c_->count != typed)
-        ShowMessage(StrFormat("A tank has 1 to %d bays: %d bays are used", MaxTankBays, c_->count));
-    }
+    if (!CheckWholeBox(*this, TankCtl::Count, 1, MaxTankBays, "Number of bays")) return;
+    ReadWholeText(GetItemText(TankCtl::Count), c_->count);
     c_->baffleMode = GetCheck(TankCtl::Fraction) ? BafflesAtFraction : BafflesAtFs;
     c_->cancelled = false;
     EndDialog(IDOK);

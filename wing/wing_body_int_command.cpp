@@ -116,12 +116,12 @@ class CWingIntDlg : public Dialog {
 
   void OnOK() override {
     // 1 point a surface is the single-FS pair; fewer is no curve.
-    if ((IsItemEnabled(Ctl::Points) && CountRefused(GetItemText(Ctl::Points, 64), "Number of points")) ||
+    if ((IsItemEnabled(Ctl::Points) && CountRefused(GetItemText(Ctl::Points, 64), "Number of points", 1, MaxBoxCount)) ||
         (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)) ||
         (!GetCheck(Ctl::Single) && GetCheck(Ctl::Fixed) && !CheckNumberBox(*this, Ctl::Step)))
       return;
     if (const std::string t = GetItemText(Ctl::Name, 256); !t.empty()) s_->wingName = t;
-    if (const std::string t = GetItemText(Ctl::Points, 64); !t.empty()) s_->points = TextToInt(t);
+    ReadWholeText(GetItemText(Ctl::Points, 64), s_->points);
     s_->spacing = Cosine;
     if (GetCheck(Ctl::Single)) {
       s_->spacing = SingleStation;

@@ -96,12 +96,15 @@ class CWingWingDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBoxes(*this, {Ctl::Panel, Ctl::Quadrant})) return;
+    // The panel is stored as typed and checked against the second wing's
+    // breaks by the run.
+    if (!CheckWholeBox(*this, Ctl::Panel, INT_MIN, INT_MAX, {}, 64) || !CheckWholeBox(*this, Ctl::Quadrant, 1, 4, {}, 64))
+      return;
     s_->side = GetCheck(Ctl::FirstSide) ? SideFirst : GetCheck(Ctl::SecondSide) ? SideSecond : SideElbow;
     s_->includeRibs = GetCheck(Ctl::IncludeRibs) != 0;
     s_->half = GetCheck(Ctl::Half) != 0;
-    if (const std::string t = GetItemText(Ctl::Panel, 64); !t.empty()) s_->panel = TextToInt(t);
-    if (const std::string t = GetItemText(Ctl::Quadrant, 64); !t.empty()) s_->quadrant = TextToInt(t);
+    ReadWholeText(GetItemText(Ctl::Panel, 64), s_->panel);
+    ReadWholeText(GetItemText(Ctl::Quadrant, 64), s_->quadrant);
     s_->name = GetItemText(Ctl::Name, 256);
     *cancelled_ = false;
     EndDialog(IDOK);

@@ -218,7 +218,7 @@ TEST_F(SegmentCyl, DialogKeepsBunchUnitsAndRefusesSteps) {
     // A band count below 1 is refused before anything is kept.
     const BodySegmentChoices kept = choices;
     script.Dialog("BODSEGMESH").Text(118, "7").Text(106, bad).Ok().Cancel();
-    script.Message(MsgResult::Ok, std::string("Bands must be at least 1: ") + bad + " was typed");
+    script.Message(MsgResult::Ok, std::string("Bands: \"") + bad + "\" is outside 1 to 100000");
     Run();
     EXPECT_EQ(BodySegmentSettings(choices), BodySegmentSettings(kept));
   }

@@ -456,10 +456,10 @@ TEST_F(DeflectFlapTest, PanelCountsBelowOneAreRefused) {
     const char* typed;
     const char* message;
   } cases[] = {
-      {111, "0", "Panels chordwise must be at least 1: 0 was typed"},
-      {111, "-8", "Panels chordwise must be at least 1: -8 was typed"},
-      {113, "0", "Panels spanwise must be at least 1: 0 was typed"},
-      {113, "-2", "Panels spanwise must be at least 1: -2 was typed"},
+      {111, "0", "Panels chordwise: \"0\" is outside 1 to 100000"},
+      {111, "-8", "Panels chordwise: \"-8\" is outside 1 to 100000"},
+      {113, "0", "Panels spanwise: \"0\" is outside 1 to 100000"},
+      {113, "-2", "Panels spanwise: \"-2\" is outside 1 to 100000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

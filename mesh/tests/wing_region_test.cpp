@@ -334,10 +334,10 @@ TEST_F(WingRegion, PanelCountsBelowOneAreRefused) {
     const char* typed;
     const char* message;
   } cases[] = {
-      {101, "0", "Panels chordwise must be at least 1: 0 was typed"},
-      {101, "-8", "Panels chordwise must be at least 1: -8 was typed"},
-      {103, "0", "Panels spanwise must be at least 1: 0 was typed"},
-      {103, "-4", "Panels spanwise must be at least 1: -4 was typed"},
+      {101, "0", "Panels chordwise: \"0\" is outside 1 to 100000"},
+      {101, "-8", "Panels chordwise: \"-8\" is outside 1 to 100000"},
+      {103, "0", "Panels spanwise: \"0\" is outside 1 to 100000"},
+      {103, "-4", "Panels spanwise: \"-4\" is outside 1 to 100000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

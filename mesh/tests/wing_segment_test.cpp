@@ -183,7 +183,7 @@ TEST_F(WingSegmentTest, RefusedMeshKeepsTheStoredCounts) {
       .Check(125, false)
       .Ok()
       .Cancel();
-  script.Message(MsgResult::Ok, "Panels spanwise must be at least 1: 0 was typed");
+  script.Message(MsgResult::Ok, "Panels spanwise: \"0\" is outside 1 to 100000");
   Run();
   EXPECT_EQ(list.count, 0);
   EXPECT_EQ(records.ic(IntSlot::Count), 10);
@@ -234,10 +234,10 @@ TEST_F(WingSegmentTest, PanelCountsBelowOneAreRefused) {
     const char* typed;
     const char* message;
   } cases[] = {
-      {101, "0", "Panels chordwise must be at least 1: 0 was typed"},
-      {101, "-8", "Panels chordwise must be at least 1: -8 was typed"},
-      {103, "0", "Panels spanwise must be at least 1: 0 was typed"},
-      {103, "-3", "Panels spanwise must be at least 1: -3 was typed"},
+      {101, "0", "Panels chordwise: \"0\" is outside 1 to 100000"},
+      {101, "-8", "Panels chordwise: \"-8\" is outside 1 to 100000"},
+      {103, "0", "Panels spanwise: \"0\" is outside 1 to 100000"},
+      {103, "-3", "Panels spanwise: \"-3\" is outside 1 to 100000"},
       {103, "12x", "Panels spanwise: \"12x\" is not a number"},
   };
   for (const auto& c : cases) {

@@ -38,14 +38,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetDblTest,
                                            DblCase{"<esc>", 0, 7.5},        // Esc
                                            DblCase{"", 0, 7.5},             // emptied field counts as cancel
                                            DblCase{"  12.5 ", 1, 12.5},     // blanks around the number
-                                           DblCase{"1234567890123", 1, 1234567890.0}));  // first 10 characters
+                                           DblCase{"12345678.90123", 1, 12345678.9}));  // first 10 characters
 
 TEST_F(Scripted, GetIntReadsSignedTruncatedAndLimitedNumbers) {
   struct {
     const char* typed;
     int result;
     int value;
-  } cases[] = {{"-7", 1, -7}, {"3.0", 1, 3}, {"", 0, 42}, {"12345678901234", 1, 1234567890}};
+  } cases[] = {{"-7", 1, -7}, {"+3", 1, 3}, {"", 0, 42}, {"12345678901234", 1, 1234567890}};
   for (const auto& c : cases) {
     script.Dialog("GETINT").ExpectTitle("Strip number").ExpectText(100, "42").Text(100, c.typed).Ok();
     int v = 42;
@@ -69,7 +69,9 @@ TEST_F(Scripted, PromptsRefuseTextThatIsNoNumber) {
       {"GETDBL", 100, "nan", "Set FS: \"nan\" is not a number"},
       {"GETDBL", 100, "   ", "Set FS: \"   \" is not a number"},
       {"GETINT", 100, "3.9", "Strip number: \"3.9\" is not a whole number"},
-      {"GETINT", 100, "9999999999", "Strip number: \"9999999999\" is not a whole number"},
+      {"GETINT", 100, "3.0", "Strip number: \"3.0\" is not a whole number"},
+      {"GETINT", 100, "1e1", "Strip number: \"1e1\" is not a whole number"},
+      {"GETINT", 100, "9999999999", "Strip number: \"9999999999\" is outside -2147483648 to 2147483647"},
       {"GETANGLE", 100, "45deg", "Angle (degrees): \"45deg\" is not a number"},
       {"GETCOOR2", 103, "1,5", "Y: \"1,5\" is not a number"},
       {"GETCURV", 100, "--1", "Curvature: \"--1\" is not a number"},

@@ -29,14 +29,14 @@ TEST(ConstantsTemplate, HasAnEditForEveryEntry) {
   }
 }
 
-TEST(ConstantsText, ConversionsTakeTheLongestNumberPrefix) {
-  EXPECT_EQ(TextToDouble("  2.5abc"), 2.5);
+TEST(ConstantsText, ConversionsReadTheWholeField) {
+  EXPECT_EQ(TextToDouble("  2.5 "), 2.5);
   EXPECT_EQ(TextToDouble("+1e2"), 100.0);
-  EXPECT_EQ(TextToDouble("abc"), 0.0);
   EXPECT_EQ(TextToDouble("-.5"), -0.5);
-  EXPECT_EQ(TextToInt(" 42x"), 42);
-  EXPECT_EQ(TextToInt("99999999999"), 2147483647);
-  EXPECT_EQ(TextToInt("x1"), 0);
+  // No leading number is taken from text that is none.
+  EXPECT_EQ(TextToDouble("2.5abc"), 0.0);
+  EXPECT_EQ(TextToDouble("abc"), 0.0);
+  EXPECT_EQ(TextToDouble("nan"), 0.0);
 }
 
 TEST_F(ConstantsDialog, ShowsTheDefaultsAndCancelChangesNothing) {
@@ -130,10 +130,6 @@ TEST_F(ConstantsDialog, RefusesValuesThatWouldHangOrOverflow) {
       {101, "0", "Step must be greater than 0. It stays 1.0000."},
       {101, "-2", "Step must be greater than 0. It stays 1.0000."},
       {100, "-0.1", "Increment must be greater than 0. It stays 0.1000."},
-      {108, "0", "Field must be 1 to 25. It stays 10."},
-      {108, "500", "Field must be 1 to 25. It stays 10."},
-      {109, "-1", "Precision must be 0 to 10. It stays 4."},
-      {109, "40", "Precision must be 0 to 10. It stays 4."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

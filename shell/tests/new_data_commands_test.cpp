@@ -174,7 +174,7 @@ TEST_F(NewData, StripFieldsServeAnATypeOnly) {
   // No strips is refused with the dialog open.
   DialogAnswer& d = script.Dialog("NSTRIPS");
   d.Text(NStripsCtl::AftFs, "10").Radio(NStripsCtl::AType).Text(NStripsCtl::Strips, "0").Ok();
-  script.Message(MsgResult::Ok, "Strips must be at least 1: 0 was typed");
+  script.Message(MsgResult::Ok, "Strips: \"0\" is outside 1 to 999");
   d.Text(NStripsCtl::Strips, "4").Ok();
   EXPECT_EQ(NewBody(r, body, nullptr, {}), 22);
   EXPECT_TRUE(script.Empty()) << script.Pending();
@@ -261,7 +261,7 @@ TEST_F(NewData, NewWingFailures) {
       .Ok();
   script.Message(MsgResult::Ok, "Axis inboard x,y,z takes 3 numbers: \"5,6\" was typed");
   script.Message(MsgResult::Ok, "Axis inboard x,y,z: \"nan\" is not a number");
-  script.Message(MsgResult::Ok, "Number of panels must be at least 2: 1 was typed");
+  script.Message(MsgResult::Ok, "Number of panels: \"1\" is outside 2 to 1000");
   script.Message(MsgResult::Ok, "Root chord and taper ratio must be greater than 0");
   script.Message(MsgResult::Ok, "Root chord: \"1O\" is not a number");
   script.Message(MsgResult::Ok, "Number of panels: \"two\" is not a number");

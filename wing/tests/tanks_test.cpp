@@ -387,20 +387,18 @@ TEST_F(TanksTest, TheFirstRunHoldsTheWholeWingAndTypedPercentagesAreFractions) {
   EXPECT_EQ(ListLines()[4], whole);
 }
 
-TEST_F(TanksTest, BayCountsAreClampedAndCancelEndsTheCommand) {
+TEST_F(TanksTest, BayCountsOutsideTheirRangeAreRefusedAndCancelEndsTheCommand) {
   wing = Wedge();
   records.c(ConstSlot::Increment) = 5;
-  // 12 bays become 10, said once; Cancel in the second bay ends the run.
-  script.Dialog("TANK").Text(101, "12").Ok();
-  script.Message(MsgResult::Ok, "1 to 10 bays: 10 bays");
+  // 12 bays and 0 bays are refused with the dialog open; 10 are taken and
+  // Cancel in the second bay ends the run.
+  script.Dialog("TANK").Text(101, "12").Ok().Text(101, "0").Ok().Text(101, "10").Ok();
+  script.Message(MsgResult::Ok, "Number of bays: \"12\" is outside 1 to 10");
+  script.Message(MsgResult::Ok, "Number of bays: \"0\" is outside 1 to 10");
   script.Dialog("SEGMENT").Ok();
   script.Dialog("SEGMENT").ExpectTitle("Bay 2").Cancel();
   Run();
   EXPECT_EQ(resets, 0);
-  script.Dialog("TANK").Text(101, "0").Ok();
-  script.Message(MsgResult::Ok, "1 bays are used");
-  script.Dialog("SEGMENT").Cancel();
-  Run();
   // Cancel in TANK computes nothing.
   script.Dialog("TANK").Cancel();
   Run();
