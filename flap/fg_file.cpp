@@ -69,33 +69,34 @@ class BreakFields {
  public:
   explicit BreakFields(std::FILE* f) : f_(f) {}
 
-  void Real(double& v, const char* label, int labelWords) {
+  // A value after its label; `end` Listed for the first of a pair "x, y",
+  // whose ',' ends it. A field of one value holds one number only ("1,5"
+  // and "2-1" are none).
+  void Real(double& v, const char* label, int labelWords, FieldEnd end = FieldEnd::Alone) {
     std::string text;
-    const int r = ReadDoubleField(f_, v, labelWords, text);
-    if (r == ValueWord) Word(label, text);
+    NumberFault why = NumberFault::None;
+    const int r = ReadDoubleField(f_, v, labelWords, text, end, &why);
+    if (r == ValueWord) Refused(label, text, why, false);
     if (r == 0) Ended(label);
   }
   void Pair(Point2& p, const char* label, int labelWords) {
-    Real(p.x, label, labelWords);
+    Real(p.x, label, labelWords, FieldEnd::Listed);
     Real(p.y, label, 0);
   }
-  // An integer field, read as a real so that a word such as "nan" stands
-  // in its place rather than the next field's number.
+  // An integer field: sign and digits only, within the range of an int
+  // ("3e1", "1.5" and "99999999999" are refused).
   void Whole(int& value, const char* label, int labelWords) {
-    double v = 0;
     std::string text;
-    const int r = ReadDoubleField(f_, v, labelWords, text);
-    if (r == ValueWord) return Word(label, text);
+    NumberFault why = NumberFault::None;
+    const int r = ReadIntField(f_, value, labelWords, text, FieldEnd::Alone, &why);
+    if (r == ValueWord) return Refused(label, text, why, true);
     if (r != 1) return Ended(label);
-    if (!std::isfinite(v)) return Fault(StrFormat("%s is not a number", label));
-    if (!(std::fabs(v) <= INT_MAX) || v != std::trunc(v)) return Fault(StrFormat("%s is not a whole number", label));
-    value = static_cast<int>(v);
   }
   const std::string& fault() const { return fault_; }
 
  private:
-  void Word(const char* label, const std::string& word) {
-    Fault(StrFormat("%s (%s) is not a number", label, QuotedToken(word).c_str()));
+  void Refused(const char* label, const std::string& token, NumberFault why, bool whole) {
+    Fault(StrFormat("%s (%s) %s", label, QuotedToken(token).c_str(), FieldFaultText(why, whole).c_str()));
   }
   // A file cut short: no break is completed with what it lacks.
   void Ended(const char* label) { Fault(StrFormat("the file ends before %s", label)); }
@@ -120,7 +121,7 @@ std::string ReadBreak(std::FILE* f, FlapBreak& b) {
   in.Real(b.Bulge, "Bulge", 1);
   in.Whole(b.Surface, "Surface", 1);
   in.Real(b.Offset, "Offset", 1);
-  in.Real(b.HingeXC, "Hinge x/c, y/c", 3);
+  in.Real(b.HingeXC, "Hinge x/c, y/c", 3, FieldEnd::Listed);
   in.Real(b.HingeYC, "Hinge x/c, y/c", 0);
   in.Real(b.HingeHeightRatio, "Hinge height ratio", 3);
   in.Pair(b.UpperLip, "Upper lip", 2);
@@ -266,10 +267,12 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
 
   int type = 0;
   std::string text;
+  NumberFault why = NumberFault::None;
   SkipToChar(f, ':');
   SkipToChar(f, ':');
-  if (ReadIntField(f, type, 0, text) == ValueWord) {
-    ShowMessage(StrFormat("%s: Flap type (%s) is not a number", fs::ShownName(path).c_str(), QuotedToken(text).c_str()));
+  if (ReadIntField(f, type, 0, text, FieldEnd::Alone, &why) == ValueWord) {
+    ShowMessage(StrFormat("%s: Flap type (%s) %s", fs::ShownName(path).c_str(), QuotedToken(text).c_str(),
+                          FieldFaultText(why, true).c_str()));
     return 0;
   }
   const std::string typeText = text;  // quoted whole when out of range
@@ -301,11 +304,12 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   // hold, and one flap break per break of the flap's wing.
   int n = 0;
   const bool colon = SkipToChar(f, ':');
-  const int got = colon ? ReadIntField(f, n, 0, text) : 0;
+  const int got = colon ? ReadIntField(f, n, 0, text, FieldEnd::Alone, &why) : 0;
   const bool counted = got == 1;
   const std::string fg = fs::ShownName(path);
   if (got == ValueWord) {
-    ShowMessage(StrFormat("%s: Breaks (%s) is not a number", fg.c_str(), QuotedToken(text).c_str()));
+    ShowMessage(StrFormat("%s: Breaks (%s) %s", fg.c_str(), QuotedToken(text).c_str(),
+                          FieldFaultText(why, true).c_str()));
     return 0;
   }
   if (!counted || n < 2) {
