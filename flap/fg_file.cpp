@@ -54,6 +54,15 @@ std::string ReadHeaderName(std::FILE* f) {
   return CutAt(name, '.');
 }
 
+// Whether a header line's ':' is still to come; the stream is left where
+// it was.
+bool HeaderFollows(std::FILE* f) {
+  const long at = std::ftell(f);
+  const bool found = SkipToChar(f, ':') == 1;
+  std::fseek(f, at, SEEK_SET);
+  return found;
+}
+
 std::string BaseName(const std::string& path) {
   std::string name = FileNamePart(path);
   return CutAt(name, '.');
@@ -268,22 +277,31 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   int type = 0;
   std::string text;
   NumberFault why = NumberFault::None;
+  // A header cut short is refused naming the field it ends before, rather
+  // than read as a flap of no wing.
+  const auto ended = [&](const char* field) {
+    ShowMessage(StrFormat("%s: the file ends before %s", fs::ShownName(path).c_str(), field));
+    return 0;
+  };
   SkipToChar(f, ':');
-  SkipToChar(f, ':');
-  if (ReadIntField(f, type, 0, text, FieldEnd::Alone, &why) == ValueWord) {
+  const int typeRead = SkipToChar(f, ':') ? ReadIntField(f, type, 0, text, FieldEnd::Alone, &why) : 0;
+  if (typeRead == ValueWord) {
     ShowMessage(StrFormat("%s: Flap type (%s) %s", fs::ShownName(path).c_str(), QuotedToken(text).c_str(),
                           FieldFaultText(why, true).c_str()));
     return 0;
   }
+  if (typeRead != 1) return ended("Flap type");
   const std::string typeText = text;  // quoted whole when out of range
 
   // The wing is compared by its whole base name.
+  if (!HeaderFollows(f)) return ended("Wing");
   const std::string wing = ReadHeaderName(f);
   if (wing != BaseName(context.wingFileName) &&
       !AskOkCancel("This flap was not designed\nfor the current wing. Continue?"))
     return 0;
 
   // The flap's own wing, named after the whole flap name.
+  if (!HeaderFollows(f)) return ended("Flap");
   const std::string flap = ReadHeaderName(f);
   state.FlapName = FlapWingPath(flap, context.dirs);
   MissingSections ownMissing;
@@ -297,6 +315,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   state.TrackBLs = {own.breaks.front().axis.y, own.breaks.back().axis.y};
   state.LipSetbacks = {0.0, 0.0};
 
+  if (!HeaderFollows(f)) return ended("Travel");
   travelName = ReadHeaderName(f);
   if (!travelName.empty()) state.TravelNamed = 1;
 

@@ -270,7 +270,7 @@ int WiReader::ReadBreak(int i) {
   // The whole word is taken so that an extension or a longer name cannot
   // spill into the values that follow.
   if (ReadWord(f_, section, 256) == 0)
-    return Fail(StrFormat("SD file name at break %d invalid", i + 1));
+    return Fail(StrFormat("SD file name at break %d in %s invalid", i + 1, FileName().c_str()));
   CutAt(section, '.');
   section = section.substr(0, SectionNameLength);
   b.sectionFile = section == "*" && i > 0 ? wing_.breaks[static_cast<size_t>(i - 1)].sectionFile

@@ -294,9 +294,9 @@ constexpr std::size_t kLongestToken = 1024;
 // met outside a number, also inside a word, is returned consumed. A number
 // token starts at a digit (a real's also at '.'), or at a '-' or '+' that
 // one follows; it runs up to what ends it in its field (`end`): white
-// space, a stop character or the end of file; in a row also ',' and ';'
-// (and ':' with `colonSeparates`); in a row whose entries touch also a '-'
-// that starts the next number. The end is pushed back. Returns 1 with the
+// space, a stop character, the end of file (and ':' with
+// `colonSeparates`); in a row also ',' and ';'; in a row whose entries
+// touch also a '-' that starts the next number. The end is pushed back. Returns 1 with the
 // token, a stop character, `atEnd` at end of file, or ValueWord.
 int ScanField(std::FILE* f, std::string_view stops, bool colonSeparates, bool allowPoint, FieldEnd end,
               int labelWords, int atEnd, std::string& token) {
@@ -342,8 +342,8 @@ int ScanField(std::FILE* f, std::string_view stops, bool colonSeparates, bool al
   const bool row = end != FieldEnd::Alone;
   for (;;) {
     const int c = GetTextChar(f);
-    bool ends = c == EOF || IsWhite(c) || isStop(c) ||
-                (row && (c == ',' || c == ';' || (colonSeparates && c == ':')));
+    bool ends = c == EOF || IsWhite(c) || isStop(c) || (colonSeparates && c == ':') ||
+                (row && (c == ',' || c == ';'));
     if (!ends && end == FieldEnd::Touching && c == '-' && token.back() != 'e' && token.back() != 'E') {
       const int next = GetTextChar(f);
       UngetTextChar(next, f);

@@ -105,12 +105,11 @@ int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops);
 // `text` holds the number as the file writes it, so that a reader can
 // quote a value it refuses as the file holds it.
 
-// What ends a field's number token besides white space, the end of file
-// and a stop character.
+// What ends a field's number token besides white space, the end of file,
+// a stop character and, for ReadNumberOrStopField, the ':' of a label.
 enum class FieldEnd {
   Alone,     // a field of one value: nothing else ("1,5", "2-1" are no number)
   Listed,    // an entry of a row written with separators: also ',' and ';'
-             // (and ':' for ReadNumberOrStopField)
   Touching,  // an entry of a row whose fixed-width entries may touch: as
              // Listed, and also a '-' that starts the next number
 };

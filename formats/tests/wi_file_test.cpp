@@ -172,7 +172,7 @@ TEST_F(WiFile, RefusesBadFiles) {
   const Case cases[] = {
       {"one break", with("Breaks: 3", "Breaks: 1"),
        {"Insufficient number of break definitions in .WI file"}},
-      {"no date", "nothing\n", {"Invalid .WI file"}},
+      {"no date", "nothing\n", {"Invalid .WI file w.wi"}},
       {"second break first", with("Break 1", "Break 2"), {"w.wi, break 1"}},
       {"end break without chord", with("Chord: 20", "Chord: *"),
        {"Location, chord, and incidence of end breaks must be fully defined"}},
@@ -189,7 +189,7 @@ TEST_F(WiFile, RefusesBadFiles) {
        {"w.wi: too many spars at break 1 (101; at most 100)"}},
       {"too many breaks", with("Breaks: 3", "Breaks: 1001"),
        {"w.wi: too many breaks (1001; at most 1000)"}},
-      {"no section name", base.substr(0, base.find("NACA0009")), {"SD file name at break 3 invalid"}},
+      {"no section name", base.substr(0, base.find("NACA0009")), {"SD file name at break 3 in w.wi invalid"}},
       {"section missing, no substitute", with("NACA0009", "NOSUCH"), {"Can't open NOSUCH.SD"}},
       {"curved panel file unreadable", with("Break 2", "Break 2 [BADAXIS]"),
        {"BADAXIS.CWP not found"}},
