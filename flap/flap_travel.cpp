@@ -432,6 +432,9 @@ int ReadTravel(FtReader& in, const std::string& path, FlapTravel& travel, FlapSt
   in.Where({});
   if (!in.Skip("Rollers")) return 2;
   if (!in.Count(rollers, rollersText, "Rollers")) return in.Refused() ? 0 : 2;
+  // "Rollers: 0" (or the count left out) is a travel without rollers; a
+  // count below it is none.
+  if (rollers < 0) return in.Report(StrFormat("Rollers (%s) must not be below 0", QuotedToken(rollersText).c_str()));
   if (rollers < 1) return 2;
   // Every step of every roller takes a line or more of the file.
   if (in.TooLarge(rollers, MaxFlapRollers, "rollers", rollersText) ||
