@@ -54,6 +54,15 @@ std::string ReadHeaderName(std::FILE* f) {
   return CutAt(name, '.');
 }
 
+// Whether a header line's ':' is still to come; the stream is left where
+// it was.
+bool HeaderFollows(std::FILE* f) {
+  const long at = std::ftell(f);
+  const bool found = SkipToChar(f, ':') == 1;
+  std::fseek(f, at, SEEK_SET);
+  return found;
+}
+
 std::string BaseName(const std::string& path) {
   std::string name = FileNamePart(path);
   return CutAt(name, '.');
@@ -69,33 +78,34 @@ class BreakFields {
  public:
   explicit BreakFields(std::FILE* f) : f_(f) {}
 
-  void Real(double& v, const char* label, int labelWords) {
+  // A value after its label; `end` Listed for the first of a pair "x, y",
+  // whose ',' ends it. A field of one value holds one number only ("1,5"
+  // and "2-1" are none).
+  void Real(double& v, const char* label, int labelWords, FieldEnd end = FieldEnd::Alone) {
     std::string text;
-    const int r = ReadDoubleField(f_, v, labelWords, text);
-    if (r == ValueWord) Word(label, text);
+    NumberFault why = NumberFault::None;
+    const int r = ReadDoubleField(f_, v, labelWords, text, end, &why);
+    if (r == ValueWord) Refused(label, text, why, false);
     if (r == 0) Ended(label);
   }
   void Pair(Point2& p, const char* label, int labelWords) {
-    Real(p.x, label, labelWords);
+    Real(p.x, label, labelWords, FieldEnd::Listed);
     Real(p.y, label, 0);
   }
-  // An integer field, read as a real so that a word such as "nan" stands
-  // in its place rather than the next field's number.
+  // An integer field: sign and digits only, within the range of an int
+  // ("3e1", "1.5" and "99999999999" are refused).
   void Whole(int& value, const char* label, int labelWords) {
-    double v = 0;
     std::string text;
-    const int r = ReadDoubleField(f_, v, labelWords, text);
-    if (r == ValueWord) return Word(label, text);
+    NumberFault why = NumberFault::None;
+    const int r = ReadIntField(f_, value, labelWords, text, FieldEnd::Alone, &why);
+    if (r == ValueWord) return Refused(label, text, why, true);
     if (r != 1) return Ended(label);
-    if (!std::isfinite(v)) return Fault(StrFormat("%s is not a number", label));
-    if (!(std::fabs(v) <= INT_MAX) || v != std::trunc(v)) return Fault(StrFormat("%s is not a whole number", label));
-    value = static_cast<int>(v);
   }
   const std::string& fault() const { return fault_; }
 
  private:
-  void Word(const char* label, const std::string& word) {
-    Fault(StrFormat("%s (%s) is not a number", label, QuotedToken(word).c_str()));
+  void Refused(const char* label, const std::string& token, NumberFault why, bool whole) {
+    Fault(StrFormat("%s (%s) %s", label, QuotedToken(token).c_str(), FieldFaultText(why, whole).c_str()));
   }
   // A file cut short: no break is completed with what it lacks.
   void Ended(const char* label) { Fault(StrFormat("the file ends before %s", label)); }
@@ -120,7 +130,7 @@ std::string ReadBreak(std::FILE* f, FlapBreak& b) {
   in.Real(b.Bulge, "Bulge", 1);
   in.Whole(b.Surface, "Surface", 1);
   in.Real(b.Offset, "Offset", 1);
-  in.Real(b.HingeXC, "Hinge x/c, y/c", 3);
+  in.Real(b.HingeXC, "Hinge x/c, y/c", 3, FieldEnd::Listed);
   in.Real(b.HingeYC, "Hinge x/c, y/c", 0);
   in.Real(b.HingeHeightRatio, "Hinge height ratio", 3);
   in.Pair(b.UpperLip, "Upper lip", 2);
@@ -266,21 +276,32 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
 
   int type = 0;
   std::string text;
+  NumberFault why = NumberFault::None;
+  // A header cut short is refused naming the field it ends before, rather
+  // than read as a flap of no wing.
+  const auto ended = [&](const char* field) {
+    ShowMessage(StrFormat("%s: the file ends before %s", fs::ShownName(path).c_str(), field));
+    return 0;
+  };
   SkipToChar(f, ':');
-  SkipToChar(f, ':');
-  if (ReadIntField(f, type, 0, text) == ValueWord) {
-    ShowMessage(StrFormat("%s: Flap type (%s) is not a number", fs::ShownName(path).c_str(), QuotedToken(text).c_str()));
+  const int typeRead = SkipToChar(f, ':') ? ReadIntField(f, type, 0, text, FieldEnd::Alone, &why) : 0;
+  if (typeRead == ValueWord) {
+    ShowMessage(StrFormat("%s: Flap type (%s) %s", fs::ShownName(path).c_str(), QuotedToken(text).c_str(),
+                          FieldFaultText(why, true).c_str()));
     return 0;
   }
+  if (typeRead != 1) return ended("Flap type");
   const std::string typeText = text;  // quoted whole when out of range
 
   // The wing is compared by its whole base name.
+  if (!HeaderFollows(f)) return ended("Wing");
   const std::string wing = ReadHeaderName(f);
   if (wing != BaseName(context.wingFileName) &&
       !AskOkCancel("This flap was not designed\nfor the current wing. Continue?"))
     return 0;
 
   // The flap's own wing, named after the whole flap name.
+  if (!HeaderFollows(f)) return ended("Flap");
   const std::string flap = ReadHeaderName(f);
   state.FlapName = FlapWingPath(flap, context.dirs);
   MissingSections ownMissing;
@@ -294,6 +315,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   state.TrackBLs = {own.breaks.front().axis.y, own.breaks.back().axis.y};
   state.LipSetbacks = {0.0, 0.0};
 
+  if (!HeaderFollows(f)) return ended("Travel");
   travelName = ReadHeaderName(f);
   if (!travelName.empty()) state.TravelNamed = 1;
 
@@ -301,11 +323,12 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
   // hold, and one flap break per break of the flap's wing.
   int n = 0;
   const bool colon = SkipToChar(f, ':');
-  const int got = colon ? ReadIntField(f, n, 0, text) : 0;
+  const int got = colon ? ReadIntField(f, n, 0, text, FieldEnd::Alone, &why) : 0;
   const bool counted = got == 1;
   const std::string fg = fs::ShownName(path);
   if (got == ValueWord) {
-    ShowMessage(StrFormat("%s: Breaks (%s) is not a number", fg.c_str(), QuotedToken(text).c_str()));
+    ShowMessage(StrFormat("%s: Breaks (%s) %s", fg.c_str(), QuotedToken(text).c_str(),
+                          FieldFaultText(why, true).c_str()));
     return 0;
   }
   if (!counted || n < 2) {

@@ -223,39 +223,60 @@ class FtReader {
  public:
   FtReader(std::FILE* f, const std::string& path) : f_(f), path_(path), size_(FileSize(f)) {}
 
-  bool Skip() { return SkipToChar(f_, ':') == 1; }
+  // Moves past the ':' of the label of `next`, the field read after it;
+  // false (the file named as cut before that field) when there is none.
+  bool Skip(const char* next) {
+    if (SkipToChar(f_, ':') == 1) return true;
+    return Ended(next);
+  }
   // The next value, `labelWords` words of its label before it (none after
   // a Skip), the field it stands for named when it is no number a flap can
-  // have.
-  bool Real(double& v, const char* field, int labelWords = 0) {
+  // have. `end` is Listed for a value that a ',' ends ("x,y", "X = x, Y =
+  // y"); a field of one value holds one number only ("1,5" is none).
+  bool Real(double& v, const char* field, int labelWords = 0, FieldEnd end = FieldEnd::Alone) {
     double x = 0.0;
     std::string text;
-    const int r = ReadDoubleField(f_, x, labelWords, text);
-    if (r == ValueWord) return Refuse(field, text);
-    if (r != 1) return false;
-    if (!WithinDataLimit(x)) {
-      ShowMessage(StrFormat("%s is defective: %s (%g) is not a number within +/-%g", fs::ShownName(path_).c_str(),
-                            field, x, MaxDataValue));
-      return false;
-    }
+    NumberFault why = NumberFault::None;
+    const int r = ReadDoubleField(f_, x, labelWords, text, end, &why, MaxDataValue);
+    if (r == ValueWord) return Refuse(field, text, why, false);
+    if (r != 1) return Ended(field);
     v = x;
     return true;
   }
   bool Pair(Point2& p, const char* field, int labelWords = 0) {
-    return Real(p.x, field, labelWords) && Real(p.y, field);
+    return Real(p.x, field, labelWords, FieldEnd::Listed) && Real(p.y, field);
   }
   // A count after its label's ':'; `text` is the count as the file holds it.
   bool Count(int& n, std::string& text, const char* field) {
-    const int r = ReadIntField(f_, n, 0, text);
-    if (r == ValueWord) return Refuse(field, text);
-    return r == 1;
+    NumberFault why = NumberFault::None;
+    const int r = ReadIntField(f_, n, 0, text, FieldEnd::Alone, &why);
+    if (r == ValueWord) return Refuse(field, text, why, true);
+    return r == 1 || Ended(field);
   }
-  // A word where the field's number belongs.
-  bool Refuse(const char* field, const std::string& word) {
+  // A token where the field's number belongs.
+  bool Refuse(const char* field, const std::string& token, NumberFault why, bool whole) {
     refused_ = true;
-    ShowMessage(StrFormat("%s is defective: %s (%s) is not a number", fs::ShownName(path_).c_str(), field,
-                          QuotedToken(word).c_str()));
+    return Report(StrFormat("%s%s (%s) %s", field, where_.c_str(), QuotedToken(token).c_str(),
+                            FieldFaultText(why, whole, MaxDataValue).c_str()));
+  }
+  // The file ends where the layout puts `field`.
+  bool Ended(const char* field) {
+    if (ended_.empty()) ended_ = StrFormat("the file ends before %s%s", field, where_.c_str());
     return false;
+  }
+  // Shows what is wrong with the file, named; false.
+  bool Report(const std::string& fault) {
+    reported_ = true;
+    ShowMessage(StrFormat("%s is defective: %s", fs::ShownName(path_).c_str(), fault.c_str()));
+    return false;
+  }
+  void MarkReported() { reported_ = true; }
+  // Where the fields read next stand, for messages (" of segment 2 of the
+  // inboard track").
+  void Where(std::string where) { where_ = std::move(where); }
+  // Names the cut, when the read failed at one that nothing reported.
+  void ReportCut() {
+    if (!reported_ && !ended_.empty()) Report(ended_);
   }
   std::string Name() {
     std::string word;
@@ -275,6 +296,7 @@ class FtReader {
   // past the limit.
   bool TooLarge(long count, long limit, const char* what, const std::string& text) {
     if (count <= limit && count <= size_) return false;
+    reported_ = true;
     ShowMessage(TooLargeMessage(path_, StrFormat("too many %s (%s)", what, QuotedToken(text).c_str())));
     return true;
   }
@@ -283,24 +305,27 @@ class FtReader {
 
  private:
   bool refused_ = false;
+  bool reported_ = false;
+  std::string ended_;
+  std::string where_;
   std::FILE* f_;
   std::string path_;
   long size_;
 };
 
 bool ReadSegment(FtReader& in, TravelSegment& s) {
-  if (!in.Skip() || !in.Real(s.StartIncidence, "Starting incidence")) return false;
-  if (!in.Skip() || !in.Pair(s.StartLE, "Starting L.E.")) return false;
-  if (!in.Skip() || !in.Real(s.EndIncidence, "Ending incidence")) return false;
+  if (!in.Skip("Starting incidence") || !in.Real(s.StartIncidence, "Starting incidence")) return false;
+  if (!in.Skip("Starting L.E.") || !in.Pair(s.StartLE, "Starting L.E.")) return false;
+  if (!in.Skip("Ending incidence") || !in.Real(s.EndIncidence, "Ending incidence")) return false;
   s.Straight = s.EndIncidence - s.StartIncidence < kStraightBelow ? 1 : 0;
-  if (!in.Skip() || !in.Pair(s.EndLE, "Ending L.E.")) return false;
+  if (!in.Skip("Ending L.E.") || !in.Pair(s.EndLE, "Ending L.E.")) return false;
   if (s.Straight) {
     s.Pivot = s.PivotRel = Point2{};
-    if (!in.Skip()) return false;
-  } else if (!in.Skip() || !in.Pair(s.Pivot, "Pivot")) {
+    if (!in.Skip("Fraction of travel")) return false;
+  } else if (!in.Skip("Pivot") || !in.Pair(s.Pivot, "Pivot")) {
     return false;
   }
-  return in.Skip() && in.Real(s.TravelFraction, "Fraction of travel");
+  return in.Skip("Fraction of travel") && in.Real(s.TravelFraction, "Fraction of travel");
 }
 
 // What makes a segment read from the file nonsense, empty when nothing
@@ -322,69 +347,77 @@ std::string SegmentFault(const TravelSegment& s, int number, bool last, const ch
 
 // One roller; false where the file fails (what was read stays).
 bool ReadRoller(FtReader& in, FlapRoller& r) {
-  if (!in.Skip() || !in.Real(r.RollerBL, "BL")) return false;
-  if (!in.Skip() || !in.Real(r.WingChord, "Wing chord")) return false;
-  if (!in.Skip() || !in.Pair(r.WingLE, "Wing leading edge")) return false;
-  if (!in.Skip() || !in.Skip() || !in.Real(r.Radius, "Roller radius")) return false;
+  if (!in.Skip("BL") || !in.Real(r.RollerBL, "BL")) return false;
+  if (!in.Skip("Wing chord") || !in.Real(r.WingChord, "Wing chord")) return false;
+  if (!in.Skip("Wing leading edge") || !in.Pair(r.WingLE, "Wing leading edge")) return false;
+  if (!in.Skip("Roller radius") || !in.Skip("Roller radius") || !in.Real(r.Radius, "Roller radius")) return false;
   for (RollerStep& s : r.Steps) {
-    if (!in.Skip() || !in.Pair(s.Center, "Roller center")) return false;
+    if (!in.Skip("Roller center") || !in.Pair(s.Center, "Roller center")) return false;
     in.SkipLine();
     s.Straight = in.NextIsStraight() ? 1 : 0;
     if (s.Straight) {
       // "Straight: X = x, Y = y": each value after its own two-word label.
-      if (!in.Skip() || !in.Real(s.Move.x, "Straight", 2) || !in.Real(s.Move.y, "Straight", 2)) return false;
+      if (!in.Skip("Straight") || !in.Real(s.Move.x, "Straight", 2, FieldEnd::Listed) ||
+          !in.Real(s.Move.y, "Straight", 2))
+        return false;
       s.ArcAngle = 0.0;
       s.Pivot = Point2{};
     } else {
-      if (!in.Skip() || !in.Pair(s.Pivot, "Pivot")) return false;
-      if (!in.Skip() || !in.Real(s.ArcAngle, "Arc", 2)) return false;  // "Arc: Angle = a"
+      if (!in.Skip("Pivot") || !in.Pair(s.Pivot, "Pivot")) return false;
+      if (!in.Skip("Arc") || !in.Real(s.ArcAngle, "Arc", 2, FieldEnd::Listed)) return false;  // "Arc: Angle = a"
       s.Move = Point2{};
     }
   }
-  return in.Skip();
+  return in.Skip("Roller center at end of last segment");
 }
 
-}  // namespace
 
-int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState& state) {
-  FtReader in(f, path);
+int ReadTravel(FtReader& in, const std::string& path, FlapTravel& travel, FlapState& state) {
   FlapTrack& master = travel[0];
-  if (!in.Skip()) return 0;
+  if (!in.Skip("Wing")) return 0;
   master.WingName = in.Name();
   travel[1].WingName = master.WingName;
-  if (!in.Skip()) return 0;
+  if (!in.Skip("Flap")) return 0;
   master.FlapName = in.Name();
   travel[1].FlapName = master.FlapName;
   master.Rollers.clear();
   travel[1].Rollers.clear();
   int segments = 0;
   std::string segmentsText;
-  if (!in.Skip() || !in.Skip() || !in.Count(segments, segmentsText, "Travel segments") || segments < 1) return 0;
+  if (!in.Skip("Travel segments") || !in.Skip("Travel segments") ||
+      !in.Count(segments, segmentsText, "Travel segments"))
+    return 0;
+  if (segments < 1) return in.Report(StrFormat("Travel segments (%d) must be at least 1", segments));
   if (in.TooLarge(segments, MaxTravelSegments, "travel segments", segmentsText)) return 0;
 
   for (size_t t = 0; t < 2; ++t) {
     FlapTrack& k = travel[t];
     k.Segments.assign(static_cast<size_t>(segments), TravelSegment{});
+    const char* track = t == 0 ? "inboard" : "outboard";
+    in.Where(StrFormat(" of the %s track", track));
     // The track's title and "BL" are the four words before its BL.
-    if (!in.Real(k.TrackBL, "BL", 4) || !in.Skip() || !in.Pair(k.MainLE, "Main element l.e.") || !in.Skip() ||
+    if (!in.Real(k.TrackBL, "BL", 4) || !in.Skip("Main element l.e.") || !in.Pair(k.MainLE, "Main element l.e.") ||
+        !in.Skip("Main element chord") ||
         !in.Real(k.MainChord, "Main element chord"))
       return 0;
     if (t < state.Breaks.size()) {
       k.UpperLip = state.Breaks[t].UpperLip;
       k.LowerLip = state.Breaks[t].LowerLip;
     }
-    if (!in.Skip() || !in.Pair(k.ActuatorPivot, "Actuator pivot")) return 0;
-    if (!in.Skip() || !in.Pair(k.RodEnd, "Actuator rod end")) return 0;
+    if (!in.Skip("Actuator pivot") || !in.Pair(k.ActuatorPivot, "Actuator pivot")) return 0;
+    if (!in.Skip("Actuator rod end") || !in.Pair(k.RodEnd, "Actuator rod end")) return 0;
     k.DeriveRelative();
-    if (!in.Skip() || !in.Real(k.LipSetback, "Lip setback")) return 0;
+    if (!in.Skip("Lip setback") || !in.Real(k.LipSetback, "Lip setback")) return 0;
     state.LipSetbacks[t] = k.LipSetback;
     for (size_t i = 0; i < k.Segments.size(); ++i) {
       TravelSegment& s = k.Segments[i];
+      in.Where(StrFormat(" of segment %d of the %s track", static_cast<int>(i) + 1, track));
       if (!ReadSegment(in, s)) return 0;
       const std::string fault =
           SegmentFault(s, static_cast<int>(i) + 1, i + 1 == k.Segments.size(), t == 0 ? "inboard" : "outboard");
       if (!fault.empty()) {
         ShowMessage(fs::ShownName(path) + ": " + fault);
+        in.MarkReported();
         return 0;
       }
     }
@@ -396,8 +429,12 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
   // A file that ends before the roller count reads with no rollers; a
   // roller count that is no number, and a file that ends inside the rollers
   // it counts, are refused: no roller is completed with zeros.
-  if (!in.Skip()) return 2;
+  in.Where({});
+  if (!in.Skip("Rollers")) return 2;
   if (!in.Count(rollers, rollersText, "Rollers")) return in.Refused() ? 0 : 2;
+  // "Rollers: 0" (or the count left out) is a travel without rollers; a
+  // count below it is none.
+  if (rollers < 0) return in.Report(StrFormat("Rollers (%s) must not be below 0", QuotedToken(rollersText).c_str()));
   if (rollers < 1) return 2;
   // Every step of every roller takes a line or more of the file.
   if (in.TooLarge(rollers, MaxFlapRollers, "rollers", rollersText) ||
@@ -406,9 +443,21 @@ int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState&
     return 2;
   master.Rollers.assign(static_cast<size_t>(rollers), FlapRoller{});
   for (FlapRoller& r : master.Rollers) r.Steps.assign(static_cast<size_t>(segments), RollerStep{});
-  for (FlapRoller& r : master.Rollers)
-    if (!ReadRoller(in, r)) return 0;
+  for (size_t j = 0; j < master.Rollers.size(); ++j) {
+    in.Where(StrFormat(" of roller %d", static_cast<int>(j) + 1));
+    if (!ReadRoller(in, master.Rollers[j])) return 0;
+  }
   return 2;
+}
+
+}  // namespace
+
+int ReadFT(std::FILE* f, const std::string& path, FlapTravel& travel, FlapState& state) {
+  FtReader in(f, path);
+  const int read = ReadTravel(in, path, travel, state);
+  // A file cut short is named with the field it ends before.
+  if (read == 0) in.ReportCut();
+  return read;
 }
 
 }  // namespace vx

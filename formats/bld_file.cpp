@@ -66,6 +66,9 @@ int ReadBld(std::string& name, DataSet& set, UnitSystem& units, DirSettings& dir
   const BldFlapFiles flapsBefore = flaps;
   while (ReadTextLine(f.get(), line)) {
     if (line.size() <= 1) continue;
+    // A name or directory ends before the blanks and tabs around it.
+    line = TrimmedCopy(line, static_cast<int>(line.size()));
+    if (line.empty()) continue;
     if (line[0] == '@') {
       section = SectionOf(line);
       if (section == Section::End) break;

@@ -1,5 +1,7 @@
 #include "formats/sense.h"
 
+#include "platform/number_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -330,19 +332,9 @@ bool ParseCgLine(std::string_view line, std::array<double, 3>& cg) {
     size_t end = i;
     while (end < line.size() && !separator(line[end])) ++end;
     const std::string_view token = line.substr(i, end - i);
-    // A clean number: an optional '-', digits with at most one '.', and at
-    // least one digit.
-    size_t j = token.starts_with('-') ? 1 : 0;
-    int digits = 0, points = 0;
-    for (; j < token.size(); ++j) {
-      if (token[j] >= '0' && token[j] <= '9') ++digits;
-      else if (token[j] == '.') ++points;
-      else return false;
-    }
-    if (digits == 0 || points > 1 || count == 3) return false;
+    // Each token is one number, read whole by the number grammar.
     double v = 0;
-    const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
-    if (r.ec != std::errc() || r.ptr != token.data() + token.size() || !WithinDataLimit(v)) return false;
+    if (count == 3 || ReadReal(token, v, MaxDataValue) != NumberFault::None) return false;
     values[static_cast<size_t>(count++)] = v;
     i = end;
   }

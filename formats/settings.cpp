@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 
 #include "formats/text_lines.h"
@@ -74,8 +75,7 @@ std::string JoinNames(std::span<const std::string> names) {
 }
 
 std::vector<std::string> SplitNames(const std::string& line, int max) {
-  std::string text = line;
-  TrimBlanks(text);
+  const std::string text = TrimmedCopy(line, static_cast<int>(line.size()));
   std::vector<std::string> names;
   if (text.empty()) return names;
   std::string current;
@@ -89,7 +89,8 @@ std::vector<std::string> SplitNames(const std::string& line, int max) {
     current.clear();
   }
   if (static_cast<int>(names.size()) < max) names.push_back(current);
-  for (std::string& name : names) TrimBlanks(name);
+  // A name ends before the blanks and tabs around it.
+  for (std::string& name : names) name = TrimmedCopy(name, static_cast<int>(name.size()));
   return names;
 }
 
@@ -204,23 +205,31 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
     LineStream in(line);
     if (!in) return false;
     std::string text;
-    const int r = SkipToChar(in.get(), ':') ? read(in.get(), v, text) : 0;
-    if (r == 1 && std::isfinite(static_cast<double>(v))) return true;
+    NumberFault why = NumberFault::NotNumber;
+    const int r = SkipToChar(in.get(), ':') ? read(in.get(), v, text, why) : 0;
+    if (r == 1) return true;
     std::string label = line->substr(0, line->find(':'));
     TrimBlanks(label);
+    const bool whole = std::is_same_v<std::decay_t<decltype(v)>, int>;
+    const std::string refusal = why == NumberFault::NotNumber ? std::string("stands where a number belongs")
+                                                             : FieldFaultText(why, whole);
     ShowMessage(text.empty() ? StrFormat("%s in %s holds no value: the default is kept", label.c_str(), shown.c_str())
-                             : StrFormat("%s in %s: \"%s\" stands where a number belongs; the default is kept",
-                                         label.c_str(), shown.c_str(), QuotedToken(text).c_str()));
+                             : StrFormat("%s in %s: \"%s\" %s; the default is kept", label.c_str(), shown.c_str(),
+                                         QuotedToken(text).c_str(), refusal.c_str()));
     return false;
   };
   auto real = [&](double& value, double factor = 1.0) {
     double v = 0.0;
-    if (field(v, [](std::FILE* f, double& d, std::string& t) { return ReadDoubleField(f, d, 0, t); }))
+    if (field(v, [](std::FILE* f, double& d, std::string& t, NumberFault& why) {
+          return ReadDoubleField(f, d, 0, t, FieldEnd::Alone, &why);
+        }))
       value = v * factor;
   };
   auto integer = [&](int& value, bool (*valid)(int)) {
     int v = 0;
-    if (field(v, [](std::FILE* f, int& i, std::string& t) { return ReadIntField(f, i, 0, t); }) && valid(v))
+    if (field(v, [](std::FILE* f, int& i, std::string& t, NumberFault& why) {
+          return ReadIntField(f, i, 0, t, FieldEnd::Alone, &why);
+        }) && valid(v))
       value = v;
   };
   auto any = [](int) { return true; };

@@ -46,8 +46,14 @@ bool StartsNumber(int c) { return (c >= '0' && c <= '9') || c == '.'; }
 // with -2, and nothing after it is read, so that no later value is taken
 // from the wrong place. `afterLabel` tells that the ':' has been passed
 // already. (A ',' inside a label, after one of its words, is no such place.)
-int ReadWingValue(std::FILE* f, double& value, std::string& word, bool afterLabel = false) {
+// `end` is what ends the value's token: a ',' within a row of values
+// ("Axis: x,y,z"), nothing but white space for a field of one value (its
+// "2,8624" or "0.0000-1" is no number). A token the number grammar refuses
+// is returned with -2 too, and why in `fault`.
+int ReadWingValue(std::FILE* f, double& value, std::string& word, NumberFault& fault, FieldEnd end,
+                  bool afterLabel = false) {
   bool expected = afterLabel, inWord = false, sawWord = false;
+  fault = NumberFault::NotNumber;
   for (;;) {
     const int c = GetTextChar(f);
     if (c == EOF) return -1;
@@ -62,22 +68,24 @@ int ReadWingValue(std::FILE* f, double& value, std::string& word, bool afterLabe
       continue;
     }
     if (inWord) continue;
-    bool negative = false;
-    if (c == '-') {
+    bool signed_ = false;
+    if (c == '-' || c == '+') {
       const int next = GetTextChar(f);
       UngetTextChar(next, f);
-      negative = StartsNumber(next);
+      signed_ = StartsNumber(next);
     }
-    if (negative || StartsNumber(c)) {
-      if (!negative) UngetTextChar(c, f);
-      // A token that holds more than the number ("1.2.3") is refused whole.
+    if (signed_ || StartsNumber(c)) {
+      if (!signed_) UngetTextChar(c, f);
+      // The token after a sign is read whole, then the sign applied: a
+      // token that holds more than the number ("1.2.3", "2,8") is refused
+      // whole.
       std::string text;
-      const int r = ReadNumberOrStopField(f, value, "*", 0, text);
+      const int r = ReadNumberOrStopField(f, value, "*", 0, text, end, &fault);
       if (r == ValueWord) {
-        word = (negative ? "-" : "") + QuotedToken(text);
+        word = (signed_ ? std::string(1, static_cast<char>(c)) : std::string()) + QuotedToken(text);
         return -2;
       }
-      if (r == 1 && negative) value = -value;
+      if (r == 1 && c == '-' && value != 0.0) value = -value;
       return r;
     }
     if (expected) {
@@ -89,6 +97,12 @@ int ReadWingValue(std::FILE* f, double& value, std::string& word, bool afterLabe
     }
     inWord = sawWord = true;
   }
+}
+
+// The text after a quoted token that a field refused: why it is no value.
+std::string Refusal(NumberFault fault, bool whole = false) {
+  if (fault == NumberFault::NotNumber || fault == NumberFault::Empty) return "stands where a number belongs";
+  return FieldFaultText(fault, whole);
 }
 
 class WiReader {
@@ -111,7 +125,8 @@ class WiReader {
                           FileNamePart(fs::ShownName(path_)).c_str()));
   }
   // One value of break i; false after refusing a word where it belongs.
-  bool Value(double& v, const std::string& what, int i, bool afterLabel = false);
+  bool Value(double& v, const std::string& what, int i, FieldEnd end = FieldEnd::Alone, bool afterLabel = false);
+  std::string FileName() const { return FileNamePart(fs::ShownName(path_)); }
   int CurvedPanel(int i);
   // Refuses a file past one of the readers' limits (limits.h).
   int TooLarge(const std::string& what) { return Fail(TooLargeMessage(path_, what)); }
@@ -139,16 +154,17 @@ class WiReader {
 };
 
 int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
-  if (!SkipToChar(f_, ':')) return Fail("Invalid .WI file");
+  if (!SkipToChar(f_, ':')) return Fail("Invalid .WI file " + FileName());
   FileDate& d = wing_.date;
   if (std::fscanf(f_, "%d/%d/%d", &d.month, &d.day, &d.year) != 3) d = FileDate{};
   int count = 0;
   std::string text;
-  const int got = SkipToChar(f_, ':') ? ReadIntField(f_, count, 0, text) : 0;
+  NumberFault fault = NumberFault::None;
+  const int got = SkipToChar(f_, ':') ? ReadIntField(f_, count, 0, text, FieldEnd::Alone, &fault) : 0;
   if (got == ValueWord)
-    return Fail(StrFormat("Breaks in %s: \"%s\" stands where a number belongs",
-                          FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
-  if (got != 1 || count < 2) return Fail("Insufficient number of break definitions in .WI file");
+    return Fail(StrFormat("Breaks in %s: \"%s\" %s", FileName().c_str(), QuotedToken(text).c_str(),
+                          Refusal(fault, true).c_str()));
+  if (got != 1 || count < 2) return Fail("Insufficient number of break definitions in .WI file " + FileName());
   if (count > MaxWingBreaks)
     return TooLarge(StrFormat("too many breaks (%s; at most %d)", QuotedToken(text).c_str(), MaxWingBreaks));
   if (count > size_)  // cannot be genuine
@@ -226,9 +242,10 @@ int WiReader::ReadBreak(int i) {
   std::string text;
   // After the word "Break"; a curved panel's "[name]" may follow the number
   // directly.
-  if (ReadCountOrStopField(f_, number, "[", 1, text) == ValueWord)
-    return Fail(StrFormat("Number of break %d in %s: \"%s\" stands where a number belongs", i + 1,
-                          FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
+  NumberFault fault = NumberFault::None;
+  if (ReadCountOrStopField(f_, number, "[", 1, text, FieldEnd::Alone, &fault) == ValueWord)
+    return Fail(StrFormat("Number of break %d in %s: \"%s\" %s", i + 1, FileName().c_str(),
+                          QuotedToken(text).c_str(), Refusal(fault, true).c_str()));
   if (number != i + 1)
     return Fail(StrFormat("Bad break count in %s, break %d", fs::ShownName(path_).c_str(), i + 1));
   SkipBlanks(f_);
@@ -240,26 +257,30 @@ int WiReader::ReadBreak(int i) {
   }
   static const char* const kNames[] = {"Axis FS", "Axis BL", "Axis WL", "Axis/chord",
                                        "Chord",   "Incidence", "Cant"};
+  // The axis point is a row "x,y,z"; a value past its third is no part of
+  // it. The others hold one value each.
   int named = 0;
-  for (double* v : {&b.axis.x, &b.axis.y, &b.axis.z, &b.axisChord, &b.chord, &b.incidence, &b.cant})
-    if (!Value(*v, kNames[named++], i)) return 0;
+  for (double* v : {&b.axis.x, &b.axis.y, &b.axis.z, &b.axisChord, &b.chord, &b.incidence, &b.cant}) {
+    const FieldEnd end = named < 2 ? FieldEnd::Listed : FieldEnd::Alone;
+    if (!Value(*v, kNames[named++], i, end)) return 0;
+  }
   std::string section;
   SkipToChar(f_, ':');
   SkipBlanks(f_);
   // The whole word is taken so that an extension or a longer name cannot
   // spill into the values that follow.
   if (ReadWord(f_, section, 256) == 0)
-    return Fail(StrFormat("SD file name at break %d invalid", i + 1));
+    return Fail(StrFormat("SD file name at break %d in %s invalid", i + 1, FileName().c_str()));
   CutAt(section, '.');
   section = section.substr(0, SectionNameLength);
   b.sectionFile = section == "*" && i > 0 ? wing_.breaks[static_cast<size_t>(i - 1)].sectionFile
                                           : section;
   if (!Value(b.tc, "T/C ratio", i)) return 0;
   int spars = 0;
-  const int sparsRead = ReadIntField(f_, spars, 1, text);  // after the label "Spars:"
+  const int sparsRead = ReadIntField(f_, spars, 1, text, FieldEnd::Alone, &fault);  // after the label "Spars:"
   if (sparsRead == ValueWord)
-    return Fail(StrFormat("Spars of break %d in %s: \"%s\" stands where a number belongs", i + 1,
-                          FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(text).c_str()));
+    return Fail(StrFormat("Spars of break %d in %s: \"%s\" %s", i + 1, FileName().c_str(),
+                          QuotedToken(text).c_str(), Refusal(fault, true).c_str()));
   if (sparsRead != 1) return Ended("Spars", i);
   if (spars > MaxBreakSpars)
     return TooLarge(StrFormat("too many spars at break %d (%s; at most %d)", i + 1, QuotedToken(text).c_str(),
@@ -268,24 +289,28 @@ int WiReader::ReadBreak(int i) {
   b.spars.assign(static_cast<size_t>(spars), NoVal);
   for (double& spar : b.spars) {
     SkipToChar(f_, ':');
-    if (!Value(spar, StrFormat("Spar %d", static_cast<int>(&spar - b.spars.data()) + 1), i, true))
+    if (!Value(spar, StrFormat("Spar %d", static_cast<int>(&spar - b.spars.data()) + 1), i, FieldEnd::Alone,
+               true))
       return 0;
   }
   if (i < n - 1) {
     std::string word;
-    const int first = ReadWingValue(f_, b.ribAngles[0], word);
+    // The three angles are a row "a,b,c"; a value past the third is no
+    // part of it.
+    const int first = ReadWingValue(f_, b.ribAngles[0], word, fault, FieldEnd::Listed);
     if (first == -2) {
-      Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" stands where a number belongs",
-                     i + 1, FileNamePart(fs::ShownName(path_)).c_str(), word.c_str()));
+      Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" %s", i + 1, FileName().c_str(), word.c_str(),
+                     Refusal(fault).c_str()));
       return 0;
     }
     if (first == 1) {
       // A '*' leaves the angle not given.
       for (double* angle : {&b.ribAngles[1], &b.ribAngles[2]}) {
-        const int r = ReadNumberOrStopField(f_, *angle, "*", 0, word);
+        const FieldEnd end = angle == &b.ribAngles[1] ? FieldEnd::Listed : FieldEnd::Alone;
+        const int r = ReadNumberOrStopField(f_, *angle, "*", 0, word, end, &fault);
         if (r == ValueWord) {
-          Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" stands where a number belongs", i + 1,
-                         FileNamePart(fs::ShownName(path_)).c_str(), QuotedToken(word).c_str()));
+          Fail(StrFormat("Panel rib angles of break %d in %s: \"%s\" %s", i + 1, FileName().c_str(),
+                         QuotedToken(word).c_str(), Refusal(fault).c_str()));
           return 0;
         }
         if (r == '*') *angle = AngleNotGiven;
@@ -317,13 +342,14 @@ int WiReader::ReadBreak(int i) {
   return 1;
 }
 
-bool WiReader::Value(double& v, const std::string& what, int i, bool afterLabel) {
+bool WiReader::Value(double& v, const std::string& what, int i, FieldEnd end, bool afterLabel) {
   std::string word;
-  const int r = ReadWingValue(f_, v, word, afterLabel);
+  NumberFault fault = NumberFault::None;
+  const int r = ReadWingValue(f_, v, word, fault, end, afterLabel);
   if (r == -1) return Ended(what, i) != 0;
   if (r != -2) return true;
-  Fail(StrFormat("%s of break %d in %s: \"%s\" stands where a number belongs", what.c_str(), i + 1,
-                 FileNamePart(fs::ShownName(path_)).c_str(), word.c_str()));
+  Fail(StrFormat("%s of break %d in %s: \"%s\" %s", what.c_str(), i + 1, FileName().c_str(), word.c_str(),
+                 Refusal(fault).c_str()));
   return false;
 }
 

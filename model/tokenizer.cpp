@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/number_text.h"
+
 namespace vx {
 
 int GetTextChar(std::FILE* f) {
@@ -143,19 +145,10 @@ struct SkippedWord {
   }
 };
 
-// A field reader's rule for the words it meets before a number: the first
-// `labelWords` are the field's label and are skipped, a further one stands
-// in the number's place and ends the scan.
-struct FieldRule {
-  int labelWords = 0;
-  std::string* word = nullptr;  // receives the word that ends the scan
-};
-
 // What ends a skipped word at `c` (a separator or the end of file) means
 // for the scan: 2 it spelled a non-finite value (with `nonFinite` asked
-// for; stored there), 3 it stands in a number's place (with `rule`; stored
-// in rule->word), 0 it was a label; `c` is pushed back for 2 and 3.
-int EndWord(std::FILE* f, int c, SkippedWord& word, std::string* nonFinite, FieldRule* rule) {
+// for; stored there, `c` pushed back), 0 it was a label.
+int EndWord(std::FILE* f, int c, SkippedWord& word, std::string* nonFinite) {
   if (!word.open) return 0;
   word.open = false;
   if (nonFinite && IsNonFiniteWord(word.text)) {
@@ -163,14 +156,7 @@ int EndWord(std::FILE* f, int c, SkippedWord& word, std::string* nonFinite, Fiel
     UngetTextChar(c, f);
     return 2;
   }
-  if (rule == nullptr) return 0;
-  if (rule->labelWords > 0) {
-    --rule->labelWords;
-    return 0;
-  }
-  if (rule->word) *rule->word = word.text;
-  UngetTextChar(c, f);
-  return 3;
+  return 0;
 }
 
 // The exponent after a real's digits, when one follows: 'e' or 'E', an
@@ -197,15 +183,14 @@ void CollectExponent(std::FILE* f, std::string& text) {
 
 // SkipToNumber's scan. With `nonFinite`, a skipped word that spells a
 // non-finite value (IsNonFiniteWord) ends the scan too: 2, the word stored
-// there and the character after it pushed back. With `rule`, a word past
-// the label ends it: 3 (see EndWord).
-int ScanToNumber(std::FILE* f, int allowPoint, std::string* nonFinite, FieldRule* rule = nullptr) {
+// there and the character after it pushed back.
+int ScanToNumber(std::FILE* f, int allowPoint, std::string* nonFinite) {
   const auto starts = [&](int c) { return IsDigit(c) || (allowPoint && c == '.'); };
   SkippedWord word;
   for (;;) {
     const int c = GetTextChar(f);
     if (c == EOF || IsSeparator(c)) {
-      if (const int ended = EndWord(f, c, word, nonFinite, rule)) return ended;
+      if (const int ended = EndWord(f, c, word, nonFinite)) return ended;
       if (c == EOF) return 0;
       continue;
     }
@@ -229,12 +214,10 @@ int ScanToNumber(std::FILE* f, int allowPoint, std::string* nonFinite, FieldRule
   }
 }
 
-// The sign and digits of the next integer token. With `rule`, ValueWord
-// for a word past the label.
-int ReadIntText(std::FILE* f, std::string& text, FieldRule* rule = nullptr) {
-  const int r = ScanToNumber(f, 0, nullptr, rule);
+// The sign and digits of the next integer token.
+int ReadIntText(std::FILE* f, std::string& text) {
+  const int r = ScanToNumber(f, 0, nullptr);
   if (r == 0) return 0;
-  if (r == 3) return ValueWord;
   text.clear();
   if (r < 0) text.push_back('-');
   Collect(f, text, std::string::npos, IsDigit);
@@ -242,12 +225,11 @@ int ReadIntText(std::FILE* f, std::string& text, FieldRule* rule = nullptr) {
 }
 
 // The text of the next real token: a number, or a word IsNonFiniteWord
-// accepts. With `rule`, ValueWord for a word past the label.
-int ReadRealText(std::FILE* f, std::string& text, FieldRule* rule = nullptr) {
+// accepts.
+int ReadRealText(std::FILE* f, std::string& text) {
   text.clear();
-  const int r = ScanToNumber(f, 1, &text, rule);
+  const int r = ScanToNumber(f, 1, &text);
   if (r == 0) return 0;
-  if (r == 3) return ValueWord;
   if (r == 2) return 1;
   if (r < 0) text.push_back('-');
   Collect(f, text, std::string::npos, [](int c) { return IsDigit(c) || c == '.'; });
@@ -259,15 +241,14 @@ int ReadRealText(std::FILE* f, std::string& text, FieldRule* rule = nullptr) {
 // sign found and the number's first character pushed back, a stop
 // character, or -1 at end of file. With `nonFinite`, a skipped word that
 // spells a non-finite value ends the scan too: 2, the word stored there.
-// With `rule`, a word past the label ends it: 3 (see EndWord).
 int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates, bool allowPoint,
-                       int& sign, std::string* nonFinite, FieldRule* rule = nullptr) {
+                       int& sign, std::string* nonFinite) {
   SkippedWord word;
   for (;;) {
     const int c = GetTextChar(f);
     const bool separates = c == EOF || IsSeparator(c) || (colonSeparates && c == ':');
     if (separates)
-      if (const int ended = EndWord(f, c, word, nonFinite, rule)) return ended;
+      if (const int ended = EndWord(f, c, word, nonFinite)) return ended;
     if (c == EOF) return -1;
     if (stops.find(static_cast<char>(c)) != std::string_view::npos) return c;
     if (separates) continue;
@@ -297,39 +278,103 @@ int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates
   }
 }
 
-// Whether a field reader's number ends where it should. The number's text
-// must read whole (no "1.2.3", no exponent letter without digits), and the
-// character after it must end it: a separator (':' with `colonSeparates`),
-// one of the `stops`, the end of file, or the '-' of a number written
-// against it (a writer's fixed-width fields touch when a value fills its
-// field). Otherwise the token is no number ("1.5" or "1e3" where an integer
-// belongs, "12x"): false, its text with the rest of the token (up to a
-// separator, at most kKeptWordLength characters) in `text`.
-bool EndsField(std::FILE* f, std::string& text, std::string_view stops, bool colonSeparates,
-               bool allowPoint) {
-  const std::string_view number = std::string_view(text).substr(text.starts_with('-') ? 1 : 0);
-  double v = 0;
-  const auto r = std::from_chars(number.data(), number.data() + number.size(), v);
-  const bool whole = !number.empty() && r.ptr == number.data() + number.size();
-  const auto ends = [&](int c) {
-    return c == EOF || IsSeparator(c) || (colonSeparates && c == ':') ||
-           stops.find(static_cast<char>(c)) != std::string_view::npos;
-  };
-  int c = GetTextChar(f);
-  bool touching = false;
-  if (c == '-') {
-    const int next = GetTextChar(f);
-    UngetTextChar(next, f);
-    touching = IsDigit(next) || (allowPoint && next == '.');
+// The characters that start a number token: a digit, or for a real also
+// a '.'.
+bool StartsNumber(int c, bool allowPoint) { return IsDigit(c) || (allowPoint && c == '.'); }
+
+// The longest token a field reader collects; a longer one is no number of
+// any field (it is consumed whole all the same).
+constexpr std::size_t kLongestToken = 1024;
+
+// The scan of a field reader: words up to its number token, then the token
+// read whole. Label words end at a separator (':' too with
+// `colonSeparates`); the first `labelWords` words are skipped, a further
+// one (or a word that spells a non-finite value where a real belongs)
+// ends the scan with ValueWord, its start in `token`. A stop character
+// met outside a number, also inside a word, is returned consumed. A number
+// token starts at a digit (a real's also at '.'), or at a '-' or '+' that
+// one follows; it runs up to what ends it in its field (`end`): white
+// space, a stop character, the end of file (and ':' with
+// `colonSeparates`); in a row also ',' and ';'; in a row whose entries
+// touch also a '-' that starts the next number. The end is pushed back. Returns 1 with the
+// token, a stop character, `atEnd` at end of file, or ValueWord.
+int ScanField(std::FILE* f, std::string_view stops, bool colonSeparates, bool allowPoint, FieldEnd end,
+              int labelWords, int atEnd, std::string& token) {
+  const auto isStop = [&](int c) { return c != EOF && stops.find(static_cast<char>(c)) != std::string_view::npos; };
+  SkippedWord word;
+  token.clear();
+  for (;;) {
+    const int c = GetTextChar(f);
+    const bool separates = c == EOF || IsSeparator(c) || (colonSeparates && c == ':');
+    if (separates && word.open) {
+      word.open = false;
+      if (labelWords > 0 && !(allowPoint && IsNonFiniteWord(word.text))) {
+        --labelWords;
+      } else {
+        token = word.text;
+        UngetTextChar(c, f);
+        return ValueWord;
+      }
+    }
+    if (c == EOF) return atEnd;
+    if (isStop(c)) return c;
+    if (separates) continue;
+    if (word.open) {
+      word.Add(c);
+      continue;
+    }
+    if (c == '-' || c == '+') {
+      const int next = GetTextChar(f);
+      UngetTextChar(next, f);
+      if (!StartsNumber(next, allowPoint)) {
+        // A lone sign starts a word; the character after it is looked at
+        // again, so that a separator ends the word and a stop stops.
+        word.Start(c);
+        continue;
+      }
+    } else if (!StartsNumber(c, allowPoint)) {
+      word.Start(c);
+      continue;
+    }
+    token.push_back(static_cast<char>(c));
+    break;
   }
-  if (whole && (touching || ends(c))) {
-    UngetTextChar(c, f);
-    return true;
+  const bool row = end != FieldEnd::Alone;
+  for (;;) {
+    const int c = GetTextChar(f);
+    bool ends = c == EOF || IsWhite(c) || isStop(c) || (colonSeparates && c == ':') ||
+                (row && (c == ',' || c == ';'));
+    if (!ends && end == FieldEnd::Touching && c == '-' && token.back() != 'e' && token.back() != 'E') {
+      const int next = GetTextChar(f);
+      UngetTextChar(next, f);
+      ends = StartsNumber(next, allowPoint);
+    }
+    if (ends) {
+      UngetTextChar(c, f);
+      return 1;
+    }
+    if (token.size() < kLongestToken) token.push_back(static_cast<char>(c));
   }
-  for (; !ends(c); c = GetTextChar(f))
-    if (text.size() < kKeptWordLength) text.push_back(static_cast<char>(c));
-  UngetTextChar(c, f);
-  return false;
+}
+
+// Reads a field's token as a real or a whole number; 1, or ValueWord with
+// the fault stored (when asked for). `token` is the field's text either way.
+int ReadFieldReal(const std::string& token, double& value, double bound, NumberFault* fault) {
+  double v = 0.0;
+  const NumberFault why = token.size() >= kLongestToken ? NumberFault::NotNumber : ReadReal(token, v, bound);
+  if (fault) *fault = why;
+  if (why != NumberFault::None) return ValueWord;
+  value = v;
+  return 1;
+}
+
+int ReadFieldWhole(const std::string& token, int& value, NumberFault* fault) {
+  int v = 0;
+  const NumberFault why = token.size() >= kLongestToken ? NumberFault::NotNumber : ReadWhole(token, v);
+  if (fault) *fault = why;
+  if (why != NumberFault::None) return ValueWord;
+  value = v;
+  return 1;
 }
 
 }  // namespace
@@ -398,63 +443,38 @@ int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops) {
   return 1;
 }
 
-int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text) {
-  FieldRule rule{labelWords, &text};
-  std::string digits;
-  const int r = ReadIntText(f, digits, &rule);
-  if (r != 1) return r;
-  text = digits;
-  if (!EndsField(f, text, {}, false, false)) return ValueWord;
-  value = ClampInt(ToLong(digits));
-  return 1;
+int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text, FieldEnd end, NumberFault* fault) {
+  if (fault) *fault = NumberFault::NotNumber;
+  const int r = ScanField(f, {}, false, false, end, labelWords, 0, text);
+  return r == 1 ? ReadFieldWhole(text, value, fault) : r;
 }
 
-int ReadDoubleField(std::FILE* f, double& value, int labelWords, std::string& text) {
-  FieldRule rule{labelWords, &text};
-  std::string number;
-  const int r = ReadRealText(f, number, &rule);
-  if (r != 1) return r;
-  text = number;
-  if (!IsNonFiniteWord(number) && !EndsField(f, text, {}, false, true)) return ValueWord;
-  value = ToDouble(number);
-  return 1;
+int ReadDoubleField(std::FILE* f, double& value, int labelWords, std::string& text, FieldEnd end,
+                    NumberFault* fault, double bound) {
+  if (fault) *fault = NumberFault::NotNumber;
+  const int r = ScanField(f, {}, false, true, end, labelWords, 0, text);
+  return r == 1 ? ReadFieldReal(text, value, bound, fault) : r;
 }
 
 int ReadNumberOrStopField(std::FILE* f, double& value, std::string_view stops, int labelWords,
-                          std::string& text) {
-  FieldRule rule{labelWords, &text};
-  int sign = 1;
-  std::string number;
-  const int r = ScanToNumberOrStop(f, stops, true, true, sign, &number, &rule);
-  if (r == 3) return ValueWord;
-  if (r == 2) {
-    text = number;
-    value = ToDouble(number);
-    return 1;
-  }
-  if (r != 1) return r;
-  Collect(f, number, std::string::npos, [](int c) { return IsDigit(c) || c == '.'; });
-  CollectExponent(f, number);
-  text = (sign < 0 ? "-" : "") + number;
-  if (!EndsField(f, text, stops, true, true)) return ValueWord;
-  value = sign * ToDouble(number);
-  return 1;
+                          std::string& text, FieldEnd end, NumberFault* fault, double bound) {
+  if (fault) *fault = NumberFault::NotNumber;
+  const int r = ScanField(f, stops, true, true, end, labelWords, -1, text);
+  return r == 1 ? ReadFieldReal(text, value, bound, fault) : r;
 }
 
 int ReadCountOrStopField(std::FILE* f, int& value, std::string_view stops, int labelWords,
-                         std::string& text) {
-  FieldRule rule{labelWords, &text};
-  int sign = 1;
-  const int r = ScanToNumberOrStop(f, stops, false, false, sign, nullptr, &rule);
-  if (r == 3) return ValueWord;
-  if (r != 1) return r;
-  std::string digits;
-  Collect(f, digits, std::string::npos, IsDigit);
-  const long v = ToLong(digits);
-  text = (sign < 0 ? "-" : "") + digits;
-  if (!EndsField(f, text, stops, false, false)) return ValueWord;
-  value = ClampInt(sign < 0 ? -v : v);
-  return 1;
+                         std::string& text, FieldEnd end, NumberFault* fault) {
+  if (fault) *fault = NumberFault::NotNumber;
+  const int r = ScanField(f, stops, false, false, end, labelWords, -1, text);
+  return r == 1 ? ReadFieldWhole(text, value, fault) : r;
+}
+
+std::string FieldFaultText(NumberFault fault, bool whole, double bound) {
+  if (fault == NumberFault::OutOfRange)
+    return whole ? WholeFaultText(fault, INT_MIN, INT_MAX) : RealFaultText(fault, bound);
+  if (fault == NumberFault::NotWhole) return WholeFaultText(fault, INT_MIN, INT_MAX);
+  return "is not a number";
 }
 
 std::string QuotedToken(std::string_view text) {

@@ -12,17 +12,22 @@
 // digit (for reals also '.') follows directly. Any other word is skipped
 // whole up to the next separator, digits inside it or not ("M10B", "x2",
 // "-x12" alike),
-// and '+' never starts a number; only the real readers take a word that
-// spells a non-finite value ("nan", "inf") as that value. "Pushed back"
-// means returned to the stream so that the next read sees it again.
+// and for the plain stream readers '+' never starts a number; only the real
+// readers take a word that spells a non-finite value ("nan", "inf") as that
+// value. "Pushed back" means returned to the stream so that the next read
+// sees it again. The field readers (below) read their token whole by the
+// one number grammar instead.
 //
-// Numbers are converted without regard to the C locale. A number too large
-// for a double reads as an infinity of its sign (one too small as 0), so
-// that a reader can refuse it instead of taking it for 0.
+// Numbers are converted without regard to the C locale. For the plain
+// readers, a number too large for a double reads as an infinity of its sign
+// (one too small as 0), so that a reader can refuse it instead of taking it
+// for 0.
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/number_text.h"
 
 namespace vx {
 
@@ -86,25 +91,49 @@ int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops);
 // a number's place (a typo, "abc") is refused rather than skipped as a label
 // and the next number taken for the value. The first `labelWords` words met
 // are the field's label and are skipped; a further word ends the read with
-// ValueWord, its first 32 characters in `text`. On 1, `text` holds the
-// number as the file writes it (its sign, all its digits), so that a reader
-// can quote a value it refuses as the file holds it. Words that spell a
-// non-finite value are read as the plain readers read them. A number must
-// also end its token: one followed by anything but a separator, a stop
-// character, the end of file or the '-' of a number written against it
-// ("1.2.3", "12x", "1.5" or "1e3" where an integer belongs, "1e" with no
-// exponent digits) is refused as a word, quoted whole.
+// ValueWord, its first 32 characters in `text` (so does a word that spells a
+// non-finite value where a real belongs, "nan", "inf", label or not).
+//
+// The number's token starts at a digit (a real's also at '.'), or at a '-'
+// or '+' that one follows, and runs up to what ends it in its field
+// (`end`); it is then read whole by the one number grammar
+// (platform/number_text.h): a real within +/-`bound`, a whole number within
+// the range of an int. A token the grammar refuses ("1,5" or "2-1" in a
+// one-value field, "1.2.3", "12x", "3e1" or "1.5" where a whole number
+// belongs, a value past its bound) is refused: ValueWord, the token whole
+// in `text` and why in `fault` (when given; NotNumber for a word). On 1,
+// `text` holds the number as the file writes it, so that a reader can
+// quote a value it refuses as the file holds it.
 
-// As ReadInt: 1, 0 at end of file, or ValueWord.
-int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text);
-// As ReadDouble: 1, 0 at end of file, or ValueWord.
-int ReadDoubleField(std::FILE* f, double& value, int labelWords, std::string& text);
-// As ReadNumberOrStop: 1, a stop character, -1 at end of file, or ValueWord.
+// What ends a field's number token besides white space, the end of file,
+// a stop character and, for ReadNumberOrStopField, the ':' of a label.
+enum class FieldEnd {
+  Alone,     // a field of one value: nothing else ("1,5", "2-1" are no number)
+  Listed,    // an entry of a row written with separators: also ',' and ';'
+  Touching,  // an entry of a row whose fixed-width entries may touch: as
+             // Listed, and also a '-' that starts the next number
+};
+
+// 1, 0 at end of file, or ValueWord.
+int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text, FieldEnd end = FieldEnd::Alone,
+                 NumberFault* fault = nullptr);
+// 1, 0 at end of file, or ValueWord.
+int ReadDoubleField(std::FILE* f, double& value, int labelWords, std::string& text, FieldEnd end = FieldEnd::Alone,
+                    NumberFault* fault = nullptr, double bound = kNumberBound);
+// As ReadNumberOrStop, for a row's entries (labels end at ':' too): 1, a
+// stop character (consumed; the value untouched), -1 at end of file, or
+// ValueWord. Its callers read the rows of body files, whose entries touch.
 int ReadNumberOrStopField(std::FILE* f, double& value, std::string_view stops, int labelWords,
-                          std::string& text);
+                          std::string& text, FieldEnd end = FieldEnd::Touching, NumberFault* fault = nullptr,
+                          double bound = kNumberBound);
 // As ReadCountOrStop: 1, a stop character, -1 at end of file, or ValueWord.
 int ReadCountOrStopField(std::FILE* f, int& value, std::string_view stops, int labelWords,
-                         std::string& text);
+                         std::string& text, FieldEnd end = FieldEnd::Alone, NumberFault* fault = nullptr);
+// Why a field reader refused its token, to follow the quoted token in a
+// message: "is not a number", "is not a whole number", "is outside -1e+09 to
+// 1e+09" (`bound`, for a real), "is outside -2147483648 to 2147483647" (for
+// a whole number).
+std::string FieldFaultText(NumberFault fault, bool whole, double bound = kNumberBound);
 // A token's text for a message: whole up to 32 characters, else its first
 // 32 and "...".
 std::string QuotedToken(std::string_view text);

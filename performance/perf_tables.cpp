@@ -208,11 +208,12 @@ PerReadResult ReadPerStream(std::FILE* f, const std::string& name) {
                     {"Calc sfc", 2}};
   const int valueWords[] = {1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 1, 1, 2};  // in file order
   std::string text;
+  NumberFault fault = NumberFault::None;
   for (size_t i = 0; i < std::size(flags); ++i) {
     int* flag = flags[i];
-    const int got = ReadIntField(f, *flag, flagLabels[i].words, text);
+    const int got = ReadIntField(f, *flag, flagLabels[i].words, text, FieldEnd::Alone, &fault);
     if (got == ValueWord) {
-      r.message = invalid + ": " + flagLabels[i].label + " (" + QuotedToken(text) + ") is not a number";
+      r.message = invalid + ": " + flagLabels[i].label + " (" + QuotedToken(text) + ") " + FieldFaultText(fault, true);
       return r;
     }
     if (got != 1) {
@@ -227,9 +228,10 @@ PerReadResult ReadPerStream(std::FILE* f, const std::string& name) {
   size_t at = 0;
   for (int row : kPerOrder) {
     double& v = r.data.values[row];
-    const int got = ReadDoubleField(f, v, valueWords[at++], text);
+    const int got = ReadDoubleField(f, v, valueWords[at++], text, FieldEnd::Alone, &fault);
     if (got == ValueWord) {
-      r.message = invalid + ": " + RowName(row, r.data.flags.jet != 0) + " (" + QuotedToken(text) + ") is not a number";
+      r.message = invalid + ": " + RowName(row, r.data.flags.jet != 0) + " (" + QuotedToken(text) + ") " +
+                  FieldFaultText(fault, false);
       return r;
     }
     if (got != 1) {

@@ -307,18 +307,28 @@ TEST_F(FgFile, RefusesBreakValuesTheDesignerCannotUse) {
       {"Hinge x/c, y/c: 0.8000", "Hinge x/c, y/c: 0.0000", ": break 1: hinge x/c 0: must lie between 0 and 1"},
       {"Hinge x/c, y/c: 0.9000", "Hinge x/c, y/c: -0.2000", ": break 3: hinge x/c -0.2: must lie between 0 and 1"},
       {"Flap type: 2", "Flap type: 7", ": flap type 7: must be 0 to 4"},
-      {"Flap type: 2", "Flap type: 99999999999999999999", ": flap type 99999999999999999999: must be 0 to 4"},
-      {"Flap type: 2", "Flap type: 2.9", ": Flap type (2.9) is not a number"},
-      {"Flap type: 2", "Flap type: 2e0", ": Flap type (2e0) is not a number"},
+      {"Flap type: 2", "Flap type: 99999999999999999999",
+       ": Flap type (99999999999999999999) is outside -2147483648 to 2147483647"},
+      {"Flap type: 2", "Flap type: 2.9", ": Flap type (2.9) is not a whole number"},
+      {"Flap type: 2", "Flap type: 2e0", ": Flap type (2e0) is not a whole number"},
+      {"Flap type: 2", "Flap type: 2-1", ": Flap type (2-1) is not a number"},
       // A word that is no number stands where it is, not the next number.
-      {"Wingchord: 20.0000", "Wingchord: nan", ": break 1: Wingchord is not a number"},
-      {"Upper lip: 99.1000, 2.2000", "Upper lip: 99.1000, -inf", ": break 2: Upper lip is not a number"},
-      {"Bulge: 2.3000", "Bulge: 1e999", ": break 3: Bulge is not a number"},
+      {"Wingchord: 20.0000", "Wingchord: nan", ": break 1: Wingchord (nan) is not a number"},
+      {"Upper lip: 99.1000, 2.2000", "Upper lip: 99.1000, -inf", ": break 2: Upper lip (-inf) is not a number"},
+      {"Bulge: 2.3000", "Bulge: 1e999", ": break 3: Bulge (1e999) is outside -1e+09 to 1e+09"},
+      {"Bulge: 2.3000", "Bulge: 2e9", ": break 3: Bulge (2e9) is outside -1e+09 to 1e+09"},
       {"Trailing edge x,z: 105.0000, 0.2000", "Trailing edge x,z: NaN, 0.2000",
-       ": break 1: Trailing edge x,z is not a number"},
-      // So does one in an integer field, and a fraction is no count.
-      {"Surface: 2", "Surface: nan", ": break 2: Surface is not a number"},
-      {"Basis: 6", "Basis: 1.5", ": break 2: Basis is not a whole number"},
+       ": break 1: Trailing edge x,z (NaN) is not a number"},
+      // A field of one value holds one number: a decimal comma or a second
+      // number written against the first is none.
+      {"Wingchord: 20.0000", "Wingchord: 20,0000", ": break 1: Wingchord (20,0000) is not a number"},
+      {"Bulge: 2.3000", "Bulge: 2.3000-1", ": break 3: Bulge (2.3000-1) is not a number"},
+      // So does one in an integer field, and a fraction, an exponent or a
+      // number past the int range is no count.
+      {"Surface: 2", "Surface: nan", ": break 2: Surface (nan) is not a number"},
+      {"Basis: 6", "Basis: 1.5", ": break 2: Basis (1.5) is not a whole number"},
+      {"Surface: 2", "Surface: 3e1", ": break 2: Surface (3e1) is not a whole number"},
+      {"NACA digits: ", "NACA digits: 99999999999 ", ": break 1: NACA digits (99999999999) is outside -2147483648 to 2147483647"},
   };
   const std::string good = FgText("DEMO.WI", "FLAPA", "", 3, 3);
   for (const Case& c : cases) {

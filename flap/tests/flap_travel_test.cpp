@@ -368,17 +368,24 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
   const Case cases[] = {
       {full.substr(0, full.find("Rollers:")), 2, 0, ""},
       {full.substr(0, full.find("Rollers:")) + "Rollers: 0\n", 2, 0, ""},
-      {"Wing: W\nFlap: F\nFiled: 1/1/26\n\n\nTravel segments: 0\n", 0, 0, ""},
-      {full.substr(0, full.find("  Fraction of travel: 1.0000")), 0, 0, ""},
+      {"Wing: W\nFlap: F\nFiled: 1/1/26\n\n\nTravel segments: 0\n", 0, 0,
+       path + " is defective: Travel segments (0) must be at least 1"},
+      // A file cut short names the field it ends before.
+      {full.substr(0, full.find("  Fraction of travel: 1.0000")), 0, 0,
+       path + " is defective: the file ends before Fraction of travel of segment"},
+      {"Wing: W\nFlap: F\nFiled: 1/1/26\n\n\nTravel segments: 2\n\nINBOARD (MASTER) TRAVEL\n", 0, 0,
+       path + " is defective: the file ends before BL of the inboard track"},
       {"Wing: W\nFlap: F\nFiled: 1/1/26\n\n\nTravel segments: 5000\n", 0, 0, "too many travel segments"},
       {"Wing: W\nFlap: F\nFiled: 1/1/26\n\n\nTravel segments: 99999999999999999999\n", 0, 0,
-       "too many travel segments (99999999999999999999)"},
+       "Travel segments (99999999999999999999) is outside -2147483648 to 2147483647"},
       {with("Main element chord: 50.0000", "Main element chord: abc"), 0, 0,
-       fs::UpperName(path) + " is defective: Main element chord (abc) is not a number"},
+       fs::UpperName(path) + " is defective: Main element chord of the outboard track (abc) is not a number"},
       {with("Arc: Angle = 30.0000", "Arc: Angle = abc"), 0, 1,
-       fs::UpperName(path) + " is defective: Arc (abc) is not a number"},
+       fs::UpperName(path) + " is defective: Arc of roller 1 (abc) is not a number"},
       {full.substr(0, full.find("Rollers:")) + "Rollers: 900\n", 2, 0, "too many roller steps"},
-      {full.substr(0, full.find("  Roller radius")), 0, 1, ""},
+      {full.substr(0, full.find("  Roller radius")), 0, 1,
+       path + " is defective: the file ends before Roller radius of roller 1"},
+      {full.substr(0, full.find("Rollers:")) + "Rollers: -1\n", 0, 0, path + " is defective: Rollers (-1) must not be below 0"},
       {with("Ending L.E.: 90.0000,0.0000", "Ending L.E.: 88.0000,1.0000"), 0, 0,
        file + "segment 1 of the inboard track moves the flap by 0 (L.E. 88,1 at incidence 0 at both ends): "
               "a segment must move or turn the flap"},
@@ -388,11 +395,17 @@ TEST_F(FlapTravelTest, ReadsByPosition) {
       {with("Fraction of travel: 0.2500", "Fraction of travel: 0.0000"), 2, 1, ""},
       // A word that is no number stands where it is, not the next number.
       {with("Pivot: 90.0000,-10.0000", "Pivot: nan,-10.0000"), 0, 0,
-       path + " is defective: Pivot (nan) is not a number within +/-1e+09"},
+       "(nan) is not a number"},
       {with("Main element chord: 50.0000", "Main element chord: 1e999"), 0, 0,
-       path + " is defective: Main element chord (inf) is not a number within +/-1e+09"},
+       path + " is defective: Main element chord of the outboard track (1e999) is outside -1e+09 to 1e+09"},
+      // A field of one value holds one number: a decimal comma or a second
+      // number against the first is none. A leading '+' is taken.
+      {with("Main element chord: 50.0000", "Main element chord: 50,0000"), 0, 0,
+       path + " is defective: Main element chord of the outboard track (50,0000) is not a number"},
+      {with("Lip setback: ", "Lip setback: 0.0000-1 "), 0, 0, "Lip setback of the inboard track (0.0000-1"},
+      {with("Main element chord: 50.0000", "Main element chord: +50.0000"), 2, 1, ""},
       {with("Roller radius: 0.2500", "Roller radius: -inf"), 0, 1,
-       path + " is defective: Roller radius (-inf) is not a number within +/-1e+09"},
+       path + " is defective: Roller radius of roller 1 (-inf) is not a number"},
   };
   for (const Case& c : cases) {
     WriteAll(path, c.text);

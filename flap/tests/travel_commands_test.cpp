@@ -489,6 +489,7 @@ TEST_F(TravelCommands, AFailedOpenKeepsTheOpenTravel) {
     const std::string before = TravelText();
     const std::array<double, 2> setbacks = s().LipSetbacks;
     script.File(dir / "BAD.FT");
+    script.Message(MsgResult::Ok, fs::ShownName(dir / "BAD.FT") + " is defective: Travel segments (0) must be at least 1");
     script.Message(MsgResult::Ok, "Error reading .FT file\nWriting ERR.FT");
     Command(FlapCmd::OpenFT);
     EXPECT_EQ(TravelText(), before);

@@ -78,6 +78,17 @@ TEST_F(BldFile, Sections) {
   EXPECT_EQ(Read("@unit\nmetres\n@sd\nx\n"), 0);  // one-character lines are skipped
   EXPECT_EQ(units, UnitSystem::Metric);
   EXPECT_EQ(dirs.current.sd, "");
+
+  // A trailing tab or blank (a CR too) is no part of a name or directory,
+  // and a line of them alone is none.
+  set = DataSet{};
+  EXPECT_EQ(Read("@body\r\nfus.lft\t\r\n \t\r\ncan.lft  \r\n@wing\nw.wi \t\n@wi\n/wings/\t\n@flg\nf.fg\t\n"), 3);
+  EXPECT_EQ(set.BodyCount, 2);
+  EXPECT_EQ(set.bodyNames[0], "fus.lft");
+  EXPECT_EQ(set.bodyNames[1], "can.lft");
+  EXPECT_EQ(set.wingNames[0], "w.wi");
+  EXPECT_EQ(dirs.current.wi, "/wings/");
+  EXPECT_EQ(flaps.geometry, "f.fg");
 }
 
 TEST_F(BldFile, Failures) {

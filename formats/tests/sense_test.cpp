@@ -75,9 +75,9 @@ TEST_F(BodySense, RefusesNonsenseAndKeepsUnusualShapes) {
   const char* seeEcho = "See LFT.ERR for input as read";
   const Case cases[] = {
       {"number too large for a double", BodyWith(Line("Bottom waterline", "0,-8", "100,1e999")),
-       {"Value inf beyond +/-1e+09 in bad.lft, moldline 1, segment 1", seeEcho}},
+       {"Aft end (1e999) is not a number in bad.lft, moldline 1, segment 1", seeEcho}},
       {"geometry no longer finite", BodyWith(Line("Bottom waterline", "0,-1e308", "100,-8")),
-       {"Value -1e+308 beyond +/-1e+09 in bad.lft, moldline 1, segment 1", seeEcho}},
+       {"Fore end (-1e308) is not a number in bad.lft, moldline 1, segment 1", seeEcho}},
       {"K factor above 1", BodyWith(Line("Bottom waterline", "0,0", "100,-8", "0,-8", "1.5")),
        {"K factor 1.5 outside 0 to 1 in bad.lft, moldline 1, segment 1", seeEcho}},
       {"K factor below 0", BodyWith(kBw, Line("WW", "0,0", "50,1 100,0", "S 50,2", "S -0.2")),
@@ -325,7 +325,7 @@ TEST_F(WingSense, RefusesNonsenseAndKeepsUnusualShapes) {
       {"word for a spar", WingWith({{"Spar 1: 0.25", "Spar 1: x"}}),
        {"Spar 1 of break 2 in w.wi: \"x\" stands where a number belongs"}},
       {"number too large", WingWith({{"Chord: 40", "Chord: 1e999"}}),
-       {"Value inf beyond +/-1e+09 at break 1 in w.wi"}},
+       {"Chord of break 1 in w.wi: \"1e999\" is outside -1e+09 to 1e+09"}},
       {"rib angles without a plane", WingWith({{"angles: *", "angles: 999,0,0"}}), {ribs}},
       {"rib angles all not given", WingWith({{"angles: *", "angles: 999,999,999"}}), {ribs}},
       {"t/c of 0", WingWith({{"T/C ratio: 0.1\n", "T/C ratio: 0\n"}}),
@@ -427,7 +427,8 @@ TEST_F(WingSense, CentreOfGravityLines) {
       {"100 0", true, {100, 0, 0}},        {"12", true, {12, 0, 0}},
       {"1,-2.5 .5", true, {1, -2.5, 0.5}}, {"1.2.3 --4 -", false, {}},
       {"1 2 3 4", false, {}},              {"abc", false, {}},
-      {"1e3", false, {}},
+      {"1e3 +2", true, {1000, 2, 0}},      {"1,5;", false, {}},
+      {"2e9", false, {}},                  {"1 2-1", false, {}},
   };
   for (const CgCase& c : cases) {
     SCOPED_TRACE(c.line);

@@ -190,6 +190,16 @@ TEST_F(Settings, LineByLineEdgeCases) {
        [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6); }},
       {"absurd field width", "Field: 5000", 23,
        [](auto& r, auto&, auto&) { EXPECT_EQ(r.ic(IntSlot::Field), 10); }},
+      {"a leading plus", "Step: +2.5", 18,
+       [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Step), 2.5); }},
+      {"a count with a plus", "Chordwise stations: +40", 22,
+       [](auto& r, auto&, auto&) { EXPECT_EQ(r.ic(IntSlot::StationCount), 40); }},
+      {"names end before a tab", "Body name(s): A.LFT\t,B.LFT\t", 15,
+       [](auto&, auto&, auto& d) {
+         ASSERT_EQ(d.BodyCount, 2);
+         EXPECT_EQ(d.bodyNames[0], "A.LFT");
+         EXPECT_EQ(d.bodyNames[1], "B.LFT");
+       }},
   };
   const std::vector<std::string> lines = CleanLines();
   for (const Case& c : cases) {
@@ -238,9 +248,21 @@ TEST_F(Settings, EachValueThatIsNoNumberKeepsItsDefaultAndIsNamed) {
   for (size_t i = first; i <= last; ++i) {
     const std::string label = lines[i].substr(0, lines[i].find(':'));
     const bool count = lines[i].find('.', label.size()) == std::string::npos;
-    std::vector<std::string> bad = {"abc", "nan", "-inf", "1e999", "1.2.3", "12x", ""};
-    if (count) bad.insert(bad.end(), {"1.5", "3e1"});
-    for (const std::string& token : bad) {
+    // Each token with why it is refused: a word, a decimal comma or a
+    // second number touching the first in a field of one value, a value
+    // past +/-1e9, and for a count a real or a number past the int range.
+    const std::string word = "stands where a number belongs";
+    const std::string past = "is outside -1e+09 to 1e+09";
+    const std::string notWhole = "is not a whole number";
+    std::vector<std::pair<std::string, std::string>> bad = {
+        {"abc", word}, {"nan", word}, {"-inf", word}, {"1.2.3", word}, {"12x", word}, {"", ""},
+        {"1,5", word}, {"0,0001", word}, {"2-1", word}, {"0.0000-1", word}, {"1;5", word}};
+    if (count)
+      bad.insert(bad.end(), {{"1.5", notWhole}, {"3e1", notWhole}, {"1e999", notWhole},
+                             {"99999999999", "is outside -2147483648 to 2147483647"}});
+    else
+      bad.insert(bad.end(), {{"1e999", past}, {"1000000001", past}, {"-2e9", past}});
+    for (const auto& [token, why] : bad) {
       SCOPED_TRACE(label + ": " + token);
       std::vector<std::string> edited = lines;
       edited[i] = label + ": " + token;
@@ -249,7 +271,7 @@ TEST_F(Settings, EachValueThatIsNoNumberKeepsItsDefaultAndIsNamed) {
       WriteAll(dir / "vx.ini", text);
       script.Message(MsgResult::Ok,
                      token.empty() ? label + " in vx.ini holds no value: the default is kept"
-                                   : label + " in vx.ini: \"" + token + "\" stands where a number belongs; the default is kept");
+                                   : label + " in vx.ini: \"" + token + "\" " + why + "; the default is kept");
       Records r;
       SystemSettings s = settings;
       DataSet d;
@@ -319,6 +341,8 @@ TEST(SettingsNames, JoinAndSplit) {
   EXPECT_EQ(JoinNames(std::span(names).first(3)), "A.LFT,B.LFT");
   EXPECT_TRUE(SplitNames("   ", 10).empty());
   EXPECT_EQ(SplitNames(" a , b ", 10), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(SplitNames(" \t ", 10).empty());
+  EXPECT_EQ(SplitNames("\ta\t,\tb\t", 10), (std::vector<std::string>{"a", "b"}));
 }
 
 }  // namespace

@@ -157,6 +157,29 @@ TEST_F(WiFile, StarsInEveryValueOfARow) {
   EXPECT_TRUE(script.Messages().empty());
 }
 
+// The hand-made forms of a value the layout allows: a leading '+', ';' or
+// blanks between a row's values.
+TEST_F(WiFile, ReadsALeadingPlusAndEachSeparatorOfARow) {
+  const std::string base = ReadAll(DataFile("wing_in.wi"));
+  Wing expected;
+  ASSERT_EQ(Read(base, expected), 3);
+  std::string text = base;
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"Axis: 100,0,0", "Axis: +100 ; 0;+0"},
+                                 {"Chord: 40", "Chord: +40.0000"}, {"Spars: 1", "Spars: +1"},
+                                 {"Break 2", "Break +2"}})
+    text.replace(text.find(from), from.size(), to);
+  Wing wing;
+  ASSERT_EQ(Read(text, wing), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(wing.breaks[i].axis.x, expected.breaks[i].axis.x);
+    EXPECT_EQ(wing.breaks[i].axis.y, expected.breaks[i].axis.y);
+    EXPECT_EQ(wing.breaks[i].axis.z, expected.breaks[i].axis.z);
+    EXPECT_EQ(wing.breaks[i].chord, expected.breaks[i].chord);
+    EXPECT_EQ(wing.breaks[i].spars, expected.breaks[i].spars);
+  }
+  EXPECT_TRUE(script.Messages().empty());
+}
+
 TEST_F(WiFile, RefusesBadFiles) {
   const std::string base = ReadAll(DataFile("wing_in.wi"));
   auto with = [&](const std::string& from, const std::string& to) {
@@ -172,7 +195,7 @@ TEST_F(WiFile, RefusesBadFiles) {
   const Case cases[] = {
       {"one break", with("Breaks: 3", "Breaks: 1"),
        {"Insufficient number of break definitions in .WI file"}},
-      {"no date", "nothing\n", {"Invalid .WI file"}},
+      {"no date", "nothing\n", {"Invalid .WI file w.wi"}},
       {"second break first", with("Break 1", "Break 2"), {"w.wi, break 1"}},
       {"end break without chord", with("Chord: 20", "Chord: *"),
        {"Location, chord, and incidence of end breaks must be fully defined"}},
@@ -189,10 +212,24 @@ TEST_F(WiFile, RefusesBadFiles) {
        {"w.wi: too many spars at break 1 (101; at most 100)"}},
       {"too many breaks", with("Breaks: 3", "Breaks: 1001"),
        {"w.wi: too many breaks (1001; at most 1000)"}},
-      {"no section name", base.substr(0, base.find("NACA0009")), {"SD file name at break 3 invalid"}},
+      {"no section name", base.substr(0, base.find("NACA0009")), {"SD file name at break 3 in w.wi invalid"}},
       {"section missing, no substitute", with("NACA0009", "NOSUCH"), {"Can't open NOSUCH.SD"}},
       {"curved panel file unreadable", with("Break 2", "Break 2 [BADAXIS]"),
        {"BADAXIS.CWP not found"}},
+      // A field of one value holds one number: a decimal comma, a second
+      // number written against the first and a value past its range are
+      // refused where they stand, naming the field.
+      {"decimal comma", with("Chord: 40", "Chord: 40,5"), {"Chord of break 1 in w.wi: \"40,5\" stands where"}},
+      {"comma in a count", with("Spars: 1", "Spars: 1,5"), {"Spars of break 1 in w.wi: \"1,5\" stands where"}},
+      {"touching count", with("Spars: 1", "Spars: 2-1"), {"Spars of break 1 in w.wi: \"2-1\" stands where"}},
+      {"touching value", with("T/C ratio: 0.12", "T/C ratio: 0.1200-7"),
+       {"T/C ratio of break 1 in w.wi: \"0.1200-7\" stands where"}},
+      {"touching axis", with("Axis: 100,0,0", "Axis: 100,0,0-1"), {"Axis WL of break 1 in w.wi: \"0-1\" stands where"}},
+      {"value past the row", with("Axis: 100,0,0", "Axis: 100,0,0,7"), {"Axis WL of break 1 in w.wi: \"0,7\" stands where"}},
+      {"value past 1e9", with("Chord: 40", "Chord: 2e9"), {"Chord of break 1 in w.wi: \"2e9\" is outside -1e+09 to 1e+09"}},
+      {"count past the int range", with("Spars: 1", "Spars: 99999999999"),
+       {"Spars of break 1 in w.wi: \"99999999999\" is outside -2147483648 to 2147483647"}},
+      {"exponent in a count", with("Breaks: 3", "Breaks: 3e0"), {"Breaks in w.wi: \"3e0\" is not a whole number"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,10 +1,11 @@
 // Every value of the labelled-field files (body, wing, flap, travel, tank,
 // performance, section headers, settings) put in turn in each form that is
 // no number where the layout holds one: a word, nan, inf, "1.2.3", "12x",
-// a value beyond a double, a real in an integer field, a value deleted. The
-// file is refused with a message that names it; nothing is loaded. The file
-// cut after each line where its layout says more must follow is refused
-// too.
+// a value beyond a double or past +/-1e9, a real or a number past the int
+// range in an integer field, a value deleted; and in a field of one value a
+// decimal comma and a second number touching the first. The file is
+// refused with a message that names it; nothing is loaded. The file cut
+// after each line where its layout says more must follow is refused too.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -63,7 +64,32 @@ struct Sample {
   bool accepted = false;  // a refused value leaves the default and reads on (settings)
   // The integer fields.
   std::function<bool(const Token&)> integer = [](const Token&) { return false; };
+  // Whether the reader holds a field that ends its row to one value (a
+  // decimal comma or a touching number there is refused); readers of rows
+  // whose entries may touch do not.
+  bool oneValueFields = false;
+  // Whether a cut file is refused naming the file (and the field it ends
+  // before), not only refused.
+  bool cutNamed = false;
+  // Values past +/-1e9 that the reader takes (a quantity of a larger range).
+  std::function<bool(const Token&)> wideRange = [](const Token&) { return false; };
 };
+
+// A token that ends its field: the last of its row or its field's only
+// value, not followed by the ',' of a row.
+bool EndsItsField(const std::string& input, const Token& t) {
+  const size_t after = t.at + t.length;
+  return after >= input.size() || input[after] != ',';
+}
+
+// The token with its point written as a decimal comma ("2,8624"), or with
+// a comma and a digit after it when it has no point.
+std::string DecimalComma(std::string text) {
+  const size_t point = text.find('.');
+  if (point == std::string::npos) return text + ",5";
+  text[point] = ',';
+  return text;
+}
 
 // A token on a line that holds one of the labels.
 std::function<bool(const Token&)> OnLines(std::vector<const char*> labels) {
@@ -102,7 +128,7 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
          return Blank(rest) || (rest.find("Rollers:") != std::string::npos && rest.find("Rollers:") ==
                                                                                   rest.find_first_not_of("\n"));
        },
-       false, OnLines({"Travel segments", "Rollers"})},
+       false, OnLines({"Travel segments", "Rollers"}), true, true},
       {"body", "/demo/CANOPY.LFT", "IN.LFT",
        [](const Token& t) { return (Has(t.line, "Fore end") && t.index >= 2) || Has(t.line, "revision"); },
        [](const std::string&, const std::string& rest) { return OnlyStraightRowLeft(rest); }, false,
@@ -123,26 +149,29 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
        OnLines({"Segments", "Strips"})},
       {"perf", "/performance/tests/scenarios/perform_plane.per", "IN.PER", Never,
        [](const std::string&, const std::string& rest) { return Blank(rest); }, false,
-       OnLines({"Jet", "Flat rate", "Constant speed", "Calc"})},
+       OnLines({"Jet", "Flat rate", "Constant speed", "Calc"}), true, true},
       {"tank", "/fuzz/corpus/tank/two_bays.tnk", "IN.TNK", Never,
        [](const std::string&, const std::string& rest) { return Blank(rest) || rest == "@end\n"; }, false,
        [](const Token& t) { return Has(t.before, "@fseg"); }},
       {"flap", "/fuzz/corpus/flap/three_breaks.fg", "IN.FG", Never,
        [](const std::string&, const std::string& rest) { return Blank(rest); }, false,
-       OnLines({"Flap type", "Breaks", "Break ", "Surface", "Basis"})},
+       OnLines({"Flap type", "Breaks", "Break ", "Surface", "Basis", "NACA digits"}), true, true},
       {"wing", "/fuzz/corpus/wing/demo.wi", "IN.WI", [](const Token& t) { return Has(t.line, "Date"); },
        [](const std::string&, const std::string& rest) { return Blank(rest); }, false,
-       OnLines({"Breaks", "Break ", "Spars:"})},
+       OnLines({"Breaks", "Break ", "Spars:"}), true, true},
       // The headers are checked by the readers that ask for them; the
       // wing's break reads only the coordinates.
       {"section", "/fuzz/corpus/section/NACA2412.SD", "IN.SD",
        // The coordinate rows are point rows, read to the end: only the
        // single values after a keyword are fields.
        [](const Token& t) { return !t.before.starts_with("@") || t.before.starts_with("@coo"); },
-       [](const std::string&, const std::string&) { return true; }, true},
+       [](const std::string&, const std::string&) { return true; }, true, Never, false, false,
+       // The keyed header's values are read by the section reader's own
+       // header rows, which bound them there.
+       [](const Token&) { return true; }},
       {"settings", "/fuzz/corpus/settings/vx.ini", "vx.ini", [](const Token& t) { return !Has(t.line, ":"); },
        [](const std::string&, const std::string&) { return true; }, true,
-       OnLines({"Chordwise stations", "Field", "Precision"})},
+       OnLines({"Chordwise stations", "Field", "Precision"}), true},
   };
   for (const Sample& sample : samples) {
     SCOPED_TRACE(sample.path);
@@ -168,7 +197,12 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
     for (const Token& token : tokens) {
       if (sample.unread(token)) continue;
       std::vector<std::string> bad = {"abc", "nan", "-inf", "1.2.3", "12x", "1e999", ""};
-      if (sample.integer(token)) bad.push_back("1.5");
+      if (sample.integer(token))
+        bad.insert(bad.end(), {"1.5", "3e1", "99999999999", "-99999999999"});
+      else if (!sample.wideRange(token))
+        bad.insert(bad.end(), {"2e9", "-1000000001"});
+      if (sample.oneValueFields && EndsItsField(input, token))
+        bad.insert(bad.end(), {DecimalComma(token.text), token.text + "-1", token.text + "-0.5"});
       for (const std::string& b : bad) {
         std::string text = input;
         text.replace(token.at, token.length, b);
@@ -190,6 +224,9 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
       const std::string text = cut + std::string(input.substr(first.size()));
       const FeedResult r = feed(text);
       EXPECT_EQ(r.result, 0) << "shown:" << shown(r);
+      if (sample.cutNamed) {
+        EXPECT_TRUE(named(r)) << "shown:" << shown(r);
+      }
     }
   }
 }

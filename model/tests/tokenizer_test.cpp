@@ -335,10 +335,10 @@ TEST(Tokenizer, FieldReadersRefuseAWordPastTheLabel) {
     int result;
     const char* token;  // the number's text, or the word refused
   } cases[] = {
-      {"Fore end 12,3.5", 2, 1, "12"},         {"Fore end abc,3", 2, ValueWord, "abc"},
+      {"Fore end 12 3.5", 2, 1, "12"},         {"Fore end abc,3", 2, ValueWord, "abc"},
       {"Chord: abc\n60", 1, ValueWord, "abc"}, {"Chord: -x12 60", 1, ValueWord, "-x12"},
       {"  -7 8", 0, 1, "-7"},                  {"end", 0, ValueWord, "end"},
-      {"Label", 1, 0, ""},                     {"99999999999999999999 8", 0, 1, "99999999999999999999"},
+      {"Label", 1, 0, ""},                     {"+7 8", 0, 1, "+7"},
   };
   for (const Case& c : cases) {
     for (const Reader reader : {Double, OrStop, Int, Count}) {
@@ -358,63 +358,115 @@ TEST(Tokenizer, FieldReadersRefuseAWordPastTheLabel) {
       }
     }
   }
-  // A number must end where its token does: a token that holds more than
-  // one number, or a real where an integer belongs, is a word in the
-  // number's place, quoted whole; a number written against the next one
-  // (fields of a fixed width that touch) ends at that one's '-'.
-  struct Ending {
-    const char* text;
-    bool realOk, intOk;
-    double real;
-  } endings[] = {
-      {"1.2.3 8", false, false, 0},     {"1.5 8", true, false, 1.5},  {"1e999 8", true, false, HUGE_VAL},
-      {"1e 8", false, false, 0},        {"12x 8", false, false, 0},   {"3e1,8", true, false, 30},
-      {"-1.5e-2;8", true, false, -0.015}, {"7 8", true, true, 7},
+}
+
+// What the field readers take as one field's number, by where the field's
+// token ends: a field of one value ends at white space only, so that a
+// decimal comma or a second number written against the first makes the
+// token no number; a row's entry ends at ',' and ';' too; an entry of a
+// row whose entries touch also at the '-' of the next number. The token is
+// then read whole by the number grammar: a leading '+' is taken, a real is
+// bounded by +/-1e9, a whole number is sign and digits within the int
+// range. A refused token is quoted whole and nothing of it is left to be
+// read as the next value.
+TEST(Tokenizer, FieldReadersReadTheirTokenWholeByTheNumberGrammar) {
+  enum Reader { Double, OrStop, Int, Count };
+  constexpr auto A = FieldEnd::Alone, L = FieldEnd::Listed, T = FieldEnd::Touching;
+  constexpr auto None = NumberFault::None, Word = NumberFault::NotNumber, Range = NumberFault::OutOfRange,
+                 Real = NumberFault::NotWhole;
+  struct Case {
+    const char* text;  // the field, then " 8" for the next value
+    FieldEnd end;
+    const char* token;
+    NumberFault realFault, wholeFault;
+    double value;  // when read
+    double next;   // what is read after the field
+  } cases[] = {
+      {"7 8", A, "7", None, None, 7, 8},
+      {"+30.0000 8", A, "+30.0000", None, Real, 30, 8},
+      {"+7 8", A, "+7", None, None, 7, 8},
+      {"-.5 8", A, "-.5", None, Word, -0.5, 8},
+      {"2,8624 8", A, "2,8624", Word, Word, 0, 8},
+      {"2,8624 8", L, "2", None, None, 2, 8624},
+      {"1;5 8", A, "1;5", Word, Word, 0, 8},
+      {"2-1 8", A, "2-1", Word, Word, 0, 8},
+      {"0.0000-1 8", A, "0.0000-1", Word, Word, 0, 8},
+      {"0.0000-1 8", L, "0.0000-1", Word, Word, 0, 8},
+      {"2-1 8", T, "2", None, None, 2, -1},
+      {"1e-5 8", T, "1e-5", None, Real, 1e-5, 8},
+      {"3e1 8", A, "3e1", None, Real, 30, 8},
+      {"1.5 8", A, "1.5", None, Real, 1.5, 8},
+      {"1e9 8", A, "1e9", None, Real, 1e9, 8},
+      {"2e9 8", A, "2e9", Range, Real, 0, 8},
+      {"-1000000001 8", A, "-1000000001", Range, None, -1000000001, 8},
+      {"2147483647 8", A, "2147483647", Range, None, 2147483647, 8},
+      {"99999999999 8", A, "99999999999", Range, Range, 0, 8},
+      {"99999999999999999999 8", A, "99999999999999999999", Range, Range, 0, 8},
+      {"1e999 8", A, "1e999", Range, Real, 0, 8},
+      {"1.2.3 8", A, "1.2.3", Word, Word, 0, 8},
+      {"12x 8", A, "12x", Word, Word, 0, 8},
+      {"1e 8", A, "1e", Word, Word, 0, 8},
+      {"nan 8", A, "nan", Word, Word, 0, 8},
+      {"-inf 8", A, "-inf", Word, Word, 0, 8},
+      {"+x 8", A, "+x", Word, Word, 0, 8},
   };
-  for (const Ending& c : endings) {
-    const std::string token(c.text, std::strcspn(c.text, " ,;"));
+  for (const Case& c : cases) {
     for (const Reader reader : {Double, OrStop, Int, Count}) {
-      SCOPED_TRACE(std::string(c.text) + " reader " + std::to_string(reader));
+      SCOPED_TRACE(std::string(c.text) + " end " + std::to_string(static_cast<int>(c.end)) + " reader " +
+                   std::to_string(reader));
+      const bool real = reader == Double || reader == OrStop;
       Stream f = Text(c.text);
       std::string text;
       double d = 0;
       int i = 0;
-      const bool real = reader == Double || reader == OrStop;
-      const int r = reader == Double   ? ReadDoubleField(f.get(), d, 0, text)
-                    : reader == OrStop ? ReadNumberOrStopField(f.get(), d, "*", 0, text)
-                    : reader == Int    ? ReadIntField(f.get(), i, 0, text)
-                                       : ReadCountOrStopField(f.get(), i, "*", 0, text);
-      const bool ok = real ? c.realOk : c.intOk;
-      ASSERT_EQ(r, ok ? 1 : ValueWord);
-      EXPECT_EQ(text, token);
-      if (ok) {
-        EXPECT_EQ(real ? d : i, real ? c.real : 7);
+      NumberFault fault = NumberFault::None;
+      const int r = reader == Double   ? ReadDoubleField(f.get(), d, 0, text, c.end, &fault)
+                    : reader == OrStop ? ReadNumberOrStopField(f.get(), d, "*", 0, text, c.end, &fault)
+                    : reader == Int    ? ReadIntField(f.get(), i, 0, text, c.end, &fault)
+                                       : ReadCountOrStopField(f.get(), i, "*", 0, text, c.end, &fault);
+      const NumberFault want = real ? c.realFault : c.wholeFault;
+      // A whole-number reader's token starts at a digit: "-.5" is a word
+      // to it, refused all the same.
+      ASSERT_EQ(r, want == None ? 1 : ValueWord);
+      EXPECT_EQ(fault, want);
+      EXPECT_EQ(text, c.token);
+      if (want == None) {
+        EXPECT_EQ(real ? d : i, c.value);
       }
-      // Nothing of the token is left to be read as the next value.
-      ASSERT_EQ(ReadInt(f.get(), i), 1);
-      EXPECT_EQ(i, 8);
+      // The row's next entry or the next value is what is read next.
+      double next = 0;
+      ASSERT_EQ(ReadNumberOrStop(f.get(), next, "*"), 1);
+      EXPECT_EQ(next, c.next);
     }
   }
+  EXPECT_EQ(FieldFaultText(NumberFault::OutOfRange, false), "is outside -1e+09 to 1e+09");
+  EXPECT_EQ(FieldFaultText(NumberFault::OutOfRange, true), "is outside -2147483648 to 2147483647");
+  EXPECT_EQ(FieldFaultText(NumberFault::NotWhole, true), "is not a whole number");
+  EXPECT_EQ(FieldFaultText(NumberFault::NotNumber, false), "is not a number");
+  // A row's entries that touch, as a fixed-width writer leaves them.
   for (const Reader reader : {Double, OrStop}) {
     Stream f = Text("    0.0000-1000.0000-1000.0000");
     std::string text;
     double v[3] = {};
     for (double& d : v)
-      ASSERT_EQ(reader == Double ? ReadDoubleField(f.get(), d, 0, text)
+      ASSERT_EQ(reader == Double ? ReadDoubleField(f.get(), d, 0, text, FieldEnd::Touching)
                                  : ReadNumberOrStopField(f.get(), d, "*", 0, text),
                 1);
     EXPECT_EQ(v[0], 0.0);
     EXPECT_EQ(v[1], -1000.0);
     EXPECT_EQ(v[2], -1000.0);
   }
-  // A stop character still stops, a non-finite word is still a value, and
-  // a long word is quoted by its start.
-  Stream f = Text("Aft end *,nan");
+  // A stop character still stops, a non-finite word is refused where it
+  // stands, also in a label's place, and a long word is quoted by its start.
+  Stream f = Text("Aft end *,nan 5 inf 6");
   std::string token;
   double d = 0;
   EXPECT_EQ(ReadNumberOrStopField(f.get(), d, "*", 2, token), '*');
+  EXPECT_EQ(ReadNumberOrStopField(f.get(), d, "*", 0, token), ValueWord);
+  EXPECT_EQ(token, "nan");
   EXPECT_EQ(ReadNumberOrStopField(f.get(), d, "*", 0, token), 1);
-  EXPECT_TRUE(std::isnan(d));
+  EXPECT_EQ(ReadDoubleField(f.get(), d, 1, token), ValueWord);
+  EXPECT_EQ(token, "inf");
   EXPECT_EQ(QuotedToken(std::string(40, 'w')), std::string(32, 'w') + "...");
 }
 
