@@ -54,6 +54,16 @@ bool RowEnds(std::FILE* f) {
   return c == '\n' || c == '\r';
 }
 
+// Whether the line being read holds nothing more: blanks and separators up
+// to its end or the end of the file.
+bool LineEnds(std::FILE* f) {
+  int c;
+  do c = GetTextChar(f);
+  while (c == ' ' || c == '\t' || c == ',' || c == ';');
+  UngetTextChar(c, f);
+  return c == '\n' || c == '\r' || c == EOF;
+}
+
 // The body reader: one file, one body under construction.
 class LftReader {
  public:
@@ -436,8 +446,9 @@ int LftReader::ReadCorners(int k) {
       }
     }
   }
-  // A number left of the last corner's token is one too many for the row.
-  if (!pending_.empty()) return RefuseRowCount("Corner", n + 1, "entries", "one", k, n);
+  // A number left of the last corner's token, or an entry after the last,
+  // is one too many for the row: it would be read as a K factor.
+  if (!pending_.empty() || (!ended && !LineEnds(f_))) return RefuseRowCount("Corner", n + 1, "entries", "one", k, n);
   // The K factors follow the row's label, "Curvature" (older files: "K
   // Factor", two words); the entry of a straight or filed segment ("S") is
   // a word and is passed over. A row that starts with a value has no label.
@@ -478,6 +489,9 @@ int LftReader::ReadCorners(int k) {
     if (r == ValueWord) return RefuseWord("Curvature", text, k, i + 1);
     if (r == -1) ended = true;
   }
+  // A value after the last K factor would be dropped unseen.
+  if (conic && !ended && words == 0 && (!pending_.empty() || !LineEnds(f_)))
+    return RefuseRowCount("Curvature", n + 1, "entries", "one", k, n);
   DropPending();
   // A file cut short inside a line's rows would otherwise be completed from
   // the values that happen to be there and accepted.

@@ -44,11 +44,12 @@ constexpr std::size_t kMaxRecord = 255;
 // the line is read and dropped). False at end of file.
 bool GetRawLine(std::FILE* f, std::string& out, std::size_t limit) {
   out.clear();
-  int c = std::fgetc(f);
+  // A Ctrl-Z ends the text, as it does for every reader of text files.
+  int c = GetTextChar(f);
   if (c == EOF) return false;
   while (c != EOF && c != '\n') {
     if (out.size() < limit) out += static_cast<char>(c);
-    c = std::fgetc(f);
+    c = GetTextChar(f);
   }
   if (!out.empty() && out.back() == '\r') out.pop_back();
   return true;
@@ -294,7 +295,10 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
       sectionOpen = readingRows = false;
       rowLength = 0;
       std::string name;
-      if (GetRawLine(f, name, 79)) patches.back().name = name.substr(0, MaxPatchNameRead);
+      if (GetRawLine(f, name, 79)) {
+        // Blanks and tabs after the name are no part of it.
+        patches.back().name = std::string(TrimNumberText(name.substr(0, MaxPatchNameRead)));
+      }
     } else if (StartsWith(line, " &SECT1")) {
       if (!inPatch) continue;
       rowsRead = 0;

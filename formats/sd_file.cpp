@@ -99,7 +99,7 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
         // A line of words ends the points; a line that holds a number is a
         // row, and one that is none ("1.2.3", a value cut off, a word in
         // place of its first number) would shift or drop them.
-        if (!LineHoldsNumber(line)) break;
+        if (!IsNumberRowLine(line)) break;
         ShowMessage(fs::ShownName(name) + StrFormat(" is defective: point %d ", read + 1) + RowFault(row, 2));
         result = 0;
         break;
@@ -197,7 +197,8 @@ int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, 
       const std::pair<const char*, double*> values[] = {{"chord", &c}, {"trailing-edge gap", &gap}, {"t/c", &t}};
       for (const auto& [field, v] : values) {
         const int r = ReadDoubleField(f.get(), *v, 0, text);
-        if (r == 1 && std::isfinite(*v)) continue;
+        // The header's values are bounded as the keyed form's are.
+        if (r == 1 && std::isfinite(*v) && std::fabs(*v) <= kNumberBound) continue;
         if (asked && r != 0) RefuseHeaderValue(path, field, text);
         return 0;
       }
@@ -214,7 +215,7 @@ int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, 
         double v[3];
         NumberRow row;
         if (!ParseNumberRow(line, 3, v, row)) {
-          if (!LineHoldsNumber(line)) break;
+          if (!IsNumberRowLine(line)) break;
           ShowMessage(fs::ShownName(path) +
                       StrFormat(" is defective: point %d ", static_cast<int>(points.size()) + 1) + RowFault(row, 3));
           points.clear();

@@ -73,7 +73,7 @@ int ReadIntFile(const std::string& path, RootCurves& curves, const Records& reco
         // that holds a number is a row, and one that is none (a word in
         // place of its first number, "1.2.3") would end the curve early or
         // shift its values.
-        if (!LineHoldsNumber(line)) break;
+        if (!IsNumberRowLine(line)) break;
         ShowMessage(StrFormat("%s is defective: point %zu ", fs::ShownName(path).c_str(), curve.points.size() + 1) +
                     RowFault(row, 3));
         curve.points.clear();

@@ -59,8 +59,24 @@ bool SplitAtSigns(std::string_view token, std::vector<double>& out) {
                      ((token[i] == '-' || token[i] == '+') && (IsDigit(token[i - 1]) || token[i - 1] == '.'));
     if (!cut) continue;
     double v = 0.0;
-    if (!ParseRowNumber(token.substr(start, i - start), v)) return false;
-    pieces.push_back(v);
+    const std::string_view piece = token.substr(start, i - start);
+    if (ParseRowNumber(piece, v)) {
+      pieces.push_back(v);
+    } else {
+      // "%.Nf" fields that overflow their width touch without a sign
+      // between them ("4999.500000599.940000"): the last number of the
+      // piece shows the decimals of all.
+      const std::size_t point = piece.rfind('.');
+      if (point == std::string_view::npos || piece.find('.') == point) return false;
+      const int decimals = static_cast<int>(piece.size() - point - 1);
+      std::vector<std::string_view> numbers;
+      SplitTouching(piece, decimals, numbers);
+      if (numbers.size() < 2) return false;
+      for (const std::string_view number : numbers) {
+        if (Decimals(number) != decimals || !ParseRowNumber(number, v)) return false;
+        pieces.push_back(v);
+      }
+    }
     start = i;
   }
   out.insert(out.end(), pieces.begin(), pieces.end());
@@ -176,8 +192,12 @@ bool StartsWithNumber(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && IsWhite(static_cast<unsigned char>(line[i]))) ++i;
   std::size_t end = i;
-  while (end < line.size() && !Separates(line[end], true)) ++end;
-  return NumberLike(line.substr(i, end - i));
+  while (end < line.size() && !IsWhite(static_cast<unsigned char>(line[end]))) ++end;
+  double v = 0.0;
+  if (ParseRowNumber(line.substr(i, end - i), v)) return true;
+  if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
+  if (i < line.size() && line[i] == '.') ++i;
+  return i < line.size() && IsDigit(line[i]);
 }
 
 bool LineHoldsNumber(std::string_view line, bool commas) {

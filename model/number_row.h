@@ -54,14 +54,21 @@ std::string RowFault(const NumberRow& row, int fields);
 // A word that starts with a digit ("3DPOLY", "12x") is a word.
 bool NumberLike(std::string_view token);
 
-// True when the line's first token (up to white space, ',' or ';') is
-// NumberLike: a line of the rows, not a label between them.
+// True when the row starts with a number (or a word that spells a value
+// that is no number, or a sign or point before a digit, as in "1.2.3" or
+// "12x"): a line of the rows, not a label between them.
 bool StartsWithNumber(std::string_view line);
 
 // True when any token of the line (split at white space, also at ',' and
 // ';' with `commas`) is NumberLike: the line is a row, whatever else it
 // holds, and not a line of words between the rows.
 bool LineHoldsNumber(std::string_view line, bool commas = false);
+
+// True when the line is a row of a layout whose rows end only at a line of
+// words: it starts as a number (StartsWithNumber) or holds one anywhere
+// (LineHoldsNumber), so that a word in place of its first number is no
+// end of the rows.
+inline bool IsNumberRowLine(std::string_view line) { return StartsWithNumber(line) || LineHoldsNumber(line); }
 
 // Splits a token into the numbers that touch in it, for rows whose
 // entries are fixed-width fields with no separator: where a sign follows
