@@ -54,6 +54,16 @@ bool RowEnds(std::FILE* f) {
   return c == '\n' || c == '\r';
 }
 
+// Whether the line being read holds nothing more: blanks and separators up
+// to its end or the end of the file.
+bool LineEnds(std::FILE* f) {
+  int c;
+  do c = GetTextChar(f);
+  while (c == ' ' || c == '\t' || c == ',' || c == ';');
+  UngetTextChar(c, f);
+  return c == '\n' || c == '\r' || c == EOF;
+}
+
 // The body reader: one file, one body under construction.
 class LftReader {
  public:
@@ -69,6 +79,14 @@ class LftReader {
   int ReadLine(int k);
   int ReadRows(int k, int n);
   int ReadCorners(int k);
+  // Reads the next value of a row, across line ends, as RowValue's result
+  // says: 1 read into `v`; '*' (consumed, `v` untouched); -1 at the end of
+  // the file; ValueWord with the token in `text` when a word stands where
+  // the value belongs. Up to `labelWords` words before the value are the
+  // row's label and passed over.
+  int RowValue(double& v, int labelWords, std::string& text);
+  // Drops the numbers left of a token whose entries touched.
+  void DropPending() { pending_.clear(); }
   int Complete();
   // Writes LFT.ERR with the lines up to lastLine and, when it was written,
   // points the user to it; 0.
@@ -97,6 +115,10 @@ class LftReader {
   long heldSegments_ = 0;  // copies included
   long heldFiled_ = 0;     // filed points, copies included
   long filedBytes_ = 0;    // of the filed point files read
+  // The numbers of the token being read that follow the value read: the
+  // entries of a row are 20-column fields, and an entry that fills its
+  // field touches the one before it.
+  std::vector<std::string> pending_;
   Body body_;
   FileDate date_;
   int result_ = 1;
@@ -268,6 +290,53 @@ int LftReader::ReadLine(int k) {
   return 0;
 }
 
+int LftReader::RowValue(double& v, int labelWords, std::string& text) {
+  // Entries are written "%.4f,%.4f" right-aligned in 20 columns with no
+  // separator, so a token may hold several numbers that touch: at a sign,
+  // or, for positive values, where the 4 decimals of one end.
+  constexpr int kDecimals = 4;
+  for (;;) {
+    std::string token;
+    if (!pending_.empty()) {
+      token = pending_.front();
+      pending_.erase(pending_.begin());
+    } else {
+      int c;
+      do c = GetTextChar(f_);
+      while (c != EOF && IsSeparator(c));
+      if (c == EOF) return -1;
+      if (c == '*') return '*';
+      for (; c != EOF && !IsSeparator(c) && c != '*'; c = GetTextChar(f_))
+        if (token.size() < 256) token.push_back(static_cast<char>(c));
+      UngetTextChar(c, f_);
+    }
+    if (!NumberLike(token)) {
+      if (labelWords == 0) {
+        text = token;
+        return ValueWord;
+      }
+      --labelWords;
+      // A label longer than its 10 columns ("Outboard end") touches the
+      // entry after it: the letters are the label, the rest a value.
+      std::size_t letters = 0;
+      while (letters < token.size() && std::isalpha(static_cast<unsigned char>(token[letters]))) ++letters;
+      if (letters > 0 && letters < token.size() && NumberLike(token.substr(letters)))
+        pending_.insert(pending_.begin(), token.substr(letters));
+      continue;
+    }
+    std::vector<std::string_view> pieces;
+    SplitTouching(token, kDecimals, pieces);
+    for (std::size_t i = pieces.size(); i-- > 1;) pending_.insert(pending_.begin(), std::string(pieces[i]));
+    if (!ParseRowNumber(pieces.front(), v)) {
+      text = pieces.size() > 1 ? token : std::string(pieces.front());
+      pending_.clear();
+      return ValueWord;
+    }
+    text = std::string(pieces.front());
+    return 1;
+  }
+}
+
 int LftReader::ReadRows(int k, int n) {
   std::vector<Segment>& segs = body_.lines[static_cast<size_t>(k)].segments;
   for (Segment& s : segs) {
@@ -283,36 +352,47 @@ int LftReader::ReadRows(int k, int n) {
   auto value = [&](double& v, int labelWords) {
     if (ended || !word.empty()) return;
     std::string text;
-    const int r = ReadNumberOrStopField(f_, v, "*", labelWords, text);
+    const int r = RowValue(v, labelWords, text);
     if (r == -1) ended = true;
     if (r == ValueWord) word = text.empty() ? std::string("-") : text;
   };
+  // The first segment's fore end is read; the other fore ends on its line
+  // repeat the aft ends and are not read (a word after them is no value
+  // either), so the rest of the line is passed over.
   value(segs[0].foreEnd.x, 2);
   value(segs[0].foreEnd.y, 0);
   if (!word.empty()) return RefuseWord(field, word, k, 1);
-  // The row holds a pair for each segment (only the first is read), or the
-  // first pair alone: a row that holds another count has lost a value, and
-  // its first pair may be made of values of two pairs.
-  int values = 2;
-  bool inValue = false;
-  for (int c = GetTextChar(f_); c != EOF && c != '\n'; c = GetTextChar(f_)) {
-    if (!inValue && !IsSeparator(c)) ++values;
-    inValue = !IsSeparator(c);
+  // The pair read is one entry: its y ends the entry (at a blank, the line
+  // end, or the next entry touching it). A y that a ',' follows is the x
+  // of the next entry: a value of the first is missing.
+  if (!ended && pending_.empty()) {
+    const int next = GetTextChar(f_);
+    UngetTextChar(next, f_);
+    if (next == ',' || next == ';') {
+      ShowMessage(StrFormat("%s row in %s, moldline %d: the first entry is not a pair", field,
+                            FileNamePart(fs::ShownName(path_)).c_str(), k + 1));
+      return FailWithEcho(k);
+    }
   }
-  if (!ended && values != 2 && values != 2 * n) {
-    return RefuseRowCount(field, values, "values", "a pair", k, n);
-  }
-  // The aft ends fill their row: a value missing from it would be taken
-  // from the next row (its label refused as a value, or its values taken).
+  DropPending();
+  if (!ended) SkipLines(f_, 1);
+  // The aft ends: a pair for each segment, the row maybe wrapped onto more
+  // lines. A value missing from it meets the "Corner" label, a word.
   field = "Aft end";
   for (Segment& s : segs) {
     ++segment;
     value(s.aftEnd.x, segment == 1 ? 2 : 0);
-    if (!ended && word.empty() && RowEnds(f_))
-      return RefuseRowCount(field, 2 * segment - 1, "values", "a pair", k, n);
+    const bool xRead = word.empty();
     value(s.aftEnd.y, 0);
+    // The next row's label where a value belongs: the row is short of it.
+    if (StartsWithNoCase(word, "corner"))
+      return RefuseRowCount(field, 2 * segment - (xRead ? 1 : 2), "values", "a pair", k, n);
     if (!word.empty()) return RefuseWord(field, word, k, segment);
-    if (!ended && segment < n && RowEnds(f_)) return RefuseRowCount(field, 2 * segment, "values", "a pair", k, n);
+  }
+  // A value left of the last token read is one too many for the row.
+  if (!pending_.empty()) {
+    ShowMessage(StrFormat("Format error before Corner %d (\"%s\")", k + 1, pending_.front().c_str()));
+    return FailWithEcho(k);
   }
   for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
   SkipBlanks(f_);
@@ -330,9 +410,12 @@ int LftReader::ReadCorners(int k) {
   bool ended = false;
   for (int i = 0; i < n; ++i) {
     Segment& s = segs[i];
-    if (RowEnds(f_)) return RefuseRowCount("Corner", i, "entries", "one", k, n);
-    SkipBlanks(f_);
-    const int c = GetTextChar(f_);
+    // Numbers left of a token whose entries touched: the next entry is a
+    // point.
+    const bool touched = !pending_.empty();
+    if (!touched && RowEnds(f_)) return RefuseRowCount("Corner", i, "entries", "one", k, n);
+    if (!touched) SkipBlanks(f_);
+    const int c = touched ? '0' : GetTextChar(f_);
     if (c == 'S' || c == 's') {
       s.straight = true;
     } else if (c == 'F' || c == 'f') {
@@ -351,17 +434,21 @@ int LftReader::ReadCorners(int k) {
       s.filedMirrored = mirrored;
       s.filedPoints.back() = s.aftEnd;
     } else {
-      UngetTextChar(c, f_);
+      if (!touched) UngetTextChar(c, f_);
       std::string text;
       for (double* v : {&s.corner.x, &s.corner.y}) {
-        if (v == &s.corner.y && RowEnds(f_)) return RefuseRowCount("Corner", i, "entries", "one", k, n);
-        const int r = ReadNumberOrStopField(f_, *v, "*", 0, text);
+        if (v == &s.corner.y && pending_.empty() && RowEnds(f_))
+          return RefuseRowCount("Corner", i, "entries", "one", k, n);
+        const int r = RowValue(*v, 0, text);
         if (r == ValueWord) return RefuseWord("Corner", text, k, i + 1);
         if (r == -1) ended = true;
         if (ended) break;
       }
     }
   }
+  // A number left of the last corner's token, or an entry after the last,
+  // is one too many for the row: it would be read as a K factor.
+  if (!pending_.empty() || (!ended && !LineEnds(f_))) return RefuseRowCount("Corner", n + 1, "entries", "one", k, n);
   // The K factors follow the row's label, "Curvature" (older files: "K
   // Factor", two words); the entry of a straight or filed segment ("S") is
   // a word and is passed over. A row that starts with a value has no label.
@@ -397,11 +484,15 @@ int LftReader::ReadCorners(int k) {
     s.linear = false;
     if (ended) continue;
     std::string text;
-    const int r = ReadNumberOrStopField(f_, s.k, "*", words, text);
+    const int r = RowValue(s.k, words, text);
     words = 0;
     if (r == ValueWord) return RefuseWord("Curvature", text, k, i + 1);
     if (r == -1) ended = true;
   }
+  // A value after the last K factor would be dropped unseen.
+  if (conic && !ended && words == 0 && (!pending_.empty() || !LineEnds(f_)))
+    return RefuseRowCount("Curvature", n + 1, "entries", "one", k, n);
+  DropPending();
   // A file cut short inside a line's rows would otherwise be completed from
   // the values that happen to be there and accepted.
   if (ended) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +14,7 @@
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 #include "platform/module_state.h"
 #include "platform/strformat.h"
 
@@ -44,11 +44,12 @@ constexpr std::size_t kMaxRecord = 255;
 // the line is read and dropped). False at end of file.
 bool GetRawLine(std::FILE* f, std::string& out, std::size_t limit) {
   out.clear();
-  int c = std::fgetc(f);
+  // A Ctrl-Z ends the text, as it does for every reader of text files.
+  int c = GetTextChar(f);
   if (c == EOF) return false;
   while (c != EOF && c != '\n') {
     if (out.size() < limit) out += static_cast<char>(c);
-    c = std::fgetc(f);
+    c = GetTextChar(f);
   }
   if (!out.empty() && out.back() == '\r') out.pop_back();
   return true;
@@ -75,13 +76,17 @@ int FlagAfter(const std::string& s, const char* keyword, int fallback, std::stri
   std::size_t i = at + key.size();
   while (i < s.size() && s[i] == ' ') ++i;
   const std::size_t start = i;
-  while (i < s.size() && s[i] != ',' && s[i] != '&' && !IsWhite(static_cast<unsigned char>(s[i]))) ++i;
+  const auto ends = [&](std::size_t j) { return s[j] == '&' || IsWhite(static_cast<unsigned char>(s[j])); };
+  while (i < s.size() && s[i] != ',' && !ends(i)) ++i;
+  // A ',' that a digit follows is no separator between two keywords but a
+  // second number where the flag holds one ("IREV=1,5").
+  while (i + 1 < s.size() && s[i] == ',' && std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
+    ++i;
+    while (i < s.size() && s[i] != ',' && !ends(i)) ++i;
+  }
   const std::string token = s.substr(start, i - start);
   int value = 0;
-  const char* first = token.c_str() + (token.size() > 1 && token[0] == '+' ? 1 : 0);
-  const char* last = token.c_str() + token.size();
-  const auto r = std::from_chars(first, last, value);
-  if (token.empty() || r.ptr != last || r.ec != std::errc()) {
+  if (ReadWhole(token, value) != NumberFault::None) {
     bad = token.empty() ? "nothing" : token;
     return fallback;
   }
@@ -265,6 +270,10 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   if (HoldsNothing(f)) return refuse("%s is empty");
 
   bool inPatch = false, readingRows = false, lastSectionSeen = false, sectionOpen = false;
+  // Whether the current patch's last section is marked as its last
+  // (TNODS 3 or 5, whatever its INMODE): a file that ends after a section
+  // that is not marked was cut off there.
+  bool lastMarked = false;
   int rowLength = 0;   // the first section's point count
   int rowsRead = 0;    // rows of the open section, those skipped included
   std::string line;
@@ -282,11 +291,14 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
         if (!bad.empty()) return refuseFlag(keyword, bad);
       }
       inPatch = true;
-      lastSectionSeen = false;
+      lastSectionSeen = lastMarked = false;
       sectionOpen = readingRows = false;
       rowLength = 0;
       std::string name;
-      if (GetRawLine(f, name, 79)) patches.back().name = name.substr(0, MaxPatchNameRead);
+      if (GetRawLine(f, name, 79)) {
+        // Blanks and tabs after the name are no part of it.
+        patches.back().name = std::string(TrimNumberText(name.substr(0, MaxPatchNameRead)));
+      }
     } else if (StartsWith(line, " &SECT1")) {
       if (!inPatch) continue;
       rowsRead = 0;
@@ -295,11 +307,12 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
       std::string bad;
       const int inmode = FlagAfter(line, "INMODE", 0, bad);
       if (!bad.empty()) return refuseFlag("INMODE", bad);
+      const int tnods = FlagAfter(line, "TNODS", 0, bad);
+      if (!bad.empty()) return refuseFlag("TNODS", bad);
+      lastMarked = tnods == 3 || tnods == 5;
       if (inmode == 4) {
         readingRows = true;
-        const int tnods = FlagAfter(line, "TNODS", 0, bad);
-        if (!bad.empty()) return refuseFlag("TNODS", bad);
-        if (tnods == 3 || tnods == 5) lastSectionSeen = true;
+        if (lastMarked) lastSectionSeen = true;
       }
     } else if (StartsWith(line, " &BPNODE")) {
       if (!inPatch || !sectionOpen) continue;
@@ -353,18 +366,18 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
       ++rowsRead;
     }
   }
-  // A section still open at the end lacks its closing record: the file was
-  // cut off there.
+  // A section still open at the end lacks its closing record, and a patch
+  // whose sections end before the one marked as its last lacks the rest:
+  // the file was cut off there.
   if (sectionOpen && inPatch) return refuse("Unexpected end of file in %s");
+  if (inPatch && !patches.empty() && !patches.back().sections.empty() && !lastMarked)
+    return refuse("Unexpected end of file in %s");
   // A section left open by a break record that never ended it lets the next
   // one start without a row length: every patch taken is a full grid.
   for (std::size_t i = 0; i < patches.size(); ++i) {
     const std::vector<PatchSection>& sections = patches[i].sections;
-    // A patch header with no section after it is no patch, as a section
-    // with no rows is no section.
-    if (sections.empty())
-      return refuseWith(
-          StrFormat("%s is defective: patch %d has no sections", shownName.c_str(), static_cast<int>(i + 1)));
+    // A patch of no sections is one (the tip patch of a skeleton wing); a
+    // section with no rows is no section.
     for (std::size_t s = 0; s < sections.size(); ++s) {
       if (sections[s].points.empty())
         return refuseWith(StrFormat("%s is defective: patch %d, section %d has no rows", shownName.c_str(),

@@ -97,7 +97,10 @@ int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& 
     // Lines before the first that starts with a number are its header.
     if (!started && !StartsWithNumber(line)) continue;
     started = true;
-    if (IsBlankLine(line)) continue;
+    // A line of words between the rows ("PLINE" or "3DPOLY" of a script
+    // of several lines) is passed over; a line that holds a number is a
+    // row of numbers only.
+    if (!LineHoldsNumber(line, true)) continue;
     if (!LineNumbers(line, dims, numbers, text)) return -1;
     for (const double n : numbers) {
       v[held++] = n;
@@ -140,9 +143,10 @@ int FirstLineNumberCount(std::FILE* f) {
     const int c = GetTextChar(f);
     if (c == EOF || c == '\n') {
       // A row of fields that touch counts as its fields.
+      // A line of words ("3DPOLY" too: no 3 and a word) holds none.
       double v[3];
       count = RowNumberCount(line, v, true);
-      if (count == 0) count = CountNumbers(line);
+      if (count == 0 && LineHoldsNumber(line, true)) count = CountNumbers(line);
       if (count > 0 || c == EOF) break;
       line.clear();
     } else {

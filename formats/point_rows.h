@@ -13,9 +13,10 @@ namespace vx {
 
 // Reads numbers in sequence, `dims` (2 or 3) to a point, until the file ends
 // or `capacity` points are read. Lines before the first that starts with a
-// number are a header and passed over; from there on every line holds
-// numbers only (ParseNumberRow: a row of `dims` fields that touch is split,
-// ',' and ';' separate too; empty lines are passed over). Only complete
+// number are a header and passed over; from there on a line that holds a
+// number holds numbers only (ParseNumberRow: a row of `dims` fields that
+// touch is split, ',' and ';' separate too), and lines of words ("PLINE",
+// "3DPOLY") and empty lines are passed over. Only complete
 // points are kept; z is 0 for 2D points. Returns the count; -1 when a word
 // or any other token that is no number ("1.2.3") stands where a number
 // belongs, `row` its line (from 1) and `text` the token. ("nan", "inf" and
@@ -37,7 +38,8 @@ int ReadPointValues(std::FILE* f, int dims, int capacity, std::vector<Point3>& p
 
 // The count of numbers on the first line that holds one: of a row of one to
 // three numbers, fields that touch split (RowNumberCount), else of runs of
-// digits, '-', '.', 'E' and 'e'; 0 when no line holds one. The stream is
+// digits, '-', '.', 'E' and 'e'; a line of words ("PLINE", "3DPOLY") holds
+// none. 0 when no line holds one. The stream is
 // rewound afterwards.
 int FirstLineNumberCount(std::FILE* f);
 

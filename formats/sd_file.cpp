@@ -1,7 +1,6 @@
 #include "formats/sd_file.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
@@ -14,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
+#include "platform/number_text.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -51,16 +51,11 @@ Key KeyOf(const std::string& line) {
   return Key::None;
 }
 
-// A single-value line: one finite number and nothing else ("nan", "1.2.3"
-// or "7 x" are no value).
-bool OneNumber(std::string line, double& value) {
-  TrimBlanks(line);
-  if (!line.empty() && line.back() == '\t') line.pop_back();
-  double v = 0.0;
-  const auto r = std::from_chars(line.data(), line.data() + line.size(), v);
-  if (line.empty() || r.ec != std::errc() || r.ptr != line.data() + line.size() || !std::isfinite(v)) return false;
-  value = v;
-  return true;
+// A single-value line: one number and nothing else, read whole by the
+// number grammar ("+1.000000" is one; "nan", "1.2.3", "7 x" or a value
+// past +/-1e9 are none).
+bool OneNumber(const std::string& line, double& value) {
+  return ReadReal(TrimNumberText(line), value) == NumberFault::None;
 }
 
 // The value of a section file's header that is no number, named.
@@ -101,9 +96,10 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
       double v[2];
       NumberRow row;
       if (!ParseNumberRow(line, 2, v, row)) {
-        // A line of words ends the points; a row that starts as one but is
-        // none ("1.2.3", a value cut off) would shift or drop them.
-        if (!StartsWithNumber(line)) break;
+        // A line of words ends the points; a line that holds a number is a
+        // row, and one that is none ("1.2.3", a value cut off, a word in
+        // place of its first number) would shift or drop them.
+        if (!IsNumberRowLine(line)) break;
         ShowMessage(fs::ShownName(name) + StrFormat(" is defective: point %d ", read + 1) + RowFault(row, 2));
         result = 0;
         break;
@@ -201,7 +197,8 @@ int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, 
       const std::pair<const char*, double*> values[] = {{"chord", &c}, {"trailing-edge gap", &gap}, {"t/c", &t}};
       for (const auto& [field, v] : values) {
         const int r = ReadDoubleField(f.get(), *v, 0, text);
-        if (r == 1 && std::isfinite(*v)) continue;
+        // The header's values are bounded as the keyed form's are.
+        if (r == 1 && std::isfinite(*v) && std::fabs(*v) <= kNumberBound) continue;
         if (asked && r != 0) RefuseHeaderValue(path, field, text);
         return 0;
       }
@@ -218,7 +215,7 @@ int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, 
         double v[3];
         NumberRow row;
         if (!ParseNumberRow(line, 3, v, row)) {
-          if (!StartsWithNumber(line)) break;
+          if (!IsNumberRowLine(line)) break;
           ShowMessage(fs::ShownName(path) +
                       StrFormat(" is defective: point %d ", static_cast<int>(points.size()) + 1) + RowFault(row, 3));
           points.clear();

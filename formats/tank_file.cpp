@@ -1,7 +1,6 @@
 #include "formats/tank_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "model/tokenizer.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -34,6 +34,8 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
       return false;
     }
   }
+  // A Ctrl-Z ends the text, as it does for every reader of text files.
+  if (const std::size_t mark = text.find(static_cast<char>(CtrlZ)); mark != std::string::npos) text.resize(mark);
   lines.clear();
   std::size_t start = 0;
   while (start < text.size()) {
@@ -55,13 +57,15 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
   return true;
 }
 
-// Splits a data line into its values at separators. Returns the first
-// token that is no number a tank can have: a word ("abc", "1.5x") that the
-// line readers would pass over and take the next number in its place,
-// "nan", "inf" or a value beyond the data limit; empty when every token is
-// a number, all of them then in `values`.
-std::string SplitValues(const std::string& line, std::vector<double>& values) {
+// Splits a data line into its values at separators, each read whole by
+// the number grammar within +/-`bound`. Returns the first token that is no
+// number a tank can have: a word ("abc", "1.5x") that the line readers
+// would pass over and take the next number in its place, "nan", "inf" or a
+// value beyond the bound (`outside` set); empty when every token is a
+// number, all of them then in `values`.
+std::string SplitValues(const std::string& line, std::vector<double>& values, double bound, bool& outside) {
   values.clear();
+  outside = false;
   std::size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (IsSeparator(static_cast<unsigned char>(line[i])))) ++i;
@@ -69,12 +73,27 @@ std::string SplitValues(const std::string& line, std::vector<double>& values) {
     while (i < line.size() && !IsSeparator(static_cast<unsigned char>(line[i]))) ++i;
     if (i == start) break;
     double v = 0.0;
-    const char* end = line.data() + i;
-    const auto r = std::from_chars(line.data() + start, end, v);
-    if (r.ptr != end || r.ec != std::errc() || !WithinDataLimit(v)) return line.substr(start, i - start);
+    const NumberFault fault = ReadReal(std::string_view(line).substr(start, i - start), v, bound);
+    if (fault != NumberFault::None) {
+      outside = fault == NumberFault::OutOfRange;
+      return line.substr(start, i - start);
+    }
     values.push_back(v);
   }
   return {};
+}
+
+// The bound of a tank file's values: a volume is in cubed model units, so
+// a bay of a few cubic metres in a millimetre model is past the bound of a
+// length; every other value is a length, an angle or a fraction.
+double ValueBound(const std::string& keyword) {
+  return keyword == "fvol" ? MaxDataValue * MaxDataValue * MaxDataValue : MaxDataValue;
+}
+
+// The bay count of an @fseg line: a whole number, blanks and tabs around it
+// passed over; false for anything else ("1.5", "2e1", a word).
+bool ReadBayCount(const std::string& line, int& count) {
+  return ReadWhole(TrimNumberText(line), count) == NumberFault::None;
 }
 
 std::string Lower(std::string s) {
@@ -119,22 +138,20 @@ bool ReadTankHeader(const std::string& path, TankHeader& header, std::string& me
     const std::string& next = lines[i + 1];
     if (key == "@ffil") {
       header.nameSeen = true;
-      header.wingName = next;
+      // Blanks and tabs after the name are no part of it.
+      header.wingName = std::string(TrimNumberText(next));
     } else if (key == "@fsty") {
       header.modeSeen = true;
       header.baffleMode = Lower(next.substr(0, 3)) == "dim" ? BafflesAtFs : BafflesAtFraction;
     } else if (key == "@fseg") {
       header.countSeen = true;
       // A whole number: "1.5" or "2e1" is no count, not its leading digits.
-      std::string text = next;
-      TrimBlanks(text);
-      const std::size_t digits = text.starts_with('-') ? 1 : 0;
-      if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos) {
-        message = fs::ShownName(path) + " is defective: @fseg value " + QuotedToken(text) + " is not a number";
+      if (!ReadBayCount(next, header.count)) {
+        message = fs::ShownName(path) + " is defective: @fseg value " +
+                  QuotedToken(TrimNumberText(next)) + " is not a number";
+        header.count = 0;
         return false;
       }
-      std::vector<int> v;
-      header.count = ParseInts(text, v, 1) == 1 ? v[0] : 0;
     }
   }
   return true;
@@ -183,13 +200,11 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
     const bool numbers = !keyword.empty() && keyword != "ffil" && keyword != "fsty";
     if (!numbers || std::all_of(line.begin(), line.end(), [](char c) { return IsWhite(static_cast<unsigned char>(c)); }))
       continue;
-    if (const std::string bad = SplitValues(line, v); !bad.empty()) {
-      // A number beyond the limit is named with the limit; a word is no number at all.
-      double x = 0.0;
-      const auto r = std::from_chars(bad.data(), bad.data() + bad.size(), x);
-      const bool number = r.ptr == bad.data() + bad.size() && r.ec != std::errc::invalid_argument;
+    bool outside = false;
+    if (const std::string bad = SplitValues(line, v, ValueBound(keyword), outside); !bad.empty()) {
+      // A number beyond the bound is named with the bound; a word is no number at all.
       return refuse(StrFormat("@%s value %s is not a number", keyword.c_str(), QuotedToken(bad).c_str()) +
-                    (number ? StrFormat(" within +/-%g", MaxDataValue) : std::string()));
+                    (outside ? StrFormat(" within +/-%g", ValueBound(keyword)) : std::string()));
     }
     const auto at = std::find_if(std::begin(kLayout), std::end(kLayout),
                                  [&](const auto& l) { return keyword == l.key; });
@@ -199,13 +214,12 @@ int ReadTankFile(const std::string& path, int count, TankSet& tanks, FuelSurface
       return refuse(StrFormat("@%s holds %zu values, not %zu", keyword.c_str(), v.size(), want));
     seen[static_cast<std::size_t>(at - std::begin(kLayout))] = true;
     if (keyword == "fseg") {
-      std::string text = line;
-      TrimBlanks(text);
       // The rows hold as many bays as the file counts; the first `count`
       // of them are read.
-      if (!(v[0] >= 1.0) || text.find_first_not_of("0123456789") != std::string::npos)
-        return refuse(StrFormat("@fseg value %s is not a bay count", QuotedToken(text).c_str()));
-      fileBays = static_cast<std::size_t>(v[0]);
+      int bays = 0;
+      if (!ReadBayCount(line, bays) || bays < 1)
+        return refuse(StrFormat("@fseg value %s is not a bay count", QuotedToken(TrimNumberText(line)).c_str()));
+      fileBays = static_cast<std::size_t>(bays);
     } else if (keyword == "fhor") {
       readFuel.point = {v[0], v[1], v[2]};
     } else if (keyword == "fpit") {

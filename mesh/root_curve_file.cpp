@@ -69,10 +69,11 @@ int ReadIntFile(const std::string& path, RootCurves& curves, const Records& reco
       double v[3];
       NumberRow row;
       if (!ParseNumberRow(line, 3, v, row) || row.trailing) {
-        // A line of words separates one side's curve from the next; a row
-        // that starts as one but is none would end the curve early or
+        // A line of words separates one side's curve from the next; a line
+        // that holds a number is a row, and one that is none (a word in
+        // place of its first number, "1.2.3") would end the curve early or
         // shift its values.
-        if (!StartsWithNumber(line)) break;
+        if (!IsNumberRowLine(line)) break;
         ShowMessage(StrFormat("%s is defective: point %zu ", fs::ShownName(path).c_str(), curve.points.size() + 1) +
                     RowFault(row, 3));
         curve.points.clear();

@@ -1,14 +1,13 @@
 #include "model/number_row.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "model/tokenizer.h"
+#include "platform/number_text.h"
 
 namespace vx {
 
@@ -29,6 +28,26 @@ int Decimals(std::string_view number) {
   return static_cast<int>(end - point - 1);
 }
 
+// A word that spells a value that is no number ("nan", "inf",
+// "infinity", any case, maybe signed), read as that value.
+bool SpellsNonFinite(std::string_view token, double& value) {
+  const bool minus = !token.empty() && token.front() == '-';
+  if (!token.empty() && (token.front() == '-' || token.front() == '+')) token.remove_prefix(1);
+  const auto spells = [&](std::string_view spelled) {
+    return token.size() == spelled.size() &&
+           std::equal(token.begin(), token.end(), spelled.begin(), [](char a, char b) { return (a | 0x20) == b; });
+  };
+  if (spells("nan")) {
+    value = std::numeric_limits<double>::quiet_NaN();
+  } else if (spells("inf") || spells("infinity")) {
+    value = std::numeric_limits<double>::infinity();
+  } else {
+    return false;
+  }
+  if (minus) value = -value;
+  return true;
+}
+
 // Splits a token where a sign follows a digit or a point: the fields of a
 // fixed-column row that touch. Appends the numbers to `out`; false (nothing
 // appended) when a piece is no number.
@@ -40,8 +59,24 @@ bool SplitAtSigns(std::string_view token, std::vector<double>& out) {
                      ((token[i] == '-' || token[i] == '+') && (IsDigit(token[i - 1]) || token[i - 1] == '.'));
     if (!cut) continue;
     double v = 0.0;
-    if (!ParseRowNumber(token.substr(start, i - start), v)) return false;
-    pieces.push_back(v);
+    const std::string_view piece = token.substr(start, i - start);
+    if (ParseRowNumber(piece, v)) {
+      pieces.push_back(v);
+    } else {
+      // "%.Nf" fields that overflow their width touch without a sign
+      // between them ("4999.500000599.940000"): the last number of the
+      // piece shows the decimals of all.
+      const std::size_t point = piece.rfind('.');
+      if (point == std::string_view::npos || piece.find('.') == point) return false;
+      const int decimals = static_cast<int>(piece.size() - point - 1);
+      std::vector<std::string_view> numbers;
+      SplitTouching(piece, decimals, numbers);
+      if (numbers.size() < 2) return false;
+      for (const std::string_view number : numbers) {
+        if (Decimals(number) != decimals || !ParseRowNumber(number, v)) return false;
+        pieces.push_back(v);
+      }
+    }
     start = i;
   }
   out.insert(out.end(), pieces.begin(), pieces.end());
@@ -71,34 +106,25 @@ bool SplitAtWidth(std::string_view line, int fields, double* values) {
 }  // namespace
 
 bool ParseRowNumber(std::string_view token, double& value) {
-  if (token.empty()) return false;
-  // from_chars takes no '+'.
-  const bool plus = token.front() == '+';
-  if (plus) token.remove_prefix(1);
-  const std::size_t first = !plus && !token.empty() && token.front() == '-' ? 1 : 0;
-  if (first >= token.size()) return false;
-  std::string_view word = token.substr(first);
-  const auto spells = [&](std::string_view spelled) {
-    return word.size() == spelled.size() &&
-           std::equal(word.begin(), word.end(), spelled.begin(), [](char a, char b) { return (a | 0x20) == b; });
-  };
-  if (spells("nan") || spells("inf") || spells("infinity")) {
-    // Read as the value it spells, for the caller to refuse as such.
-    value = spells("nan") ? std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::infinity();
-    if (first == 1) value = -value;
-    return true;
+  // The token is read by the one number grammar, with no bound of its own:
+  // the reader of the row bounds its values and names them.
+  double v = 0.0;
+  switch (ReadReal(token, v, std::numeric_limits<double>::max())) {
+    case NumberFault::None:
+      value = v;
+      return true;
+    case NumberFault::OutOfRange:
+      // Past a double: an infinity of its sign, for the caller to refuse.
+      value = token.front() == '-' ? -std::numeric_limits<double>::infinity()
+                                   : std::numeric_limits<double>::infinity();
+      return true;
+    default:
+      break;
   }
-  // Otherwise only what "%f" and "%e" write: no other word.
-  if (!(IsDigit(token[first]) || token[first] == '.')) return false;
-  for (const char c : token)
-    if (!IsDigit(c) && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
-  const char* end = token.data() + token.size();
-  const auto r = std::from_chars(token.data(), end, value);
-  if (r.ptr != end) return false;
-  // A value beyond a double reads as an infinity of its sign (for the
-  // caller to refuse), one too small as 0, as the C library reads them.
-  if (r.ec == std::errc::result_out_of_range) value = std::strtod(std::string(token).c_str(), nullptr);
-  return r.ec == std::errc() || r.ec == std::errc::result_out_of_range;
+  double spelled = 0.0;
+  if (!SpellsNonFinite(token, spelled)) return false;
+  value = spelled;
+  return true;
 }
 
 bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, bool commas) {
@@ -148,6 +174,20 @@ std::string RowFault(const NumberRow& row, int fields) {
   return std::string(row.trailing ? "holds more than " : "holds fewer than ") + std::to_string(fields) + " numbers";
 }
 
+bool NumberLike(std::string_view token) {
+  double v = 0.0;
+  if (SpellsNonFinite(token, v)) return true;
+  bool digit = false;
+  for (const char c : token) {
+    if (IsDigit(c)) {
+      digit = true;
+    } else if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') {
+      return false;
+    }
+  }
+  return digit;
+}
+
 bool StartsWithNumber(std::string_view line) {
   std::size_t i = 0;
   while (i < line.size() && IsWhite(static_cast<unsigned char>(line[i]))) ++i;
@@ -158,6 +198,43 @@ bool StartsWithNumber(std::string_view line) {
   if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
   if (i < line.size() && line[i] == '.') ++i;
   return i < line.size() && IsDigit(line[i]);
+}
+
+bool LineHoldsNumber(std::string_view line, bool commas) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && Separates(line[i], commas)) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !Separates(line[i], commas)) ++i;
+    if (i > start && NumberLike(line.substr(start, i - start))) return true;
+  }
+  return false;
+}
+
+void SplitTouching(std::string_view token, int decimals, std::vector<std::string_view>& pieces) {
+  pieces.clear();
+  std::size_t start = 0;
+  const auto add = [&](std::size_t end) {
+    std::string_view piece = token.substr(start, end - start);
+    // A piece of "%.Nf" numbers that touch without a sign between them
+    // holds more than one point: the first ends N digits after its point.
+    while (decimals > 0) {
+      const std::size_t point = piece.find('.');
+      if (point == std::string_view::npos || piece.find('.', point + 1) == std::string_view::npos) break;
+      std::size_t digits = point + 1;
+      while (digits < piece.size() && IsDigit(piece[digits])) ++digits;
+      const std::size_t cut = point + 1 + static_cast<std::size_t>(decimals);
+      // Only a run of digits that goes on to the next point is cut.
+      if (digits >= piece.size() || piece[digits] != '.' || digits <= cut) break;
+      pieces.push_back(piece.substr(0, cut));
+      piece.remove_prefix(cut);
+    }
+    pieces.push_back(piece);
+    start = end;
+  };
+  for (std::size_t i = 1; i < token.size(); ++i)
+    if ((token[i] == '-' || token[i] == '+') && (IsDigit(token[i - 1]) || token[i - 1] == '.')) add(i);
+  add(token.size());
 }
 
 bool IsBlankLine(std::string_view line) {

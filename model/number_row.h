@@ -6,15 +6,17 @@
 // not split at blanks alone.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx {
 
-// The value of a token that is a number as a writer writes one: an optional
-// sign, digits with at most one decimal point, an optional exponent. A word,
-// "1.2.3" or a lone sign or point is none. A word that spells a value that
-// is no number ("nan", "inf", "infinity", any case, maybe signed) reads as
-// that value, and a number too large for a double ("1e999") as an infinity
-// of its sign, for the caller to refuse as what it is.
+// The value of a token read whole by the number grammar (ReadReal: an
+// optional sign, digits with at most one point, an optional exponent),
+// with no bound: the reader of the row bounds its values. A word that
+// spells a value that is no number ("nan", "inf", "infinity", any case,
+// maybe signed) reads as that value, and a number too large for a double
+// ("1e999") as an infinity of its sign, for the caller to refuse as what
+// it is. A word, "1.2.3" or a lone sign or point is none.
 bool ParseRowNumber(std::string_view token, double& value);
 
 // What ParseNumberRow found in a row.
@@ -46,10 +48,35 @@ int RowNumberCount(std::string_view line, double (&values)[3], bool commas = fal
 // (when `row.trailing`).
 std::string RowFault(const NumberRow& row, int fields);
 
+// True when `token` is written as a number, well or badly: it spells a
+// value that is no number ("nan", "inf"), or it holds a digit and nothing
+// but digits, points, signs and exponent letters ("1.5", "1.2.3", "1e").
+// A word that starts with a digit ("3DPOLY", "12x") is a word.
+bool NumberLike(std::string_view token);
+
 // True when the row starts with a number (or a word that spells a value
-// that is no number, or a sign or point before a digit): a line of the
-// rows, not a label between them.
+// that is no number, or a sign or point before a digit, as in "1.2.3" or
+// "12x"): a line of the rows, not a label between them.
 bool StartsWithNumber(std::string_view line);
+
+// True when any token of the line (split at white space, also at ',' and
+// ';' with `commas`) is NumberLike: the line is a row, whatever else it
+// holds, and not a line of words between the rows.
+bool LineHoldsNumber(std::string_view line, bool commas = false);
+
+// True when the line is a row of a layout whose rows end only at a line of
+// words: it starts as a number (StartsWithNumber) or holds one anywhere
+// (LineHoldsNumber), so that a word in place of its first number is no
+// end of the rows.
+inline bool IsNumberRowLine(std::string_view line) { return StartsWithNumber(line) || LineHoldsNumber(line); }
+
+// Splits a token into the numbers that touch in it, for rows whose
+// entries are fixed-width fields with no separator: where a sign follows
+// a digit or a point, and, with `decimals` > 0, where a piece holds a
+// second point: the number before it ends `decimals` digits after its own
+// point ("0.000012000.0000" at 4 decimals is "0.0000" and "12000.0000").
+// The pieces are not checked: each is read by ReadReal.
+void SplitTouching(std::string_view token, int decimals, std::vector<std::string_view>& pieces);
 
 // True when the line holds nothing but white space.
 bool IsBlankLine(std::string_view line);

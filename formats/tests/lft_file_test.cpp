@@ -180,8 +180,8 @@ TEST_F(LftFile, RefusesBadFiles) {
       // from two of them.
       {"fore end value missing",
        BottomWith("\nWW\nSegments: 2\n Fore end 0.0000,    60.0000,-12.0000\n Aft 60,-12 100,1\n Corner S S\n K S S\n"),
-       {"Fore end row in bad.lft, moldline 2: 3 values, not a pair for each of 2 segments",
-        "See LFT.ERR for input as read"}, true},
+       {"Fore end row in bad.lft, moldline 2: the first entry is not a pair", "See LFT.ERR for input as read"},
+       true},
       // A value missing from a row of a value or pair per segment is told
       // as such, not as the next row's label standing where it belongs.
       {"aft end value missing",

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/point_rows.h"
@@ -106,6 +108,69 @@ TEST(NumberRow, RefusedTokens) {
   EXPECT_FALSE(ParseRowNumber("nan(1)", v));
   EXPECT_FALSE(ParseRowNumber("+-1", v));
   EXPECT_FALSE(ParseRowNumber("0x10", v));
+}
+
+// Which lines are rows: a line that holds a number is one, whatever word
+// stands in place of its first number; a line of words ("PLINE", "3DPOLY",
+// "end") is none.
+TEST(NumberRow, LinesOfWordsAndRows) {
+  struct Case {
+    const char* line;
+    bool holds;  // LineHoldsNumber
+    bool row;    // IsNumberRowLine
+  } cases[] = {
+      {"PLINE", false, false},
+      {"3DPOLY", false, true},  // a word; it starts as a number for the readers of rows
+      {"end of points", false, false},
+      {"abc 9.900000 0.649519", true, true},
+      {"1.2.3", true, true},
+      {"nan nan", true, true},
+      {"12x", false, true},
+      {"", false, false},
+      {"  +1.0", true, true},
+      {"x=1", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(LineHoldsNumber(c.line), c.holds);
+    EXPECT_EQ(IsNumberRowLine(c.line), c.row);
+  }
+  EXPECT_TRUE(NumberLike("-.5e+3"));
+  EXPECT_FALSE(NumberLike("3DPOLY"));
+  EXPECT_TRUE(NumberLike("-INF"));
+}
+
+// Entries of fixed-width fields with no separator, split where they touch:
+// at a sign after a digit or point, and between "%.4f" numbers at the end
+// of the first one's decimals.
+TEST(NumberRow, TouchingEntriesSplit) {
+  struct Case {
+    const char* token;
+    int decimals;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"0.000012000.0000", 4, {"0.0000", "12000.0000"}},
+      {"-120.0000-2000.0000", 4, {"-120.0000", "-2000.0000"}},
+      {"1.00002.00003.0000", 4, {"1.0000", "2.0000", "3.0000"}},
+      {"1.23456", 4, {"1.23456"}},  // no second point: a longer number, not cut
+      {"1e-5", 4, {"1e-5"}},
+      {"+1.0000+2.0000", 4, {"+1.0000", "+2.0000"}},
+      {"0.000012000.0000", 0, {"0.000012000.0000"}},
+      {"1.2.3", 4, {"1.2.3"}},  // too few decimals to be two numbers: read whole, and refused
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    std::vector<std::string_view> pieces;
+    SplitTouching(c.token, c.decimals, pieces);
+    EXPECT_EQ(std::vector<std::string>(pieces.begin(), pieces.end()), c.pieces);
+  }
+  // The pieces are read by the one grammar: a '+' is a sign, nan no number
+  // but a value to refuse as such, a number past a double an infinity.
+  double v = 0.0;
+  EXPECT_TRUE(ParseRowNumber("+2.5", v));
+  EXPECT_EQ(v, 2.5);
+  EXPECT_FALSE(ParseRowNumber("1,5", v));
+  EXPECT_FALSE(ParseRowNumber("2-1", v));
 }
 
 }  // namespace

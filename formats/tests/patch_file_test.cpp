@@ -269,10 +269,12 @@ TEST_F(PatchFile, RefusedFiles) {
        "in.pch is defective: patch 1, section 2 has no rows"},
       {"later section not ended", good + sect + "1 2 3\n &BPNODE TNODE=1, &END\n" + last + "1 2 3\n4 5 6\n" + end,
        "Section count mismatch in in.pch"},
-      // A header with no section, and rows short of a number or holding a
-      // word: nothing is filled with zeros or passed over.
-      {"header alone", head, "in.pch is defective: patch 1 has no sections"},
-      {"header after a patch", good + head, "in.pch is defective: patch 2 has no sections"},
+      // A file that ends after a section not marked as its patch's last
+      // was cut off there.
+      {"cut after a section that is not the last", good, "Unexpected end of file in in.pch"},
+      {"cut after a later section", good + sect + "1 2 3\n4 5 6\n" + end, "Unexpected end of file in in.pch"},
+      // Rows short of a number or holding a word: nothing is filled with
+      // zeros or passed over.
       {"one number", head + sect + "1.0\n" + end, "in.pch is defective: patch 1, section 1, row 1 holds fewer than 3 numbers"},
       {"two numbers", good + last + "1 2 3\n1.0 1.0\n" + end,
        "in.pch is defective: patch 1, section 2, row 2 holds fewer than 3 numbers"},
@@ -333,6 +335,11 @@ TEST_F(PatchFile, CutAnywhereNoHalfReadPatch) {
       if (&p != &read.back()) {
         EXPECT_EQ(p.SectionCount(), 2);
       }
+    }
+    // The last patch read holds every section it was written with (or,
+    // cut after its name line, none): never the first sections alone.
+    if (!read.empty() && !read.back().sections.empty()) {
+      EXPECT_EQ(read.back().SectionCount(), read.size() == 1 ? 2 : 1);
     }
     // Cut between the last patch's first section record and its closing
     // "&END": refused, not half-read. (Cut after its name line, it is a

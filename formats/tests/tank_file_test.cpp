@@ -173,7 +173,7 @@ TEST_F(TankFileTest, BadFuelLinesMissingAndOversizedFilesAreRefused) {
     const char* text;
     const char* message;
   } unusable[] = {
-      {"@finr\nnan 5\n", "BAD.TNK is defective: @finr value nan is not a number within +/-1e+09"},
+      {"@finr\nnan 5\n", "BAD.TNK is defective: @finr value nan is not a number"},
       {"@faos [rear baffle, outboard end]\n0.7 -INF\n", "BAD.TNK is defective: @faos value -INF is not a number"},
       {"@fhor\n1 2 1e999\n", "BAD.TNK is defective: @fhor value 1e999 is not a number"},
       {"@fpit\n2e9\n", "BAD.TNK is defective: @fpit value 2e9 is not a number"},

@@ -310,6 +310,27 @@ TEST_F(EditPatchFile, ZeroTranslationRewritesTheFileWithItsFlags) {
   EXPECT_EQ(panel.patches[1].ipatsym, 0);
 }
 
+// The skeleton wing's patch file (a wing patch, then a tip patch of no
+// sections) is modified by every operation, and what is written reads
+// back: the tip patch stays a patch of no sections.
+TEST_F(EditPatchFile, TheSkeletonWingFileModifies) {
+  WriteAll(dir / "in.pch", ReadAll(std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/wing_skeleton.pch"));
+  for (const int op : {PatchOp::ReversePoints, PatchOp::ReverseSections, PatchOp::Mirror, PatchOp::SwapRowColumn,
+                       PatchOp::Translate, PatchOp::Rotate, PatchOp::SwapColumnRow, PatchOp::DoubleDensity}) {
+    SCOPED_TRACE(op);
+    EditPatchSettings e = Settings(op);
+    e.degrees = 10;
+    e.vector = {0, 1, 0};
+    e.translation = {1, 2, 3};
+    ASSERT_EQ(EditPatch(e, 1e-4, {10, 4}), 1);
+    std::vector<Patch> back;
+    ASSERT_EQ(ReadPatchFile(dir / "OUT.PCH", back), 2);
+    EXPECT_GT(back[0].SectionCount(), 1);
+    EXPECT_EQ(back[1].name, "TIP");
+    EXPECT_EQ(back[1].SectionCount(), 0);
+  }
+}
+
 TEST_F(EditPatchFile, GetEdgeTakesTheFirstPatchOnly) {
   WriteAll(dir / "in.pch", kInput);
   EditPatchSettings e = Settings(PatchOp::GetEdge);

@@ -115,6 +115,8 @@ TEST_F(RootMeshTest, IntFileRefusals) {
   test::WriteAll(dir / "POINT.INT", "1 2 3\n4 1.2.3 6\n");
   test::WriteAll(dir / "SHORT.INT", "1 2 3\n4 5\n");
   test::WriteAll(dir / "MORE.INT", "1 2 3\n4 5 6 7\n");
+  // A word in place of a row's first number: a row, not the end of the curve.
+  test::WriteAll(dir / "WORD.INT", "1 2 3\nabc 9.900000 0.649519\n4 5 6\n");
   const std::string d = dir.path();
   struct Case {
     const char* name;
@@ -129,6 +131,7 @@ TEST_F(RootMeshTest, IntFileRefusals) {
       {"POINT.INT", false, d + "POINT.INT is defective: point 2 (1.2.3) is not a number"},
       {"SHORT.INT", false, d + "SHORT.INT is defective: point 2 holds fewer than 3 numbers"},
       {"MORE.INT", false, d + "MORE.INT is defective: point 2 holds more than 3 numbers"},
+      {"WORD.INT", false, d + "WORD.INT is defective: point 2 (abc) is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,8 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <sstream>
 
+#include "display/export/scripts.h"
+#include "formats/point_rows.h"
+#include "model/number_row.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
@@ -155,7 +162,7 @@ TEST_F(PointTools, PointsThatAreNotNumbersAreRefused) {
       {"1 2\n3 1e999\n", "point 2 is not a number"},
       {"1 2\n1.2.3 4\n", "line 2 (1.2.3) is not a number"},
       {"X Y\n1 2\n3 four\n", "line 3 (four) is not a number"},
-      {"1 2\n\nend of line\n", "line 3 (end) is not a number"},
+      {"1 2\n\nend of line 3\n", "line 3 (end) is not a number"},
       {"1.0000 2.0000-\n", "line 1 (2.0000-) is not a number"},
   };
   for (const auto& [text, said] : cases) {
@@ -186,9 +193,11 @@ TEST_F(PointTools, TranslateTakesItsFormFromTheFirstLineWithNumbers) {
       {"1 2\n3 4\n", "   11.0000   22.0000\n   13.0000   24.0000\n\n"},
       // A header of words is skipped: 3D, z shifted too.
       {"X Y Z\n1 2 3\n", "   11.0000   22.0000   33.0000\n\n"},
-      // "Rotated line" holds two runs of 'e': it counts, and the file is 2D.
-      {"Rotated line\n1 2 3\n4 5 6\n",
-       "   11.0000   22.0000\n   13.0000   24.0000\n   15.0000   26.0000\n\n"},
+      // A line of words holds no number, whatever letters it has ("e",
+      // "E", a digit leading a word): the first row decides.
+      {"Rotated line\n1 2 3\n4 5 6\n", "   11.0000   22.0000   33.0000\n   14.0000   25.0000   36.0000\n\n"},
+      {"3DPOLY\n1,2,3\n\n3DPOLY\n4,5,6\n", "   11.0000   22.0000   33.0000\n   14.0000   25.0000   36.0000\n\n"},
+      {"PLINE\n1,2\n\nPLINE\n4,5\n", "   11.0000   22.0000\n   14.0000   25.0000\n\n"},
       // Rows as the tools write them: fields that fill their width touch.
       {"  1.0000100.0000\n -1.0000-2.0000\n", "   11.0000  120.0000\n    9.0000   18.0000\n\n"},
       {"    0.0000-1000.0000-1000.0000\n", "   10.0000 -980.0000 -970.0000\n\n"},
@@ -318,6 +327,94 @@ TEST_F(PointTools, DialogsRunTheToolWithTheirValues) {
   script.Message();
   ReverseCommand(nullptr);
   EXPECT_EQ(Read(Path("PTS.REV")), "1 0\n\n");
+}
+
+// Scripts as the program writes them (several lines, each a "PLINE" or
+// "3DPOLY" word line, its rows and a blank line), at the sizes users have
+// and every decimals setting, the plot-data square of the scenarios, and
+// the hand forms of such a script: Rotate by 0 and Translate by nothing
+// read every point back to the value written.
+TEST_F(PointTools, ScriptsOfEveryWriterSizeAndFormRotateAndTranslate) {
+  struct Script {
+    std::string name, text;
+    int dims;
+    std::vector<Point3> points;  // to the decimals written
+  };
+  std::vector<Script> scripts;
+  const std::vector<Point3> base = {{0, 0, 1}, {5, -0.25, 2}, {5, 5, -3.5}, {-0.125, 5, 4}, {12.5, -7, 0.5}};
+  for (const int dims : {2, 3})
+    for (const double scale : {0.01, 1.0, 1000.0, -1000.0})
+      for (const int decimals : {0, 2, 4, 6}) {
+        PointRowForm form;
+        form.dims = dims;
+        form.decimals = decimals;
+        const std::string path = Path("W.SCR");
+        std::vector<Point3> pts, want;
+        for (const Point3& p : base) pts.push_back({p.x * scale, p.y * scale, p.z * scale});
+        {
+          std::FILE* f = std::fopen(path.c_str(), "wb");
+          ASSERT_NE(f, nullptr);
+          // Two lines: the first three points and the last two.
+          WriteScriptPolyline(nullptr, pts.data(), 3, form, f);
+          WriteScriptPolyline(nullptr, pts.data() + 3, 2, form, f);
+          std::fclose(f);
+        }
+        // The values as written: "%.*f" of each.
+        const auto written = [&](double x) {
+          char text[64];
+          std::snprintf(text, sizeof text, "%.*f", decimals, x);
+          return std::strtod(text, nullptr);
+        };
+        for (const Point3& p : pts) want.push_back({written(p.x), written(p.y), dims == 3 ? written(p.z) : 0.0});
+        scripts.push_back({"writer, " + std::to_string(dims) + "D x " + std::to_string(scale) + ", " +
+                               std::to_string(decimals) + " decimals",
+                           Read(path), dims, want});
+      }
+  scripts.push_back({"SQUARE.SCR", Read(std::string(VX_SOURCE_DIR) + "/shell/tests/scenarios/plot_data/SQUARE.SCR"),
+                     2, {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}, {0, 0, 0}, {1, 1, 0}, {4, 4, 0}}});
+  const auto replaced = [](std::string t, const std::string& from, const std::string& to) {
+    for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size()))
+      t.replace(at, from.size(), to);
+    return t;
+  };
+  const std::pair<const char*, std::function<std::string(const std::string&)>> forms[] = {
+      {"as written", [](const std::string& t) { return t; }},
+      {"CRLF", [&](const std::string& t) { return replaced(t, "\n", "\r\n"); }},
+      {"; and blanks", [&](const std::string& t) { return replaced(t, ",", " ; "); }},
+      {"tabs and trailing blanks", [&](const std::string& t) { return replaced(replaced(t, ",", "\t"), "\n", " \t\n"); }},
+      {"Ctrl-Z", [](const std::string& t) { return t + "\x1a" + "1,2,3\n"; }},
+  };
+  for (const Script& sc : scripts)
+    for (const auto& [formName, form] : forms) {
+      SCOPED_TRACE(sc.name + ", " + formName);
+      const std::string in = Write("IN.SCR", form(sc.text));
+      RotateValues r;
+      r.input = in;
+      r.output = Path("OUT.ROT");
+      r.threeD = sc.dims == 3;
+      r.vector = {0, 0, 1};
+      TranslateValues t;
+      t.input = in;
+      t.output = Path("OUT.TRA");
+      for (const std::string& out : {r.output, t.output}) {
+        script.Message();
+        const int n = out == r.output ? RotateLine(r, 16, 6, nullptr) : TranslatePoints(t, 16, 6, nullptr);
+        ASSERT_EQ(n, static_cast<int>(sc.points.size())) << Said();
+        std::istringstream rows(Read(out));
+        std::string row;
+        for (const Point3& p : sc.points) {
+          std::getline(rows, row);
+          double v[3] = {0, 0, 0};
+          NumberRow nr;
+          ASSERT_TRUE(ParseNumberRow(row, sc.dims, v, nr)) << row;
+          EXPECT_NEAR(v[0], p.x, 1e-6 + 1e-12 * std::fabs(p.x)) << row;
+          EXPECT_NEAR(v[1], p.y, 1e-6 + 1e-12 * std::fabs(p.y)) << row;
+          if (sc.dims == 3) {
+            EXPECT_NEAR(v[2], p.z, 1e-6 + 1e-12 * std::fabs(p.z)) << row;
+          }
+        }
+      }
+    }
 }
 
 }  // namespace
