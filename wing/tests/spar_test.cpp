@@ -198,9 +198,9 @@ TEST_F(SparTest, EmptySectionIsSaidAndNotRecorded) {
   EXPECT_TRUE(script.Empty()) << script.Pending();
   EXPECT_EQ(list.count, 1);
 
-  std::vector<double>& settings = list.objects[0].settings;
-  ASSERT_EQ(settings.size(), 9u);
-  settings[6] = 200, settings[7] = 300;
+  // The replay restores the range from the object's records.
+  list.objects[0].constants[ConstSlot::Start] = 200;
+  list.objects[0].constants[ConstSlot::Stop] = 300;
   records.SetFileName(FileSlot::Output, "NONE");
   script.Message(MsgResult::Ok, empty + ": there is nothing to write");
   Replay(RequestSlot::Save, OptionSlot::Plain);
@@ -215,7 +215,7 @@ TEST_F(SparTest, OpensWithACantItsOwnOkTakes) {
   records.c(ConstSlot::WingBlMax) = L;
   records.c(ConstSlot::Increment) = 1;
   script.Dialog("SPAR").ExpectText(109, StrFormat("%.*f", records.precision, 0.0))
-      .ExpectText(110, StrFormat("%.*f", records.precision, 90.0)).Ok();
+      .ExpectText(110, StrFormat("%.*f", records.precision, 90.0)).Text(103, "30").Ok();
   Run();
   EXPECT_TRUE(script.Empty()) << script.Pending();
   EXPECT_EQ(list.count, 1);
