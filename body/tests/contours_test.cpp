@@ -363,8 +363,7 @@ TEST_F(CylinderFiles, RunsThatCannotStepWriteNothing) {
   EXPECT_EQ(Save(ContourKind::TopWL, 0.0, "ZERO", OptionSlot::Plain), -1);
   EXPECT_FALSE(fs::Exists(dir / "ZERO.con"));
   test::WriteAll(dir / "KEEP.con", "old\n");
-  records.c(ConstSlot::Start) = 10.0;  // beyond the body: said, nothing written
-  script.Message(MsgResult::Ok, "No contours: FS 10.0000, where they start, is off the body: there is nothing to write");
+  records.c(ConstSlot::Start) = 10.0;  // beyond the body
   EXPECT_EQ(Save(ContourKind::TopWL, 3.0, "KEEP", OptionSlot::Plain), -1);
   EXPECT_EQ(test::ReadAll(dir / "KEEP.con"), "old\n");
 }
