@@ -204,7 +204,14 @@ bool Compute(CommandContext& c, BodyIntSettings& s, BodyIntCurves& result) {
   const bool analytic = first.count() == 1 && second.count() == 1 && first.parts[0].kind == BodyKind::Bottom &&
                         second.parts[0].kind == BodyKind::Bottom;
   result = TraceBodyBody(first, second, stations, r, analytic, c.data.SymmetricSet, port);
-  return !result.stopped;
+  if (result.stopped) return false;
+  // Bodies that do not meet give no curve: said, and neither drawn, listed,
+  // written nor recorded.
+  if (NoPlacedPoint(result.curves)) {
+    SayEmpty(r, StrFormat("%s does not meet the loaded body", name.c_str()));
+    return false;
+  }
+  return true;
 }
 
 // Draws, lists or writes the curves; a written curve file (not DXF) is

@@ -2,10 +2,12 @@
 // first part's line names) chooses the request's line code, and the run
 // goes through the object-command frame, which draws the chosen lines or
 // writes them by Save output.
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "body/body_lines.h"
+
 #include "body/commands.h"
 #include "display/draw.h"
 #include "display/export/line_writers.h"
@@ -36,11 +38,13 @@ int ChosenLine(const Records& r) {
   return LineIndex(code);
 }
 
-void Draw(CommandContext& c) {
+// False when the drawing was refused (a declined STEP question, a view
+// that could not be fitted, no work memory; each said): nothing is recorded.
+bool Draw(CommandContext& c) {
   const int line = ChosenLine(c.records);
-  if (line < 0) return;
+  if (line < 0) return true;
   DisplayDC display(c.records.option(OptionSlot::PrinterPage));
-  if (display.Get() == nullptr) return;
+  if (display.Get() == nullptr) return true;
   // The lines are drawn in 3D unless a K line is plotted against FS: the
   // picture of another mapping (a plot; the 3D picture under a new line
   // plot) is cleared first.
@@ -50,6 +54,9 @@ void Draw(CommandContext& c) {
   const BodyLinesView view{c.stations.body, c.stations.stationMode, c.lineColor};
   const int drawn = ShowBodyLines(c.data, c.records, view, line, -1, 0, *display.Get());
   if (drawn > 0 && c.data.BodyCount > 0) MarkViewLines(c.data.parts[0], View().viewCode, c.data.perLine, drawn);
+  // The first line (index 0) drawn returns 0 as a refusal does: it is
+  // recorded as before.
+  return drawn == line || (drawn == 0 && line == 0);
 }
 
 void Save(CommandContext& c) {
@@ -69,7 +76,9 @@ ObjectOutcome BodyLines(CommandContext& c, std::function<bool()> dialog) {
   cmd.commandId = BodyLinesId;
   cmd.family = FamilyBody;
   cmd.dialog = std::move(dialog);
-  cmd.draw = [&c] { Draw(c); };
+  auto drawn = std::make_shared<bool>(true);
+  cmd.draw = [&c, drawn] { *drawn = Draw(c); };
+  cmd.drew = [drawn] { return *drawn; };
   cmd.save = [&c] { Save(c); };
   return RunObjectCommand(c, cmd);
 }

@@ -10,6 +10,7 @@
 #include "display/export/dxf.h"
 #include "display/export/save_output.h"
 #include "display/export/section_writers.h"
+#include "display/object_command.h"
 #include "display/view.h"
 #include "formats/point_rows.h"
 #include "geometry/body_lines.h"
@@ -56,7 +57,7 @@ bool OpenContourFile(Records& r, SaveForm form, const ContoursSetup& setup, Save
   request.extension = request.keptExtension = ExtensionOf(form);
   file = OpenSaveOutput(r, setup.target, request);
   if (!file.file) {
-    ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(file.path).c_str()));
+    ShowMessage(fs::CantOpen(file.path, "\n"));
     return false;
   }
   // Every contour is one 3D line.
@@ -221,20 +222,23 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   // A spacing that does not advance would cut the same plane for ever.
   if (!(spacing > 0.0) || !std::isfinite(spacing)) {
     ShowMessage("Invalid parameter: Spacing must be greater than 0");
-    return 0;
+    return -1;
   }
 
   // 1. Points a side: the body's range at Increment.
   const int n = PointsASide(parts, r);
-  if (n <= 0) return 0;
+  if (n <= 0) return -1;
   if (n > kManyContourPoints && !AskOkCancel("The increment is quite small.\nDo you want to continue?"))
-    return 0;
+    return -1;
 
   // 2. The first level, before any file is touched: a body without a
   // section at the range's fore end writes nothing.
   const double lo = std::max(r.c(ConstSlot::RangeFore), r.c(ConstSlot::Start));
   Point2 reference;
-  if (!ContourReference(parts, lo, reference)) return 0;
+  if (!ContourReference(parts, lo, reference)) {
+    SayEmpty(r, StrFormat("No contours: FS %.*f, where they start, is off the body", r.precision, lo));
+    return -1;
+  }
   const bool wl = r.option(OptionSlot::CantAboutBl) != 0;
   double step = spacing;
   if (r.option(OptionSlot::ContourBottom) || r.option(OptionSlot::ContourPort)) step = -step;
@@ -249,11 +253,11 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
     const SaveForm form = SaveFormOf(r);
     if (form != SaveForm::Dxf && form != SaveForm::Script && form != SaveForm::Plain) {
       ShowMessage("Contours can be saved as Plain, Script or DXF only");
-      return 0;
+      return -1;
     }
     // Scripts carry three coordinates.
     if (form == SaveForm::Script) r.option(OptionSlot::Coords3D) = 1;
-    if (!OpenContourFile(r, form, setup, out, writer)) return 0;
+    if (!OpenContourFile(r, form, setup, out, writer)) return -1;
   }
 
   // 4. The drawing context.

@@ -64,7 +64,8 @@ struct ContoursSetup {
 
 // Computes the contours at `spacing` and draws them (OutputRequest [2] or
 // [10]) or writes them to the file named in file slot 1 ([6]). Returns 1
-// when it ran to the end, 0 when it stopped early or refused.
+// when it ran to the end, 0 when it stopped early or could not write, -1
+// when it refused the run before anything was drawn or written.
 int Contours(DataSet& set, Records& records, double spacing, const ContoursSetup& setup);
 
 }  // namespace vx

@@ -69,14 +69,15 @@ ObjectOutcome RunContoursCommand(CommandContext& c) {
   }
   ContourChoices& choices = ContourState();
   if (!(choices.spacing > 0.0)) choices.spacing = c.records.c(ConstSlot::Step);
-  auto run = [&c, &choices] {
+  bool refused = false;
+  auto run = [&c, &choices, &refused] {
     // A replay draws or writes the object as it was recorded: its options
     // hold the kind it was made with, whatever kind was chosen since.
     if (!c.list.replaying) SetContourOptions(choices.kind, c.records);
     ContoursSetup setup;
     setup.lineColor = c.lineColor;
     setup.target = SaveTargetOf(c);
-    Contours(c.data, c.records, choices.spacing, setup);
+    refused = Contours(c.data, c.records, choices.spacing, setup) < 0;
   };
   ObjectCommand cmd;
   cmd.commandId = ContoursId;
@@ -89,6 +90,7 @@ ObjectOutcome RunContoursCommand(CommandContext& c) {
     return cancelled == 0;
   };
   cmd.draw = run;
+  cmd.drew = [&refused] { return !refused; };
   cmd.save = run;
   return RunObjectCommand(c, cmd);
 }

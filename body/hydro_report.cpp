@@ -157,7 +157,7 @@ std::string ReportText(const std::vector<std::string>& lines) {
 bool WriteHydroFile(const std::string& path, const std::vector<std::string>& lines) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return false;
   }
   const std::string text = ReportText(lines);

@@ -79,6 +79,21 @@ bool SetNormalStations(int mode, const std::string& stationText, Records& r, std
   return manyAccepted;
 }
 
+bool StationsOnBody(DataSet& set, const Records& r, std::span<const double> stations) {
+  SectionParts parts = PartsOf(set);
+  for (const double fs : stations) {
+    bool cut = false;
+    for (int i = 0; i < parts.count() && !cut; ++i)
+      cut = GetStationValues(parts.parts[static_cast<size_t>(i)], fs, parts.values[static_cast<size_t>(i)]) > 0;
+    if (!cut) {
+      ShowMessage(StrFormat("FS %.*f is off the body, which runs from FS %g to %g", r.precision, fs,
+                            r.c(ConstSlot::RangeFore), r.c(ConstSlot::RangeAft)));
+      return false;
+    }
+  }
+  return true;
+}
+
 void SetSectionLayoutOptions(Records& r) {
   if (r.c(ConstSlot::ObliqueBayAxis) != 0.0) r.option(OptionSlot::SegmentFrames) = 1;
   if (r.c(ConstSlot::RowSpacing) != 0.0) r.option(OptionSlot::RowLayout) = 1;

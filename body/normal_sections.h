@@ -51,6 +51,12 @@ struct NormalSectionChoices {
 bool SetNormalStations(int mode, const std::string& stationText, Records& records,
                        std::vector<double>& stations, int spanAxis, bool askMany = true);
 
+// True when each station cuts at least one loaded part. Otherwise says
+// which station is off the body and the body's FS range, once, for the
+// first such station: a section there has nothing to show, and the command
+// refuses it before anything is drawn or recorded.
+bool StationsOnBody(DataSet& set, const Records& records, std::span<const double> stations);
+
 // Options that follow the numbers: [68] with an oblique bay axis, [26] with
 // a row spacing.
 void SetSectionLayoutOptions(Records& records);

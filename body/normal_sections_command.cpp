@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "body/commands.h"
 #include "body/normal_sections.h"
@@ -110,6 +111,13 @@ void CNormalSecDlg::OnOK() {
       !CheckWholeBox(*this, NormalSecCtl::Count, 1, 1000000, "Count", kNumberField) ||
       !CheckNumberListBox(*this, NormalSecCtl::Stations, kTextField))
     return;
+  // An empty list would leave no station to cut: the dialog stays open.
+  if (std::vector<double> typed;
+      GetCheck(NormalSecCtl::Specified) && ParseNumberList(GetItemText(NormalSecCtl::Stations, kTextField), typed) &&
+      typed.empty()) {
+    ShowMessage("Specified station(s): type one station or more");
+    return;
+  }
   Records& r = *records_;
   if (GetCheck(NormalSecCtl::UserDefined)) *mode_ = SectionMode::UserDefined;
   else if (GetCheck(NormalSecCtl::Specified)) *mode_ = SectionMode::Specified;
@@ -176,6 +184,14 @@ bool AskUserSection(Window* owner, UserSection& values, int precision) {
   }
 }
 
+// True when the dialog's stations were derived and all of them cut the body
+// (each failure has said why).
+bool StationsDerived(CommandContext& c) {
+  const int n = std::clamp(c.records.ic(IntSlot::BodyStations), 0, static_cast<int>(c.stations.body.size()));
+  if (n == 0) return false;
+  return StationsOnBody(c.data, c.records, std::span<const double>(c.stations.body.data(), static_cast<size_t>(n)));
+}
+
 ModuleState<NormalSectionChoices> g_choices;
 
 // What the command remembers between runs (not saved in vx.ini).
@@ -192,10 +208,11 @@ void NormalSectionsCommand(CommandContext& context) {
     choices.stationText = StrFormat("%.*f", r.precision, r.c(ConstSlot::Fs));
     r.option(OptionSlot::ShowFrames) = choices.showFrames;
     int cancelled = 1;
-    // The dialog stores Step and Count as typed; stations that cannot be
-    // derived from them refuse the request and put them back.
-    const double step = r.c(ConstSlot::Step);
-    const int count = r.ic(IntSlot::Count);
+    // The dialog stores its numbers as typed, and the stations set FS;
+    // stations that cannot be derived, or that miss the body, refuse the
+    // request and put the records back: nothing is drawn or recorded, and
+    // the object drawn before stays the last one.
+    const Records before = r;
     CNormalSecDlg dlg(context.owner);
     dlg.SetUp(&r, &choices.stationText, &choices.mode, &cancelled);
     dlg.DoModal();
@@ -203,10 +220,10 @@ void NormalSectionsCommand(CommandContext& context) {
     choices.showFrames = r.option(OptionSlot::ShowFrames);
     context.stations.manyAccepted =
         SetNormalStations(choices.mode, choices.stationText, r, context.stations.body, context.data.wing.spanAxis);
-    if (r.ic(IntSlot::BodyStations) == 0 &&
-        (choices.mode == SectionMode::Slices || choices.mode == SectionMode::Janus)) {
-      r.c(ConstSlot::Step) = step;
-      r.ic(IntSlot::Count) = count;
+    if (choices.mode != SectionMode::UserDefined && !StationsDerived(context)) {
+      r = before;
+      context.stations.manyAccepted = false;
+      return false;
     }
     if (choices.mode == SectionMode::UserDefined) AskUserSection(context.owner, choices.userSection, r.precision);
     SetSectionLayoutOptions(r);

@@ -10,9 +10,11 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "body/commands.h"
 #include "body/oblique_sections.h"
+#include "body/normal_sections.h"
 #include "body/oblique_sections_command.h"
 #include "display/body_display.h"
 #include "display/export/save_output.h"
@@ -22,6 +24,7 @@
 #include "display/print_report.h"
 #include "geometry/csec.h"
 #include "geometry/frames.h"
+#include "geometry/oblique.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
@@ -341,6 +344,33 @@ PanelledNormalChoices& KeptPanelledNormal() {
   return *g_keptPanelledNormal;
 }
 
+// True when the plane the typed choices make through `anchor` cuts the
+// loaded body. Otherwise it says so (unless the cut said why itself), and
+// the run is refused before the choices or the plane the replays derive
+// from change: nothing is drawn or recorded.
+bool PlaneCutsBody(CommandContext& c, const ObliqueChoices& typed, const Point3& anchor, bool panelled) {
+  Records r = c.records;
+  if (panelled) {
+    r.option(OptionSlot::PanelNodes) = 1;
+    r.ic(IntSlot::Panels) = typed.panels;
+  }
+  PlaneSpec plane = ObliquePlaneRecord();
+  plane.origin = anchor;
+  SetObliquePlane(typed, plane, r);
+  SectionParts parts = PartsOf(c.data);
+  parts.precision = r.precision;
+  CSecRequest request = RequestOf(r);
+  std::vector<Point3> starboard, port;
+  SectionBox box{};
+  const long said = MessageBoxesShown();
+  if (GetObSec(starboard, port, request, false, box, plane, parts) >= 1 && !starboard.empty() && !port.empty())
+    return true;
+  if (MessageBoxesShown() == said)
+    ShowMessage(StrFormat("The oblique plane through FS %.*f, BL %.*f, WL %.*f does not cut the body", r.precision,
+                          anchor.x, r.precision, anchor.y, r.precision, anchor.z));
+  return false;
+}
+
 // Runs OBPOLY like AskObliqueSection, "Panels" opening on IntConstants[16].
 bool AskPanelledOblique(CommandContext& context, ObliqueChoices& choices) {
   Records& r = context.records;
@@ -354,7 +384,7 @@ bool AskPanelledOblique(CommandContext& context, ObliqueChoices& choices) {
   CObPolyDlg dlg(context.owner);
   dlg.SetUp(&anchor, &typed.angle, &typed.panels, &typed.type, &typed.trueView, r.precision, &cancelled);
   dlg.DoModal();
-  if (cancelled) return false;
+  if (cancelled || !PlaneCutsBody(context, typed, anchor, true)) return false;
   choices = typed;
   plane.origin = anchor;
   return true;
@@ -383,9 +413,14 @@ bool AskObliqueSection(CommandContext& context, ObliqueChoices& choices) {
   Point3 anchor = plane.origin;
   int cancelled = 1;
   CObliqueDlg dlg(context.owner);
+  const Records before = r;
   dlg.SetUp(&anchor, &typed.angle, &typed.type, &r, &typed.trueView, &cancelled);
   dlg.DoModal();
   if (cancelled) return false;
+  if (!PlaneCutsBody(context, typed, anchor, false)) {
+    r = before;  // the radii the dialog stored
+    return false;
+  }
   choices = typed;
   plane.origin = anchor;
   return true;
@@ -504,7 +539,26 @@ ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, 
   const auto replayDerive = [&c, derive] {
     if (c.list.replaying) derive();
   };
-  ObjectCommand cmd = DerivingCommand(PanelledNormalId, std::move(dialog), derive);
+  ObjectCommand cmd = DerivingCommand(PanelledNormalId, nullptr, derive);
+  // Stations that cannot be derived, or that miss the body, refuse the run
+  // before anything is drawn or recorded; the choices a replay derives from
+  // and the records go back to what they were, so the object drawn before
+  // stays the last one and replays as it was drawn.
+  if (dialog)
+    cmd.dialog = [&c, &choices, derive, dialog = std::move(dialog)] {
+      const PanelledNormalChoices kept = choices;
+      const Records before = c.records;
+      if (!dialog()) return false;
+      derive();
+      const std::vector<double>& list = c.stations.body;
+      const int n = std::clamp(c.records.ic(IntSlot::BodyStations), 0, static_cast<int>(list.size()));
+      if (n > 0 && StationsOnBody(c.data, c.records, std::span<const double>(list.data(), static_cast<size_t>(n))))
+        return true;
+      choices = kept;
+      c.records = before;
+      c.stations.manyAccepted = false;
+      return false;
+    };
   // Only the drawing asks for forced nodes; a replay of it, and the other
   // outputs, take the rows kept from the last run.
   cmd.draw = [&c, &choices, &askForcedNodes, replayDerive] {

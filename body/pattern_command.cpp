@@ -45,13 +45,16 @@ void PatternCommand(CommandContext& c) {
     }
     return true;
   };
-  auto run = [&c] {
+  // A strip that develops no pattern has said why: it is not recorded.
+  bool produced = false;
+  auto run = [&c, &produced] {
     PatternSetup setup;
     setup.lineColor = c.lineColor;
     setup.target = SaveTargetOf(c);
-    WritePattern(c.data, c.records, StripNumber() - 1, setup);
+    produced = WritePattern(c.data, c.records, StripNumber() - 1, setup) == 1;
   };
   cmd.draw = run;
+  cmd.drew = [&produced] { return produced; };
   cmd.save = run;
   cmd.print = run;
   RunObjectCommand(c, cmd);

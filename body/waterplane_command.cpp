@@ -114,6 +114,12 @@ bool Curves(CommandContext& c, std::vector<std::vector<Point3>>& curves) {
     curves.push_back(std::move(curve));
     if (!both) break;
   }
+  // A plane above or below the body cuts nothing: said, and refused like
+  // an excessive angle, so that no empty object is recorded or written.
+  if (NoPlacedPoint(curves)) {
+    SayEmpty(r, StrFormat("The waterplane at WL %.*f does not cut the body", r.precision, r.c(ConstSlot::Waterline)));
+    return false;
+  }
   return true;
 }
 

@@ -283,6 +283,9 @@ void ShowBody(BodyDisplayRequest& rq) {
     } else if (sec.spilled) {
       fs::Remove(HolderOneName());
       break;
+    } else if (sec.starboard.empty()) {
+      // A station off the body that the user let pass at the out-of-range
+      // question: it has no section, which is no rotation failure.
     } else {
       if (i == 0 && RefitDue()) {
         int kind = 0;

@@ -35,6 +35,7 @@ ObjectOutcome Output(CommandContext& c, const ObjectCommand& cmd) {
   if (r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen)) {
     if (r.request(RequestSlot::PrintScreen)) r.option(OptionSlot::PrinterPage) = 1;
     if (cmd.draw) cmd.draw();
+    if (cmd.drew && !cmd.drew()) return ObjectOutcome::Refused;
     if (cmd.recorded) Record(c, cmd, RecordedStations(c, cmd.family));
     return ObjectOutcome::Drawn;
   }
@@ -81,6 +82,10 @@ ObjectOutcome OutputListing(CommandContext& c, const ObjectCommand& cmd) {
 }
 
 }  // namespace
+
+void SayEmpty(const Records& r, const std::string& why) {
+  ShowMessage(r.request(RequestSlot::Save) ? why + ": there is nothing to write" : why);
+}
 
 ObjectOutcome RunObjectCommand(CommandContext& c, const ObjectCommand& cmd) {
   Records& r = c.records;

@@ -15,7 +15,8 @@
 //     screen page with OutputOptions[102], set here when [10] is), then the
 //     object is recorded in the display list (not while replaying, not when
 //     the list is full: a twelfth object is drawn but not recorded, not for
-//     a command that records none); [6] save (a kept output's extension,
+//     a command that records none, nor when the drawing refused its
+//     input); [6] save (a kept output's extension,
 //     stored by its writer in the context, goes to the keep list); [5]
 //     list; [4] print. A command without a routine for a case does nothing
 //     in that case. Routines report their own failures.
@@ -32,6 +33,7 @@
 //   cmd.list = [&] { ListMyObject(); };
 //   RunObjectCommand(context, cmd);  // the command's CommandContext
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "display/command_context.h"
@@ -76,6 +78,12 @@ struct ObjectCommand {
   // [4] print and [6] save, in that order.
   bool listing = false;
 
+  // Asked after `draw`, for a command whose drawing routine also checks its
+  // input: false when the drawing refused it (and said why), and then the
+  // object is not recorded, so the object drawn before stays the last one.
+  // Empty: whatever was drawn is recorded.
+  std::function<bool()> drew;
+
   // The command's own settings to record with the object (called after the
   // object is recorded), and their restoring on replay: `restore` gets the
   // replayed object's settings (empty when it recorded none) after the
@@ -89,5 +97,10 @@ struct ObjectCommand {
 enum class ObjectOutcome { Refused, Cancelled, Drawn, Saved, Listed, Printed, Nothing };
 
 ObjectOutcome RunObjectCommand(CommandContext& context, const ObjectCommand& command);
+
+// Says that an object came out empty (`why`), and for a Save output that
+// there is nothing to write: an empty object is neither drawn nor recorded,
+// and no file is written for it.
+void SayEmpty(const Records& records, const std::string& why);
 
 }  // namespace vx

@@ -252,7 +252,7 @@ int WriteFG(FlapState& state, const std::string& path, const std::string& travel
   const std::string text = FgText(state, travelName, context);
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Failed to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Failed to open %s", fs::ShownName(path).c_str()), path));
     return 0;
   }
   std::fwrite(text.data(), 1, text.size(), out.Get());

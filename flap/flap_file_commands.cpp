@@ -317,13 +317,13 @@ int CFlapWnd::SaveFlapFiles(const std::string& name) {
   const FgContext fg{ctx_.dirs, ctx_.data.WingFileName, stations, &missing, nullptr};
   fs::ReplacingFile wiOut(wiPath);
   if (!wiOut.IsOpen()) {
-    ShowMessage("Can't open " + fs::ShownName(wiPath) + "\n");
+    ShowMessage(fs::CantOpen(wiPath, "\n"));
     return 0;
   }
   if (!WriteWiInto(own, wiOut, wiPath, ctx_.dirs)) return 0;
   fs::ReplacingFile fgOut(fgPath);
   if (!fgOut.IsOpen()) {
-    ShowMessage(StrFormat("Failed to open %s", fs::ShownName(fgPath).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Failed to open %s", fs::ShownName(fgPath).c_str()), fgPath));
     return 0;
   }
   const std::string text = FgText(s_, s_.TravelName, fg);

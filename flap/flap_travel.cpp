@@ -207,7 +207,7 @@ bool SaveFT(const std::string& path, const FlapTravel& travel, const FtHeader& h
     return false;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return false;
   }
   const std::string text = FtText(travel, header);

@@ -621,7 +621,7 @@ bool WriteLftErr(const Body& body, int lastLine, const FileDate& date, const std
   const std::string path = dir + kErrFile;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return false;
   }
   std::FILE* f = out.Get();
@@ -700,7 +700,7 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
 int WriteLft(const Body& body, const std::string& path, const FileDate* date, bool axisAlongZ) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage("Can't open " + fs::ShownName(path) + "\n");
+    ShowMessage(fs::CantOpen(path, "\n"));
     return 0;
   }
   WriteLftInto(body, out.Get(), path, date, axisAlongZ);

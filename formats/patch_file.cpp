@@ -250,7 +250,7 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   patches.clear();
   fs::File file = fs::Open(path, "r");
   if (!file) {
-    ShowMessage(fs::ReadFailure(path, StrFormat("Unable to open %s", fs::ShownName(path).c_str())));
+    ShowMessage(fs::ReadFailure(path, fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path)));
     return 0;
   }
   std::FILE* f = file.get();
@@ -396,7 +396,7 @@ int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLas
   if (patches.empty()) return 0;
   fs::ReplacingFile out(path, flushToDisk);
   if (!out.IsOpen()) {
-    if (reportOpenFailure) ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    if (reportOpenFailure) ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return 0;
   }
   for (Patch& p : patches) UpperInPlace(p.name);
@@ -409,7 +409,7 @@ int WritePatchFileOwnFlags(const std::string& path, std::span<Patch> patches, bo
   if (patches.empty()) return 0;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return 0;
   }
   for (Patch& p : patches) UpperInPlace(p.name);

@@ -79,7 +79,7 @@ int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileNam
   }
   fs::ReplacingFile file(fileName);
   if (!file.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(fileName).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(fileName).c_str()), fileName));
     return 0;
   }
   WaitCursor wait;

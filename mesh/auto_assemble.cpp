@@ -41,7 +41,7 @@ bool BoundaryAsRead(const std::string& name, const std::vector<Point3>& points, 
   text += "\n";
   const fs::File f(fmemopen(text.data(), text.size(), "r"));
   if (!f) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(name).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(name).c_str()), name));
     return false;
   }
   return ReadEdgeLine(f.get(), name, out) >= 0;

@@ -37,7 +37,7 @@ int ReadEdgeLine(const std::string& path, std::vector<Point3>& line) {
   }
   fs::File f = fs::Open(path, "r");
   if (!f) {
-    ShowMessage(fs::ReadFailure(path, StrFormat("Unable to open %s", fs::ShownName(path).c_str())));
+    ShowMessage(fs::ReadFailure(path, fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path)));
     return -1;
   }
   return ReadEdgeLine(f.get(), path, line);
@@ -452,7 +452,7 @@ int BoundedRegionGrid(CommandContext& c, const BoundedRegionChoices& run) {
     } else if (!grid.empty()) {
       SaveFile file = OpenSaveOutput(r, path, q);
       if (!file.file) {
-        ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+        ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
         return 0;
       }
       WriteRegionRows(r, out.form, file.file.get(), file.append, grid);

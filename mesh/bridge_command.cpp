@@ -118,7 +118,7 @@ void Save(CommandContext& c, Patch& bridge) {
     // The patch writer says nothing when it cannot create the file.
     fs::ReplacingFile probe(path);
     if (!probe.IsOpen()) {
-      ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+      ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
       return;
     }
   }

@@ -154,7 +154,7 @@ constexpr int kStabilizerOption = 95;
 bool WriteEdgeFile(const std::string& path, const std::vector<Point3>& points) {
   fs::ReplacingFile f(path);
   if (!f.IsOpen()) {
-    ShowMessage(StrFormat("Failed to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Failed to open %s", fs::ShownName(path).c_str()), path));
     return false;
   }
   for (const Point3& p : points) std::fprintf(f.Get(), "%f %f %f\n", p.x, p.y, p.z);
@@ -280,7 +280,7 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
     request.append = false;
     SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
     if (!out.file) {
-      ShowMessage(StrFormat("Failed to open %s", fs::ShownName(out.path).c_str()));
+      ShowMessage(fs::WithMissingFolder(StrFormat("Failed to open %s", fs::ShownName(out.path).c_str()), out.path));
       return;
     }
     WriteDeflectedPatch(out.file.get(), sections, run.reverse, c.label, g_patchForm, r.fieldWidth, r.precision);

@@ -48,7 +48,7 @@ int ReadGridLine(const std::string& path, std::vector<Point3>& points) {
   }
   const int n = ReadSectionPoints(path, points);
   if (n == -1) {
-    ShowMessage(fs::ReadFailure(path, StrFormat("Unable to open %s", fs::ShownName(path).c_str())));
+    ShowMessage(fs::ReadFailure(path, fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path)));
     return 0;
   }
   if (n == 0) ShowMessage(fs::ReadFailure(path, StrFormat("No points read from %s", fs::ShownName(path).c_str())));

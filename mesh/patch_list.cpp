@@ -82,7 +82,7 @@ int WritePatchList(const std::string& fileName, std::vector<std::string>& names)
 int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string& output) {
   fs::ReplacingFile out(output);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(output).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(output).c_str()), output));
     return -1;
   }
   int copied = 0;

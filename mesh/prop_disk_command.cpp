@@ -121,17 +121,18 @@ void PropDiskCommand(CommandContext& c) {
     StorePropDisk(r, setup);
     return true;
   };
-  cmd.draw = [&] {
-    if (build()) Draw(c, disk);
-  };
-  cmd.save = [&] {
-    // Only the patch form holds the disk; nothing is computed for another.
-    if (SaveFormOf(r) != SaveForm::Patch) {
+  // The disk is built before any output: one that cannot be built has said
+  // why and is neither drawn nor recorded. Only the patch form holds the
+  // disk; nothing is computed for another.
+  cmd.compute = [&] {
+    if (r.request(RequestSlot::Save) && SaveFormOf(r) != SaveForm::Patch) {
       ShowMessage("Prop disk may only be saved as a patch");
-      return;
+      return false;
     }
-    if (build()) Save(c, disk);
+    return build();
   };
+  cmd.draw = [&] { Draw(c, disk); };
+  cmd.save = [&] { Save(c, disk); };
   RunObjectCommand(c, cmd);
 }
 

@@ -48,7 +48,7 @@ int ReadIntFile(const std::string& path, RootCurves& curves, const Records& reco
   }
   fs::File file = fs::Open(path, "r");
   if (!file) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return 0;
   }
   std::FILE* f = file.get();

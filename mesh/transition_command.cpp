@@ -236,7 +236,7 @@ void Save(CommandContext& c, const std::vector<std::vector<Point3>>& rows) {
   }
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     fs::Remove(written);
     failedKeep();
     return;

@@ -257,7 +257,7 @@ bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3
                    RowFormat format) {
   fs::ReplacingFile f(path);
   if (!f.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return false;
   }
   for (size_t k = 1; k < rows.size(); ++k) {

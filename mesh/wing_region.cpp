@@ -378,7 +378,7 @@ namespace {
 bool WritePointFile(const std::string& path, const std::vector<Point3>& points) {
   fs::ReplacingFile f(path, false);
   if (!f.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return false;
   }
   for (const Point3& p : points) std::fprintf(f.Get(), "%f %f %f\n", p.x, p.y, p.z);

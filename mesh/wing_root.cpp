@@ -150,7 +150,7 @@ bool WriteWholeMesh(const Records& r, const std::string& path, SaveForm form, st
       }
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(path).c_str()));
+    ShowMessage(fs::CantOpen(path, "\n"));
     return false;
   }
   std::FILE* f = out.Get();
@@ -483,7 +483,7 @@ int Transita(WingRootRun& run) {
     // (a drawing's scratch file is not flushed to disk).
     fs::ReplacingFile out(joined, !drawing);
     if (!out.IsOpen()) {
-      ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(joined).c_str()));
+      ShowMessage(fs::CantOpen(joined, "\n"));
       return 0;
     }
     std::vector<std::string> order;

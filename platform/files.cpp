@@ -148,6 +148,17 @@ std::string ReadFailure(const std::string& path, const std::string& said) {
   return "No " + (extOnly ? name + " " : std::string()) + "file name given: type the name of the file";
 }
 
+std::string WithMissingFolder(const std::string& said, const std::string& path) {
+  std::string dir = DirPart(path);
+  if (dir.size() > 1 && IsDirSeparator(dir.back())) dir.pop_back();
+  if (dir.empty() || IsDirectory(dir)) return said;
+  return said + ": the folder " + dir + " does not exist";
+}
+
+std::string CantOpen(const std::string& path, const std::string& end) {
+  return WithMissingFolder("Can't open " + ShownName(path), path) + end;
+}
+
 bool IsDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

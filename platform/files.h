@@ -45,6 +45,13 @@ bool IsDirectory(const std::string& path);
 // perhaps with the extension: "data/", "data/.LFT"), that no name was typed
 // ("No .LFT file name given: type the name of the file").
 std::string ReadFailure(const std::string& path, const std::string& said);
+// What is said when `path` cannot be opened: "Can't open <path>", with the
+// reason when its folder does not exist ("Can't open nodir/X.CS: the
+// folder nodir does not exist"), then `end`.
+std::string CantOpen(const std::string& path, const std::string& end = "");
+// `said` about `path`, with ": the folder <dir> does not exist" when the
+// path's folder is missing (the usual reason a file cannot be written).
+std::string WithMissingFolder(const std::string& said, const std::string& path);
 
 // fopen with the policy: read modes ("r", "rb") resolve the name first; write
 // and append modes use the name as given, except that an existing file of the

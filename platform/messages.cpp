@@ -14,6 +14,7 @@ namespace {
 ModuleState<int> g_busyOwner;
 ModuleState<int> g_abortRequestOwner;
 ModuleState<long> g_busyRun;  // the number of the outermost BusyScope's run
+ModuleState<long> g_boxesShown;
 }  // namespace
 
 int& g_busy = *g_busyOwner;
@@ -30,6 +31,7 @@ void SetAppTitle(const std::string& title) { TitleStorage() = title; }
 const std::string& AppTitle() { return TitleStorage(); }
 
 MsgResult MessageBoxEx(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) {
+  ++*g_boxesShown;
   return CurrentBackend().MessageBox(ShownMessage{text, caption, buttons}, icon);
 }
 
@@ -45,6 +47,8 @@ bool AskOkCancel(const std::string& text) {
 bool AskYesNo(const std::string& text) {
   return MessageBoxEx(text, AppTitle(), MsgButtons::YesNo, MsgIcon::Question) != MsgResult::No;
 }
+
+long MessageBoxesShown() { return *g_boxesShown; }
 
 int PumpMessages() { return CurrentBackend().PumpMessages(); }
 

@@ -20,6 +20,10 @@ enum class MsgResult { Ok, Cancel, Yes, No };
 MsgResult MessageBoxEx(const std::string& text, const std::string& caption, MsgButtons buttons,
                        MsgIcon icon);
 
+// The number of message boxes shown so far: a caller whose computation
+// came back empty says why only when the computation has not said so itself.
+long MessageBoxesShown();
+
 // Dispatches every pending window message, then idles. 0 when the application
 // is quitting, else 1.
 int PumpMessages();

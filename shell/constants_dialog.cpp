@@ -18,6 +18,26 @@ constexpr std::size_t kFieldRead = 64;
 // Bunch is stored as the typed value times this factor.
 constexpr double kBunchScale = 0.3;
 
+// The widest number shown in fixed form: a larger value (1e308 has 309
+// digits) is shown in exponent form, to 15 significant digits.
+constexpr std::size_t kFixedShown = 24;
+
+std::string RealField(double value, int decimals) {
+  std::string fixed = StrFormat("%.*f", decimals, value);
+  return fixed.size() <= kFixedShown ? fixed : StrFormat("%.15g", value);
+}
+
+// True, after "<name> must be greater than 0: <text> was typed" (or "must
+// not be below 0" for `zeroAllowed`), when a typed value is out of range;
+// an empty box keeps its value.
+bool RealRefused(const std::string& t, const char* name, bool zeroAllowed = false) {
+  if (t.empty()) return false;
+  const double v = TextToDouble(t);
+  if ((zeroAllowed ? v >= 0.0 : v > 0.0) && std::isfinite(v)) return false;
+  ShowMessage(StrFormat("%s must %s 0: %s was typed", name, zeroAllowed ? "not be below" : "be greater than", t.c_str()));
+  return true;
+}
+
 // "%.d": an integer, with 0 shown as an empty field.
 std::string IntField(int value) { return value == 0 ? std::string() : std::to_string(value); }
 
@@ -35,7 +55,7 @@ void CConstantsDlg::SetUp(Records* records) {
 bool CConstantsDlg::OnInitDialog() {
   Records& r = *records_;
   const int p = r.precision;
-  const auto real = [&](int id, double value) { SetItemText(id, StrFormat("%.*f", p, value)); };
+  const auto real = [&](int id, double value) { SetItemText(id, RealField(value, p)); };
   real(ConstantsCtl::Increment, r.c(ConstSlot::Increment));
   real(ConstantsCtl::Step, r.c(ConstSlot::Step));
   real(ConstantsCtl::Start, r.c(ConstSlot::Start));
@@ -46,7 +66,7 @@ bool CConstantsDlg::OnInitDialog() {
   SetItemText(ConstantsCtl::StationCount, IntField(r.ic(IntSlot::StationCount)));
   SetItemText(ConstantsCtl::Field, IntField(r.fieldWidth));
   SetItemText(ConstantsCtl::Precision, IntField(r.precision));
-  SetItemText(ConstantsCtl::Tolerance, StrFormat("%.*f", 6, r.c(ConstSlot::Tolerance)));
+  SetItemText(ConstantsCtl::Tolerance, RealField(r.c(ConstSlot::Tolerance), 6));
   real(ConstantsCtl::SurfaceOffset, r.c(ConstSlot::SurfaceOffset));
   const int half = p / 2;
   const Point3& g = r.centerOfGravity;
@@ -76,6 +96,14 @@ void CConstantsDlg::OnOK() {
                           bad.c_str()));
     return;
   }
+  // A station step of 0 or below never reaches the end of a range, a
+  // negative Bunch makes the panel nodes NaN, and a Tolerance of 0 or less
+  // stalls the oblique cuts: refused with the dialog kept open for
+  // correction, before any value is taken.
+  if (RealRefused(text(ConstantsCtl::Increment), "Increment") || RealRefused(text(ConstantsCtl::Step), "Step") ||
+      RealRefused(text(ConstantsCtl::Bunch), "Bunch", true) ||
+      RealRefused(text(ConstantsCtl::Tolerance), "Tolerance"))
+    return;
   Records& r = *records_;
   // A station step of 0 or below never reaches the end of a range.
   const auto positive = [&](int id, int slot, const char* name) {

@@ -32,7 +32,7 @@ ImportName& RememberedImport() {
 bool ReadPatchList(const std::string& path, std::vector<Patch>& patches) {
   fs::File file = fs::Open(path, "r");
   if (!file) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return false;
   }
   // Relative names are sought from the list's folder, so that the list

@@ -158,7 +158,7 @@ bool SaveKeptFile(const KeepList& keep, int index, const std::string& target) {
   // Written beside the target and put in its place when complete.
   fs::ReplacingFile out(target);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Failed to open %s", shownTarget.c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Failed to open %s", shownTarget.c_str()), target));
     return false;
   }
   char buffer[8192];
@@ -237,12 +237,20 @@ void CSaveOutputDlg::OnControl(int id, Notify code) {
   Dialog::OnControl(id, code);
 }
 
+// True when the name's file part holds a name before its extension: blanks
+// alone, or an extension alone (".dxf"), would write a hidden file.
+static bool HasFileName(const std::string& path) {
+  const std::string part = fs::NamePart(path);
+  const std::string stem = part.substr(0, part.rfind('.'));
+  return stem.find_first_not_of(" \t") != std::string::npos;
+}
+
 void CSaveOutputDlg::OnOK() {
   // A name without a file part would write a hidden ".DXF" (or the like)
   // in the output directory: refused with the dialog kept open, so that the
   // form chosen stays chosen.
   const std::string name = GetItemText(Save::FileName, MaxFileName + 2);
-  if (fs::NamePart(name.empty() ? *outputName_ : name).empty()) {
+  if (!HasFileName(name.empty() ? *outputName_ : name)) {
     ShowMessage("No destination file specified");
     return;
   }

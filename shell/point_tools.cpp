@@ -90,12 +90,12 @@ bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
     path = k >= 0 ? (*keep)[k].path : std::string();
   }
   if (path.empty()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(output).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(output).c_str()), output));
     return false;
   }
   fs::ReplacingFile f(path);
   if (!f.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(output).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(output).c_str()), output));
     return false;
   }
   if (!WritePointRows(f.Get(), points, dims, width, decimals)) {
@@ -135,7 +135,7 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   const std::string shownIn = fs::ShownName(input);
   fs::File in = fs::Open(InputPath(input, keep), "rb");
   if (!in) {
-    ShowMessage(StrFormat("Unable to open %s", shownIn.c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", shownIn.c_str()), input));
     return 0;
   }
   // Lines are kept whole, whatever their length, each with its line end.
@@ -163,7 +163,7 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   // The reversed text takes the place of an older file only once complete.
   fs::ReplacingFile out(output);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", shownOut.c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", shownOut.c_str()), output));
     return 0;
   }
   bool ok = true;

@@ -47,6 +47,11 @@ SparSettings& Settings() {
   return *g_settings;
 }
 
+// The cant about the chord's cross axis (Z on a wing, Y on a fin; a 0 of
+// the other one is made 90 after the dialog) turns the web away from the
+// chord: at 0 or 180 the plane holds the chord and cuts no spar.
+bool CantAlongChord(double cant) { return !(std::abs(std::sin(cant / DegPerRad)) > 1e-6); }
+
 class CSparDlg : public Dialog {
  public:
   CSparDlg(Window* owner, SparSettings* s, bool vertical, int precision, bool* cancelled)
@@ -56,8 +61,11 @@ class CSparDlg : public Dialog {
     show(Ctl::Fs, s_->plane.origin.x);
     show(Ctl::Bl, s_->plane.origin.y);
     show(Ctl::Wl, s_->plane.origin.z);
-    show(Ctl::Y, s_->plane.aboutY);
-    show(Ctl::Z, s_->plane.aboutZ);
+    // A cross-axis cant that OK would refuse (the start-up 0) opens as 90,
+    // square to the chord; the settings keep theirs until OK.
+    const auto cant = [&](double v, bool cross) { return cross && CantAlongChord(v) ? 90.0 : v; };
+    show(Ctl::Y, cant(s_->plane.aboutY, vertical_));
+    show(Ctl::Z, cant(s_->plane.aboutZ, !vertical_));
     show(Ctl::Start, s_->start);
     show(Ctl::Stop, s_->stop);
     show(Ctl::Incr, s_->incr);
@@ -81,12 +89,10 @@ class CSparDlg : public Dialog {
     read(Ctl::Start, s.start, 256);
     read(Ctl::Stop, s.stop, 256);
     read(Ctl::Incr, s.incr, 256);
-    // The cant about the chord's cross axis (Z on a wing, Y on a fin; a 0
-    // of the other one is made 90 after the dialog) turns the web away
-    // from the chord: at 0 or 180 the plane holds the chord and cuts no
-    // spar. The dialog stays open and nothing is kept.
+    // A web along the chord cuts no spar: the dialog stays open and
+    // nothing is kept.
     const double cant = vertical_ ? s.plane.aboutY : s.plane.aboutZ;
-    if (!(std::abs(std::sin(cant / DegPerRad)) > 1e-6)) {
+    if (CantAlongChord(cant)) {
       ShowMessage(StrFormat("%s cant %.*f lays the spar plane along the chord: it must not be 0 or 180 "
                             "(90 is square to the chord)",
                             vertical_ ? "Y" : "Z", precision_, cant));
@@ -211,6 +217,13 @@ void SparCommand(CommandContext& c) {
     if (r.objectFlags[SparAreaFlag]) {
       if (section.flat.size() > 1)
         ShowMessage(StrFormat("Area: %.2f", OutlineArea(std::span<const Point2>(section.flat.data(), section.flat.size() - 1))));
+      return false;
+    }
+    // A plane or range that misses the wing cuts nothing: said, and neither
+    // drawn nor recorded (a Save output writes no file).
+    if (section.outline.empty()) {
+      SayEmpty(r, StrFormat("The spar plane cuts no wing between span stations %.*f and %.*f", r.precision,
+                            r.c(ConstSlot::Start), r.precision, r.c(ConstSlot::Stop)));
       return false;
     }
     return true;

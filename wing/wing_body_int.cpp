@@ -279,6 +279,10 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
     *out = std::move(curve);
     return met ? count : 0;
   }
+  if (request.finished) {
+    *request.finished = std::move(curve);
+    return met ? count : 0;
+  }
   target.toScreen = r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen);
   const std::vector<Point3> curves[1] = {std::move(curve)};
   WriteIntersections(curves, target, r);

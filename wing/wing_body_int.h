@@ -42,6 +42,10 @@ struct WingBodyRequest {
   // TowardPort and FarSide options give it.
   std::optional<bool> towardPort;  // the breaks run toward decreasing BL
   std::optional<bool> farSide;     // pierce the far side of the body
+  // Set: the curve as it would be output (re-spaced and ordered) goes here
+  // and nothing is output, so that a caller can refuse an empty curve
+  // before it draws, lists or opens a file.
+  std::vector<Point3>* finished = nullptr;
 };
 
 // Computes the curve. With `out` the finished curve goes there and nothing

@@ -4,6 +4,7 @@
 // for this run only.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "display/body_display.h"
 #include "display/export/dxf.h"
@@ -187,13 +188,14 @@ const Wing* RunWing(CommandContext& c, const WingIntSettings& s, Wing& read) {
   return &read;
 }
 
-// Steps 4 to 6: the wing, the request and the intersection into `target`.
-void Run(CommandContext& c, IntersectionTarget target) {
+// Steps 4 to 6: the wing, the request and the finished curve; 0 when no
+// point met the body or the run failed (a failure has said why).
+int Compute(CommandContext& c, std::vector<Point3>& curve) {
   Records& r = c.records;
   WingIntSettings& s = Settings();
   Wing read;
   const Wing* wing = RunWing(c, s, read);
-  if (!wing) return;
+  if (!wing) return 0;
   WaitCursor wait;
   WingBodyRequest request;
   request.keepList = c.keepList;
@@ -216,19 +218,29 @@ void Run(CommandContext& c, IntersectionTarget target) {
   }
   request.perSurface = s.points;
   if (s.spacing == MatchLine) request.stationFile = s.matchLine;
+  request.finished = &curve;
   const double step = r.c(ConstSlot::Step);
   r.c(ConstSlot::Step) = s.fixedStep;
-  WingBodyInt(PartsOf(c.data), *wing, r, c.dirs, PlatformWingPrompts(), request, nullptr, target);
+  const int n = WingBodyInt(PartsOf(c.data), *wing, r, c.dirs, PlatformWingPrompts(), request, nullptr, {});
   r.c(ConstSlot::Step) = step;
+  return n;
 }
 
-void Save(CommandContext& c) {
+// The finished curve drawn, listed or written.
+void Run(CommandContext& c, const std::vector<Point3>& curve, IntersectionTarget target) {
+  Records& r = c.records;
+  target.toScreen = r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen);
+  const std::vector<Point3> curves[1] = {curve};
+  WriteIntersections(curves, target, r);
+}
+
+void Save(CommandContext& c, const std::vector<Point3>& curve) {
   Records& r = c.records;
   SaveFileRequest request;
   request.form = PointLineForm(SaveFormOf(r));
   request.extension = request.form == SaveForm::Dxf ? "dxf" : request.form == SaveForm::Script ? "scr" : "INT";
   request.keptExtension = request.form == SaveForm::Dxf ? "dxf" : request.form == SaveForm::Script ? "scr" : "int";
-  SaveIntersections(c, request, [&](const IntersectionTarget& target) { Run(c, target); });
+  SaveIntersections(c, request, [&](const IntersectionTarget& target) { Run(c, curve, target); });
 }
 
 }  // namespace
@@ -258,15 +270,25 @@ void WingBodyIntCommand(CommandContext& c) {
   // Drawn in the view fitted to the body, as the other objects on the body
   // are: fitted to the curve alone, the next object would be drawn in a
   // close-up of it.
+  // The curve is made before any output: one that meets the body nowhere
+  // is said and neither drawn, listed, written nor recorded.
+  std::vector<Point3> curve;
+  cmd.compute = [&] {
+    const long said = MessageBoxesShown();
+    const std::vector<Point3>* computed = &curve;
+    if (Compute(c, curve) > 0 && !NoPlacedPoint(std::span<const std::vector<Point3>>(computed, 1))) return true;
+    if (MessageBoxesShown() == said) SayEmpty(r, "The wing does not meet the body");
+    return false;
+  };
   cmd.draw = [&] {
     FitViewToBodyWhenDue(c.data, r);
-    Run(c, {});
+    Run(c, curve, {});
   };
-  cmd.save = [&] { Save(c); };
+  cmd.save = [&] { Save(c, curve); };
   cmd.list = [&] {
     IntersectionTarget target;
     target.listWindow = &c.listWindow;
-    Run(c, target);
+    Run(c, curve, target);
   };
   RunObjectCommand(c, cmd);
 }

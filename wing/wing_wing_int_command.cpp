@@ -203,7 +203,13 @@ void WingWingIntCommand(CommandContext& c) {
     WingWingRequest request;
     request.secondWing = second;
     request.panel = r.ic(IntSlot::WingWingPanel);
-    return WingWingInt(c.data.wing, request, r, c.dirs, PlatformWingPrompts(), curve) == WingWingStatus::Done;
+    if (WingWingInt(c.data.wing, request, r, c.dirs, PlatformWingPrompts(), curve) != WingWingStatus::Done)
+      return false;
+    // Wings that do not meet give no curve: said, and not recorded.
+    const std::vector<Point3> curves[1] = {curve};
+    if (!NoPlacedPoint(curves)) return true;
+    SayEmpty(r, "The wings do not meet");
+    return false;
   };
   const auto output = [&](const IntersectionTarget& target) {
     const std::vector<Point3> curves[1] = {curve};

@@ -351,7 +351,7 @@ TEST_F(CylinderFiles, OtherFormatsWriteNothing) {
   for (int slot : {static_cast<int>(OptionSlot::Iges), 0}) {
     SCOPED_TRACE(slot);
     script.Message(MsgResult::Ok, "Contours can be saved as Plain, Script or DXF only");
-    EXPECT_EQ(Save(ContourKind::TopWL, 3.0, "NONE.TXT", slot), 0);
+    EXPECT_EQ(Save(ContourKind::TopWL, 3.0, "NONE.TXT", slot), -1);
     for (const char* name : {"NONE.TXT", "NONE.con", "NONE.igs", "NONE.IGS"}) EXPECT_FALSE(fs::Exists(dir / name));
   }
 }
@@ -360,11 +360,11 @@ TEST_F(CylinderFiles, OtherFormatsWriteNothing) {
 // a body without a section at the fore end of the range writes nothing.
 TEST_F(CylinderFiles, RunsThatCannotStepWriteNothing) {
   script.Message(MsgResult::Ok, "Invalid parameter: Spacing must be greater than 0");
-  EXPECT_EQ(Save(ContourKind::TopWL, 0.0, "ZERO", OptionSlot::Plain), 0);
+  EXPECT_EQ(Save(ContourKind::TopWL, 0.0, "ZERO", OptionSlot::Plain), -1);
   EXPECT_FALSE(fs::Exists(dir / "ZERO.con"));
   test::WriteAll(dir / "KEEP.con", "old\n");
   records.c(ConstSlot::Start) = 10.0;  // beyond the body
-  EXPECT_EQ(Save(ContourKind::TopWL, 3.0, "KEEP", OptionSlot::Plain), 0);
+  EXPECT_EQ(Save(ContourKind::TopWL, 3.0, "KEEP", OptionSlot::Plain), -1);
   EXPECT_EQ(test::ReadAll(dir / "KEEP.con"), "old\n");
 }
 

@@ -40,6 +40,12 @@ std::vector<std::span<const Point3>> CurvePieces(std::span<const Point3> curve) 
   return pieces;
 }
 
+bool NoPlacedPoint(std::span<const std::vector<Point3>> curves) {
+  for (const std::vector<Point3>& curve : curves)
+    if (!CurvePieces(curve).empty()) return false;
+  return true;
+}
+
 int WriteIntersections(std::span<const std::vector<Point3>> curves, const IntersectionTarget& target,
                        const Records& r) {
   if (target.listWindow && !target.toScreen) {
@@ -96,7 +102,7 @@ void SaveIntersections(CommandContext& c, const SaveFileRequest& asked,
   }
   SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
   if (!out.file) {
-    ShowMessage(StrFormat("Unable to open %s", fs::ShownName(out.path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(out.path).c_str()), out.path));
     return;
   }
   if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;

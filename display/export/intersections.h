@@ -48,6 +48,10 @@ struct IntersectionTarget {
 // The pieces of a curve: the runs of placed points between markers.
 std::vector<std::span<const Point3>> CurvePieces(std::span<const Point3> curve);
 
+// True when no curve holds a placed point: such a result draws and writes
+// nothing, and the commands say so rather than record it.
+bool NoPlacedPoint(std::span<const std::vector<Point3>> curves);
+
 // Draws, lists or writes the curves (see above); a curve (or piece) with no
 // placed point draws and writes nothing. Returns 1.
 int WriteIntersections(std::span<const std::vector<Point3>> curves, const IntersectionTarget& target,

@@ -103,7 +103,7 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
 
   SaveFile out = OpenSaveOutput(r, path, file);
   if (!out.file) {
-    ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
+    ShowMessage(fs::CantOpen(path, "\n"));
     return 0;
   }
   const bool append = out.append;
@@ -260,7 +260,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   fs::File out = std::move(opened.file);
   if (!out) {
     if (hold) RemoveHolderOne();
-    ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
+    ShowMessage(fs::CantOpen(path, "\n"));
     return 0;
   }
   const bool append = opened.append;
@@ -271,7 +271,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
       out = DxfAppend(std::move(out), path);
       if (!out) {
         RemoveHolderOne();
-        ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
+        ShowMessage(fs::CantOpen(path, "\n"));
         return 0;
       }
       f = out.get();
@@ -460,7 +460,7 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
   const std::string path = SetExt(name, dxf ? "DXF" : "PCH");
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", Shown(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return 0;
   }
   std::FILE* f = out.Get();
@@ -507,7 +507,7 @@ int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, in
   const std::string path = SetExt(name, "DXF");
   fs::ReplacingFile out(path, flushToDisk);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Unable to open %s", Shown(path).c_str()));
+    ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return 0;
   }
   WritePatchesDxf(out.Get(), patches, format.decimals);

@@ -220,7 +220,7 @@ class SectionFile {
     out_ = std::move(file.file);
     abandon_ = file.abandon;
     if (!out_) {
-      ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(path_).c_str()));
+      ShowMessage(fs::CantOpen(path_, "\n"));
       return false;
     }
     if (form_ == SaveForm::Iges) {

@@ -120,6 +120,25 @@ TEST(Files, AReadFailureOfNoFileNameSaysTheNameIsMissing) {
   for (const auto& c : cases) EXPECT_EQ(fs::ReadFailure(c.path, "WING.WI not found"), c.said) << c.path;
 }
 
+// A file that cannot be opened because its folder is missing says so; a
+// folder that exists, or a name without one, leaves the message as it was.
+TEST(Files, CantOpenSaysWhenTheFolderIsMissing) {
+  const std::string dir = MakeTempDir();
+  const struct {
+    std::string path;
+    std::string said;
+  } cases[] = {
+      {dir + "nodir/X.CS", "Can't open " + dir + "nodir/X.CS: the folder " + dir + "nodir does not exist\n"},
+      {dir + "a/b/X.CS", "Can't open " + dir + "a/b/X.CS: the folder " + dir + "a/b does not exist\n"},
+      {dir + "X.CS", "Can't open " + dir + "X.CS\n"},
+      {"X.CS", "Can't open X.CS\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fs::CantOpen(c.path, "\n"), c.said) << c.path;
+  EXPECT_EQ(fs::WithMissingFolder("Unable to open nodir/A.INT", dir + "nodir/A.INT"),
+            "Unable to open nodir/A.INT: the folder " + dir + "nodir does not exist");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Files, ReplacingFileKeepsTheOldFileUntilCommitted) {
   std::string dir = MakeTempDir();
   std::string target = dir + "body.lft";

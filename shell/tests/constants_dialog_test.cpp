@@ -120,62 +120,67 @@ TEST_F(ConstantsDialog, OkStoresTypedValues) {
   SetDisplayDecimals(4);
 }
 
-TEST_F(ConstantsDialog, RefusesValuesThatWouldHangOrOverflow) {
+// A Step, Increment or Tolerance of 0 or less never reaches the end of a
+// range or stalls the cuts, and a negative Bunch makes the nodes NaN: each
+// is refused with the dialog kept open and nothing taken, and the value
+// typed in its place is. Bunch 0 is no bunching at all and is taken.
+TEST_F(ConstantsDialog, RefusedRealKeepsTheDialogForCorrection) {
   struct Case {
     int id;
     const char* text;
-    const char* message;
+    const char* message;    // null: taken at once
+    const char* corrected;  // typed after the refusal
+    int slot;
+    double stored;
   };
   const Case cases[] = {
-      {101, "0", "Step must be greater than 0. It stays 1.0000."},
-      {101, "-2", "Step must be greater than 0. It stays 1.0000."},
-      {100, "-0.1", "Increment must be greater than 0. It stays 0.1000."},
+      {101, "0", "Step must be greater than 0: 0 was typed", "2", ConstSlot::Step, 2.0},
+      {101, "-2", "Step must be greater than 0: -2 was typed", "2", ConstSlot::Step, 2.0},
+      {100, "0", "Increment must be greater than 0: 0 was typed", "0.5", ConstSlot::Increment, 0.5},
+      {100, "-0.1", "Increment must be greater than 0: -0.1 was typed", "0.5", ConstSlot::Increment, 0.5},
+      {110, "0", "Tolerance must be greater than 0: 0 was typed", "0.002", ConstSlot::Tolerance, 0.002},
+      {110, "-0.001", "Tolerance must be greater than 0: -0.001 was typed", "0.002", ConstSlot::Tolerance, 0.002},
+      {104, "-1", "Bunch must not be below 0: -1 was typed", "2", ConstSlot::Bunch, 0.6},
+      {104, "0", nullptr, nullptr, ConstSlot::Bunch, 0.0},
+      {110, "0.002", nullptr, nullptr, ConstSlot::Tolerance, 0.002},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Records r;
-    script.Dialog("CONSTANTS").Text(c.id, c.text).Text(106, "8").Ok();
-    script.Message(MsgResult::Ok, c.message);
+    DialogAnswer& d = script.Dialog("CONSTANTS");
+    d.Text(c.id, c.text).Text(106, "8").Ok();
+    if (c.message) {
+      script.Message(MsgResult::Ok, c.message);
+      d.Text(c.id, c.corrected).Ok();
+    }
     ConstantsCommand(r);
-    EXPECT_EQ(script.LastMessage(), c.message);
-    const Records fresh;
-    EXPECT_EQ(r.c(ConstSlot::Step), fresh.c(ConstSlot::Step));
-    EXPECT_EQ(r.c(ConstSlot::Increment), fresh.c(ConstSlot::Increment));
-    EXPECT_EQ(r.fieldWidth, 10);
-    EXPECT_EQ(r.precision, 4);
-    EXPECT_EQ(r.c(ConstSlot::RowSpacing), 8.0);  // the other fields are still taken
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_DOUBLE_EQ(r.c(c.slot), c.stored);
+    EXPECT_EQ(r.c(ConstSlot::RowSpacing), 8.0);  // the other fields are taken with it
   }
   SetDisplayDecimals(4);
 }
 
-// A Tolerance of 0 or less stalls the oblique cuts and a negative Bunch
-// makes the nodes NaN: both are refused and keep their values; Bunch 0 is
-// no bunching at all and is kept.
-TEST_F(ConstantsDialog, RefusesToleranceAndBunchThatBreakTheEngine) {
-  struct Case {
-    int id;
-    const char* text;
-    const char* message;  // null: accepted
-    double tolerance, bunch;
-  };
-  const Case cases[] = {
-      {110, "0", "Tolerance must be greater than 0. It stays 0.000100.", 0.0001, 0.3},
-      {110, "-0.001", "Tolerance must be greater than 0. It stays 0.000100.", 0.0001, 0.3},
-      {104, "-1", "Bunch must not be below 0. It stays 1.0000.", 0.0001, 0.3},
-      {104, "0", nullptr, 0.0001, 0.0},
-      {110, "0.002", nullptr, 0.002, 0.3},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    Records r;
-    script.Dialog("CONSTANTS").Text(c.id, c.text).Text(106, "8").Ok();
-    if (c.message) script.Message(MsgResult::Ok, c.message);
-    ConstantsCommand(r);
-    EXPECT_TRUE(script.Empty()) << script.Pending();
-    EXPECT_DOUBLE_EQ(r.c(ConstSlot::Tolerance), c.tolerance);
-    EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), c.bunch);
-    EXPECT_EQ(r.c(ConstSlot::RowSpacing), 8.0);  // the other fields are still taken
-  }
+// A value too long for its box in fixed form (1e308 has 309 digits) is
+// shown in exponent form and reads back as itself; the others keep their
+// fixed form at the precision.
+TEST_F(ConstantsDialog, ShowsHugeValuesReadably) {
+  Records r;
+  r.c(ConstSlot::Step) = 1e308;
+  r.c(ConstSlot::Stop) = 123456789.5;
+  r.c(ConstSlot::SurfaceOffset) = -2.5e30;
+  r.c(ConstSlot::Tolerance) = 1e300;
+  script.Dialog("CONSTANTS")
+      .ExpectText(101, "1e+308")
+      .ExpectText(103, "123456789.5000")
+      .ExpectText(111, "-2.5e+30")
+      .ExpectText(110, "1e+300")
+      .ExpectText(100, "0.1000")
+      .Ok();
+  ConstantsCommand(r);
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(r.c(ConstSlot::Step), 1e308);  // OK with the boxes as shown keeps the values
+  EXPECT_EQ(r.c(ConstSlot::SurfaceOffset), -2.5e30);
   SetDisplayDecimals(4);
 }
 

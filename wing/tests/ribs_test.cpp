@@ -460,6 +460,40 @@ TEST_F(RibsTest, FailedRibLeavesAnEarlierFileAsItWas) {
 }
 
 // One profile: the Eppler blocks in NAME.EPP, or a unit-chord .SD file.
+// A listed rib is captioned by its number and its span station: single
+// ribs at two BLs, each the first of its run, are told apart, and so are
+// the slices of one run.
+TEST_F(RibsTest, ListedRibsAreCaptionedByTheirStation) {
+  std::vector<std::string> captions;
+  const auto listAll = [&] {
+    CommandContext context{records, data, list, stations, dirs};
+    context.resetRequest = [this] { ResetRequest(records, false); };
+    context.listWindow = [&](const std::vector<std::string>&, const std::string& caption) {
+      captions.push_back(caption);
+      return true;
+    };
+    list.replaying = 1;
+    list.replayed = &list.objects[static_cast<size_t>(list.count - 1)];
+    RestoreObject(*list.replayed, records, stations);
+    records.request(RequestSlot::Screen) = 0;
+    records.request(RequestSlot::List) = 1;
+    RibsCommand(context);
+    list.replaying = 0;
+    list.replayed = nullptr;
+  };
+  for (const char* bl : {"20", "35"}) {
+    script.Dialog("RIB").Radio(113).Text(109, "0").Text(107, bl).Text(108, "0").Text(110, "0").Text(112, "0")
+        .Check(118, false).Check(119, false).Check(135, false).Ok();
+    Run();
+    listAll();
+  }
+  Slices(10, 40, 30, 30);
+  Run();
+  listAll();
+  EXPECT_EQ(captions, (std::vector<std::string>{"Rib 1, BL 20.0000", "Rib 1, BL 35.0000", "Rib 1, BL 10.0000",
+                                                "Rib 2, BL 40.0000"}));
+}
+
 TEST_F(RibsTest, ProfileFiles) {
   // The dialog keeps its settings between runs: every field is given.
   script.Dialog("RIB").Radio(113).Text(109, "0").Text(107, "20").Text(108, "0").Text(110, "0").Text(112, "0")

@@ -182,13 +182,43 @@ TEST_F(SparTest, AZCantAlongTheChordIsRefused) {
   Run();
 }
 
-TEST_F(SparTest, EmptySectionLeavesNoFile) {
-  Dialog(200, 300, false);
+// A range that misses the wing cuts nothing: it is said and not recorded,
+// so the web drawn before stays the last object. A recorded web whose range
+// comes to miss the wing says at Save output that there is nothing to
+// write, and leaves no file.
+TEST_F(SparTest, EmptySectionIsSaidAndNotRecorded) {
+  Dialog(0, L, false);
   Run();
   ASSERT_EQ(list.count, 1);
+  const std::string empty = StrFormat("The spar plane cuts no wing between span stations %.*f and %.*f",
+                                      records.precision, 200.0, records.precision, 300.0);
+  Dialog(200, 300, false);
+  script.Message(MsgResult::Ok, empty);
+  Run();
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(list.count, 1);
+
+  // The replay restores the range from the object's records.
+  list.objects[0].constants[ConstSlot::Start] = 200;
+  list.objects[0].constants[ConstSlot::Stop] = 300;
   records.SetFileName(FileSlot::Output, "NONE");
+  script.Message(MsgResult::Ok, empty + ": there is nothing to write");
   Replay(RequestSlot::Save, OptionSlot::Plain);
+  EXPECT_TRUE(script.Empty()) << script.Pending();
   EXPECT_FALSE(std::filesystem::exists(dir / "NONE.sec"));
+}
+
+// On a wing the cant the dialog checks is Z: it opens at 90 (square to the
+// chord) where the start-up 0 would be refused, so OK as shown is taken.
+TEST_F(SparTest, OpensWithACantItsOwnOkTakes) {
+  records.c(ConstSlot::WingBlMin) = 0;  // the range the dialog opens on
+  records.c(ConstSlot::WingBlMax) = L;
+  records.c(ConstSlot::Increment) = 1;
+  script.Dialog("SPAR").ExpectText(109, StrFormat("%.*f", records.precision, 0.0))
+      .ExpectText(110, StrFormat("%.*f", records.precision, 90.0)).Text(103, "30").Ok();
+  Run();
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(list.count, 1);
 }
 
 // Two webs, at FS 30 and FS 60: each recorded object replays in its own

@@ -192,7 +192,8 @@ TEST_F(WingInfo, SaveWritesTheGeoFile) {
   // A file that cannot be created is reported.
   records.request(RequestSlot::Save) = 1;
   records.SetFileName(FileSlot::Output, dir / "no/such/dir/x");
-  script.Message(MsgResult::Ok, "Can't open " + dir.path() + "no/such/dir/x.geo\n");
+  script.Message(MsgResult::Ok, "Can't open " + dir.path() + "no/such/dir/x.geo: the folder " + dir.path() +
+                                    "no/such/dir does not exist\n");
   Run();
 }
 
