@@ -10,7 +10,7 @@
 
 namespace vx {
 
-enum class WaterplaneStatus { Done, ExcessiveHeel, ExcessivePitch };
+enum class WaterplaneStatus { Done, ExcessiveHeel, ExcessivePitch, Stopped };
 
 // The steepest heel or pitch a waterplane takes, in degrees (both allowed).
 inline constexpr double MaxWaterplaneAngle = 45.0;
@@ -28,7 +28,9 @@ inline constexpr double MaxWaterplaneAngle = 45.0;
 // the search's step); a search that reaches an end of the bodies' range
 // still cutting ends there, at a flat end (a first cut station at the fore
 // end has no bow point, a last one at the aft end no stern point).
-// `curve` is cleared first and is left empty when nothing is cut.
+// `curve` is cleared first and is left empty when nothing is cut. The
+// stations and search steps pump messages: Esc, or the application
+// quitting, stops the tracing (Stopped, `curve` empty).
 WaterplaneStatus WaterplaneAt(const SectionParts& parts, const Records& records, bool port,
                               std::vector<Point3>& curve);
 

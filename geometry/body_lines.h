@@ -84,7 +84,8 @@ struct BodyLineTraceRequest {
 // and holder 1 is closed before returning. Returns the number of points.
 // An invalid strip frame shows "Invalid segment frame (C = M), FS%.*f,
 // strip %d" and ends the trace with the points of the chunks finished
-// before it.
+// before it. Every chunk pumps messages: Esc, or the application quitting,
+// ends the trace the same way, without a message.
 int TraceBodyLine(const SectionParts& parts, bool direct, const BodyLineTraceRequest& request,
                   int line, std::vector<Point2>& out);
 

@@ -183,6 +183,19 @@ TEST_F(RadiiTest, StraightLinesPlotAtZero) {
   EXPECT_EQ(View().previousViewCode, Views::Flat);
 }
 
+// Esc at a station of the curves stops them: the line under way is not
+// drawn, and the busy state is gone afterwards.
+TEST_F(RadiiTest, EscStopsTheCurvesBeforeTheNextStation) {
+  const Body part = BottomBody(-10, 0, 10, 5, 0.5, 0.5, 0);
+  r.c(ConstSlot::Step) = 0.001;  // 100000 stations
+  test::EscAtPump esc(3);
+  ASSERT_EQ(ShowRadii(part, r, "BW", dc), 1);
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_TRUE(CurveYs().empty());
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
 TEST_F(RadiiTest, AQuarterCircleOfTheReferenceRadiusPlotsAtOne) {
   // BW: a quarter circle of radius 100 from FS 0 (WL 0, level) down to
   // FS 100 (WL -100, vertical): an exact circular conic.
@@ -345,7 +358,10 @@ TEST_F(BodyLinesTest, StripsBoundariesAndCurvedCorners) {
 
 // Esc at a station of a Strips part draws nothing more: the lines collected
 // so far are dropped, not drawn after it. Esc between the lines of a traced
-// part draws no line after it. The busy state is gone afterwards.
+// part draws no line after it (each line's trace pumps once a chunk of
+// stations, and once more before the next line: BW's chunk, the pump
+// before TW, TW's chunk, the pump before MB). The busy state is gone
+// afterwards.
 TEST_F(BodyLinesTest, EscDrawsNothingMore) {
   {
     DataSet set = SetOf({StripsCircle(2, 10)});
@@ -356,9 +372,9 @@ TEST_F(BodyLinesTest, EscDrawsNothingMore) {
   }
   {
     DataSet set = SetOf({BottomBody(-10, 0, 10, 5, 0.5, 0.5, 0)});
-    test::EscAtPump esc(2);
+    test::EscAtPump esc(4);
     ShowBodyLines(set, r, view, AllLines, 1, 0, dc);
-    EXPECT_EQ(esc.pumps, 2);
+    EXPECT_EQ(esc.pumps, 4);
     EXPECT_EQ(OpsOf(*record, DrawOp::Kind::Polyline).size(), 2u);  // BW, TW; not MB, PMB
   }
   EXPECT_EQ(g_busy, 0);
