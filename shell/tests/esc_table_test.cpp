@@ -22,6 +22,7 @@
 #include <variant>
 
 #include "display/display_list.h"
+#include "formats/patch_file.h"
 #include "formats/tests/test_files.h"
 #include "model/records.h"
 #include "platform/files.h"
@@ -349,6 +350,27 @@ TEST_F(EscTable, PanelledObliqueStopsAtCancelOfItsTooManyPointsMessage) {
   EXPECT_EQ(wnd->displayList().count, 0);
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Import of a long patch file: its reading pumps a block of lines at a time,
+// and Esc at the third pump leaves nothing recorded (the table's Import run
+// is of point rows).
+TEST_F(EscTable, ImportOfALongPatchFileStopsToo) {
+  RunStopped(10095, SizedRun{[](EscTable& f) {
+               std::vector<Point3> row;
+               for (int i = 0; i < 5000; ++i) row.push_back({i * 0.01, 1.0, 2.0});
+               Patch patch;
+               patch.name = "LONG";
+               patch.sections = {{row}, {row}};
+               std::vector<Patch> set{patch};
+               ASSERT_EQ(WritePatchFile(f.At("LONG.PCH"), set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+               f.answers.File(f.At("LONG.PCH"));
+             }},
+             false);
 }
 
 }  // namespace
