@@ -254,7 +254,6 @@ int TraceDirect(const SectionParts& parts, const BodyLineTraceRequest& request, 
   if (request.stationMode == SteppedStations) {
     // Chunks of at most `share` stations; the last station (at hi) alone.
     while (done < grid.count) {
-      if (StopRequested()) break;
       const bool last = done + 1 == grid.count;
       const int n = last ? 1 : std::min(static_cast<int>(share), grid.count - 1 - done);
       const int got = DirectChunk(parts, line, grid.At(done), grid.step, grid.hi, n, block, share,
@@ -270,7 +269,6 @@ int TraceDirect(const SectionParts& parts, const BodyLineTraceRequest& request, 
                                  request.stations.size());
   double previous = grid.lo;
   while (static_cast<size_t>(done) < listed && previous <= grid.hi) {
-    if (StopRequested()) break;
     previous = request.stations[static_cast<size_t>(done)];
     const int got = DirectChunk(parts, line, previous, grid.step, grid.hi, 1, block, share, merged, sink);
     if (got < 0) break;
@@ -326,7 +324,6 @@ int TraceFrames(const SectionParts& parts, const BodyLineTraceRequest& request, 
   int done = 0;
   if (request.stationMode == SteppedStations) {
     while (done < grid.count) {
-      if (StopRequested()) break;
       const int n = std::min(share, grid.count - done);
       // An invalid frame drops the stations already done in this chunk.
       for (int m = 0; m < n; ++m)
@@ -339,7 +336,6 @@ int TraceFrames(const SectionParts& parts, const BodyLineTraceRequest& request, 
   const size_t listed = std::min(static_cast<size_t>(std::max(request.intConstants[IntSlot::BodyStations], 0)),
                                  request.stations.size());
   for (size_t i = 0; i < listed; ++i) {
-    if (StopRequested()) break;
     const double fs = request.stations[i];
     // A listed station a whole step beyond the range ends the trace, as the
     // sampled trace ends after its first station beyond the range.
@@ -410,9 +406,6 @@ int SampleBodyLine(const Body& part, int line, double fs0, double step, double h
 int TraceBodyLine(const SectionParts& parts, bool direct, const BodyLineTraceRequest& request,
                   int line, std::vector<Point2>& out) {
   int done = 0;
-  // Each chunk of stations (each listed station) pumps messages: Esc, or
-  // the application quitting, ends the trace at the stations done.
-  BusyScope busy;
   std::vector<Point2> block;
   if (parts.count() > 0) block = WorkBlock();
   if (!block.empty()) {

@@ -84,8 +84,7 @@ struct BodyLineTraceRequest {
 // and holder 1 is closed before returning. Returns the number of points.
 // An invalid strip frame shows "Invalid segment frame (C = M), FS%.*f,
 // strip %d" and ends the trace with the points of the chunks finished
-// before it. Every chunk pumps messages: Esc, or the application quitting,
-// ends the trace the same way, without a message.
+// before it.
 int TraceBodyLine(const SectionParts& parts, bool direct, const BodyLineTraceRequest& request,
                   int line, std::vector<Point2>& out);
 

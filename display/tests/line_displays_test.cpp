@@ -358,10 +358,7 @@ TEST_F(BodyLinesTest, StripsBoundariesAndCurvedCorners) {
 
 // Esc at a station of a Strips part draws nothing more: the lines collected
 // so far are dropped, not drawn after it. Esc between the lines of a traced
-// part draws no line after it (each line's trace pumps before each chunk
-// of stations, the last station being a chunk of its own, and once more
-// before the next line: BW's two chunks, the pump before TW, TW's two
-// chunks, the pump before MB). The busy state is gone afterwards.
+// part draws no line after it. The busy state is gone afterwards.
 TEST_F(BodyLinesTest, EscDrawsNothingMore) {
   {
     DataSet set = SetOf({StripsCircle(2, 10)});
@@ -372,9 +369,9 @@ TEST_F(BodyLinesTest, EscDrawsNothingMore) {
   }
   {
     DataSet set = SetOf({BottomBody(-10, 0, 10, 5, 0.5, 0.5, 0)});
-    test::EscAtPump esc(6);
+    test::EscAtPump esc(2);
     ShowBodyLines(set, r, view, AllLines, 1, 0, dc);
-    EXPECT_EQ(esc.pumps, 6);
+    EXPECT_EQ(esc.pumps, 2);
     EXPECT_EQ(OpsOf(*record, DrawOp::Kind::Polyline).size(), 2u);  // BW, TW; not MB, PMB
   }
   EXPECT_EQ(g_busy, 0);
