@@ -315,9 +315,16 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
       writer->Points(ContourOutline(first, second));
       writer->EndLine();
     }
-    if (PumpMessages() == 0) break;
+    // Esc, or the application quitting, stops before the next level.
+    if (StopRequested()) break;
   }
   if (g_abortRequest) result = 0;
+  // A stopped run's levels are not all there: an older file stays as it
+  // was and no new one is left.
+  if (writer && g_abortRequest) {
+    out.Discard();
+    return 0;
+  }
 
   // 7. The file's tail.
   if (writer) {

@@ -7,6 +7,7 @@
 #include "geometry/body_lines.h"
 #include "geometry/bodyint.h"
 #include "geometry/plane.h"
+#include "platform/messages.h"
 
 namespace vx {
 namespace {
@@ -44,6 +45,7 @@ bool SearchEnd(const SectionParts& parts, const Waterline& w, double start, Poin
   const double bodyEnd = dir < 0 ? lo : hi;
   const double band = StepBand(tol, d, bodyEnd);
   for (int n = 0; n < MaxSearchSteps; ++n) {
+    if (StopRequested()) return false;
     x += d;
     const bool outward = d * dir > 0;
     const bool atEnd = outward && (dir < 0 ? !(x > lo) : !(x < hi));
@@ -133,7 +135,16 @@ WaterplaneStatus WaterplaneRun(const SectionParts& parts, const Records& r, bool
   double x0 = 0, x1 = 0;
   Point2 first{}, lastCut{};
   bool last = false;
+  // Esc, or the application quitting, stops the tracing before its next
+  // station and the end searches before their next step: a stopped curve
+  // is dropped whole.
+  BusyScope busy;
+  const auto stopped = [&curve] {
+    curve.clear();
+    return WaterplaneStatus::Stopped;
+  };
   for (int i = 0; i < n && !last; ++i) {
+    if (StopRequested()) return stopped();
     const double fs = SteppedStation(fore, step, aft, band, i, last);
     Point2 p;
     if (!w.At(parts, fs, p)) {
@@ -152,6 +163,7 @@ WaterplaneStatus WaterplaneRun(const SectionParts& parts, const Records& r, bool
   Point3 end;
   if (SearchEnd(parts, w, x0, first, -1, step, tol, fore, x0, end)) curve.insert(curve.begin(), end);
   if (SearchEnd(parts, w, x1, lastCut, +1, step, tol, x1, aft, end)) curve.push_back(end);
+  if (g_abortRequest) return stopped();
   return WaterplaneStatus::Done;
 }
 

@@ -10,7 +10,7 @@
 
 namespace vx {
 
-enum class WaterplaneStatus { Done, ExcessiveHeel, ExcessivePitch };
+enum class WaterplaneStatus { Done, ExcessiveHeel, ExcessivePitch, Stopped };
 
 // The steepest heel or pitch a waterplane takes, in degrees (both allowed).
 inline constexpr double MaxWaterplaneAngle = 45.0;
@@ -32,7 +32,9 @@ inline constexpr double MaxWaterplaneAngle = 45.0;
 // waterline (no heel, no pitch) that cuts nothing but lies beyond the
 // bodies' top or bottom by no more than the band the Tolerance gives (at
 // most a quarter of Step) is taken at that extreme: it lies in a flat face
-// there or touches the body, whichever side a rounding put it.
+// there or touches the body, whichever side a rounding put it. The
+// stations and search steps pump messages: Esc, or the application
+// quitting, stops the tracing (Stopped, `curve` empty).
 WaterplaneStatus WaterplaneAt(const SectionParts& parts, const Records& records, bool port,
                               std::vector<Point3>& curve);
 

@@ -97,7 +97,7 @@ void Apply(Records& r, const WaterplaneSettings& s) {
 }
 
 // The curves of the run, starboard then port for "Both"; false (with the
-// message shown) for an excessive angle.
+// message shown) for an excessive angle, and false when Esc stopped it.
 bool Curves(CommandContext& c, std::vector<std::vector<Point3>>& curves) {
   const Records& r = c.records;
   const bool both = r.option(SideBoth) != 0;
@@ -107,6 +107,8 @@ bool Curves(CommandContext& c, std::vector<std::vector<Point3>>& curves) {
     const bool port = both ? side == 1 : r.option(SidePort) != 0;
     std::vector<Point3> curve;
     const WaterplaneStatus status = WaterplaneAt(parts, r, port, curve);
+    // A stopped run has nothing to output or record, and says nothing.
+    if (status == WaterplaneStatus::Stopped) return false;
     if (status == WaterplaneStatus::ExcessiveHeel || status == WaterplaneStatus::ExcessivePitch) {
       ShowMessage(status == WaterplaneStatus::ExcessiveHeel ? "Excessive heel angle" : "Excessive pitch angle");
       return false;

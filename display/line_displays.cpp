@@ -386,6 +386,9 @@ int ShowRadii(const Body& part, Records& r, const std::string& lineName, DeviceC
   const double hi = std::min(r.c(ConstSlot::RangeAft), stop) - 0.1;
   const double kScale = (r.c(ConstSlot::RangeAft) - r.c(ConstSlot::RangeFore)) / 5.0;
   StationValues before, at, after;
+  // Every station pumps messages: Esc, or the application quitting, stops
+  // the curves, and the line under way is not drawn.
+  BusyScope busy;
   for (size_t i = 0; i < lines.size() && step > 0.0; ++i) {
     const int k = lines[i];
     const double scale = IsKLine(part, k) ? kScale : 1.0;
@@ -394,6 +397,10 @@ int ShowRadii(const Body& part, Records& r, const std::string& lineName, DeviceC
     // adds no station there.
     const double band = StepBand(0.0, step, hi);
     for (long n = 0;; ++n) {
+      if (StopRequested()) {
+        dc.SetTextColor(oldText);
+        return 1;
+      }
       const double x = lo + static_cast<double>(n) * step;
       if (!(x < hi - band)) break;
       if (GetStationValues(part, x - 0.1, before) == 0 || GetStationValues(part, x, at) == 0 ||

@@ -34,9 +34,18 @@ ObjectOutcome Output(CommandContext& c, const ObjectCommand& cmd) {
   Records& r = c.records;
   if (r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen)) {
     if (r.request(RequestSlot::PrintScreen)) r.option(OptionSlot::PrinterPage) = 1;
-    if (cmd.draw) cmd.draw();
+    // One busy state over the drawing, so that an Esc (or the application
+    // quitting) stops every part of it and is still known after it: a
+    // stopped drawing is not recorded, and no later redraw, List or Save
+    // output takes it up as an object that was made.
+    bool stopped = false;
+    {
+      BusyScope busy;
+      if (cmd.draw) cmd.draw();
+      stopped = g_abortRequest != 0;
+    }
     if (cmd.drew && !cmd.drew()) return ObjectOutcome::Refused;
-    if (cmd.recorded) Record(c, cmd, RecordedStations(c, cmd.family));
+    if (cmd.recorded && !stopped) Record(c, cmd, RecordedStations(c, cmd.family));
     return ObjectOutcome::Drawn;
   }
   if (r.request(RequestSlot::Save)) {

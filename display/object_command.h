@@ -16,8 +16,10 @@
 //     object is recorded in the display list (not while replaying, not when
 //     the list is full: a twelfth object is drawn but not recorded, not for
 //     a command that records none, nor when the drawing refused its
-//     input); [6] save (a kept output's extension,
-//     stored by its writer in the context, goes to the keep list); [5]
+//     input, nor when Esc or the application quitting stopped the
+//     drawing: the drawing runs in one busy state); [6] save (a kept
+//     output's extension, stored by its writer in the context, goes to the
+//     keep list); [5]
 //     list; [4] print. A command without a routine for a case does nothing
 //     in that case. Routines report their own failures.
 //  5. Reset: the request records are reset (ResetRequest).

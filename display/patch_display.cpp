@@ -31,6 +31,9 @@ class KeepPen {
   Pen pen_;
 };
 
+// Filled panels painted between two pumps.
+constexpr size_t kQuadsPerPump = 1024;
+
 Pen SolidPen(int colour) { return Pen{LineColorOf(colour), PenStyle::Solid, 1}; }
 
 void TurnPatch(Patch& patch) {
@@ -50,6 +53,7 @@ void DrawWireGrid(DeviceContext& dc, std::span<Patch> patches, int colour1, int 
   for (Patch& patch : patches) {
     if (turn) TurnPatch(patch);
     for (const PatchSection& s : patch.sections) {
+      if (StopRequested()) return;
       if (s.points.empty()) continue;
       std::vector<IPoint> line;
       line.reserve(s.points.size());
@@ -58,6 +62,7 @@ void DrawWireGrid(DeviceContext& dc, std::span<Patch> patches, int colour1, int 
     }
     dc.SelectPen(SolidPen(colour2));
     for (size_t j = 0; j + 1 < patch.sections.size(); ++j) {
+      if (StopRequested()) return;
       const PatchSection& a = patch.sections[j];
       const PatchSection& b = patch.sections[j + 1];
       for (size_t i = 0; i < CommonPoints(a, b); ++i) {
@@ -119,7 +124,9 @@ void DrawFilled(DeviceContext& dc, std::span<Patch> patches, int colour1, int tu
                    [](const PatchDepth& a, const PatchDepth& b) { return ComparePatchDepth(b, a) > 0; });
   dc.SelectPen(SolidPen(colour1));
   std::vector<IPoint> polygon(5);
+  size_t painted = 0;
   for (const PatchDepth& key : keys) {
+    if (painted++ % kQuadsPerPump == 0 && StopRequested()) return;
     const Quad& q = quads[static_cast<size_t>(key.index)];
     for (size_t c = 0; c < 4; ++c) polygon[c] = ToPlot(q[c]);
     polygon[4] = polygon[0];
@@ -133,6 +140,9 @@ int ComparePatchDepth(const PatchDepth& a, const PatchDepth& b) { return a.depth
 
 void DrawPatches(DeviceContext& dc, std::span<Patch> patches, int colour1, int colour2, int turn, int filled) {
   KeepPen keep(dc);
+  // The sections (the filled panels, a block at a time) pump messages: Esc,
+  // or the application quitting, stops the drawing.
+  BusyScope busy;
   if (filled) DrawFilled(dc, patches, colour1, turn);
   else DrawWireGrid(dc, patches, colour1, colour2, turn);
 }

@@ -18,6 +18,9 @@ namespace vx {
 
 namespace {
 
+// Rows of a file read between two pumps.
+constexpr long kRowsPerPump = 1024;
+
 // Reads one line of at most ScriptLineLength characters, its line feed
 // included when it fits (a longer line goes on as the next line). False at
 // the end of the file with nothing read.
@@ -126,7 +129,11 @@ int Extent(const std::string& path, ViewBox& box, bool& found) {
   if (!f) return 0;
   std::string line;
   std::vector<double> v;
-  while (ReadLine(f.get(), line)) {
+  // The rows pump messages: Esc, or the application quitting, stops the
+  // measuring (0: nothing measured).
+  BusyScope busy;
+  for (long row = 0; ReadLine(f.get(), line); ++row) {
+    if (row % kRowsPerPump == 0 && StopRequested()) return 0;
     if (RowNumbers(line, v) != columns) continue;
     double x = v[0], y = columns > 1 ? v[1] : 0.0;
     if (columns == 3) {
@@ -201,6 +208,10 @@ int ShowScript(const std::string& path, const Records& records, int colour) {
   if (kind < 0 || columns < 2) return 0;
   const bool three = columns == 3;
   const bool script = kind == 1;
+  // The rows pump messages, those of the measuring too: Esc, or the
+  // application quitting, stops the drawing before the next block of rows
+  // (0: not drawn whole).
+  BusyScope busy;
 
   ViewState& view = View();
   if (view.refitNeeded) {
@@ -241,6 +252,7 @@ int ShowScript(const std::string& path, const Records& records, int colour) {
     }
   };
 
+  long row = 0;
   std::string line;
   bool atEnd = false;
   while (!atEnd) {
@@ -249,6 +261,7 @@ int ShowScript(const std::string& path, const Records& records, int colour) {
     points.clear();
     std::size_t fresh = 0;  // first point of this load not yet drawn
     for (;;) {
+      if (row++ % kRowsPerPump == 0 && StopRequested()) return 0;
       if (!ReadLine(f.get(), line)) {
         atEnd = true;
         break;
@@ -310,6 +323,7 @@ int PlotScriptFile(DeviceContext& dc, const std::string& path, int columns, doub
     points.clear();
   };
 
+  long row = 0;
   std::string line;
   bool atEnd = false;
   while (!atEnd) {
@@ -322,6 +336,7 @@ int PlotScriptFile(DeviceContext& dc, const std::string& path, int columns, doub
     pen = 0;
     points.clear();
     for (;;) {
+      if (row++ % kRowsPerPump == 0 && StopRequested()) return 0;
       if (!ReadLine(f.get(), line)) {
         atEnd = true;
         break;

@@ -38,7 +38,8 @@ int ScriptFormat(const std::string& path, int& columns);
 // lines with another number count are passed over. Returns the column count
 // (2 or 3); 0 when the file is refused, cannot be opened, holds no number on
 // its first line or has more than 3 columns. A file without a usable line
-// leaves the box untouched.
+// leaves the box untouched. The rows pump messages as ShowScript's do; a
+// stop gives 0.
 int ScriptExtent(const std::string& path, ViewBox& box);
 
 // Draws a script or point file in the view, in pen-table colour `colour`
@@ -47,7 +48,10 @@ int ScriptExtent(const std::string& path, ViewBox& box);
 // OutputOptions[102] is set. Blocks are separated by empty lines; a block
 // longer than the buffer is drawn in joined pieces. When a refit is pending
 // the view is fitted to the file (view code 4, fit kind 4).
-// Returns 1 drawn, 0 refused (a refused kind, or a single column).
+// Every 1024 rows read pump messages: Esc, or the application quitting,
+// stops the drawing (and the measuring of a refit) before the next block
+// of rows, with 0. Returns 1 drawn whole, 0 refused (a refused kind, or a
+// single column) or stopped.
 int ShowScript(const std::string& path, const Records& records, int colour);
 
 // The plot window on the page, in model units: its size and lower-left

@@ -21,6 +21,10 @@
 namespace vx {
 
 namespace {
+
+// Lines of a patch file read between two pumps.
+constexpr long kLinesPerPump = 1024;
+
 ModuleState<int> g_patchFormOwner{PatchForms::Namelist};
 ModuleState<int> g_spacingKindOwner{4};
 }  // namespace
@@ -277,7 +281,14 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   int rowLength = 0;   // the first section's point count
   int rowsRead = 0;    // rows of the open section, those skipped included
   std::string line;
-  while (true) {
+  // The lines pump messages, a block at a time: Esc, or the application
+  // quitting, stops the reading with nothing read (0, nothing said).
+  BusyScope busy;
+  for (long lines = 0;; ++lines) {
+    if (lines % kLinesPerPump == 0 && StopRequested()) {
+      patches.clear();
+      return 0;
+    }
     const int got = ReadPatchLine(f, line);
     if (got == PatchLineEnd) break;
     if (got == PatchLineCutOff) return refuse("Unexpected end of file in %s");

@@ -97,7 +97,9 @@ int ReadPatchLine(std::FILE* f, std::string& line);
 // inside a record or inside a section; after "NAME is defective: patch P,
 // section S, row R (x, y, z) is not a number within +/-1e+09" when a row
 // holds a value that is not finite or lies beyond MaxDataValue
-// (formats/sense.h); silently when it holds no patch record.
+// (formats/sense.h); silently when it holds no patch record, and silently
+// when Esc, or the application quitting, stopped the reading (its lines
+// pump messages a block at a time).
 int ReadPatchFile(const std::string& path, std::vector<Patch>& patches);
 
 // The number format of point rows (the global field width and decimals).

@@ -158,9 +158,11 @@ int FirstLineNumberCount(std::FILE* f) {
 }
 
 bool WritePointRows(std::FILE* f, const std::vector<Point3>& points, int dims, int width,
-                    int decimals) {
+                    int decimals, const std::function<bool(size_t)>& stop) {
   std::string row;
-  for (const Point3& p : points) {
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (stop && stop(i)) return false;
+    const Point3& p = points[i];
     row.clear();
     AppendField(row, p.x, width, decimals);
     AppendField(row, p.y, width, decimals);

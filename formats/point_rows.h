@@ -4,6 +4,7 @@
 // separators between them; written as one fixed-width row per point and a
 // closing empty line.
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,10 @@ int FirstLineNumberCount(std::FILE* f);
 // Writes each point as "%*.*f%*.*f\n" (dims 2) or "%*.*f%*.*f%*.*f\n" (dims 3)
 // at the field width and decimals, then one empty line. False when a write
 // fails. A number wider than its field keeps one blank before it (see
-// AppendField).
+// AppendField). `stop`, when given, is asked before each row (with its
+// index): true ends the writing there, with false.
 bool WritePointRows(std::FILE* f, const std::vector<Point3>& points, int dims, int width,
-                    int decimals);
+                    int decimals, const std::function<bool(size_t)>& stop = nullptr);
 
 // Appends `value` as "%*.*f" to a fixed-column row. For readers that split
 // rows at blanks, and so that a number wider than its field can be told

@@ -761,7 +761,12 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
   // Per side, per station, the nodes of that side.
   std::vector<std::vector<Point3>> sides[2];
   size_t nodes = 0;
+  // The stations pump messages: Esc, the application quitting or Cancel at
+  // the too-many-points message (said once for the run) stops the cut
+  // before its next station, with no nodes and nothing more said.
+  BusyScope busy;
   for (int i = 0; i < kStations; ++i) {
+    if (StopRequested()) return fail();
     const double fs = i < kStations - 1 ? lo + i * span / 6 : hiStation;
     CSec sec;
     const int r = GetCSec(parts, fs, sec, request, false);

@@ -152,9 +152,18 @@ int DeflectFlapSections(const DeflectInput& in, std::vector<double>& stations,
     return 0;
   }
 
+  // Every station pumps messages: Esc, or the application quitting, stops
+  // the run with no sections (nothing said).
+  BusyScope busy;
+  const auto stopped = [&] {
+    sections.clear();
+    stations.clear();
+    return 0;
+  };
   // Sections and hinge x; the hinge x/c runs linearly in span from edge to edge.
   std::vector<double> hinge(static_cast<std::size_t>(n));
   for (int k = 0; k < n; ++k) {
+    if (StopRequested()) return stopped();
     std::vector<Point3> s;
     double fraction = in.hinge[0];
     if (k == 0) {
@@ -180,6 +189,7 @@ int DeflectFlapSections(const DeflectInput& in, std::vector<double>& stations,
   std::vector<int> upper(static_cast<std::size_t>(n)), lower(static_cast<std::size_t>(n));
   std::vector<Point3> point(static_cast<std::size_t>(n));
   for (int k = first; k <= last; ++k) {
+    if (StopRequested()) return stopped();
     const std::size_t i = static_cast<std::size_t>(k);
     std::vector<Point3>& s = sections[i];
     HingeCut(s, hinge[i], upper[i], lower[i]);
@@ -197,6 +207,7 @@ int DeflectFlapSections(const DeflectInput& in, std::vector<double>& stations,
   }
   const Mat4 turn = RotAxis(axis, in.deflection / kDegreesPerRadian);
   for (int k = first; k <= last; ++k) {
+    if (StopRequested()) return stopped();
     const std::size_t i = static_cast<std::size_t>(k);
     std::vector<Point3>& s = sections[i];
     const auto turnRun = [&](std::size_t from, std::size_t count) {
@@ -212,11 +223,13 @@ int DeflectFlapSections(const DeflectInput& in, std::vector<double>& stations,
   return n;
 }
 
-void WriteDeflectedPatch(std::FILE* f, const std::vector<std::vector<Point3>>& sections, bool reverse,
+bool WriteDeflectedPatch(std::FILE* f, const std::vector<std::vector<Point3>>& sections, bool reverse,
                          std::string label, int form, int width, int decimals) {
   PutPatch1(f, 0, 1, 1, 0, label, form);
   const std::size_t n = sections.size();
+  BusyScope busy;
   for (std::size_t k = 0; k < n; ++k) {
+    if (StopRequested()) return false;
     std::vector<Point3> p = sections[reverse ? n - 1 - k : k];
     ReversePts3(p);
     const int g = static_cast<int>(p.size());
@@ -227,6 +240,7 @@ void WriteDeflectedPatch(std::FILE* f, const std::vector<std::vector<Point3>>& s
     PutBpnode(f, 3, 0, form);
   }
   std::fputs("\n", f);  // the empty line after the patch, in either form
+  return true;
 }
 
 std::vector<double> DeflectFlapSettings(const DeflectFlapChoices& c) {

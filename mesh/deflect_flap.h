@@ -79,13 +79,16 @@ void HingeCut(std::vector<Point3>& section, double hingeX, int& upper, int& lowe
 
 // The sections of the mesh, one per station in station order, with the
 // flap of every deflected station turned. Returns the station count; 0
-// after a message when a section cannot be made.
+// after a message when a section cannot be made, and 0 with no sections
+// when Esc or the application quitting stopped it (the stations pump
+// messages).
 int DeflectFlapSections(const DeflectInput& input, std::vector<double>& stations,
                         std::vector<std::vector<Point3>>& sections);
 
 // Writes the sections as one patch (in reverse order with `reverse`), each
-// reversed and split after its leading edge.
-void WriteDeflectedPatch(std::FILE* f, const std::vector<std::vector<Point3>>& sections, bool reverse,
+// reversed and split after its leading edge. The sections pump messages:
+// false when Esc stopped the writing (the caller discards the file).
+bool WriteDeflectedPatch(std::FILE* f, const std::vector<std::vector<Point3>>& sections, bool reverse,
                          std::string label, int form, int width, int decimals);
 
 // A stabilizer edge file: the points as "%f %f %f" rows and a blank line,

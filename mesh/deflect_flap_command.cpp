@@ -268,6 +268,7 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
     SectionLinks links;
     int index = 0;
     for (std::vector<Point3> s : sections) {
+      if (StopRequested()) return;
       ShowOutline3(*dc, s, 0, r.option(OptionSlot::MarkPoints), LineColorOf(5));
       links.Draw(*dc, s, index++);
     }
@@ -283,7 +284,10 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
       ShowMessage(fs::WithMissingFolder(StrFormat("Failed to open %s", fs::ShownName(out.path).c_str()), out.path));
       return;
     }
-    WriteDeflectedPatch(out.file.get(), sections, run.reverse, c.label, g_patchForm, r.fieldWidth, r.precision);
+    // A stopped patch leaves no file, and an existing one as it was.
+    if (!WriteDeflectedPatch(out.file.get(), sections, run.reverse, c.label, g_patchForm, r.fieldWidth,
+                             r.precision))
+      out.Discard();
   };
   cmd.list = [&] {
     if (!c.listWindow) return;

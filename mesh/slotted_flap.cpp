@@ -16,6 +16,7 @@
 #include "geometry/pointlist.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
+#include "platform/messages.h"
 #include "platform/strformat.h"
 #include "wingshape/wingsec.h"
 
@@ -210,9 +211,17 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
   }
 
   const std::vector<double> t = CosSpace(S + 1);
+  // Every spanwise row pumps messages: Esc, or the application quitting,
+  // stops the mesh with no patch made (nothing said).
+  BusyScope busy;
+  const auto stopped = [&patches] {
+    patches.clear();
+    return 0;
+  };
   Patch cut;
   cut.name = "WING WITH FLAP COVE";
   for (double tj : t) {
+    if (StopRequested()) return stopped();
     PatchSection row;
     for (int k = 0; k < K; ++k) row.points.push_back(Lerp(cove[0][static_cast<size_t>(k)], cove[1][static_cast<size_t>(k)], tj));
     cut.sections.push_back(std::move(row));
@@ -245,6 +254,7 @@ int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSett
   flapPatch.name = StrFormat("%.*f DEG FLAP AT %.*f, %.*f", env.precision, s.deflection, env.precision, s.noseX,
                              env.precision, s.noseY);
   for (double tj : t) {
+    if (StopRequested()) return stopped();
     PatchSection row;
     for (int i = 0; i <= 2 * C; ++i)
       row.points.push_back(Lerp(fl[0][static_cast<size_t>(2 * C - i)], fl[1][static_cast<size_t>(2 * C - i)], tj));

@@ -57,7 +57,8 @@ int CutCoveSections(std::vector<Point2>& inboard, std::vector<Point2>& outboard,
                     double lowerLip, const WingPrompts& prompts);
 
 // Builds the patches in order: "WING WITH FLAP COVE", the deflected flap,
-// and the transitions asked for. Returns the patch count, 0 after a message.
+// and the transitions asked for. Returns the patch count, 0 after a message,
+// and 0 with no patches when Esc stopped the rows (each pumps messages).
 int SlottedFlapPatches(const Wing& wing, const Wing& flap, const SlottedFlapSettings& s,
                        const SlottedFlapEnv& env, std::vector<Patch>& patches);
 

@@ -85,6 +85,8 @@ constexpr double kDegrees = 57.29577951308;
 // A trailing direction whose tangent is below this trails straight: its
 // corner would lie at infinity.
 constexpr double kFlatTangent = 1e-9;
+// Rows placed along one point's trailing line between two pumps.
+constexpr int RowsPerPump = 256;
 
 // Turns the points in plan view about the origin by -a.
 void Turn(std::vector<Point3>& points, double a) {
@@ -205,9 +207,14 @@ int WakeMesh(const std::vector<Point3>& read, const WakeSetup& setup, std::vecto
   const bool flatBeta = std::fabs(std::tan(beta)) < kFlatTangent;
   const Point2 B{flatBeta ? 0.0 : P[m].x + (aft.back().y - P[m].y) / std::tan(beta), P[last].y};
 
+  // Each point's trailing line pumps messages, and so does every
+  // RowsPerPump-th row along it: Esc, or the application quitting, stops
+  // the mesh with nothing made.
+  BusyScope busy;
   std::vector<Point2> curve;
   std::vector<double> lengths;
   for (size_t i = 1; i + 1 < nn; ++i) {
+    if (StopRequested()) return 0;
     const double phi = i <= m || flatBeta ? beta : PlanDirAngle(B.x - P[i].x, B.y - P[i].y);
     const Point2 fore{P[i].x, P[i].y}, end{A, aft[i].y};
     const double tanPhi = std::tan(phi);
@@ -222,6 +229,7 @@ int WakeMesh(const std::vector<Point3>& read, const WakeSetup& setup, std::vecto
     lengths.assign(curve.size(), 0.0);
     for (size_t k = 1; k < curve.size(); ++k) lengths[k] = lengths[k - 1] + Dist2(curve[k - 1], curve[k]);
     for (int k = 1; k < R - 1; ++k) {
+      if (k % RowsPerPump == 0 && StopRequested()) return 0;
       const Point2 q = AtLength(curve, lengths, f[static_cast<size_t>(k)] * lengths.back());
       grid[static_cast<size_t>(k)][i] = {q.x, q.y, P[i].z - tanD * (q.x - P[i].x)};
     }
@@ -241,15 +249,20 @@ void DrawWake(std::vector<std::vector<Point3>> rows, int printerPage) {
   DisplayDC display(printerPage);
   if (display.Get() == nullptr || rows.empty()) return;
   DeviceContext& dc = *display.Get();
+  // Every row pumps messages; Esc stops the drawing before the next one.
+  BusyScope busy;
   for (std::vector<Point3>& row : rows) {
+    if (StopRequested()) return;
     TransformPts(row, View().viewMatrix);
     ShowLine3(dc, row, 6, PenSolid, 0, 0);
   }
-  for (size_t k = 1; k < rows.size(); ++k)
+  for (size_t k = 1; k < rows.size(); ++k) {
+    if (StopRequested()) return;
     for (size_t i = 0; i < rows[k].size() && i < rows[k - 1].size(); ++i) {
       const Point3 link[2] = {rows[k - 1][i], rows[k][i]};
       ShowLine3(dc, link, 6, PenSolid, 0, 0);
     }
+  }
   ShowLine3(dc, rows.front(), 12, PenSolid, 0, 0);
 }
 
@@ -260,7 +273,10 @@ bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3
     ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return false;
   }
+  // Every row pumps messages: a stopped file is not put in place.
+  BusyScope busy;
   for (size_t k = 1; k < rows.size(); ++k) {
+    if (StopRequested()) return false;
     PutSect1(f.Get(), k + 1 == rows.size() ? 5 : 0, 0, 0, form);
     PutPointRows(f.Get(), rows[k].data(), nullptr, static_cast<int>(rows[k].size()), format.width, format.decimals,
                  form);

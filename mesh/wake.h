@@ -53,7 +53,8 @@ double PlanDirAngle(double dx, double dy);
 // The wake rows from the separation points (in the order read): R rows of n
 // points, returned in the order read. `ask` answers "No wake intrusion.
 // Continue?" (false: cancel). 0 after the message of a refusal, with `rows`
-// empty; else 1.
+// empty; else 1. The points and rows pump messages: Esc, or the
+// application quitting, stops the mesh (0, `rows` empty, nothing said).
 int WakeMesh(const std::vector<Point3>& points, const WakeSetup& setup, std::vector<std::vector<Point3>>& rows,
              const std::function<bool(const std::string&)>& ask);
 
@@ -64,7 +65,8 @@ void DrawWake(std::vector<std::vector<Point3>> rows, int printerPage);
 // Writes rows 1 to R - 1 as section records in `form`: TNODS 5 on the last
 // row, 0 on the others, the points, and TNODE 3; an empty line at the end
 // but in the fixed-column form. False after "Unable to open %s" when the file
-// cannot be created or written.
+// cannot be created or written, and false (the file left as it was) when
+// Esc stopped the rows, which pump messages.
 bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3>>& rows, int form,
                    RowFormat format);
 

@@ -92,8 +92,13 @@ void CMainWnd::OnImport() {
   // Import has only a picture to give: a replay for a listing, a report or
   // an output file finds nothing to draw.
   bool shown = false;
-  if (records_.request(RequestSlot::Screen))
-    shown = ImportFile(remembered.name, remembered.extension, records_, CurrentLineColor());
+  if (records_.request(RequestSlot::Screen)) {
+    // One busy state over the reading and the drawing: a file stopped by
+    // Esc (or the application quitting) part way is not recorded, so that
+    // no redraw takes it as shown whole.
+    BusyScope busy;
+    shown = ImportFile(remembered.name, remembered.extension, records_, CurrentLineColor()) && !g_abortRequest;
+  }
   // A file that showed nothing is not recorded, so that later redraws do
   // not repeat its error.
   if (shown) RecordObject(displayList_, ImportCommandId, FamilyBody, records_, {});

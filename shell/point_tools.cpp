@@ -23,6 +23,9 @@ namespace vx {
 
 namespace {
 
+// Lines of a reversed file read or written between two pumps.
+constexpr size_t kLinesPerPump = 1024;
+
 // File names are read as at most 253 characters.
 constexpr std::size_t kNameRead = 254;
 constexpr std::size_t kFieldRead = 255;
@@ -98,9 +101,15 @@ bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
     ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(output).c_str()), output));
     return false;
   }
-  if (!WritePointRows(f.Get(), points, dims, width, decimals)) {
+  // The rows pump messages a block at a time: Esc, or the application
+  // quitting, stops the writing with the older file left as it was and
+  // nothing said.
+  BusyScope busy;
+  const bool written = WritePointRows(f.Get(), points, dims, width, decimals,
+                                      [](size_t row) { return row % kLinesPerPump == 0 && StopRequested(); });
+  if (!written) {
     f.Discard();
-    ShowMessage(StrFormat("Unable to write %s", fs::ShownName(output).c_str()));
+    if (!g_abortRequest) ShowMessage(StrFormat("Unable to write %s", fs::ShownName(output).c_str()));
     return false;
   }
   // The file takes the place of an older one only once complete; the
@@ -141,9 +150,15 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   // Lines are kept whole, whatever their length, each with its line end.
   std::vector<std::string> lines;
   std::string line;
+  // The lines pump messages, a block at a time, as they are read and
+  // written: Esc, or the application quitting, stops the reversal with
+  // nothing written (an older output stays as it was) and nothing said.
+  BusyScope busy;
   for (int c; (c = std::fgetc(in.get())) != EOF;) {
     line.push_back(static_cast<char>(c));
-    if (c == '\n') lines.push_back(std::move(line)), line.clear();
+    if (c != '\n') continue;
+    lines.push_back(std::move(line)), line.clear();
+    if (lines.size() % kLinesPerPump == 0 && StopRequested()) return 0;
   }
   const bool readFailed = std::ferror(in.get()) != 0;
   in.reset();
@@ -167,8 +182,14 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
     return 0;
   }
   bool ok = true;
-  for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+  size_t written = 0;
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    if (written++ % kLinesPerPump == 0 && StopRequested()) {
+      out.Discard();
+      return 0;
+    }
     ok = ok && std::fwrite(it->data(), 1, it->size(), out.Get()) == it->size();
+  }
   ok = ok && std::fputc('\n', out.Get()) != EOF;
   if (!ok) {
     out.Discard();

@@ -117,6 +117,7 @@ std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double h, con
     SnapDown(maxFs(first), h, top);
     res.push_back(points.front());
     for (int k = std::abs(points.front().x - top) <= tol ? 1 : 0;; ++k) {
+      if (StopRequested()) return {};
       const double x = top - k * h;
       if (!(x > xmin + tol)) break;
       res.push_back(AtStation(first, x));
@@ -130,6 +131,7 @@ std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double h, con
     SnapDown(xmin, h, bottom);
     bottom += h;
     for (int k = 0;; ++k) {
+      if (StopRequested()) return {};
       const double x = bottom + k * h;
       if (x <= xmin + tol) continue;
       if (!(x < xmax - tol)) break;
@@ -148,6 +150,9 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
   // The parts are read at station after station and stay as they are
   // meanwhile: their lines are made ready once (unless the caller has).
   const ReadyParts ready(given);
+  // Esc, or the application quitting, stops the run before its next point
+  // or station: nothing is drawn, listed or written.
+  BusyScope busy;
   const SectionParts& parts = ready.parts();
   // 1. Extents over the body's station range.
   r.c(ConstSlot::RequestFore) = r.c(ConstSlot::RangeFore);
@@ -201,6 +206,7 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
     const int selector = farSide ? FarthestFromEnd : NearestToEnd;
     const BodyBracket whole = WholeBodyBracket(parts);
     for (int i = 0; i < N; ++i) {
+      if (StopRequested()) return 0;
       const Point3& a = secA[static_cast<size_t>(i)];
       const Point3& b = secB[static_cast<size_t>(i)];
       Point3 hit;
@@ -222,6 +228,7 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
     curve.assign(static_cast<size_t>(N), BreakMarker());
     FractionLines lines(wing, s0, s1, parts, r, dirs, prompts);
     for (int i = 0; i < N; ++i) {
+      if (StopRequested()) return 0;
       const double t = i < n ? c[static_cast<size_t>(n - 1 - i)] : 1.0 + c[static_cast<size_t>(i - n + 1)];
       Point3 p;
       const FractionOutcome o = lines.Line(t, p);
@@ -272,6 +279,7 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
   // natural order and then reversed).
   if (!out && r.option(WingBodyOption::FixedStep) && !singleFs)
     curve = ResampleAtStep(curve, r.c(ConstSlot::Step), r);
+  if (g_abortRequest) return 0;
   // 7d.
   if (r.option(WingBodyOption::Reversed)) std::reverse(curve.begin(), curve.end());
   const int count = static_cast<int>(curve.size());

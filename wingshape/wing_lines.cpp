@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "geometry/plane.h"
+#include "platform/messages.h"
 #include "wingshape/wingsec.h"
 
 namespace vx {
@@ -26,6 +27,9 @@ int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::ve
   const int middle = std::clamp(npts / 2, 0, BreakPointCount - 1);
   auto span = [&](int k) { return SpanCoordinate(wing.breaks[static_cast<size_t>(k)].axis, wing.spanAxis); };
 
+  // The ribs of a curved panel pump messages: Esc, or the application
+  // quitting, stops the line with nothing made.
+  BusyScope busy;
   // Trailing edges of the ribs of each curved panel, for the return pass.
   std::vector<std::vector<Point3>> ribTrailing(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k) {
@@ -44,7 +48,7 @@ int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::ve
       // follows as a break of its own.
       if ((to - station) * increment <= StepBand(0.0, increment, to) * std::fabs(increment)) break;
       WingBreak rib;
-      if (RibAt(wing, station, rib, false, true, dirs, prompts) <= 0) {
+      if (StopRequested() || RibAt(wing, station, rib, false, true, dirs, prompts) <= 0) {
         outline.clear();
         axisLine.clear();
         return 0;

@@ -23,7 +23,8 @@ namespace vx {
 // break's trailing edge (point 0), tip to root, with the trailing edges of
 // the ribs of the panel inboard of it. Returns the outline's point count;
 // 0 (both lists empty) for a wing without breaks or when a rib of a curved
-// panel cannot be built (after its message, through `prompts`).
+// panel cannot be built (after its message, through `prompts`) or when Esc,
+// or the application quitting, stopped the ribs (they pump messages).
 int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::vector<Point3>& axisLine, double step,
                const DirSettings& dirs, const WingPrompts& prompts);
 

@@ -108,9 +108,16 @@ void SaveIntersections(CommandContext& c, const SaveFileRequest& asked,
   if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;
   IntersectionTarget target;
   std::vector<std::vector<Point3>> igesLines;
+  // Held over the writing so that a stop is still known after it: a
+  // stopped curve leaves no file, and an existing one as it was.
+  BusyScope busy;
   if (iges) {
     target.igesLines = &igesLines;
     write(target);
+    if (g_abortRequest) {
+      out.Discard();
+      return;
+    }
     WriteIgesPolylines(out.file.get(), out.path, r.units, r.precision, igesLines);
     std::fclose(out.file.release());
     return;
@@ -121,6 +128,10 @@ void SaveIntersections(CommandContext& c, const SaveFileRequest& asked,
   target.dxfContinuation = target.dxf && out.append;
   if (target.dxf && !out.append) DxfBegin(target.file);
   write(target);
+  if (g_abortRequest) {
+    out.Discard();
+    return;
+  }
   if (target.dxf) DxfEnd(target.file);
   std::fclose(out.file.release());
 }

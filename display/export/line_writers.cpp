@@ -391,9 +391,15 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
   for (const WingBreak& b : wing.breaks) line(b.points);
 
   // The planform outline: the leading edge root to tip, the trailing edge
-  // tip to root.
+  // tip to root. A stop of its ribs (Esc) leaves no file, and an existing
+  // one as it was.
   std::vector<Point3> outline, axis;
+  BusyScope busy;
   const int m = WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), dirs, prompts);
+  if (g_abortRequest) {
+    out.Discard();
+    return 0;
+  }
   if (m > 0) {
     const auto half = static_cast<size_t>(m / 2);
     line(std::span<const Point3>(outline).first(half));

@@ -183,6 +183,19 @@ TEST_F(RadiiTest, StraightLinesPlotAtZero) {
   EXPECT_EQ(View().previousViewCode, Views::Flat);
 }
 
+// Esc at a station of the curves stops them: the line under way is not
+// drawn, and the busy state is gone afterwards.
+TEST_F(RadiiTest, EscStopsTheCurvesBeforeTheNextStation) {
+  const Body part = BottomBody(-10, 0, 10, 5, 0.5, 0.5, 0);
+  r.c(ConstSlot::Step) = 0.001;  // 100000 stations
+  test::EscAtPump esc(3);
+  ASSERT_EQ(ShowRadii(part, r, "BW", dc), 1);
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_TRUE(CurveYs().empty());
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
 TEST_F(RadiiTest, AQuarterCircleOfTheReferenceRadiusPlotsAtOne) {
   // BW: a quarter circle of radius 100 from FS 0 (WL 0, level) down to
   // FS 100 (WL -100, vertical): an exact circular conic.

@@ -5,6 +5,7 @@
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "platform/script.h"
+#include "platform/tests/esc_at_pump.h"
 
 namespace vx {
 namespace {
@@ -41,6 +42,23 @@ class PatchFile : public test::FileTest {
   }
   std::vector<Patch> read;
 };
+
+// Esc while a long patch file is read (its lines pump a block at a time)
+// stops the reading: nothing is read or said, and the busy state is gone
+// afterwards.
+TEST_F(PatchFile, EscStopsTheReadingWithNothingRead) {
+  std::vector<Point3> row;
+  for (int i = 0; i < 5000; ++i) row.push_back({i * 0.01, 1.0, 2.0});
+  std::vector<Patch> set{MakePatch("long", {row, row})};
+  ASSERT_EQ(WritePatchFile(dir / "long.pch", set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+  test::EscAtPump esc(3);
+  EXPECT_EQ(ReadPatchFile(dir / "long.pch", read), 0);
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_TRUE(read.empty());
+  EXPECT_TRUE(Script::Get().Messages().empty());
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
 
 // The namelist form and its fixed-column twin, byte for byte, and the
 // namelist form read back.

@@ -24,6 +24,7 @@
 #include "mesh/commands.h"
 #include "platform/files.h"
 #include "platform/strformat.h"
+#include "platform/tests/esc_at_pump.h"
 #include "wing/tests/rect.h"
 
 namespace vx {
@@ -272,6 +273,22 @@ class SlottedFlapCommandTest : public SlottedFlap {
   DisplayList list;
   RequestStations stations;
 };
+
+// Esc at a spanwise row of a mesh of 100000 rows stops it: nothing is said,
+// drawn or recorded, and the busy state is gone afterwards.
+TEST_F(SlottedFlapCommandTest, EscStopsTheRowsWithNothingRecorded) {
+  records.precision = 4;
+  records.c(ConstSlot::Step) = 1.0;
+  records.ic(IntSlot::StationCount) = 30;
+  script.Dialog("SLOTTED").Text(102, "FLAP").Text(110, "100000").Ok();
+  test::EscAtPump esc(3);
+  Run();
+  EXPECT_EQ(esc.pumps, 3);
+  EXPECT_EQ(list.count, 0);
+  EXPECT_TRUE(script.Messages().empty());
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
 
 TEST_F(SlottedFlapCommandTest, RefusalsAndThePatchFile) {
   records.precision = 4;

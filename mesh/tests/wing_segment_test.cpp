@@ -363,7 +363,8 @@ TEST_F(WingSegmentTest, EscStopsTheDrawingBeforeTheNextRow) {
   Dialog("8", "4", "0", std::to_string(L), 113);  // five rows of 2 x 8 + 1 nodes
   records.option(OptionSlot::PrinterPage) = 1;
   Run();
-  EXPECT_EQ(list.count, 1);
+  // A stopped drawing is not recorded: no redraw takes it as whole.
+  EXPECT_EQ(list.count, 0);
   EXPECT_EQ(page.Count({DrawOp::Kind::Polyline}), 2);
   EXPECT_EQ(page.Count({DrawOp::Kind::Line}), 17);
   EXPECT_EQ(g_busy, 0);
@@ -384,7 +385,7 @@ TEST_F(WingSegmentTest, EscWhileTheRowsAreMadeStopsTheDrawingToo) {
   records.option(OptionSlot::PrinterPage) = 1;
   Run();
   EXPECT_EQ(pumps, 2);
-  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(list.count, 0);
   EXPECT_EQ(page.Count({DrawOp::Kind::Polyline, DrawOp::Kind::Line}), 0);
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);

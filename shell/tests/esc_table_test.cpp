@@ -1,0 +1,376 @@
+// Every command of the main window's command table whose work grows with a
+// typed number, a file's size or the data's size, run through the real main
+// window on the demo data at a size that would take seconds, with the main
+// window's Esc (and, apart, the close of the window) at the third pump.
+// Each must stop at once (no pump after the third), say nothing twice, and
+// leave no display object and no file that a later redraw, List or Save
+// output would take as whole.
+//
+// A command joins this test by being in the command table: the test fails
+// for a command that is neither run here, nor marked with the test that
+// stops its long computation at a pump, nor marked as one whose work does
+// not grow.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "display/display_list.h"
+#include "formats/patch_file.h"
+#include "formats/tests/test_files.h"
+#include "model/records.h"
+#include "platform/files.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/messages.h"
+#include "platform/tests/esc_at_pump.h"
+#include "shell/command_table.h"
+#include "shell/main_wnd.h"
+
+using namespace vx;
+
+namespace {
+
+const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
+
+class EscTable;
+
+// A run at a size that takes seconds: it sets the records and queues the
+// dialog answers of the command.
+struct SizedRun {
+  std::function<void(EscTable&)> ask;
+};
+// The command's long computation is stopped at a pump by this test (its
+// folder's tests), which calls it on its own records.
+struct StoppedIn {
+  const char* test;
+};
+// The command's work does not grow with anything a user types or loads
+// beyond the program's fixed limits (or it only opens a window or a dialog).
+struct Bounded {
+  const char* why;
+};
+using Kind = std::variant<SizedRun, StoppedIn, Bounded>;
+
+// The close of the main window at the third pump: PumpMessages then says
+// the application is quitting.
+class CloseAtPump {
+ public:
+  explicit CloseAtPump(int at) {
+    Headless().onPump = [this, at] {
+      if (++pumps == at && g_busy) Headless().SetQuitting(true);
+    };
+  }
+  ~CloseAtPump() {
+    Headless().onPump = nullptr;
+    Headless().SetQuitting(false);
+  }
+  CloseAtPump(const CloseAtPump&) = delete;
+  CloseAtPump& operator=(const CloseAtPump&) = delete;
+  int pumps = 0;
+};
+
+class EscTable : public test::FileTest {
+ protected:
+  void SetUp() override {
+    test::FileTest::SetUp();
+    for (const auto& e : std::filesystem::directory_iterator(kDemoDir))
+      std::filesystem::copy_file(e.path(), dir / e.path().filename().string());
+    fs::SetProgramDir(dir.path());
+  }
+  void TearDown() override {
+    wnd.reset();
+    test::FileTest::TearDown();
+  }
+
+ public:
+  vx::Script& answers = script;
+  std::string At(const std::string& name) { return dir / name; }
+  void Start() {
+    wnd = std::make_unique<CMainWnd>();
+    wnd->InitInstance();
+    ASSERT_EQ(wnd->data().BodyCount, 2);
+    ASSERT_GT(wnd->data().wing.breakCount(), 0);
+  }
+  Records& R() { return wnd->records(); }
+  std::set<std::string> Files() {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+      names.insert(e.path().string());
+    return names;
+  }
+
+  // Runs `id` as `run` asks, stopped at the third pump by Esc or by the
+  // close of the window.
+  void RunStopped(int id, const SizedRun& run, bool close) {
+    Start();
+    run.ask(*this);
+    const std::set<std::string> before = Files();
+    const size_t said = script.Messages().size();
+    int pumps = 0;
+    {
+      std::unique_ptr<test::EscAtPump> esc;
+      std::unique_ptr<CloseAtPump> closing;
+      if (close) closing = std::make_unique<CloseAtPump>(3);
+      else esc = std::make_unique<test::EscAtPump>(3);
+      wnd->SendCommand(id);
+      pumps = close ? closing->pumps : esc->pumps;
+    }
+    // Stopped within the step of the third pump: no pump after it.
+    EXPECT_EQ(pumps, 3);
+    EXPECT_TRUE(script.Empty()) << "unused: " << script.Pending();
+    script.Clear();
+    // Said at most once: no message shown twice in the run.
+    std::multiset<std::string> texts;
+    for (size_t i = 0; i < said; ++i) texts.insert(script.Messages()[i].text);
+    for (const std::string& t : texts) EXPECT_EQ(texts.count(t), 1u) << t;
+    // Nothing recorded that a redraw, List or Save output replays, and no
+    // file made.
+    EXPECT_EQ(wnd->displayList().count, 0);
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(g_busy, 0);
+    EXPECT_EQ(g_abortRequest, 0);
+    wnd.reset();
+  }
+
+  std::unique_ptr<CMainWnd> wnd;
+};
+
+// A separation line of the wake on the demo fuselage: outboard from FS
+// 250, aft along BL 10, out to BL 12.
+void WriteSeparationLine(const std::string& path) {
+  test::WriteAll(path,
+                 "  250.0000    0.0000    0.0000\n"
+                 "  250.0000    5.0000    0.0000\n"
+                 "  255.0000   10.0000    0.0000\n"
+                 "  260.0000   10.0000    0.0000\n"
+                 "  265.0000   12.0000    0.0000\n");
+}
+
+// A point-row file of 3-column rows, long enough for many pumps.
+void WritePointRows(const std::string& path, int rows) {
+  std::string text;
+  char line[64];
+  for (int i = 0; i < rows; ++i) {
+    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f\n", i * 0.01, 1.0, 2.0);
+    text += line;
+  }
+  test::WriteAll(path, text);
+}
+
+std::map<int, Kind> Table() {
+  std::map<int, Kind> t;
+  const auto bounded = [&t](std::initializer_list<int> ids, const char* why) {
+    for (int id : ids) t.emplace(id, Bounded{why});
+  };
+  bounded({10139, 10000, 10002, 10012, 10003, 10264, 10206, 10230, 10005},
+          "reads or writes the loaded data set, whose parts, lines and breaks the formats limit");
+  bounded({10208}, "copies kept files whole by the file system, without steps of its own");
+  bounded({10006, 10009, 10011, 10205, 10010},
+          "changes or makes the loaded body or wing, within the formats' limits");
+  bounded({10007, 10204, 10271, 10089}, "opens its editor window; its long drawings are that window's");
+  bounded({10018, 10019, 10020, 10021, 10022, 10023, 10024, 10025, 10140, 10028, 10029, 10030, 10031,
+           10032},
+          "changes the view; the redraw replays recorded objects, each of which pumps as its command does");
+  bounded({10026, 10035, 10053, 10033, 10034, 10054}, "a settings dialog");
+  bounded({10160}, "keeps the last output's name");
+  bounded({10141, 10145, 10108, 10111, 10102, 10099, 10100},
+          "one station or one section: no count, step or file length makes it longer");
+
+  bounded({10064, 10065}, "the breaks' fixed section points: one line a spar, one point a section point");
+  bounded({10089}, "opens the flap designer window");
+  bounded({10074}, "not built: says so");
+  bounded({10300}, "one to ten panels between two patches read from files, whose reading pumps");
+  bounded({10096, 10113, 10114, 10249, 10263},
+          "a fixed number of points, rows or typed values");
+  bounded({10146, 10259},
+          "places or prints the view: the replay of recorded objects, each of which pumps as its command does");
+
+  // Stopped at a pump by the tests of their computations, on their own
+  // records (the dialogs of these commands ask for more than the demo data
+  // holds).
+  const auto stopped = [&t](std::initializer_list<int> ids, const char* test) {
+    for (int id : ids) t.emplace(id, StoppedIn{test});
+  };
+  stopped({10056}, "display/tests/line_displays_test.cpp");
+  stopped({10142, 10143, 10070}, "body/tests/body_display_test.cpp");
+  stopped({10066}, "body/tests/oblique_sections_test.cpp");
+  stopped({10149}, "body/tests/body_body_int_test.cpp, body/tests/scenarios/body_body_esc.scn");
+  stopped({10262}, "body/tests/pattern_test.cpp");
+  stopped({10058}, "display/tests/line_displays_test.cpp");
+  stopped({10062}, "wing/tests/ribs_test.cpp");
+  stopped({10261}, "wing/tests/fillet_test.cpp");
+  stopped({10071}, "mesh/tests/transition_test.cpp");
+  stopped({10072}, "mesh/tests/bounded_region_test.cpp");
+  stopped({10248}, "mesh/tests/surface_grid_test.cpp");
+  stopped({10073}, "mesh/tests/wing_root_test.cpp");
+  stopped({10075}, "mesh/tests/diaphragm_test.cpp");
+  stopped({10076}, "mesh/tests/prop_disk_test.cpp");
+  stopped({10250}, "mesh/tests/line_grid_test.cpp");
+  stopped({10084}, "mesh/tests/wing_segment_test.cpp");
+  stopped({10085}, "mesh/tests/wing_region_test.cpp");
+  stopped({10088}, "mesh/tests/slotted_flap_test.cpp");
+  stopped({10245, 10246, 10247, 10265}, "formats/tests/patch_file_test.cpp (the patch files they read)");
+  stopped({10091}, "display/export/tests/section_writers_test.cpp (the objects it replays)");
+  stopped({10093}, "shell/tests/lister_test.cpp (OK or Esc at each station)");
+  stopped({10094}, "display/print_report.cpp: PrintSections pumps at each station (no test presses Esc there yet)");
+  stopped({10105, 10106}, "body/tests/hydrostatics_test.cpp, shell/tests/scenarios/hydro_esc.scn");
+  stopped({10082, 10083}, "body/tests/area_distribution_test.cpp");
+  stopped({10107}, "wing/tests/wing_geometry_test.cpp");
+  stopped({10112}, "wing/tests/tanks_test.cpp");
+
+  // Run here at a size that takes seconds.
+  t.emplace(10148, SizedRun{[](EscTable& f) {
+              // Contours every 0.0001 of WL from the top.
+              f.answers.Dialog("CONTOURS").Radio(103).Text(105, "0.0001").Ok();
+              // The demo's Increment gives many points a side: asked first.
+              f.answers.Message(MsgResult::Ok, "The increment is quite small");
+            }});
+  t.emplace(10241, SizedRun{[](EscTable& f) {
+              WritePointRows(f.At("PTS.TXT"), 20000);
+              f.answers.Dialog("REVERSE").Text(102, f.At("PTS.TXT")).Ok();
+            }});
+  t.emplace(10243, SizedRun{[](EscTable& f) {
+              WritePointRows(f.At("PTS.TXT"), 20000);
+              f.answers.Dialog("ROTATE").Text(102, f.At("PTS.TXT")).Text(104, "90").Ok();
+            }});
+  t.emplace(10244, SizedRun{[](EscTable& f) {
+              WritePointRows(f.At("PTS.TXT"), 20000);
+              f.answers.Dialog("TRANSLATE").Text(102, f.At("PTS.TXT")).Text(104, "1").Text(106, "2")
+                  .Text(108, "").Ok();
+            }});
+  t.emplace(10060, SizedRun{[](EscTable& f) {
+              // Waterplane at Step 0.0002 over the demo fuselage.
+              f.R().c(ConstSlot::Step) = 0.0002;
+              f.answers.Dialog("WATRPLAN").Text(101, "0").Text(103, "0").Text(105, "0").Radio(109).Ok();
+            }});
+  t.emplace(10144, SizedRun{[](EscTable& f) {
+              // With wing at a fixed step of 0.00005.
+              f.answers.Dialog("WINGINT").Radio(106).Text(108, "0.00005").Ok();
+            }});
+  for (int id : {10061, 10260})
+    t.emplace(id, SizedRun{[](EscTable& f) {
+                // Wing lines with ribs every 0.00001 along the curved panel.
+                f.R().c(ConstSlot::Step) = 0.00001;
+              }});
+  t.emplace(10077, SizedRun{[](EscTable& f) {
+              // A wake of 200000 rows.
+              WriteSeparationLine(f.At("SEP.WSL"));
+              f.answers.Dialog("WAKEMESH")
+                  .Text(103, f.At("SEP.WSL"))
+                  .Text(106, "400")
+                  .Text(108, "200000")
+                  .Text(110, "5")
+                  .Text(114, "1")
+                  .Ok();
+            }});
+  t.emplace(10087, SizedRun{[](EscTable& f) {
+              // A deflected flap of 300 x 3000 panels.
+              f.answers.Dialog("DEFLECT")
+                  .Text(116, "0.7")
+                  .Text(101, "0.7")
+                  .Text(103, "10")
+                  .Text(105, "5")
+                  .Text(107, "35")
+                  .Text(111, "300")
+                  .Text(113, "3000")
+                  .Check(108, false)
+                  .Check(117, true)
+                  .Ok();
+            }});
+  t.emplace(10095, SizedRun{[](EscTable& f) {
+              // Import of a point-row file of 20000 rows.
+              WritePointRows(f.At("ROWS.TXT"), 20000);
+              f.answers.File(f.At("ROWS.TXT"));
+            }});
+  t.emplace(10067, SizedRun{[](EscTable& f) {
+              // Panelled oblique at 3000 panels (its first stations, before
+              // the cut meets the fuselage's widest sections).
+              f.answers.Dialog("OBPOLY").Radio(101).Text(107, "250").Text(108, "0").Text(109, "0").Text(111, "60")
+                  .Text(113, "3000").Ok();
+            }});
+  return t;
+}
+
+TEST_F(EscTable, EveryCommandIsRunHereStoppedElsewhereOrBounded) {
+  const std::map<int, Kind> table = Table();
+  for (const MainCommand& c : MainCommands())
+    EXPECT_TRUE(table.count(c.id)) << c.id << " " << c.path << ": neither run here, stopped elsewhere nor bounded";
+  for (const auto& [id, kind] : table) EXPECT_NE(FindMainCommand(id), nullptr) << id;
+}
+
+TEST_F(EscTable, EscAtTheThirdPumpStopsEveryGrowingCommand) {
+  for (const auto& [id, kind] : Table()) {
+    const SizedRun* run = std::get_if<SizedRun>(&kind);
+    if (!run) continue;
+    SCOPED_TRACE(FindMainCommand(id)->path);
+    RunStopped(id, *run, false);
+  }
+}
+
+TEST_F(EscTable, ClosingTheWindowAtTheThirdPumpStopsEveryGrowingCommand) {
+  for (const auto& [id, kind] : Table()) {
+    const SizedRun* run = std::get_if<SizedRun>(&kind);
+    if (!run) continue;
+    SCOPED_TRACE(FindMainCommand(id)->path);
+    RunStopped(id, *run, true);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Panelled oblique at 3000 panels: "Too many points for "solid" display"
+// comes once, at the first of its seven stations that needs more, and
+// Cancel there stops the cut before the next: nothing more is said, drawn
+// or recorded.
+TEST_F(EscTable, PanelledObliqueStopsAtCancelOfItsTooManyPointsMessage) {
+  Start();
+  script.Dialog("OBPOLY").Radio(101).Text(107, "250").Text(108, "0").Text(109, "0").Text(111, "60")
+      .Text(113, "3000").Ok();
+  script.Message(MsgResult::Cancel, "Too many points for \"solid\" display at FS");
+  test::EscAtPump pumps(0);
+  int pumpsAtMessage = -1;
+  script.SetEcho([&](const std::string& line) {
+    if (line.rfind("message:", 0) == 0) pumpsAtMessage = pumps.pumps;
+  });
+  wnd->SendCommand(10067);
+  script.SetEcho(nullptr);
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(script.Messages().size(), 1u);
+  // No pump after the station of the message: the next one sees the stop.
+  EXPECT_GE(pumpsAtMessage, 1);
+  EXPECT_EQ(pumps.pumps, pumpsAtMessage);
+  EXPECT_EQ(wnd->displayList().count, 0);
+  EXPECT_EQ(g_busy, 0);
+  EXPECT_EQ(g_abortRequest, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Import of a long patch file: its reading pumps a block of lines at a time,
+// and Esc at the third pump leaves nothing recorded (the table's Import run
+// is of point rows).
+TEST_F(EscTable, ImportOfALongPatchFileStopsToo) {
+  RunStopped(10095, SizedRun{[](EscTable& f) {
+               std::vector<Point3> row;
+               for (int i = 0; i < 5000; ++i) row.push_back({i * 0.01, 1.0, 2.0});
+               Patch patch;
+               patch.name = "LONG";
+               patch.sections = {{row}, {row}};
+               std::vector<Patch> set{patch};
+               ASSERT_EQ(WritePatchFile(f.At("LONG.PCH"), set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+               f.answers.File(f.At("LONG.PCH"));
+             }},
+             false);
+}
+
+}  // namespace
