@@ -56,7 +56,7 @@ bool OpenContourFile(Records& r, SaveForm form, const ContoursSetup& setup, Save
   request.extension = request.keptExtension = ExtensionOf(form);
   file = OpenSaveOutput(r, setup.target, request);
   if (!file.file) {
-    ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(file.path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", fs::ShownName(file.path).c_str())));
     return false;
   }
   // Every contour is one 3D line.
@@ -317,7 +317,7 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
     const bool failed = std::fflush(f) != 0 || std::ferror(f) != 0;
     out.file.reset();
     if (failed) {
-      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(out.path).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(out.path).c_str())));
       return 0;
     }
   }

@@ -200,10 +200,14 @@ void NormalSectionsCommand(CommandContext& context) {
     choices.showFrames = r.option(OptionSlot::ShowFrames);
     context.stations.manyAccepted =
         SetNormalStations(choices.mode, choices.stationText, r, context.stations.body, context.data.wing.spanAxis);
+    // A refused request (said already) draws and records nothing: an
+    // object of no stations would stand in the display for one that was
+    // never made.
     if (r.ic(IntSlot::BodyStations) == 0 &&
         (choices.mode == SectionMode::Slices || choices.mode == SectionMode::Janus)) {
       r.c(ConstSlot::Step) = step;
       r.ic(IntSlot::Count) = count;
+      return false;
     }
     if (choices.mode == SectionMode::UserDefined) AskUserSection(context.owner, choices.userSection, r.precision);
     SetSectionLayoutOptions(r);

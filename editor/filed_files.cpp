@@ -78,7 +78,7 @@ bool CarryFiledFiles(Body& body, const std::string& lftDir,
   }
   for (auto& [target, copy] : copies) {
     if (!WriteWhole(target, copy.text)) {
-      tell("Can't open " + fs::ShownName(target));
+      tell(fs::WithCause("Can't open " + fs::ShownName(target)));
       return false;
     }
     for (Segment* s : copy.segments) s->filedPath = target;

@@ -317,7 +317,7 @@ int CFlapWnd::SaveFlapFiles(const std::string& name) {
   const FgContext fg{ctx_.dirs, ctx_.data.WingFileName, stations, &missing, nullptr};
   fs::ReplacingFile wiOut(wiPath);
   if (!wiOut.IsOpen()) {
-    ShowMessage("Can't open " + fs::ShownName(wiPath) + "\n");
+    ShowMessage(fs::WithCause("Can't open " + fs::ShownName(wiPath) + "\n"));
     return 0;
   }
   if (!WriteWiInto(own, wiOut, wiPath, ctx_.dirs)) return 0;

@@ -609,7 +609,7 @@ int ReadFiledPoints(const std::string& path, Body& body, int k, int i, bool wate
 int WriteLft(const Body& body, const std::string& path, const FileDate* date, bool axisAlongZ) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage("Can't open " + fs::ShownName(path) + "\n");
+    ShowMessage(fs::WithCause("Can't open " + fs::ShownName(path) + "\n"));
     return 0;
   }
   WriteLftInto(body, out.Get(), path, date, axisAlongZ);

@@ -471,7 +471,7 @@ int ReadWi(const std::string& name, Wing& wing, const DirSettings& dirs,
 int WriteWi(Wing& wing, const std::string& path, const DirSettings& dirs, const FileDate* date) {
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage("Can't open " + fs::ShownName(path) + "\n");
+    ShowMessage(fs::WithCause("Can't open " + fs::ShownName(path) + "\n"));
     return 0;
   }
   // The .WI names its axis files: all are replaced together or none is.
@@ -510,7 +510,7 @@ int WriteWiInto(Wing& wing, fs::ReplacingFile& out, const std::string& path, con
     }
     auto axisOut = std::make_unique<fs::ReplacingFile>(axisPath);
     if (!axisOut->IsOpen()) {
-      ShowMessage("Can't open " + fs::ShownName(axisPath) + "\n");
+      ShowMessage(fs::WithCause("Can't open " + fs::ShownName(axisPath) + "\n"));
       return 0;
     }
     WriteLftInto(axis, axisOut->Get(), axisPath, date, alongZ);

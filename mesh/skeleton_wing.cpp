@@ -155,7 +155,7 @@ int WriteSkeletonWing(const Wing& wing, const std::string& outputName, const Ske
   const std::string path = SetExt(outputName, "PCH");
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Can't open %s", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Can't open %s", fs::ShownName(path).c_str())));
     return 0;
   }
   // Nothing of use written: the new text is abandoned, so no empty patch

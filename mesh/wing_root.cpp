@@ -146,7 +146,7 @@ bool WriteWholeMesh(const Records& r, const std::string& path, SaveForm form, st
       }
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", fs::ShownName(path).c_str())));
     return false;
   }
   std::FILE* f = out.Get();
@@ -479,7 +479,7 @@ int Transita(WingRootRun& run) {
     // (a drawing's scratch file is not flushed to disk).
     fs::ReplacingFile out(joined, !drawing);
     if (!out.IsOpen()) {
-      ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(joined).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", fs::ShownName(joined).c_str())));
       return 0;
     }
     std::vector<std::string> order;
@@ -487,7 +487,7 @@ int Transita(WingRootRun& run) {
       for (int s = 0; s < 2; ++s) order.push_back(pieces.Path(zone, s));
     if (!pieces.JoinInto(out.Get(), order)) {
       out.Discard();
-      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(joined).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(joined).c_str())));
       return 0;
     }
     if (CommitReplacing(out, joined) == 0) return 0;

@@ -239,7 +239,7 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
       request.append = false;
       SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
       if (!out.file) {
-        ShowMessage(StrFormat("Can't open %s", fs::ShownName(out.path).c_str()));
+        ShowMessage(fs::WithCause(StrFormat("Can't open %s", fs::ShownName(out.path).c_str())));
         return;
       }
       SkeletonRequest rq;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/count_limit.h"
 #include "model/tokenizer.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
@@ -112,8 +113,17 @@ void CConstantsDlg::OnOK() {
       ShowMessage(StrFormat("Field must be %d to %d. It stays %d.", MinFieldWidth, MaxFieldWidth,
                             r.fieldWidth));
   }
+  // Every wing section read is respaced to this many points a surface: a
+  // count past what a run makes would take gigabytes at the next one.
   t = text(ConstantsCtl::StationCount);
-  if (!t.empty()) r.ic(IntSlot::StationCount) = TextToInt(t);
+  if (!t.empty()) {
+    const int v = TextToInt(t);
+    if (!TooMany(v))
+      r.ic(IntSlot::StationCount) = v;
+    else
+      ShowMessage(StrFormat("Station count must be at most %d. It stays %d.", MaxMadeCount,
+                            r.ic(IntSlot::StationCount)));
+  }
   t = text(ConstantsCtl::Precision);
   if (!t.empty()) {
     const int v = TextToInt(t);

@@ -100,7 +100,7 @@ bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
   }
   if (!WritePointRows(f.Get(), points, dims, width, decimals)) {
     f.Discard();
-    ShowMessage(StrFormat("Unable to write %s", fs::ShownName(output).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(output).c_str())));
     return false;
   }
   // The file takes the place of an older one only once complete; the
@@ -172,7 +172,7 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   ok = ok && std::fputc('\n', out.Get()) != EOF;
   if (!ok) {
     out.Discard();
-    ShowMessage(StrFormat("Unable to write %s", shownOut.c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Unable to write %s", shownOut.c_str())));
     return 0;
   }
   if (CommitReplacing(out, output) == 0) return 0;

@@ -262,7 +262,7 @@ void SaveSections(CommandContext& c, const Sections& sections) {
   SectionRowsInPlaceOfSd(request.extension, "CS");
   SaveFile out = OpenSaveOutput(r, SaveTargetOf(c), request);
   if (!out.file) {
-    ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(out.path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", fs::ShownName(out.path).c_str())));
     return;
   }
   if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;

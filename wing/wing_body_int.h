@@ -42,14 +42,18 @@ struct WingBodyRequest {
   // TowardPort and FarSide options give it.
   std::optional<bool> towardPort;  // the breaks run toward decreasing BL
   std::optional<bool> farSide;     // pierce the far side of the body
+  // Set when the run refused its size (more points a surface, or points at
+  // the fixed step, than MaxMadeCount), so that nothing is recorded.
+  bool* refused = nullptr;
 };
 
 // Computes the curve. With `out` the finished curve goes there and nothing
 // is output; else it goes to `target` (toScreen is set from OutputRequest
 // [2] or [10]). Returns the finished point count when a point met the body,
 // else 0; 0 with nothing output after "Use oblique mode", "No points read
-// from %s", "Single FS %.*f is outside the wing root" or a too coarse
-// constant-fraction line.
+// from %s", "Single FS %.*f is outside the wing root", a too coarse
+// constant-fraction line, or a size refused ("Too many points per surface:
+// N (at most M)", "Too many points: N (at most M)").
 int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& records, const DirSettings& dirs,
                 const WingPrompts& prompts, const WingBodyRequest& request, std::vector<Point3>* out,
                 IntersectionTarget target);
@@ -59,7 +63,8 @@ int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& records, c
 // multiples from aft forward, the leading-edge point, the second surface at
 // its own multiples from fore aft and the last point. Options [34] with
 // [66] or [67] keep one surface. A station that cannot be placed is the
-// break marker.
+// break marker. A step that would make more than MaxMadeCount points is
+// refused with that limit: the result is then empty.
 std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double step, const Records& records);
 
 }  // namespace vx

@@ -188,12 +188,13 @@ const Wing* RunWing(CommandContext& c, const WingIntSettings& s, Wing& read) {
 }
 
 // Steps 4 to 6: the wing, the request and the intersection into `target`.
-void Run(CommandContext& c, IntersectionTarget target) {
+// False when the run refused its size: nothing is to be recorded.
+bool Run(CommandContext& c, IntersectionTarget target) {
   Records& r = c.records;
   WingIntSettings& s = Settings();
   Wing read;
   const Wing* wing = RunWing(c, s, read);
-  if (!wing) return;
+  if (!wing) return true;
   WaitCursor wait;
   WingBodyRequest request;
   request.keepList = c.keepList;
@@ -218,8 +219,11 @@ void Run(CommandContext& c, IntersectionTarget target) {
   if (s.spacing == MatchLine) request.stationFile = s.matchLine;
   const double step = r.c(ConstSlot::Step);
   r.c(ConstSlot::Step) = s.fixedStep;
+  bool refused = false;
+  request.refused = &refused;
   WingBodyInt(PartsOf(c.data), *wing, r, c.dirs, PlatformWingPrompts(), request, nullptr, target);
   r.c(ConstSlot::Step) = step;
+  return !refused;
 }
 
 void Save(CommandContext& c) {
@@ -260,7 +264,7 @@ void WingBodyIntCommand(CommandContext& c) {
   // close-up of it.
   cmd.draw = [&] {
     FitViewToBodyWhenDue(c.data, r);
-    Run(c, {});
+    if (!Run(c, {})) cmd.recorded = false;
   };
   cmd.save = [&] { Save(c); };
   cmd.list = [&] {

@@ -55,7 +55,7 @@ void Save(Records& r, const SaveTarget& target, const WingGeomValues& values, co
   if (!MayReplaceSaveOutput(r, path)) return;
   fs::ReplacingFile out(path);
   if (!out.IsOpen()) {
-    ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", fs::ShownName(path).c_str())));
     return;
   }
   const std::string text = "File: " + fileName + "\n" + WingGeomReport(values);

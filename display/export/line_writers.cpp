@@ -103,7 +103,7 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
 
   SaveFile out = OpenSaveOutput(r, path, file);
   if (!out.file) {
-    ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", Shown(path).c_str())));
     return 0;
   }
   const bool append = out.append;
@@ -224,7 +224,7 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
   }
   w.Tail();
   if (std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Unable to write %s", Shown(path).c_str())));
     return 0;
   }
   return m;
@@ -260,7 +260,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   fs::File out = std::move(opened.file);
   if (!out) {
     if (hold) RemoveHolderOne();
-    ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", Shown(path).c_str())));
     return 0;
   }
   const bool append = opened.append;
@@ -271,7 +271,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
       out = DxfAppend(std::move(out), path);
       if (!out) {
         RemoveHolderOne();
-        ShowMessage(StrFormat("Can't open %s\n", Shown(path).c_str()));
+        ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", Shown(path).c_str())));
         return 0;
       }
       f = out.get();
@@ -354,7 +354,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
     std::fputs("\n\n", f);
   }
   if (!ok || f == nullptr || std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Unable to write %s", Shown(path).c_str())));
     return 0;
   }
   return n - 1;
@@ -426,7 +426,7 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
   }
   w.Tail();
   if (std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Unable to write %s", Shown(path).c_str())));
     return 0;
   }
   return 1;

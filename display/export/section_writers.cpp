@@ -220,13 +220,13 @@ class SectionFile {
     out_ = std::move(file.file);
     abandon_ = file.abandon;
     if (!out_) {
-      ShowMessage(StrFormat("Can't open %s\n", fs::ShownName(path_).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", fs::ShownName(path_).c_str())));
       return false;
     }
     if (form_ == SaveForm::Iges) {
       params_ = fs::OpenScratchStream();
       if (!params_) {
-        ShowMessage(StrFormat("Can't open %s\n", "IGES work file"));
+        ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", "IGES work file")));
         return false;
       }
     }
@@ -415,7 +415,7 @@ class SectionFile {
     if (final_ && !PlacePatch()) return false;
     f = out_.get();
     if (std::fflush(f) != 0 || std::ferror(f)) {
-      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(path_).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(path_).c_str())));
       return false;
     }
     if (foldFrom_ != NoVal)
@@ -449,7 +449,7 @@ class SectionFile {
     if (std::ferror(scratch.get())) {
       if (abandon_) *abandon_ = true;
       out_.reset();
-      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(path_).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(path_).c_str())));
       return false;
     }
     return true;
