@@ -103,7 +103,7 @@ TEST_F(NormalStations, LongRangeIsAskedBeforeItIsMade) {
 
 // Stations past what a run makes are refused with the limit before they
 // are asked about or made; a step too large for a second station gives
-// the two ends. The range is 0 to 10: a Step s gives 10 / s + 1 stations,
+// one. The range is 0 to 10: a Step s gives 10 / s + 1 stations,
 // a Count c gives c + 1.
 TEST_F(NormalStations, StationsPastTheLimitAreRefusedUnasked) {
   const struct {
@@ -116,8 +116,9 @@ TEST_F(NormalStations, StationsPastTheLimitAreRefusedUnasked) {
   } cases[] = {
       {"slices at 1e-9", SectionMode::Slices, 1e-9, 1, "Too many stations: 10000000001 (at most 1000000)", 0},
       {"slices at 1e-7", SectionMode::Slices, 1e-7, 1, "Too many stations: 100000001 (at most 1000000)", 0},
-      {"slices at 1e9", SectionMode::Slices, 1e9, 1, "", 2},
-      {"slices at 2^31", SectionMode::Slices, 2147483648.0, 1, "", 2},
+      // A range shorter than a millionth of the step is its one station.
+      {"slices at 1e9", SectionMode::Slices, 1e9, 1, "", 1},
+      {"slices at 2^31", SectionMode::Slices, 2147483648.0, 1, "", 1},
       {"janus at 1e9", SectionMode::Janus, 1, 1000000000, "Too many stations: 1000000001 (at most 1000000)", 0},
       {"janus at 2^31 - 1", SectionMode::Janus, 1, 2147483647, "Too many stations: 2147483648 (at most 1000000)",
        0},
