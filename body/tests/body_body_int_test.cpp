@@ -532,7 +532,7 @@ TEST_F(BodyIntScripted, TwentiethCurveIsRefused) {
 
 // A fixed step or a number of points at the edge of the int range: at most
 // MaxMadeCount stations are made; more are refused with that limit before
-// any is listed, and a step too large to reach a second station gives one.
+// any is listed; a step far larger than the range has no multiple in it.
 // The pod runs from FS 2 to 50: a Step s gives 48 / s + 1 stations.
 TEST_F(BodyIntScripted, StationsPastTheLimitAreRefusedBeforeAnyIsMade) {
   const BodyGroup second = GroupOf(Pod(5, 1, 1, 2, 50));
@@ -548,8 +548,9 @@ TEST_F(BodyIntScripted, StationsPastTheLimitAreRefusedBeforeAnyIsMade) {
       {"step 2^-15", BodyIntFixedStep, 0, 0.000030517578125, "Too many stations: 1572865 (at most 1000000)", 0},
       // 48 / 2^-14 + 1 = 786433 stations: made.
       {"step 2^-14", BodyIntFixedStep, 0, 0.00006103515625, "", 786433},
-      {"step 1e9", BodyIntFixedStep, 0, 1e9, "", 1},
-      {"step 2^31", BodyIntFixedStep, 0, 2147483648.0, "", 1},
+      // Whole multiples of a step far beyond the range: none lies in it.
+      {"step 1e9", BodyIntFixedStep, 0, 1e9, "", 0},
+      {"step 2^31", BodyIntFixedStep, 0, 2147483648.0, "", 0},
       {"equal 1e9", BodyIntEqual, 1000000000, 1, "Too many stations: 1000000000 (at most 1000000)", 0},
       {"cosine 2^31 - 1", BodyIntFullCosine, 2147483647, 1, "Too many stations: 2147483647 (at most 1000000)", 0},
       {"equal at the limit", BodyIntEqual, MaxMadeCount, 1, "", static_cast<size_t>(MaxMadeCount)},
