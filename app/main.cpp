@@ -21,6 +21,8 @@ std::string BaseName(const char* path) {
 int main(int argc, char** argv) {
   vx::QtApplication app(argc, argv);
   vx::fs::SetProgramDir(app.ExecutableDir());
+  // What killed runs left in the temporary directory goes at a start.
+  vx::fs::RemoveStalePrivateDirs();
   vx::SetAppTitle(BaseName(argv[0]));
   vx::Script::Get().SetActive(false);
 

@@ -107,7 +107,40 @@ void BM_Floor_WaterplaneCrossings(benchmark::State& state) {
   }
 }
 
+// The time per station as the Increment is halved from 0.1 to 0.00625, by
+// either method: the sampled outline grows with 1/Increment, and nothing
+// else per station should. Reported per station and per sampled point of
+// the fuselage's half-section (its girth over the Increment), so that a
+// time that grows faster than the outline it samples shows.
+void IncrementSweep(benchmark::State& state, bool analytic) {
+  if (vx::bench::Demo().stations.empty()) {
+    state.SkipWithError("demo data not read");
+    return;
+  }
+  PodRun run;
+  const double increment = 0.1 / static_cast<double>(1 << state.range(0));
+  run.records.c(vx::ConstSlot::Increment) = increment;
+  // Fewer stations than the full run: the sweep is about the cost of one.
+  std::vector<double> stations;
+  for (size_t i = 0; i < run.stations.size(); i += 10) stations.push_back(run.stations[i]);
+  for (auto _ : state) {
+    const vx::BodyIntCurves curves = vx::TraceBodyBody(run.first, run.second, stations, run.records, analytic, 1, false);
+    if (curves.curves.size() != 2) state.SkipWithError("the pod should give two curves");
+    benchmark::DoNotOptimize(curves.curves.data());
+  }
+  const double n = static_cast<double>(stations.size());
+  state.counters["increment"] = increment;
+  state.counters["per_station"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_station_per_1_over_inc"] = benchmark::Counter(
+      n / (increment * 10.0), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+void BM_BodyBody_IncrementAnalytic(benchmark::State& state) { IncrementSweep(state, true); }
+void BM_BodyBody_IncrementSections(benchmark::State& state) { IncrementSweep(state, false); }
+
 BENCHMARK(BM_BodyBody_Analytic)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BodyBody_IncrementAnalytic)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BodyBody_IncrementSections)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BodyBody_Sections)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor_FuselageSections)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Waterplane)->Unit(benchmark::kMillisecond);

@@ -6,8 +6,10 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <new>
 
 #include "formats/lft_file.h"
+#include "geometry/count_limit.h"
 #include "geometry/body_lines.h"
 #include "geometry/conic.h"
 #include "geometry/csec.h"
@@ -228,8 +230,10 @@ int ReadSecondBody(const std::string& name, const DirSettings& dirs, BodyGroup& 
 }
 
 int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Records& r, bool port,
-                    std::vector<BodyCrossing>& out) {
+                    std::vector<BodyCrossing>& out, BodyIntScratch* scratch) {
   out.clear();
+  BodyIntScratch local;
+  BodyIntScratch& w = scratch ? *scratch : local;
   // A station where either has no section is passed over (GetCSec would
   // ask about it).
   const auto reaches = [fs](std::span<const Body> parts) {
@@ -242,15 +246,17 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
   if (!reaches(first.parts) || !reaches(second.parts)) return 0;
   CSecRequest request = RequestOf(r);
   request.precision = r.precision;
-  CSec sec1;
+  CSec& sec1 = w.sec1;
   if (GetCSec(first, fs, sec1, request, false) != 1) return 0;
-  std::vector<Point2> line1;
+  std::vector<Point2>& line1 = w.line1;
+  line1.clear();
   for (const Point3& p : port ? sec1.port : sec1.starboard) line1.push_back({p.y, p.z});
   if (line1.empty()) return 0;
 
-  CSec sec2;
+  CSec& sec2 = w.sec2;
   if (GetCSec(second.Parts(second.symmetricSet, r.precision), fs, sec2, request, false) != 1) return 0;
-  std::vector<Point2> line2;
+  std::vector<Point2>& line2 = w.line2;
+  line2.clear();
   for (const Point3& p : sec2.starboard) line2.push_back({p.y, p.z});
   for (size_t i = sec2.port.size(); i-- > 1;) line2.push_back({sec2.port[i - 1].y, sec2.port[i - 1].z});
   if (line2.empty()) return 0;
@@ -309,8 +315,10 @@ int RefineCrossing(const std::function<double(double)>& f1, const std::function<
 }
 
 int BodyIntFrames(const Body& first, const Body& second, double fs, double increment, double tolerance,
-                  bool starboard, std::vector<BodyCrossing>& out) {
+                  bool starboard, std::vector<BodyCrossing>& out, BodyIntScratch* scratch) {
   out.clear();
+  BodyIntScratch local;
+  BodyIntScratch& w = scratch ? *scratch : local;
   StationValues v1, v2;
   const auto complete = [](const StationValues& v) {
     return v.size() >= 7 && std::none_of(v.begin(), v.begin() + 7, [](double x) { return x == NoVal || x == NoHit; });
@@ -345,9 +353,10 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
   // more, as the sections take).
   const double room = std::trunc(std::trunc(SectionGirth(v1) * 1.2 / increment) / 2) + 5;
   if (!(room <= MaxSectionPoints)) return 0;
-  std::vector<Point3> sampled;
+  std::vector<Point3>& sampled = w.sampled;
   if (Xsec3(v1, increment, tol, sampled, static_cast<int>(room), fs) <= 0) return 0;
-  std::vector<Point2> pts;
+  std::vector<Point2>& pts = w.pts;
+  pts.clear();
   pts.reserve(sampled.size());
   for (const Point3& p : sampled) pts.push_back({starboard ? p.y : 2 * v1[POS] - p.y, p.z});
 
@@ -364,7 +373,8 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
       return std::fabs(x.point.x - p.x) <= tol && std::fabs(x.point.y - p.y) <= tol;
     });
   };
-  std::vector<Point2> seq, edges;
+  std::vector<Point2>& seq = w.seq;
+  std::vector<Point2>& edges = w.edges;
   for (int q = 1; q <= 2; ++q) {
     const size_t from = q == 1 ? 0 : k, to = q == 1 ? std::min(k + 1, pts.size()) : pts.size();
     const auto f1 = [&v1, q](double bl) { return ConicHeightAt(v1, bl, q - 1); };
@@ -477,8 +487,14 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
 }
 
 std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
-                                    const BodyIntStationRequest& request) {
+                                    const BodyIntStationRequest& request, bool* refused) {
   std::vector<double> stations;
+  if (refused) *refused = false;
+  const auto refuse = [&](const std::string& said) {
+    ShowMessage(said);
+    if (refused) *refused = true;
+    return std::vector<double>{};
+  };
   if (request.spacing == BodyIntSingle) return {r.c(ConstSlot::Fs)};
   if (request.spacing == BodyIntMatchLine) {
     // A refused file has been named already.
@@ -497,6 +513,12 @@ std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
     const double tol = StepBand(r.c(ConstSlot::Tolerance), step, end);
     if (!(step > 0) || !SnapDown(start - tol, step, first)) return stations;
     first += step;
+    // The stations a step makes are counted before any is listed: a step of
+    // 1e-9 would list hundreds of billions.
+    if (end > start) {
+      if (const double count = StepsOver(end - start, step) + 1; TooMany(count))
+        return refuse(TooManyMessage("stations", count));
+    }
     // At most the stations of the range counted as the other stepped
     // stations are; a multiple within Tolerance before the start is the
     // start (a multiple of the step rarely comes out as the start's own
@@ -504,6 +526,11 @@ std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
     std::array<double, ConstantsSize> stepped = r.constants;
     stepped[ConstSlot::Step] = step;
     const int n = StationCount(start, end, stepped);
+    try {
+      stations.reserve(static_cast<size_t>(std::max(n, 0)));
+    } catch (const std::bad_alloc&) {
+      return refuse(NoMemoryMessage("stations", n));
+    }
     for (int i = 0; i < n; ++i) {
       const double fs = first + i * step;
       if (fs > end + tol) break;
@@ -514,7 +541,12 @@ std::vector<double> BodyIntStations(const BodyGroup& second, const Records& r,
     return stations;
   }
   if (request.points < 1) return stations;
-  stations.assign(static_cast<size_t>(request.points), 0.0);
+  if (TooMany(request.points)) return refuse(TooManyMessage("stations", request.points));
+  try {
+    stations.assign(static_cast<size_t>(request.points), 0.0);
+  } catch (const std::bad_alloc&) {
+    return refuse(NoMemoryMessage("stations", request.points));
+  }
   stations[0] = start;
   if (stations.size() > 1) stations[1] = end;
   if (request.spacing == BodyIntEqual)
@@ -529,6 +561,7 @@ BodyIntCurves TraceBodyBody(BodyGroup& first, BodyGroup& second, std::span<const
   BodyIntCurves result;
   std::vector<int> lastIds;  // of the last station the analytic method did
   std::vector<BodyCrossing> crossings;
+  BodyIntScratch scratch;
   const double tol = r.c(ConstSlot::Tolerance);
   BusyScope busy;
   for (const double fs : stations) {
@@ -538,12 +571,13 @@ BodyIntCurves TraceBodyBody(BodyGroup& first, BodyGroup& second, std::span<const
     }
     bool fallback = false;
     if (analytic &&
-        BodyIntFrames(first.parts[0], second.parts[0], fs, r.c(ConstSlot::Increment), tol, !port, crossings) > 0) {
+        BodyIntFrames(first.parts[0], second.parts[0], fs, r.c(ConstSlot::Increment), tol, !port, crossings,
+                      &scratch) > 0) {
       lastIds.clear();
       for (const BodyCrossing& x : crossings) lastIds.push_back(x.id);
     } else {
       fallback = analytic;
-      BodyIntSections(first.Parts(setSymmetric, r.precision), second, fs, r, port, crossings);
+      BodyIntSections(first.Parts(setSymmetric, r.precision), second, fs, r, port, crossings, &scratch);
     }
     for (size_t m = 0; m < crossings.size(); ++m) {
       BodyCrossing& x = crossings[m];
@@ -556,10 +590,19 @@ BodyIntCurves TraceBodyBody(BodyGroup& first, BodyGroup& second, std::span<const
           result.tooMany = true;
           return result;
         }
-        result.ids.push_back(x.id);
-        result.curves.emplace_back();
-        result.curves.back().reserve(stations.size());
-        result.curves.back().push_back({fs, x.point.x, x.point.y});
+        // A curve has room for a point at every station; one that cannot
+        // be made ends the tracing as a twentieth curve does.
+        try {
+          std::vector<Point3> curve;
+          curve.reserve(stations.size());
+          curve.push_back({fs, x.point.x, x.point.y});
+          result.curves.push_back(std::move(curve));
+          result.ids.push_back(x.id);
+        } catch (const std::bad_alloc&) {
+          ShowMessage("INCREMENT too large");
+          result.tooMany = true;
+          return result;
+        }
       } else {
         result.curves[static_cast<size_t>(it - result.ids.begin())].push_back({fs, x.point.x, x.point.y});
       }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/csec.h"
 #include "formats/dirs.h"
 #include "geometry/frames.h"
 #include "model/dataset.h"
@@ -78,6 +79,16 @@ std::vector<std::string> SecondBodyFiles(const std::string& name, const std::str
 // cross-section: a fillet or a panel axis), else the part count.
 int ReadSecondBody(const std::string& name, const DirSettings& dirs, BodyGroup& out);
 
+// The work lists of the crossing methods at one station. A run keeps one
+// from station to station, so that the sections and sampled outlines,
+// which grow with 1/Increment, are not made anew at every station.
+struct BodyIntScratch {
+  CSec sec1, sec2;
+  std::vector<Point2> line1, line2;
+  std::vector<Point3> sampled;
+  std::vector<Point2> pts, seq, edges;
+};
+
 // One crossing of a station: (BL, WL) and its identity.
 struct BodyCrossing {
   Point2 point;
@@ -90,7 +101,7 @@ struct BodyCrossing {
 // most a quarter of the Increment, is dropped), at most MaxBodyIntCrossings, the m-th with identity m. No
 // crossing where either has no section at fs.
 int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Records& records, bool port,
-                    std::vector<BodyCrossing>& out);
+                    std::vector<BodyCrossing>& out, BodyIntScratch* scratch = nullptr);
 
 // The analytic method at fs for two Bottom bodies, sampled at `increment`
 // and refined to within `tol` (the data's Tolerance, at most a quarter of
@@ -103,7 +114,7 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
 // A second section without width (MB within tol of 0) is the line at its
 // POS: each quadrant of the first body that reaches it crosses it once.
 int BodyIntFrames(const Body& first, const Body& second, double fs, double increment, double tol,
-                  bool starboard, std::vector<BodyCrossing>& out);
+                  bool starboard, std::vector<BodyCrossing>& out, BodyIntScratch* scratch = nullptr);
 
 // Refines the crossing of two quadrant curves WL = f1(BL) and f2(BL) in the
 // bracket a-b (points of the first curve) by crossing their chords: 1 with
@@ -129,9 +140,13 @@ struct BodyIntStationRequest {
 // one within Tolerance past the end the end itself), kind 6
 // the one station [3], kind 5 the match-line file, the others `points`
 // stations by equal steps or cosine bunching with CCC [39]. Empty after
-// "No points read from %s" for a match line that gives none.
+// "No points read from %s" for a match line that gives none. Stations
+// beyond MaxMadeCount (a tiny fixed step, a huge number of points) are
+// refused before any is made ("Too many stations: N (at most M)"), as is
+// a list there is no memory for ("Not enough memory for N stations"): the
+// list is then empty and `refused`, when given, is set.
 std::vector<double> BodyIntStations(const BodyGroup& second, const Records& records,
-                                    const BodyIntStationRequest& request);
+                                    const BodyIntStationRequest& request, bool* refused = nullptr);
 
 // The curves of a run, in order of birth, each point (FS, BL, WL).
 struct BodyIntCurves {

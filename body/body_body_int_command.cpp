@@ -7,6 +7,7 @@
 // the object, so a replay traces the same stations.
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "display/export/save_output.h"
 #include "display/object_command.h"
 #include "display/print_report.h"
+#include "geometry/count_limit.h"
 #include "display/listing.h"
 #include "model/filenames.h"
 #include "platform/backend.h"
@@ -195,10 +197,16 @@ bool Compute(CommandContext& c, BodyIntSettings& s, BodyIntCurves& result) {
     r.c(ConstSlot::Fs) = s.singleFs;
     const double step = r.c(ConstSlot::Step);
     if (s.spacing == BodyIntFixedStep) r.c(ConstSlot::Step) = s.fixedStep;
-    stations = BodyIntStations(second, r, request);
+    bool refused = false;
+    stations = BodyIntStations(second, r, request, &refused);
     r.c(ConstSlot::Step) = step;
-    if (s.spacing == BodyIntMatchLine && stations.empty()) return false;
-    c.stations.body = stations;
+    if (refused || (s.spacing == BodyIntMatchLine && stations.empty())) return false;
+    try {
+      c.stations.body = stations;
+    } catch (const std::bad_alloc&) {
+      ShowMessage(NoMemoryMessage("stations", static_cast<double>(stations.size())));
+      return false;
+    }
     r.ic(IntSlot::BodyStations) = static_cast<int>(stations.size());
   }
   const bool analytic = first.count() == 1 && second.count() == 1 && first.parts[0].kind == BodyKind::Bottom &&

@@ -333,7 +333,7 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
     const bool failed = std::fflush(f) != 0 || std::ferror(f) != 0;
     out.file.reset();
     if (failed) {
-      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(out.path).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(out.path).c_str())));
       return 0;
     }
   }

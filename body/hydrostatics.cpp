@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "body/area_distribution.h"
+#include "geometry/count_limit.h"
 #include "display/draw.h"
 #include "display/view.h"
 #include "geometry/csec.h"
@@ -179,6 +180,12 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
   if (!(step > 0)) {
     ShowMessage("Invalid parameter: STEP must be greater than 0");
     return 0;
+  }
+  // A mistyped Step would integrate and draw for hours: one that makes more
+  // stations than a run takes is refused before the first.
+  if (const double count = StepsOver(stop - start, step) + 1; TooMany(count)) {
+    ShowMessage(TooManyMessage("stations", count));
+    return -1;  // as a stopped pass: nothing to report
   }
   if (parts.count() == 0) return 0;
   const bool waterlineMode = records.option(OptionSlot::WaterlineMode) != 0;

@@ -76,7 +76,8 @@ struct HullTotals {
 // The stations pump messages: Esc, or the application quitting, stops the
 // integration before the next one ([18] put back).
 // Returns the number of stations whose section reaches below the waterline,
-// -1 when stopped.
+// -1 when stopped, or when Step would make more than MaxMadeCount stations
+// (refused with that limit before the first).
 int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& results, HullTotals& totals,
                   const SectionSketch* sketch = nullptr);
 

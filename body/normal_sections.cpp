@@ -1,8 +1,10 @@
 #include "body/normal_sections.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "display/body_display.h"
+#include "geometry/count_limit.h"
 #include "geometry/csec.h"
 #include "geometry/curves.h"
 #include "geometry/frames.h"
@@ -44,10 +46,23 @@ bool SetNormalStations(int mode, const std::string& stationText, Records& r, std
       settings.intervals = r.ic(IntSlot::Count);
       settings.spanAxis = spanAxis;
       const int kind = janus ? 3 : 4;
+      // Stations past what a run makes are refused with the limit before
+      // any is made or asked about: a Step of 1e-7 over a body counts past
+      // the int range, a Count of a billion would take gigabytes.
+      const double length = r.c(ConstSlot::Stop) - r.c(ConstSlot::Start);
+      const double asked = janus ? static_cast<double>(settings.intervals) + 1
+                           : settings.step > 0 && std::isfinite(settings.step)
+                               ? StepsOver(length, settings.step) + 1
+                               : 0;
+      if ((janus ? settings.intervals >= 1 : asked > 0) && TooMany(asked)) {
+        ShowMessage(TooManyMessage("stations", asked));
+        r.ic(IntSlot::BodyStations) = 0;
+        stations.assign(2, 0.0);
+        return false;
+      }
       const int wanted = StationCount(r.c(ConstSlot::Start), r.c(ConstSlot::Stop), settings, kind);
       // A count too long to draw is asked about before its stations are
-      // made: a Count of a billion would take gigabytes before the drawing
-      // could ask.
+      // made.
       if (wanted > ManyStations && askMany) {
         if (!AskOkCancel("STEP is very small. Continue?")) {
           r.ic(IntSlot::BodyStations) = 0;
@@ -61,7 +76,7 @@ bool SetNormalStations(int mode, const std::string& stationText, Records& r, std
       if (n == 0) {
         // The dialog takes any number; a range that cannot be stepped is
         // refused here rather than drawn as nothing.
-        ShowMessage(wanted > 0 ? StrFormat("Not enough memory for %d stations", wanted)
+        ShowMessage(wanted > 0 ? NoMemoryMessage("stations", wanted)
                     : janus    ? "Invalid parameter: COUNT must be 1 or more"
                                : "Invalid parameter: STEP must be greater than 0");
         stations.assign(2, 0.0);

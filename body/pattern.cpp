@@ -261,7 +261,7 @@ int WritePattern(DataSet& set, Records& r, int strip, const PatternSetup& setup)
     const bool written = std::fflush(out.file.get()) == 0 && std::ferror(out.file.get()) == 0;
     out.file.reset();
     if (!written) {
-      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(out.path).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(out.path).c_str())));
       result = 0;
     }
   }

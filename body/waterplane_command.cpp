@@ -3,6 +3,7 @@
 // curve on each side, starboard first. The run's values go into the
 // records (Constants [18], [21], [35] and the side options), so a recorded
 // waterplane replays as it was made.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "display/body_display.h"
 #include "display/export/dxf.h"
 #include "display/export/intersections.h"
+#include "geometry/count_limit.h"
 #include "display/export/save_output.h"
 #include "display/object_command.h"
 #include "geometry/frames.h"
@@ -103,6 +105,15 @@ bool Curves(CommandContext& c, std::vector<std::vector<Point3>>& curves) {
   const bool both = r.option(SideBoth) != 0;
   const SectionParts parts = PartsOf(c.data);
   curves.clear();
+  // The stations a Step makes over the range (within Start and Stop) are
+  // counted before the first is cut: the curve holds a point at each.
+  const double lo = std::max(r.c(ConstSlot::RangeFore), r.c(ConstSlot::Start));
+  const double hi = std::min(r.c(ConstSlot::RangeAft), r.c(ConstSlot::Stop));
+  if (const double count = StepsOver(hi - lo, r.c(ConstSlot::Step)) + 1;
+      r.c(ConstSlot::Step) > 0 && hi > lo && TooMany(count)) {
+    ShowMessage(TooManyMessage("stations", count));
+    return false;
+  }
   for (int side = 0; side < 2; ++side) {
     const bool port = both ? side == 1 : r.option(SidePort) != 0;
     std::vector<Point3> curve;

@@ -8,6 +8,7 @@
 #include "model/filenames.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/strformat.h"
 
 namespace vx {
 
@@ -153,9 +154,18 @@ const std::string& RecordedName(const Records& records) {
   return records.option(OptionSlot::RecordLineName) ? records.requestName : records.fileNames[FileSlot::LineName];
 }
 
-void AddDisplayObject(const DisplayList& list, int commandId, int family, const Records& records,
+bool AddDisplayObject(const DisplayList& list, int commandId, int family, const Records& records,
                       std::span<const double> stations, const std::string& name, DisplayObject& slot) {
-  if (list.replaying) return;
+  if (list.replaying) return false;
+  // The stations first: an object without the stations it was drawn at
+  // would replay as another one, so none is recorded when they cannot be
+  // kept.
+  std::vector<double> kept;
+  try {
+    kept.assign(stations.begin(), stations.end());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   slot.commandId = commandId;
   slot.family = family;
   if (records.request(RequestSlot::Screen)) slot.outputKind = OutputKindDrawn;
@@ -165,19 +175,13 @@ void AddDisplayObject(const DisplayList& list, int commandId, int family, const 
   StoreSetIndexes(records.outputOptions, slot.optionIndexes);
   slot.intConstants = records.intConstants;
   slot.constants = records.constants;
-  slot.stations.clear();
-  if (!stations.empty()) {
-    try {
-      slot.stations.assign(stations.begin(), stations.end());
-    } catch (const std::bad_alloc&) {
-      slot.stations.clear();  // recorded without stations
-    }
-  }
+  slot.stations = std::move(kept);
   slot.name.clear();
   slot.settings.clear();
   if (records.request(RequestSlot::FromFile) ||
       (records.request(RequestSlot::Screen) && records.option(OptionSlot::RecordLineName)))
     slot.name = name.substr(0, MaxRecordedName);
+  return true;
 }
 
 bool RecordObject(DisplayList& list, int commandId, int family, const Records& records,
@@ -188,8 +192,14 @@ bool RecordObject(DisplayList& list, int commandId, int family, const Records& r
     ShowMessage(FullListMessage);
     return false;
   }
-  AddDisplayObject(list, commandId, family, records, stations, RecordedName(records),
-                   list.objects[static_cast<size_t>(list.count)]);
+  if (!AddDisplayObject(list, commandId, family, records, stations, RecordedName(records),
+                        list.objects[static_cast<size_t>(list.count)])) {
+    list.objects[static_cast<size_t>(list.count)] = DisplayObject{};
+    list.lastUnrecorded = true;
+    ShowMessage(StrFormat("Not enough memory for %zu stations: this object is shown but not recorded",
+                          stations.size()));
+    return false;
+  }
   ++list.count;
   list.lastUnrecorded = false;
   return true;

@@ -95,12 +95,15 @@ struct DisplayList {
 // set, else the input file name (file-name slot 2).
 const std::string& RecordedName(const Records& records);
 
-// Fills `slot` from the request (nothing while replaying).
-void AddDisplayObject(const DisplayList& list, int commandId, int family, const Records& records,
+// Fills `slot` from the request (nothing while replaying); false, and
+// `slot` untouched, while replaying or when its stations cannot be kept.
+bool AddDisplayObject(const DisplayList& list, int commandId, int family, const Records& records,
                       std::span<const double> stations, const std::string& name, DisplayObject& slot);
 // Step 3 of the handler contract: records the object in the next slot and
 // counts it, unless replaying or full. True when recorded. A full list
-// records nothing and says so (FullListMessage).
+// records nothing and says so (FullListMessage); so does an object whose
+// stations there is no memory to keep ("Not enough memory for N
+// stations: ...").
 bool RecordObject(DisplayList& list, int commandId, int family, const Records& records,
                   std::span<const double> stations);
 // What the user is told when the list is full and an object drawn or

@@ -258,7 +258,7 @@ int WritePointFile(const std::string& name, const std::vector<Point3>& points, i
     return 0;
   }
   if (!WritePointRows(out.Get(), points, 3, width, decimals)) {
-    ShowMessage("Unable to write " + fs::ShownName(name));
+    ShowMessage(fs::WithCause("Unable to write " + fs::ShownName(name)));
     return 0;
   }
   return CommitReplacing(out, name);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "geometry/count_limit.h"
 #include "geometry/holdbuf.h"
 #include "geometry/plane.h"
 #include "geometry/moldline.h"
@@ -365,6 +366,12 @@ int CountNumFields(std::string_view text) { return CountNumbers(text); }
 
 bool ConfirmBodyLineStations(int m) {
   if (m <= MaxBodyLineStations) return true;
+  // Past what a run makes the question is not asked: a count at the cap of
+  // StationCount stands for any larger one.
+  if (TooMany(m)) {
+    ShowMessage(TooManyMessage("stations", m >= INT_MAX - 1 ? HUGE_VAL : m));
+    return false;
+  }
   if (!AskYesNo("The STEP is rather small; continue?")) return false;
   MaxBodyLineStations = m;
   return true;

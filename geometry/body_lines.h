@@ -51,7 +51,8 @@ extern int& MaxBodyLineStations;
 
 // Before drawing m body-line stations: above MaxBodyLineStations asks "The
 // STEP is rather small; continue?"; Yes raises the limit to m (so the same
-// request does not ask again) and returns true, No returns false.
+// request does not ask again) and returns true, No returns false. More
+// than MaxMadeCount stations are refused with that limit, unasked.
 bool ConfirmBodyLineStations(int m);
 
 // Samples line `line` of one part at the stations fs0 + i * step, i < n

@@ -6,6 +6,7 @@
 #include "formats/patch_file.h"
 #include "formats/point_rows.h"
 #include "formats/text_lines.h"
+#include "geometry/count_limit.h"
 #include "geometry/cosspace.h"
 #include "geometry/curves.h"
 #include "geometry/frames.h"
@@ -139,8 +140,16 @@ void HingeCut(std::vector<Point3>& s, double h, int& upper, int& lower) {
 
 int DeflectFlapSections(const DeflectInput& in, std::vector<double>& stations,
                         std::vector<std::vector<Point3>>& sections) {
-  const int g = DeflectSectionSize(in.panelsChordwise);
   sections.clear();
+  // Every section holds g points: the mesh is refused with the limit
+  // before the first is made.
+  if (const double points = (static_cast<double>(in.panelsSpanwise) + 1) * (2.0 * in.panelsChordwise + 1);
+      TooMany(points, MaxMadeMeshPoints)) {
+    in.prompts.show(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
+    stations.clear();
+    return 0;
+  }
+  const int g = DeflectSectionSize(in.panelsChordwise);
   stations = {in.limit[0], in.limit[1]};
   StationSettings settings;
   settings.intervals = in.panelsSpanwise;

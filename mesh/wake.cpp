@@ -8,6 +8,7 @@
 #include "formats/limits.h"
 #include "formats/point_rows.h"
 #include "formats/sense.h"
+#include "geometry/count_limit.h"
 #include "geometry/conic.h"
 #include "geometry/plane.h"
 #include "geometry/spacing.h"
@@ -126,6 +127,12 @@ int WakeMesh(const std::vector<Point3>& read, const WakeSetup& setup, std::vecto
   const double A = setup.aftFs;
   const int R = std::max(setup.rows, 2);
   const size_t nn = static_cast<size_t>(n), last = nn - 1;
+  // The grid holds a point for every row at every point of the line:
+  // refused with the limit before it is made.
+  if (const double points = static_cast<double>(R) * static_cast<double>(nn); TooMany(points, MaxMadeMeshPoints)) {
+    ShowMessage(TooManyMessage("wake points", points, MaxMadeMeshPoints));
+    return 0;
+  }
 
   // Built with BL rising from P[0] to P[n-1] (falling on the port side).
   std::vector<Point3> P = read;

@@ -564,14 +564,14 @@ int WRegion(CommandContext& c, const WingPrompts& prompts, const WingRegionSetup
     // file: the file is abandoned instead.
     if (std::ferror(skeleton.get())) {
       file.Discard();
-      prompts.show(StrFormat("Unable to write %s", fs::ShownName(file.path).c_str()));
+      prompts.show(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(file.path).c_str())));
       return 0;
     }
   } else {
     WriteWingRegion(f, patches, dxf, file.append, g_patchForm, format);
   }
   if (std::fflush(f) != 0 || std::ferror(f)) {
-    prompts.show(StrFormat("Unable to write %s", fs::ShownName(file.path).c_str()));
+    prompts.show(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(file.path).c_str())));
     return 0;
   }
   return 1;

@@ -491,7 +491,7 @@ int Transita(WingRootRun& run) {
       for (int s = 0; s < 2; ++s) order.push_back(pieces.Path(zone, s));
     if (!pieces.JoinInto(out.Get(), order)) {
       out.Discard();
-      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(joined).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(joined).c_str())));
       return 0;
     }
     if (CommitReplacing(out, joined) == 0) return 0;

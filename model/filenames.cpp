@@ -100,8 +100,8 @@ int Report(fs::ReplaceResult result, const std::string& path, const std::string&
       ShowMessage(shown + " was saved; the previous version could not be kept as " + fs::ShownName(backup));
       return 1;
     case fs::ReplaceResult::NotOpened: ShowMessage(fs::CantOpen(path, "\n")); return 0;
-    case fs::ReplaceResult::NotWritten: ShowMessage("Unable to write " + shown); return 0;
-    case fs::ReplaceResult::NotReplaced: ShowMessage("Unable to replace " + shown); return 0;
+    case fs::ReplaceResult::NotWritten: ShowMessage(fs::WithCause("Unable to write " + shown)); return 0;
+    case fs::ReplaceResult::NotReplaced: ShowMessage(fs::WithCause("Unable to replace " + shown)); return 0;
   }
   return 0;
 }

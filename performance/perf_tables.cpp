@@ -170,7 +170,7 @@ bool SaveReported(fs::ReplaceResult result, const std::string& path) {
     case fs::ReplaceResult::Replaced:
     case fs::ReplaceResult::BackupNotKept: return true;
     case fs::ReplaceResult::NotOpened: ShowMessage("Unable to open " + path); break;
-    case fs::ReplaceResult::NotWritten: ShowMessage("Unable to write " + path); break;
+    case fs::ReplaceResult::NotWritten: ShowMessage(fs::WithCause("Unable to write " + path)); break;
     case fs::ReplaceResult::NotReplaced: ShowMessage("Unable to replace " + path); break;
   }
   return false;

@@ -18,6 +18,10 @@ void FailRenames(int n, int count);
 // The nth opening of a file for reading (fs::Open) from now fails as a
 // file the user may not read (EACCES).
 void FailOpenRead(int n);
+// The nth making of a new file for writing from now (the temporary of a
+// replacement, or a file opened for writing) fails as on a read-only disk
+// (EROFS).
+void FailCreate(int n);
 void Disarm();
 
 }  // namespace vx::fs::faults

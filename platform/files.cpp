@@ -52,9 +52,35 @@ std::uint64_t& Changes() { return g_changes; }
 
 }  // namespace
 
+namespace {
+// The errno of the last failure to make, write or replace a file; 0 for none.
+ModuleState<int> g_lastFailure;
+}  // namespace
+
 namespace detail {
 void NoteChange() { ++Changes(); }
+void ForgetFailure() { *g_lastFailure = 0; }
+void NoteFailure(int err) { *g_lastFailure = err; }
 }  // namespace detail
+
+std::string FailureCause() {
+  switch (*g_lastFailure) {
+    case ENOSPC:
+    case EDQUOT: return "no space left on the device";
+    case EROFS: return "the disk is read-only";
+    default: return {};
+  }
+}
+
+std::string WithCause(std::string message) {
+  const std::string cause = FailureCause();
+  if (cause.empty()) return message;
+  const bool lineEnd = !message.empty() && message.back() == '\n';
+  if (lineEnd) message.pop_back();
+  message += ": " + cause;
+  if (lineEnd) message += '\n';
+  return message;
+}
 
 using detail::FaultStep;
 using detail::InjectedFault;
@@ -165,6 +191,7 @@ bool IsDirectory(const std::string& path) {
 }
 
 File Open(const std::string& path, const char* mode) {
+  detail::ForgetFailure();
   if (path.empty()) return nullptr;
   std::string actual = Resolve(path);
   if (IsReadMode(mode)) {
@@ -179,7 +206,8 @@ File Open(const std::string& path, const char* mode) {
   NoteChange();
   // Writing over a file that exists under another case replaces it.
   const std::string& opened = actual.empty() ? path : actual;
-  File f(std::fopen(opened.c_str(), mode));
+  File f(InjectedFault(FaultStep::Create) ? nullptr : std::fopen(opened.c_str(), mode));
+  if (!f) detail::NoteFailure(errno);
   // A file written anew, or made by this open, is the spell's own; one
   // appended to stays the user's.
   if (f && (!appending || actual.empty())) OwnedBySpell(opened);
@@ -358,6 +386,36 @@ std::string MakeInPrivateDir(const std::string& prefix, const std::string& suffi
 }
 
 }  // namespace
+
+void RemoveStalePrivateDirs() {
+  const std::string dir = TempDir();
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(d)) {
+    // "vx-PID-XXXXXX", as PrivateDir makes them.
+    const std::string name = e->d_name;
+    if (name.size() < 11 || name.compare(0, 3, "vx-") != 0) continue;
+    const size_t dash = name.find('-', 3);
+    if (dash == std::string::npos || dash == 3 || name.size() != dash + 7) continue;
+    bool digits = true;
+    for (size_t i = 3; i < dash; ++i) digits = digits && std::isdigit(static_cast<unsigned char>(name[i]));
+    if (!digits || dash - 3 > 9) continue;
+    const long pid = std::strtol(name.c_str() + 3, nullptr, 10);
+    if (pid <= 0 || pid == ::getpid()) continue;
+    // A process that runs, or one that cannot be told (another user's),
+    // keeps its directory.
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    stale.push_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : stale) {
+    const std::string path = dir + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    RemoveTree(path.c_str());
+  }
+}
 
 std::string PrivateDir() {
   // Made again when something else removed it.

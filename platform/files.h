@@ -53,6 +53,15 @@ std::string CantOpen(const std::string& path, const std::string& end = "");
 // path's folder is missing (the usual reason a file cannot be written).
 std::string WithMissingFolder(const std::string& said, const std::string& path);
 
+// Why the last file this layer opened, wrote or replaced could not be:
+// "no space left on the device" or "the disk is read-only", else "" (any
+// other cause, or none recorded since that file was opened).
+std::string FailureCause();
+// `message` with the cause of the last failure after it ("Unable to write
+// X: no space left on the device"), before its closing line end if it has
+// one; unchanged when the cause is not known.
+std::string WithCause(std::string message);
+
 // fopen with the policy: read modes ("r", "rb") resolve the name first; write
 // and append modes use the name as given, except that an existing file of the
 // same name in another case is replaced rather than doubled.
@@ -118,6 +127,12 @@ File OpenScratchStream();
 // made. RemovePrivateTempDir removes it with everything in it; else it goes
 // with the private directory.
 std::string MakePrivateTempDir(const std::string& prefix);
+// Removes, from the temporary directory, the private directories that
+// processes which no longer run left behind (a process killed outright
+// removes nothing). A directory is removed only when it has the private
+// directories' form ("vx-PID-XXXXXX"), is the user's own, and no process
+// with its PID runs; any other is left alone. Called once at a start.
+void RemoveStalePrivateDirs();
 void RemovePrivateTempDir(const std::string& dir);
 
 }  // namespace vx::fs

@@ -14,8 +14,14 @@ void NoteChange();
 // The steps the test seam can make fail (platform/file_faults.h): true when
 // the seam makes this one fail now, errno set as the real failure would set
 // it. Always false outside test builds.
-enum class FaultStep { Write, Flush, Rename, OpenRead };
+enum class FaultStep { Write, Flush, Rename, OpenRead, Create };
 bool InjectedFault(FaultStep step);
+
+// The cause of the last failure of this layer to make, write or replace a
+// file, kept for the message that reports it (FailureCause): ForgetFailure
+// as a new file is opened, NoteFailure with errno where a step fails.
+void ForgetFailure();
+void NoteFailure(int err);
 
 // A file made or written anew in an answer spell is the spell's own: nothing
 // asks about it again.

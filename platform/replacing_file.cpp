@@ -5,19 +5,24 @@
 #include "platform/files_internal.h"
 #include "platform/module_state.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace vx::fs {
 
 using detail::FaultStep;
+using detail::ForgetFailure;
 using detail::InjectedFault;
+using detail::NoteFailure;
 using detail::KeptAfterAsking;
 using detail::NoteChange;
 using detail::OwnedBySpell;
@@ -28,7 +33,7 @@ namespace {
 
 #ifdef VX_FAULT_SEAM
 struct Faults {
-  int write = 0, flush = 0, rename = 0, openRead = 0;
+  int write = 0, flush = 0, rename = 0, openRead = 0, create = 0;
   int renamesAfter = 0;  // renames that fail right after the armed one
 };
 ModuleState<Faults> g_armedFaults;
@@ -55,6 +60,9 @@ bool InjectedFault([[maybe_unused]] FaultStep step) {
     case FaultStep::OpenRead:
       if (countDown(f.openRead)) return errno = EACCES, true;
       break;
+    case FaultStep::Create:
+      if (countDown(f.create)) return errno = EROFS, true;
+      break;
     case FaultStep::Rename:
       if (countDown(f.rename)) {
         if (f.renamesAfter > 0) f.rename = 1, --f.renamesAfter;
@@ -74,6 +82,7 @@ void FailWrite(int n) { ArmedFaults().write = n; }
 void FailFlush(int n) { ArmedFaults().flush = n; }
 void FailRename(int n) { FailRenames(n, 1); }
 void FailOpenRead(int n) { ArmedFaults().openRead = n; }
+void FailCreate(int n) { ArmedFaults().create = n; }
 void FailRenames(int n, int count) {
   ArmedFaults().rename = n;
   ArmedFaults().renamesAfter = count > 1 ? count - 1 : 0;
@@ -94,11 +103,11 @@ bool StatExists(const std::string& path) {
 // Writes the whole block, retrying short writes; false on any failure.
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
-    if (InjectedFault(FaultStep::Write)) return false;
+    if (InjectedFault(FaultStep::Write)) return NoteFailure(errno), false;
     const ssize_t n = ::write(fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return NoteFailure(errno), false;
     }
     data += n;
     size -= static_cast<size_t>(n);
@@ -118,7 +127,9 @@ ssize_t StreamWrite(void* cookie, const char* data, size_t size) {
 int StreamClose(void* cookie) { return ::close(static_cast<int>(reinterpret_cast<intptr_t>(cookie))); }
 
 bool RenameStep(const std::string& from, const std::string& to) {
-  return !InjectedFault(FaultStep::Rename) && std::rename(from.c_str(), to.c_str()) == 0;
+  if (!InjectedFault(FaultStep::Rename) && std::rename(from.c_str(), to.c_str()) == 0) return true;
+  NoteFailure(errno);
+  return false;
 }
 
 bool LinkStep(const std::string& from, const std::string& to) {
@@ -156,10 +167,56 @@ bool CopyToNew(const std::string& from, const std::string& to) {
   return ok;
 }
 
+// A name mkostemp makes from "NAME.tmpXXXXXX": the six characters are
+// letters and digits.
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+  const std::string stem = name + ".tmp";
+  if (entry.size() != stem.size() + 6 || entry.compare(0, stem.size(), stem) != 0) return false;
+  for (size_t i = stem.size(); i < entry.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(entry[i]);
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// Removes the temporaries of `target` that a killed save left beside it:
+// regular files of the user's own, of the target's exact temporary form,
+// that no live writer holds locked. A temporary being written by another
+// process is locked by it and stays.
+void ClearLeftTemporaries(const std::string& target) {
+  const std::string name = NamePart(target);
+  if (name.empty()) return;
+  const std::string dir = DirPart(target);
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return;
+  std::vector<std::string> left;
+  while (const dirent* e = ::readdir(d))
+    if (IsTemporaryOf(e->d_name, name)) left.push_back(e->d_name);
+  ::closedir(d);
+  for (const std::string& entry : left) {
+    const std::string path = dir + entry;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      // Still the file that was checked: a writer that put another in its
+      // place meanwhile keeps it.
+      struct stat now;
+      if (::lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino) {
+        NoteChange();
+        ::unlink(path.c_str());
+      }
+    }
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(const std::string& target, bool flushToDisk) : flushToDisk_(flushToDisk) {
   NoteChange();  // a device target is written into from here on
+  ForgetFailure();
   std::string resolved = Resolve(target);
   target_ = resolved.empty() ? target : resolved;
   struct stat st;
@@ -170,23 +227,38 @@ ReplacingFile::ReplacingFile(const std::string& target, bool flushToDisk) : flus
   if (exists && S_ISREG(st.st_mode)) KeptAfterAsking(target_);
   if (exists && !S_ISREG(st.st_mode)) {
     // A device or a pipe is written into, never replaced by a file.
-    fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return;
+    fd = InjectedFault(FaultStep::Create) ? -1 : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+      NoteFailure(errno);
+      return;
+    }
   } else {
+    ClearLeftTemporaries(target_);
     std::string pattern = target_ + ".tmpXXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    fd = ::mkostemp(buf.data(), O_CLOEXEC);
-    if (fd < 0) return;
+    fd = InjectedFault(FaultStep::Create) ? -1 : ::mkostemp(buf.data(), O_CLOEXEC);
+    if (fd < 0) {
+      NoteFailure(errno);
+      return;
+    }
     ::fchmod(fd, 0644);  // an ordinary data file, not a private temporary one
     temp_ = buf.data();
+    // Held until the temporary is in place or removed (Unlock).
+    lockFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lockFd_ >= 0 && ::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+      ::close(lockFd_);
+      lockFd_ = -1;
+    }
   }
   const cookie_io_functions_t io{nullptr, &StreamWrite, nullptr, &StreamClose};
   std::FILE* f = ::fopencookie(reinterpret_cast<void*>(static_cast<intptr_t>(fd)), "w", io);
   if (!f) {
+    NoteFailure(errno);
     ::close(fd);
     if (!temp_.empty()) std::remove(temp_.c_str());
     temp_.clear();
+    Unlock();
     return;
   }
   fd_ = fd;
@@ -197,14 +269,26 @@ ReplacingFile::~ReplacingFile() {
   if (held_) Release();
   file_.reset();
   if (!temp_.empty()) std::remove(temp_.c_str());
+  Unlock();
+}
+
+void ReplacingFile::Unlock() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
 }
 
 bool ReplacingFile::Finish() {
   std::FILE* f = file_.release();
   bool ok = std::fflush(f) == 0 && !std::ferror(f);
   // A full disk may show only when the data reaches it.
-  ok = ok && !InjectedFault(FaultStep::Flush) && (temp_.empty() || !flushToDisk_ || ::fsync(fd_) == 0);
-  ok = std::fclose(f) == 0 && ok;
+  if (ok && (InjectedFault(FaultStep::Flush) || (!temp_.empty() && flushToDisk_ && ::fsync(fd_) != 0))) {
+    NoteFailure(errno);
+    ok = false;
+  }
+  if (std::fclose(f) != 0) {
+    if (ok) NoteFailure(errno);
+    ok = false;
+  }
   fd_ = -1;
   return ok;
 }
@@ -233,6 +317,7 @@ void ReplacingFile::Discard() {
   completed_ = false;
   if (!temp_.empty()) std::remove(temp_.c_str());
   temp_.clear();
+  Unlock();
 }
 
 // The backup keeps a name that exists in another case rather than doubling
@@ -269,6 +354,7 @@ ReplaceResult ReplacingFile::Commit(const std::string& backup) {
     return ReplaceResult::NotReplaced;
   }
   temp_.clear();
+  Unlock();
   OwnedBySpell(target_);
   if (!keep.empty() && !RenameStep(keep, bak)) {
     ::unlink(keep.c_str());
@@ -299,6 +385,7 @@ ReplaceResult ReplacingFile::CommitHeld(const std::string& backup) {
     return ReplaceResult::NotReplaced;
   }
   temp_.clear();
+  Unlock();
   OwnedBySpell(target_);
   held_ = true;
   heldOld_ = old;

@@ -25,7 +25,9 @@ inline bool InPlace(ReplaceResult r) {
 // Writes a file that replaces another: the text goes to a temporary file
 // beside the target, and Commit() puts it in the target's place once it is
 // complete. Without a successful Commit() the temporary file is removed and
-// the target stays as it was. Every data file that replaces an older one is
+// the target stays as it was. A temporary of the target that a process
+// killed while saving left beside it (one no live writer holds) is removed
+// as the next replacement of that target starts. Every data file that replaces an older one is
 // written through this class; nothing else renames or removes a target.
 class ReplacingFile {
  public:
@@ -79,9 +81,15 @@ class ReplacingFile {
   bool Finish();
   bool KeepOld(const std::string& keep);
   std::string BackupName(const std::string& backup) const;
+  void Unlock();
 
   std::string target_, temp_;
   int fd_ = -1;
+  // A second descriptor of the temporary that holds a lock on it until it
+  // has taken the target's place or is removed: a temporary nobody holds
+  // is one a killed process left, which the next save of the target
+  // clears.
+  int lockFd_ = -1;
   bool flushToDisk_ = true;
   bool completed_ = false;
   // While held: the old target's private name ("" when there was none) and

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/count_limit.h"
 #include "model/tokenizer.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"

@@ -109,7 +109,7 @@ bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
                                       [](size_t row) { return row % kLinesPerPump == 0 && StopRequested(); });
   if (!written) {
     f.Discard();
-    if (!g_abortRequest) ShowMessage(StrFormat("Unable to write %s", fs::ShownName(output).c_str()));
+    if (!g_abortRequest) ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(output).c_str())));
     return false;
   }
   // The file takes the place of an older one only once complete; the
@@ -193,7 +193,7 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   ok = ok && std::fputc('\n', out.Get()) != EOF;
   if (!ok) {
     out.Discard();
-    ShowMessage(StrFormat("Unable to write %s", shownOut.c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Unable to write %s", shownOut.c_str())));
     return 0;
   }
   if (CommitReplacing(out, output) == 0) return 0;

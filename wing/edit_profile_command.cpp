@@ -314,7 +314,7 @@ void CreateFromPoints(CommandContext& c, const ProfileSettings& kept, RunValues&
     ShowMessage(StrFormat("%d points written to %s", static_cast<int>(result.points.size()),
                           Shown(name).c_str()));
   else
-    ShowMessage("Unable to write " + name);
+    ShowMessage(fs::WithCause("Unable to write " + name));
 }
 
 // The output name of a choice: extension and directory of its kind.
@@ -484,7 +484,7 @@ void EditProfileCommand(CommandContext& c) {
   if (written == Written::Whole)
     ShowMessage("Section saved as " + Shown(output));
   else if (written == Written::Failed)
-    ShowMessage("Unable to write " + Shown(output));
+    ShowMessage(fs::WithCause("Unable to write " + Shown(output)));
 }
 
 }  // namespace vx

@@ -1,5 +1,7 @@
 #include "wing/ribs.h"
 
+#include "geometry/count_limit.h"
+
 #include <algorithm>
 #include <span>
 #include <cmath>
@@ -56,6 +58,16 @@ bool Accepted(const RibJob& j, const RibHooks& hooks) {
   const int m = j.chordwise;
   if (m < 3) {
     hooks.say(StrFormat("Not enough chordwise stations (%d)", m));
+    return false;
+  }
+  // Each rib is respaced to this many points a surface: refused before the
+  // first spacing of that size is made.
+  if (const int per = PerSurface(j); TooMany(per) || TooMany(m)) {
+    hooks.say(TooManyMessage("chordwise stations", std::max(per, m)));
+    return false;
+  }
+  if (TooMany(static_cast<double>(j.stations.size()))) {
+    hooks.say(TooManyMessage("ribs", static_cast<double>(j.stations.size())));
     return false;
   }
   if (static_cast<int>(j.stations.size()) > ManyRibs &&

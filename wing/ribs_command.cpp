@@ -14,6 +14,7 @@
 #include "display/object_command.h"
 #include "display/print_report.h"
 #include "display/view.h"
+#include "geometry/count_limit.h"
 #include "geometry/curves.h"
 #include "geometry/transform.h"
 #include "platform/backend.h"
@@ -185,6 +186,10 @@ bool Request(CommandContext& c, RibSettings& s) {
     ShowMessage(StrFormat("Not enough chordwise stations (%d)", s.count));
     return false;
   }
+  if (TooMany(s.count)) {
+    ShowMessage(TooManyMessage("chordwise stations", s.count));
+    return false;
+  }
   double step = s.step;  // as typed; slices step by its size
   if (s.trueView) r.option(OptionSlot::TrueCoords) = 1;
   if (s.reverse) r.option(RibOption::Reverse) = 1;
@@ -215,6 +220,11 @@ bool Request(CommandContext& c, RibSettings& s) {
     StationSettings settings;
     settings.step = step;
     settings.spanAxis = c.data.wing.spanAxis;
+    // The ribs a step makes are counted before any is listed.
+    if (const double count = StepsOver(stop - start, step) + 1; start != stop && step > 0.0 && TooMany(count)) {
+      ShowMessage(TooManyMessage("ribs", count));
+      return false;
+    }
     if (start == stop) {
       stations = {start};
     } else if (DistributeStations(stations, settings, 4, 8) == 0) {

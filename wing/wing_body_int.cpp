@@ -7,6 +7,7 @@
 #include "geometry/airfoil.h"
 #include "geometry/bodyint.h"
 #include "geometry/cosspace.h"
+#include "geometry/count_limit.h"
 #include "geometry/curves.h"
 #include "geometry/frames.h"
 #include "geometry/plane.h"
@@ -101,6 +102,15 @@ std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double h, con
   for (size_t i = 1; i < points.size(); ++i)
     if (points[i].x < points[L].x) L = i;
   const double xmin = points[L].x;
+  // The points a step makes along the curve are counted before the first
+  // is made: a step of 1e-9 would make billions. Too many: none, after
+  // the message.
+  double xmaxAll = xmin;
+  for (const Point3& p : points) xmaxAll = std::max(xmaxAll, p.x);
+  if (const double count = 2 * StepsOver(xmaxAll - xmin, h) + 2; TooMany(count)) {
+    ShowMessage(TooManyMessage("points", count));
+    return {};
+  }
   // A multiple of the step within Tolerance (at most a quarter step) of an
   // end of a surface is that end, which is stored anyway: no station a
   // rounding's width beside it, and none dropped that lies a step inside.
@@ -179,6 +189,11 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
   // 3. Counts.
   const bool singleFs = request.perSurface == 1;
   const int n = singleFs ? SingleFsPerSurface : std::max(request.perSurface, 2);
+  // Refused before the sections and spacings of that many points are made.
+  if (TooMany(n)) {
+    ShowMessage(TooManyMessage("points per surface", n));
+    return 0;
+  }
   int N = request.sdCount != 0 ? request.sdCount : 2 * n - 1;
 
   // 4. Section points of the panel's breaks (ruled method).
@@ -277,8 +292,13 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
   }
   // 7f (before the reversal, so that a reversed surface is re-spaced in its
   // natural order and then reversed).
-  if (!out && r.option(WingBodyOption::FixedStep) && !singleFs)
+  if (!out && r.option(WingBodyOption::FixedStep) && !singleFs) {
+    const bool had = !curve.empty();
     curve = ResampleAtStep(curve, r.c(ConstSlot::Step), r);
+    // An empty result from a curve that had points is a refused size
+    // (said) or a stop.
+    if (had && curve.empty()) return 0;
+  }
   if (g_abortRequest) return 0;
   // 7d.
   if (r.option(WingBodyOption::Reversed)) std::reverse(curve.begin(), curve.end());

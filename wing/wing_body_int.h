@@ -52,10 +52,11 @@ struct WingBodyRequest {
 // is output; else it goes to `target` (toScreen is set from OutputRequest
 // [2] or [10]). Returns the finished point count when a point met the body,
 // else 0; 0 with nothing output after "Use oblique mode", "No points read
-// from %s", "Single FS %.*f is outside the wing root" or a too coarse
-// constant-fraction line. The points and the fixed-step stations pump
-// messages: Esc, or the application quitting, stops the run with nothing
-// output (0, said nothing).
+// from %s", "Single FS %.*f is outside the wing root", a too coarse
+// constant-fraction line, or a size refused ("Too many points per surface:
+// N (at most M)", "Too many points: N (at most M)"). The points and the
+// fixed-step stations pump messages: Esc, or the application quitting,
+// stops the run with nothing output (0, said nothing).
 int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& records, const DirSettings& dirs,
                 const WingPrompts& prompts, const WingBodyRequest& request, std::vector<Point3>* out,
                 IntersectionTarget target);
@@ -65,8 +66,9 @@ int WingBodyInt(const SectionParts& parts, const Wing& wing, Records& records, c
 // multiples from aft forward, the leading-edge point, the second surface at
 // its own multiples from fore aft and the last point. Options [34] with
 // [66] or [67] keep one surface. A station that cannot be placed is the
-// break marker. Each station pumps messages; a stop (Esc, or the
-// application quitting) gives an empty curve.
+// break marker. A step that would make more than MaxMadeCount points is
+// refused with that limit: the result is then empty. Each station pumps
+// messages; a stop (Esc, or the application quitting) gives an empty curve.
 std::vector<Point3> ResampleAtStep(std::span<const Point3> points, double step, const Records& records);
 
 }  // namespace vx

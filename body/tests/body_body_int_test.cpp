@@ -20,6 +20,7 @@
 #include "formats/lft_file.h"
 #include "formats/tests/cyl.h"
 #include "formats/tests/test_files.h"
+#include "geometry/count_limit.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/printer.h"
 #include "platform/tests/esc_at_pump.h"
@@ -526,6 +527,49 @@ TEST_F(BodyIntScripted, TwentiethCurveIsRefused) {
     ASSERT_EQ(got.curves[static_cast<size_t>(m)].size(), 1u);  // tracing ended at the first station
     const Point3& p = got.curves[static_cast<size_t>(m)][0];
     EXPECT_NEAR(std::hypot(p.y, p.z), 10, 1e-3);
+  }
+}
+
+// A fixed step or a number of points at the edge of the int range: at most
+// MaxMadeCount stations are made; more are refused with that limit before
+// any is listed; a step far larger than the range has no multiple in it.
+// The pod runs from FS 2 to 50: a Step s gives 48 / s + 1 stations.
+TEST_F(BodyIntScripted, StationsPastTheLimitAreRefusedBeforeAnyIsMade) {
+  const BodyGroup second = GroupOf(Pod(5, 1, 1, 2, 50));
+  const struct {
+    const char* name;
+    int spacing, points;
+    double step;
+    const char* said;  // "" when taken
+    size_t count;      // stations when taken
+  } cases[] = {
+      {"step 1e-9", BodyIntFixedStep, 0, 1e-9, "Too many stations: 48000000001 (at most 1000000)", 0},
+      {"step 1e-7", BodyIntFixedStep, 0, 1e-7, "Too many stations: 480000001 (at most 1000000)", 0},
+      {"step 2^-15", BodyIntFixedStep, 0, 0.000030517578125, "Too many stations: 1572865 (at most 1000000)", 0},
+      // 48 / 2^-14 + 1 = 786433 stations: made.
+      {"step 2^-14", BodyIntFixedStep, 0, 0.00006103515625, "", 786433},
+      // Whole multiples of a step far beyond the range: none lies in it.
+      {"step 1e9", BodyIntFixedStep, 0, 1e9, "", 0},
+      {"step 2^31", BodyIntFixedStep, 0, 2147483648.0, "", 0},
+      {"equal 1e9", BodyIntEqual, 1000000000, 1, "Too many stations: 1000000000 (at most 1000000)", 0},
+      {"cosine 2^31 - 1", BodyIntFullCosine, 2147483647, 1, "Too many stations: 2147483647 (at most 1000000)", 0},
+      {"equal at the limit", BodyIntEqual, MaxMadeCount, 1, "", static_cast<size_t>(MaxMadeCount)},
+      {"equal one past", BodyIntEqual, MaxMadeCount + 1, 1, "Too many stations: 1000001 (at most 1000000)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Records r = RunRecords(-100, 100);
+    r.c(ConstSlot::Step) = c.step;
+    BodyIntStationRequest request;
+    request.spacing = c.spacing;
+    request.points = c.points;
+    if (*c.said) script.Message(MsgResult::Ok, c.said);
+    bool refused = false;
+    const std::vector<double> got = BodyIntStations(second, r, request, &refused);
+    EXPECT_EQ(refused, *c.said != 0);
+    EXPECT_EQ(got.size(), c.count);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    script.Clear();
   }
 }
 

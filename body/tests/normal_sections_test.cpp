@@ -72,12 +72,13 @@ TEST_F(NormalStations, UnsteppableRangeIsRefused) {
   EXPECT_EQ(r.ic(IntSlot::BodyStations), 0);
 }
 
-// A long range is asked about before its stations are made: a Count of a
-// billion cancelled takes no memory, an accepted one is not asked again.
+// A long range is asked about before its stations are made: a Count of
+// almost a million cancelled takes no memory, an accepted one is not asked
+// again.
 TEST_F(NormalStations, LongRangeIsAskedBeforeItIsMade) {
   Records r;
   r.c(ConstSlot::Stop) = 10;
-  r.ic(IntSlot::Count) = 1000000000;
+  r.ic(IntSlot::Count) = 999999;
   std::vector<double> stations{1, 2};
   script.Message(MsgResult::Cancel, "STEP is very small. Continue?");
   EXPECT_FALSE(SetNormalStations(SectionMode::Janus, "", r, stations, 0));
@@ -98,6 +99,45 @@ TEST_F(NormalStations, LongRangeIsAskedBeforeItIsMade) {
   r.ic(IntSlot::Count) = 999;
   EXPECT_FALSE(SetNormalStations(SectionMode::Janus, "", r, stations, 0));
   EXPECT_EQ(r.ic(IntSlot::BodyStations), 1000);
+}
+
+// Stations past what a run makes are refused with the limit before they
+// are asked about or made; a step too large for a second station gives
+// one. The range is 0 to 10: a Step s gives 10 / s + 1 stations,
+// a Count c gives c + 1.
+TEST_F(NormalStations, StationsPastTheLimitAreRefusedUnasked) {
+  const struct {
+    const char* name;
+    int mode;
+    double step;
+    int count;
+    const char* said;  // "" when made
+    int stations;
+  } cases[] = {
+      {"slices at 1e-9", SectionMode::Slices, 1e-9, 1, "Too many stations: 10000000001 (at most 1000000)", 0},
+      {"slices at 1e-7", SectionMode::Slices, 1e-7, 1, "Too many stations: 100000001 (at most 1000000)", 0},
+      // A range shorter than a millionth of the step is its one station.
+      {"slices at 1e9", SectionMode::Slices, 1e9, 1, "", 1},
+      {"slices at 2^31", SectionMode::Slices, 2147483648.0, 1, "", 1},
+      {"janus at 1e9", SectionMode::Janus, 1, 1000000000, "Too many stations: 1000000001 (at most 1000000)", 0},
+      {"janus at 2^31 - 1", SectionMode::Janus, 1, 2147483647, "Too many stations: 2147483648 (at most 1000000)",
+       0},
+      {"janus one past", SectionMode::Janus, 1, 1000000, "Too many stations: 1000001 (at most 1000000)", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Records r;
+    r.c(ConstSlot::Start) = 0;
+    r.c(ConstSlot::Stop) = 10;
+    r.c(ConstSlot::Step) = c.step;
+    r.ic(IntSlot::Count) = c.count;
+    std::vector<double> stations{1, 2};
+    if (*c.said) script.Message(MsgResult::Ok, c.said);
+    EXPECT_FALSE(SetNormalStations(c.mode, "", r, stations, 0));
+    EXPECT_EQ(r.ic(IntSlot::BodyStations), c.stations);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    script.Clear();
+  }
 }
 
 TEST(UserSection, ValidValues) {

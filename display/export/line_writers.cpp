@@ -224,7 +224,7 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
   }
   w.Tail();
   if (std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Unable to write %s", Shown(path).c_str())));
     return 0;
   }
   return m;
@@ -354,7 +354,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
     std::fputs("\n\n", f);
   }
   if (!ok || f == nullptr || std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Unable to write %s", Shown(path).c_str())));
     return 0;
   }
   return n - 1;
@@ -432,7 +432,7 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
   }
   w.Tail();
   if (std::fflush(f) != 0 || std::ferror(f)) {
-    ShowMessage(StrFormat("Unable to write %s", Shown(path).c_str()));
+    ShowMessage(fs::WithCause(StrFormat("Unable to write %s", Shown(path).c_str())));
     return 0;
   }
   return 1;

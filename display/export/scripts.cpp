@@ -108,7 +108,7 @@ int WriteSectionScript(const std::string& name, int form, const Point3* pts3, co
       // A failed write abandons the new text: an older file stays.
       if (!WritePointRows(f, points, flat ? 2 : 3, width, decimals)) {
         out.Discard();
-        ShowMessage("Unable to write " + fs::ShownName(path));
+        ShowMessage(fs::WithCause("Unable to write " + fs::ShownName(path)));
         return 0;
       }
       break;

@@ -226,7 +226,7 @@ class SectionFile {
     if (form_ == SaveForm::Iges) {
       params_ = fs::OpenScratchStream();
       if (!params_) {
-        ShowMessage(StrFormat("Can't open %s\n", "IGES work file"));
+        ShowMessage(fs::WithCause(StrFormat("Can't open %s\n", "IGES work file")));
         return false;
       }
     }
@@ -415,7 +415,7 @@ class SectionFile {
     if (final_ && !PlacePatch()) return false;
     f = out_.get();
     if (std::fflush(f) != 0 || std::ferror(f)) {
-      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(path_).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(path_).c_str())));
       return false;
     }
     if (mesh_ && foldFrom_ == NoVal) SettleFolds();
@@ -450,7 +450,7 @@ class SectionFile {
     if (std::ferror(scratch.get())) {
       if (abandon_) *abandon_ = true;
       out_.reset();
-      ShowMessage(StrFormat("Unable to write %s", fs::ShownName(path_).c_str()));
+      ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(path_).c_str())));
       return false;
     }
     return true;

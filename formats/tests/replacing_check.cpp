@@ -48,9 +48,16 @@ void CheckReplacingWriters(const std::string& dir, const std::vector<ReplacingWr
         case Abandon: break;
       }
       const std::string at = dir + s.at;
-      const std::string message = s.fault == None || s.fault == Abandon ? ""
-                                  : s.fault == Rename                   ? w.notReplaced(at)
-                                                                        : w.notWritten(at);
+      std::string message = s.fault == None || s.fault == Abandon ? ""
+                            : s.fault == Rename                   ? w.notReplaced(at)
+                                                                  : w.notWritten(at);
+      // A full disk is said as the cause of a failure to write.
+      if (s.fault == Write && (message.starts_with("Unable to write") || message.starts_with("Can't open"))) {
+        const bool lineEnd = message.ends_with('\n');
+        if (lineEnd) message.pop_back();
+        message += ": no space left on the device";
+        if (lineEnd) message += '\n';
+      }
       std::vector<std::string> said = w.questions ? w.questions(path) : std::vector<std::string>{};
       for (const std::string& q : said) script.Message(MsgResult::Ok, q);
       if (!message.empty()) {

@@ -105,6 +105,7 @@ TEST_F(ReplacingWriters, AFailingStepLeavesTheFileAndItsBackup) {
       }
       const bool backupLost = s.fault == Link || s.fault == ToBak;
       std::string message = *s.message ? s.message + path : "";
+      if (s.fault == Write) message += ": no space left on the device";  // the full disk's cause
       if (backupLost)
         message = path + " was saved; the previous version could not be kept as " +
                   bak;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -644,3 +645,120 @@ TEST(Printer, ADeviceThatCannotBeOpenedIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<std::string> EntriesOf(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
+// A save killed outright leaves its temporary beside the file; the next
+// save of that file clears it, and only temporaries of that file's own
+// form that no live writer holds.
+TEST(Files, TheNextSaveClearsATemporaryAKilledSaveLeft) {
+  const std::string dir = MakeTempDir();
+  const std::string target = dir + "BODY.LFT";
+  WriteText(target, "old");
+  // Open in the child until the kill (only the child fills it).
+  std::optional<fs::ReplacingFile> writing;
+  const std::string left = test::DirectoryOfChildEndedBy(SIGKILL, [&] {
+    writing.emplace(target);
+    std::fputs("half of the new text", writing->Get());
+    std::fflush(writing->Get());
+    return std::string("done");
+  });
+  ASSERT_EQ(left, "done");
+  std::vector<std::string> names = EntriesOf(dir);
+  ASSERT_EQ(names.size(), 2u);
+  const std::string killed = names[1];
+  ASSERT_EQ(killed.substr(0, 12), "BODY.LFT.tmp");
+  // Not of this file's temporaries: another file's, a name of another
+  // form, the user's own files.
+  const std::vector<std::string> others = {"BODY.LFT.tmpABC", "BODY.LFT.tmpABCDEF.old", "BODY.LFT.tmp-1234_",
+                                           "WING.WI.tmpABCDEF", "XBODY.LFT.tmpABCDEF", "BODY.LFT.bak"};
+  for (const std::string& o : others) WriteText(dir + o, "keep");
+
+  // One being written now by a live writer stays.
+  fs::ReplacingFile live(target);
+  ASSERT_TRUE(live.IsOpen());
+  names = EntriesOf(dir);
+  EXPECT_EQ(std::count(names.begin(), names.end(), killed), 0) << "the killed save's temporary is cleared";
+  {
+    fs::ReplacingFile next(target);
+    std::fputs("new", next.Get());
+    EXPECT_EQ(next.Commit(), fs::ReplaceResult::Replaced);
+  }
+  EXPECT_EQ(ReadText(target), "new");
+  for (const std::string& o : others) EXPECT_TRUE(std::filesystem::exists(dir + o)) << o;
+  std::fputs("live", live.Get());
+  EXPECT_EQ(live.Commit(), fs::ReplaceResult::Replaced) << "the live writer's temporary was kept";
+  EXPECT_EQ(ReadText(target), "live");
+  names = EntriesOf(dir);
+  EXPECT_EQ(names.size(), others.size() + 1);
+}
+
+// A process killed outright leaves its private directory; a start removes
+// those of processes that no longer run, never a live one's, nor anything
+// not of that form.
+TEST(Files, AStartRemovesThePrivateDirectoriesOfEndedProcesses) {
+  const std::string own = fs::PrivateDir();
+  ASSERT_FALSE(own.empty());
+  const std::string killed = test::DirectoryOfChildEndedBy(SIGKILL, [] {
+    WriteText(fs::UniqueTempFile("hold"), "x");
+    std::filesystem::create_directories(fs::MakePrivateTempDir("deep") + "a/b");
+    return fs::PrivateDir();
+  });
+  ASSERT_FALSE(killed.empty());
+  ASSERT_TRUE(std::filesystem::exists(killed)) << "a kill -9 leaves the directory";
+  const std::string tmp = fs::TempDir();
+  // The parent of this test runs: its directory stays; so do names of
+  // other forms.
+  const std::string live = tmp + "vx-" + std::to_string(::getppid()) + "-AbC123";
+  const std::vector<std::string> others = {tmp + "vx-notapid-AbC123", tmp + "vx-1-AbC12", tmp + "vx--AbC123"};
+  std::filesystem::create_directories(live);
+  for (const std::string& o : others) std::filesystem::create_directories(o);
+  fs::RemoveStalePrivateDirs();
+  EXPECT_FALSE(std::filesystem::exists(killed));
+  EXPECT_TRUE(std::filesystem::exists(live));
+  EXPECT_TRUE(fs::IsDirectory(own));
+  for (const std::string& o : others) EXPECT_TRUE(std::filesystem::exists(o)) << o;
+  std::filesystem::remove_all(live);
+  for (const std::string& o : others) std::filesystem::remove_all(o);
+}
+
+// A file that cannot be made or written says why, where the disk says it.
+TEST(Files, AFailureToWriteKnowsItsCause) {
+  const std::string dir = MakeTempDir();
+  const struct {
+    const char* name;
+    std::function<void()> arm;
+    const char* cause;
+  } cases[] = {
+      {"full disk", [] { fs::faults::FailWrite(1); }, "no space left on the device"},
+      {"read-only disk", [] { fs::faults::FailCreate(1); }, "the disk is read-only"},
+      {"failing flush", [] { fs::faults::FailFlush(1); }, ""},
+  };
+  for (const auto& c : cases) {
+    c.arm();
+    {
+      fs::ReplacingFile f(dir + "OUT.TXT");
+      if (f.IsOpen()) std::fputs("rows", f.Get());
+      EXPECT_FALSE(fs::InPlace(f.Commit())) << c.name;
+    }
+    fs::faults::Disarm();
+    EXPECT_EQ(fs::FailureCause(), c.cause) << c.name;
+    const std::string expected = *c.cause ? std::string(": ") + c.cause : "";
+    EXPECT_EQ(fs::WithCause("Unable to write OUT.TXT"), "Unable to write OUT.TXT" + expected) << c.name;
+    EXPECT_EQ(fs::WithCause("Can't open OUT.TXT\n"), "Can't open OUT.TXT" + expected + "\n") << c.name;
+    // The next file opened starts without a cause.
+    fs::ReplacingFile ok(dir + "OK.TXT");
+    EXPECT_EQ(fs::FailureCause(), "") << c.name;
+  }
+  fs::faults::FailCreate(1);
+  EXPECT_FALSE(fs::Open(dir + "NEW.TXT", "w"));
+  EXPECT_EQ(fs::WithCause("Can't open NEW.TXT\n"), "Can't open NEW.TXT: the disk is read-only\n");
+  fs::faults::Disarm();
+}
