@@ -152,7 +152,10 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
        OnLines({"Jet", "Flat rate", "Constant speed", "Calc"}), true, true},
       {"tank", "/fuzz/corpus/tank/two_bays.tnk", "IN.TNK", Never,
        [](const std::string&, const std::string& rest) { return Blank(rest) || rest == "@end\n"; }, false,
-       [](const Token& t) { return Has(t.before, "@fseg"); }},
+       [](const Token& t) { return Has(t.before, "@fseg"); }, false, false,
+       // A bay's volume is in model units cubed: 1000 litres in a
+       // millimetre model is 1e9.
+       [](const Token& t) { return Has(t.before, "@fvol"); }},
       {"flap", "/fuzz/corpus/flap/three_breaks.fg", "IN.FG", Never,
        [](const std::string&, const std::string& rest) { return Blank(rest); }, false,
        OnLines({"Flap type", "Breaks", "Break ", "Surface", "Basis", "NACA digits"}), true, true},
