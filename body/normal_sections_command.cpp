@@ -18,6 +18,7 @@
 #include "display/listing.h"
 #include "display/object_command.h"
 #include "display/print_report.h"
+#include "geometry/count_limit.h"
 #include "geometry/csec.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -104,11 +105,11 @@ bool CNormalSecDlg::OnInitDialog() {
 }
 
 void CNormalSecDlg::OnOK() {
-  // Count is the equal intervals of Janus: a million of them still ends (a
-  // count past 1000 is asked about before its stations are made); 2^31
-  // stations could not.
+  // Count is the equal intervals of Janus, one station more than intervals:
+  // up to the stations a run makes (a count past 1000 is asked about before
+  // its stations are made); 2^31 stations could not be.
   if (!CheckNumberBoxes(*this, {NormalSecCtl::Step, NormalSecCtl::RowSpacing, NormalSecCtl::BayAxis}) ||
-      !CheckWholeBox(*this, NormalSecCtl::Count, 1, 1000000, "Count", kNumberField) ||
+      !CheckWholeBox(*this, NormalSecCtl::Count, 1, MaxMadeCount - 1, "Count", kNumberField) ||
       !CheckNumberListBox(*this, NormalSecCtl::Stations, kTextField))
     return;
   // An empty list would leave no station to cut: the dialog stays open.

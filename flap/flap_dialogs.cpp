@@ -1,6 +1,7 @@
 #include "flap/flap_dialogs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/messages.h"
@@ -179,8 +180,9 @@ void CFlapParmsDlg::OnOK() {
   constexpr size_t kEdit = 12;
   FlapParmsValues t = *v_;
   const std::string digits = GetItemText(ParmsCtl::Digits, kEdit);
-  // The morph section is of the four-digit or the five-digit family.
-  if (CountRefused(digits, "NACA digits", 4, 5)) return;
+  // A whole number; whether it names the four-digit or the five-digit
+  // family is told below, in the family's own words.
+  if (CountRefused(digits, "NACA digits", INT_MIN, INT_MAX)) return;
   ReadWholeText(digits, t.nacaDigits);
   if (!ReadShownNumber(*this, ParmsCtl::Camber, "Camber", t.camber, precision_, kEdit) ||
       !ReadShownNumber(*this, ParmsCtl::CamberXC, "Max camber x/c", t.camberXC, precision_, kEdit) ||

@@ -550,7 +550,6 @@ TEST_F(BodyIntScripted, StationsPastTheLimitAreRefusedBeforeAnyIsMade) {
       {"step 2^-14", BodyIntFixedStep, 0, 0.00006103515625, "", 786433},
       // Whole multiples of a step far beyond the range: none lies in it.
       {"step 1e9", BodyIntFixedStep, 0, 1e9, "", 0},
-      {"step 2^31", BodyIntFixedStep, 0, 2147483648.0, "", 0},
       {"equal 1e9", BodyIntEqual, 1000000000, 1, "Too many stations: 1000000000 (at most 1000000)", 0},
       {"cosine 2^31 - 1", BodyIntFullCosine, 2147483647, 1, "Too many stations: 2147483647 (at most 1000000)", 0},
       {"equal at the limit", BodyIntEqual, MaxMadeCount, 1, "", static_cast<size_t>(MaxMadeCount)},

@@ -531,16 +531,27 @@ TEST_F(WingRootCommandTest, CountsOutOfRangeAreRefusedAndKept) {
   struct Case {
     int id;
     const char* text;
-  } cases[] = {{104, "1"}, {106, "0"}, {108, "-1"}, {108, "11"}, {146, "-1"}, {146, "11"}, {113, "-1"}, {118, "-2"}};
+    const char* said;
+  } cases[] = {
+      {104, "1", "Wing panels chordwise: \"1\" is outside 2 to 100000"},
+      {106, "0", "Body panels girthwise: \"0\" is outside 1 to 100000"},
+      {108, "-1", "Panels below the leading edge: \"-1\" is outside 0 to 10"},
+      {108, "11", "Panels below the leading edge: \"11\" is outside 0 to 10"},
+      {146, "-1", "Panels below the trailing edge: \"-1\" is outside 0 to 10"},
+      {146, "11", "Panels below the trailing edge: \"11\" is outside 0 to 10"},
+      {113, "-1", "Fore bands: \"-1\" is outside 0 to 100000"},
+      {118, "-2", "Aft bands: \"-2\" is outside 0 to 100000"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     // The wing panels show the station count less one; the panels below
-    // the edges open at 0 every time.
+    // the edges open at 0 every time. A refused count keeps the dialog open
+    // for correction; cancelled there, every count stays as it was.
     script.Dialog("ROOTMESH").ExpectText(104, "29").ExpectText(108, "0").ExpectText(146, "0")
-        .Text(108, "3").Text(101, "nowing").Text(c.id, c.text).Ok();
-    script.Message(MsgResult::Ok, "the counts stay as they were");
-    ExpectNoWing();
+        .Text(108, "3").Text(101, "nowing").Text(c.id, c.text).Ok().Cancel();
+    script.Message(MsgResult::Ok, c.said);
     Run();
+    EXPECT_TRUE(script.Empty()) << script.Pending();
     EXPECT_EQ(records.ic(IntSlot::StationCount), 30);
     EXPECT_EQ(records.ic(IntSlot::Panels), 10);
     EXPECT_EQ(records.ic(IntSlot::RootPanelsLe), 0);

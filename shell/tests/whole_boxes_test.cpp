@@ -51,7 +51,7 @@ const std::vector<WholeBox>& Boxes() {
       {10035, "CONSTANTS", 107, "Station count", 2, MaxBoxCount, {}},
       {10035, "CONSTANTS", 108, "Field", 1, 25, {}},
       {10035, "CONSTANTS", 109, "Precision", 0, 10, {"0"}},
-      {10142, "NORMALSEC", 115, "Count", 1, 1000000, {}},
+      {10142, "NORMALSEC", 115, "Count", 1, 999999, {}},
       {10070, "BODSEGMESH", 105, "Panels", 1, MaxBoxCount, {}},
       {10070, "BODSEGMESH", 106, "Bands", 1, MaxBoxCount, {}},
       {10062, "RIB", 133, "# of points", INT_MIN, MaxBoxCount, {"0", "-1"}},
@@ -176,7 +176,7 @@ TEST_F(WholeBoxes, TakenEntriesGoOnToWhatTheCommandSays) {
     const char* said;
   } cases[] = {
       // A million Janus intervals are asked about before they are made.
-      {10142, "NORMALSEC", 115, "1000000", [](DialogAnswer& d) { d.Radio(102); }, "STEP is very small. Continue?"},
+      {10142, "NORMALSEC", 115, "999999", [](DialogAnswer& d) { d.Radio(102); }, "STEP is very small. Continue?"},
       {10062, "RIB", 133, "2", nullptr, "Not enough chordwise stations (2)"},
       {10062, "RIB", 133, "-1", nullptr, "Not enough chordwise stations (-1)"},
       {10262, "GETINT", 100, "0", nullptr, "Invalid strip number"},
