@@ -78,7 +78,7 @@ NumberFault ReadReal(std::string_view token, double& value, double bound) {
     return NumberFault::NotNumber;
   }
   if (!(std::fabs(v) <= bound)) return NumberFault::OutOfRange;
-  value = v == 0.0 ? 0.0 : v;  // no negative zero from "-0.0000"
+  value = v;
   return NumberFault::None;
 }
 

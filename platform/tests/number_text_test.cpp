@@ -19,7 +19,7 @@ TEST(NumberTextTest, RealsAreReadWholeOrRefused) {
       {"0", NumberFault::None, 0.0},
       {"12.5", NumberFault::None, 12.5},
       {"+1.000000", NumberFault::None, 1.0},
-      {"-0.0000", NumberFault::None, 0.0},
+      {"-0.0000", NumberFault::None, -0.0},
       {".5", NumberFault::None, 0.5},
       {"5.", NumberFault::None, 5.0},
       {"1e3", NumberFault::None, 1000.0},
@@ -57,9 +57,8 @@ TEST(NumberTextTest, RealsAreReadWholeOrRefused) {
     EXPECT_EQ(ReadReal(c.token, v), c.fault) << '"' << c.token << '"';
     if (c.fault == NumberFault::None) {
       EXPECT_EQ(v, c.value) << c.token;
-      if (c.value == 0.0) {
-        EXPECT_FALSE(std::signbit(v)) << c.token << " read as -0";
-      }
+      // "-0.0000" stays a negative zero, so that it is written back as read.
+      EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.token;
     } else {
       EXPECT_EQ(v, -7.0) << c.token << " wrote the value";
     }
