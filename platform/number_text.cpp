@@ -116,7 +116,10 @@ std::string WholeFaultText(NumberFault fault, long long least, long long most) {
   switch (fault) {
     case NumberFault::None: return {};
     case NumberFault::NotWhole: return "is not a whole number";
-    case NumberFault::OutOfRange: return StrFormat("is outside %lld to %lld", least, most);
+    case NumberFault::OutOfRange:
+      // A box that takes any whole number up to a limit says only the limit.
+      if (least <= INT_MIN && most < INT_MAX) return StrFormat("is not a whole number up to %lld", most);
+      return StrFormat("is outside %lld to %lld", least, most);
     default: return "is not a number";
   }
 }

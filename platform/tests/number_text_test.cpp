@@ -108,6 +108,7 @@ TEST(NumberTextTest, WholeNumbersAreSignAndDigitsWithinTheirRange) {
 TEST(NumberTextTest, FaultTextsSayTheRange) {
   EXPECT_EQ(WholeFaultText(NumberFault::OutOfRange, 1, 1000), "is outside 1 to 1000");
   EXPECT_EQ(WholeFaultText(NumberFault::NotWhole, 1, 1000), "is not a whole number");
+  EXPECT_EQ(WholeFaultText(NumberFault::OutOfRange, INT_MIN, 100000), "is not a whole number up to 100000");
   EXPECT_EQ(RealFaultText(NumberFault::OutOfRange), "is outside -1e+09 to 1e+09");
   EXPECT_EQ(RealFaultText(NumberFault::NotNumber), "is not a number");
   EXPECT_EQ(TrimNumberText(" \t12 \t"), "12");
