@@ -9,6 +9,7 @@
 // handlers do nothing then.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -228,7 +229,9 @@ class CTakeoffDlg : public Dialog {
   void Read(const Field& f) {
     const std::string text = GetItemText(f.id);
     if (f.value) ParseNumber(text, &(s_.t.*f.value));
-    else ReadWholeText(text, s_.t.props, 1, MaxBoxCount);
+    // Any whole number is taken here: Tabulate says "Invalid data" for a count
+    // below 1, as OK refuses it.
+    else ReadWholeText(text, s_.t.props, INT_MIN, MaxBoxCount);
   }
   void OnLiveField(int id) {
     TakeoffField changed;
