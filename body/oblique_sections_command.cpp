@@ -347,13 +347,12 @@ PanelledNormalChoices& KeptPanelledNormal() {
 // True when the plane the typed choices make through `anchor` cuts the
 // loaded body. Otherwise it says so (unless the cut said why itself), and
 // the run is refused before the choices or the plane the replays derive
-// from change: nothing is drawn or recorded.
-bool PlaneCutsBody(CommandContext& c, const ObliqueChoices& typed, const Point3& anchor, bool panelled) {
+// from change: nothing is drawn or recorded. The plane is cut without its
+// panel nodes: whether it meets the body does not depend on them, and the
+// nodes' own questions and limits belong to the run itself.
+bool PlaneCutsBody(CommandContext& c, const ObliqueChoices& typed, const Point3& anchor) {
   Records r = c.records;
-  if (panelled) {
-    r.option(OptionSlot::PanelNodes) = 1;
-    r.ic(IntSlot::Panels) = typed.panels;
-  }
+  r.option(OptionSlot::PanelNodes) = 0;
   PlaneSpec plane = ObliquePlaneRecord();
   plane.origin = anchor;
   SetObliquePlane(typed, plane, r);
@@ -363,8 +362,17 @@ bool PlaneCutsBody(CommandContext& c, const ObliqueChoices& typed, const Point3&
   std::vector<Point3> starboard, port;
   SectionBox box{};
   const long said = MessageBoxesShown();
-  if (GetObSec(starboard, port, request, false, box, plane, parts) >= 1 && !starboard.empty() && !port.empty())
-    return true;
+  // The cut pumps messages: in one busy state, an Esc (or the application
+  // quitting) stops it and is still known after it, and nothing is said.
+  int got = 0;
+  bool stopped = false;
+  {
+    BusyScope busy;
+    got = GetObSec(starboard, port, request, false, box, plane, parts);
+    stopped = g_abortRequest != 0;
+  }
+  if (stopped) return false;
+  if (got >= 1 && !starboard.empty() && !port.empty()) return true;
   if (MessageBoxesShown() == said)
     ShowMessage(StrFormat("The oblique plane through FS %.*f, BL %.*f, WL %.*f does not cut the body", r.precision,
                           anchor.x, r.precision, anchor.y, r.precision, anchor.z));
@@ -384,7 +392,7 @@ bool AskPanelledOblique(CommandContext& context, ObliqueChoices& choices) {
   CObPolyDlg dlg(context.owner);
   dlg.SetUp(&anchor, &typed.angle, &typed.panels, &typed.type, &typed.trueView, r.precision, &cancelled);
   dlg.DoModal();
-  if (cancelled || !PlaneCutsBody(context, typed, anchor, true)) return false;
+  if (cancelled || !PlaneCutsBody(context, typed, anchor)) return false;
   choices = typed;
   plane.origin = anchor;
   return true;
@@ -417,7 +425,7 @@ bool AskObliqueSection(CommandContext& context, ObliqueChoices& choices) {
   dlg.SetUp(&anchor, &typed.angle, &typed.type, &r, &typed.trueView, &cancelled);
   dlg.DoModal();
   if (cancelled) return false;
-  if (!PlaneCutsBody(context, typed, anchor, false)) {
+  if (!PlaneCutsBody(context, typed, anchor)) {
     r = before;  // the radii the dialog stored
     return false;
   }

@@ -93,6 +93,9 @@ ObjectOutcome OutputListing(CommandContext& c, const ObjectCommand& cmd) {
 }  // namespace
 
 void SayEmpty(const Records& r, const std::string& why) {
+  // A result cut short by Esc, or by the application quitting, is not
+  // empty: it was stopped, which says nothing.
+  if (g_abortRequest) return;
   ShowMessage(r.request(RequestSlot::Save) ? why + ": there is nothing to write" : why);
 }
 
@@ -115,7 +118,15 @@ ObjectOutcome RunObjectCommand(CommandContext& c, const ObjectCommand& cmd) {
       const DisplayObject* o = c.list.replayed;
       cmd.restore(o != nullptr && o->commandId == cmd.commandId ? o->settings : none);
     }
-    if (cmd.compute && !cmd.compute()) outcome = ObjectOutcome::Nothing;
+    // The compute step pumps as the drawing does: in one busy state an Esc
+    // (or the application quitting) stops it and is still known after it,
+    // and a result cut short is neither output nor recorded.
+    bool computed = true;
+    if (cmd.compute) {
+      BusyScope busy;
+      computed = cmd.compute() && g_abortRequest == 0;
+    }
+    if (!computed) outcome = ObjectOutcome::Nothing;
     else outcome = cmd.listing ? OutputListing(c, cmd) : Output(c, cmd);
   }
   c.ResetRequest();

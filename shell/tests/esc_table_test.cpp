@@ -245,8 +245,9 @@ std::map<int, Kind> Table() {
                   .Text(108, "").Ok();
             }});
   t.emplace(10060, SizedRun{[](EscTable& f) {
-              // Waterplane at Step 0.0002 over the demo fuselage.
-              f.R().c(ConstSlot::Step) = 0.0002;
+              // Waterplane at Step 0.0005 over the demo fuselage (600,000
+              // stations, within what a run makes).
+              f.R().c(ConstSlot::Step) = 0.0005;
               f.answers.Dialog("WATRPLAN").Text(101, "0").Text(103, "0").Text(105, "0").Radio(109).Ok();
             }});
   t.emplace(10144, SizedRun{[](EscTable& f) {
@@ -259,12 +260,12 @@ std::map<int, Kind> Table() {
                 f.R().c(ConstSlot::Step) = 0.00001;
               }});
   t.emplace(10077, SizedRun{[](EscTable& f) {
-              // A wake of 200000 rows.
+              // A wake of 100000 rows, the most the box takes.
               WriteSeparationLine(f.At("SEP.WSL"));
               f.answers.Dialog("WAKEMESH")
                   .Text(103, f.At("SEP.WSL"))
                   .Text(106, "400")
-                  .Text(108, "200000")
+                  .Text(108, "100000")
                   .Text(110, "5")
                   .Text(114, "1")
                   .Ok();
