@@ -323,7 +323,6 @@ int PlotScriptFile(DeviceContext& dc, const std::string& path, int columns, doub
     points.clear();
   };
 
-  long row = 0;
   std::string line;
   bool atEnd = false;
   while (!atEnd) {
@@ -336,7 +335,6 @@ int PlotScriptFile(DeviceContext& dc, const std::string& path, int columns, doub
     pen = 0;
     points.clear();
     for (;;) {
-      if (row++ % kRowsPerPump == 0 && StopRequested()) return 0;
       if (!ReadLine(f.get(), line)) {
         atEnd = true;
         break;
