@@ -715,8 +715,9 @@ TEST_F(RibsTest, EveryModeLaysTheDemoBreaksFlatAtTheirChordAndThickness) {
 }
 
 // Esc while the slices are drawn stops the drawing before the next rib:
-// the two ribs drawn when Esc came stay, no more follow, and the busy state
-// is gone afterwards.
+// the two ribs drawn when Esc came stay on the page, no more follow, the
+// stopped run is not recorded (a redraw would take it as whole), and the
+// busy state is gone afterwards.
 TEST_F(RibsTest, EscStopsTheDrawingBeforeTheNextRib) {
   const test::RecordedPrinterPage page;
   const auto outlines = [&] { return page.Count({DrawOp::Kind::Polyline, DrawOp::Kind::Polygon}); };
@@ -727,7 +728,7 @@ TEST_F(RibsTest, EscStopsTheDrawingBeforeTheNextRib) {
   Slices(0, L, 10, 30);  // six ribs
   records.option(OptionSlot::PrinterPage) = 1;
   Run();
-  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(list.count, 0);
   EXPECT_EQ(outlines(), 2);
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
@@ -735,7 +736,7 @@ TEST_F(RibsTest, EscStopsTheDrawingBeforeTheNextRib) {
 
 // Esc while the slices are still being made stops the whole command: no
 // rib after it is made, and none of those made before it is drawn. The
-// stopped run is recorded, and the busy state is gone afterwards.
+// stopped run is not recorded, and the busy state is gone afterwards.
 TEST_F(RibsTest, EscWhileTheRibsAreMadeStopsTheDrawingToo) {
   const test::RecordedPrinterPage page;
   const auto outlines = [&] { return page.Count({DrawOp::Kind::Polyline, DrawOp::Kind::Polygon}); };
@@ -748,7 +749,7 @@ TEST_F(RibsTest, EscWhileTheRibsAreMadeStopsTheDrawingToo) {
   records.option(OptionSlot::PrinterPage) = 1;
   Run();
   EXPECT_EQ(pumps, 2);
-  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(list.count, 0);
   EXPECT_EQ(outlines(), 0);
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
