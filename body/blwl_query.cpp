@@ -52,23 +52,11 @@ void SnapToExtreme(double& value, double lo, double hi, double tolerance) {
 
 // Top and bottom WL of the section last built; false when no part has one.
 bool TopBottom(DataSet& set, double& top, double& bottom) {
-  const SectionParts parts = PartsOf(set);
-  bool any = false;
-  for (int i = 0; i < parts.count(); ++i) {
-    const Body& part = parts.parts[static_cast<size_t>(i)];
-    const StationValues& v = parts.values[static_cast<size_t>(i)];
-    if (v.empty() || v[0] == NoHit) continue;
-    if (part.kind != BodyKind::Strips && (part.kind != BodyKind::Bottom || v.size() < 7)) continue;
-    SectionBox b;
-    if (part.kind == BodyKind::Strips)
-      StripsFrameBox(parts.frames[static_cast<size_t>(i)], parts.Symmetric(i), b);
-    else
-      BottomFrameBox(v, b);
-    if (!any || b[BoxTopWL] > top) top = b[BoxTopWL];
-    if (!any || b[BoxBottomWL] < bottom) bottom = b[BoxBottomWL];
-    any = true;
-  }
-  return any;
+  SectionBox box{};
+  if (!Extents(set, box)) return false;
+  top = box[BoxTopWL];
+  bottom = box[BoxBottomWL];
+  return true;
 }
 
 // Slope over two evaluations; 0 when both were taken at the same station.
