@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,8 +61,11 @@ class PlotPdf : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(std::system("command -v pdftoppm > /dev/null"), 0) << "pdftoppm is missing: run scripts/setup";
-    dir = std::filesystem::current_path() /
-          ("plot_pdf_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // A folder of its own under the temporary directory: the plot may change
+    // the working folder, and nothing is left beside the sources or the build.
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("vx_plot_pdf_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     fs::SetProgramDir(dir.string() + "/");
@@ -71,6 +75,8 @@ class PlotPdf : public ::testing::Test {
   void TearDown() override {
     Script::Get().Clear();
     Script::Get().SetActive(false);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
 
   // Plots, in `units` at scale 1 without crosses, a line 100 units long
