@@ -97,7 +97,9 @@ class LftReader {
   // Refuses a word where the value of `field` belongs (moldline k, segment
   // from 1; k < 0 before the lines, segment 0 for the line's count), the
   // echo file written for a moldline; 0.
-  int RefuseWord(const char* field, const std::string& word, int k, int segment);
+  // `why` follows the quoted word; a value RowValue refused says its own.
+  int RefuseWord(const char* field, const std::string& word, int k, int segment,
+                 const std::string& why = "is not a number");
   // Refuses a row of moldline k that holds `entries` (counted in `unit`),
   // not `what` ("a pair", "one") for each of its n segments; 0.
   int RefuseRowCount(const char* field, int entries, const char* unit, const char* what, int k, int n);
@@ -119,6 +121,9 @@ class LftReader {
   // entries of a row are 20-column fields, and an entry that fills its
   // field touches the one before it.
   std::vector<std::string> pending_;
+  // Why RowValue refused its last token ("is not a number", "is outside
+  // -1e+09 to 1e+09").
+  std::string refused_;
   Body body_;
   FileDate date_;
   int result_ = 1;
@@ -313,6 +318,7 @@ int LftReader::RowValue(double& v, int labelWords, std::string& text) {
     if (!NumberLike(token)) {
       if (labelWords == 0) {
         text = token;
+        refused_ = "is not a number";
         return ValueWord;
       }
       --labelWords;
@@ -327,8 +333,12 @@ int LftReader::RowValue(double& v, int labelWords, std::string& text) {
     std::vector<std::string_view> pieces;
     SplitTouching(token, kDecimals, pieces);
     for (std::size_t i = pieces.size(); i-- > 1;) pending_.insert(pending_.begin(), std::string(pieces[i]));
-    if (!ParseRowNumber(pieces.front(), v)) {
-      text = pieces.size() > 1 ? token : std::string(pieces.front());
+    // nan, inf and a value past the bound are refused here, where the
+    // field that holds them is known.
+    const NumberFault fault = ReadReal(pieces.front(), v, kNumberBound);
+    if (fault != NumberFault::None) {
+      text = pieces.size() > 1 && fault != NumberFault::OutOfRange ? token : std::string(pieces.front());
+      refused_ = RealFaultText(fault, kNumberBound);
       pending_.clear();
       return ValueWord;
     }
@@ -361,7 +371,7 @@ int LftReader::ReadRows(int k, int n) {
   // either), so the rest of the line is passed over.
   value(segs[0].foreEnd.x, 2);
   value(segs[0].foreEnd.y, 0);
-  if (!word.empty()) return RefuseWord(field, word, k, 1);
+  if (!word.empty()) return RefuseWord(field, word, k, 1, refused_);
   // The pair read is one entry: its y ends the entry (at a blank, the line
   // end, or the next entry touching it). A y that a ',' follows is the x
   // of the next entry: a value of the first is missing.
@@ -387,7 +397,7 @@ int LftReader::ReadRows(int k, int n) {
     // The next row's label where a value belongs: the row is short of it.
     if (StartsWithNoCase(word, "corner"))
       return RefuseRowCount(field, 2 * segment - (xRead ? 1 : 2), "values", "a pair", k, n);
-    if (!word.empty()) return RefuseWord(field, word, k, segment);
+    if (!word.empty()) return RefuseWord(field, word, k, segment, refused_);
   }
   // A value left of the last token read is one too many for the row.
   if (!pending_.empty()) {
@@ -440,7 +450,7 @@ int LftReader::ReadCorners(int k) {
         if (v == &s.corner.y && pending_.empty() && RowEnds(f_))
           return RefuseRowCount("Corner", i, "entries", "one", k, n);
         const int r = RowValue(*v, 0, text);
-        if (r == ValueWord) return RefuseWord("Corner", text, k, i + 1);
+        if (r == ValueWord) return RefuseWord("Corner", text, k, i + 1, refused_);
         if (r == -1) ended = true;
         if (ended) break;
       }
@@ -486,7 +496,7 @@ int LftReader::ReadCorners(int k) {
     std::string text;
     const int r = RowValue(s.k, words, text);
     words = 0;
-    if (r == ValueWord) return RefuseWord("Curvature", text, k, i + 1);
+    if (r == ValueWord) return RefuseWord("Curvature", text, k, i + 1, refused_);
     if (r == -1) ended = true;
   }
   // A value after the last K factor would be dropped unseen.
@@ -538,8 +548,9 @@ int LftReader::Complete() {
   return 1;
 }
 
-int LftReader::RefuseWord(const char* field, const std::string& word, int k, int segment) {
-  std::string where = StrFormat("%s (%s) is not a number in %s", field, QuotedToken(word).c_str(),
+int LftReader::RefuseWord(const char* field, const std::string& word, int k, int segment,
+                          const std::string& why) {
+  std::string where = StrFormat("%s (%s) %s in %s", field, QuotedToken(word).c_str(), why.c_str(),
                                 FileNamePart(fs::ShownName(path_)).c_str());
   if (k >= 0) where += StrFormat(", moldline %d", k + 1);
   if (segment > 0) where += StrFormat(", segment %d", segment);

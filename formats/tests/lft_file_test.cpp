@@ -165,14 +165,16 @@ TEST_F(LftFile, RefusesBadFiles) {
        false},
       {"copy of a later line", BottomWith("\nWW\nSegments: =TW\n"),
        {"Copy error at M1W: TW not yet defined"}, false},
-      // "nan" and a value beyond a double stand where they are, not the
-      // next number in their place.
+      // "nan" and a value beyond a double are refused where they stand, as
+      // the field's value, not the next number taken in their place.
       {"nan fore end", BottomWith("\nWW\nSegments: 1\n Fore nan,1\n Aft 100,1\n Corner S\n K S\n"),
-       {"Value nan beyond +/-1e+09 in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+       {"Fore end (nan) is not a number in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       {"infinite corner", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,1e999\n K 0.5\n"),
-       {"Value inf beyond +/-1e+09 in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+       {"Corner (1e999) is outside -1e+09 to 1e+09 in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+      {"inf aft end", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,-inf\n Corner S\n K S\n"),
+       {"Aft end (-inf) is not a number in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       {"nan curvature", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Corner 50,2\n K nan\n"),
-       {"K factor nan outside 0 to 1 in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
+       {"Curvature (nan) is not a number in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
       // A word is refused, naming the file as it is on the disk.
       {"word fore end", BottomWith("\nWW\nSegments: 1\n Fore end abc,1\n Aft 100,1\n Corner S\n K S\n"),
        {"Fore end (abc) is not a number in bad.lft, moldline 2, segment 1", "See LFT.ERR for input as read"}, true},
