@@ -92,6 +92,8 @@ class LftReader {
   // points the user to it; 0.
   int FailWithEcho(int lastLine);
   std::string Name(int k) const { return LineName(k); }
+  // The file's name as messages give it.
+  std::string FileName() const { return FileNamePart(fs::ShownName(path_)); }
   // Refuses a file past one of the readers' limits (limits.h).
   int TooLarge(const std::string& what);
   // Refuses a word where the value of `field` belongs (moldline k, segment
@@ -147,7 +149,7 @@ int LftReader::Read(Body& out) {
   }
   // Values that read but make no sense as a line are refused before they
   // are completed into geometry.
-  const std::string shown = FileNamePart(fs::ShownName(path_));
+  const std::string shown = FileName();
   if (const std::string fault = BodyValueFault(body_, shown); !fault.empty()) {
     ShowMessage(fault);
     return FailWithEcho(body_.lineCount() - 1);
@@ -202,7 +204,7 @@ int LftReader::ReadKind() {
   // A kind word that is not known, a file that ends before one, and a
   // Strips count below 1 are all the same format error.
   if (lines == 0) {
-    ShowMessage("File format error: Strips/Bottom/Fillet/Axis");
+    ShowMessage("File format error: Strips/Bottom/Fillet/Axis in " + FileName());
     WriteLftErr(body_, -1, date_, dirs_.current.output);
     return 0;
   }
@@ -225,7 +227,7 @@ int LftReader::ReadLine(int k) {
   if (r == ValueWord) return RefuseWord("Segments", text, k, 0);
   const bool strips = body_.kind == BodyKind::Strips;
   if (k == 0 && (r != 1 || count <= 0)) {
-    ShowMessage(StrFormat(".%s file error: line 1 undefined", FileKind(body_.kind)));
+    ShowMessage(StrFormat(".%s file error: line 1 undefined in %s", FileKind(body_.kind), FileName().c_str()));
     WriteLftErr(body_, 0, date_, dirs_.current.output);
     return 0;
   }
@@ -261,17 +263,17 @@ int LftReader::ReadLine(int k) {
     std::string shown = name;
     const int source = LineIndex(name);
     if (source < 0) {
-      ShowMessage("Unrecognized line name: " + shown.substr(0, 4));
+      ShowMessage("Unrecognized line name: " + shown.substr(0, 4) + " in " + FileName());
       return 0;
     }
     if (source >= k) {
-      ShowMessage(StrFormat("Copy error at %s: %s not yet defined", Name(k).c_str(),
-                             ToUpper(shown).c_str()));
+      ShowMessage(StrFormat("Copy error at %s: %s not yet defined in %s", Name(k).c_str(),
+                             ToUpper(shown).c_str(), FileName().c_str()));
       return 0;
     }
     const std::vector<Segment>& copied = body_.lines[static_cast<size_t>(source)].segments;
     if (copied.empty()) {
-      ShowMessage(StrFormat("Copy error at %s (no segments)", Name(k).c_str()));
+      ShowMessage(StrFormat("Copy error at %s (no segments) in %s", Name(k).c_str(), FileName().c_str()));
       return 0;
     }
     // Each copy holds its own segments: a short reference can ask for many.
@@ -290,7 +292,7 @@ int LftReader::ReadLine(int k) {
   if (strips && r != 1) return r == -1 ? 2 : 1;  // '*', 'S' or the end: an undefined line
   // Only Strips bodies may leave a line undefined; a negative count is no
   // count at all.
-  ShowMessage(StrFormat(".%s file error: line %d undefined", FileKind(body_.kind), k + 1));
+  ShowMessage(StrFormat(".%s file error: line %d undefined in %s", FileKind(body_.kind), k + 1, FileName().c_str()));
   WriteLftErr(body_, k, date_, dirs_.current.output);
   return 0;
 }
@@ -380,7 +382,7 @@ int LftReader::ReadRows(int k, int n) {
     UngetTextChar(next, f_);
     if (next == ',' || next == ';') {
       ShowMessage(StrFormat("%s row in %s, moldline %d: the first entry is not a pair", field,
-                            FileNamePart(fs::ShownName(path_)).c_str(), k + 1));
+                            FileName().c_str(), k + 1));
       return FailWithEcho(k);
     }
   }
@@ -401,14 +403,15 @@ int LftReader::ReadRows(int k, int n) {
   }
   // A value left of the last token read is one too many for the row.
   if (!pending_.empty()) {
-    ShowMessage(StrFormat("Format error before Corner %d (\"%s\")", k + 1, pending_.front().c_str()));
+    ShowMessage(StrFormat("Format error before Corner %d (\"%s\") in %s", k + 1, pending_.front().c_str(),
+                          FileName().c_str()));
     return FailWithEcho(k);
   }
   for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
   SkipBlanks(f_);
   ReadWord(f_, word, 10);
   if (ended || !StartsWithNoCase(word, "corner")) {
-    ShowMessage(StrFormat("Format error before Corner %d (\"%s\")", k + 1, word.c_str()));
+    ShowMessage(StrFormat("Format error before Corner %d (\"%s\") in %s", k + 1, word.c_str(), FileName().c_str()));
     return FailWithEcho(k);
   }
   return ReadCorners(k);
@@ -506,8 +509,8 @@ int LftReader::ReadCorners(int k) {
   // A file cut short inside a line's rows would otherwise be completed from
   // the values that happen to be there and accepted.
   if (ended) {
-    ShowMessage(StrFormat("Unexpected end of .%s file at moldline %d", FileKind(body_.kind),
-                           k + 1));
+    ShowMessage(StrFormat("Unexpected end of .%s file %s at moldline %d", FileKind(body_.kind),
+                           FileName().c_str(), k + 1));
     return FailWithEcho(k);
   }
   return 1;
@@ -551,7 +554,7 @@ int LftReader::Complete() {
 int LftReader::RefuseWord(const char* field, const std::string& word, int k, int segment,
                           const std::string& why) {
   std::string where = StrFormat("%s (%s) %s in %s", field, QuotedToken(word).c_str(), why.c_str(),
-                                FileNamePart(fs::ShownName(path_)).c_str());
+                                FileName().c_str());
   if (k >= 0) where += StrFormat(", moldline %d", k + 1);
   if (segment > 0) where += StrFormat(", segment %d", segment);
   ShowMessage(where);
@@ -565,7 +568,7 @@ int LftReader::RefuseWord(const char* field, const std::string& word, int k, int
 int LftReader::RefuseRowCount(const char* field, int entries, const char* unit, const char* what, int k,
                               int n) {
   ShowMessage(StrFormat("%s row in %s, moldline %d: %d %s, not %s for each of %d segments", field,
-                        FileNamePart(fs::ShownName(path_)).c_str(), k + 1, entries, unit, what, n));
+                        FileName().c_str(), k + 1, entries, unit, what, n));
   return FailWithEcho(k);
 }
 
