@@ -509,8 +509,8 @@ int LftReader::ReadCorners(int k) {
   // A file cut short inside a line's rows would otherwise be completed from
   // the values that happen to be there and accepted.
   if (ended) {
-    ShowMessage(StrFormat("Unexpected end of .%s file %s at moldline %d", FileKind(body_.kind),
-                           FileName().c_str(), k + 1));
+    ShowMessage(StrFormat("Unexpected end of .%s file at moldline %d in %s", FileKind(body_.kind), k + 1,
+                           FileName().c_str()));
     return FailWithEcho(k);
   }
   return 1;

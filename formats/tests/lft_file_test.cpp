@@ -214,7 +214,7 @@ TEST_F(LftFile, RefusesBadFiles) {
       {"no corner row", BottomWith("\nWW\nSegments: 1\n Fore 0,1\n Aft 100,1\n Kurve S\n"),
        {"Format error before Corner 2 (\"Kurve\") in bad.lft", "See LFT.ERR for input as read"}, true},
       {"truncated in the rows", truncated.substr(0, truncated.find("0.5000")),
-       {"Unexpected end of .LFT file at moldline 1", "See LFT.ERR for input as read"}, true},
+       {"Unexpected end of .LFT file at moldline 1 in bad.lft", "See LFT.ERR for input as read"}, true},
       {"truncated before the corner row", truncated.substr(0, truncated.find("    Corner")),
        {"Format error before Corner 1 (\"\") in bad.lft", "See LFT.ERR for input as read"}, true},
       {"filed file of three points",
