@@ -185,7 +185,7 @@ int ScriptFormat(const std::string& path, int& columns) {
     return 1;
   }
   if (!word.empty() && (word[0] == 'P' || (word.size() > 2 && word[2] == 'P'))) {
-    ShowMessage("Unrecognized script file format");
+    ShowMessage("Unrecognized script file format: " + fs::ShownName(path));
     return -1;
   }
   std::rewind(f.get());

@@ -6,7 +6,7 @@
 //  - ScriptFormat tells what a file holds: a script (2 or 3 columns) or
 //    number columns; it refuses, with a message, a file that cannot be
 //    opened ("No file"), a mesh ("Mesh files cannot be imported") and an
-//    unknown script command ("Unrecognized script file format").
+//    unknown script command ("Unrecognized script file format: NAME").
 //  - ShowScript draws such a file in the current view (on the printer page
 //    while OutputOptions[102] is set), each block one polyline, fitting the
 //    view to the file first when a refit is pending. Import, the line editor

@@ -17,6 +17,7 @@
 #include "geometry/curves.h"
 #include "geometry/pointlist.h"
 #include "model/filenames.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
 
@@ -117,7 +118,7 @@ void CFlapWnd::OnEditBreak() {
   s_.SdPath = added ? b.GhostSd : b.SdName;
   PrependDir(s_.SdPath, ctx_.dirs.current.sd);
   if (ReadSd(s_.SdPath, s_.GhostSection, nullptr, nullptr, nullptr, FlapSecPts) == 0) {
-    ShowMessage("Section file missing or faulty");
+    ShowMessage("Section file missing or faulty: " + fs::ShownName(s_.SdPath));
     return;
   }
   s_.GhostScale = b.WingChord;
@@ -152,7 +153,7 @@ void CFlapWnd::OnUseGhost() {
     if (!GetFnam(&s_.SdPath, "Ghost SD file name")) return;
     if (!HasPath(s_.SdPath)) PrependDir(s_.SdPath, ctx_.dirs.current.sd);
     if (ReadSd(s_.SdPath, s_.GhostSection, nullptr, nullptr, nullptr, FlapSecPts) == 0) {
-      ShowMessage("Section file missing or faulty");
+      ShowMessage("Section file missing or faulty: " + fs::ShownName(s_.SdPath));
       return;
     }
   }

@@ -92,12 +92,16 @@ class LftReader {
   // points the user to it; 0.
   int FailWithEcho(int lastLine);
   std::string Name(int k) const { return LineName(k); }
+  // The file's name as messages give it.
+  std::string FileName() const { return FileNamePart(fs::ShownName(path_)); }
   // Refuses a file past one of the readers' limits (limits.h).
   int TooLarge(const std::string& what);
   // Refuses a word where the value of `field` belongs (moldline k, segment
   // from 1; k < 0 before the lines, segment 0 for the line's count), the
   // echo file written for a moldline; 0.
-  int RefuseWord(const char* field, const std::string& word, int k, int segment);
+  // `why` follows the quoted word; a value RowValue refused says its own.
+  int RefuseWord(const char* field, const std::string& word, int k, int segment,
+                 const std::string& why = "is not a number");
   // Refuses a row of moldline k that holds `entries` (counted in `unit`),
   // not `what` ("a pair", "one") for each of its n segments; 0.
   int RefuseRowCount(const char* field, int entries, const char* unit, const char* what, int k, int n);
@@ -119,6 +123,9 @@ class LftReader {
   // entries of a row are 20-column fields, and an entry that fills its
   // field touches the one before it.
   std::vector<std::string> pending_;
+  // Why RowValue refused its last token ("is not a number", "is outside
+  // -1e+09 to 1e+09").
+  std::string refused_;
   Body body_;
   FileDate date_;
   int result_ = 1;
@@ -142,7 +149,7 @@ int LftReader::Read(Body& out) {
   }
   // Values that read but make no sense as a line are refused before they
   // are completed into geometry.
-  const std::string shown = FileNamePart(fs::ShownName(path_));
+  const std::string shown = FileName();
   if (const std::string fault = BodyValueFault(body_, shown); !fault.empty()) {
     ShowMessage(fault);
     return FailWithEcho(body_.lineCount() - 1);
@@ -197,7 +204,7 @@ int LftReader::ReadKind() {
   // A kind word that is not known, a file that ends before one, and a
   // Strips count below 1 are all the same format error.
   if (lines == 0) {
-    ShowMessage("File format error: Strips/Bottom/Fillet/Axis");
+    ShowMessage("File format error: Strips/Bottom/Fillet/Axis in " + FileName());
     WriteLftErr(body_, -1, date_, dirs_.current.output);
     return 0;
   }
@@ -220,7 +227,7 @@ int LftReader::ReadLine(int k) {
   if (r == ValueWord) return RefuseWord("Segments", text, k, 0);
   const bool strips = body_.kind == BodyKind::Strips;
   if (k == 0 && (r != 1 || count <= 0)) {
-    ShowMessage(StrFormat(".%s file error: line 1 undefined", FileKind(body_.kind)));
+    ShowMessage(StrFormat(".%s file error: line 1 undefined in %s", FileKind(body_.kind), FileName().c_str()));
     WriteLftErr(body_, 0, date_, dirs_.current.output);
     return 0;
   }
@@ -256,17 +263,17 @@ int LftReader::ReadLine(int k) {
     std::string shown = name;
     const int source = LineIndex(name);
     if (source < 0) {
-      ShowMessage("Unrecognized line name: " + shown.substr(0, 4));
+      ShowMessage("Unrecognized line name: " + shown.substr(0, 4) + " in " + FileName());
       return 0;
     }
     if (source >= k) {
-      ShowMessage(StrFormat("Copy error at %s: %s not yet defined", Name(k).c_str(),
-                             ToUpper(shown).c_str()));
+      ShowMessage(StrFormat("Copy error at %s: %s not yet defined in %s", Name(k).c_str(),
+                             ToUpper(shown).c_str(), FileName().c_str()));
       return 0;
     }
     const std::vector<Segment>& copied = body_.lines[static_cast<size_t>(source)].segments;
     if (copied.empty()) {
-      ShowMessage(StrFormat("Copy error at %s (no segments)", Name(k).c_str()));
+      ShowMessage(StrFormat("Copy error at %s (no segments) in %s", Name(k).c_str(), FileName().c_str()));
       return 0;
     }
     // Each copy holds its own segments: a short reference can ask for many.
@@ -285,7 +292,7 @@ int LftReader::ReadLine(int k) {
   if (strips && r != 1) return r == -1 ? 2 : 1;  // '*', 'S' or the end: an undefined line
   // Only Strips bodies may leave a line undefined; a negative count is no
   // count at all.
-  ShowMessage(StrFormat(".%s file error: line %d undefined", FileKind(body_.kind), k + 1));
+  ShowMessage(StrFormat(".%s file error: line %d undefined in %s", FileKind(body_.kind), k + 1, FileName().c_str()));
   WriteLftErr(body_, k, date_, dirs_.current.output);
   return 0;
 }
@@ -313,6 +320,7 @@ int LftReader::RowValue(double& v, int labelWords, std::string& text) {
     if (!NumberLike(token)) {
       if (labelWords == 0) {
         text = token;
+        refused_ = "is not a number";
         return ValueWord;
       }
       --labelWords;
@@ -327,8 +335,12 @@ int LftReader::RowValue(double& v, int labelWords, std::string& text) {
     std::vector<std::string_view> pieces;
     SplitTouching(token, kDecimals, pieces);
     for (std::size_t i = pieces.size(); i-- > 1;) pending_.insert(pending_.begin(), std::string(pieces[i]));
-    if (!ParseRowNumber(pieces.front(), v)) {
-      text = pieces.size() > 1 ? token : std::string(pieces.front());
+    // nan, inf and a value past the bound are refused here, where the
+    // field that holds them is known.
+    const NumberFault fault = ReadReal(pieces.front(), v, kNumberBound);
+    if (fault != NumberFault::None) {
+      text = pieces.size() > 1 && fault != NumberFault::OutOfRange ? token : std::string(pieces.front());
+      refused_ = RealFaultText(fault, kNumberBound);
       pending_.clear();
       return ValueWord;
     }
@@ -361,7 +373,7 @@ int LftReader::ReadRows(int k, int n) {
   // either), so the rest of the line is passed over.
   value(segs[0].foreEnd.x, 2);
   value(segs[0].foreEnd.y, 0);
-  if (!word.empty()) return RefuseWord(field, word, k, 1);
+  if (!word.empty()) return RefuseWord(field, word, k, 1, refused_);
   // The pair read is one entry: its y ends the entry (at a blank, the line
   // end, or the next entry touching it). A y that a ',' follows is the x
   // of the next entry: a value of the first is missing.
@@ -370,7 +382,7 @@ int LftReader::ReadRows(int k, int n) {
     UngetTextChar(next, f_);
     if (next == ',' || next == ';') {
       ShowMessage(StrFormat("%s row in %s, moldline %d: the first entry is not a pair", field,
-                            FileNamePart(fs::ShownName(path_)).c_str(), k + 1));
+                            FileName().c_str(), k + 1));
       return FailWithEcho(k);
     }
   }
@@ -387,18 +399,19 @@ int LftReader::ReadRows(int k, int n) {
     // The next row's label where a value belongs: the row is short of it.
     if (StartsWithNoCase(word, "corner"))
       return RefuseRowCount(field, 2 * segment - (xRead ? 1 : 2), "values", "a pair", k, n);
-    if (!word.empty()) return RefuseWord(field, word, k, segment);
+    if (!word.empty()) return RefuseWord(field, word, k, segment, refused_);
   }
   // A value left of the last token read is one too many for the row.
   if (!pending_.empty()) {
-    ShowMessage(StrFormat("Format error before Corner %d (\"%s\")", k + 1, pending_.front().c_str()));
+    ShowMessage(StrFormat("Format error before Corner %d (\"%s\") in %s", k + 1, pending_.front().c_str(),
+                          FileName().c_str()));
     return FailWithEcho(k);
   }
   for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
   SkipBlanks(f_);
   ReadWord(f_, word, 10);
   if (ended || !StartsWithNoCase(word, "corner")) {
-    ShowMessage(StrFormat("Format error before Corner %d (\"%s\")", k + 1, word.c_str()));
+    ShowMessage(StrFormat("Format error before Corner %d (\"%s\") in %s", k + 1, word.c_str(), FileName().c_str()));
     return FailWithEcho(k);
   }
   return ReadCorners(k);
@@ -440,7 +453,7 @@ int LftReader::ReadCorners(int k) {
         if (v == &s.corner.y && pending_.empty() && RowEnds(f_))
           return RefuseRowCount("Corner", i, "entries", "one", k, n);
         const int r = RowValue(*v, 0, text);
-        if (r == ValueWord) return RefuseWord("Corner", text, k, i + 1);
+        if (r == ValueWord) return RefuseWord("Corner", text, k, i + 1, refused_);
         if (r == -1) ended = true;
         if (ended) break;
       }
@@ -486,7 +499,7 @@ int LftReader::ReadCorners(int k) {
     std::string text;
     const int r = RowValue(s.k, words, text);
     words = 0;
-    if (r == ValueWord) return RefuseWord("Curvature", text, k, i + 1);
+    if (r == ValueWord) return RefuseWord("Curvature", text, k, i + 1, refused_);
     if (r == -1) ended = true;
   }
   // A value after the last K factor would be dropped unseen.
@@ -496,8 +509,8 @@ int LftReader::ReadCorners(int k) {
   // A file cut short inside a line's rows would otherwise be completed from
   // the values that happen to be there and accepted.
   if (ended) {
-    ShowMessage(StrFormat("Unexpected end of .%s file at moldline %d", FileKind(body_.kind),
-                           k + 1));
+    ShowMessage(StrFormat("Unexpected end of .%s file at moldline %d in %s", FileKind(body_.kind), k + 1,
+                           FileName().c_str()));
     return FailWithEcho(k);
   }
   return 1;
@@ -538,9 +551,10 @@ int LftReader::Complete() {
   return 1;
 }
 
-int LftReader::RefuseWord(const char* field, const std::string& word, int k, int segment) {
-  std::string where = StrFormat("%s (%s) is not a number in %s", field, QuotedToken(word).c_str(),
-                                FileNamePart(fs::ShownName(path_)).c_str());
+int LftReader::RefuseWord(const char* field, const std::string& word, int k, int segment,
+                          const std::string& why) {
+  std::string where = StrFormat("%s (%s) %s in %s", field, QuotedToken(word).c_str(), why.c_str(),
+                                FileName().c_str());
   if (k >= 0) where += StrFormat(", moldline %d", k + 1);
   if (segment > 0) where += StrFormat(", segment %d", segment);
   ShowMessage(where);
@@ -554,7 +568,7 @@ int LftReader::RefuseWord(const char* field, const std::string& word, int k, int
 int LftReader::RefuseRowCount(const char* field, int entries, const char* unit, const char* what, int k,
                               int n) {
   ShowMessage(StrFormat("%s row in %s, moldline %d: %d %s, not %s for each of %d segments", field,
-                        FileNamePart(fs::ShownName(path_)).c_str(), k + 1, entries, unit, what, n));
+                        FileName().c_str(), k + 1, entries, unit, what, n));
   return FailWithEcho(k);
 }
 

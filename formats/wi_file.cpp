@@ -285,7 +285,8 @@ int WiReader::ReadBreak(int i) {
   if (spars > MaxBreakSpars)
     return TooLarge(StrFormat("too many spars at break %d (%s; at most %d)", i + 1, QuotedToken(text).c_str(),
                               MaxBreakSpars));
-  if (spars < 0 || spars > size_) return Fail("Insufficient spar data");
+  if (spars < 0 || spars > size_)
+    return Fail(StrFormat("Insufficient spar data in %s, break %d", FileName().c_str(), i + 1));
   b.spars.assign(static_cast<size_t>(spars), NoVal);
   for (double& spar : b.spars) {
     SkipToChar(f_, ':');
@@ -370,20 +371,26 @@ int WiReader::Complete() {
     wing_.spanAxis = last.axis.z > first.axis.z ? 1 : -1;
   else
     wing_.spanAxis = 0;
+  const std::string name = FileName();
+  const auto breakOf = [&](const WingBreak* e) { return e == &first ? 1 : n; };
   for (const WingBreak* e : {&first, &last})
     if (!Defined(e->axisChord) || !Defined(e->chord) || !Defined(e->incidence) ||
         !Defined(e->axis))
-      return Fail("Location, chord, and incidence of end breaks must be fully defined");
+      return Fail(StrFormat("Location, chord, and incidence of end breaks must be fully defined in %s, break %d",
+                            name.c_str(), breakOf(e)));
   // Values that nothing can be interpolated from at the ends.
   for (const WingBreak* e : {&first, &last}) {
-    if (!Defined(e->tc)) return Fail("T/C ratio of end breaks must be defined");
-    for (double f : e->spars)
-      if (!Defined(f)) return Fail("Insufficient spar data");
+    if (!Defined(e->tc))
+      return Fail(StrFormat("T/C ratio of end breaks must be defined in %s, break %d", name.c_str(), breakOf(e)));
+    for (std::size_t k = 0; k < e->spars.size(); ++k)
+      if (!Defined(e->spars[k]))
+        return Fail(StrFormat("Insufficient spar data in %s, break %d, spar %zu", name.c_str(), breakOf(e), k + 1));
   }
   const bool alongY = wing_.spanAxis == 0;
   for (int i = 1; i < n - 1; ++i) {
     WingBreak& b = br[static_cast<size_t>(i)];
-    if (!Defined(S(i))) return Fail("Spanwise location of axis point undefined");
+    if (!Defined(S(i)))
+      return Fail(StrFormat("Spanwise location of axis point undefined in %s, break %d", name.c_str(), i + 1));
     if (!Defined(b.axis.x)) FillFromNeighbours(i, [](WingBreak& w) -> double& { return w.axis.x; });
     if (alongY && !Defined(b.axis.z))
       FillFromNeighbours(i, [](WingBreak& w) -> double& { return w.axis.z; });
@@ -469,7 +476,8 @@ int WiReader::Complete() {
                            !Defined(br[static_cast<size_t>(j)].spars[static_cast<size_t>(k)])))
         ++j;
       const WingBreak& c = br[static_cast<size_t>(j)];
-      if (k >= c.sparCount() || k >= prev.sparCount()) return Fail("Insufficient spar data");
+      if (k >= c.sparCount() || k >= prev.sparCount())
+        return Fail(StrFormat("Insufficient spar data in %s, break %d, spar %d", name.c_str(), i + 1, k + 1));
       b.spars[static_cast<size_t>(k)] =
           Interp(S(i - 1), prev.spars[static_cast<size_t>(k)] * prev.chord, S(j),
                  c.spars[static_cast<size_t>(k)] * c.chord, S(i)) /

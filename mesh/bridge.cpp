@@ -6,6 +6,7 @@
 
 #include "display/patch_display.h"
 #include "geometry/curves.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
 
@@ -37,8 +38,9 @@ std::vector<Point3> RowThrough(const Patch& p, int edge, int i) {
 
 int BridgePatches(const std::string& file1, const std::string& file2, int edge1, int edge2, int panels, Patch& bridge) {
   std::vector<Patch> read1, read2;
-  if (ReadPatchFile(PatchFileName(file1), read1) <= 0 || ReadPatchFile(PatchFileName(file2), read2) <= 0) {
-    ShowMessage("Invalid patch file");
+  const bool firstRead = ReadPatchFile(PatchFileName(file1), read1) > 0;
+  if (!firstRead || ReadPatchFile(PatchFileName(file2), read2) <= 0) {
+    ShowMessage("Invalid patch file " + fs::ShownName(PatchFileName(firstRead ? file2 : file1)));
     return 0;
   }
   if (edge1 < 1 || edge1 > 4 || edge2 < 1 || edge2 > 4) {

@@ -15,7 +15,7 @@ namespace vx {
 // The first patch of each file (read with the extension PCH) is used. The
 // bridge gets panels + 1 sections as long as the edges: section 0 is the
 // edge of patch 1, section `panels` lies on the edge of patch 2. Returns 1
-// with `bridge` built; 0 after a message: "Invalid patch file", "Invalid
+// with `bridge` built; 0 after a message: "Invalid patch file NAME", "Invalid
 // edge number", "Invalid number of panels", "Edge point counts do not
 // match", or why a row of the bridge cannot be fitted (the edges touch
 // there, or the spline fails).

@@ -4,6 +4,7 @@
 
 #include "display/patch_display.h"
 #include "mesh/patch_ops.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 
 namespace vx {
@@ -16,9 +17,10 @@ int ReconcilePatches(const std::string& fileToAdjust, int side, const std::strin
     return 0;
   }
   std::vector<Patch> adjust, neighbour;
-  if (ReadPatchFile(PatchFileName(fileToAdjust), adjust) <= 0 ||
-      ReadPatchFile(PatchFileName(neighbourFile), neighbour) <= 0) {
-    ShowMessage("Patch file invalid or not found");
+  const bool adjustRead = ReadPatchFile(PatchFileName(fileToAdjust), adjust) > 0;
+  if (!adjustRead || ReadPatchFile(PatchFileName(neighbourFile), neighbour) <= 0) {
+    ShowMessage("Patch file invalid or not found: " +
+                fs::ShownName(PatchFileName(adjustRead ? neighbourFile : fileToAdjust)));
     return 0;
   }
   std::vector<Point3> edge = PatchEdge(neighbour.front(), neighbourSide);

@@ -18,7 +18,7 @@ namespace vx {
 // are used. Returns 1 with `result` holding the adjusted patch (the name
 // and flags of the patch it came from) and "ADJUSTMENT BAND" (the same
 // flags); 0 after a message, `result` empty: "Invalid edge number" for a
-// side outside 1 to 4, "Patch file invalid or not found" when a file gives
+// side outside 1 to 4, "Patch file invalid or not found: NAME" when a file gives
 // no patch, and a refusal when the side to adjust has no row inside it
 // (side 1 or 3 of a one-section patch, 2 or 4 of one point per section) or
 // an edge holds fewer than two points.

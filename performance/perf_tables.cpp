@@ -261,7 +261,7 @@ PerReadResult ReadPerFile(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) {
     PerReadResult r;
-    r.message = "File not found";
+    r.message = "File not found: " + FileNamePart(fs::ShownName(path));
     return r;
   }
   PerReadResult r = ReadPerStream(f, FileNamePart(fs::ShownName(path)));

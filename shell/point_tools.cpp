@@ -252,7 +252,7 @@ int TranslatePoints(const TranslateValues& v, int width, int decimals, KeepList*
   if (!f) return 0;
   const int dims = FirstLineNumberCount(f.get());
   if (dims != 2 && dims != 3) {
-    ShowMessage("Faulty file format");
+    ShowMessage("Faulty file format: " + fs::ShownName(v.input));
     return 0;
   }
   std::vector<Point3> points;

@@ -134,7 +134,7 @@ std::vector<Point2> ReadFiledSection(const std::string& path) {
   std::vector<Point2> points;
   const int count = CountSdPoints(path);
   if (count <= 0 || ReadSd(path, points, nullptr, nullptr, nullptr, count) <= 0) {
-    ShowMessage("Data error");
+    ShowMessage("Data error in " + fs::ShownName(path));
     return {};
   }
   return points;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -16,11 +17,13 @@
 
 #include "formats/lft_file.h"
 #include "formats/patch_file.h"
+#include "formats/point_rows.h"
 #include "formats/sd_file.h"
 #include "formats/tank_file.h"
 #include "formats/tests/test_files.h"
 #include "formats/dirs.h"
 #include "model/body.h"
+#include "platform/files.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -301,6 +304,64 @@ TEST_F(BodyRoundTrip, MissingAndBadValuesOfTheRowsReadAreRefused) {
     EXPECT_EQ(ReadLft("R.LFT", body, dirs), 0);
     EXPECT_TRUE(body.lines.empty());
   }
+}
+
+// The point files of filed segments, as the point-row writer writes a
+// line's points (two or three columns) at every field width and precision,
+// at the sizes of models in any unit, signs flipped, and laid out literally
+// with touching fields: the segment reads the points written (fitted to
+// ends that are the first and last point, so moved by rounding alone).
+TEST_F(BodyRoundTrip, FiledPointFilesOfThePointWriterReadBack) {
+  const std::vector<Point3> base = {{0, 1, -2}, {1.5, 1.25, -2.5}, {3, 1.5, -2.75}, {4.5, 1.25, -3}, {6, 0.5, -3.5}};
+  int touching = 0;
+  for (const double scale : {0.01, 1.0, 25.4, 1000.0})
+    for (const double sign : {1.0, -1.0})
+      for (const int dims : {2, 3})
+        for (const int width : {6, 8, 10, 12})
+          for (const int decimals : {0, 2, 4, 6}) {
+            std::vector<Point3> pts;
+            for (const Point3& p : base) pts.push_back({sign * scale * p.x, sign * scale * p.y, scale * p.z});
+            {
+              fs::File f = fs::Open(dir / "W.SEG", "w");
+              ASSERT_TRUE(f);
+              ASSERT_TRUE(WritePointRows(f.get(), pts, dims, width, decimals));
+            }
+            const std::string written = ReadAll(dir / "W.SEG");
+            const std::string literal = EachLine(written, [&](const std::string& line) {
+              std::istringstream in(line);
+              double v[3];
+              for (int c = 0; c < dims; ++c)
+                if (!(in >> v[c])) return line;
+              std::string out;
+              for (int c = 0; c < dims; ++c) out += StrFormat("%*.*f", width, decimals, v[c]);
+              return out;
+            });
+            if (literal.find("0-") != std::string::npos) ++touching;
+            const auto asWritten = [&](double x) { return std::strtod(StrFormat("%.*f", decimals, x).c_str(), nullptr); };
+            // Points rounded to one abscissa span nothing to fit: refused,
+            // and no round trip.
+            if (asWritten(pts.front().x) == asWritten(pts.back().x)) continue;
+            for (const bool waterline : {false, true})
+              for (const auto& [layout, text] : {std::pair{"writer", written}, std::pair{"literal layout", literal}}) {
+                SCOPED_TRACE(StrFormat("x %g, sign %g, %dD, width %d, decimals %d, %s, %s", scale, sign, dims, width,
+                                       decimals, waterline ? "waterline" : "buttline", layout));
+                WriteAll(dir / "R.SEG", text);
+                Body body;
+                body.lines.resize(1);
+                body.lines[0].segments.resize(1);
+                const auto column = [&](const Point3& p) { return dims == 3 && waterline ? p.z : p.y; };
+                Segment& seg = body.lines[0].segments[0];
+                seg.foreEnd = {asWritten(pts.front().x), asWritten(column(pts.front()))};
+                seg.aftEnd = {asWritten(pts.back().x), asWritten(column(pts.back()))};
+                ASSERT_EQ(ReadFiledPoints(dir / "R.SEG", body, 0, 0, waterline, false), 5);
+                const double tolerance = 1e-9 * scale * 10;
+                for (std::size_t i = 0; i < pts.size(); ++i) {
+                  EXPECT_NEAR(seg.filedPoints[i].x, asWritten(pts[i].x), tolerance);
+                  EXPECT_NEAR(seg.filedPoints[i].y, asWritten(column(pts[i])), tolerance);
+                }
+              }
+          }
+  EXPECT_GT(touching, 0);
 }
 
 // ---- tank files (.TNK) -----------------------------------------------------

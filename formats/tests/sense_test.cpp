@@ -75,9 +75,9 @@ TEST_F(BodySense, RefusesNonsenseAndKeepsUnusualShapes) {
   const char* seeEcho = "See LFT.ERR for input as read";
   const Case cases[] = {
       {"number too large for a double", BodyWith(Line("Bottom waterline", "0,-8", "100,1e999")),
-       {"Value inf beyond +/-1e+09 in bad.lft, moldline 1, segment 1", seeEcho}},
+       {"Aft end (1e999) is outside -1e+09 to 1e+09 in bad.lft, moldline 1, segment 1", seeEcho}},
       {"geometry no longer finite", BodyWith(Line("Bottom waterline", "0,-1e308", "100,-8")),
-       {"Value -1e+308 beyond +/-1e+09 in bad.lft, moldline 1, segment 1", seeEcho}},
+       {"Fore end (-1e308) is outside -1e+09 to 1e+09 in bad.lft, moldline 1, segment 1", seeEcho}},
       {"K factor above 1", BodyWith(Line("Bottom waterline", "0,0", "100,-8", "0,-8", "1.5")),
        {"K factor 1.5 outside 0 to 1 in bad.lft, moldline 1, segment 1", seeEcho}},
       {"K factor below 0", BodyWith(kBw, Line("WW", "0,0", "50,1 100,0", "S 50,2", "S -0.2")),

@@ -15,9 +15,11 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "display/export/intersections.h"
 #include "formats/limits.h"
 #include "formats/tests/test_files.h"
 #include "geometry/tests/section_bodies.h"
@@ -154,6 +156,71 @@ TEST_F(RootMeshTest, IntFileRowsWhoseFieldsTouch) {
   EXPECT_EQ(p[0].z, -1000.0);
   EXPECT_EQ(p[2].x, 10000.0);
   EXPECT_EQ(curves[0].le, 1);
+}
+
+// The intersection writer's plain form reads back whole, at every field
+// width and precision and at the sizes of models in any unit, signs
+// flipped: every placed point in order, the pieces' empty lines passed
+// over, each value within half a unit of the last decimal written. At a
+// width too narrow for a value the fields touch.
+TEST_F(RootMeshTest, IntFilesTheWriterWritesReadBack) {
+  const RootCurve root = ClosedCurve(7, 7);
+  int touching = 0;
+  for (const double scale : {0.01, 1.0, 25.4, 1000.0})
+    for (const double sign : {1.0, -1.0})
+      for (const int width : {6, 8, 10, 12, 18})
+        for (const int decimals : {0, 2, 4, 6}) {
+          // Two curves, the second broken into two pieces by a marker.
+          std::vector<Point3> first, second;
+          for (const Point3& p : root.points) first.push_back({sign * scale * p.x, sign * scale * p.y, scale * p.z});
+          for (const Point3& p : first) second.push_back({p.x + scale, -p.y, -p.z});
+          second.insert(second.begin() + 5, BreakMarker());
+          const std::vector<std::vector<Point3>> curves = {first, second};
+          records.fieldWidth = width;
+          records.precision = decimals;
+          {
+            fs::File f = fs::Open(dir / "W.INT", "w");
+            ASSERT_TRUE(f);
+            IntersectionTarget target;
+            target.file = f.get();
+            WriteIntersections(curves, target, records);
+          }
+          const std::string written = test::ReadAll(dir / "W.INT");
+          // The layout taken literally: "%*.*f" fields with no blank kept
+          // before a value that fills its field.
+          std::string literal;
+          {
+            std::istringstream in(written);
+            std::string line;
+            while (std::getline(in, line)) {
+              std::istringstream row(line);
+              double v[3];
+              literal += row >> v[0] >> v[1] >> v[2]
+                             ? StrFormat("%*.*f%*.*f%*.*f", width, decimals, v[0], width, decimals, v[1], width,
+                                         decimals, v[2])
+                             : line;
+              literal += '\n';
+            }
+          }
+          if (literal.find("0-") != std::string::npos) ++touching;
+          std::vector<Point3> want;
+          for (const auto& c : curves)
+            for (const Point3& p : c)
+              if (!IsBreakMarker(p)) want.push_back(p);
+          for (const auto& [layout, text] : {std::pair{"writer", written}, std::pair{"literal layout", literal}}) {
+            SCOPED_TRACE(StrFormat("x %g, sign %g, width %d, decimals %d, %s", scale, sign, width, decimals, layout));
+            test::WriteAll(dir / "R.INT", text);
+            RootCurves back;
+            ASSERT_EQ(ReadIntFile(dir / "R.INT", back, records), static_cast<int>(want.size())) << text;
+            const double tolerance = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9);
+            for (std::size_t i = 0; i < want.size(); ++i) {
+              EXPECT_NEAR(back[0].points[i].x, want[i].x, tolerance);
+              EXPECT_NEAR(back[0].points[i].y, want[i].y, tolerance);
+              EXPECT_NEAR(back[0].points[i].z, want[i].z, tolerance);
+            }
+          }
+        }
+  EXPECT_GT(touching, 0);
 }
 
 // ---- Respacing the root curve --------------------------------------------

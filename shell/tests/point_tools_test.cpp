@@ -217,7 +217,7 @@ TEST_F(PointTools, TranslateTakesItsFormFromTheFirstLineWithNumbers) {
       EXPECT_EQ(Said(), std::to_string(written) + " translated points written to " + v.output);
     } else {
       EXPECT_EQ(written, 0);
-      EXPECT_EQ(Said(), "Faulty file format");
+      EXPECT_EQ(Said(), "Faulty file format: " + v.input);
       EXPECT_FALSE(stdfs::exists(v.output));
     }
   }
