@@ -155,6 +155,30 @@ void BoxOf(std::span<const Point2> line, double margin, double box[4]) {
   }
 }
 
+// Where the second outline rests on the first one's extreme (its bottom
+// on the first's top, its side on the first's side) within the band, the
+// two touch there: a flat face that both share, or a line along which
+// they are tangent. The second's points at its extreme are moved onto the
+// first's, so that the face's edges (or the line) are found whichever side
+// of the other a rounding put either face. Boxes as BoxOf gives them,
+// without margin.
+void TouchFaces(const double box1[4], const double box2[4], double band, std::vector<Point2>& line2) {
+  // Each extreme of the second against the opposite one of the first: its
+  // least BL on the first's most, its most on the least, likewise in WL.
+  const struct {
+    int of2, of1;
+    bool bl;
+  } pairs[] = {{0, 1, true}, {1, 0, true}, {2, 3, false}, {3, 2, false}};
+  for (const auto& p : pairs) {
+    const double from = box2[p.of2], to = box1[p.of1];
+    if (from == to || !(std::fabs(from - to) <= band)) continue;
+    for (Point2& q : line2) {
+      double& v = p.bl ? q.x : q.y;
+      if (v == from) v = to;
+    }
+  }
+}
+
 }  // namespace
 
 void BodyGroup::Add(const Body& part, int starboard, int port) {
@@ -267,6 +291,9 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
   // most a quarter of it.
   const double tol = StepBand(r.c(ConstSlot::Tolerance), r.c(ConstSlot::Increment), fs);
   double box1[4], box2[4];
+  BoxOf(line1, 0, box1);
+  BoxOf(line2, 0, box2);
+  TouchFaces(box1, box2, tol, line2);
   BoxOf(line1, tol, box1);
   BoxOf(line2, tol, box2);
   const std::span<const Point2> near1 = Window(line1, box2), near2 = Window(line2, box1);

@@ -99,7 +99,11 @@ struct BodyCrossing {
 // list when `port`, else the starboard list) crossed with the closed
 // outline of `second`, each once (one found again within Tolerance, at
 // most a quarter of the Increment, is dropped), at most MaxBodyIntCrossings, the m-th with identity m. No
-// crossing where either has no section at fs.
+// crossing where either has no section at fs. Where the second outline's
+// extreme (its bottom, top or side) lies on the first one's opposite
+// extreme within that band, the two touch there (a shared flat face, a
+// tangent line) and are crossed as though they met exactly: the face's
+// edges, or the line, once.
 int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Records& records, bool port,
                     std::vector<BodyCrossing>& out, BodyIntScratch* scratch = nullptr);
 

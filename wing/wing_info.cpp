@@ -24,14 +24,12 @@ double SpanOf(const WingBreak& b, int spanAxis) { return SpanCoordinate(b.axis, 
 
 }  // namespace
 
-bool InWingSpan(const Wing& wing, double station) {
-  if (wing.breakCount() < 2) return false;
-  return Between(station, SpanOf(wing.breaks.front(), wing.spanAxis), SpanOf(wing.breaks.back(), wing.spanAxis));
-}
-
 int WingSectionDataAt(const Wing& wing, double station, Records& records, const DirSettings& dirs,
                       const WingPrompts& prompts, WingSectionData& out) {
   out = {};
+  // A station beyond the root or the tip by no more than the Tolerance
+  // band is in that end's face: that end.
+  station = WingStation(wing, station, records.c(ConstSlot::Tolerance));
   if (!InWingSpan(wing, station)) return 0;
   const bool vertical = wing.spanAxis != 0;
   const int panel = FindPanel(wing, station);
@@ -100,9 +98,11 @@ int WingSectionDataAt(const Wing& wing, double station, Records& records, const 
 }
 
 int WingPointCompute(const Wing& wing, double fs, double station, const DirSettings& dirs, const WingPrompts& prompts,
-                     WingPointValues& out) {
+                     WingPointValues& out, double tolerance) {
   out = {};
-  if (fs == NoVal || station == NoVal || !InWingSpan(wing, station)) return 0;
+  if (fs == NoVal || station == NoVal) return 0;
+  station = WingStation(wing, station, tolerance);
+  if (!InWingSpan(wing, station)) return 0;
   const bool fin = wing.spanAxis != 0;
   WingBreak rib;
   const int kind = RibAt(wing, station, rib, false, false, dirs, prompts);

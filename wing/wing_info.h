@@ -12,16 +12,13 @@
 #include "model/records.h"
 #include "model/wing.h"
 #include "wingshape/wing_prompts.h"
+#include "wingshape/wingsec.h"
 
 namespace vx {
 
 // Misc > Wing info > WLs/slopes and > Section data.
 inline constexpr int WingPointId = 10108;
 inline constexpr int WingSectionDataId = 10111;
-
-// True when the station lies between the first and the last break's span
-// coordinate, both included, in either order.
-bool InWingSpan(const Wing& wing, double station);
 
 // The section at a span station as the section-data dialog lists it.
 struct WingSectionData {
@@ -35,7 +32,8 @@ struct WingSectionData {
 // outboard break, rib angles), the area of the section between the chord
 // fractions covered by the FS extents (ModelFsMin and ModelFsMax, stored in
 // ChordFrom and ChordTo) and its perimeter over chord. Returns the line
-// count; 0 (out emptied) when the station lies outside the wing or the
+// count; 0 (out emptied) when the station lies outside the wing (beyond the
+// root or the tip by more than the Tolerance band of WingStation) or the
 // section cannot be formed.
 int WingSectionDataAt(const Wing& wing, double station, Records& records, const DirSettings& dirs,
                       const WingPrompts& prompts, WingSectionData& out);
@@ -55,8 +53,10 @@ struct WingPointValues {
 // lies outside the wing, the FS outside the rib's chord, or the section
 // cannot be resampled. Slopes are central differences over +/-0.01 FS, the
 // leading- or trailing-edge station taking the place of a difference point
-// that would lie beyond it. Returns 1 when computed, else 0.
+// that would lie beyond it. A station beyond the root or the tip by no
+// more than the band of `tolerance` (WingStation) is that end. Returns 1
+// when computed, else 0.
 int WingPointCompute(const Wing& wing, double fs, double station, const DirSettings& dirs, const WingPrompts& prompts,
-                     WingPointValues& out);
+                     WingPointValues& out, double tolerance = 0.0);
 
 }  // namespace vx

@@ -63,7 +63,8 @@ class CWingPointDlg : public Dialog {
  private:
   void Compute() {
     WingPointValues v;
-    WingPointCompute(context_.data.wing, point_->fs, point_->span, context_.dirs, PlatformWingPrompts(), v);
+    WingPointCompute(context_.data.wing, point_->fs, point_->span, context_.dirs, PlatformWingPrompts(), v,
+                     context_.records.c(ConstSlot::Tolerance));
     const int p = context_.records.precision;
     const auto show = [&](int id, double x) { SetItemText(id, x == NoVal ? "" : StrFormat("%.*f", p, x)); };
     show(Ctl::First, v.first);

@@ -300,6 +300,32 @@ int NearestBreak(const Wing& wing, double station) {
   return best;
 }
 
+double WingStation(const Wing& wing, double station, double tolerance) {
+  const int n = wing.breakCount();
+  if (n < 2) return station;
+  auto c = [&](int k) { return Span(wing.breaks[static_cast<size_t>(k)], wing.spanAxis); };
+  int best = -1;
+  double bestDist = 0;
+  for (int k = 0; k < n; ++k) {
+    // The band within the panels beside the break.
+    double width = HUGE_VAL;
+    if (k > 0) width = std::min(width, std::fabs(c(k) - c(k - 1)));
+    if (k + 1 < n) width = std::min(width, std::fabs(c(k + 1) - c(k)));
+    const double d = std::fabs(station - c(k));
+    if (width > 0 && d <= StepBand(tolerance, width, c(k)) && (best < 0 || d < bestDist)) {
+      best = k;
+      bestDist = d;
+    }
+  }
+  return best < 0 ? station : c(best);
+}
+
+bool InWingSpan(const Wing& wing, double station, double tolerance) {
+  if (wing.breakCount() < 2) return false;
+  return Between(WingStation(wing, station, tolerance), Span(wing.breaks.front(), wing.spanAxis),
+                 Span(wing.breaks.back(), wing.spanAxis));
+}
+
 int SegmentSide(const Point3& a, const Point3& x, const Point3& b) {
   auto side = [](double av, double xv, double bv) {
     if (av < bv) return xv < av ? -1 : xv > bv ? 1 : 0;
@@ -320,6 +346,7 @@ int RibAt(const Wing& wing, double station, WingBreak& rib, bool withSpars, bool
           const DirSettings& dirs, const WingPrompts& prompts) {
   const int n = wing.breakCount();
   if (n < 2) return -1;
+  station = WingStation(wing, station);
   for (const WingBreak& b : wing.breaks) {
     if (Span(b, wing.spanAxis) != station) continue;
     rib = b;

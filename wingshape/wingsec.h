@@ -29,6 +29,18 @@ int FindPanel(const Wing& wing, double station);
 // Index of the break nearest to the station.
 int NearestBreak(const Wing& wing, double station);
 
+// The station a cut takes for `station`: one beside a break's span, or
+// beyond the root or the tip, by no more than the band (the tolerance, at
+// most a quarter of the narrower panel beside the break, at least a
+// rounding) is that break's own station. A cut in the flat face of the
+// root or the tip, or at a break, so gives the break's section whichever
+// side of it a rounding put the station.
+double WingStation(const Wing& wing, double station, double tolerance = 0.0);
+
+// Whether the station lies in the wing's span, from the root to the tip,
+// or beyond either end by no more than WingStation's band.
+bool InWingSpan(const Wing& wing, double station, double tolerance = 0.0);
+
 // -1, 0 or +1: where x, a point of the line a-b, lies relative to the
 // segment a-b (before a, on it, beyond b); decided on x, or on y when the
 // ends share x, or on z when they share y too.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <algorithm>
 #include <cmath>
@@ -773,6 +774,64 @@ TEST_F(BodyIntCommand, TenLoadedPartsAndASecondBody) {
   EXPECT_NEAR(std::stod(listed[1].substr(10, 10)), std::stod(rows.substr(10, 10)), 2e-4);
   EXPECT_NEAR(std::fabs(std::stod(listed[1].substr(20, 10))), std::stod(rows.substr(54, 10)), 2e-4);
   EXPECT_EQ(set.BodyCount, MaxBodies);
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+using namespace vx::testing;
+
+// Two bodies whose faces coincide, or that are tangent along a line, the
+// second moved by nothing, a rounding away or a rounding into the first:
+// the box B (BL and WL +-5) with a box on its top face (WL 5 to 15), a box
+// against its starboard side (BL 5 to 15) and a cylinder of radius 3
+// resting on its top along BL 0. At every station the curves are the
+// shared face's edges, or the line, each once: on the top, (5, 5) to
+// starboard and (-5, 5) to port; at the side, (5, -5) and (5, 5) to
+// starboard and none to port; the cylinder (0, 5) on either side.
+TEST(BodyIntCurves, CoincidingFacesGiveTheFaceOutlineOnce) {
+  const Body box = BottomBody(-5, 0, 5, 5, 1, 1, 0);
+  const struct {
+    const char* name;
+    std::function<Body(double)> second;  // the second body, moved by `gap`
+    std::vector<Point2> starboard, port;
+    bool analytic;  // the analytic method finds the touch too
+  } cases[] = {
+      {"box on the top", [](double at) { return BottomBody(at, 10, 15, 5, 1, 1, 0); }, {{5, 5}}, {{-5, 5}}, true},
+      {"box at the side", [](double at) { return BottomBody(-5, 0, 5, 5, 1, 1, at + 5); }, {{5, -5}, {5, 5}}, {},
+       true},
+      {"cylinder on the top", [](double at) { return BottomBody(at, at + 3, at + 6, 3, CircleK, CircleK, 0); },
+       {{0, 5}}, {{0, 5}}, false},
+  };
+  const std::vector<double> stations = {0, 25, 50, 75, 100};
+  for (const auto& c : cases)
+    for (const int side : {0, 1, -1})
+      for (const double tol : {1e-9, 1e-4, 0.05})
+        for (const bool analytic : {false, true})
+          for (const bool port : {false, true}) {
+            if (analytic && !c.analytic) continue;
+            const double at = side == 0 ? 5.0 : std::nextafter(5.0, side > 0 ? HUGE_VAL : 0.0);
+            SCOPED_TRACE(::testing::Message() << c.name << ", moved " << side << ", Tolerance " << tol
+                                              << (analytic ? ", analytic" : ", sections")
+                                              << (port ? ", port" : ", starboard"));
+            BodyGroup first = GroupOf(box), second = GroupOf(c.second(at));
+            Records r = RunRecords(0, 100, tol);
+            const BodyIntCurves got = TraceBodyBody(first, second, stations, r, analytic, 1, port);
+            const std::vector<Point2>& want = port ? c.port : c.starboard;
+            ASSERT_EQ(got.curves.size(), want.size());
+            for (size_t k = 0; k < want.size(); ++k) {
+              ASSERT_EQ(got.curves[k].size(), stations.size()) << "curve " << k;
+              for (size_t i = 0; i < stations.size(); ++i) {
+                const Point3& p = got.curves[k][i];
+                EXPECT_EQ(p.x, stations[i]);
+                EXPECT_NEAR(p.y, want[k].x, 1e-12) << "curve " << k << " FS " << p.x;
+                EXPECT_NEAR(p.z, want[k].y, 1e-12) << "curve " << k << " FS " << p.x;
+              }
+            }
+          }
 }
 
 }  // namespace

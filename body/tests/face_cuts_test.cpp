@@ -4,7 +4,8 @@
 // face), the cylinder CYL (radius 5, FS 0 to 4: its top a line), the
 // sphere SPHERE (radius 5 about FS 5: its top a point) and the cone CONE
 // (apex at FS 0, radius 5 at its flat aft end at FS 20: its top reached
-// only at that end), all in faces_data. Each command family is one table:
+// only at that end), all in faces_data, and STRIPS, the cylinder CYL as a
+// Strips body of eight circular arcs, its ends flat frames. Each command family is one table:
 // every face level exactly, one rounding above it and one below it
 // (std::nextafter), at Tolerance 1e-9, the default and half the step.
 #include <gtest/gtest.h>
@@ -36,15 +37,23 @@ constexpr double kRow = 1e-6;               // a row against the closed form
 
 enum class Shape { Box, Cylinder, Sphere, Cone };
 
+constexpr const char* kStrips = "STRIPS";
+
 struct Fixture {
   Shape shape;
   const char* file;
   double length;  // FS 0 to length
 };
 const Fixture kBodies[] = {
-    {Shape::Box, "BOX", 4}, {Shape::Cylinder, "CYL", 4}, {Shape::Sphere, "SPHERE", 10}, {Shape::Cone, "CONE", 20}};
+    {Shape::Box, "BOX", 4},         {Shape::Cylinder, "CYL", 4}, {Shape::Sphere, "SPHERE", 10},
+    {Shape::Cone, "CONE", 20},      {Shape::Cylinder, kStrips, 4}};
+
+// A Strips body stands in the tables of the cuts at a station or along a
+// waterline (Waterplane, Normal section): its frames' flat ends.
+bool LevelCutsOf(const Fixture& f) { return std::string(f.file) != kStrips; }
 
 Body ReadFixture(const Fixture& f) {
+  if (std::string(f.file) == kStrips) return testing::StripsCircle(8, kFace, 0, 0, f.length);
   Body b;
   EXPECT_EQ(ReadLft(std::string(VX_CONTOURS_FIXTURES "/faces_data/") + f.file + ".LFT", b, DirSettings{}), 1) << f.file;
   return b;
@@ -203,6 +212,7 @@ TEST_F(FaceCuts, ContoursReachEveryFaceOnce) {
   for (const Fixture& body : kBodies)
     for (const auto& kind : kinds)
       for (const int side : {0, 1, -1}) {
+        if (!LevelCutsOf(body)) continue;
         const int m = StepsTo(side);
         ASSERT_GT(m, 0);
         const double spacing = kFace / m;
@@ -238,6 +248,7 @@ TEST_F(FaceCuts, ContoursReachEveryFaceOnce) {
 // given exactly, a rounding beyond or a rounding short.
 TEST_F(FaceCuts, BlWlQueryGivesTheFaceEdges) {
   for (const Fixture& body : kBodies) {
+    if (!LevelCutsOf(body)) continue;
     // Where each body reaches its faces: the box and the cylinder all
     // along, the sphere at its middle, the cone at its aft end.
     std::vector<double> stations = {body.shape == Shape::Sphere ? 5.0 : body.length};
@@ -312,6 +323,7 @@ TEST_F(FaceCuts, WaterplaneAtAFaceIsItsEdge) {
 // gives it, each row once.
 TEST_F(FaceCuts, ObliqueSectionInAFaceIsItsOutline) {
   for (const Fixture& body : kBodies)
+    if (LevelCutsOf(body))
     for (const bool wl : {true, false})
       for (const double face : {kFace, -kFace})
         for (const int side : {0, 1, -1})

@@ -257,3 +257,36 @@ TEST(TraceBodyLine, HolderOneGetsSixteenByteRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body line of a Strips body whose ends are flat frames, the window's
+// fore and aft ends on the frames exactly or a rounding inside: one point
+// per station, 0 to 100 by 25, the last on the aft frame, each the frame's
+// own point once, at every Tolerance up to half the Step.
+TEST(TraceBodyLine, StripsFlatEndsGiveTheFramePointOnce) {
+  DataSet set = SetOf({StripsCircle(2, 10)});
+  const SectionParts parts = PartsOf(set);
+  const auto off = [](double at, int side, bool aft) {
+    if (side == 0) return at;
+    return std::nextafter(at, (side > 0) == aft ? HUGE_VAL : -HUGE_VAL);
+  };
+  for (const int side : {0, -1})
+    for (const double tol : {1e-9, 1e-3, 12.5})
+      for (const bool direct : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "ends moved " << side << ", Tolerance " << tol
+                                          << (direct ? ", direct" : ", frames"));
+        const double fore = off(0, side, false), aft = off(100, side, true);
+        Window w(fore, aft, 25, fore, aft);
+        w.r.c(ConstSlot::Tolerance) = tol;
+        w.r.ic(IntSlot::BodyStations) = StationCount(fore, aft, w.r.constants);
+        std::vector<Point2> pts;
+        ASSERT_EQ(TraceBodyLine(parts, direct, w.Request(), 5, pts), 5);  // M2B: (10, 0) all along
+        for (const Point2& p : pts) {
+          EXPECT_NEAR(p.x, 10, 1e-12);
+          EXPECT_NEAR(p.y, 0, 1e-12);
+        }
+      }
+}
+
+}  // namespace

@@ -45,8 +45,8 @@ inline Body CircleBottom(double r, double pos = 0, double centreWL = 0) {
 
 // A symmetric Strips body: the half circle of radius r about (pos, 0) from
 // the bottom up the positive-BL side to the top, in n equal arcs, each an
-// exact circular conic.
-inline Body StripsCircle(int n, double r, double pos = 0) {
+// exact circular conic; its ends at FS `fore` and `aft` are flat frames.
+inline Body StripsCircle(int n, double r, double pos = 0, double fore = 0, double aft = 100) {
   const double pi = std::acos(-1.0);
   const double phi = pi / n;
   const double c = std::cos(phi / 2);
@@ -64,7 +64,7 @@ inline Body StripsCircle(int n, double r, double pos = 0) {
   }
   v.front() = pos;  // exactly on the centreline
   v[v.size() - 2] = pos;
-  return BodyOf(BodyKind::Strips, v, true);
+  return BodyOf(BodyKind::Strips, v, true, fore, aft);
 }
 
 // A data set holding the given parts, each a part of its own.
