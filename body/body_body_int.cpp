@@ -259,11 +259,13 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
   BodyIntScratch local;
   BodyIntScratch& w = scratch ? *scratch : local;
   // A station where either has no section is passed over (GetCSec would
-  // ask about it).
-  const auto reaches = [fs](std::span<const Body> parts) {
+  // ask about it); one rounding off a flat end is that end, as GetCSec
+  // cuts it.
+  const auto reaches = [fs, &r](std::span<const Body> parts) {
+    const double at = StationOntoEnds(parts, fs, r.c(ConstSlot::Tolerance), r.c(ConstSlot::Increment));
     for (const Body& b : parts) {
       double fore = 0, aft = 0;
-      if (LineEnds(b, fore, aft) && fs >= fore && fs <= aft) return true;
+      if (LineEnds(b, fore, aft) && at >= fore && at <= aft) return true;
     }
     return false;
   };

@@ -96,12 +96,14 @@ bool SetNormalStations(int mode, const std::string& stationText, Records& r, std
 
 bool StationsOnBody(DataSet& set, const Records& r, std::span<const double> stations) {
   SectionParts parts = PartsOf(set);
-  for (const double fs : stations) {
+  for (const double typed : stations) {
+    // A station one rounding off a flat end is that end, as GetCSec cuts it.
+    const double fs = StationOntoEnds(parts.parts, typed, r.c(ConstSlot::Tolerance), r.c(ConstSlot::Increment));
     bool cut = false;
     for (int i = 0; i < parts.count() && !cut; ++i)
       cut = GetStationValues(parts.parts[static_cast<size_t>(i)], fs, parts.values[static_cast<size_t>(i)]) > 0;
     if (!cut) {
-      ShowMessage(StrFormat("FS %.*f is off the body, which runs from FS %g to %g", r.precision, fs,
+      ShowMessage(StrFormat("FS %.*f is off the body, which runs from FS %g to %g", r.precision, typed,
                             r.c(ConstSlot::RangeFore), r.c(ConstSlot::RangeAft)));
       return false;
     }

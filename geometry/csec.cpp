@@ -383,21 +383,9 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   // A station beyond the parts' fore or aft end by no more than the band
   // the Tolerance gives (at most a quarter of Increment) is that end: a
   // flat end face, whichever side of it a rounding put the station.
-  if (!user) {
-    bool any = false;
-    double lo = 0, hi = 0;
-    for (int i = 0; i < nParts; ++i) {
-      double a, b;
-      if (!LineEnds(parts.parts[static_cast<size_t>(i)], a, b)) continue;
-      if (b < a) std::swap(a, b);
-      lo = any ? std::min(lo, a) : a;
-      hi = any ? std::max(hi, b) : b;
-      any = true;
-    }
-    const double band = StepBand(constants[ConstSlot::Tolerance], inc, fs);
-    if (any && fs < lo && lo - fs <= band) fs = lo;
-    if (any && fs > hi && fs - hi <= band) fs = hi;
-  }
+  if (!user)
+    fs = StationOntoEnds(std::span<const Body>(parts.parts.data(), static_cast<size_t>(nParts)), fs,
+                         constants[ConstSlot::Tolerance], inc);
 
   ExtentParts which;
   if (user) {
@@ -746,6 +734,24 @@ CSecRequest RequestOf(Records& records, std::span<const int> stripPanels, bool r
   rq.replaying = replaying;
   rq.precision = records.precision;
   return rq;
+}
+
+double StationOntoEnds(std::span<const Body> parts, double fs, double tolerance, double increment) {
+  bool any = false;
+  double lo = 0, hi = 0;
+  for (const Body& part : parts) {
+    double a, b;
+    if (!LineEnds(part, a, b)) continue;
+    if (b < a) std::swap(a, b);
+    lo = any ? std::min(lo, a) : a;
+    hi = any ? std::max(hi, b) : b;
+    any = true;
+  }
+  if (!any) return fs;
+  const double band = StepBand(tolerance, increment, fs);
+  if (fs < lo && lo - fs <= band) return lo;
+  if (fs > hi && fs - hi <= band) return hi;
+  return fs;
 }
 
 int GetCSec(const SectionParts& parts, double fs, CSec& sec, CSecRequest& request, bool spillAllowed) {

@@ -72,6 +72,13 @@ inline constexpr int MaxSectionPoints = 5000000;
 // whichever side of it a rounding put the station).
 int GetCSec(const SectionParts& parts, double fs, CSec& sec, CSecRequest& request, bool spillAllowed);
 
+// The station fs, or the parts' fore or aft end (the smallest fore end, the
+// largest aft end) when fs lies beyond it by no more than the band the
+// Tolerance gives at Increment: the station GetCSec cuts. Every check of
+// whether a station is on the body takes it so, so that a station one
+// rounding off a flat end face is that face, as its section is.
+double StationOntoEnds(std::span<const Body> parts, double fs, double tolerance, double increment);
+
 // The starboard half of a Bottom-layout section (POS + half-breadth, WL) at
 // the increment, at most capacity - 1 points; in HoldMode 1 the points and
 // their mirrors about POS go to the holder files. A step of the walk within

@@ -34,7 +34,9 @@ double PropDiskThickness(double r) {
 int MeshModeSection(const SectionParts& parts, Records& r, double fs, int panels, CSec& sec) {
   // A station off the body has no section: said in the user's terms, with
   // the stations that have one.
-  if (double fore = 0.0, aft = 0.0; BodyFsRange(parts, fore, aft) && !(fs >= fore && fs <= aft)) {
+  // One rounding off a flat end is that end, as GetCSec cuts it.
+  const double onEnds = StationOntoEnds(parts.parts, fs, r.c(ConstSlot::Tolerance), r.c(ConstSlot::Increment));
+  if (double fore = 0.0, aft = 0.0; BodyFsRange(parts, fore, aft) && !(onEnds >= fore && onEnds <= aft)) {
     const int p = r.precision;
     ShowMessage(StrFormat("FS %.*f lies outside the body (FS %.*f to %.*f): type an FS within it", p, fs, p, fore,
                           p, aft));

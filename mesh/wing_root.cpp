@@ -99,21 +99,20 @@ bool PanelledSection(const SectionParts& parts, double fs, bool port, Records& r
 
 // A transition zone whose rows leave the outline they start on (the body's
 // section changes its shape between stations, another part joining it)
-// makes a row that turns back against the row before it: the stations of
-// the rows beside the first such row are said, and the zone is written as
-// it is.
+// makes a row that winds back against the rows before it: the stations
+// beside the first such turn are said, and the zone is written as it is.
 void SayTransitionFold(const std::vector<std::vector<Point3>>& rows, int made, bool fore, const Records& r) {
   const size_t n = std::min(rows.size(), static_cast<size_t>(std::max(made, 0)));
-  const std::span<const std::vector<Point3>> mesh(rows.data(), n);
-  for (size_t k = 1; k < n; ++k) {
-    if (FoldedRow(mesh, k, r.c(ConstSlot::Tolerance)) < 0) continue;
-    const auto fsOf = [&](size_t m) { return (rows[m].empty() ? rows[k] : rows[m]).front().x; };
-    const double a = fsOf(k - 1), b = fsOf(k + 1 < n ? k + 1 : k);
+  FoldWatch folds(r.c(ConstSlot::Tolerance));
+  for (size_t k = 0; k < n && !folds.Found(); ++k) {
+    if (rows[k].empty()) continue;
+    folds.Add(std::span(&rows[k], 1), rows[k].front().x);
+  }
+  folds.End();
+  if (folds.Found())
     ShowMessage(StrFormat("The %s transition folds over between FS %.*f and FS %.*f: its rows do not keep to one "
                           "outline",
-                          fore ? "fore" : "aft", r.precision, std::min(a, b), r.precision, std::max(a, b)));
-    return;
-  }
+                          fore ? "fore" : "aft", r.precision, folds.From(), r.precision, folds.To()));
 }
 
 // The leading- and trailing-edge points of a side's curve, kept within the

@@ -191,7 +191,8 @@ class SectionFile {
         form_(SaveFormOf(r)),
         mesh_(r.option(OptionSlot::PolygonMesh) != 0),
         meshRows_(r.ic(IntSlot::BodyStations)),
-        meshColumns_(2 * r.ic(IntSlot::Panels) + 1) {}
+        meshColumns_(2 * r.ic(IntSlot::Panels) + 1),
+        folds_(r.c(ConstSlot::Tolerance)) {}
 
   // A script mesh must fit the script's limits.
   bool MeshFitsScript() const {
@@ -418,10 +419,10 @@ class SectionFile {
       ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(path_).c_str())));
       return false;
     }
-    if (mesh_ && foldFrom_ == NoVal) SettleFolds();
-    if (foldFrom_ != NoVal)
+    if (mesh_) folds_.End();
+    if (folds_.Found())
       ShowMessage(StrFormat("The mesh folds over between FS %.*f and FS %.*f: its rows do not keep to one outline",
-                            r_.precision, foldFrom_, r_.precision, foldTo_));
+                            r_.precision, folds_.From(), r_.precision, folds_.To()));
     return true;
   }
 
@@ -547,45 +548,16 @@ class SectionFile {
     return true;
   }
 
-  // The rows of a mesh, each side's, kept over the last three stations: a
-  // row is judged against the row before it once the row after it is in
-  // (or the run of rows ends), and the stations beside the first row that
-  // turns back (rows that leave the outline they started on) are kept to be
-  // said when the file is written. A section held on disk ends the run.
+  // The rows of a mesh, both sides, watched in order for the first place
+  // where they turn back (rows that leave the outline they started on), to
+  // be said when the file is written. A section held on disk ends the run.
   void WatchFolds(const CSec& sec, double fs) {
-    if (foldFrom_ != NoVal) return;
     if (sec.spilled) {
-      SettleFolds();
+      folds_.End();
       return;
     }
-    if (foldStations_.size() == kFoldWindow) {
-      for (auto* rows : {&foldStarboard_, &foldPort_}) std::rotate(rows->begin(), rows->begin() + 1, rows->end());
-      std::rotate(foldStations_.begin(), foldStations_.begin() + 1, foldStations_.end());
-      foldStarboard_.back() = sec.starboard;
-      foldPort_.back() = sec.port;
-      foldStations_.back() = fs;
-    } else {
-      foldStarboard_.push_back(sec.starboard);
-      foldPort_.push_back(sec.port);
-      foldStations_.push_back(fs);
-    }
-    if (foldStations_.size() == kFoldWindow) JudgeFoldRow(kFoldWindow - 2);
-  }
-  // The end of a run of rows: its last row, not yet judged, is judged with
-  // no row after it, and the next row starts a new run.
-  void SettleFolds() {
-    if (foldStations_.size() >= 2) JudgeFoldRow(foldStations_.size() - 1);
-    foldStarboard_.clear();
-    foldPort_.clear();
-    foldStations_.clear();
-  }
-  void JudgeFoldRow(size_t k) {
-    if (foldFrom_ != NoVal) return;
-    const double tol = r_.c(ConstSlot::Tolerance);
-    if (FoldedRow(foldStarboard_, k, tol) < 0 && FoldedRow(foldPort_, k, tol) < 0) return;
-    const double a = foldStations_[k - 1], b = foldStations_[k + 1 < foldStations_.size() ? k + 1 : k];
-    foldFrom_ = std::min(a, b);
-    foldTo_ = std::max(a, b);
+    const std::vector<Point3> sides[] = {sec.starboard, sec.port};
+    folds_.Add(sides, fs);
   }
 
   // The point at the station's offset in the row.
@@ -852,11 +824,7 @@ class SectionFile {
   double janusTop_ = 0.0, janusBottom_ = 0.0, janusCentre_ = 0.0;
   int written_ = 0;
   int heldPatchPoints_ = 0;  // the points a spilled section gives a patch
-  // The fold watch's window: a row with the rows before and after it.
-  static constexpr size_t kFoldWindow = 3;
-  std::vector<std::vector<Point3>> foldStarboard_, foldPort_;  // the mesh's last rows, at most kFoldWindow
-  std::vector<double> foldStations_;                          // their stations
-  double foldFrom_ = NoVal, foldTo_ = NoVal;  // the first stations a fold lies between
+  FoldWatch folds_;  // the mesh's rows, watched for the first fold
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "geometry/panel_fold.h"
 
-#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,12 +10,13 @@
 namespace vx {
 namespace {
 
-using Rows = std::vector<std::vector<Point3>>;
+using Row = std::vector<Point3>;
+using Rows = std::vector<Row>;
 
 // The starboard half of a circle of radius r about (centreBl, 0) at fs, from
 // the keel up, n nodes (a radius of 0: the point, n times).
-std::vector<Point3> Half(double fs, double r, int n, double centreBl = 0.0) {
-  std::vector<Point3> row;
+Row Half(double fs, double r, int n, double centreBl = 0.0) {
+  Row row;
   for (int i = 0; i < n; ++i) {
     const double a = M_PI * i / (n - 1);
     row.push_back({fs, centreBl + r * std::sin(a), -r * std::cos(a)});
@@ -23,126 +24,203 @@ std::vector<Point3> Half(double fs, double r, int n, double centreBl = 0.0) {
   return row;
 }
 
-// The first row of a mesh that folds, -1 when none does.
-int FirstFold(const Rows& rows, double tolerance = 1e-4) {
-  for (size_t k = 0; k < rows.size(); ++k)
-    if (FoldedRow(rows, k, tolerance) >= 0) return static_cast<int>(k);
-  return -1;
-}
-
-// A double cone of rim angle `degrees` (its side against the axis), of
-// length 2 and pointed at both ends: rows at FS 0, 0.5, 1, 1.5 and 2, nine
-// nodes each in the same order. However sharp the rim, no row turns back.
-Rows DoubleCone(double degrees) {
-  Rows rows;
-  const double slope = std::tan(degrees * M_PI / 180.0);
-  for (double fs : {0.0, 0.5, 1.0, 1.5, 2.0}) rows.push_back(Half(fs, slope * (1.0 - std::fabs(fs - 1.0)), 9));
-  return rows;
-}
-
-TEST(FoldedRow, SharpRidgesDoNotFold) {
-  for (double degrees : {30.0, 45.0, 47.7263, 60.0, 75.0, 78.6901, 85.0}) {
-    SCOPED_TRACE(degrees);
-    EXPECT_EQ(FirstFold(DoubleCone(degrees)), -1);
+// A whole outline from the keel round and back to it, n nodes: an ellipse
+// of half-width `bl` and half-height `wl`, round by starboard first (or by
+// port first when `bl` is negative: the mirrored outline). A `bl` of 0 is a
+// flat row, both 0 a point.
+Row Round(double fs, double bl, double wl, int n = 17) {
+  Row row;
+  for (int i = 0; i < n; ++i) {
+    const double a = 2.0 * M_PI * i / (n - 1);
+    row.push_back({fs, bl * std::sin(a), -wl * std::cos(a)});
   }
-  // The rim as rows give it, radius 1.1 (1 - |FS - 1|), at a tolerance of 0.
-  Rows rim;
-  for (double fs : {0.0, 0.5, 1.0, 1.5, 2.0}) rim.push_back(Half(fs, 1.1 * (1.0 - std::fabs(fs - 1.0)), 9));
-  EXPECT_EQ(FirstFold(rim, 0.0), -1);
+  return row;
 }
 
-// A row whose nodes 3 and 4 are swapped runs back from node 3 to node 4
-// against the rows beside it: the mesh folds there, wherever the row lies:
-// in the middle, beside a pointed nose or tail, first or last. Each row
-// beside it turns against it but a pointed end, which has no direction.
-TEST(FoldedRow, ARowThatTurnsBackFolds) {
-  const auto swapped = [](std::vector<Point3> row) {
-    std::swap(row[3], row[4]);
+// n nodes evenly along the polyline through `corners` (BL, WL) at fs.
+Row AlongCorners(double fs, const std::vector<std::pair<double, double>>& corners, int n) {
+  std::vector<double> at{0.0};
+  for (size_t i = 1; i < corners.size(); ++i)
+    at.push_back(at.back() + std::hypot(corners[i].first - corners[i - 1].first,
+                                        corners[i].second - corners[i - 1].second));
+  Row row;
+  size_t leg = 1;
+  for (int i = 0; i < n; ++i) {
+    const double s = at.back() * i / (n - 1);
+    while (leg + 1 < corners.size() && s > at[leg]) ++leg;
+    const double t = (s - at[leg - 1]) / (at[leg] - at[leg - 1]);
+    row.push_back({fs, corners[leg - 1].first + t * (corners[leg].first - corners[leg - 1].first),
+                   corners[leg - 1].second + t * (corners[leg].second - corners[leg - 1].second)});
+  }
+  return row;
+}
+
+struct Said {
+  double from, to;
+};
+
+// The stations said for a mesh of one side per row, nothing when it keeps
+// to one outline.
+std::optional<Said> Watch(const Rows& rows, double tolerance = 1e-4) {
+  FoldWatch watch(tolerance);
+  for (const Row& row : rows) watch.Add(std::span(&row, 1), row.empty() ? 0.0 : row.front().x);
+  watch.End();
+  if (!watch.Found()) return std::nullopt;
+  return Said{watch.From(), watch.To()};
+}
+
+// Sharp edges keep their rows' winding: double cones of rim angle 30 to 89
+// degrees, pointed at both ends (rows at FS 0, 0.5, 1, 1.5, 2, nine nodes
+// each), and a chine whose place round the girth moves as the bottom
+// deepens (keel WL -0.5 to -10 under a chine at BL 5, WL 0 and a top at WL
+// 0.5), nine and 33 nodes evenly along the girth.
+TEST(FoldWatch, SharpEdgesDoNotFold) {
+  for (double degrees : {30.0, 45.0, 47.7263, 60.0, 75.0, 78.6901, 85.0, 89.0}) {
+    SCOPED_TRACE(degrees);
+    const double slope = std::tan(degrees * M_PI / 180.0);
+    Rows cone;
+    for (double fs : {0.0, 0.5, 1.0, 1.5, 2.0}) cone.push_back(Half(fs, slope * (1.0 - std::fabs(fs - 1.0)), 9));
+    EXPECT_FALSE(Watch(cone));
+    EXPECT_FALSE(Watch(cone, 0.0));
+  }
+  for (int nodes : {9, 33}) {
+    SCOPED_TRACE(nodes);
+    Rows chine;
+    for (double fs : {0.0, 0.5, 1.0})
+      chine.push_back(AlongCorners(fs, {{0, -0.5 - 9.5 * fs}, {5, 0}, {0, 0.5}}, nodes));
+    EXPECT_FALSE(Watch(chine));
+  }
+  // Shapes that change without turning: a swelling nose, a row moved aside.
+  EXPECT_FALSE(Watch({Half(0, 2, 5), Half(10, 6, 5), Half(20, 7, 5)}));
+  EXPECT_FALSE(Watch({Half(0, 10, 5), Half(10, 10, 5, 30), Half(20, 10, 5)}));
+}
+
+// A whole outline mirrored (its nodes round by port where the rows before
+// ran round by starboard) folds, whether it turns between two rows or
+// across rows with no way round (shrunk to a point or to a flat line): the
+// stations said are those beside where it turns.
+TEST(FoldWatch, MirroredOutlinesFold) {
+  const Row point = Round(0, 0, 0), flat = Round(0, 0, 1);
+  const auto at = [](Row row, double fs) {
+    for (Point3& p : row) p.x = fs;
     return row;
   };
-  const auto cylinder = [](int rows) {
-    Rows r;
-    for (int i = 0; i < rows; ++i) r.push_back(Half(10.0 * i, 10, 9));
-    return r;
-  };
   struct Case {
     const char* what;
     Rows rows;
-    std::vector<size_t> folded;  // the rows that turn against the row before
+    std::optional<std::pair<double, double>> said;
   };
-  Rows nose = DoubleCone(60), tail = DoubleCone(60), middle = cylinder(5), first = cylinder(4), last = cylinder(4),
-       two = cylinder(2);
-  nose[1] = swapped(nose[1]);
-  tail[3] = swapped(tail[3]);
-  middle[2] = swapped(middle[2]);
-  first[0] = swapped(first[0]);
-  last[3] = swapped(last[3]);
-  two[1] = swapped(two[1]);
-  const Case cases[] = {{"in the middle", middle, {2, 3}}, {"beside a pointed nose", nose, {2}},
-                        {"beside a pointed tail", tail, {3}}, {"the first row", first, {1}},
-                        {"the last row", last, {3}},          {"two rows", two, {1}}};
+  const Case cases[] = {
+      {"no turn", {Round(0, 1, 1), Round(0.5, 1, 1), Round(1, 1, 1)}, std::nullopt},
+      {"in the middle",
+       {Round(0, 1, 1), Round(0.5, 1, 1), Round(1, 1, 1), Round(1.5, -1, 1), Round(2, -1, 1)},
+       std::pair{1.0, 2.0}},
+      {"across a point",
+       {Round(0, 1, 1), Round(0.5, 0.5, 0.5), at(point, 1), Round(1.5, -0.5, 0.5), Round(2, -1, 1)},
+       std::pair{0.5, 1.5}},
+      {"across a flat row",
+       {Round(0, 1, 1), Round(0.5, 0.5, 1), at(flat, 1), Round(1.5, -0.5, 1), Round(2, -1, 1)},
+       std::pair{0.5, 1.5}},
+      {"at a tail beside a point",
+       {Round(0, 1, 1), Round(1.5, 1, 1), at(point, 1.75), Round(2, -1, 1)},
+       std::pair{1.5, 2.0}},
+      {"the last row", {Round(0, 1, 1), Round(1, 1, 1), Round(2, -1, 1)}, std::pair{1.0, 2.0}},
+      {"two rows", {Round(0, 1, 1), Round(1, -1, 1)}, std::pair{0.0, 1.0}},
+      {"points and flat rows only", {at(point, 0), at(flat, 1), at(point, 2)}, std::nullopt},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (size_t k = 0; k < c.rows.size(); ++k) {
-      const bool folded = std::find(c.folded.begin(), c.folded.end(), k) != c.folded.end();
-      EXPECT_EQ(FoldedRow(c.rows, k, 1e-4), folded ? 3 : -1) << k;
-    }
+    const std::optional<Said> said = Watch(c.rows);
+    ASSERT_EQ(said.has_value(), c.said.has_value());
+    if (!said) continue;
+    EXPECT_EQ(said->from, c.said->first);
+    EXPECT_EQ(said->to, c.said->second);
   }
 }
 
-// Rows that keep to one outline fold nowhere, however the radius changes and
-// whatever a pointed end does; a row that leaves the outline it started on
-// (its start on another part's keel, below and outboard) turns back against
-// the row before it, whether the rows after it go back or stay.
-TEST(FoldedRow, RowsThatLeaveTheirOutlineFoldAndOthersDoNot) {
-  const std::vector<Point3> point(5, Point3{0, 0, 0});
-  std::vector<Point3> jumped = Half(20, 10, 5);
-  // The row's lower half drops out: its first nodes lie on a nacelle keel
-  // at BL 40, WL -18, aft of the stretches they started with.
+// Nodes that swap places, or a row whose first nodes leave for another
+// part's keel (below and outboard, aft of the stretches they started on),
+// wind back against the rows beside them.
+TEST(FoldWatch, RowsThatTurnBackLocallyFold) {
+  Row swapped = Half(20, 10, 9);
+  std::swap(swapped[3], swapped[4]);
+  Row jumped = Half(20, 10, 5);
   jumped[0] = {20, 40, -18};
   jumped[1] = {20, 30, -16};
+  Rows nose = {Half(0, 0, 9), Half(10, 5, 9), Half(20, 8, 9), Half(30, 8, 9)};
+  std::swap(nose[2][3], nose[2][4]);
   struct Case {
     const char* what;
     Rows rows;
-    int fold;
+    double from, to;
   };
   const Case cases[] = {
-      {"a cylinder", {Half(0, 10, 5), Half(10, 10, 5), Half(20, 10, 5)}, -1},
-      {"a nose swelling", {Half(0, 2, 5), Half(10, 6, 5), Half(20, 7, 5)}, -1},
-      {"a pointed nose", {point, Half(10, 5, 5), Half(20, 8, 5)}, -1},
-      {"pointed at both ends", {point, Half(10, 5, 5), point}, -1},
-      {"a row that moves aside", {Half(0, 10, 5), Half(10, 10, 5, 30), Half(20, 10, 5)}, -1},
-      {"a row that jumps", {Half(0, 10, 5), Half(10, 10, 5), jumped}, 2},
-      {"a row that jumps and stays", {Half(0, 10, 5), jumped, jumped}, 1},
-      {"counts that differ", {Half(0, 10, 5), Half(10, 10, 5), Half(20, 10, 4)}, -1},
+      {"swapped in the middle", {Half(0, 10, 9), Half(10, 10, 9), swapped, Half(30, 10, 9)}, 10, 30},
+      {"swapped beside a pointed nose", nose, 10, 30},
+      {"jumps", {Half(0, 10, 5), Half(10, 10, 5), jumped}, 10, 20},
+      {"jumps and stays", {Half(0, 10, 5), jumped, jumped}, 0, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(FirstFold(c.rows), c.fold);
+    const std::optional<Said> said = Watch(c.rows);
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->from, c.from);
+    EXPECT_EQ(said->to, c.to);
   }
 }
 
-// A stretch turned through a right angle, within a rounding either way, does
-// not run back; turned by more than the tolerance past it, it does. A
-// stretch within the tolerance of a point has no direction.
-TEST(FoldedRow, TurnsDecidedWithinTheTolerance) {
+// A mirrored row whose stretches stand at a right angle to the first row's
+// runs back only when past the right angle by more than the tolerance;
+// within it, a rounding either way, nothing turns back and nothing folds.
+TEST(FoldWatch, TurnsDecidedWithinTheTolerance) {
   const double tol = 1e-4;
-  const auto row = [](double fs, double dy, double dz) {
-    return std::vector<Point3>{{fs, 0, 0}, {fs, dy, dz}};
+  // Both rows about the centre (0, 0): the first round one way, the second
+  // the other, its stretch from node 0 to node 1 running (-1 - e, -1)
+  // against the first's (-1, 1): back by e below 0.
+  const Row first = {{0, 1, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, -1}};
+  const auto second = [](double e) {
+    return Row{{1, 1, 0}, {1, -e, -1}, {1, -1, 0}, {1, e, 1}};
   };
   struct Case {
-    double dy, dz;  // the second row's stretch; the first row's is (0, 1)
-    int fold;
+    double e;
+    bool fold;
   };
-  const Case cases[] = {
-      {1, 0, -1},        {1, 1e-17, -1},   {1, -1e-17, -1},  {1, -0.5 * tol, -1},
-      {1, -2 * tol, 0},  {0, -1, 0},       {0, -0.5 * tol, -1},  // shorter than the tolerance
-  };
+  const Case cases[] = {{0.0, false},       {1e-17, false}, {-1e-17, false}, {-0.5 * tol, false},
+                        {0.5 * tol, false}, {-3 * tol, true}, {-0.5, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dy << " " << c.dz);
-    const Rows rows = {row(0, 0, 1), row(1, c.dy, c.dz)};
-    EXPECT_EQ(FoldedRow(rows, 1, tol), c.fold);
+    SCOPED_TRACE(c.e);
+    EXPECT_EQ(Watch({first, second(c.e)}, tol).has_value(), c.fold);
   }
+}
+
+// Either side folding is a fold; a row of another node count, or a run
+// ended between them, starts afresh.
+TEST(FoldWatch, SidesAndRuns) {
+  const Row stb = Half(0, 10, 9);
+  Row port = Half(0, 10, 9);
+  for (Point3& p : port) p.y = -p.y;
+  Row portSwapped = port;
+  std::swap(portSwapped[3], portSwapped[4]);
+  FoldWatch both(1e-4);
+  const Row first[] = {stb, port}, second[] = {stb, portSwapped};
+  both.Add(first, 0);
+  both.Add(second, 10);
+  both.End();
+  EXPECT_TRUE(both.Found());
+
+  FoldWatch runs(1e-4);
+  const Row a = Round(0, 1, 1), b = Round(1, -1, 1), c = Round(2, -1, 1, 9);
+  runs.Add(std::span(&a, 1), 0);
+  runs.End();
+  runs.Add(std::span(&b, 1), 1);
+  EXPECT_FALSE(runs.Found());
+  const Row d = Round(3, 1, 1, 9);
+  runs.Add(std::span(&c, 1), 2);  // another count
+  runs.Add(std::span(&d, 1), 3);  // folds against c
+  runs.End();
+  ASSERT_TRUE(runs.Found());
+  EXPECT_EQ(runs.From(), 2.0);
+  EXPECT_EQ(runs.To(), 3.0);
 }
 
 }  // namespace
