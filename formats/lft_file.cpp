@@ -64,6 +64,27 @@ bool LineEnds(std::FILE* f) {
   return c == '\n' || c == '\r' || c == EOF;
 }
 
+// Reads a row's label: its characters up to white space, or up to the
+// first one that starts a number. The label is right-aligned in 10
+// columns and each entry in the 20 after it, so an entry that fills its
+// columns touches the label ("    Corner1000.0000,-1200.0000"): the entry
+// is left to be read as one.
+void ReadLabel(std::FILE* f, std::string& word) {
+  word.clear();
+  SkipBlanks(f);
+  bool label = false;  // the word started as a label, not as a number
+  for (;;) {
+    const int c = GetTextChar(f);
+    const bool number = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+    if (word.empty()) label = !number;
+    if (c == EOF || IsWhite(c) || (number && label)) {
+      UngetTextChar(c, f);
+      return;
+    }
+    if (word.size() < 256) word.push_back(static_cast<char>(c));
+  }
+}
+
 // The body reader: one file, one body under construction.
 class LftReader {
  public:
@@ -408,10 +429,10 @@ int LftReader::ReadRows(int k, int n) {
     return FailWithEcho(k);
   }
   for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
-  SkipBlanks(f_);
-  ReadWord(f_, word, 10);
+  ReadLabel(f_, word);
   if (ended || !StartsWithNoCase(word, "corner")) {
-    ShowMessage(StrFormat("Format error before Corner %d (\"%s\") in %s", k + 1, word.c_str(), FileName().c_str()));
+    ShowMessage(StrFormat("Format error before Corner %d (\"%s\") in %s", k + 1, word.substr(0, 9).c_str(),
+                          FileName().c_str()));
     return FailWithEcho(k);
   }
   return ReadCorners(k);
@@ -473,7 +494,7 @@ int LftReader::ReadCorners(int k) {
   UngetTextChar(next, f_);
   if (next != EOF && !(next >= '0' && next <= '9') && next != '-' && next != '.' && next != '*') {
     std::string label;
-    ReadWord(f_, label, 33);
+    ReadLabel(f_, label);
     if (label == "K" || label == "k") words = 1;
   }
   // Once the label is passed, each segment has its entry on the row, a

@@ -364,6 +364,14 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
       if (row.count == 0 && !LooksLikeRow(line)) continue;
       const std::string where = StrFormat("%s is defective: patch %d, section %d, row %d", shownName.c_str(),
                                           static_cast<int>(patches.size()), patch.SectionCount(), rowsRead + 1);
+      // A remark may follow a row's three numbers; a fourth number may not:
+      // it would be dropped unseen.
+      if (full && row.trailing) {
+        double four[4];
+        NumberRow more;
+        if (ParseNumberRow(line, 4, four, more) || NumberLike(more.bad))
+          return refuseWith(where + " holds more than 3 numbers");
+      }
       if (!full) {
         if (!row.bad.empty()) return refuseWith(where + " (" + QuotedToken(row.bad) + ") is not a number");
         // A last row cut short by the end of the file is the file cut off.

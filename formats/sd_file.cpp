@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <unordered_map>
+#include <vector>
 
 #include "formats/text_lines.h"
 #include "model/filenames.h"
@@ -58,6 +59,22 @@ bool OneNumber(const std::string& line, double& value) {
   return ReadReal(TrimNumberText(line), value) == NumberFault::None;
 }
 
+// The first token of a line, parted by white space.
+std::string FirstToken(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && IsWhite(static_cast<unsigned char>(line[i]))) ++i;
+  std::size_t end = i;
+  while (end < line.size() && !IsWhite(static_cast<unsigned char>(line[end]))) ++end;
+  return std::string(line.substr(i, end - i));
+}
+
+// True when a plain row's first number, its row number, is written as a
+// whole number ("2", not "2.5" or "2.0").
+bool WholeRowNumber(std::string_view line) {
+  int value = 0;
+  return ReadWhole(FirstToken(line), value) == NumberFault::None;
+}
+
 // The value of a section file's header that is no number, named.
 void RefuseHeaderValue(const std::string& path, const std::string& field, const std::string& text) {
   ShowMessage(fs::ShownName(path) + " is defective: " + field + " value " + QuotedToken(text) + " is not a number");
@@ -95,11 +112,13 @@ int ReadSdKeyed(std::string& name, double* chord, double* tc, std::vector<Point2
       if (read >= capacity) break;
       double v[2];
       NumberRow row;
-      if (!ParseNumberRow(line, 2, v, row)) {
+      // The rows are "%10.6f%10.6f": fields touch only as 10 columns of 6
+      // decimals each; a value more on a row is refused, not dropped.
+      if (!ParseNumberRow(line, 2, v, row, RowFields{true, 10, 6}) || row.trailing) {
         // A line of words ends the points; a line that holds a number is a
         // row, and one that is none ("1.2.3", a value cut off, a word in
         // place of its first number) would shift or drop them.
-        if (!IsNumberRowLine(line)) break;
+        if (!row.trailing && !IsNumberRowLine(line)) break;
         ShowMessage(fs::ShownName(name) + StrFormat(" is defective: point %d ", read + 1) + RowFault(row, 2));
         result = 0;
         break;
@@ -186,38 +205,59 @@ int ReadSd(const std::string& name, std::vector<Point2>& points, double* chord, 
       // The header: the point count, the chord, the trailing-edge gap and
       // the t/c. A value that is no number is refused, named, where the
       // caller asks for the header's values.
-      int header = 0;
+      // The header is its first line: "%d%lf%lf%lf", the rest of the line
+      // skipped. A value missing from it is named, not taken from the row
+      // below (whose numbers would shift into the header).
       double c = 0, gap = 0, t = 0;
-      std::string text;
       const bool asked = chord || teGap || tc;
-      if (ReadIntField(f.get(), header, 0, text) != 1) {
-        if (asked && !text.empty()) RefuseHeaderValue(path, "point count", text);
+      std::string first;
+      if (!ReadTextLine(f.get(), first)) return 0;
+      std::vector<std::string_view> tokens;
+      for (std::size_t i = 0; i < first.size();) {
+        while (i < first.size() && IsWhite(static_cast<unsigned char>(first[i]))) ++i;
+        const std::size_t start = i;
+        while (i < first.size() && !IsWhite(static_cast<unsigned char>(first[i]))) ++i;
+        if (i > start) tokens.push_back(std::string_view(first).substr(start, i - start));
+      }
+      int header = 0;
+      if (tokens.empty() || ReadWhole(tokens[0], header) != NumberFault::None) {
+        if (asked && !tokens.empty()) RefuseHeaderValue(path, "point count", std::string(tokens[0]));
         return 0;
       }
       const std::pair<const char*, double*> values[] = {{"chord", &c}, {"trailing-edge gap", &gap}, {"t/c", &t}};
-      for (const auto& [field, v] : values) {
-        const int r = ReadDoubleField(f.get(), *v, 0, text);
+      for (std::size_t k = 0; k < 3; ++k) {
+        const auto& [field, v] = values[k];
+        if (k + 1 >= tokens.size()) {
+          if (asked) ShowMessage(fs::ShownName(path) + " is defective: the header line holds no " + field + " value");
+          return 0;
+        }
         // The header's values are bounded as the keyed form's are.
-        if (r == 1 && std::isfinite(*v) && std::fabs(*v) <= kNumberBound) continue;
-        if (asked && r != 0) RefuseHeaderValue(path, field, text);
+        if (ReadReal(tokens[k + 1], *v) == NumberFault::None) continue;
+        if (asked) RefuseHeaderValue(path, field, std::string(tokens[k + 1]));
         return 0;
       }
       if (chord) *chord = c;
       if (teGap) *teGap = gap;
       if (tc) *tc = t;
-      int ch;
-      do ch = std::getc(f.get());
-      while (ch != EOF && ch != '\n');
       // Rows of a row number, x and y, up to a line that is none.
       std::string line;
       while (static_cast<int>(points.size()) < capacity && ReadTextLine(f.get(), line)) {
         if (IsBlankLine(line)) continue;
         double v[3];
         NumberRow row;
-        if (!ParseNumberRow(line, 3, v, row)) {
-          if (!IsNumberRowLine(line)) break;
-          ShowMessage(fs::ShownName(path) +
-                      StrFormat(" is defective: point %d ", static_cast<int>(points.size()) + 1) + RowFault(row, 3));
+        // The plain rows are a row number, x and y parted by blanks: no
+        // fields touch without a sign, and nothing follows the three.
+        const bool read = ParseNumberRow(line, 3, v, row, RowFields{false, 0, -1}) && !row.trailing;
+        if (!read && !row.trailing && !IsNumberRowLine(line)) break;
+        const std::string where =
+            fs::ShownName(path) + StrFormat(" is defective: point %d ", static_cast<int>(points.size()) + 1);
+        if (!read) {
+          ShowMessage(where + RowFault(row, 3));
+          points.clear();
+          return 0;
+        }
+        if (!WholeRowNumber(line)) {
+          ShowMessage(where + "row number (" + QuotedToken(FirstToken(line)) + ") is not a whole number");
           points.clear();
           return 0;
         }

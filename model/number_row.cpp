@@ -50,8 +50,10 @@ bool SpellsNonFinite(std::string_view token, double& value) {
 
 // Splits a token where a sign follows a digit or a point: the fields of a
 // fixed-column row that touch. Appends the numbers to `out`; false (nothing
-// appended) when a piece is no number.
-bool SplitAtSigns(std::string_view token, std::vector<double>& out) {
+// appended) when a piece is no number. Numbers that touch without a sign
+// between them are split only by the layout's fields (`fields`): each piece
+// with the row's decimals, and each after the first at least a field wide.
+bool SplitAtSigns(std::string_view token, std::vector<double>& out, const RowFields& fields, int rowDecimals) {
   std::vector<double> pieces;
   std::size_t start = 0;
   for (std::size_t i = 1; i <= token.size(); ++i) {
@@ -64,16 +66,23 @@ bool SplitAtSigns(std::string_view token, std::vector<double>& out) {
       pieces.push_back(v);
     } else {
       // "%.Nf" fields that overflow their width touch without a sign
-      // between them ("4999.500000599.940000"): the last number of the
-      // piece shows the decimals of all.
+      // between them ("4999.500000599.940000"). The decimals are the
+      // row's: the layout's, else those of the row's whole numbers, else
+      // those the last number of the piece shows. A piece with another
+      // count ("0.997.69" in a row of 6 decimals) is a typing fault.
+      if (!fields.touching) return false;
       const std::size_t point = piece.rfind('.');
       if (point == std::string_view::npos || piece.find('.') == point) return false;
-      const int decimals = static_cast<int>(piece.size() - point - 1);
+      const int decimals = rowDecimals >= 0 ? rowDecimals : static_cast<int>(piece.size() - point - 1);
+      if (decimals <= 0) return false;
       std::vector<std::string_view> numbers;
       SplitTouching(piece, decimals, numbers);
       if (numbers.size() < 2) return false;
-      for (const std::string_view number : numbers) {
+      for (std::size_t k = 0; k < numbers.size(); ++k) {
+        const std::string_view number = numbers[k];
         if (Decimals(number) != decimals || !ParseRowNumber(number, v)) return false;
+        // A number that touches the one before it filled its field.
+        if (k > 0 && number.size() < static_cast<std::size_t>(fields.width)) return false;
         pieces.push_back(v);
       }
     }
@@ -83,21 +92,38 @@ bool SplitAtSigns(std::string_view token, std::vector<double>& out) {
   return true;
 }
 
+// The decimals of the row's numbers that stand whole with one point: the
+// count the layout wrote them with; -1 when none does.
+int RowDecimals(std::string_view line, bool commas) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && Separates(line[i], commas)) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !Separates(line[i], commas)) ++i;
+    const std::string_view token = line.substr(start, i - start);
+    double v = 0.0;
+    if (!token.empty() && ParseRowNumber(token, v) && Decimals(token) >= 0) return Decimals(token);
+  }
+  return -1;
+}
+
 // The row split at a width of length / fields: every field a number with a
 // decimal point, all with the same decimals. (Without a point a short row
 // of digits, "123", would pass for three fields of width 1.)
-bool SplitAtWidth(std::string_view line, int fields, double* values) {
+bool SplitAtWidth(std::string_view line, int fields, double* values, const RowFields& layout) {
+  if (!layout.touching) return false;
   while (!line.empty() && IsWhite(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
   const std::size_t n = static_cast<std::size_t>(fields);
   if (fields <= 0 || line.size() < n || line.size() % n != 0) return false;
   const std::size_t width = line.size() / n;
+  if (width < static_cast<std::size_t>(layout.width)) return false;
   int decimals = 0;
   for (std::size_t k = 0; k < n; ++k) {
     std::string_view field = line.substr(k * width, width);
     while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
     if (!ParseRowNumber(field, values[k])) return false;
     const int d = Decimals(field);
-    if (d < 0 || (k > 0 && d != decimals)) return false;
+    if (d < 0 || (k > 0 && d != decimals) || (layout.decimals >= 0 && d != layout.decimals)) return false;
     decimals = d;
   }
   return true;
@@ -128,7 +154,13 @@ bool ParseRowNumber(std::string_view token, double& value) {
 }
 
 bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, bool commas) {
+  return ParseNumberRow(line, fields, values, row, RowFields{}, commas);
+}
+
+bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, const RowFields& layout,
+                    bool commas) {
   row = NumberRow{};
+  const int rowDecimals = layout.decimals >= 0 ? layout.decimals : RowDecimals(line, commas);
   std::vector<double> read;
   std::size_t i = 0;
   while (i < line.size()) {
@@ -141,7 +173,7 @@ bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow
       break;
     }
     const std::string_view token = line.substr(start, i - start);
-    if (!SplitAtSigns(token, read)) {
+    if (!SplitAtSigns(token, read, layout, rowDecimals)) {
       row.bad = std::string(token);
       break;
     }
@@ -152,7 +184,7 @@ bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow
     row.count = fields;
     return true;
   }
-  if (SplitAtWidth(line, fields, values)) {
+  if (SplitAtWidth(line, fields, values, layout)) {
     row = NumberRow{};
     row.count = fields;
     return true;

@@ -37,6 +37,22 @@ struct NumberRow {
 // is no number, or is empty when the row ends first.
 bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, bool commas = false);
 
+// What a row's layout lets its numbers do where no blank parts them. A
+// number with two points ("0.997.69") is two numbers only where fixed-width
+// fields touch: with `touching`, when every piece has the row's decimals
+// (`decimals`, or with -1 those of the row's numbers that stand whole) and
+// every piece after the first is at least `width` characters (a number
+// shorter than its field has blanks before it).
+struct RowFields {
+  bool touching = true;
+  int width = 0;
+  int decimals = -1;
+};
+
+// ParseNumberRow for a row of the given layout.
+bool ParseNumberRow(std::string_view line, int fields, double* values, NumberRow& row, const RowFields& layout,
+                    bool commas = false);
+
 // The count of numbers of a row that holds one, two or three and nothing
 // else (ParseNumberRow, the most that read whole), the numbers in
 // `values`; 0 for any other row.
