@@ -257,14 +257,14 @@ std::span<const double> Stations(const CommandContext& c) {
   return std::span<const double>(list.data(), static_cast<size_t>(n));
 }
 
-void Draw(CommandContext& c, const UserSection& user) {
+bool Draw(CommandContext& c, const UserSection& user) {
   BodyDisplayRequest rq{c.data, c.records, c.stations.body};
   rq.userSection = user;
   rq.lineColor = c.lineColor;
   rq.lineMarks = c.data.perLine;
   rq.replaying = c.list.replaying != 0;
   rq.manyAccepted = std::exchange(c.stations.manyAccepted, false);
-  ShowBody(rq);
+  return ShowBody(rq);
 }
 
 void Save(CommandContext& c, const UserSection& user) {
@@ -298,7 +298,10 @@ ObjectOutcome NormalSections(CommandContext& c, const UserSection& user, std::fu
   cmd.commandId = NormalSectionsId;
   cmd.family = FamilyBody;
   cmd.dialog = std::move(dialog);
-  cmd.draw = [&] { Draw(c, user); };
+  bool drawn = true;
+  cmd.draw = [&] { drawn = Draw(c, user); };
+  // Sections that failed are not recorded: the object before them stays.
+  cmd.drew = [&drawn] { return drawn; };
   cmd.save = [&] { Save(c, user); };
   if (c.listWindow) cmd.list = [&] { List(c, user); };
   cmd.print = [&] { Print(c, user); };

@@ -548,6 +548,10 @@ ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, 
     if (c.list.replaying) derive();
   };
   ObjectCommand cmd = DerivingCommand(PanelledNormalId, nullptr, derive);
+  // The choices before this run: a run whose sections fail gives them back,
+  // so that a replay of the object drawn before derives what it drew.
+  const PanelledNormalChoices before = choices;
+  bool drawn = true;
   // Stations that cannot be derived, or that miss the body, refuse the run
   // before anything is drawn or recorded; the choices a replay derives from
   // and the records go back to what they were, so the object drawn before
@@ -569,7 +573,7 @@ ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, 
     };
   // Only the drawing asks for forced nodes; a replay of it, and the other
   // outputs, take the rows kept from the last run.
-  cmd.draw = [&c, &choices, &askForcedNodes, replayDerive] {
+  cmd.draw = [&c, &choices, &askForcedNodes, replayDerive, &drawn] {
     replayDerive();
     BodyDisplayRequest rq{c.data, c.records, c.stations.body};
     rq.lineColor = c.lineColor;
@@ -578,7 +582,13 @@ ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, 
     rq.replaying = c.list.replaying != 0;
     rq.askForcedNodes = askForcedNodes;
     rq.manyAccepted = std::exchange(c.stations.manyAccepted, false);
-    ShowBody(rq);
+    drawn = ShowBody(rq);
+  };
+  // Sections that failed are not recorded: the object before them stays
+  // the one that List, Save output, Print data and a redraw take up.
+  cmd.drew = [&c, &choices, &before, &drawn] {
+    if (!drawn && !c.list.replaying) choices = before;
+    return drawn;
   };
   cmd.save = [&c, &choices, replayDerive] {
     replayDerive();

@@ -62,19 +62,19 @@ bool LongDisplayAccepted(const SectionParts& parts, const BodyDisplayRequest& rq
 // working drawing script in the private directory, which is drawn and
 // deleted. The writer keeps 8 characters of the name before its extension:
 // a made name of 7 keeps its unique ending whole.
-void ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
+bool ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
   Records& r = rq.records;
   const std::string path = fs::UniqueTempFile("j");
   if (path.empty()) {
     ShowMessage("Unable to open janus");
-    return;
+    return false;
   }
   const std::string savedName = r.fileNames[FileSlot::Output];
   if (!r.SetFileName(FileSlot::Output, path)) {
     r.fileNames[FileSlot::Output] = savedName;
     fs::Remove(path);
     ShowMessage(PathTooLong(path));
-    return;
+    return false;
   }
   SectionWriteSetup setup;
   setup.stripPanels = rq.stripPanels;
@@ -89,6 +89,7 @@ void ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
   if (written > 0 && !g_abortRequest) ShowScript(written_path, r, rq.lineColor);
   fs::Remove(written_path);
   if (written_path != path) fs::Remove(path);
+  return written > 0;
 }
 
 // Step 5: solid sections are painted far to near, so the list is put in
@@ -203,12 +204,12 @@ int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<con
   return 1;
 }
 
-void ShowBody(BodyDisplayRequest& rq) {
+bool ShowBody(BodyDisplayRequest& rq) {
   Records& r = rq.records;
   DataSet& set = rq.set;
   const bool user = Opt(r, OptionSlot::UserSection) != 0;
   int count = std::clamp(r.ic(IntSlot::BodyStations), 0, static_cast<int>(rq.stations.size()));
-  if (count == 0) return;
+  if (count == 0) return true;
 
   StationValues userValues(rq.userSection.begin(), rq.userSection.end());
   userValues.resize(BottomLineCount, 0.0);
@@ -218,13 +219,10 @@ void ShowBody(BodyDisplayRequest& rq) {
   if (user) count = 1;
 
   // 1. Warnings.
-  if (!LongDisplayAccepted(parts, rq, count)) return;
+  if (!LongDisplayAccepted(parts, rq, count)) return false;
 
   // 2. Janus.
-  if (Opt(r, OptionSlot::Janus)) {
-    ShowJanus(parts, rq);
-    return;
-  }
+  if (Opt(r, OptionSlot::Janus)) return ShowJanus(parts, rq);
 
   // 3. View code and row layout.
   std::vector<double> offsets;
@@ -255,7 +253,7 @@ void ShowBody(BodyDisplayRequest& rq) {
 
   // 6. Device context.
   DisplayDC display(Opt(r, OptionSlot::PrinterPage));
-  if (display.Get() == nullptr) return;
+  if (display.Get() == nullptr) return false;
   DeviceContext& dc = *display.Get();
 
   // 7. Busy state.
@@ -272,6 +270,7 @@ void ShowBody(BodyDisplayRequest& rq) {
   // clears it and keeps its lists' storage, so a large outline is not
   // allocated and freed at every station.
   int cont = 1;
+  bool failed = false;
   CSec sec;
   for (int i = 0; i < count && cont != 0 && !g_abortRequest; ++i) {
     const double fs = rq.stations[static_cast<size_t>(i)];
@@ -279,6 +278,7 @@ void ShowBody(BodyDisplayRequest& rq) {
     const int got = GetCSec(parts, fs, sec, request, true);
     if (got < 1) {
       cont = 0;
+      failed = true;
       ShowMessage("Aborted: section calculation failure");
     } else if (sec.spilled) {
       fs::Remove(HolderOneName());
@@ -328,6 +328,7 @@ void ShowBody(BodyDisplayRequest& rq) {
         continue;
       }
       ShowMessage("Aborted: persistent node count mismatch");
+      failed = true;
       break;
     }
     if (!g_abortRequest && PumpMessages() == 0) g_abortRequest = 1;
@@ -336,6 +337,7 @@ void ShowBody(BodyDisplayRequest& rq) {
   // 9. End.
   r.c(ConstSlot::Increment) = savedIncrement;
   DrawGrid(dc, 1, 15, View().gridShown);
+  return !failed;
 }
 
 // ---------------------------------------------------------------- frames

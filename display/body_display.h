@@ -46,8 +46,10 @@ struct BodyDisplayRequest {
 };
 
 // Draws the sections (see the header comment). Increment is the same on
-// return; the busy and abort flags are clear.
-void ShowBody(BodyDisplayRequest& request);
+// return; the busy and abort flags are clear. false when the display was
+// declined at a question or a section could not be made (said already):
+// such a drawing is no object to record.
+bool ShowBody(BodyDisplayRequest& request);
 
 // Draws both lists as the view matrix turns them: one filled
 // polygon of the closed outline in the solid display (option 5, more than

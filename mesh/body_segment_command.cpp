@@ -194,6 +194,7 @@ ObjectOutcome BodySegmentMesh(CommandContext& c, BodySegmentChoices& choices, st
   BodySegmentChoices run = choices;
   std::vector<int> stripPanels;
   bool ran = false;
+  bool drawn = true;
   if (!c.list.replaying) SeedBodySegment(choices, c.records);
 
   ObjectCommand cmd;
@@ -220,8 +221,11 @@ ObjectOutcome BodySegmentMesh(CommandContext& c, BodySegmentChoices& choices, st
     rq.lineMarks = c.data.perLine;
     rq.stripPanels = stripPanels;
     rq.replaying = c.list.replaying != 0;
-    ShowBody(rq);
+    drawn = ShowBody(rq);
   };
+  // A mesh whose sections failed is not recorded: the object before it
+  // stays the one that List, Save output and a redraw take up.
+  cmd.drew = [&drawn] { return drawn; };
   cmd.save = [&] {
     SectionParts parts = PartsOf(c.data);
     parts.precision = c.records.precision;
