@@ -43,7 +43,7 @@ struct Window {
     r.ic(IntSlot::BodyStations) = StationCount(fore, aft, r.constants);
   }
   BodyLineTraceRequest Request(int mode = SteppedStations) const {
-    return {r.constants, r.intConstants, stations, mode};
+    return {r.constants, r.intConstants, stations, mode, {}};
   }
   void List(std::vector<double> list) {
     stations = std::move(list);

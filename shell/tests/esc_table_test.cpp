@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -118,7 +119,13 @@ class EscTable : public test::FileTest {
       std::unique_ptr<CloseAtPump> closing;
       if (close) closing = std::make_unique<CloseAtPump>(3);
       else esc = std::make_unique<test::EscAtPump>(3);
-      wnd->SendCommand(id);
+      // A message or dialog the run did not expect fails this command
+      // alone, so that the others are still run.
+      try {
+        wnd->SendCommand(id);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
       pumps = close ? closing->pumps : esc->pumps;
     }
     // Stopped within the step of the third pump: no pump after it.
@@ -197,29 +204,22 @@ std::map<int, Kind> Table() {
   const auto stopped = [&t](std::initializer_list<int> ids, const char* test) {
     for (int id : ids) t.emplace(id, StoppedIn{test});
   };
-  stopped({10056}, "display/tests/line_displays_test.cpp");
-  stopped({10142, 10143, 10070}, "body/tests/body_display_test.cpp");
+  stopped({10143}, "body/tests/body_display_test.cpp");
   stopped({10066}, "body/tests/oblique_sections_test.cpp");
   stopped({10149}, "body/tests/body_body_int_test.cpp, body/tests/scenarios/body_body_esc.scn");
   stopped({10262}, "body/tests/pattern_test.cpp");
-  stopped({10058}, "display/tests/line_displays_test.cpp");
-  stopped({10062}, "wing/tests/ribs_test.cpp");
   stopped({10261}, "wing/tests/fillet_test.cpp");
   stopped({10071}, "mesh/tests/transition_test.cpp");
   stopped({10072}, "mesh/tests/bounded_region_test.cpp");
   stopped({10248}, "mesh/tests/surface_grid_test.cpp");
   stopped({10073}, "mesh/tests/wing_root_test.cpp");
-  stopped({10075}, "mesh/tests/diaphragm_test.cpp");
-  stopped({10076}, "mesh/tests/prop_disk_test.cpp");
   stopped({10250}, "mesh/tests/line_grid_test.cpp");
-  stopped({10084}, "mesh/tests/wing_segment_test.cpp");
   stopped({10085}, "mesh/tests/wing_region_test.cpp");
   stopped({10088}, "mesh/tests/slotted_flap_test.cpp");
   stopped({10245, 10246, 10247, 10265}, "formats/tests/patch_file_test.cpp (the patch files they read)");
   stopped({10091}, "display/export/tests/section_writers_test.cpp (the objects it replays)");
   stopped({10093}, "shell/tests/lister_test.cpp (OK or Esc at each station)");
   stopped({10094}, "display/print_report.cpp: PrintSections pumps at each station (no test presses Esc there yet)");
-  stopped({10105, 10106}, "body/tests/hydrostatics_test.cpp, shell/tests/scenarios/hydro_esc.scn");
   stopped({10082, 10083}, "body/tests/area_distribution_test.cpp");
   stopped({10107}, "wing/tests/wing_geometry_test.cpp");
   stopped({10112}, "wing/tests/tanks_test.cpp");
@@ -294,6 +294,56 @@ std::map<int, Kind> Table() {
               // the cut meets the fuselage's widest sections).
               f.answers.Dialog("OBPOLY").Radio(101).Text(107, "250").Text(108, "0").Text(109, "0").Text(111, "60")
                   .Text(113, "3000").Ok();
+            }});
+  t.emplace(10056, SizedRun{[](EscTable& f) {
+              // All body lines every 0.001 of FS over the demo (300,001
+              // stations a line): asked first.
+              f.R().c(ConstSlot::Step) = 0.001;
+              f.answers.Dialog("PICKML").Select(100, 0).Ok();
+              f.answers.Message(MsgResult::Yes, "The STEP is rather small");
+            }});
+  t.emplace(10058, SizedRun{[](EscTable& f) {
+              // Radii of all lines every 0.0001 of FS.
+              f.R().c(ConstSlot::Step) = 0.0001;
+              f.answers.Dialog("PICKML").Select(100, 0).Ok();
+            }});
+  t.emplace(10142, SizedRun{[](EscTable& f) {
+              // Slices every 0.001 of FS.
+              f.answers.Dialog("NORMALSEC").Radio(101).Text(113, "0.001").Ok();
+              f.answers.Message(MsgResult::Ok, "STEP is very small");
+            }});
+  t.emplace(10062, SizedRun{[](EscTable& f) {
+              // Ribs every 0.0005 of span.
+              f.answers.Dialog("RIB").Radio(124).Text(126, "0").Text(128, "100").Text(130, "0.0005").Ok();
+              f.answers.Message(MsgResult::Ok, "Spanwise section spacing is very small");
+            }});
+  t.emplace(10070, SizedRun{[](EscTable& f) {
+              // A body segment of 200 panels a side and 20000 bands.
+              f.answers.Dialog("BODSEGMESH").Radio(110).Text(105, "200").Radio(115).Text(106, "20000")
+                  .Text(108, "20").Text(109, "55").Ok();
+            }});
+  t.emplace(10084, SizedRun{[](EscTable& f) {
+              // A wing segment of 200 panels chordwise and 20000 spanwise.
+              f.answers.Dialog("WSEGMESH").Text(101, "200").Text(103, "20000").Ok();
+              f.answers.Message(MsgResult::Ok, "Spanwise section spacing is very small");
+            }});
+  t.emplace(10076, SizedRun{[](EscTable& f) {
+              // A prop disk of 2000 sectors and 2000 radial panels.
+              f.answers.Dialog("PROPDISK").Text(101, "100").Text(107, "2000").Text(108, "2000").Ok();
+            }});
+  t.emplace(10075, SizedRun{[](EscTable& f) {
+              // A diaphragm of 2000 panels and 2000 rings.
+              f.answers.Dialog("DIAFRAM").Radio(101).Text(104, "100").Text(106, "2000").Text(108, "2000").Ok();
+            }});
+  t.emplace(10105, SizedRun{[](EscTable& f) {
+              // Surface and volume every 0.0005 of FS: the dialog's figures
+              // are worked out as it opens; stopped, they stay empty.
+              f.R().c(ConstSlot::Step) = 0.0005;
+              f.answers.Dialog("SURFVOL").Ok();
+            }});
+  t.emplace(10106, SizedRun{[](EscTable& f) {
+              // Hydrostatics at WL 5, a fine step.
+              f.answers.Dialog("HYDRO").Text(101, "5").Text(107, "7").Text(111, "0.001").Ok();
             }});
   return t;
 }
