@@ -204,8 +204,6 @@ std::map<int, Kind> Table() {
   const auto stopped = [&t](std::initializer_list<int> ids, const char* test) {
     for (int id : ids) t.emplace(id, StoppedIn{test});
   };
-  stopped({10143}, "body/tests/body_display_test.cpp");
-  stopped({10066}, "body/tests/oblique_sections_test.cpp");
   stopped({10149}, "body/tests/body_body_int_test.cpp, body/tests/scenarios/body_body_esc.scn");
   stopped({10262}, "body/tests/pattern_test.cpp");
   stopped({10261}, "wing/tests/fillet_test.cpp");
@@ -214,14 +212,12 @@ std::map<int, Kind> Table() {
   stopped({10248}, "mesh/tests/surface_grid_test.cpp");
   stopped({10073}, "mesh/tests/wing_root_test.cpp");
   stopped({10250}, "mesh/tests/line_grid_test.cpp");
-  stopped({10085}, "mesh/tests/wing_region_test.cpp");
   stopped({10088}, "mesh/tests/slotted_flap_test.cpp");
   stopped({10245, 10246, 10247, 10265}, "formats/tests/patch_file_test.cpp (the patch files they read)");
   stopped({10091}, "display/export/tests/section_writers_test.cpp (the objects it replays)");
   stopped({10093}, "shell/tests/lister_test.cpp (OK or Esc at each station)");
   stopped({10094}, "display/print_report.cpp: PrintSections pumps at each station (no test presses Esc there yet)");
-  stopped({10082, 10083}, "body/tests/area_distribution_test.cpp");
-  stopped({10107}, "wing/tests/wing_geometry_test.cpp");
+  stopped({10107}, "wing/tests/wing_geometry_test.cpp (its steps are fixed: the demo's curved panel is too short to reach a pump)");
   stopped({10112}, "wing/tests/tanks_test.cpp");
 
   // Run here at a size that takes seconds.
@@ -344,6 +340,31 @@ std::map<int, Kind> Table() {
   t.emplace(10106, SizedRun{[](EscTable& f) {
               // Hydrostatics at WL 5, a fine step.
               f.answers.Dialog("HYDRO").Text(101, "5").Text(107, "7").Text(111, "0.001").Ok();
+            }});
+  t.emplace(10066, SizedRun{[](EscTable& f) {
+              // An oblique section at 60 degrees through FS 150, its points
+              // every 0.0001.
+              f.R().c(ConstSlot::Increment) = 0.0005;
+              f.answers.Dialog("OBLIQUE").Radio(100).Text(106, "150").Text(107, "0").Text(108, "0")
+                  .Text(112, "60").Ok();
+            }});
+  t.emplace(10143, SizedRun{[](EscTable& f) {
+              // Panelled sections every 0.001 of FS.
+              f.answers.Dialog("POLYGON").Radio(207).Text(208, "0.001").Ok();
+              f.answers.Message(MsgResult::Ok, "STEP is very small");
+            }});
+  t.emplace(10085, SizedRun{[](EscTable& f) {
+              // A wing region of 200 panels chordwise and 20000 spanwise.
+              f.answers.Dialog("WBOUMESH").Text(101, "200").Text(103, "20000").Check(125, true).Text(151, "20").Ok();
+            }});
+  t.emplace(10082, SizedRun{[](EscTable& f) {
+              // Area distribution every 0.0005 of FS.
+              f.R().c(ConstSlot::Step) = 0.0005;
+            }});
+  t.emplace(10083, SizedRun{[](EscTable& f) {
+              // Area below WL 5 every 0.0005 of FS.
+              f.R().c(ConstSlot::Step) = 0.0005;
+              f.answers.Dialog("GETDBL").Text(100, "5").Ok();
             }});
   return t;
 }
