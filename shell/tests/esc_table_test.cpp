@@ -170,6 +170,17 @@ void WritePointRows(const std::string& path, int rows) {
   test::WriteAll(path, text);
 }
 
+// A line of `rows` points from FS 50 to FS 250 at (y, z).
+void WriteEdge(const std::string& path, int rows, double y, double z) {
+  std::string text;
+  char line[64];
+  for (int i = 0; i < rows; ++i) {
+    std::snprintf(line, sizeof line, "%12.6f%12.6f%12.6f\n", 50.0 + 200.0 * i / (rows - 1), y, z);
+    text += line;
+  }
+  test::WriteAll(path, text);
+}
+
 std::map<int, Kind> Table() {
   std::map<int, Kind> t;
   const auto bounded = [&t](std::initializer_list<int> ids, const char* why) {
@@ -208,10 +219,8 @@ std::map<int, Kind> Table() {
   stopped({10262}, "body/tests/pattern_test.cpp");
   stopped({10261}, "wing/tests/fillet_test.cpp");
   stopped({10071}, "mesh/tests/transition_test.cpp");
-  stopped({10072}, "mesh/tests/bounded_region_test.cpp");
   stopped({10248}, "mesh/tests/surface_grid_test.cpp");
   stopped({10073}, "mesh/tests/wing_root_test.cpp");
-  stopped({10250}, "mesh/tests/line_grid_test.cpp");
   stopped({10088}, "mesh/tests/slotted_flap_test.cpp");
   stopped({10245, 10246, 10247, 10265}, "formats/tests/patch_file_test.cpp (the patch files they read)");
   stopped({10091}, "display/export/tests/section_writers_test.cpp (the objects it replays)");
@@ -365,6 +374,21 @@ std::map<int, Kind> Table() {
               // Area below WL 5 every 0.0005 of FS.
               f.R().c(ConstSlot::Step) = 0.0005;
               f.answers.Dialog("GETDBL").Text(100, "5").Ok();
+            }});
+  t.emplace(10072, SizedRun{[](EscTable& f) {
+              // A region between two lines along the fuselage, 20000 columns.
+              WriteEdge(f.At("LOW.ML"), 200, 3.0, -3.0);
+              WriteEdge(f.At("UP.ML"), 200, 3.0, 3.0);
+              f.answers.Dialog("BBOUNDED").Text(105, f.At("LOW.ML")).Text(102, f.At("UP.ML")).Text(108, "4")
+                  .Text(109, "20000").Radio(115).Ok();
+            }});
+  t.emplace(10250, SizedRun{[](EscTable& f) {
+              // A straight grid of 100 panels between two lines of 2000
+              // points, written to GRID.PCH: stopped, no file.
+              WriteEdge(f.At("EDGE1.PTS"), 2000, 5.0, 0.0);
+              WriteEdge(f.At("EDGE2.PTS"), 2000, 9.0, 0.0);
+              f.answers.Dialog("LINEGRID").Text(102, f.At("EDGE1.PTS")).Text(105, f.At("EDGE2.PTS"))
+                  .Text(112, f.At("GRID.PCH")).Text(113, "100").Radio(108).Ok();
             }});
   return t;
 }
