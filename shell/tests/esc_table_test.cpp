@@ -181,6 +181,17 @@ void WriteEdge(const std::string& path, int rows, double y, double z) {
   test::WriteAll(path, text);
 }
 
+// A patch file of two sections of `points` points each.
+void WriteLongPatch(const std::string& path, const std::string& name, int points) {
+  std::vector<Point3> row;
+  for (int i = 0; i < points; ++i) row.push_back({i * 0.01, 1.0, 2.0});
+  Patch patch;
+  patch.name = name;
+  patch.sections = {{row}, {row}};
+  std::vector<Patch> set{patch};
+  ASSERT_EQ(WritePatchFile(path, set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+}
+
 std::map<int, Kind> Table() {
   std::map<int, Kind> t;
   const auto bounded = [&t](std::initializer_list<int> ids, const char* why) {
@@ -222,7 +233,7 @@ std::map<int, Kind> Table() {
   stopped({10248}, "mesh/tests/surface_grid_test.cpp");
   stopped({10073}, "mesh/tests/wing_root_test.cpp");
   stopped({10088}, "mesh/tests/slotted_flap_test.cpp");
-  stopped({10245, 10246, 10247, 10265}, "formats/tests/patch_file_test.cpp (the patch files they read)");
+  stopped({10247, 10265}, "formats/tests/patch_file_test.cpp (the patch files they read)");
   stopped({10091}, "display/export/tests/section_writers_test.cpp (the objects it replays)");
   stopped({10093}, "shell/tests/lister_test.cpp (OK or Esc at each station)");
   stopped({10094}, "display/print_report.cpp: PrintSections pumps at each station (no test presses Esc there yet)");
@@ -389,6 +400,19 @@ std::map<int, Kind> Table() {
               WriteEdge(f.At("EDGE2.PTS"), 2000, 9.0, 0.0);
               f.answers.Dialog("LINEGRID").Text(102, f.At("EDGE1.PTS")).Text(105, f.At("EDGE2.PTS"))
                   .Text(112, f.At("GRID.PCH")).Text(113, "100").Radio(108).Ok();
+            }});
+  t.emplace(10245, SizedRun{[](EscTable& f) {
+              // Rows and columns swapped of a long patch, into SWAPPED.PCH:
+              // stopped, no file.
+              WriteLongPatch(f.At("LONG.PCH"), "LONG", 5000);
+              f.answers.Dialog("EDPATCH").Text(101, f.At("LONG.PCH")).Radio(132).Text(129, f.At("SWAPPED")).Ok();
+            }});
+  t.emplace(10246, SizedRun{[](EscTable& f) {
+              // Two long patches joined into BOTH.PCH: stopped, no file.
+              WriteLongPatch(f.At("P1.PCH"), "P1", 5000);
+              WriteLongPatch(f.At("P2.PCH"), "P2", 5000);
+              f.answers.Files({f.At("P1.PCH"), f.At("P2.PCH")});
+              f.answers.File(f.At("BOTH"));
             }});
   return t;
 }
