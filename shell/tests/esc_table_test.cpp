@@ -494,3 +494,62 @@ TEST_F(EscTable, ImportOfALongPatchFileStopsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mesh whose count boxes are each within their range but whose points
+// (the product of the boxes) pass what a run makes is refused with the
+// limit when OK is pressed, before any of it is made, and the dialog stays
+// open for correction (the Cancel after the refusal would fail on a closed
+// dialog). Nothing is drawn or recorded.
+struct MeshProduct {
+  int command;
+  const char* dialog;
+  std::function<void(DialogAnswer&)> counts;
+  const char* said;
+};
+
+TEST_F(EscTable, MeshesPastTheLimitAreRefusedBeforeTheyAreMade) {
+  const std::vector<MeshProduct> cases = {
+      // 100001 rows of 100001 points a side.
+      {10070, "BODSEGMESH", [](DialogAnswer& d) { d.Radio(110).Text(105, "100000").Text(106, "100000"); },
+       "Too many mesh points: 10000200001 (at most 20000000)"},
+      // Both surfaces: 200001 points a station, 100001 stations.
+      {10084, "WSEGMESH", [](DialogAnswer& d) { d.Text(101, "100000").Text(103, "100000"); },
+       "Too many mesh points: 20000300001 (at most 20000000)"},
+      {10085, "WBOUMESH", [](DialogAnswer& d) { d.Text(101, "100000").Text(103, "100000"); },
+       "Too many mesh points: 20000300001 (at most 20000000)"},
+      // 5000 x 5000 is 25,010,001: just past the limit.
+      {10076, "PROPDISK", [](DialogAnswer& d) { d.Text(107, "5000").Text(108, "5000"); },
+       "Too many mesh points: 25010001 (at most 20000000)"},
+      {10075, "DIAFRAM", [](DialogAnswer& d) { d.Radio(101).Text(106, "5000").Text(108, "5000"); },
+       "Too many mesh points: 25010001 (at most 20000000)"},
+      {10072, "BBOUNDED", [](DialogAnswer& d) { d.Text(108, "100000").Text(109, "100000").Radio(115); },
+       "Too many mesh points: 10000200001 (at most 20000000)"},
+      // 100001 girth stations along 100000 wing panels and no bands.
+      {10073, "ROOTMESH",
+       [](DialogAnswer& d) { d.Text(104, "100000").Text(106, "100000").Text(113, "0").Text(118, "0"); },
+       "Too many mesh points: 10000200001 (at most 20000000)"},
+      // 100001 span stations of the flap's two surfaces and the wing.
+      {10088, "SLOTTED", [](DialogAnswer& d) { d.Text(108, "100000").Text(110, "100000").Text(112, "100000"); },
+       "Too many mesh points: 30000500002 (at most 20000000)"},
+  };
+  Start();
+  for (const MeshProduct& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    DialogAnswer& d = script.Dialog(c.dialog);
+    c.counts(d);
+    d.Ok().Cancel();
+    script.Message(MsgResult::Ok, c.said);
+    try {
+      wnd->SendCommand(c.command);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    script.Clear();
+    EXPECT_EQ(wnd->displayList().count, 0);
+  }
+}
+
+}  // namespace
