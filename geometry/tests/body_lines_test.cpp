@@ -137,6 +137,31 @@ TEST(TraceBodyLine, ManyStationsRunInChunks) {
   }
 }
 
+// The stop is asked at every station, not once a chunk: told to stop at the
+// tenth, the trace ends there (of the 2501 stations, in chunks of 682), and
+// a trace that is not stopped asks once for every station of every part.
+TEST(TraceBodyLine, StopIsAskedAtEveryStation) {
+  DataSet set = SetOf({RampBottom(10), RampBottom(5), RampBottom(2)});
+  const SectionParts parts = PartsOf(set);
+  Window w(0, 100, 0.04);
+  for (bool direct : {true, false}) {
+    SCOPED_TRACE(direct);
+    int asked = 0;
+    BodyLineTraceRequest request = w.Request();
+    request.stop = [&asked] { return ++asked == 10; };
+    std::vector<Point2> pts;
+    EXPECT_LT(TraceBodyLine(parts, direct, request, 2, pts), 10);
+    EXPECT_EQ(asked, 10);
+    asked = 0;
+    request.stop = [&asked] { return ++asked < 0; };
+    pts.clear();
+    EXPECT_EQ(TraceBodyLine(parts, direct, request, 2, pts), 2501);
+    // Direct sampling asks for each part's station, the frames for the
+    // first part's.
+    EXPECT_EQ(asked, direct ? 3 * 2501 : 2501);
+  }
+}
+
 TEST(TraceBodyLine, OuterLinesTakeTheOutermostPart) {
   // Body part 0 of half-breadth 10 all along; body part 1 of 20 from FS 50 on, POS 3.
   Body wide = RampBottom(20, 50, 100);
