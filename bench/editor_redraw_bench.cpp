@@ -75,7 +75,7 @@ void BM_RedrawEditorFloor(benchmark::State& state) {
   records.c(ConstSlot::RangeAft) = aft;
   records.c(ConstSlot::Start) = demo.fore;
   records.c(ConstSlot::Stop) = demo.aft;
-  const BodyLineTraceRequest request{records.constants, records.intConstants, {}, SteppedStations};
+  const BodyLineTraceRequest request{records.constants, records.intConstants, {}, SteppedStations, {}};
   SectionParts parts = PartsOf(demo.set);
   parts.precision = records.precision;
   std::vector<Point2> points;

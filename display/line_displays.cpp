@@ -171,6 +171,7 @@ int DrawTracedLines(DataSet& set, int p, const Records& r, const BodyLineTraceRe
       AskOkCancel("Insufficient RAM space");
       return -1;
     }
+    if (g_abortRequest) break;
     got = std::min({got, static_cast<int>(points.size()), static_cast<int>(stations.size())});
     if (got < 1) continue;
     if (part.kind == BodyKind::Bottom && (k == 4 || k == 5)) {
@@ -267,8 +268,10 @@ int ShowBodyLines(DataSet& set, Records& r, const BodyLinesView& v, int line, in
     if (part.kind == BodyKind::Strips) {
       DrawStripsLines(set, p, r, stations, line, colour, xorMode, marks, dc);
     } else {
+      // Every station pumps: Esc or a close stops the line under way, and
+      // it is not drawn.
       const BodyLineTraceRequest request{r.constants, r.intConstants, stations,
-                                         stepped ? SteppedStations : v.stationMode};
+                                         stepped ? SteppedStations : v.stationMode, [] { return StopRequested(); }};
       // The traced stations are the list just made, one a point.
       const int ok = DrawTracedLines(set, p, r, request, stations, line, colour, xorMode, marks, dc);
       if (ok < 0) return finish(-1);

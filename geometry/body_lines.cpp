@@ -222,15 +222,17 @@ bool PartSampled(const SectionParts& parts, int k, int line) {
 
 // Samples every part over n stations from fs and merges them; the chunk's
 // points go to the sink. Returns the number of points, -1 when the sink
-// fails.
+// fails or `stop` ended the sampling.
 int DirectChunk(const SectionParts& parts, int line, double fs, double step, double hi, int n,
-                std::span<Point2> block, size_t share, std::vector<Point2>& merged, PointSink& sink) {
+                std::span<Point2> block, size_t share, std::vector<Point2>& merged, PointSink& sink,
+                const std::function<bool()>& stop) {
   int got = 0;
   for (int k = 0; k < parts.count(); ++k) {
     std::span<Point2> chunk = block.subspan(static_cast<size_t>(k) * share, share);
     std::fill(chunk.begin(), chunk.end(), kNoPoint);
     if (!PartSampled(parts, k, line)) continue;
-    const int r = SampleBodyLine(parts.parts[static_cast<size_t>(k)], line, fs, step, hi, n, chunk);
+    const int r = SampleBodyLine(parts.parts[static_cast<size_t>(k)], line, fs, step, hi, n, chunk, stop);
+    if (r < 0) return -1;
     // A part without a value leaves its chunk empty for the merge.
     if (r == 0) std::fill(chunk.begin(), chunk.end(), kNoPoint);
     got = std::max(got, r);
@@ -258,7 +260,7 @@ int TraceDirect(const SectionParts& parts, const BodyLineTraceRequest& request, 
       const bool last = done + 1 == grid.count;
       const int n = last ? 1 : std::min(static_cast<int>(share), grid.count - 1 - done);
       const int got = DirectChunk(parts, line, grid.At(done), grid.step, grid.hi, n, block, share,
-                                  merged, sink);
+                                  merged, sink, request.stop);
       if (got < 0) break;
       done += got;
     }
@@ -271,7 +273,8 @@ int TraceDirect(const SectionParts& parts, const BodyLineTraceRequest& request, 
   double previous = grid.lo;
   while (static_cast<size_t>(done) < listed && previous <= grid.hi) {
     previous = request.stations[static_cast<size_t>(done)];
-    const int got = DirectChunk(parts, line, previous, grid.step, grid.hi, 1, block, share, merged, sink);
+    const int got =
+        DirectChunk(parts, line, previous, grid.step, grid.hi, 1, block, share, merged, sink, request.stop);
     if (got < 0) break;
     done += got;
   }
@@ -327,8 +330,10 @@ int TraceFrames(const SectionParts& parts, const BodyLineTraceRequest& request, 
     while (done < grid.count) {
       const int n = std::min(share, grid.count - done);
       // An invalid frame drops the stations already done in this chunk.
-      for (int m = 0; m < n; ++m)
+      for (int m = 0; m < n; ++m) {
         if (!FramePoint(parts, line, grid.At(done + m), block[static_cast<size_t>(m)])) return done;
+        if (request.stop && request.stop()) return done;
+      }
       if (!sink.Put(block.first(static_cast<size_t>(n)))) return done;
       done += n;
     }
@@ -344,6 +349,7 @@ int TraceFrames(const SectionParts& parts, const BodyLineTraceRequest& request, 
     if (!FramePoint(parts, line, std::min(fs, grid.hi), block[0])) return done;
     if (!sink.Put(block.first(1))) return done;
     ++done;
+    if (request.stop && request.stop()) return done;
   }
   return done;
 }
@@ -378,7 +384,7 @@ bool ConfirmBodyLineStations(int m) {
 }
 
 int SampleBodyLine(const Body& part, int line, double fs0, double step, double hi, int n,
-                   std::span<Point2> out) {
+                   std::span<Point2> out, const std::function<bool()>& stop) {
   n = std::min(n, static_cast<int>(out.size()));
   for (int i = 0; i < n; ++i) out[static_cast<size_t>(i)] = kNoPoint;
   if (n <= 0 || part.lines.empty() || !part.lines[0].IsDefined()) return 0;
@@ -405,6 +411,7 @@ int SampleBodyLine(const Body& part, int line, double fs0, double step, double h
     if (p.x == NoHit && p.y == NoHit) return 0;
     out[static_cast<size_t>(i)] = p;
     previous = fs;
+    if (stop && stop()) return -1;
     if (last) break;
   }
   return n;

@@ -15,6 +15,7 @@
 //  - Strips part read from its segment frame: the own value first, so
 //    M<s>B and C<s>B as (BL, WL), M<s>W and C<s>W as (WL, BL); K lines (0, K).
 //  - (NoHit, NoHit): the part has no value at that station.
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -62,8 +63,10 @@ bool ConfirmBodyLineStations(int m);
 // after the last one stay (NoHit, NoHit). Returns n, or 0 when the line
 // gives no value at a station inside the part's range (or is no line of the
 // part).
+// With `stop`, it is asked after every station: true ends the sampling,
+// and the result is -1.
 int SampleBodyLine(const Body& part, int line, double fs0, double step, double hi, int n,
-                   std::span<Point2> out);
+                   std::span<Point2> out, const std::function<bool()>& stop = {});
 
 // What TraceBodyLine reads of the request.
 struct BodyLineTraceRequest {
@@ -71,6 +74,10 @@ struct BodyLineTraceRequest {
   std::span<const int> intConstants;   // [2] stations of the station list (and the stepped count)
   std::span<const double> stations;    // the station list
   int stationMode = SteppedStations;
+  // Asked after every station when set: true ends the trace there, with
+  // the points of the stations before it (a drawing that is stopped shows
+  // none of them).
+  std::function<bool()> stop;
 };
 
 // Traces line `line` over the request's stations: the stepped stations are

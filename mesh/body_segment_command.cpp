@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/count_limit.h"
 #include "display/body_display.h"
 #include "display/export/section_writers.h"
 #include "mesh/body_segment.h"
@@ -112,6 +113,17 @@ void CBodSegMeshDlg::OnOK() {
       (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels", 1, MaxBoxCount)))
     return;
   BodySegmentChoices c = *choices_;
+  if (!GetCheck(BodSegCtl::Strips)) {
+    // Bands times panels of points: a mesh past what a run makes is refused
+    // before any of it is made.
+    int panels = c.panels, bands = c.bands;
+    ReadWholeText(GetItemText(BodSegCtl::Panels, kPanelsField), panels);
+    ReadWholeText(GetItemText(BodSegCtl::Bands, kNumberField), bands);
+    if (const double points = (panels + 1.0) * (bands + 1.0); TooMany(points, MaxMadeMeshPoints)) {
+      ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
+      return;
+    }
+  }
   double step = c.step, increment = c.increment;
   const bool stepOk = positive(BodSegCtl::Step, "Step", c.step, step);
   const bool incrementOk = positive(BodSegCtl::Increment, "Increment", c.increment, increment);

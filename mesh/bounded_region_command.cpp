@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/count_limit.h"
 #include "mesh/bounded_region.h"
 #include "mesh/commands.h"
 #include "model/filenames.h"
@@ -164,6 +165,17 @@ void CBBoundedDlg::OnOK() {
       (IsItemEnabled(BBoundedCtl::Cols) && CountRefused(GetItemText(BBoundedCtl::Cols, kNumberField), "Cols", 1, MaxBoxCount)))
     return;
   BoundedRegionChoices c = *choices_;
+  {
+    // Rows times columns of points: a mesh past what a run makes is refused
+    // before any of it is made.
+    int rows = c.rows, cols = c.cols;
+    ReadWholeText(GetItemText(BBoundedCtl::Rows, kNumberField), rows);
+    if (IsItemEnabled(BBoundedCtl::Cols)) ReadWholeText(GetItemText(BBoundedCtl::Cols, kNumberField), cols);
+    if (const double points = (rows + 1.0) * (cols + 1.0); TooMany(points, MaxMadeMeshPoints)) {
+      ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
+      return;
+    }
+  }
   // A step of 0 or less never reaches the end of the region.
   const std::string step = GetItemText(BBoundedCtl::Step, kNumberField);
   if (!step.empty()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/count_limit.h"
 #include "display/body_display.h"
 #include "display/export/line_writers.h"
 #include "display/export/save_output.h"
@@ -130,6 +131,17 @@ class CDiaframDlg : public Dialog {
         !CheckWholeBox(*this, Ctl::Panels, 1, MaxBoxCount, "Panels", 255) ||
         !CheckWholeBox(*this, Ctl::Rings, 1, MaxBoxCount, "Number of rings", 255))
       return;
+    {
+      // Panels round the outline times rings of points: a disc past what a
+      // run makes is refused before any of it is made.
+      int panels = typed_->panels, rings = c_->rings;
+      ReadWholeText(GetItemText(Ctl::Panels, 255), panels);
+      ReadWholeText(GetItemText(Ctl::Rings, 255), rings);
+      if (const double points = (panels + 1.0) * (rings + 1.0); TooMany(points, MaxMadeMeshPoints)) {
+        ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
+        return;
+      }
+    }
     // The typed FS and panel count serve this run; the command stores them
     // once the disc is made.
     if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);

@@ -87,14 +87,22 @@ int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string&
   }
   int copied = 0;
   char block[8192];
+  // Every block pumps: Esc or a close stops the copy, and the output is
+  // left as it was (the part written is discarded).
+  BusyScope busy;
   for (const std::string& input : inputs) {
     fs::File in = fs::Open(input, "rb");
     // A chosen file that is gone is passed by; one that is there but cannot
     // be opened or read would leave its patches out of the combined file.
     if (!in && !fs::Exists(input)) continue;
     if (in)
-      for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
+      for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;) {
         std::fwrite(block, 1, got, out.Get());
+        if (StopRequested()) {
+          out.Discard();
+          return -1;
+        }
+      }
     if (!in || std::ferror(in.get())) {
       out.Discard();
       ShowMessage(StrFormat("Unable to read %s", fs::ShownName(input).c_str()));

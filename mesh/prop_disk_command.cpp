@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "geometry/count_limit.h"
 #include "display/body_display.h"
 #include "display/draw.h"
 #include "display/export/save_output.h"
@@ -52,6 +53,17 @@ class CPropDiskDlg : public Dialog {
         !CheckWholeBox(*this, Ctl::Sectors, 1, MaxBoxCount, "Sectors", 255) ||
         !CheckWholeBox(*this, Ctl::Radial, 1, MaxBoxCount, "Radial panels", 255))
       return;
+    {
+      // Sectors times rings of points: a disk past what a run makes is
+      // refused before any of it is made.
+      int sectors = typed_->sectors, radial = typed_->radial;
+      ReadWholeText(GetItemText(Ctl::Sectors, 255), sectors);
+      ReadWholeText(GetItemText(Ctl::Radial, 255), radial);
+      if (const double points = (sectors + 1.0) * (radial + 1.0); TooMany(points, MaxMadeMeshPoints)) {
+        ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
+        return;
+      }
+    }
     if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);
     if (const std::string t = GetItemText(Ctl::Radius, kField); !t.empty()) typed_->radius = TextToDouble(t);
     ReadWholeText(GetItemText(Ctl::Sectors, 255), typed_->sectors);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/count_limit.h"
 #include "display/body_display.h"
 #include "display/export/save_output.h"
 #include "display/object_command.h"
@@ -155,6 +156,13 @@ class CRootMeshDlg : public Dialog {
       ReadWholeText(t, v);
       return v;
     };
+    // Every girth station runs along the root and the bands fore and aft of it:
+    // a mesh past what a run makes is refused before any of it is made.
+    if (const double points = (girth + 1.0) * (count(Ctl::WingPanels, r.ic(IntSlot::Count), false) + count(Ctl::ForeBands, r.ic(IntSlot::RootBandsFore), false) + count(Ctl::AftBands, r.ic(IntSlot::RootBandsAft), false) + 1.0); TooMany(points, MaxMadeMeshPoints))
+    {
+      ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
+      return;
+    }
     r.ic(IntSlot::Count) = count(Ctl::WingPanels, r.ic(IntSlot::Count), false);
     r.ic(IntSlot::Panels) = girth;
     r.ic(IntSlot::RootPanelsLe) = count(Ctl::BelowLe, 0, true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/count_limit.h"
 #include "display/draw.h"
 #include "display/export/save_output.h"
 #include "display/object_command.h"
@@ -110,6 +111,17 @@ class CSlottedDlg : public Dialog {
         CountRefused(GetItemText(Ctl::WingPanels, kNumberField), "Wing panels (full chord)", 2, MaxBoxCount))
       return;
     SlottedFlapSettings& s = *s_;
+    const auto typed = [&](int id, int current) {
+      ReadWholeText(GetItemText(id, kNumberField), current);
+      return static_cast<double>(current);
+    };
+    // Every span station holds the flap's section (both surfaces) and the wing's:
+    // a mesh past what a run makes is refused before any of it is made.
+    if (const double points = (typed(Ctl::Spanwise, s.spanwise) + 1) * (2 * typed(Ctl::Chordwise, s.chordwise) + typed(Ctl::WingPanels, s.wingPanels) + 2); TooMany(points, MaxMadeMeshPoints))
+    {
+      ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
+      return;
+    }
     const std::string name = GetItemText(Ctl::Name, kNameField);
     if (!name.empty()) s.flapWi = name;
     auto real = [&](int id, double& v) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/count_limit.h"
 #include "display/object_command.h"
 #include "mesh/commands.h"
 #include "mesh/wing_region.h"
@@ -223,6 +224,17 @@ void CWingBoundMeshDlg::OnOK() {
       CountRefused(GetItemText(WBouCtl::Spanwise, kNumberField), "Panels spanwise", 1, MaxBoxCount))
     return;
   WingRegionChoices c = *choices_;
+  {
+    // Both surfaces of every span station: a mesh past what a run makes is
+    // refused before any of it is made.
+    int chord = c.panelsChordwise, span = c.panelsSpanwise;
+    ReadWholeText(GetItemText(WBouCtl::Chordwise, kNumberField), chord);
+    ReadWholeText(GetItemText(WBouCtl::Spanwise, kNumberField), span);
+    if (const double points = (2.0 * chord + 1.0) * (span + 1.0); TooMany(points, MaxMadeMeshPoints)) {
+      ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
+      return;
+    }
+  }
   if (GetCheck(WBouCtl::ChordFore)) c.chordSpacing = 1;
   else if (GetCheck(WBouCtl::ChordAft)) c.chordSpacing = 2;
   else if (GetCheck(WBouCtl::ChordEqual)) c.chordSpacing = 3;

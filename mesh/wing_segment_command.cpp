@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "geometry/count_limit.h"
 #include "display/export/save_output.h"
 #include "display/listing.h"
 #include "formats/patch_file.h"
@@ -97,6 +98,17 @@ class CWingSegMeshDlg : public Dialog {
         CountRefused(GetItemText(SegCtl::Spanwise), "Panels spanwise", 1, MaxBoxCount))
       return;
     WingSegmentChoices& c = *c_;
+    if (GetCheck(SegCtl::FromSd) == 0) {
+      // Both surfaces of every span station: a mesh past what a run makes
+      // is refused before any of it is made.
+      int chord = c.panelsChordwise, span = c.panelsSpanwise;
+      ReadWholeText(GetItemText(SegCtl::Chordwise), chord);
+      ReadWholeText(GetItemText(SegCtl::Spanwise), span);
+      if (const double points = (2.0 * chord + 1.0) * (span + 1.0); TooMany(points, MaxMadeMeshPoints)) {
+        ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
+        return;
+      }
+    }
     c.spanwiseSpacing = GetCheck(SegCtl::InboardCosine)    ? SpanSpacing::InboardCosine
                         : GetCheck(SegCtl::OutboardCosine) ? SpanSpacing::OutboardCosine
                         : GetCheck(SegCtl::SpanEqual)      ? SpanSpacing::Equal

@@ -155,7 +155,7 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
 
   const SectionParts parts = TracedParts(set, r);
   const bool direct = !AnyStripsBody(parts.parts, parts.count());
-  const BodyLineTraceRequest request{r.constants, r.intConstants, stations, setup.stationMode};
+  const BodyLineTraceRequest request{r.constants, r.intConstants, stations, setup.stationMode, {}};
   const bool stepped = setup.stationMode == SteppedStations;
   const double lo = std::max(c[ConstSlot::RangeFore], c[ConstSlot::Start]);
   const double hi = std::min(c[ConstSlot::RangeAft], c[ConstSlot::Stop]);

@@ -43,7 +43,7 @@ struct Window {
     r.ic(IntSlot::BodyStations) = StationCount(fore, aft, r.constants);
   }
   BodyLineTraceRequest Request(int mode = SteppedStations) const {
-    return {r.constants, r.intConstants, stations, mode};
+    return {r.constants, r.intConstants, stations, mode, {}};
   }
   void List(std::vector<double> list) {
     stations = std::move(list);
@@ -134,6 +134,31 @@ TEST(TraceBodyLine, ManyStationsRunInChunks) {
     ASSERT_EQ(TraceBodyLine(parts, direct, w.Request(), 2, pts), n) << direct;
     for (int i = 0; i < n; ++i) ASSERT_NEAR(pts[static_cast<size_t>(i)].y, i * 0.04, 1e-9) << i;
     EXPECT_EQ(pts.back().y, 100.0);
+  }
+}
+
+// The stop is asked at every station, not once a chunk: told to stop at the
+// tenth, the trace ends there (of the 2501 stations, in chunks of 682), and
+// a trace that is not stopped asks once for every station of every part.
+TEST(TraceBodyLine, StopIsAskedAtEveryStation) {
+  DataSet set = SetOf({RampBottom(10), RampBottom(5), RampBottom(2)});
+  const SectionParts parts = PartsOf(set);
+  Window w(0, 100, 0.04);
+  for (bool direct : {true, false}) {
+    SCOPED_TRACE(direct);
+    int asked = 0;
+    BodyLineTraceRequest request = w.Request();
+    request.stop = [&asked] { return ++asked == 10; };
+    std::vector<Point2> pts;
+    EXPECT_LT(TraceBodyLine(parts, direct, request, 2, pts), 10);
+    EXPECT_EQ(asked, 10);
+    asked = 0;
+    request.stop = [&asked] { return ++asked < 0; };
+    pts.clear();
+    EXPECT_EQ(TraceBodyLine(parts, direct, request, 2, pts), 2501);
+    // Direct sampling asks for each part's station, the frames for the
+    // first part's.
+    EXPECT_EQ(asked, direct ? 3 * 2501 : 2501);
   }
 }
 

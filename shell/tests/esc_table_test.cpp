@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
@@ -118,7 +119,13 @@ class EscTable : public test::FileTest {
       std::unique_ptr<CloseAtPump> closing;
       if (close) closing = std::make_unique<CloseAtPump>(3);
       else esc = std::make_unique<test::EscAtPump>(3);
-      wnd->SendCommand(id);
+      // A message or dialog the run did not expect fails this command
+      // alone, so that the others are still run.
+      try {
+        wnd->SendCommand(id);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
       pumps = close ? closing->pumps : esc->pumps;
     }
     // Stopped within the step of the third pump: no pump after it.
@@ -163,6 +170,28 @@ void WritePointRows(const std::string& path, int rows) {
   test::WriteAll(path, text);
 }
 
+// A line of `rows` points from FS 50 to FS 250 at (y, z).
+void WriteEdge(const std::string& path, int rows, double y, double z) {
+  std::string text;
+  char line[64];
+  for (int i = 0; i < rows; ++i) {
+    std::snprintf(line, sizeof line, "%12.6f%12.6f%12.6f\n", 50.0 + 200.0 * i / (rows - 1), y, z);
+    text += line;
+  }
+  test::WriteAll(path, text);
+}
+
+// A patch file of two sections of `points` points each.
+void WriteLongPatch(const std::string& path, const std::string& name, int points) {
+  std::vector<Point3> row;
+  for (int i = 0; i < points; ++i) row.push_back({i * 0.01, 1.0, 2.0});
+  Patch patch;
+  patch.name = name;
+  patch.sections = {{row}, {row}};
+  std::vector<Patch> set{patch};
+  ASSERT_EQ(WritePatchFile(path, set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+}
+
 std::map<int, Kind> Table() {
   std::map<int, Kind> t;
   const auto bounded = [&t](std::initializer_list<int> ids, const char* why) {
@@ -197,31 +226,18 @@ std::map<int, Kind> Table() {
   const auto stopped = [&t](std::initializer_list<int> ids, const char* test) {
     for (int id : ids) t.emplace(id, StoppedIn{test});
   };
-  stopped({10056}, "display/tests/line_displays_test.cpp");
-  stopped({10142, 10143, 10070}, "body/tests/body_display_test.cpp");
-  stopped({10066}, "body/tests/oblique_sections_test.cpp");
   stopped({10149}, "body/tests/body_body_int_test.cpp, body/tests/scenarios/body_body_esc.scn");
   stopped({10262}, "body/tests/pattern_test.cpp");
-  stopped({10058}, "display/tests/line_displays_test.cpp");
-  stopped({10062}, "wing/tests/ribs_test.cpp");
   stopped({10261}, "wing/tests/fillet_test.cpp");
   stopped({10071}, "mesh/tests/transition_test.cpp");
-  stopped({10072}, "mesh/tests/bounded_region_test.cpp");
   stopped({10248}, "mesh/tests/surface_grid_test.cpp");
   stopped({10073}, "mesh/tests/wing_root_test.cpp");
-  stopped({10075}, "mesh/tests/diaphragm_test.cpp");
-  stopped({10076}, "mesh/tests/prop_disk_test.cpp");
-  stopped({10250}, "mesh/tests/line_grid_test.cpp");
-  stopped({10084}, "mesh/tests/wing_segment_test.cpp");
-  stopped({10085}, "mesh/tests/wing_region_test.cpp");
   stopped({10088}, "mesh/tests/slotted_flap_test.cpp");
-  stopped({10245, 10246, 10247, 10265}, "formats/tests/patch_file_test.cpp (the patch files they read)");
+  stopped({10247, 10265}, "formats/tests/patch_file_test.cpp (the patch files they read)");
   stopped({10091}, "display/export/tests/section_writers_test.cpp (the objects it replays)");
   stopped({10093}, "shell/tests/lister_test.cpp (OK or Esc at each station)");
   stopped({10094}, "display/print_report.cpp: PrintSections pumps at each station (no test presses Esc there yet)");
-  stopped({10105, 10106}, "body/tests/hydrostatics_test.cpp, shell/tests/scenarios/hydro_esc.scn");
-  stopped({10082, 10083}, "body/tests/area_distribution_test.cpp");
-  stopped({10107}, "wing/tests/wing_geometry_test.cpp");
+  stopped({10107}, "wing/tests/wing_geometry_test.cpp (its steps are fixed: the demo's curved panel is too short to reach a pump)");
   stopped({10112}, "wing/tests/tanks_test.cpp");
 
   // Run here at a size that takes seconds.
@@ -294,6 +310,109 @@ std::map<int, Kind> Table() {
               // the cut meets the fuselage's widest sections).
               f.answers.Dialog("OBPOLY").Radio(101).Text(107, "250").Text(108, "0").Text(109, "0").Text(111, "60")
                   .Text(113, "3000").Ok();
+            }});
+  t.emplace(10056, SizedRun{[](EscTable& f) {
+              // All body lines every 0.001 of FS over the demo (300,001
+              // stations a line): asked first.
+              f.R().c(ConstSlot::Step) = 0.001;
+              f.answers.Dialog("PICKML").Select(100, 0).Ok();
+              f.answers.Message(MsgResult::Yes, "The STEP is rather small");
+            }});
+  t.emplace(10058, SizedRun{[](EscTable& f) {
+              // Radii of all lines every 0.0001 of FS.
+              f.R().c(ConstSlot::Step) = 0.0001;
+              f.answers.Dialog("PICKML").Select(100, 0).Ok();
+            }});
+  t.emplace(10142, SizedRun{[](EscTable& f) {
+              // Slices every 0.001 of FS.
+              f.answers.Dialog("NORMALSEC").Radio(101).Text(113, "0.001").Ok();
+              f.answers.Message(MsgResult::Ok, "STEP is very small");
+            }});
+  t.emplace(10062, SizedRun{[](EscTable& f) {
+              // Ribs every 0.0005 of span.
+              f.answers.Dialog("RIB").Radio(124).Text(126, "0").Text(128, "100").Text(130, "0.0005").Ok();
+              f.answers.Message(MsgResult::Ok, "Spanwise section spacing is very small");
+            }});
+  t.emplace(10070, SizedRun{[](EscTable& f) {
+              // A body segment of 200 panels a side and 20000 bands.
+              f.answers.Dialog("BODSEGMESH").Radio(110).Text(105, "200").Radio(115).Text(106, "20000")
+                  .Text(108, "20").Text(109, "55").Ok();
+            }});
+  t.emplace(10084, SizedRun{[](EscTable& f) {
+              // A wing segment of 200 panels chordwise and 20000 spanwise.
+              f.answers.Dialog("WSEGMESH").Text(101, "200").Text(103, "20000").Ok();
+              f.answers.Message(MsgResult::Ok, "Spanwise section spacing is very small");
+            }});
+  t.emplace(10076, SizedRun{[](EscTable& f) {
+              // A prop disk of 2000 sectors and 2000 radial panels.
+              f.answers.Dialog("PROPDISK").Text(101, "100").Text(107, "2000").Text(108, "2000").Ok();
+            }});
+  t.emplace(10075, SizedRun{[](EscTable& f) {
+              // A diaphragm of 2000 panels and 2000 rings.
+              f.answers.Dialog("DIAFRAM").Radio(101).Text(104, "100").Text(106, "2000").Text(108, "2000").Ok();
+            }});
+  t.emplace(10105, SizedRun{[](EscTable& f) {
+              // Surface and volume every 0.0005 of FS: the dialog's figures
+              // are worked out as it opens; stopped, they stay empty.
+              f.R().c(ConstSlot::Step) = 0.0005;
+              f.answers.Dialog("SURFVOL").Ok();
+            }});
+  t.emplace(10106, SizedRun{[](EscTable& f) {
+              // Hydrostatics at WL 5, a fine step.
+              f.answers.Dialog("HYDRO").Text(101, "5").Text(107, "7").Text(111, "0.001").Ok();
+            }});
+  t.emplace(10066, SizedRun{[](EscTable& f) {
+              // An oblique section at 60 degrees through FS 150, its points
+              // every 0.0001.
+              f.R().c(ConstSlot::Increment) = 0.0005;
+              f.answers.Dialog("OBLIQUE").Radio(100).Text(106, "150").Text(107, "0").Text(108, "0")
+                  .Text(112, "60").Ok();
+            }});
+  t.emplace(10143, SizedRun{[](EscTable& f) {
+              // Panelled sections every 0.001 of FS.
+              f.answers.Dialog("POLYGON").Radio(207).Text(208, "0.001").Ok();
+              f.answers.Message(MsgResult::Ok, "STEP is very small");
+            }});
+  t.emplace(10085, SizedRun{[](EscTable& f) {
+              // A wing region of 200 panels chordwise and 20000 spanwise.
+              f.answers.Dialog("WBOUMESH").Text(101, "200").Text(103, "20000").Check(125, true).Text(151, "20").Ok();
+            }});
+  t.emplace(10082, SizedRun{[](EscTable& f) {
+              // Area distribution every 0.0005 of FS.
+              f.R().c(ConstSlot::Step) = 0.0005;
+            }});
+  t.emplace(10083, SizedRun{[](EscTable& f) {
+              // Area below WL 5 every 0.0005 of FS.
+              f.R().c(ConstSlot::Step) = 0.0005;
+              f.answers.Dialog("GETDBL").Text(100, "5").Ok();
+            }});
+  t.emplace(10072, SizedRun{[](EscTable& f) {
+              // A region between two lines along the fuselage, 20000 columns.
+              WriteEdge(f.At("LOW.ML"), 200, 3.0, -3.0);
+              WriteEdge(f.At("UP.ML"), 200, 3.0, 3.0);
+              f.answers.Dialog("BBOUNDED").Text(105, f.At("LOW.ML")).Text(102, f.At("UP.ML")).Text(108, "4")
+                  .Text(109, "20000").Radio(115).Ok();
+            }});
+  t.emplace(10250, SizedRun{[](EscTable& f) {
+              // A straight grid of 100 panels between two lines of 2000
+              // points, written to GRID.PCH: stopped, no file.
+              WriteEdge(f.At("EDGE1.PTS"), 2000, 5.0, 0.0);
+              WriteEdge(f.At("EDGE2.PTS"), 2000, 9.0, 0.0);
+              f.answers.Dialog("LINEGRID").Text(102, f.At("EDGE1.PTS")).Text(105, f.At("EDGE2.PTS"))
+                  .Text(112, f.At("GRID.PCH")).Text(113, "100").Radio(108).Ok();
+            }});
+  t.emplace(10245, SizedRun{[](EscTable& f) {
+              // Rows and columns swapped of a long patch, into SWAPPED.PCH:
+              // stopped, no file.
+              WriteLongPatch(f.At("LONG.PCH"), "LONG", 5000);
+              f.answers.Dialog("EDPATCH").Text(101, f.At("LONG.PCH")).Radio(132).Text(129, f.At("SWAPPED")).Ok();
+            }});
+  t.emplace(10246, SizedRun{[](EscTable& f) {
+              // Two long patches joined into BOTH.PCH: stopped, no file.
+              WriteLongPatch(f.At("P1.PCH"), "P1", 5000);
+              WriteLongPatch(f.At("P2.PCH"), "P2", 5000);
+              f.answers.Files({f.At("P1.PCH"), f.At("P2.PCH")});
+              f.answers.File(f.At("BOTH"));
             }});
   return t;
 }
@@ -372,6 +491,65 @@ TEST_F(EscTable, ImportOfALongPatchFileStopsToo) {
                f.answers.File(f.At("LONG.PCH"));
              }},
              false);
+}
+
+}  // namespace
+
+namespace {
+
+// A mesh whose count boxes are each within their range but whose points
+// (the product of the boxes) pass what a run makes is refused with the
+// limit when OK is pressed, before any of it is made, and the dialog stays
+// open for correction (the Cancel after the refusal would fail on a closed
+// dialog). Nothing is drawn or recorded.
+struct MeshProduct {
+  int command;
+  const char* dialog;
+  std::function<void(DialogAnswer&)> counts;
+  const char* said;
+};
+
+TEST_F(EscTable, MeshesPastTheLimitAreRefusedBeforeTheyAreMade) {
+  const std::vector<MeshProduct> cases = {
+      // 100001 rows of 100001 points a side.
+      {10070, "BODSEGMESH", [](DialogAnswer& d) { d.Radio(110).Text(105, "100000").Text(106, "100000"); },
+       "Too many mesh points: 10000200001 (at most 20000000)"},
+      // Both surfaces: 200001 points a station, 100001 stations.
+      {10084, "WSEGMESH", [](DialogAnswer& d) { d.Text(101, "100000").Text(103, "100000"); },
+       "Too many mesh points: 20000300001 (at most 20000000)"},
+      {10085, "WBOUMESH", [](DialogAnswer& d) { d.Text(101, "100000").Text(103, "100000"); },
+       "Too many mesh points: 20000300001 (at most 20000000)"},
+      // 5000 x 5000 is 25,010,001: just past the limit.
+      {10076, "PROPDISK", [](DialogAnswer& d) { d.Text(107, "5000").Text(108, "5000"); },
+       "Too many mesh points: 25010001 (at most 20000000)"},
+      {10075, "DIAFRAM", [](DialogAnswer& d) { d.Radio(101).Text(106, "5000").Text(108, "5000"); },
+       "Too many mesh points: 25010001 (at most 20000000)"},
+      {10072, "BBOUNDED", [](DialogAnswer& d) { d.Text(108, "100000").Text(109, "100000").Radio(115); },
+       "Too many mesh points: 10000200001 (at most 20000000)"},
+      // 100001 girth stations along 100000 wing panels and no bands.
+      {10073, "ROOTMESH",
+       [](DialogAnswer& d) { d.Text(104, "100000").Text(106, "100000").Text(113, "0").Text(118, "0"); },
+       "Too many mesh points: 10000200001 (at most 20000000)"},
+      // 100001 span stations of the flap's two surfaces and the wing.
+      {10088, "SLOTTED", [](DialogAnswer& d) { d.Text(108, "100000").Text(110, "100000").Text(112, "100000"); },
+       "Too many mesh points: 30000500002 (at most 20000000)"},
+  };
+  Start();
+  for (const MeshProduct& c : cases) {
+    SCOPED_TRACE(c.dialog);
+    DialogAnswer& d = script.Dialog(c.dialog);
+    c.counts(d);
+    d.Ok().Cancel();
+    script.Message(MsgResult::Ok, c.said);
+    try {
+      wnd->SendCommand(c.command);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    script.Clear();
+    EXPECT_EQ(wnd->displayList().count, 0);
+  }
 }
 
 }  // namespace
