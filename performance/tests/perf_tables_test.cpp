@@ -119,7 +119,7 @@ TEST(PerFile, WholeFileAndRoundTrip) {
     EXPECT_EQ(r.data.flags.calcSpanEff, 1);
   }
   std::filesystem::remove(path);
-  EXPECT_EQ(ReadPerFile(path).message, "File not found: data.per");
+  EXPECT_EQ(ReadPerFile(path).message, "File not found: " + std::filesystem::path(path).filename().string());
   EXPECT_EQ(WritePerFile(TempPath("no_such_dir/x.per"), d), vx::fs::ReplaceResult::NotOpened);
 }
 
