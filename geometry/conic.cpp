@@ -212,10 +212,12 @@ double ConicValueAt(std::span<const double> v, double wl, int side) {
   if (v[0] == NoHit || wl > TW || wl < BW) return NoHit;
   const double sign = side == 2 ? 1 : -1;
   if (wl == WW) return POS + sign * MB;
-  // A half of K 1 is its corner: the bottom or top is a flat face out to
-  // the half-breadth, whose crossing is the face's edge.
-  if ((wl == BW && v[4] == 1) || (wl == TW && v[5] == 1)) return POS + sign * MB;
-  if (wl == BW || wl == TW || MB == 0) return POS;
+  if (wl == BW || wl == TW || MB == 0) {
+    // A half of K 1 is its corner: the bottom or top is a flat face out to
+    // the half-breadth, whose crossing is the face's edge.
+    if ((wl == BW && v[4] == 1) || (wl == TW && v[5] == 1)) return POS + sign * MB;
+    return POS;
+  }
   Segment s;
   LoadSegFrame(v, 0, wl < WW ? 0 : 1, s);
   ConicCoeffs cc;
@@ -229,10 +231,12 @@ double ConicHeightAt(std::span<const double> v, double bl, int half) {
   const double BW = v[0], WW = v[1], TW = v[2], MB = v[3], POS = v[6];
   const double h = std::fabs(bl - POS);
   if (h > MB || v[0] == NoHit) return NoHit;
-  // A half of K 1 is its corner: its side is a flat face from WW to its
-  // end, whose crossing at the half-breadth is the face's edge.
-  if (h == MB && MB != 0 && v[half == 0 ? 4 : 5] == 1) return half == 0 ? BW : TW;
-  if (h == MB || (half == 1 && TW == WW) || (half == 0 && BW == WW)) return WW;
+  if (h == MB || (half == 1 && TW == WW) || (half == 0 && BW == WW)) {
+    // A half of K 1 is its corner: its side is a flat face from WW to its
+    // end, whose crossing at the half-breadth is the face's edge.
+    if (h == MB && MB != 0 && v[half == 0 ? 4 : 5] == 1) return half == 0 ? BW : TW;
+    return WW;
+  }
   if (h == 0) return half == 0 ? BW : TW;
   Segment s;
   LoadSegFrame(v, 0, half, s);

@@ -503,9 +503,11 @@ template <int A, class Keep>
 
 [[gnu::always_inline]] inline double SectionProbe::HalfAtBL(const Part& part, int h, double d) {
   const double end = h == 0 ? part.BW : part.TW;
-  // As ConicHeightAt: a half of K 1 has a flat side whose edge is its end.
-  if (d == part.MB && part.MB != 0 && part.K[h] == 1) return end;
-  if (d == part.MB || end == part.WW) return part.WW;
+  if (d == part.MB || end == part.WW) {
+    // As ConicHeightAt: a half of K 1 has a flat side whose edge is its end.
+    if (d == part.MB && part.MB != 0 && part.K[h] == 1) return end;
+    return part.WW;
+  }
   if (d == 0) return end;
   return part.half[0][h].At(d);
 }
@@ -576,9 +578,11 @@ int SectionProbe::Collect(double value, int code, std::vector<double>& out) {
   if (!part.reached || wl > part.TW || wl < part.BW) return NoHit;
   const double BW = part.BW, WW = part.WW, TW = part.TW, MB = part.MB, POS = part.POS;
   if (wl == WW) return POS + MB;
-  // As ConicValueAt: a half of K 1 has a flat face whose edge is at MB.
-  if ((wl == BW && part.K[0] == 1) || (wl == TW && part.K[1] == 1)) return POS + MB;
-  if (wl == BW || wl == TW || MB == 0) return POS;
+  if (wl == BW || wl == TW || MB == 0) {
+    // As ConicValueAt: a half of K 1 has a flat face whose edge is at MB.
+    if ((wl == BW && part.K[0] == 1) || (wl == TW && part.K[1] == 1)) return POS + MB;
+    return POS;
+  }
   const HalfReader* half = wl < WW ? &part.half[1][0] : &part.half[1][1];
   const double o = half->At(wl);
   return o == NoHit ? NoHit : POS + o;
@@ -1132,6 +1136,9 @@ template <class Store>
   // fill-in (they depend on the waterline alone); what is worked out beyond
   // the loop's end is never used.
   int aheadFrom = 1, aheadTo = 1;  // waterlines [aheadFrom, aheadTo) are in ahead_
+  // The waterline before i, carried from the step before (wl is changed
+  // only on the last step).
+  double prevWL = MarchWL(bottom, inc, 0);
   for (int i = 1;; ++i) {
     double wl = MarchWL(bottom, inc, i);
     if (!(wl < top + 0.999 * inc) || sides[0].count >= capacity - 2 || sides[1].count >= capacity - 2) [[unlikely]]
@@ -1163,7 +1170,6 @@ template <class Store>
     // into the band find nothing and are not probed. Each side takes its
     // stretch and then its crossing; a waterline that crosses nothing (a
     // gap between parts) adds nothing.
-    const double prevWL = MarchWL(bottom, inc, i - 1);
     for (int s = 0; s < 2; ++s) {
       if (cand[s] == NoHit) continue;
       TracedSide& side = sides[s];
@@ -1185,6 +1191,7 @@ template <class Store>
       store(s, cand[s], wl);
     }
     if (wl == top) break;
+    prevWL = wl;
   }
 }
 
