@@ -5,6 +5,7 @@
 #include <new>
 
 #include "body/surf_vol.h"
+#include "geometry/count_limit.h"
 #include "geometry/csec.h"
 #include "geometry/plane.h"
 #include "platform/messages.h"
@@ -102,6 +103,9 @@ std::vector<double> AreaStations(double first, double last, double step) {
     ShowMessage("Invalid parameter: STEP must be greater than 0");
     return xs;
   }
+  // A Step that makes more stations than a run takes is refused before the
+  // list is made (the plot's command says so with the count).
+  if (TooMany(StepsOver(last - first, step) + 1)) return xs;
   xs.push_back(first);
   // Counted from the first station, so that a range of whole steps ends on
   // the last station exactly once whatever the rounding of the products.

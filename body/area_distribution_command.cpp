@@ -2,6 +2,7 @@
 // recorded object on the object-command frame) and Below waterline (asks for
 // the waterline, draws once, records nothing). The numbers of the plot come
 // from body/area_distribution.h.
+#include <memory>
 #include <vector>
 
 #include "body/area_distribution.h"
@@ -9,6 +10,7 @@
 #include "display/draw.h"
 #include "display/object_command.h"
 #include "display/view.h"
+#include "geometry/count_limit.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
 
@@ -18,12 +20,21 @@ namespace {
 // Draws the area-distribution plot of the loaded parts: the radius of the
 // circle of each section's area above and below the axis, or the area below
 // the waterline over FS.
-void DrawAreaDistribution(DataSet& set, Records& r, bool belowWaterline, int lineColor) {
+// False when the Step was refused: nothing is drawn or recorded.
+bool DrawAreaDistribution(DataSet& set, Records& r, bool belowWaterline, int lineColor) {
+  // A mistyped Step would list its stations for hours before the first of
+  // them is measured: one that makes more stations than a run takes is
+  // refused with the limit.
+  if (const double count = StepsOver(r.c(ConstSlot::RangeAft) - r.c(ConstSlot::RangeFore), r.c(ConstSlot::Step)) + 1;
+      r.c(ConstSlot::Step) > 0 && TooMany(count)) {
+    ShowMessage(TooManyMessage("stations", count));
+    return false;
+  }
   const AreaPlotRange range = AreaDistributionRange(set, r, belowWaterline);
   // Stopped by Esc: the view is left as it was, nothing is drawn.
   BusyScope busy;
   const std::vector<Point2> curve = AreaDistributionCurve(set, r, belowWaterline);
-  if (g_abortRequest) return;
+  if (g_abortRequest) return true;
   ViewState& view = View();
   view.viewCode = Views::Flat;
   view.previousViewCode = Views::Flat;
@@ -33,7 +44,7 @@ void DrawAreaDistribution(DataSet& set, Records& r, bool belowWaterline, int lin
   ClearForNewMapping();
   DisplayDC display(r.option(OptionSlot::PrinterPage));
   DeviceContext* dc = display.Get();
-  if (dc == nullptr) return;
+  if (dc == nullptr) return true;
   const Point2 origin[1] = {{first, 0.0}};
   ShowLine(*dc, origin, lineColor, PenSolid, 0, 0);
   if (belowWaterline) {
@@ -45,6 +56,7 @@ void DrawAreaDistribution(DataSet& set, Records& r, bool belowWaterline, int lin
     ShowLine(*dc, below, lineColor, PenSolid, 0, 0);
   }
   DrawGrid(*dc, 1, 15, view.gridShown);
+  return true;
 }
 
 }  // namespace
@@ -57,7 +69,11 @@ void AreaDistRevolutionCommand(CommandContext& context) {
   ObjectCommand cmd;
   cmd.commandId = AreaDistRevolutionId;
   cmd.family = FamilyBody;
-  cmd.draw = [&context] { DrawAreaDistribution(context.data, context.records, false, context.lineColor); };
+  auto drawn = std::make_shared<bool>(true);
+  cmd.draw = [&context, drawn] {
+    *drawn = DrawAreaDistribution(context.data, context.records, false, context.lineColor);
+  };
+  cmd.drew = [drawn] { return *drawn; };
   RunObjectCommand(context, cmd);
 }
 

@@ -9,6 +9,7 @@
 #include "display/export/section_writers.h"
 #include "display/view.h"
 #include "geometry/body_lines.h"
+#include "geometry/count_limit.h"
 #include "geometry/frames.h"
 #include "geometry/holdbuf.h"
 #include "geometry/moldline.h"
@@ -318,6 +319,12 @@ int ShowRadii(const Body& part, Records& r, const std::string& lineName, DeviceC
   // scale (and no view area) to draw on.
   if (!(length > 0.0)) {
     ShowMessage("Invalid parameter: STOP must be greater than START");
+    return 0;
+  }
+  // A mistyped Step would draw for hours: one that makes more stations
+  // than a run takes is refused with the limit before the plot.
+  if (const double count = StepsOver(length, step) + 1; step > 0.0 && TooMany(count)) {
+    ShowMessage(TooManyMessage("stations", count));
     return 0;
   }
 

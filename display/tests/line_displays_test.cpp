@@ -187,7 +187,7 @@ TEST_F(RadiiTest, StraightLinesPlotAtZero) {
 // drawn, and the busy state is gone afterwards.
 TEST_F(RadiiTest, EscStopsTheCurvesBeforeTheNextStation) {
   const Body part = BottomBody(-10, 0, 10, 5, 0.5, 0.5, 0);
-  r.c(ConstSlot::Step) = 0.001;  // 100000 stations
+  r.c(ConstSlot::Step) = 0.01;  // 250001 stations over Start to Stop
   test::EscAtPump esc(3);
   ASSERT_EQ(ShowRadii(part, r, "BW", dc), 1);
   EXPECT_EQ(esc.pumps, 3);
@@ -357,8 +357,9 @@ TEST_F(BodyLinesTest, StripsBoundariesAndCurvedCorners) {
 }
 
 // Esc at a station of a Strips part draws nothing more: the lines collected
-// so far are dropped, not drawn after it. Esc between the lines of a traced
-// part draws no line after it. The busy state is gone afterwards.
+// so far are dropped, not drawn after it. A traced part pumps at every
+// station too: Esc at the second station stops the first line, and no line
+// is drawn. The busy state is gone afterwards.
 TEST_F(BodyLinesTest, EscDrawsNothingMore) {
   {
     DataSet set = SetOf({StripsCircle(2, 10)});
@@ -372,7 +373,7 @@ TEST_F(BodyLinesTest, EscDrawsNothingMore) {
     test::EscAtPump esc(2);
     ShowBodyLines(set, r, view, AllLines, 1, 0, dc);
     EXPECT_EQ(esc.pumps, 2);
-    EXPECT_EQ(OpsOf(*record, DrawOp::Kind::Polyline).size(), 2u);  // BW, TW; not MB, PMB
+    EXPECT_TRUE(OpsOf(*record, DrawOp::Kind::Polyline).empty());
   }
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);

@@ -553,3 +553,36 @@ TEST_F(EscTable, MeshesPastTheLimitAreRefusedBeforeTheyAreMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Step of 1e-9 over the demo fuselage would make hundreds of billions of
+// stations: the plots refuse it with the limit before any station is made
+// (they listed every station first, for minutes, until memory ran out), and
+// nothing is drawn or recorded.
+TEST_F(EscTable, PlotStepsPastTheLimitAreRefusedBeforeTheStationsAreMade) {
+  const std::vector<std::pair<int, std::function<void(Script&)>>> cases = {
+      {10082, [](Script&) {}},
+      {10083, [](Script& s) { s.Dialog("GETDBL").Text(100, "5").Ok(); }},
+      {10058, [](Script& s) { s.Dialog("PICKML").Select(100, 0).Ok(); }},
+  };
+  Start();
+  R().c(ConstSlot::Step) = 1e-9;
+  for (const auto& [id, ask] : cases) {
+    SCOPED_TRACE(FindMainCommand(id)->path);
+    ask(script);
+    script.Message(MsgResult::Ok, "Too many stations: ");
+    test::EscAtPump pumps(0);
+    try {
+      wnd->SendCommand(id);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(pumps.pumps, 0);
+    script.Clear();
+    EXPECT_EQ(wnd->displayList().count, 0);
+  }
+}
+
+}  // namespace
