@@ -70,24 +70,32 @@ ObjectOutcome RunContoursCommand(CommandContext& c) {
   ContourChoices& choices = ContourState();
   if (!(choices.spacing > 0.0)) choices.spacing = c.records.c(ConstSlot::Step);
   bool refused = false;
-  auto run = [&c, &choices, &refused] {
+  // The spacing of the run: the one typed, or on a replay the one its
+  // object recorded.
+  double spacing = choices.spacing;
+  auto run = [&c, &choices, &spacing, &refused] {
     // A replay draws or writes the object as it was recorded: its options
     // hold the kind it was made with, whatever kind was chosen since.
     if (!c.list.replaying) SetContourOptions(choices.kind, c.records);
     ContoursSetup setup;
     setup.lineColor = c.lineColor;
     setup.target = SaveTargetOf(c);
-    refused = Contours(c.data, c.records, choices.spacing, setup) < 0;
+    refused = Contours(c.data, c.records, spacing, setup) < 0;
   };
   ObjectCommand cmd;
   cmd.commandId = ContoursId;
   cmd.family = FamilyBody;
-  cmd.dialog = [&c, &choices] {
+  cmd.dialog = [&c, &choices, &spacing] {
     int cancelled = 1;
     CContoursDlg dlg(c.owner);
     dlg.SetUp(&choices.kind, &choices.spacing, c.records.precision, &cancelled);
     dlg.DoModal();
+    spacing = choices.spacing;
     return cancelled == 0;
+  };
+  cmd.settings = [&spacing] { return std::vector<double>{spacing}; };
+  cmd.restore = [&spacing](const std::vector<double>& recorded) {
+    if (!recorded.empty()) spacing = recorded[0];
   };
   cmd.draw = run;
   cmd.drew = [&refused] { return !refused; };

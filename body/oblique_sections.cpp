@@ -92,13 +92,12 @@ bool ListFromStarboard(const PlaneSpec& p) {
 
 }  // namespace
 
-int DrawOblique(CommandContext& c) {
-  return ShowOblique(c.data, c.records, ObliquePlaneRecord(), c.lineColor);
+int DrawOblique(CommandContext& c, const PlaneSpec& plane) {
+  return ShowOblique(c.data, c.records, plane, c.lineColor);
 }
 
-int ListObliqueSection(CommandContext& c, int mode, const ListWindow& window) {
+int ListObliqueSection(CommandContext& c, int mode, const ListWindow& window, const PlaneSpec& plane) {
   Records& r = c.records;
-  const PlaneSpec& plane = ObliquePlaneRecord();
   SectionParts parts = LoadedParts(c);
   CSecRequest request = RequestOf(r, {}, true);
   std::vector<Point3> starboard, port;
@@ -114,7 +113,7 @@ int ListObliqueSection(CommandContext& c, int mode, const ListWindow& window) {
   return ListOblique(starboard, port, heading, mode, r, window);
 }
 
-int SaveOblique(CommandContext& c) {
+int SaveOblique(CommandContext& c, const PlaneSpec& plane) {
   Records& r = c.records;
   SectionParts parts = LoadedParts(c);
   CSecRequest request = RequestOf(r, {}, true);
@@ -123,7 +122,7 @@ int SaveOblique(CommandContext& c) {
   setup.stationMode = c.stations.stationMode;
   SectionBox box{};
   OutputBox projection{};
-  return WriteOblique(request, true, box, ObliquePlaneRecord(), parts, r, projection, setup);
+  return WriteOblique(request, true, box, plane, parts, r, projection, setup);
 }
 
 }  // namespace vx

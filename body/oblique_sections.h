@@ -29,10 +29,10 @@ enum : int { YCant = 'O', ZCant = 'P', Curved = '3' };
 
 // The plane both oblique commands cut with: anchor (FS, BL, WL) and the
 // angles about x, y and z in degrees (999: not used). Shared by the two
-// commands for the whole run, not part of a display object: a replay cuts
-// with the anchor as it stands and the angles rebuilt from the command's
-// remembered type and angle. Starts at the origin, about x 999, about y
-// and about z 0.
+// commands: the dialogs open on it and an accepted run leaves its plane
+// here. A recorded object keeps its own plane and choices, and a replay
+// cuts with those. Starts at the origin, about x 999, about y and about
+// z 0.
 PlaneSpec& ObliquePlaneRecord();
 
 // What an oblique command remembers between runs (not saved in vx.ini).
@@ -78,26 +78,28 @@ bool SetPanelledNormal(PanelledNormalChoices& choices, Records& records, std::ve
 // The two oblique commands through the object-command frame: `dialog` runs
 // OBLIQUE (OBPOLY) and stores the choices and the plane's anchor, false when
 // cancelled. The plane and the settings follow from `choices` after the
-// dialog and again on every replay.
+// dialog; the object records them, and a replay derives them again from
+// what it recorded.
 ObjectOutcome ObliqueSection(CommandContext& context, const ObliqueChoices& choices, std::function<bool()> dialog);
 ObjectOutcome PanelledOblique(CommandContext& context, const ObliqueChoices& choices,
                               std::function<bool()> dialog);
 
 // Panelled normal: the normal sections' outputs with panel nodes. `dialog`
 // runs POLYGON and stores the choices, false when cancelled; the stations
-// and the panelling follow from `choices` after it and again on every
-// replay. With forced nodes the drawing asks for them through
-// `askForcedNodes`; a replay and the other outputs take the rows kept from
-// the last run.
+// and the panelling follow from `choices` after it. The object records the
+// choices and the forced-node rows it was drawn with, and a replay derives
+// its stations and panelling from those. With forced nodes the drawing
+// asks for them through `askForcedNodes`.
 ObjectOutcome PanelledNormal(CommandContext& context, PanelledNormalChoices& choices, std::function<bool()> dialog,
                              ForcedNodesAsk askForcedNodes);
 
-// The outputs of an oblique section on the current plane and records (the
-// frame's routines, open for tests): the drawing; the listing (mode 5) or
-// printed report (mode 4); the saved file. Each returns what its routine
-// returns.
-int DrawOblique(CommandContext& context);
-int ListObliqueSection(CommandContext& context, int mode, const ListWindow& window);
-int SaveOblique(CommandContext& context);
+// The outputs of an oblique section on the plane of the run (by default
+// the shared plane) and the current records (the frame's routines, open for
+// tests): the drawing; the listing (mode 5) or printed report (mode 4); the
+// saved file. Each returns what its routine returns.
+int DrawOblique(CommandContext& context, const PlaneSpec& plane = ObliquePlaneRecord());
+int ListObliqueSection(CommandContext& context, int mode, const ListWindow& window,
+                       const PlaneSpec& plane = ObliquePlaneRecord());
+int SaveOblique(CommandContext& context, const PlaneSpec& plane = ObliquePlaneRecord());
 
 }  // namespace vx

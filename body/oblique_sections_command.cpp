@@ -484,38 +484,73 @@ ObjectCommand DerivingCommand(int id, std::function<bool()> dialog, std::functio
   return cmd;
 }
 
+// The choices and the plane of one run: those accepted in the dialog, or
+// on a replay those its object recorded.
+struct ObliqueRun {
+  ObliqueChoices choices;
+  PlaneSpec plane;
+};
+
+std::vector<double> Encode(const ObliqueRun& run) {
+  const ObliqueChoices& k = run.choices;
+  const Point3& o = run.plane.origin;
+  return {double(k.type), k.angle, double(k.trueView), double(k.panels), o.x, o.y, o.z};
+}
+
+// An object recorded without them keeps the run as it stands.
+void Decode(const std::vector<double>& v, ObliqueRun& run) {
+  if (v.size() < 7) return;
+  run.choices.type = static_cast<int>(v[0]);
+  run.choices.angle = v[1];
+  run.choices.trueView = static_cast<int>(v[2]);
+  run.choices.panels = static_cast<int>(v[3]);
+  run.plane.origin = {v[4], v[5], v[6]};
+}
+
 ObjectOutcome RunOblique(CommandContext& c, int id, const ObliqueChoices& choices, std::function<bool()> dialog,
                          bool panelled) {
-  // The plane and the settings follow from the remembered choices after
-  // the dialog and again on every replay.
-  const auto derive = [&c, &choices, panelled] {
+  ObliqueRun run{choices, ObliquePlaneRecord()};
+  // The plane and the settings follow from the run's choices after the
+  // dialog and again on every replay.
+  const auto derive = [&c, &run, panelled] {
     Records& r = c.records;
     if (panelled) {
       r.option(OptionSlot::PanelNodes) = 1;
-      r.ic(IntSlot::Panels) = choices.panels;
+      r.ic(IntSlot::Panels) = run.choices.panels;
     }
-    SetObliquePlane(choices, ObliquePlaneRecord(), r);
+    SetObliquePlane(run.choices, run.plane, r);
   };
   const auto replayDerive = [&c, derive] {
     if (c.list.replaying) derive();
   };
-  ObjectCommand cmd = DerivingCommand(id, std::move(dialog), derive);
-  cmd.draw = [&c, replayDerive] {
+  ObjectCommand cmd = DerivingCommand(id, nullptr, nullptr);
+  // An accepted run leaves its plane as the one the dialogs open on next.
+  if (dialog)
+    cmd.dialog = [&run, &choices, derive, dialog = std::move(dialog)] {
+      if (!dialog()) return false;
+      run = {choices, ObliquePlaneRecord()};
+      derive();
+      ObliquePlaneRecord() = run.plane;
+      return true;
+    };
+  cmd.settings = [&run] { return Encode(run); };
+  cmd.restore = [&run](const std::vector<double>& recorded) { Decode(recorded, run); };
+  cmd.draw = [&c, &run, replayDerive] {
     replayDerive();
-    DrawOblique(c);
+    DrawOblique(c, run.plane);
   };
-  cmd.save = [&c, replayDerive] {
+  cmd.save = [&c, &run, replayDerive] {
     replayDerive();
-    SaveOblique(c);
+    SaveOblique(c, run.plane);
   };
   if (c.listWindow)
-    cmd.list = [&c, replayDerive] {
+    cmd.list = [&c, &run, replayDerive] {
       replayDerive();
-      ListObliqueSection(c, RequestSlot::List, c.listWindow);
+      ListObliqueSection(c, RequestSlot::List, c.listWindow, run.plane);
     };
-  cmd.print = [&c, replayDerive] {
+  cmd.print = [&c, &run, replayDerive] {
     replayDerive();
-    ListObliqueSection(c, RequestSlot::PrintData, c.listWindow);
+    ListObliqueSection(c, RequestSlot::PrintData, c.listWindow, run.plane);
   };
   return RunObjectCommand(c, cmd);
 }
@@ -537,12 +572,44 @@ ObjectOutcome PanelledOblique(CommandContext& c, const ObliqueChoices& choices, 
   return RunOblique(c, PanelledObliqueId, choices, std::move(dialog), true);
 }
 
+namespace {
+
+// What a Panelled normal object records: its choices (the texts apart) and
+// the forced-node rows it was drawn with.
+std::vector<double> EncodePanelled(const PanelledNormalChoices& k, const ForcedNodeRows& rows) {
+  std::vector<double> v{double(k.mode), double(k.style), double(rows.rowCount)};
+  for (int p : rows.panels) v.push_back(p);
+  for (const Point2& e : rows.endpoints) v.insert(v.end(), {e.x, e.y});
+  return v;
+}
+
+constexpr std::size_t kPanelledSettings = 3 + 3 * ForcedRows;
+
+void DecodePanelled(const std::vector<double>& v, PanelledNormalChoices& k, ForcedNodeRows& rows) {
+  if (v.size() < kPanelledSettings) return;
+  k.mode = static_cast<int>(v[0]);
+  k.style = static_cast<int>(v[1]);
+  rows.rowCount = static_cast<int>(v[2]);
+  for (std::size_t i = 0; i < ForcedRows; ++i) {
+    rows.panels[i] = static_cast<int>(v[3 + i]);
+    rows.endpoints[i] = {v[3 + ForcedRows + 2 * i], v[4 + ForcedRows + 2 * i]};
+  }
+}
+
+}  // namespace
+
 ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, std::function<bool()> dialog,
                              ForcedNodesAsk askForcedNodes) {
-  const auto derive = [&c, &choices] {
+  // The run's own choices and forced-node rows: those accepted in the
+  // dialog (the rows the drawing asked for), or on a replay those its
+  // object recorded. Null rows: the rows kept from the last run.
+  PanelledNormalChoices run = choices;
+  ForcedNodeRows recordedRows;
+  const ForcedNodeRows* rows = nullptr;
+  const auto derive = [&c, &run] {
     // A replay redraws what the user accepted: only the drawing asks again.
     c.stations.manyAccepted =
-        SetPanelledNormal(choices, c.records, c.stations.body, c.data.wing.spanAxis, !c.list.replaying);
+        SetPanelledNormal(run, c.records, c.stations.body, c.data.wing.spanAxis, !c.list.replaying);
   };
   const auto replayDerive = [&c, derive] {
     if (c.list.replaying) derive();
@@ -553,34 +620,49 @@ ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, 
   const PanelledNormalChoices before = choices;
   bool drawn = true;
   // Stations that cannot be derived, or that miss the body, refuse the run
-  // before anything is drawn or recorded; the choices a replay derives from
-  // and the records go back to what they were, so the object drawn before
-  // stays the last one and replays as it was drawn.
+  // before anything is drawn or recorded; the choices and the records go
+  // back to what they were, so the object drawn before stays the last one.
   if (dialog)
-    cmd.dialog = [&c, &choices, derive, dialog = std::move(dialog)] {
+    cmd.dialog = [&c, &choices, &run, derive, dialog = std::move(dialog)] {
       const PanelledNormalChoices kept = choices;
       const Records before = c.records;
       if (!dialog()) return false;
+      run = choices;
       derive();
       const std::vector<double>& list = c.stations.body;
       const int n = std::clamp(c.records.ic(IntSlot::BodyStations), 0, static_cast<int>(list.size()));
-      if (n > 0 && StationsOnBody(c.data, c.records, std::span<const double>(list.data(), static_cast<size_t>(n))))
+      if (n > 0 && StationsOnBody(c.data, c.records, std::span<const double>(list.data(), static_cast<size_t>(n)))) {
+        choices.stripPanels = run.stripPanels;
         return true;
+      }
       choices = kept;
       c.records = before;
       c.stations.manyAccepted = false;
       return false;
     };
+  cmd.settings = [&run] { return EncodePanelled(run, KeptForcedNodeRows()); };
+  cmd.texts = [&run] { return std::vector<std::string>{run.stationText, run.panelsPer}; };
+  cmd.restoreTexts = [&run](const std::vector<std::string>& recorded) {
+    if (recorded.size() < 2) return;
+    run.stationText = recorded[0];
+    run.panelsPer = recorded[1];
+  };
+  cmd.restore = [&run, &recordedRows, &rows](const std::vector<double>& recorded) {
+    if (recorded.size() < kPanelledSettings) return;
+    DecodePanelled(recorded, run, recordedRows);
+    rows = &recordedRows;
+  };
   // Only the drawing asks for forced nodes; a replay of it, and the other
-  // outputs, take the rows kept from the last run.
-  cmd.draw = [&c, &choices, &askForcedNodes, replayDerive, &drawn] {
+  // outputs, take the rows of the object replayed.
+  cmd.draw = [&c, &run, &rows, &askForcedNodes, replayDerive, &drawn] {
     replayDerive();
     BodyDisplayRequest rq{c.data, c.records, c.stations.body};
     rq.lineColor = c.lineColor;
     rq.lineMarks = c.data.perLine;
-    rq.stripPanels = choices.stripPanels;
+    rq.stripPanels = run.stripPanels;
     rq.replaying = c.list.replaying != 0;
     rq.askForcedNodes = askForcedNodes;
+    rq.forcedRows = rows;
     rq.manyAccepted = std::exchange(c.stations.manyAccepted, false);
     drawn = ShowBody(rq);
   };
@@ -590,26 +672,29 @@ ObjectOutcome PanelledNormal(CommandContext& c, PanelledNormalChoices& choices, 
     if (!drawn && !c.list.replaying) choices = before;
     return drawn;
   };
-  cmd.save = [&c, &choices, replayDerive] {
+  cmd.save = [&c, &run, &rows, replayDerive] {
     replayDerive();
     SectionParts parts = LoadedParts(c);
     SectionWriteSetup setup;
     setup.target = SaveTargetOf(c);
-    setup.stripPanels = choices.stripPanels;
+    setup.stripPanels = run.stripPanels;
     setup.replaying = true;
+    setup.forcedRows = rows;
     WriteSections(parts, c.stations.body, c.records, setup);
   };
   if (c.listWindow)
-    cmd.list = [&c, &choices, replayDerive] {
+    cmd.list = [&c, &run, &rows, replayDerive] {
       replayDerive();
       SectionParts parts = LoadedParts(c);
-      CSecRequest request = RequestOf(c.records, choices.stripPanels, true);
+      CSecRequest request = RequestOf(c.records, run.stripPanels, true);
+      request.forcedRows = rows;
       ListSections(parts, Stations(c), request, c.records, c.listWindow);
     };
-  cmd.print = [&c, &choices, replayDerive] {
+  cmd.print = [&c, &run, &rows, replayDerive] {
     replayDerive();
     SectionParts parts = LoadedParts(c);
-    CSecRequest request = RequestOf(c.records, choices.stripPanels, true);
+    CSecRequest request = RequestOf(c.records, run.stripPanels, true);
+    request.forcedRows = rows;
     PrintSections(parts, Stations(c), request, c.records, c.records.fileNames[FileSlot::Input]);
   };
   return RunObjectCommand(c, cmd);

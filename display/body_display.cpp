@@ -262,6 +262,7 @@ bool ShowBody(BodyDisplayRequest& rq) {
   const double savedIncrement = r.c(ConstSlot::Increment);
   CSecRequest request = RequestOf(r, rq.stripPanels, rq.replaying);
   request.askForcedNodes = rq.askForcedNodes;
+  request.forcedRows = rq.forcedRows;
   const int colour = Opt(r, OptionSlot::MeshDisplay) ? 5 : rq.lineColor;
   const bool links = (Opt(r, OptionSlot::LinksOnly) || Opt(r, OptionSlot::MeshDisplay)) &&
                      Opt(r, OptionSlot::PanelNodes) && count > 1;

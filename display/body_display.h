@@ -42,6 +42,7 @@ struct BodyDisplayRequest {
   std::span<const int> stripPanels{};  // StripPanels of the panel nodes
   bool replaying = false;
   ForcedNodesAsk askForcedNodes{};     // asks for forced nodes (OutputOptions[33])
+  const ForcedNodeRows* forcedRows = nullptr;  // a replayed object's forced-node rows
   bool manyAccepted = false;           // the user accepted more than ManyStations already
 };
 

@@ -178,6 +178,7 @@ bool AddDisplayObject(const DisplayList& list, int commandId, int family, const 
   slot.stations = std::move(kept);
   slot.name.clear();
   slot.settings.clear();
+  slot.texts.clear();
   if (records.request(RequestSlot::FromFile) ||
       (records.request(RequestSlot::Screen) && records.option(OptionSlot::RecordLineName)))
     slot.name = name.substr(0, MaxRecordedName);

@@ -64,6 +64,9 @@ struct DisplayObject {
   // a range), stored by the command when recorded and handed back to it
   // when the object is replayed.
   std::vector<double> settings;
+  // The texts among those settings (typed stations, file names), in the
+  // command's own order.
+  std::vector<std::string> texts;
 
   int stationCount() const { return static_cast<int>(stations.size()); }
 };

@@ -27,7 +27,9 @@ void Record(CommandContext& c, const ObjectCommand& cmd, std::span<const double>
     for (int slot : cmd.unrecordedOptions) snapshot->option(slot) = 0;
   }
   if (!RecordObject(c.list, cmd.commandId, cmd.family, snapshot ? *snapshot : c.records, stations)) return;
-  if (cmd.settings) c.list.objects[static_cast<size_t>(c.list.count - 1)].settings = cmd.settings();
+  DisplayObject& recorded = c.list.objects[static_cast<size_t>(c.list.count - 1)];
+  if (cmd.settings) recorded.settings = cmd.settings();
+  if (cmd.texts) recorded.texts = cmd.texts();
 }
 
 ObjectOutcome Output(CommandContext& c, const ObjectCommand& cmd) {
@@ -113,10 +115,12 @@ ObjectOutcome RunObjectCommand(CommandContext& c, const ObjectCommand& cmd) {
   ObjectOutcome outcome = ObjectOutcome::Cancelled;
   if (c.list.replaying || !cmd.dialog || cmd.dialog()) {
     if (!c.list.replaying) r.request(cmd.listing ? RequestSlot::List : RequestSlot::Screen) = 1;
-    if (c.list.replaying && cmd.restore) {
-      static const std::vector<double> none;
+    if (c.list.replaying && (cmd.restore || cmd.restoreTexts)) {
+      static const DisplayObject none;
       const DisplayObject* o = c.list.replayed;
-      cmd.restore(o != nullptr && o->commandId == cmd.commandId ? o->settings : none);
+      const DisplayObject& own = o != nullptr && o->commandId == cmd.commandId ? *o : none;
+      if (cmd.restoreTexts) cmd.restoreTexts(own.texts);
+      if (cmd.restore) cmd.restore(own.settings);
     }
     // The compute step pumps as the drawing does: in one busy state an Esc
     // (or the application quitting) stops it and is still known after it,

@@ -93,6 +93,10 @@ struct ObjectCommand {
   // choices the command remembers between runs.
   std::function<std::vector<double>()> settings;
   std::function<void(const std::vector<double>&)> restore;
+  // The texts among the command's own settings, recorded and restored the
+  // same way (`restoreTexts` is called before `restore`).
+  std::function<std::vector<std::string>()> texts;
+  std::function<void(const std::vector<std::string>&)> restoreTexts;
 };
 
 // Which routine of the frame ran (for the callers' tests).

@@ -74,13 +74,15 @@ void CPlotDlg::OnOK() {
     if (t.empty()) return;
     value = TextToDouble(t);
   };
-  // A scale of 0 or below gives no page at all.
+  // A scale of 0 or below gives no page at all: refused with the dialog
+  // kept open for correction, before any value is taken.
   double scale = plot_->scale;
   number(PlotCtl::Scale, scale);
-  if (scale > 0.0 && std::isfinite(scale))
-    plot_->scale = scale;
-  else
-    ShowMessage(StrFormat("Scale must be greater than 0. It stays %.*f.", precision_, plot_->scale));
+  if (!(scale > 0.0 && std::isfinite(scale))) {
+    ShowMessage(StrFormat("Scale must be greater than 0: %s was typed", GetItemText(PlotCtl::Scale, kNameRead).c_str()));
+    return;
+  }
+  plot_->scale = scale;
   number(PlotCtl::Spacing, plot_->ticks);
   number(PlotCtl::Width, area_->width);
   number(PlotCtl::Height, area_->height);

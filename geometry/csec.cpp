@@ -347,13 +347,18 @@ void StripJointNodes(const SectionParts& parts, CSecRequest& rq, ForcedNodes& re
 }
 
 // The forced nodes of one side (OutputOptions[33]): the rows asked for
-// through the request, or while replaying the rows kept from the last run;
+// through the request, or while replaying the rows of the replayed object
+// (those kept from the last run when the request names none);
 // false when the section fails (Cancel, fewer than two stretches). Without a
 // way to ask, the kept rows are taken when they make two stretches or more,
 // and otherwise the side keeps its default nodes.
 bool SideForcedNodes(const SectionParts& parts, const CSecRequest& rq, std::span<const Point3> list,
                      ForcedNodes& record, int panels) {
   const double tolerance = rq.constants[ConstSlot::Tolerance];
+  if (rq.replaying && rq.forcedRows) {
+    ForcedNodeRows rows = *rq.forcedRows;
+    return ForcedNodesFromRows(tolerance, parts, record, {}, rows) != 0;
+  }
   if (rq.replaying) return ForcedNodesFromRows(tolerance, parts, record, {}) != 0;
   if (rq.askForcedNodes) return ForcedNodesFromRows(tolerance, parts, record, rq.askForcedNodes) != 0;
   if (ForcedNodesFromRows(tolerance, parts, record, {}) == 0) DefaultForcedNodes(record, list, panels);

@@ -46,6 +46,9 @@ struct CSecRequest {
   // replaying the rows kept from the last run are used; without it, the kept
   // rows when they make two stretches or more, else the default nodes.
   ForcedNodesAsk askForcedNodes{};
+  // While replaying: the rows the replayed object was drawn with, in place
+  // of the rows kept from the last run; null: the kept rows.
+  const ForcedNodeRows* forcedRows = nullptr;
   int precision = 4;                  // Precision
   // Set once a collapsing surface offset has been reported for this request.
   bool offsetCollapseShown = false;

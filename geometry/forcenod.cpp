@@ -20,7 +20,11 @@ ForcedNodeRows& KeptForcedNodeRows() {
 
 int ForcedNodesFromRows(double tolerance, const SectionParts& parts, ForcedNodes& record,
                         const ForcedNodesAsk& ask) {
-  ForcedNodeRows& rows = KeptForcedNodeRows();
+  return ForcedNodesFromRows(tolerance, parts, record, ask, KeptForcedNodeRows());
+}
+
+int ForcedNodesFromRows(double tolerance, const SectionParts& parts, ForcedNodes& record,
+                        const ForcedNodesAsk& ask, ForcedNodeRows& rows) {
   if (ask && !ask(rows)) return 0;
   if (rows.rowCount <= 0) return 0;
   const Point2 start = record.points.empty() ? Point2{} : record.points[0];

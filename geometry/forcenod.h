@@ -38,6 +38,9 @@ using ForcedNodesAsk = std::function<bool(ForcedNodeRows& rows)>;
 // rows were given).
 int ForcedNodesFromRows(double tolerance, const SectionParts& parts, ForcedNodes& record,
                         const ForcedNodesAsk& ask);
+// The same from the given rows (snapped in place) in place of the kept ones.
+int ForcedNodesFromRows(double tolerance, const SectionParts& parts, ForcedNodes& record,
+                        const ForcedNodesAsk& ask, ForcedNodeRows& rows);
 
 // One stretch from the first to the last point of the list with the given
 // panel count.

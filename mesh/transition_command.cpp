@@ -126,6 +126,16 @@ class CTransitMeshDlg : public Dialog {
   void OnOK() override {
     if (!CheckNumberBox(*this, Ctl::Step)) return;
     if (CountRefused(GetItemText(Ctl::Bands, 64), "Number of bands", 1, MaxBoxCount)) return;
+    // A step of 0 or below never reaches the aft section: refused with the
+    // dialog kept open for correction, before any value is taken.
+    const std::string step = GetItemText(Ctl::Step, 64);
+    if (!step.empty()) {
+      const double v = TextToDouble(step);
+      if (!(v > 0.0 && std::isfinite(v))) {
+        ShowMessage(StrFormat("Step must be greater than 0: %s was typed", step.c_str()));
+        return;
+      }
+    }
     s_->law = PanelSpacing::Equal;
     if (GetCheck(Ctl::ForeCosine)) s_->law = PanelSpacing::ForeCosine;
     else if (GetCheck(Ctl::AftCosine)) s_->law = PanelSpacing::AftCosine;
@@ -134,14 +144,7 @@ class CTransitMeshDlg : public Dialog {
     s_->starboard = GetCheck(Ctl::Starboard) ? 1 : 0;
     s_->port = GetCheck(Ctl::Port) ? 1 : 0;
     ReadWholeText(GetItemText(Ctl::Bands, 64), s_->bands);
-    if (const std::string t = GetItemText(Ctl::Step, 64); !t.empty()) {
-      // A step of 0 or below never reaches the aft section.
-      const double v = TextToDouble(t);
-      if (v > 0.0 && std::isfinite(v))
-        s_->step = v;
-      else
-        ShowMessage(StrFormat("Step must be greater than 0. It stays %.*f.", precision_, s_->step));
-    }
+    if (!step.empty()) s_->step = TextToDouble(step);
     if (const std::string t = GetItemText(Ctl::Fore, MaxSectionName + 1); !t.empty()) s_->fore = t;
     if (const std::string t = GetItemText(Ctl::Aft, MaxSectionName + 1); !t.empty()) s_->aft = t;
     *cancelled_ = false;

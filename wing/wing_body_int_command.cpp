@@ -188,11 +188,31 @@ const Wing* RunWing(CommandContext& c, const WingIntSettings& s, Wing& read) {
   return &read;
 }
 
-// Steps 4 to 6: the wing, the request and the finished curve; 0 when no
-// point met the body or the run failed (a failure has said why).
-int Compute(CommandContext& c, std::vector<Point3>& curve) {
+// What an object records of its run: the choices that are numbers, and
+// the wing and match-line names.
+std::vector<double> Encode(const WingIntSettings& s) {
+  return {double(s.spacing), double(s.points), s.fixedStep, s.singleFs, double(s.nearSide), double(s.upper),
+          double(s.lower), double(s.foreToAft), double(s.aftToFore)};
+}
+
+void Decode(const std::vector<double>& v, WingIntSettings& s) {
+  if (v.size() < 9) return;
+  s.spacing = static_cast<int>(v[0]);
+  s.points = static_cast<int>(v[1]);
+  s.fixedStep = v[2];
+  s.singleFs = v[3];
+  s.nearSide = static_cast<int>(v[4]);
+  s.upper = static_cast<int>(v[5]);
+  s.lower = static_cast<int>(v[6]);
+  s.foreToAft = static_cast<int>(v[7]);
+  s.aftToFore = static_cast<int>(v[8]);
+}
+
+// Steps 4 to 6: the wing, the request and the finished curve of the run's
+// choices `s`; 0 when no point met the body or the run failed (a failure
+// has said why).
+int Compute(CommandContext& c, WingIntSettings& s, std::vector<Point3>& curve) {
   Records& r = c.records;
-  WingIntSettings& s = Settings();
   Wing read;
   const Wing* wing = RunWing(c, s, read);
   if (!wing) return 0;
@@ -254,6 +274,9 @@ void WingBodyIntCommand(CommandContext& c) {
     s.started = true;
   }
   if (s.points == 1) s.points = r.ic(IntSlot::StationCount);
+  // The run's own choices: those accepted in the dialog, or on a replay
+  // those its object recorded.
+  WingIntSettings run = s;
   ObjectCommand cmd;
   cmd.commandId = WingBodyIntId;
   cmd.family = FamilyBody;
@@ -265,7 +288,16 @@ void WingBodyIntCommand(CommandContext& c) {
     bool cancelled = true;
     CWingIntDlg dlg(c.owner, &s, c.dirs, c.keepList, r.precision, &cancelled);
     dlg.DoModal();
+    run = s;
     return !cancelled;
+  };
+  cmd.settings = [&] { return Encode(run); };
+  cmd.restore = [&](const std::vector<double>& recorded) { Decode(recorded, run); };
+  cmd.texts = [&] { return std::vector<std::string>{run.wingName, run.matchLine}; };
+  cmd.restoreTexts = [&](const std::vector<std::string>& recorded) {
+    if (recorded.size() < 2) return;
+    run.wingName = recorded[0];
+    run.matchLine = recorded[1];
   };
   // Drawn in the view fitted to the body, as the other objects on the body
   // are: fitted to the curve alone, the next object would be drawn in a
@@ -276,7 +308,7 @@ void WingBodyIntCommand(CommandContext& c) {
   cmd.compute = [&] {
     const long said = MessageBoxesShown();
     const std::vector<Point3>* computed = &curve;
-    if (Compute(c, curve) > 0 && !NoPlacedPoint(std::span<const std::vector<Point3>>(computed, 1))) return true;
+    if (Compute(c, run, curve) > 0 && !NoPlacedPoint(std::span<const std::vector<Point3>>(computed, 1))) return true;
     if (MessageBoxesShown() == said) SayEmpty(r, "The wing does not meet the body");
     return false;
   };

@@ -350,10 +350,11 @@ TEST_F(ObliqueCut, FrontViewShowsTheCircle) {
   EXPECT_NEAR(View().area.yMax - View().area.yMin, 2 * kRadius * 1.1, 0.1);
 }
 
-// Through the object-command frame: the dialog's choices give the plane;
-// a replay rebuilds it from the choices as they stand now and cuts through
-// the anchor as it stands, whatever plane the object was drawn with.
-TEST_F(ObliqueCut, ReplayCutsWithTheRememberedChoices) {
+// Through the object-command frame: the dialog's choices give the plane,
+// and the object records them. A replay of the object cuts with the plane
+// it was drawn with, whatever the choices and the shared plane are now, and
+// leaves those as they stand.
+TEST_F(ObliqueCut, ReplayCutsWithTheRecordedChoices) {
   ObliqueChoices choices;
   DirSettings dirs;
   CommandContext c{records, set, list, stations, dirs};
@@ -364,22 +365,30 @@ TEST_F(ObliqueCut, ReplayCutsWithTheRememberedChoices) {
   EXPECT_EQ(list.count, 1);
   EXPECT_EQ(ObliquePlaneRecord().aboutY, 40.0);
   EXPECT_EQ(records.option(OptionSlot::CantAboutBl), 1);
-  const size_t drawn = record->size();
-  EXPECT_GT(drawn, 0u);
+  const std::string drawn = DrawingText(*record);
+  EXPECT_FALSE(drawn.empty());
 
   choices = {ObliqueType::ZCant, 45, 0, 0};
   ObliquePlaneRecord().origin = {60, 0, 0};
+  ObliquePlaneRecord().aboutZ = 45;
+  record->clear();
+  ResetRequest(records, true);
+  RestoreObject(list.objects[0], records, stations);
   list.replaying = 1;
+  list.replayed = &list.objects[0];
   records.request(RequestSlot::Screen) = 1;
   EXPECT_EQ(ObliqueSection(c, choices, dialog), ObjectOutcome::Drawn);
   list.replaying = 0;
+  list.replayed = nullptr;
   EXPECT_EQ(list.count, 1);  // a replay records nothing
+  EXPECT_EQ(records.option(OptionSlot::CantAboutBl), 1);
+  EXPECT_EQ(records.option(OptionSlot::CantAboutWl), 0);
+  EXPECT_EQ(records.c(ConstSlot::Fs), 50.0);
+  EXPECT_EQ(DrawingText(*record), drawn);
+  // The choices and the plane the next dialog opens on are the user's.
+  EXPECT_EQ(choices.type, ObliqueType::ZCant);
+  EXPECT_EQ(ObliquePlaneRecord().origin.x, 60.0);
   EXPECT_EQ(ObliquePlaneRecord().aboutZ, 45.0);
-  EXPECT_EQ(ObliquePlaneRecord().aboutY, 90.0);
-  EXPECT_EQ(records.option(OptionSlot::CantAboutBl), 0);
-  EXPECT_EQ(records.option(OptionSlot::CantAboutWl), 1);
-  EXPECT_EQ(records.c(ConstSlot::Fs), 60.0);
-  EXPECT_GT(record->size(), drawn);
 }
 
 // Panelled normal with forced nodes asks for them while drawing, through

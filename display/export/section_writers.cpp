@@ -355,6 +355,7 @@ class SectionFile {
   // Every station in turn, aft to fore for a patch of the port side.
   void WriteStations() {
     request_ = RequestOf(r_, setup_.stripPanels, setup_.replaying);
+    request_.forcedRows = setup_.forcedRows;
     const size_t count = order_.list.size();
     const bool backwards = form_ == SaveForm::Patch && r_.option(OptionSlot::PortOnly) != 0;
     for (size_t step = 0; step < count && !g_abortRequest; ++step) {

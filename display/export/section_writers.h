@@ -19,6 +19,8 @@
 
 namespace vx {
 
+struct ForcedNodeRows;
+
 // Moves the two coordinates of a projection plane into x and y and sets z to
 // 0: plane 0 (top) keeps x and y, plane 1 (side) takes x and z, plane 2
 // (front) takes y and z.
@@ -50,6 +52,7 @@ struct SectionWriteSetup {
   SaveTarget target;  // a kept output's extension: "cs"
   std::span<const int> stripPanels;  // StripPanels, for panel nodes
   bool replaying = true;             // the forced-nodes dialog is not shown
+  const ForcedNodeRows* forcedRows = nullptr;  // a replayed object's forced-node rows
 };
 
 // Writes the section of `parts` at every station (the first

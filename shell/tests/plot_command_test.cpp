@@ -204,9 +204,10 @@ TEST_F(PlotCommand, DialogMendsItsFactorsAndNeverTakesAWildcardForTheFile) {
   wnd->OnChar(27);
 
   // "Plot from file" off empties the name, so the next dialog shows none;
-  // a scale of 0 is refused and the one before stays.
-  script.Dialog("PLOT").Check(PlotCtl::FromFile, 0).Text(PlotCtl::Scale, "0").Ok();
-  script.Message(MsgResult::Ok, "Scale must be greater than 0");
+  // a scale of 0 is refused with the dialog kept open, and a scale
+  // corrected in it is taken.
+  script.Dialog("PLOT").Check(PlotCtl::FromFile, 0).Text(PlotCtl::Scale, "0").Ok().Text(PlotCtl::Scale, "1").Ok();
+  script.Message(MsgResult::Ok, "Scale must be greater than 0: 0 was typed");
   script.Message(MsgResult::Ok, "Nothing there");
   script.Message(MsgResult::Ok, "No file");
   script.Print(false);

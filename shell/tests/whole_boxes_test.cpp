@@ -95,6 +95,13 @@ const std::vector<WholeBox>& Boxes() {
       {10065, "WINGWING", 114, "Quadrant #", 1, 4, {}, [](DialogAnswer& d) { d.Text(101, "DEMO.WI").Radio(107); }},
       {10112, "TANK", 101, "Number of bays", 1, 10, {}},
       {10262, "GETINT", 100, "Strip number", INT_MIN, INT_MAX, {"0", "-1"}},
+      // The forced nodes the drawing of a panelled normal section asks for;
+      // cancelled, the section is not drawn.
+      {10143, "FORCENOD", 200, "Segment 1 Number of panels", 1, MaxBoxCount, {}, nullptr,
+       [](Script& s) { s.Dialog("POLYGON").Radio(209).Text(206, "150").Radio(203).Ok(); }, false,
+       "Aborted: section calculation failure"},
+      {10261, "FILLET", 103, "Points per section", 2, MaxBoxCount, {}},
+      {10247, "ASSEMBLE", 100, "Steps (NSTPS)", 0, MaxBoxCount, {"0"}},
       // Last: these start from no data.
       {10011, "NSTRIPS", 115, "Strips", 1, 999, {}, [](DialogAnswer& d) { d.Radio(112); }, nullptr, true},
       {10205, "NEWWING", 114, "Number of panels", 2, 1000, {}, nullptr, nullptr, true, "No wing data loaded"},
