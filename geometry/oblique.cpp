@@ -331,6 +331,10 @@ int ObEndPoint(const SectionParts& parts, const Point2& p, const Point2& q, bool
   }
   if (bestPart < 0) return -1;
   const Body& part = parts.parts[static_cast<size_t>(bestPart)];
+  // A crossing taken within a rounding of the line's fore or aft end (a
+  // level plane along a face that ends there) may lie that rounding off the
+  // body: it is the end, where the part has its values.
+  if (double fore = 0, aft = 0; LineEnds(part, fore, aft)) bestHit.x = std::clamp(bestHit.x, std::min(fore, aft), std::max(fore, aft));
   if (blTrace) {
     double ww = NoVal;
     BodyLineAt(part, 1, bestHit.x, ww);
@@ -487,11 +491,15 @@ int ObWalk(std::vector<Point3>& list1, std::vector<Point3>& list2, int capacity,
     list2.assign(static_cast<size_t>(capacity), Point3{});
   }
   int pairs = 0;
-  // A pair equal to the one before it adds nothing: a point of the body
-  // met twice (an end point at a station the walk has cut) is stored once.
+  // A pair equal to the one before it, within a rounding, adds nothing: a
+  // point of the body met twice (an end point at a station the walk has
+  // cut) is stored once.
   Point3 last1{}, last2{};
   auto store = [&](const Point3& p1, const Point3& p2) {
-    const auto same = [](const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    // Within a rounding: a sliver's tip met a rounding from the station cut
+    // before it is that station's point.
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * (1 + std::fabs(a) + std::fabs(b)); };
+    const auto same = [&near](const Point3& a, const Point3& b) { return near(a.x, b.x) && near(a.y, b.y) && near(a.z, b.z); };
     if (pairs > 0 && same(p1, last1) && same(p2, last2)) return;
     const size_t i = static_cast<size_t>(pairs);
     HoldPair(hold, HoldMode == 0 ? &list1[i] : nullptr, HoldMode == 0 ? &list2[i] : nullptr, p1, p2);

@@ -106,6 +106,16 @@ std::vector<std::pair<double, double>> HalfCut(Shape shape, double length, doubl
   return out;
 }
 
+// Points of an outline closer than the rows' resolution are one row (a
+// sliver's tip a rounding from the end it meets): the first kept.
+std::vector<std::pair<double, double>> DistinctRows(const std::vector<std::pair<double, double>>& outline) {
+  std::vector<std::pair<double, double>> out;
+  for (const auto& p : outline)
+    if (out.empty() || std::fabs(p.first - out.back().first) >= kRow || std::fabs(p.second - out.back().second) >= kRow)
+      out.push_back(p);
+  return out;
+}
+
 // A closed-form outline as the files hold one: the larger side forward, the
 // smaller back; a side that is the other side (w 0 throughout: a line or a
 // point) once; an end shared by both sides once.
@@ -118,14 +128,15 @@ std::vector<std::pair<double, double>> Outline(const std::vector<std::pair<doubl
   if (line) {
     std::vector<std::pair<double, double>> once;
     for (const auto& [x, w] : half) once.push_back({x, 0.0});
-    return once;
+    return DistinctRows(once);
   }
   for (size_t i = half.size(); i-- > 0;) {
     if (i + 1 == half.size() && half[i].second == 0) continue;
     out.push_back({half[i].first, -half[i].second});
   }
-  return out;
+  return DistinctRows(out);
 }
+
 
 // Each row once: no row twice, but the first may close the outline as its
 // last row.
@@ -237,6 +248,14 @@ TEST_F(FaceCuts, ContoursReachEveryFaceOnce) {
             EXPECT_EQ(kind.wl ? p.z : p.y, level) << "row " << i;
             EXPECT_NEAR(kind.wl ? p.y : p.z, want[i].second, kRow) << "row " << i;
           }
+          // As the user reads them, at Precision 4: each row once.
+          Load(body);
+          records.c(ConstSlot::Tolerance) = tol;
+          records.precision = 4;
+          records.fieldWidth = 10;
+          const std::vector<std::vector<Point3>> shown = Contours(kind.kind, spacing);
+          ASSERT_EQ(shown.size(), static_cast<size_t>(m + 1));
+          for (const std::vector<Point3>& c : shown) ExpectEachRowOnce(c);
         }
       }
 }
@@ -355,6 +374,61 @@ TEST_F(FaceCuts, ObliqueSectionInAFaceIsItsOutline) {
           }
 }
 
+
+// A tilted flat face: TILT's top falls from WL 5 at FS 0 to WL 3 at FS 4
+// (BL +-5), TSIDE's starboard side from BL 5 at FS 0 to BL 3 at FS 4 (WL
+// +-5). A level plane at 5, exactly, a rounding above or a rounding below,
+// touches the face only along its fore edge: the outline is that edge's two
+// ends, each once, at Tolerance 1e-9, the default and half the step, both as
+// an Oblique section and as the last contour at the user's Precision.
+TEST_F(FaceCuts, LevelAtATiltedFaceIsItsForeEdge) {
+  const Fixture tilt{Shape::Box, "TILT", 4}, side{Shape::Box, "TSIDE", 4};
+  struct Case {
+    const Fixture* body;
+    bool wl;
+    int kind;
+    Point3 first, second;  // the fore edge's ends, larger side first
+  };
+  const Case cases[] = {{&tilt, true, ContourKind::TopWL, {0, 5, 5}, {0, -5, 5}},
+                        {&side, false, ContourKind::StarboardBL, {0, 5, 5}, {0, 5, -5}}};
+  for (const Case& c : cases)
+    for (const int s : {0, 1, -1})
+      for (const double tol : {1e-9, kDefaultTolerance, kIncrement / 2}) {
+        const double level = Off(kFace, s);
+        SCOPED_TRACE(::testing::Message() << c.body->file << " at " << SideName(s) << ", Tolerance " << tol);
+        const auto expectEdge = [&](const std::vector<Point3>& rows, double near) {
+          ASSERT_EQ(rows.size(), 2u);
+          for (const auto& [got, want] : {std::pair{rows[0], c.first}, std::pair{rows[1], c.second}}) {
+            EXPECT_NEAR(got.x, want.x, near);
+            EXPECT_NEAR(got.y, want.y, near);
+            EXPECT_NEAR(got.z, want.z, near);
+          }
+        };
+        Load(*c.body);
+        records.c(ConstSlot::Tolerance) = tol;
+        records.option(OptionSlot::CantAboutBl) = c.wl ? 1 : 0;
+        records.option(OptionSlot::CantAboutWl) = c.wl ? 0 : 1;
+        const PlaneSpec plane = c.wl ? PlaneSpec{{0, 0, level}, AngleNotGiven, 0, AngleNotGiven}
+                                     : PlaneSpec{{0, level, 0}, AngleNotGiven, AngleNotGiven, 0};
+        CSecRequest rq = RequestOf(records);
+        std::vector<Point3> l1, l2;
+        SectionBox box{};
+        ASSERT_GT(GetObSec(l1, l2, rq, false, box, plane, PartsOf(set)), 0);
+        expectEdge(ContourOutline(l1, l2), 1e-9);
+
+        // The contours to the face, written at the user's Precision 4.
+        const int m = StepsTo(s);
+        Load(*c.body);
+        records.c(ConstSlot::Tolerance) = tol;
+        records.c(ConstSlot::Tolerance) = std::min(tol, kFace / m / 2);
+        records.precision = 4;
+        records.fieldWidth = 10;
+        const std::vector<std::vector<Point3>> contours = Contours(c.kind, kFace / m);
+        ASSERT_EQ(contours.size(), static_cast<size_t>(m + 1));
+        for (const std::vector<Point3>& row : contours) ExpectEachRowOnce(row);
+        expectEdge(contours.back(), 1e-4);
+      }
+}
 
 // Object > Normal section(s) at the fore and the aft end of every body,
 // exactly, a rounding beyond or a rounding short: the end's section, the
