@@ -110,6 +110,50 @@ TEST(NumberRow, RefusedTokens) {
   EXPECT_FALSE(ParseRowNumber("0x10", v));
 }
 
+// A number with two points is two numbers only where fixed fields touch:
+// each piece with the row's decimals (the layout's, else those of the
+// row's numbers that stand whole) and each after the first a field wide.
+// Anything else is a typing fault and is refused, quoted.
+TEST(NumberRow, TwoPointsSplitOnlyWhereTheLayoutsFieldsTouch) {
+  const RowFields anyFields;                 // decimals from the row itself
+  const RowFields sectionRows{true, 10, 6};  // "%10.6f%10.6f"
+  const RowFields separated{false, 0, -1};   // numbers parted by blanks only
+  struct Case {
+    const char* row;
+    int fields;
+    const RowFields* layout;
+    const char* bad;  // "" when the row reads
+    double first = 0.0, second = 0.0;
+  } cases[] = {
+      {"  0.997.69  0.001671", 2, &sectionRows, "0.997.69"},
+      {"  0.997.69  0.001671", 2, &anyFields, "0.997.69"},
+      {"   20.0000    4.589.2   -7.6392", 3, &anyFields, "4.589.2"},
+      {"   20.000.0    4.5892", 3, &anyFields, "20.000.0"},
+      {"2 0.989.74 0.002783", 3, &separated, "0.989.74"},
+      {"0.997.69", 2, &sectionRows, "0.997.69"},  // "7.69" is no 10-column field
+      {"1.0000001.000000", 2, &sectionRows, "1.0000001.000000"},
+      // Fields that overflow their width touch and read back.
+      {"4999.500000599.940000", 2, &sectionRows, "", 4999.5, 599.94},
+      {"4999.500000599.940000", 2, &anyFields, "", 4999.5, 599.94},
+      {"  1.000000 -0.001260", 2, &sectionRows, "", 1.0, -0.00126},
+      {"1.0-2.0 3", 3, &separated, "", 1.0, -2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    double got[3];
+    NumberRow r;
+    const bool ok = ParseNumberRow(c.row, c.fields, got, r, *c.layout);
+    if (*c.bad == 0) {
+      ASSERT_TRUE(ok) << r.bad;
+      EXPECT_EQ(got[0], c.first);
+      EXPECT_EQ(got[1], c.second);
+    } else {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(r.bad, c.bad);
+    }
+  }
+}
+
 // Which lines are rows: a line that holds a number is one, whatever word
 // stands in place of its first number; a line of words ("PLINE", "3DPOLY",
 // "end") is none.

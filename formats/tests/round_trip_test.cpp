@@ -175,14 +175,22 @@ void ExpectSameBody(const Body& got, const Body& want) {
 TEST_F(BodyRoundTrip, EveryWriterSizeLayoutAndHandFormReadsBack) {
   struct Size {
     double fs, value;  // factors of FS and of the values (BL, WL)
+    double shift = 0.0;  // added to every FS
   };
   std::vector<Size> sizes;
   for (const double s : {0.01, 0.1, 1.0, 10.0, 100.0, 1000.0})
     for (const double sign : {1.0, -1.0}) sizes.push_back({s * sign, s});
   sizes.push_back({1.0, -1.0});  // values flipped
+  // A body far from the origin: the first corner entry fills its 20
+  // columns and touches the "Corner" label, or is wider still.
+  for (const double shift : {100000.0, -1000000.0, 10000000.0}) sizes.push_back({1.0, 1.0, shift});
   int touching = 0;
   for (const Size& size : sizes) {
-    const Body want = Scaled(demo, size.fs, size.value);
+    Body want = Scaled(demo, size.fs, size.value);
+    for (Moldline& line : want.lines)
+      for (Segment& s : line.segments)
+        for (Point2* p : {&s.foreEnd, &s.aftEnd, &s.corner})
+          if (p->x != NoVal) p->x += size.shift;
     ASSERT_EQ(WriteLft(want, dir / "W.LFT", &kDate), 1);
     const std::string written = ReadAll(dir / "W.LFT");
     const std::pair<const char*, std::string> layouts[] = {{"writer", written},
@@ -190,7 +198,8 @@ TEST_F(BodyRoundTrip, EveryWriterSizeLayoutAndHandFormReadsBack) {
     for (const auto& [layout, text] : layouts) {
       if (text.find("0000-") != std::string::npos) ++touching;
       for (const HandForm& form : BodyForms()) {
-        SCOPED_TRACE(StrFormat("FS x %g, values x %g, %s, %s", size.fs, size.value, layout, form.name));
+        SCOPED_TRACE(StrFormat("FS x %g + %g, values x %g, %s, %s", size.fs, size.shift, size.value, layout,
+                               form.name));
         WriteAll(dir / "R.LFT", form.apply(text));
         Body got;
         ASSERT_EQ(ReadLft(dir / "R.LFT", got, dirs), 1);
