@@ -173,9 +173,14 @@ class CTakeoffDlg : public Dialog {
     guard_ = false;
     return true;
   }
-  void OnOK() override {
+  // Every box holds what it takes (else it is said and the dialog stays).
+  bool BoxesTaken() const {
     for (const Field& f : kFields)
-      if (f.value ? !CheckNumberBox(*this, f.id) : !CheckWholeBox(*this, f.id, 1, MaxBoxCount)) return;
+      if (f.value ? !CheckNumberBox(*this, f.id) : !CheckWholeBox(*this, f.id, 1, MaxBoxCount)) return false;
+    return true;
+  }
+  void OnOK() override {
+    if (!BoxesTaken()) return;
     for (const Field& f : kFields) Read(f);
     EndDialog(IDOK);
   }
@@ -255,7 +260,10 @@ class CTakeoffDlg : public Dialog {
     }
     guard_ = false;
   }
+  // The table is of what the boxes show: a box the OK would refuse is
+  // refused here too, not tabulated with the value read before it.
   void Tabulate() {
+    if (!BoxesTaken()) return;
     for (int id : {TakeoffCtl::FGear, TakeoffCtl::Tire, TakeoffCtl::Wind, TakeoffCtl::AvgCl, TakeoffCtl::Gradient})
       Read(*FieldOf(id));
     const TableLines lines = BuildTakeoffTable(s_);
