@@ -173,14 +173,9 @@ class CTakeoffDlg : public Dialog {
     guard_ = false;
     return true;
   }
-  // Every box holds what it takes (else it is said and the dialog stays).
-  bool BoxesTaken() const {
-    for (const Field& f : kFields)
-      if (f.value ? !CheckNumberBox(*this, f.id) : !CheckWholeBox(*this, f.id, 1, MaxBoxCount)) return false;
-    return true;
-  }
   void OnOK() override {
-    if (!BoxesTaken()) return;
+    for (const Field& f : kFields)
+      if (f.value ? !CheckNumberBox(*this, f.id) : !CheckWholeBox(*this, f.id, 1, MaxBoxCount)) return;
     for (const Field& f : kFields) Read(f);
     EndDialog(IDOK);
   }
@@ -260,10 +255,12 @@ class CTakeoffDlg : public Dialog {
     }
     guard_ = false;
   }
-  // The table is of what the boxes show: a box the OK would refuse is
-  // refused here too, not tabulated with the value read before it.
+  // The table is of the count the box shows: a number of propellers that
+  // is no whole number in range is refused as OK refuses it, not tabulated
+  // with the count read before it. (A value the model derives and cannot
+  // use, shown back in its box, still says "Invalid data".)
   void Tabulate() {
-    if (!BoxesTaken()) return;
+    if (!CheckWholeBox(*this, TakeoffCtl::Props, 1, MaxBoxCount)) return;
     for (int id : {TakeoffCtl::FGear, TakeoffCtl::Tire, TakeoffCtl::Wind, TakeoffCtl::AvgCl, TakeoffCtl::Gradient})
       Read(*FieldOf(id));
     const TableLines lines = BuildTakeoffTable(s_);
