@@ -247,7 +247,9 @@ void CPolygonDlg::OnOK() {
   // Panels is the count every panelled section shares: none places no nodes.
   if (!CheckNumberBoxes(*this, {PolygonCtl::Step, PolygonCtl::Bunch}) ||
       CountRefused(GetItemText(PolygonCtl::Panels, kTextField), "Panels", 1, MaxBoxCount) ||
-      !CheckNumberListBox(*this, PolygonCtl::Stations, kTextField))
+      !CheckNumberListBox(*this, PolygonCtl::Stations, kTextField) ||
+      (GetCheck(PolygonCtl::Strips) &&
+       CountListRefused(GetItemText(PolygonCtl::PanelsPer, kTextField), "Panels per", 1, MaxBoxCount, MaxBoxCount)))
     return;
   Records& r = *records_;
   const std::string stations = GetItemText(PolygonCtl::Stations, kTextField);

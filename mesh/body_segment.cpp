@@ -1,6 +1,7 @@
 #include "mesh/body_segment.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "geometry/curves.h"
@@ -46,12 +47,13 @@ int StripPanelCounts(const std::string& list, int strips, std::vector<int>& coun
   std::vector<int> given;
   const int n = strips > 0 ? ParseInts(list, given, strips) : 0;
   counts.assign(static_cast<size_t>(std::max(strips, 0)), 1);
-  int total = 0;
+  // The total saturates: a list the dialog did not check cannot overflow it.
+  long long total = 0;
   for (int i = 0; i < strips; ++i) {
     if (n > 0) counts[static_cast<size_t>(i)] = std::max(given[static_cast<size_t>(std::min(i, n - 1))], 1);
-    total += counts[static_cast<size_t>(i)];
+    total = std::min<long long>(total + counts[static_cast<size_t>(i)], INT_MAX);
   }
-  return total;
+  return static_cast<int>(total);
 }
 
 int SetBodySegment(const BodySegmentChoices& choices, const DataSet& set, Records& r,

@@ -110,7 +110,9 @@ void CBodSegMeshDlg::OnOK() {
                                 BodSegCtl::Bunch}))
     return;
   if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands", 1, MaxBoxCount) ||
-      (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels", 1, MaxBoxCount)))
+      (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels", 1, MaxBoxCount)) ||
+      (GetCheck(BodSegCtl::Strips) &&
+       CountListRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels", 1, MaxBoxCount, MaxBoxCount)))
     return;
   BodySegmentChoices c = *choices_;
   if (!GetCheck(BodSegCtl::Strips)) {

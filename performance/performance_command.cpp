@@ -255,7 +255,12 @@ class CTakeoffDlg : public Dialog {
     }
     guard_ = false;
   }
+  // The table is of the count the box shows: a number of propellers that
+  // is no whole number in range is refused as OK refuses it, not tabulated
+  // with the count read before it. (A value the model derives and cannot
+  // use, shown back in its box, still says "Invalid data".)
   void Tabulate() {
+    if (!CheckWholeBox(*this, TakeoffCtl::Props, 1, MaxBoxCount)) return;
     for (int id : {TakeoffCtl::FGear, TakeoffCtl::Tire, TakeoffCtl::Wind, TakeoffCtl::AvgCl, TakeoffCtl::Gradient})
       Read(*FieldOf(id));
     const TableLines lines = BuildTakeoffTable(s_);

@@ -143,6 +143,31 @@ bool CountRefused(const std::string& text, const std::string& what, int least, i
   return true;
 }
 
+bool CountListRefused(const std::string& text, const std::string& what, int least, int most, long long sumMost) {
+  long long sum = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t start = text.find_first_not_of(" \t,", at);
+    if (start == std::string::npos) break;
+    size_t end = text.find_first_of(" \t,", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(start, end - start);
+    int value = 0;
+    const NumberFault fault = ReadWhole(entry, value, least, most);
+    if (fault != NumberFault::None) {
+      ShowMessage(what + ": \"" + entry + "\" " + WholeFaultText(fault, least, most));
+      return true;
+    }
+    sum += value;
+    if (sum > sumMost) {
+      ShowMessage(StrFormat("%s: \"%s\" add up to more than %lld", what.c_str(), text.c_str(), sumMost));
+      return true;
+    }
+    at = end;
+  }
+  return false;
+}
+
 bool CheckWholeBox(const Dialog& dialog, int id, int least, int most, const std::string& box, size_t maxCount) {
   if (!dialog.IsItemEnabled(id)) return true;
   return !CountRefused(dialog.GetItemText(id, maxCount), box.empty() ? BoxLabel(dialog, id) : box, least, most);

@@ -154,6 +154,11 @@ inline constexpr int MaxBoxCount = 100000;
 // before they store any value, so that a refused OK leaves every setting as
 // it was and the dialog open.
 bool CountRefused(const std::string& text, const std::string& what, int least, int most);
+// CountRefused for a list of counts parted by blanks, tabs or commas (a
+// strip list): every entry is read whole within [least, most], and their
+// sum may not pass `sumMost` ("... add up to N, more than M"). An empty
+// list is taken (the stored list stays).
+bool CountListRefused(const std::string& text, const std::string& what, int least, int most, long long sumMost);
 // CountRefused for edit `id` of `dialog` (a disabled edit is not checked),
 // named `box` or its template caption when empty; true when taken.
 bool CheckWholeBox(const Dialog& dialog, int id, int least, int most, const std::string& box = {},

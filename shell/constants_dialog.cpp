@@ -1,6 +1,8 @@
 #include "shell/constants_dialog.h"
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 #include <vector>
 
 #include "geometry/count_limit.h"
@@ -20,12 +22,35 @@ constexpr std::size_t kFieldRead = 64;
 constexpr double kBunchScale = 0.3;
 
 // The widest number shown in fixed form: a larger value (1e308 has 309
-// digits) is shown in exponent form, to 15 significant digits.
+// digits) is shown in exponent form.
 constexpr std::size_t kFixedShown = 24;
 
+// A stored value as the dialog shows it: the shortest fixed text that reads
+// back as the value (to 15 significant digits), with at least `decimals`
+// decimals, so that an Increment of 0.1 under Precision 0 shows "0.1" (not
+// "0") and OK on an unchanged dialog stores every value as it was. A value too wide for
+// fixed form is shown in the shortest exponent form that reads back.
 std::string RealField(double value, int decimals) {
-  std::string fixed = StrFormat("%.*f", decimals, value);
-  return fixed.size() <= kFixedShown ? fixed : StrFormat("%.15g", value);
+  // To 15 significant digits first: every value typed with up to 15 reads
+  // back as typed, and Bunch, shown divided by its scale, loses the last
+  // bit that the division leaves (0.7, not 0.7000000000000001).
+  if (std::isfinite(value)) {
+    const std::string rounded = StrFormat("%.15g", value);
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), value);
+  }
+  char text[512];
+  const auto fixed = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (fixed.ec == std::errc() && static_cast<std::size_t>(fixed.ptr - text) <= kFixedShown) {
+    std::string shown(text, fixed.ptr);
+    if (!std::isfinite(value)) return shown;
+    const std::size_t point = shown.find('.');
+    int have = point == std::string::npos ? 0 : static_cast<int>(shown.size() - point - 1);
+    if (point == std::string::npos && decimals > 0) shown += '.';
+    for (; have < decimals; ++have) shown += '0';
+    return shown;
+  }
+  const auto general = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, general.ptr);
 }
 
 // True, after "<name> must be greater than 0: <text> was typed" (or "must

@@ -242,7 +242,9 @@ void CSaveOutputDlg::OnControl(int id, Notify code) {
 static bool HasFileName(const std::string& path) {
   const std::string part = fs::NamePart(path);
   const std::string stem = part.substr(0, part.rfind('.'));
-  return stem.find_first_not_of(" \t") != std::string::npos;
+  // A stem of dots and blanks alone ("..dxf", ". .dxf", "..") names no file:
+  // it would be a hidden file or the folder above.
+  return stem.find_first_not_of(" \t.") != std::string::npos;
 }
 
 void CSaveOutputDlg::OnOK() {

@@ -222,6 +222,13 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
     if (PumpMessages() == 0) g_abortRequest = 1;
     if (g_abortRequest) break;
   }
+  // Stopped by Esc or the application quitting: a file written anew is
+  // dropped, so an existing one stays as it was, and the stop is said once.
+  if (g_abortRequest) {
+    out.Discard();
+    ShowMessage("User abort");
+    return 0;
+  }
   w.Tail();
   if (std::fflush(f) != 0 || std::ferror(f)) {
     ShowMessage(fs::WithCause(StrFormat("Unable to write %s", Shown(path).c_str())));

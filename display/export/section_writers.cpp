@@ -429,6 +429,16 @@ class SectionFile {
 
   int written() const { return written_; }
 
+  // Esc (or the application quitting) stopped the stations: a file written
+  // anew is dropped, so an existing file of the name stays exactly as it
+  // was and no part of the run is left in its place; the stop is said once.
+  void Stop() {
+    if (abandon_) *abandon_ = true;
+    final_.reset();
+    out_.reset();
+    ShowMessage("User abort");
+  }
+
  private:
   // The deferred patch into the output, when its sections agree in point
   // count; else it is said, and the output is left as it was (a file
@@ -844,6 +854,10 @@ int WriteSections(const SectionParts& parts, std::vector<double>& stations, Reco
   // Busy from the first station to the end of the copies of the tail.
   BusyScope busy;
   file.WriteStations();
+  if (g_abortRequest) {
+    file.Stop();
+    return 0;
+  }
   file.WriteJanusCentreLine();
   if (!file.WriteFileTail()) return 0;
   return file.written();
