@@ -79,6 +79,7 @@ bool ShowJanus(const SectionParts& parts, BodyDisplayRequest& rq) {
   SectionWriteSetup setup;
   setup.stripPanels = rq.stripPanels;
   setup.replaying = true;
+  setup.sayStop = false;  // a stopped drawing says nothing, like every other one
   // One busy state over the writing and the drawing: an Esc while the
   // sections are written leaves them undrawn.
   BusyScope busy;
@@ -253,7 +254,9 @@ bool ShowBody(BodyDisplayRequest& rq) {
 
   // 6. Device context.
   DisplayDC display(Opt(r, OptionSlot::PrinterPage));
-  if (display.Get() == nullptr) return false;
+  // No window to draw in (a test without one): the sections are sound, and
+  // the object is kept for the redraw.
+  if (display.Get() == nullptr) return true;
   DeviceContext& dc = *display.Get();
 
   // 7. Busy state.

@@ -289,6 +289,7 @@ void BodyPatches(CommandContext& c, const WingPrompts& prompts, WorkingDir& scra
     setup.target.label = "BODY";
     setup.target.keptExtension = nullptr;
     setup.replaying = true;
+    setup.sayStop = false;  // the stop is the assembling's, which ends silently
     if (r.ic(IntSlot::BodyStations) > 0 && scratch.Make()) WriteSections(parts, c.stations.body, r, setup);
   }
   if (!inMemory.empty()) {

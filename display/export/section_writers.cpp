@@ -432,11 +432,11 @@ class SectionFile {
   // Esc (or the application quitting) stopped the stations: a file written
   // anew is dropped, so an existing file of the name stays exactly as it
   // was and no part of the run is left in its place; the stop is said once.
-  void Stop() {
+  void Stop(bool say) {
     if (abandon_) *abandon_ = true;
     final_.reset();
     out_.reset();
-    ShowMessage("User abort");
+    if (say) ShowMessage("User abort");
   }
 
  private:
@@ -855,7 +855,7 @@ int WriteSections(const SectionParts& parts, std::vector<double>& stations, Reco
   BusyScope busy;
   file.WriteStations();
   if (g_abortRequest) {
-    file.Stop();
+    file.Stop(setup.sayStop);
     return 0;
   }
   file.WriteJanusCentreLine();

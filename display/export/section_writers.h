@@ -53,6 +53,7 @@ struct SectionWriteSetup {
   std::span<const int> stripPanels;  // StripPanels, for panel nodes
   bool replaying = true;             // the forced-nodes dialog is not shown
   const ForcedNodeRows* forcedRows = nullptr;  // a replayed object's forced-node rows
+  bool sayStop = true;  // a stop by Esc is said ("User abort"); not for a working file
 };
 
 // Writes the section of `parts` at every station (the first

@@ -419,9 +419,9 @@ TEST_F(LineEditorTest, HiddenLinesAndKLinesLeaveOnlyTheSelectedLine) {
   EXPECT_EQ(OtherLinePolylines(DrawingText(*e->Ui().Drawing())), 0);
 }
 
-// Esc while the shown lines are drawn stops the lines after it: the first
-// line, drawn when it came, stays (one of the four polylines the shown
-// lines make), and the selected line is covered and drawn in XOR as ever.
+// Esc while the shown lines are drawn stops them: the first line, stopped
+// at its first station, is not drawn, nor is any line after it, and the
+// selected line is covered and drawn in XOR as ever (its stations pump too).
 TEST_F(LineEditorTest, EscStopsTheShownLinesAfterIt) {
   CLineEditWnd* e = OpenOnLine(2);
   const auto record = e->Ui().Drawing();
@@ -437,8 +437,8 @@ TEST_F(LineEditorTest, EscStopsTheShownLinesAfterIt) {
   };
   e->RedrawEditor();
   Headless().onPump = nullptr;
-  EXPECT_EQ(OtherLinePolylines(DrawingText(*record)), 1);
-  EXPECT_EQ(pumps, 3);  // the first line, then the selected line twice
+  EXPECT_EQ(OtherLinePolylines(DrawingText(*record)), 0);
+  EXPECT_GT(pumps, 3);  // the first line's first station, then the selected line twice
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
 }

@@ -319,8 +319,9 @@ std::map<int, Kind> Table() {
               f.answers.Message(MsgResult::Yes, "The STEP is rather small");
             }});
   t.emplace(10058, SizedRun{[](EscTable& f) {
-              // Radii of all lines every 0.0001 of FS.
-              f.R().c(ConstSlot::Step) = 0.0001;
+              // Radii of all lines every 0.001 of FS (300,001 stations, within
+              // what a run makes).
+              f.R().c(ConstSlot::Step) = 0.001;
               f.answers.Dialog("PICKML").Select(100, 0).Ok();
             }});
   t.emplace(10142, SizedRun{[](EscTable& f) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "formats/patch_file.h"
+#include "formats/tests/test_files.h"
 #include "model/dataset.h"
 #include "geometry/tests/section_bodies.h"
 #include "platform/headless/headless_backend.h"
@@ -427,18 +428,21 @@ TEST_F(SectionWriters, LongPatchCopyPumpsWhileBusy) {
   EXPECT_EQ(idle, 0);
 }
 
-TEST_F(SectionWriters, UserAbortEndsAfterTheStationAndCompletesTheFile) {
+// Esc while the stations are written: the stop is said once, nothing of
+// the run is left in the file's place, and a file of the name that was
+// there before stays exactly as it was.
+TEST_F(SectionWriters, UserAbortKeepsTheFileThatWasThere) {
+  const std::string before = "0\nEOF\n";
+  test::WriteAll((dir_ / "a.dxf").string(), before);
   Headless().onPump = [] { g_abortRequest = 1; };
+  Script::Get().Message(MsgResult::Ok, "User abort");
   const int n = Write({20, 40, 60}, "a.dxf", {OptionSlot::Dxf, OptionSlot::Coords3D});
   Headless().onPump = nullptr;
-  EXPECT_EQ(n, 5);
+  EXPECT_EQ(n, 0);
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
-  const std::string text = File("a.dxf");
-  EXPECT_NE(text.find(" 10\n20.0000\n"), std::string::npos);
-  EXPECT_EQ(text.find(" 10\n40.0000\n"), std::string::npos);
-  ASSERT_GE(text.size(), std::string(kTail).size());
-  EXPECT_EQ(text.substr(text.size() - std::string(kTail).size()), kTail);
+  EXPECT_EQ(File("a.dxf"), before);
+  EXPECT_TRUE(Script::Get().Empty());
 }
 
 TEST_F(SectionWriters, BodyViewBoxTurnsTheExtremePoints) {

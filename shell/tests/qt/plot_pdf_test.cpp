@@ -61,8 +61,10 @@ class PlotPdf : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(std::system("command -v pdftoppm > /dev/null"), 0) << "pdftoppm is missing: run scripts/setup";
-    // A folder of its own under the temporary directory: the plot may change
-    // the working folder, and nothing is left beside the sources or the build.
+    // A folder of its own under the temporary directory, removed after the
+    // test: nothing is left beside the sources or the build. The program
+    // makes its folder the working one, so the working folder is put back.
+    home = std::filesystem::current_path();
     dir = std::filesystem::path(::testing::TempDir()) /
           ("vx_plot_pdf_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -76,6 +78,7 @@ class PlotPdf : public ::testing::Test {
     Script::Get().Clear();
     Script::Get().SetActive(false);
     std::error_code ec;
+    std::filesystem::current_path(home, ec);
     std::filesystem::remove_all(dir, ec);
   }
 
@@ -122,6 +125,7 @@ class PlotPdf : public ::testing::Test {
   }
 
   std::filesystem::path dir;
+  std::filesystem::path home;
 };
 
 TEST_F(PlotPdf, AHundredMillimetreLineMeasuresAHundredMillimetresOnThePage) {
