@@ -93,16 +93,7 @@ void SetContourOptions(int kind, Records& r) {
 }
 
 bool BodyFsRange(const SectionParts& parts, double& fore, double& aft) {
-  bool any = false;
-  for (const Body& part : parts.parts) {
-    double a, b;
-    if (!LineEnds(part, a, b)) continue;
-    if (b < a) std::swap(a, b);
-    fore = any ? std::min(fore, a) : a;
-    aft = any ? std::max(aft, b) : b;
-    any = true;
-  }
-  return any;
+  return PartsFsRange(parts.parts, fore, aft);
 }
 
 namespace {

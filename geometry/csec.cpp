@@ -742,17 +742,8 @@ CSecRequest RequestOf(Records& records, std::span<const int> stripPanels, bool r
 }
 
 double StationOntoEnds(std::span<const Body> parts, double fs, double tolerance, double increment) {
-  bool any = false;
   double lo = 0, hi = 0;
-  for (const Body& part : parts) {
-    double a, b;
-    if (!LineEnds(part, a, b)) continue;
-    if (b < a) std::swap(a, b);
-    lo = any ? std::min(lo, a) : a;
-    hi = any ? std::max(hi, b) : b;
-    any = true;
-  }
-  if (!any) return fs;
+  if (!PartsFsRange(parts, lo, hi)) return fs;
   const double band = StepBand(tolerance, increment, fs);
   if (fs < lo && lo - fs <= band) return lo;
   if (fs > hi && fs - hi <= band) return hi;

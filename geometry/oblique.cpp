@@ -75,21 +75,6 @@ bool EndPointLine(const Body& part, bool blTrace, int which, std::vector<Segment
   return true;
 }
 
-// The FS range of the loaded parts: the smallest fore end and the largest
-// aft end. False when no part has lines.
-bool BodyRange(const SectionParts& parts, double& lo, double& hi) {
-  bool any = false;
-  for (const Body& part : parts.parts) {
-    double fore, aft;
-    if (!LineEnds(part, fore, aft)) continue;
-    // A body may run aft to fore: the range is the same either way.
-    if (aft < fore) std::swap(fore, aft);
-    lo = any ? std::min(lo, fore) : fore;
-    hi = any ? std::max(hi, aft) : aft;
-    any = true;
-  }
-  return any;
-}
 
 // Whether the point of the plane's trace at `fs` lies inside the parts'
 // section there: its value (a WL in the side view, a BL in the top view)
@@ -110,7 +95,7 @@ bool TraceInSection(const SectionParts& parts, double fs, double value, bool sid
 bool MeetingStretch(const SectionParts& parts, const Point2& a, const Point2& b, bool sideView, double& first,
                     double& last) {
   double bodyLo = 0, bodyHi = 0;
-  if (!BodyRange(parts, bodyLo, bodyHi) || a.x == b.x) return false;
+  if (!PartsFsRange(parts.parts, bodyLo, bodyHi) || a.x == b.x) return false;
   const double lo = std::max(std::min(a.x, b.x), bodyLo), hi = std::min(std::max(a.x, b.x), bodyHi);
   if (!(lo <= hi)) return false;
   auto valueAt = [&](double fs) { return a.y + (b.y - a.y) * (fs - a.x) / (b.x - a.x); };
@@ -868,7 +853,7 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
   list2.clear();
   HoldMode = 0;
   double lo = 0, hi = 0;
-  if (!BodyRange(parts, lo, hi)) return 0;
+  if (!PartsFsRange(parts.parts, lo, hi)) return 0;
   // Lines that cross give every station an upside-down box and no cut:
   // say where instead of returning nothing.
   if (const std::string crossed = CrossedLinesAlong(parts, lo, hi); !crossed.empty()) {

@@ -199,6 +199,19 @@ int LineEnds(const Body& body, double& fore, double& aft) {
   return 1;
 }
 
+bool PartsFsRange(std::span<const Body> parts, double& fore, double& aft) {
+  bool any = false;
+  for (const Body& part : parts) {
+    double a, b;
+    if (!LineEnds(part, a, b)) continue;
+    if (b < a) std::swap(a, b);
+    fore = any ? std::min(fore, a) : a;
+    aft = any ? std::max(aft, b) : b;
+    any = true;
+  }
+  return any;
+}
+
 int OutputExtension(std::span<const int> o, const std::string& fallback, std::string& out) {
   auto set = [&](size_t i) { return i < o.size() && o[i] != 0; };
   const std::string dflt = fallback.substr(0, 3);

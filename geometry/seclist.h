@@ -77,6 +77,9 @@ void Today(Date& date);
 // The FS of the fore end of line 0's first segment and of the aft end of its
 // last segment; 0 when line 0 has no segments.
 int LineEnds(const Body& body, double& fore, double& aft);
+// The FS range of the parts: the smallest fore end and the largest aft end,
+// whichever way each part runs. False when no part has lines.
+bool PartsFsRange(std::span<const Body> parts, double& fore, double& aft);
 // Three-letter extension that the output options ask for; 0 when the output
 // goes to a kept file (no file wanted), else 1.
 int OutputExtension(std::span<const int> options, const std::string& fallback, std::string& out);
