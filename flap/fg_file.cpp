@@ -80,16 +80,19 @@ class BreakFields {
 
   // A value after its label; `end` Listed for the first of a pair "x, y",
   // whose ',' ends it. A field of one value holds one number only ("1,5"
-  // and "2-1" are none).
+  // and "2-1" are none), and its line (or the pair's) no other.
   void Real(double& v, const char* label, int labelWords, FieldEnd end = FieldEnd::Alone) {
     std::string text;
     NumberFault why = NumberFault::None;
     const int r = ReadDoubleField(f_, v, labelWords, text, end, &why);
     if (r == ValueWord) Refused(label, text, why, false);
     if (r == 0) Ended(label);
+    if (r == 1 && end == FieldEnd::Alone) LineDone(label, holds_);
+    holds_ = "one";
   }
   void Pair(Point2& p, const char* label, int labelWords) {
     Real(p.x, label, labelWords, FieldEnd::Listed);
+    holds_ = "two";
     Real(p.y, label, 0);
   }
   // An integer field: sign and digits only, within the range of an int
@@ -100,10 +103,23 @@ class BreakFields {
     const int r = ReadIntField(f_, value, labelWords, text, FieldEnd::Alone, &why);
     if (r == ValueWord) return Refused(label, text, why, true);
     if (r != 1) return Ended(label);
+    LineDone(label, "one");
+  }
+  // A second value of a pair "x, y", read after its first.
+  void Second(double& v, const char* label) {
+    holds_ = "two";
+    Real(v, label, 0);
   }
   const std::string& fault() const { return fault_; }
 
  private:
+  // The rest of the line of `label`, which holds `holds` values: a further
+  // one is the break's fault, named by that label.
+  void LineDone(const char* label, const char* holds) {
+    std::string extra;
+    if (LineHoldsNoMore(f_, extra)) return;
+    Fault(StrFormat("%s: \"%s\" is a value too many (the line holds %s)", label, extra.c_str(), holds));
+  }
   void Refused(const char* label, const std::string& token, NumberFault why, bool whole) {
     Fault(StrFormat("%s (%s) %s", label, QuotedToken(token).c_str(), FieldFaultText(why, whole).c_str()));
   }
@@ -114,6 +130,7 @@ class BreakFields {
   }
   std::FILE* f_;
   std::string fault_;
+  const char* holds_ = "one";  // the values the line of the field being read holds
 };
 
 // Reads one break; returns what is wrong with its fields as read (a word
@@ -131,7 +148,7 @@ std::string ReadBreak(std::FILE* f, FlapBreak& b) {
   in.Whole(b.Surface, "Surface", 1);
   in.Real(b.Offset, "Offset", 1);
   in.Real(b.HingeXC, "Hinge x/c, y/c", 3, FieldEnd::Listed);
-  in.Real(b.HingeYC, "Hinge x/c, y/c", 0);
+  in.Second(b.HingeYC, "Hinge x/c, y/c");
   in.Real(b.HingeHeightRatio, "Hinge height ratio", 3);
   in.Pair(b.UpperLip, "Upper lip", 2);
   in.Pair(b.LowerLip, "Lower lip", 2);
@@ -291,6 +308,15 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
     return 0;
   }
   if (typeRead != 1) return ended("Flap type");
+  // A header line holds one value: a second one is no part of it.
+  const auto lineDone = [&](const char* field) {
+    std::string extra;
+    if (LineHoldsNoMore(f, extra)) return true;
+    ShowMessage(StrFormat("%s: %s: \"%s\" is a value too many (the line holds one)", fs::ShownName(path).c_str(),
+                          field, extra.c_str()));
+    return false;
+  };
+  if (!lineDone("Flap type")) return 0;
   const std::string typeText = text;  // quoted whole when out of range
 
   // The wing is compared by its whole base name.
@@ -335,6 +361,7 @@ int ReadFG(FlapState& state, const std::string& name, std::string& travelName,
     ShowMessage(StrFormat("%s: too few breaks (%d; at least 2)", fg.c_str(), counted ? n : 0));
     return 0;
   }
+  if (!lineDone("Breaks")) return 0;
   if (n > MaxWingBreaks) {
     ShowMessage(TooLargeMessage(path, StrFormat("too many breaks (%s; at most %d)", QuotedToken(text).c_str(), MaxWingBreaks)));
     return 0;

@@ -232,26 +232,40 @@ class FtReader {
   // The next value, `labelWords` words of its label before it (none after
   // a Skip), the field it stands for named when it is no number a flap can
   // have. `end` is Listed for a value that a ',' ends ("x,y", "X = x, Y =
-  // y"); a field of one value holds one number only ("1,5" is none).
-  bool Real(double& v, const char* field, int labelWords = 0, FieldEnd end = FieldEnd::Alone) {
+  // y"); a field of one value holds one number only ("1,5" is none), and
+  // its line (or the pair's) no other; the relative forms beside a value
+  // ("[x/c,y/c]", "<dx,dy>", "{dx,dy}") are words.
+  bool Real(double& v, const char* field, int labelWords = 0, FieldEnd end = FieldEnd::Alone,
+            const char* holds = "one") {
     double x = 0.0;
     std::string text;
     NumberFault why = NumberFault::None;
     const int r = ReadDoubleField(f_, x, labelWords, text, end, &why, MaxDataValue);
     if (r == ValueWord) return Refuse(field, text, why, false);
     if (r != 1) return Ended(field);
+    if (end == FieldEnd::Alone && !LineDone(field, holds)) return false;
     v = x;
     return true;
   }
   bool Pair(Point2& p, const char* field, int labelWords = 0) {
-    return Real(p.x, field, labelWords, FieldEnd::Listed) && Real(p.y, field);
+    return Real(p.x, field, labelWords, FieldEnd::Listed) && Real(p.y, field, 0, FieldEnd::Alone, "two");
   }
   // A count after its label's ':'; `text` is the count as the file holds it.
   bool Count(int& n, std::string& text, const char* field) {
     NumberFault why = NumberFault::None;
     const int r = ReadIntField(f_, n, 0, text, FieldEnd::Alone, &why);
     if (r == ValueWord) return Refuse(field, text, why, true);
-    return r == 1 || Ended(field);
+    if (r == 1) return LineDone(field, "one");
+    return Ended(field);
+  }
+  // The rest of the line of `field`, which holds `holds` values; false
+  // after refusing a further one.
+  bool LineDone(const char* field, const char* holds) {
+    std::string extra;
+    if (LineHoldsNoMore(f_, extra)) return true;
+    refused_ = true;
+    return Report(StrFormat("%s%s: \"%s\" is a value too many (the line holds %s)", field, where_.c_str(),
+                            extra.c_str(), holds));
   }
   // A token where the field's number belongs.
   bool Refuse(const char* field, const std::string& token, NumberFault why, bool whole) {
@@ -358,7 +372,7 @@ bool ReadRoller(FtReader& in, FlapRoller& r) {
     if (s.Straight) {
       // "Straight: X = x, Y = y": each value after its own two-word label.
       if (!in.Skip("Straight") || !in.Real(s.Move.x, "Straight", 2, FieldEnd::Listed) ||
-          !in.Real(s.Move.y, "Straight", 2))
+          !in.Real(s.Move.y, "Straight", 2, FieldEnd::Alone, "two"))
         return false;
       s.ArcAngle = 0.0;
       s.Pivot = Point2{};

@@ -123,6 +123,9 @@ class LftReader {
   // `why` follows the quoted word; a value RowValue refused says its own.
   int RefuseWord(const char* field, const std::string& word, int k, int segment,
                  const std::string& why = "is not a number");
+  // Refuses a value `extra` after the one value of `field`'s line (moldline
+  // k, or k < 0 before the lines); 0.
+  int RefuseExtra(const char* field, const std::string& extra, int k);
   // Refuses a row of moldline k that holds `entries` (counted in `unit`),
   // not `what` ("a pair", "one") for each of its n segments; 0.
   int RefuseRowCount(const char* field, int entries, const char* unit, const char* what, int k, int n);
@@ -144,6 +147,9 @@ class LftReader {
   // entries of a row are 20-column fields, and an entry that fills its
   // field touches the one before it.
   std::vector<std::string> pending_;
+  // Whether the entries of the row being read hold one value each (the
+  // Curvature row), so that only white space parts them.
+  bool oneValueEntries_ = false;
   // Why RowValue refused its last token ("is not a number", "is outside
   // -1e+09 to 1e+09").
   std::string refused_;
@@ -203,6 +209,8 @@ int LftReader::ReadKind() {
     std::string text;
     const int r = ReadIntField(f_, strips, 1, text);  // after the ':' of "Strips:"
     if (r == ValueWord) return RefuseWord("Strips", text, -1, 0);
+    std::string extra;
+    if (r == 1 && !LineHoldsNoMore(f_, extra)) return RefuseExtra("Strips", extra, -1);
     if (r == 1 && strips >= 1) {
       if (strips > MaxStrips)
         return TooLarge(StrFormat("too many strips (%s; at most %d)", QuotedToken(text).c_str(), MaxStrips));
@@ -246,6 +254,8 @@ int LftReader::ReadLine(int k) {
   std::string text;
   const int r = ReadCountOrStopField(f_, count, "*Ss=", 0, text);
   if (r == ValueWord) return RefuseWord("Segments", text, k, 0);
+  std::string extra;
+  if (r == 1 && !LineHoldsNoMore(f_, extra)) return RefuseExtra("Segments", extra, k);
   const bool strips = body_.kind == BodyKind::Strips;
   if (k == 0 && (r != 1 || count <= 0)) {
     ShowMessage(StrFormat(".%s file error: line 1 undefined in %s", FileKind(body_.kind), FileName().c_str()));
@@ -334,7 +344,10 @@ int LftReader::RowValue(double& v, int labelWords, std::string& text) {
       while (c != EOF && IsSeparator(c));
       if (c == EOF) return -1;
       if (c == '*') return '*';
-      for (; c != EOF && !IsSeparator(c) && c != '*'; c = GetTextChar(f_))
+      // An entry of one value ends at a blank only: a ',' in it is a
+      // decimal comma or a second value, no part of the row.
+      const auto ends = [&](int ch) { return oneValueEntries_ ? IsWhite(ch) : IsSeparator(ch); };
+      for (; c != EOF && !ends(c) && c != '*'; c = GetTextChar(f_))
         if (token.size() < 256) token.push_back(static_cast<char>(c));
       UngetTextChar(c, f_);
     }
@@ -431,6 +444,10 @@ int LftReader::ReadRows(int k, int n) {
   for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
   ReadLabel(f_, word);
   if (ended || !StartsWithNoCase(word, "corner")) {
+    // The message quotes what stands there up to its blank (",6,0000", not
+    // only the ',' that a label stops at).
+    for (int c = GetTextChar(f_); c != EOF && !IsWhite(c) && word.size() < 9; c = GetTextChar(f_))
+      word.push_back(static_cast<char>(c));
     ShowMessage(StrFormat("Format error before Corner %d (\"%s\") in %s", k + 1, word.substr(0, 9).c_str(),
                           FileName().c_str()));
     return FailWithEcho(k);
@@ -518,7 +535,9 @@ int LftReader::ReadCorners(int k) {
     s.linear = false;
     if (ended) continue;
     std::string text;
+    oneValueEntries_ = true;
     const int r = RowValue(s.k, words, text);
+    oneValueEntries_ = false;
     words = 0;
     if (r == ValueWord) return RefuseWord("Curvature", text, k, i + 1, refused_);
     if (r == -1) ended = true;
@@ -579,6 +598,17 @@ int LftReader::RefuseWord(const char* field, const std::string& word, int k, int
   if (k >= 0) where += StrFormat(", moldline %d", k + 1);
   if (segment > 0) where += StrFormat(", segment %d", segment);
   ShowMessage(where);
+  if (k < 0) {
+    FreeBody(body_);
+    return 0;
+  }
+  return FailWithEcho(k);
+}
+
+int LftReader::RefuseExtra(const char* field, const std::string& extra, int k) {
+  std::string where = StrFormat("%s in %s", field, FileName().c_str());
+  if (k >= 0) where += StrFormat(", moldline %d", k + 1);
+  ShowMessage(StrFormat("%s: \"%s\" is a value too many (the line holds one)", where.c_str(), extra.c_str()));
   if (k < 0) {
     FreeBody(body_);
     return 0;

@@ -197,8 +197,9 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   ReadNames(nextLine(), set.wingNames, set.WingNameCount);
   const std::string shown = FileNamePart(fs::ShownName(path));
   // A value is read after its line's label. A line that holds no number
-  // there ("nan", "inf", "3e1" for a count, "1.2.3", nothing) leaves the
-  // default and names the file and the setting; a file that ends before a
+  // there ("nan", "inf", "3e1" for a count, "1.2.3", "1,5", nothing), or
+  // a second number after it, leaves the default and names the file and
+  // the setting; a file that ends before a
   // line leaves the defaults of the lines it lacks.
   auto field = [&](auto& v, auto read) {
     const std::string* line = nextLine();
@@ -207,9 +208,16 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
     std::string text;
     NumberFault why = NumberFault::NotNumber;
     const int r = SkipToChar(in.get(), ':') ? read(in.get(), v, text, why) : 0;
-    if (r == 1) return true;
     std::string label = line->substr(0, line->find(':'));
     TrimBlanks(label);
+    if (r == 1) {
+      // The line holds one value: a second one is no part of it.
+      std::string extra;
+      if (LineHoldsNoMore(in.get(), extra)) return true;
+      ShowMessage(StrFormat("%s in %s: \"%s\" is a value too many (the line holds one); the default is kept",
+                            label.c_str(), shown.c_str(), extra.c_str()));
+      return false;
+    }
     const bool whole = std::is_same_v<std::decay_t<decltype(v)>, int>;
     const std::string refusal = why == NumberFault::NotNumber ? std::string("stands where a number belongs")
                                                              : FieldFaultText(why, whole);

@@ -49,7 +49,10 @@ bool StartsNumber(int c) { return (c >= '0' && c <= '9') || c == '.'; }
 // `end` is what ends the value's token: a ',' within a row of values
 // ("Axis: x,y,z"), nothing but white space for a field of one value (its
 // "2,8624" or "0.0000-1" is no number). A token the number grammar refuses
-// is returned with -2 too, and why in `fault`.
+// is returned with -2 too, and why in `fault`. The value stands on its
+// label's line: a line end met where it belongs (after the ':', or after
+// the ',' of a row) returns -3, so that the value of the next line is not
+// taken for it.
 int ReadWingValue(std::FILE* f, double& value, std::string& word, NumberFault& fault, FieldEnd end,
                   bool afterLabel = false) {
   bool expected = afterLabel, inWord = false, sawWord = false;
@@ -58,6 +61,7 @@ int ReadWingValue(std::FILE* f, double& value, std::string& word, NumberFault& f
     const int c = GetTextChar(f);
     if (c == EOF) return -1;
     if (c == '*') return '*';
+    if (c == '\n' && expected) return -3;
     if (c == ':' || (c == ',' && !sawWord)) {
       inWord = false;
       expected = true;
@@ -126,6 +130,10 @@ class WiReader {
   }
   // One value of break i; false after refusing a word where it belongs.
   bool Value(double& v, const std::string& what, int i, FieldEnd end = FieldEnd::Alone, bool afterLabel = false);
+  // Reads the rest of the line of `what` (break i, -1 before the breaks),
+  // whose layout holds `holds` values ("one", "three"); false after
+  // refusing a further value there.
+  bool LineDone(const std::string& what, int i, const char* holds, bool starIsValue = true);
   std::string FileName() const { return FileNamePart(fs::ShownName(path_)); }
   int CurvedPanel(int i);
   // Refuses a file past one of the readers' limits (limits.h).
@@ -165,6 +173,7 @@ int WiReader::Read(std::span<const double> stations, MissingSections& missing) {
     return Fail(StrFormat("Breaks in %s: \"%s\" %s", FileName().c_str(), QuotedToken(text).c_str(),
                           Refusal(fault, true).c_str()));
   if (got != 1 || count < 2) return Fail("Insufficient number of break definitions in .WI file " + FileName());
+  if (!LineDone("Breaks", -1, "one", false)) return 0;
   if (count > MaxWingBreaks)
     return TooLarge(StrFormat("too many breaks (%s; at most %d)", QuotedToken(text).c_str(), MaxWingBreaks));
   if (count > size_)  // cannot be genuine
@@ -248,21 +257,37 @@ int WiReader::ReadBreak(int i) {
                           QuotedToken(text).c_str(), Refusal(fault, true).c_str()));
   if (number != i + 1)
     return Fail(StrFormat("Bad break count in %s, break %d", fs::ShownName(path_).c_str(), i + 1));
-  SkipBlanks(f_);
-  const int c = GetTextChar(f_);
-  if (c == '[') {
-    if (!CurvedPanel(i)) return 0;
+  // A curved panel's "[name]" stands on the break's line; nothing else
+  // does. (A "[name]" on a line of its own is still taken as the panel's.)
+  int c = GetTextChar(f_);
+  while (c == ' ' || c == '\t') c = GetTextChar(f_);
+  if (c == '\r' || c == '\n') {
+    SkipBlanks(f_);
+    c = GetTextChar(f_);
+    if (c == '[') {
+      if (!CurvedPanel(i)) return 0;
+    } else {
+      UngetTextChar(c, f_);
+    }
   } else {
-    UngetTextChar(c, f_);
+    if (c == '[') {
+      if (!CurvedPanel(i)) return 0;
+    } else {
+      UngetTextChar(c, f_);
+    }
+    if (!LineDone(StrFormat("Break %d", i + 1), -1, "its number", false)) return 0;
   }
   static const char* const kNames[] = {"Axis FS", "Axis BL", "Axis WL", "Axis/chord",
                                        "Chord",   "Incidence", "Cant"};
-  // The axis point is a row "x,y,z"; a value past its third is no part of
-  // it. The others hold one value each.
+  // The axis point is a row "x,y,z" on one line; a value past its third
+  // is no part of it. The others hold one value each.
   int named = 0;
   for (double* v : {&b.axis.x, &b.axis.y, &b.axis.z, &b.axisChord, &b.chord, &b.incidence, &b.cant}) {
     const FieldEnd end = named < 2 ? FieldEnd::Listed : FieldEnd::Alone;
-    if (!Value(*v, kNames[named++], i, end)) return 0;
+    const bool inRow = named == 1 || named == 2;
+    if (!Value(*v, kNames[named], i, end, inRow)) return 0;
+    if (named >= 2 && !LineDone(named == 2 ? "Axis" : kNames[named], i, named == 2 ? "three" : "one")) return 0;
+    ++named;
   }
   std::string section;
   SkipToChar(f_, ':');
@@ -275,13 +300,15 @@ int WiReader::ReadBreak(int i) {
   section = section.substr(0, SectionNameLength);
   b.sectionFile = section == "*" && i > 0 ? wing_.breaks[static_cast<size_t>(i - 1)].sectionFile
                                           : section;
-  if (!Value(b.tc, "T/C ratio", i)) return 0;
+  if (!LineDone("Section file", i, "a name")) return 0;
+  if (!Value(b.tc, "T/C ratio", i) || !LineDone("T/C ratio", i, "one")) return 0;
   int spars = 0;
   const int sparsRead = ReadIntField(f_, spars, 1, text, FieldEnd::Alone, &fault);  // after the label "Spars:"
   if (sparsRead == ValueWord)
     return Fail(StrFormat("Spars of break %d in %s: \"%s\" %s", i + 1, FileName().c_str(),
                           QuotedToken(text).c_str(), Refusal(fault, true).c_str()));
   if (sparsRead != 1) return Ended("Spars", i);
+  if (!LineDone("Spars", i, "one", false)) return 0;
   if (spars > MaxBreakSpars)
     return TooLarge(StrFormat("too many spars at break %d (%s; at most %d)", i + 1, QuotedToken(text).c_str(),
                               MaxBreakSpars));
@@ -290,9 +317,8 @@ int WiReader::ReadBreak(int i) {
   b.spars.assign(static_cast<size_t>(spars), NoVal);
   for (double& spar : b.spars) {
     SkipToChar(f_, ':');
-    if (!Value(spar, StrFormat("Spar %d", static_cast<int>(&spar - b.spars.data()) + 1), i, FieldEnd::Alone,
-               true))
-      return 0;
+    const std::string name = StrFormat("Spar %d", static_cast<int>(&spar - b.spars.data()) + 1);
+    if (!Value(spar, name, i, FieldEnd::Alone, true) || !LineDone(name, i, "one")) return 0;
   }
   if (i < n - 1) {
     std::string word;
@@ -316,12 +342,14 @@ int WiReader::ReadBreak(int i) {
         }
         if (r == '*') *angle = AngleNotGiven;
       }
+      if (!LineDone("Panel rib angles", i, "three")) return 0;
     } else if (first == '*') {
-      // The angles after an undefined first one are not read: their '*'s
-      // are passed over with the rest of the row.
-      int c = GetTextChar(f_);
-      while (c == '*' || c == ',' || c == ';' || c == ' ' || c == '\t') c = GetTextChar(f_);
-      UngetTextChar(c, f_);
+      // The angles after an undefined first one are not read: the rest of
+      // the row is passed over.
+      SkipLines(f_, 1);
+    } else if (first == -3) {
+      return Fail(StrFormat("Panel rib angles of break %d in %s: the line holds no value", i + 1,
+                            FileName().c_str()));
     }
     auto ok = [](double a) { return a == AngleNotGiven || (a >= -90.0 && a <= 90.0); };
     const auto& r = b.ribAngles;
@@ -348,9 +376,22 @@ bool WiReader::Value(double& v, const std::string& what, int i, FieldEnd end, bo
   NumberFault fault = NumberFault::None;
   const int r = ReadWingValue(f_, v, word, fault, end, afterLabel);
   if (r == -1) return Ended(what, i) != 0;
+  if (r == -3) {
+    Fail(StrFormat("%s of break %d in %s: the line holds no value", what.c_str(), i + 1, FileName().c_str()));
+    return false;
+  }
   if (r != -2) return true;
   Fail(StrFormat("%s of break %d in %s: \"%s\" %s", what.c_str(), i + 1, FileName().c_str(), word.c_str(),
                  Refusal(fault).c_str()));
+  return false;
+}
+
+bool WiReader::LineDone(const std::string& what, int i, const char* holds, bool starIsValue) {
+  std::string extra;
+  if (LineHoldsNoMore(f_, extra, starIsValue)) return true;
+  const std::string where = i < 0 ? std::string() : StrFormat(" of break %d", i + 1);
+  Fail(StrFormat("%s%s in %s: \"%s\" is a value too many (the line holds %s)", what.c_str(), where.c_str(),
+                 FileName().c_str(), extra.c_str(), holds));
   return false;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "model/number_row.h"
 #include "platform/number_text.h"
 
 namespace vx {
@@ -468,6 +469,32 @@ int ReadCountOrStopField(std::FILE* f, int& value, std::string_view stops, int l
   if (fault) *fault = NumberFault::NotNumber;
   const int r = ScanField(f, stops, false, false, end, labelWords, -1, text);
   return r == 1 ? ReadFieldWhole(text, value, fault) : r;
+}
+
+bool LineHoldsNoMore(std::FILE* f, std::string& extra, bool starIsValue) {
+  extra.clear();
+  std::string token;
+  bool found = false;
+  const auto check = [&] {
+    if (!found && (NumberLike(token) || (starIsValue && token == "*"))) {
+      extra = QuotedToken(token);
+      found = true;
+    }
+    token.clear();
+  };
+  for (;;) {
+    const int c = GetTextChar(f);
+    if (c == EOF || c == '\n') {
+      UngetTextChar(c, f);
+      check();
+      return !found;
+    }
+    if (IsSeparator(c)) {
+      check();
+    } else if (token.size() < kLongestToken) {
+      token.push_back(static_cast<char>(c));
+    }
+  }
 }
 
 std::string FieldFaultText(NumberFault fault, bool whole, double bound) {

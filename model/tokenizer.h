@@ -129,6 +129,15 @@ int ReadNumberOrStopField(std::FILE* f, double& value, std::string_view stops, i
 // As ReadCountOrStop: 1, a stop character, -1 at end of file, or ValueWord.
 int ReadCountOrStopField(std::FILE* f, int& value, std::string_view stops, int labelWords,
                          std::string& text, FieldEnd end = FieldEnd::Alone, NumberFault* fault = nullptr);
+// Reads the rest of the line a field's value stood on, up to its line feed
+// (left to be read) or the end of the file. A line whose layout holds one value
+// (or a row of a set count, all read) holds no other: a further token
+// written as a number (NumberLike, split at separators), or a '*' with
+// `starIsValue` (where a '*' stands for a value left undefined), is one
+// too many. False with that token in `extra`; true when none stands there.
+// Words are passed over: a note after a value is no value.
+bool LineHoldsNoMore(std::FILE* f, std::string& extra, bool starIsValue = false);
+
 // Why a field reader refused its token, to follow the quoted token in a
 // message: "is not a number", "is not a whole number", "is outside -1e+09 to
 // 1e+09" (`bound`, for a real), "is outside -2147483648 to 2147483647" (for

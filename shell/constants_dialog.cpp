@@ -64,6 +64,24 @@ bool RealRefused(const std::string& t, const char* name, bool zeroAllowed = fals
   return true;
 }
 
+// The least Increment and Step, and the least Tolerance, that vx.ini keeps:
+// it writes them with 4 and 6 decimals, so a smaller value would be stored
+// as 0 and the next start would put the default in its place.
+constexpr double kLeastSpacing = 0.0001;
+constexpr double kLeastTolerance = 0.000001;
+
+// True, after "<name> must be at least <least> (vx.ini keeps <n> decimals):
+// <text> was typed", when a typed value that is greater than 0 is too small
+// for vx.ini to keep; an empty box keeps its value.
+bool BelowStored(const std::string& t, const char* name, double least, int decimals) {
+  if (t.empty()) return false;
+  const double v = TextToDouble(t);
+  if (!(v > 0.0) || v >= least) return false;
+  ShowMessage(StrFormat("%s must be at least %.*f (vx.ini keeps %d decimals): %s was typed", name, decimals, least,
+                        decimals, t.c_str()));
+  return true;
+}
+
 // "%.d": an integer, with 0 shown as an empty field.
 std::string IntField(int value) { return value == 0 ? std::string() : std::to_string(value); }
 
@@ -125,10 +143,14 @@ void CConstantsDlg::OnOK() {
   // A station step of 0 or below never reaches the end of a range, a
   // negative Bunch makes the panel nodes NaN, and a Tolerance of 0 or less
   // stalls the oblique cuts: refused with the dialog kept open for
-  // correction, before any value is taken.
+  // correction, before any value is taken. So is a value vx.ini would
+  // store as 0.
   if (RealRefused(text(ConstantsCtl::Increment), "Increment") || RealRefused(text(ConstantsCtl::Step), "Step") ||
       RealRefused(text(ConstantsCtl::Bunch), "Bunch", true) ||
-      RealRefused(text(ConstantsCtl::Tolerance), "Tolerance"))
+      RealRefused(text(ConstantsCtl::Tolerance), "Tolerance") ||
+      BelowStored(text(ConstantsCtl::Increment), "Increment", kLeastSpacing, 4) ||
+      BelowStored(text(ConstantsCtl::Step), "Step", kLeastSpacing, 4) ||
+      BelowStored(text(ConstantsCtl::Tolerance), "Tolerance", kLeastTolerance, 6))
     return;
   Records& r = *records_;
   // A station step of 0 or below never reaches the end of a range.

@@ -3,11 +3,13 @@
 // no number where the layout holds one: a word, nan, inf, "1.2.3", "12x",
 // a value beyond a double or past +/-1e9, a real or a number past the int
 // range in an integer field, a value deleted; and in a field of one value a
-// decimal comma and a second number touching the first. The file is
-// refused with a message that names it; nothing is loaded. The file cut
+// decimal comma, a second number touching the first and a second number
+// after a blank (also after the last value of a row of a set count). The
+// file is refused with a message that names it; nothing is loaded. The file cut
 // after each line where its layout says more must follow is refused too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -73,6 +75,12 @@ struct Sample {
   bool cutNamed = false;
   // Values past +/-1e9 that the reader takes (a quantity of a larger range).
   std::function<bool(const Token&)> wideRange = [](const Token&) { return false; };
+  // Fields of one value on a line of their own in a reader whose rows'
+  // entries may touch (oneValueFields false).
+  std::function<bool(const Token&)> lineOfOne = [](const Token&) { return false; };
+  // Whether a second number after a field's value is refused as one too
+  // many ("\"7\" is a value too many"), not in the reader's own words.
+  bool saysTooMany = true;
 };
 
 // A token that ends its field: the last of its row or its field's only
@@ -132,7 +140,7 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
       {"body", "/demo/CANOPY.LFT", "IN.LFT",
        [](const Token& t) { return (Has(t.line, "Fore end") && t.index >= 2) || Has(t.line, "revision"); },
        [](const std::string&, const std::string& rest) { return OnlyStraightRowLeft(rest); }, false,
-       OnLines({"Segments", "Strips"})},
+       OnLines({"Segments", "Strips"}), false, false, Never, OnLines({"Segments", "Strips"})},
       // A Strips body may end before any of its lines, not inside one.
       {"body", "/fuzz/corpus/body/strips_filed.lft", "IN.LFT",
        [](const Token& t) { return (Has(t.line, "Fore end") && t.index >= 2) || Has(t.line, "revision"); },
@@ -146,10 +154,10 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
                   next.starts_with("Curvature"));
        },
        false,
-       OnLines({"Segments", "Strips"})},
+       OnLines({"Segments", "Strips"}), false, false, Never, OnLines({"Segments", "Strips"})},
       {"perf", "/performance/tests/scenarios/perform_plane.per", "IN.PER", Never,
        [](const std::string&, const std::string& rest) { return Blank(rest); }, false,
-       OnLines({"Jet", "Flat rate", "Constant speed", "Calc"}), true, true},
+       OnLines({"Jet", "Flat rate", "Constant speed", "Calc"}), true, true, Never, Never, false},
       {"tank", "/fuzz/corpus/tank/two_bays.tnk", "IN.TNK", Never,
        [](const std::string&, const std::string& rest) { return Blank(rest) || rest == "@end\n"; }, false,
        [](const Token& t) { return Has(t.before, "@fseg"); }, false, false,
@@ -204,8 +212,9 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
         bad.insert(bad.end(), {"1.5", "3e1", "99999999999", "-99999999999"});
       else if (!sample.wideRange(token))
         bad.insert(bad.end(), {"2e9", "-1000000001"});
-      if (sample.oneValueFields && EndsItsField(input, token))
-        bad.insert(bad.end(), {DecimalComma(token.text), token.text + "-1", token.text + "-0.5"});
+      const std::string tooMany = token.text + " 7";
+      if ((sample.oneValueFields && EndsItsField(input, token)) || sample.lineOfOne(token))
+        bad.insert(bad.end(), {DecimalComma(token.text), token.text + "-1", token.text + "-0.5", tooMany});
       for (const std::string& b : bad) {
         std::string text = input;
         text.replace(token.at, token.length, b);
@@ -215,6 +224,11 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
           EXPECT_EQ(r.result, 0) << "shown:" << shown(r);
         }
         EXPECT_TRUE(named(r)) << "shown:" << shown(r);
+        if (b == tooMany && sample.saysTooMany) {
+          EXPECT_TRUE(std::any_of(r.messages.begin(), r.messages.end(),
+                                  [](const std::string& m) { return Has(m, "\"7\" is a value too many"); }))
+              << "shown:" << shown(r);
+        }
       }
     }
     // Cut after each line of the file's first part.
