@@ -303,6 +303,13 @@ TEST_F(BodyRoundTrip, MissingAndBadValuesOfTheRowsReadAreRefused) {
       {" Curvature              0.7071                   S              0.6000\n",
        " Curvature              0.7071                   S              0.60000.5000\n",
        "Curvature row in R.LFT, moldline 1: 4 entries, not one for each of 3 segments"},
+      // A decimal comma in an entry of one value is refused there, not
+      // read as two values that put a later entry out of place.
+      {" Curvature              0.7071                   S              0.6000\n",
+       " Curvature              0,7071                   S              0,6000\n",
+       "Curvature (0,7071) is not a number in R.LFT, moldline 1, segment 1"},
+      // A second value on the line of one is not taken for the next field.
+      {"Segments: 3\n", "Segments: 3 7\n", "Segments in R.LFT, moldline 1: \"7\" is a value too many (the line holds one)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);

@@ -249,14 +249,17 @@ TEST_F(Settings, EachValueThatIsNoNumberKeepsItsDefaultAndIsNamed) {
     const std::string label = lines[i].substr(0, lines[i].find(':'));
     const bool count = lines[i].find('.', label.size()) == std::string::npos;
     // Each token with why it is refused: a word, a decimal comma or a
-    // second number touching the first in a field of one value, a value
-    // past +/-1e9, and for a count a real or a number past the int range.
+    // second number touching the first in a field of one value, a second
+    // number after a blank (quoted alone), a value past +/-1e9, and for a
+    // count a real or a number past the int range.
     const std::string word = "stands where a number belongs";
+    const std::string tooMany = "is a value too many (the line holds one)";
     const std::string past = "is outside -1e+09 to 1e+09";
     const std::string notWhole = "is not a whole number";
     std::vector<std::pair<std::string, std::string>> bad = {
         {"abc", word}, {"nan", word}, {"-inf", word}, {"1.2.3", word}, {"12x", word}, {"", ""},
-        {"1,5", word}, {"0,0001", word}, {"2-1", word}, {"0.0000-1", word}, {"1;5", word}};
+        {"1,5", word}, {"0,0001", word}, {"2-1", word}, {"0.0000-1", word}, {"1;5", word},
+        {"2 7", tooMany}, {"2\t7", tooMany}, {"1 mm 7", tooMany}};
     if (count)
       bad.insert(bad.end(), {{"1.5", notWhole}, {"3e1", notWhole}, {"1e999", notWhole},
                              {"99999999999", "is outside -2147483648 to 2147483647"}});
@@ -269,9 +272,10 @@ TEST_F(Settings, EachValueThatIsNoNumberKeepsItsDefaultAndIsNamed) {
       std::string text;
       for (const auto& l : edited) text += l + "\n";
       WriteAll(dir / "vx.ini", text);
+      const std::string quoted = why == tooMany ? "7" : token;
       script.Message(MsgResult::Ok,
                      token.empty() ? label + " in vx.ini holds no value: the default is kept"
-                                   : label + " in vx.ini: \"" + token + "\" " + why + "; the default is kept");
+                                   : label + " in vx.ini: \"" + quoted + "\" " + why + "; the default is kept");
       Records r;
       SystemSettings s = settings;
       DataSet d;
@@ -286,6 +290,24 @@ TEST_F(Settings, EachValueThatIsNoNumberKeepsItsDefaultAndIsNamed) {
       EXPECT_EQ(ReadAll(dir / "again.ini"), want);
     }
   }
+}
+
+// The least Increment, Step and Tolerance that Settings > Constants takes
+// (the last decimal vx.ini writes) read back as written, not as 0 that the
+// next start would replace by the defaults.
+TEST_F(Settings, TheLeastValuesTheConstantsDialogTakesReadBack) {
+  records.c(ConstSlot::Increment) = 0.0001;
+  records.c(ConstSlot::Step) = 0.0001;
+  records.c(ConstSlot::Tolerance) = 0.000001;
+  ASSERT_EQ(WriteSettings(dir / "vx.ini", records, settings, set), 1);
+  Records r;
+  SystemSettings s = settings;
+  DataSet d;
+  ReadSettings(dir / "vx.ini", r, s, d);
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(r.c(ConstSlot::Increment), 0.0001);
+  EXPECT_EQ(r.c(ConstSlot::Step), 0.0001);
+  EXPECT_EQ(r.c(ConstSlot::Tolerance), 0.000001);
 }
 
 // A non-positive Increment or Step would stall every station loop: it
