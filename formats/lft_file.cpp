@@ -45,13 +45,47 @@ const char* FileKind(BodyKind kind) {
 
 // Whether the row being read ends here: nothing but blanks and separators
 // up to its line end. (The end of the file is no row end: a file cut short
-// is told as such.)
-bool RowEnds(std::FILE* f) {
+// is told as such.) `blanks`, when given, counts the blanks and tabs passed
+// over since the last separator.
+bool RowEnds(std::FILE* f, int* blanks = nullptr) {
   int c;
-  do c = GetTextChar(f);
-  while (c == ' ' || c == '\t' || c == ',' || c == ';');
+  int count = 0;
+  for (;;) {
+    c = GetTextChar(f);
+    if (c == ' ' || c == '\t') ++count;
+    else if (c == ',' || c == ';') count = 0;
+    else break;
+  }
   UngetTextChar(c, f);
+  if (blanks) *blanks = count;
   return c == '\n' || c == '\r';
+}
+
+// The length of the file name that starts a filed entry's word when the
+// next entry touches it. A filed entry is one blank and "%20s" of
+// "F NAME", and a point entry that fills the 20 columns after it has no
+// blank before it ("F A.SEG-2000.0000,-120.0000"); the word holds a ','
+// or ';' only then. `blanks` are the blanks before the 'F' and `before`
+// the characters of the field ahead of the name ("F ", maybe "-"): a field
+// with room to spare has 20 columns, which gives the name's length. A
+// longer field ends its name where the number before the first ',' or ';'
+// starts. The whole word when it holds no entry.
+std::size_t FiledNameLength(const std::string& word, int blanks, int before) {
+  const std::size_t comma = word.find_first_of(",;");
+  if (comma == std::string::npos) return word.size();
+  const auto startsNumber = [&](std::size_t at) {
+    const char c = word[at];
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
+  };
+  if (blanks >= 2) {
+    const int length = 21 - blanks - before;
+    if (length > 0 && static_cast<std::size_t>(length) < comma && startsNumber(static_cast<std::size_t>(length)))
+      return static_cast<std::size_t>(length);
+  }
+  std::size_t at = comma;
+  while (at > 0 && ((word[at - 1] >= '0' && word[at - 1] <= '9') || word[at - 1] == '.')) --at;
+  if (at > 0 && (word[at - 1] == '-' || word[at - 1] == '+')) --at;
+  return at > 0 && at < comma ? at : word.size();
 }
 
 // Whether the line being read holds nothing more: blanks and separators up
@@ -464,18 +498,32 @@ int LftReader::ReadCorners(int k) {
     // Numbers left of a token whose entries touched: the next entry is a
     // point.
     const bool touched = !pending_.empty();
-    if (!touched && RowEnds(f_)) return RefuseRowCount("Corner", i, "entries", "one", k, n);
+    int blanks = 0;
+    if (!touched && RowEnds(f_, &blanks)) return RefuseRowCount("Corner", i, "entries", "one", k, n);
     if (!touched) SkipBlanks(f_);
     const int c = touched ? '0' : GetTextChar(f_);
     if (c == 'S' || c == 's') {
       s.straight = true;
     } else if (c == 'F' || c == 'f') {
-      SkipBlanks(f_);
-      const int sign = GetTextChar(f_);
+      int gap = 0;
+      int sign = GetTextChar(f_);
+      for (; sign != EOF && IsWhite(sign); sign = GetTextChar(f_)) ++gap;
       const bool mirrored = sign == '-';
       if (!mirrored) UngetTextChar(sign, f_);
       std::string file;
       ReadWord(f_, file, 256);
+      // The next entry may touch the name: its numbers are read as the
+      // next corner.
+      const std::size_t length = FiledNameLength(file, blanks, 1 + gap + (mirrored ? 1 : 0));
+      if (length < file.size()) {
+        std::size_t from = length;
+        for (std::size_t at = length; at <= file.size(); ++at) {
+          if (at < file.size() && file[at] != ',' && file[at] != ';') continue;
+          if (at > from) pending_.push_back(file.substr(from, at - from));
+          from = at + 1;
+        }
+        file.resize(length);
+      }
       const std::string path = dirs_.current.lft + file;
       if (!HoldFiledFile(path, k)) return 0;
       const int points = ReadFiledPoints(path, body_, k, i, IsWLLine(body_, k), mirrored);
@@ -804,38 +852,34 @@ void WriteLftInto(const Body& body, std::FILE* f, const std::string& path, const
       std::fprintf(f, "%s", wholeStrip ? "S" : "*");
     } else {
       std::fprintf(f, "%d\n", line.count());
-      // Each row is a label and one 20-column entry per segment. The reader
-      // splits at blanks and commas, so an entry as wide as its column keeps
-      // one blank before it (AppendField) rather than joining its label or
-      // the entry before it.
+      // Each row is a "%10s" label and one "%20s" entry per segment, with no
+      // separator: an entry as wide as its field touches its label or the
+      // entry before it, and the reader splits such entries where their
+      // numbers meet. A filed entry has one blank before its field.
       std::string row;
-      auto startRow = [&](const char* label) {
-        row = "\n" + StrFormat("%10s", label);
-      };
+      auto startRow = [&](const char* label) { row = "\n" + StrFormat("%10s", label); };
+      auto entry = [&](const std::string& text) { row += StrFormat("%20s", text.c_str()); };
       auto putRow = [&] { std::fputs(row.c_str(), f); };
       startRow(labels[0]);
-      for (const Segment& s : line.segments) AppendField(row, PointEntry(s.foreEnd), 20);
+      for (const Segment& s : line.segments) entry(PointEntry(s.foreEnd));
       putRow();
       startRow(labels[1]);
-      for (const Segment& s : line.segments) AppendField(row, PointEntry(s.aftEnd), 20);
+      for (const Segment& s : line.segments) entry(PointEntry(s.aftEnd));
       putRow();
       startRow(labels[2]);
       for (const Segment& s : line.segments) {
         if (s.IsFiled()) {
           row.push_back(' ');
-          AppendField(row,
-                      "F " + std::string(s.filedMirrored ? "-" : "") + FileNamePart(s.filedPath),
-                      20);
+          entry("F " + std::string(s.filedMirrored ? "-" : "") + FileNamePart(s.filedPath));
         } else if (s.k == 0.0) {
-          AppendField(row, std::string("S"), 20);
+          entry("S");
         } else {
-          AppendField(row, PointEntry(s.corner), 20);
+          entry(PointEntry(s.corner));
         }
       }
       putRow();
       startRow(labels[3]);
-      for (const Segment& s : line.segments)
-        AppendField(row, s.k == 0.0 ? std::string("S") : FileValue(s.k), 20);
+      for (const Segment& s : line.segments) entry(s.k == 0.0 ? std::string("S") : FileValue(s.k));
       putRow();
     }
     std::fprintf(f, "\n\n");

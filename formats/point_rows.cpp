@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -82,6 +83,29 @@ bool LineNumbers(std::string_view line, int dims, std::vector<double>& numbers, 
 
 }  // namespace
 
+namespace {
+
+// A mesh script's head is the word "3DMESH" and then its row and column
+// counts, each on a line of its own: they count the points, they are none.
+bool IsMeshWord(std::string_view line) {
+  const std::size_t b = line.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return false;
+  std::size_t e = line.find_last_not_of(" \t\r\x1a");
+  std::string_view word = line.substr(b, e + 1 - b);
+  if (word.size() != 6) return false;
+  for (std::size_t i = 0; i < 6; ++i)
+    if (std::toupper(static_cast<unsigned char>(word[i])) != "3DMESH"[i]) return false;
+  return true;
+}
+
+// True for a line of the mesh head's counts: one whole number.
+bool IsHeadCount(std::string_view line) {
+  double v[3];
+  return RowNumberCount(line, v, true) == 1 && v[0] >= 0 && v[0] == std::floor(v[0]);
+}
+
+}  // namespace
+
 int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
                      std::string& text) {
   points.clear();
@@ -92,8 +116,18 @@ int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& 
   double v[3] = {0.0, 0.0, 0.0};
   int held = 0;  // numbers of the point under way
   bool started = false;
+  int headCounts = 0;  // count lines of a mesh head still to pass over
   while (static_cast<int>(points.size()) < capacity && ReadTextLine(f, line)) {
     ++row;
+    if (IsMeshWord(line)) {
+      headCounts = 2;
+      continue;
+    }
+    if (headCounts > 0 && IsHeadCount(line)) {
+      --headCounts;
+      continue;
+    }
+    headCounts = 0;
     // Lines before the first that starts with a number are its header.
     if (!started && !StartsWithNumber(line)) continue;
     started = true;
@@ -139,9 +173,18 @@ int FirstLineNumberCount(std::FILE* f) {
   std::rewind(f);
   std::string line;
   int count = 0;
+  int headCounts = 0;  // count lines of a mesh head still to pass over
   for (;;) {
     const int c = GetTextChar(f);
     if (c == EOF || c == '\n') {
+      const bool meshWord = IsMeshWord(line);
+      if (meshWord || (headCounts > 0 && IsHeadCount(line))) {
+        headCounts = meshWord ? 2 : headCounts - 1;
+        if (c == EOF) break;
+        line.clear();
+        continue;
+      }
+      headCounts = 0;
       // A row of fields that touch counts as its fields.
       // A line of words ("3DPOLY" too: no 3 and a word) holds none.
       double v[3];

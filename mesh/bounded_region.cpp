@@ -45,10 +45,12 @@ int ReadEdgeLine(const std::string& path, std::vector<Point3>& line) {
 
 namespace {
 
-// Whether a number follows in the stream (words skipped).
+// Whether a line that follows in the stream holds a number among its words.
 bool HoldsNumber(std::FILE* f) {
-  double v = 0.0;
-  return ReadDouble(f, v) == 1;
+  std::string text;
+  while (ReadTextLine(f, text))
+    if (LineHoldsNumber(text, true)) return true;
+  return false;
 }
 
 }  // namespace

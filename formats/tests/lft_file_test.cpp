@@ -348,9 +348,10 @@ TEST_F(LftFile, UndefinedValuesAreWrittenAsStars) {
   EXPECT_EQ(ReadLft(dir / "star.lft", body, dirs), 0);
 }
 
-TEST_F(LftFile, WideEntriesKeepABlankAndReadBack) {
-  // An entry that fills or overflows its 20 columns must not join its label
-  // or the entry before it: the reader would take "end-123..." as a word.
+TEST_F(LftFile, WideEntriesFillTheirFieldsAndReadBack) {
+  // Each entry is a 20-column field with no separator: one that fills or
+  // overflows its field touches its label or the entry before it, and the
+  // reader splits them where their numbers meet.
   Body body;
   ASSERT_EQ(ReadLft("bottom_in.lft", body, dirs), 1);
   auto seg = [](Body& b, int k, int i) -> Segment& {
@@ -365,13 +366,13 @@ TEST_F(LftFile, WideEntriesKeepABlankAndReadBack) {
   const Case cases[] = {
       // 22 columns, right after the label
       {0, 0, &Segment::foreEnd, {-123456789.1234, 2.0},
-       "\n  Fore end -123456789.1234,2.0000     40.0000,-3.5000\n"},
+       "\n  Fore end-123456789.1234,2.0000     40.0000,-3.5000\n"},
       // 22 columns, after a narrow entry
       {0, 1, &Segment::aftEnd, {999999999.9999, -4.0},
-       "\n   Aft end     40.0000,-3.5000 999999999.9999,-4.0000\n"},
+       "\n   Aft end     40.0000,-3.5000999999999.9999,-4.0000\n"},
       // exactly 20 columns, after a narrow entry
       {2, 1, &Segment::corner, {-1234567.1234, 9.0},
-       "\n    Corner       0.0000,9.0000 -1234567.1234,9.0000\n"},
+       "\n    Corner       0.0000,9.0000-1234567.1234,9.0000\n"},
   };
   for (const Case& c : cases) seg(body, c.k, c.i).*c.member = c.value;
   // The fore end of line 1 is that of every line.
@@ -392,10 +393,10 @@ TEST_F(LftFile, WideEntriesKeepABlankAndReadBack) {
   EXPECT_EQ(seg(again, 3, 0).foreEnd.x, -123456789.1234);
   EXPECT_EQ(seg(again, 3, 0).aftEnd.x, 999999999.9999);  // completed from line 1
 
-  // Beyond what the reader accepts, the entry still keeps its blank.
+  // Beyond what the reader accepts, the entry is still written whole.
   seg(body, 0, 0).foreEnd = {1e12, 2.0};
   ASSERT_EQ(WriteLft(body, dir / "huge.lft", &kDate), 1);
-  EXPECT_NE(ReadAll(dir / "huge.lft").find("\n  Fore end 1000000000000.0000,2.0000     40.0000"),
+  EXPECT_NE(ReadAll(dir / "huge.lft").find("\n  Fore end1000000000000.0000,2.0000     40.0000"),
             std::string::npos);
   EXPECT_TRUE(script.Messages().empty());
 }

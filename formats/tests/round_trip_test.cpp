@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "formats/tests/test_files.h"
 #include "formats/dirs.h"
 #include "model/body.h"
+#include "model/filenames.h"
 #include "platform/files.h"
 #include "platform/strformat.h"
 
@@ -116,23 +118,21 @@ bool IsRowLine(const std::string& line) {
   return false;
 }
 
-// The body file with its rows laid out literally: each entry "%20s" after
-// the "%10s" label, with no blank kept before an entry that fills its
-// field, so that such entries touch.
-std::string LiteralRows(const std::string& text) {
+// The body file as the older writer laid out its rows: an entry that
+// fills its 20 columns kept one blank before it, so that no entry touched
+// its label or the entry before it. The entries are found by their form:
+// "x,y" of 4 decimals each (or '*'), a K factor, "S", "F NAME".
+std::string OlderRows(const std::string& text) {
+  static const std::regex entry(R"(F \S+|S|(?:\*|-?[0-9]+\.[0-9]{4})(?:,(?:\*|-?[0-9]+\.[0-9]{4}))?)");
   return EachLine(text, [](const std::string& line) {
     if (!IsRowLine(line)) return line;
     std::string out = line.substr(0, 10);
-    std::istringstream in(line.substr(10));
-    std::string entry;
-    while (in >> entry) {
-      if (entry == "F") {
-        std::string name;
-        in >> name;
-        out += " " + StrFormat("%20s", ("F " + name).c_str());
-      } else {
-        out += StrFormat("%20s", entry.c_str());
-      }
+    const std::string rest = line.substr(10);
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), entry); it != std::sregex_iterator(); ++it) {
+      const std::string e = it->str();
+      if (e[0] == 'F') out += ' ';
+      if (e.size() < 20) out += StrFormat("%20s", e.c_str());
+      else out += (out.back() == ' ' ? "" : " ") + e;
     }
     return out;
   });
@@ -194,7 +194,7 @@ TEST_F(BodyRoundTrip, EveryWriterSizeLayoutAndHandFormReadsBack) {
     ASSERT_EQ(WriteLft(want, dir / "W.LFT", &kDate), 1);
     const std::string written = ReadAll(dir / "W.LFT");
     const std::pair<const char*, std::string> layouts[] = {{"writer", written},
-                                                           {"literal layout", LiteralRows(written)}};
+                                                           {"older writer", OlderRows(written)}};
     for (const auto& [layout, text] : layouts) {
       if (text.find("0000-") != std::string::npos) ++touching;
       for (const HandForm& form : BodyForms()) {
@@ -207,7 +207,7 @@ TEST_F(BodyRoundTrip, EveryWriterSizeLayoutAndHandFormReadsBack) {
       }
     }
   }
-  EXPECT_GT(touching, 0);  // the literal layout did let entries touch
+  EXPECT_GT(touching, 0);  // the writer did let entries touch
 }
 
 // Values a line takes from line 1 may be left undefined ('*') in the file.
@@ -222,7 +222,7 @@ TEST_F(BodyRoundTrip, StarsWhereTheLayoutTakesThem) {
   ASSERT_EQ(WriteLft(stars, dir / "S.LFT", &kDate), 1);
   const std::string text = ReadAll(dir / "S.LFT");
   ASSERT_NE(text.find("*,"), std::string::npos);
-  for (const std::string& t : {text, LiteralRows(text)}) {
+  for (const std::string& t : {text, OlderRows(text)}) {
     WriteAll(dir / "R.LFT", t);
     Body got;
     ASSERT_EQ(ReadLft(dir / "R.LFT", got, dirs), 1);
@@ -236,14 +236,18 @@ TEST_F(BodyRoundTrip, StarsWhereTheLayoutTakesThem) {
 // the fore ends is no value.
 TEST_F(BodyRoundTrip, RowsThePositionalReaderTakes) {
   ASSERT_EQ(WriteLft(Scaled(demo, -10.0, 10.0), dir / "NEGFORE.LFT", &kDate), 1);
-  const std::string negfore = LiteralRows(ReadAll(dir / "NEGFORE.LFT"));
+  const std::string negfore = ReadAll(dir / "NEGFORE.LFT");
   ASSERT_NE(negfore.find("  Fore end      -0.0000,0.0000 -600.0000,-120.0000-2000.0000,-120.0000\n"),
             std::string::npos)
       << negfore;
-  WriteAll(dir / "NEGFORE.LFT", negfore);
-  Body got;
-  ASSERT_EQ(ReadLft("NEGFORE.LFT", got, dirs), 1);
-  ExpectSameBody(got, Scaled(demo, -10.0, 10.0));
+  for (const std::string& t : {negfore, OlderRows(negfore)}) {
+    WriteAll(dir / "NEGFORE.LFT", t);
+    Body got;
+    ASSERT_EQ(ReadLft("NEGFORE.LFT", got, dirs), 1);
+    ExpectSameBody(got, Scaled(demo, -10.0, 10.0));
+  }
+  EXPECT_NE(OlderRows(negfore).find("  Fore end      -0.0000,0.0000 -600.0000,-120.0000 -2000.0000,-120.0000\n"),
+            std::string::npos);
 
   ASSERT_EQ(WriteLft(demo, dir / "D.LFT", &kDate), 1);
   const std::string text = ReadAll(dir / "D.LFT");
@@ -270,6 +274,49 @@ TEST_F(BodyRoundTrip, RowsThePositionalReaderTakes) {
     ASSERT_EQ(ReadLft("R.LFT", body, dirs), 1);
     ExpectSameBody(body, demo);
   }
+}
+
+// A filed segment's entry is one blank and "%20s" of "F NAME"; a corner
+// entry that fills the 20 columns after it touches the name. The writer's
+// file reads back the name, the mirror sign and the next corner, at names
+// shorter than the field, as long as it and longer, a name ending in a
+// digit, the corner negative (touching at its sign) or positive.
+TEST_F(BodyRoundTrip, AFiledNameTouchedByTheNextEntryReadsBack) {
+  WriteAll(dir / "PTS.TXT", "0 0\n1 0.1\n2 0.15\n3 0\n");
+  int touched = 0;
+  for (const char* name : {"A.SEG", "WING2.SEG", "PROFILE2", "ABCDEFGHIJKL.SEG", "ABCDEFGHIJKLMN.SEG",
+                           "ABCDEFGHIJKLMNOPQ.SEG"})
+    for (const bool mirrored : {false, true})
+      for (const double fs : {-10.0, 100.0}) {
+        SCOPED_TRACE(StrFormat("%s%s, FS x %g", mirrored ? "-" : "", name, fs));
+        std::filesystem::copy_file(std::string(dir / "PTS.TXT"), std::string(dir / name),
+                                   std::filesystem::copy_options::overwrite_existing);
+        Body want = Scaled(demo, fs, 10.0);
+        Segment& filed = want.lines[0].segments[1];
+        filed.filedPath = dir / name;
+        filed.filedMirrored = mirrored;
+        filed.filedPoints = {filed.foreEnd, filed.aftEnd};
+        filed.k = 0.0;
+        ASSERT_EQ(WriteLft(want, dir / "F.LFT", &kDate), 1);
+        const std::string written = ReadAll(dir / "F.LFT");
+        const std::string corner = StrFormat("%.4f,%.4f", want.lines[0].segments[2].corner.x,
+                                             want.lines[0].segments[2].corner.y);
+        ASSERT_GE(corner.size(), 20u);
+        if (written.find(std::string(name) + corner) != std::string::npos) ++touched;
+        Body got;
+        ASSERT_EQ(ReadLft(dir / "F.LFT", got, dirs), 1);
+        const Segment& back = got.lines[0].segments[1];
+        EXPECT_EQ(FileNamePart(back.filedPath), name);
+        EXPECT_EQ(back.filedMirrored, mirrored);
+        EXPECT_EQ(back.filedCount(), 4);
+        const Point2 c = got.lines[0].segments[2].corner;
+        EXPECT_NEAR(c.x, want.lines[0].segments[2].corner.x, 0.5e-4);
+        EXPECT_NEAR(c.y, want.lines[0].segments[2].corner.y, 0.5e-4);
+        // The file read writes again as it was.
+        ASSERT_EQ(WriteLft(got, dir / "G.LFT", &kDate), 1);
+        EXPECT_EQ(Replaced(ReadAll(dir / "G.LFT"), "File name: G", "File name: F"), written);
+      }
+  EXPECT_EQ(touched, 24);
 }
 
 // What the layout does not allow in the rows that are read is still

@@ -147,6 +147,8 @@ TEST_F(BodySense, FixtureBodiesGiveNoOutlineWarning) {
       std::string ext = e.path().extension().string();
       for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       const std::string path = e.path().string();
+      // A scenario's "refused" folder holds bodies it shows refused.
+      if (path.find("/refused/") != std::string::npos) continue;
       if (ext == ".lft" && (path.find("/tests/") != std::string::npos || path.find("/demo/") != std::string::npos ||
                             path.find("/fixtures/") != std::string::npos))
         files.push_back(e.path());

@@ -344,7 +344,7 @@ TEST_F(WiFile, CurvedPanelAxisIsReplacedWithItsWing) {
 
 TEST_F(WiFile, WideNumbersKeepTheirSeparatorsAndReadBack) {
   // Wing values stand after ": " or ','; a curved panel's axis body is
-  // written in 20-column entries, where a wide one keeps a blank before it.
+  // written in 20-column entries, where a wide one touches its label.
   Wing wing;
   ASSERT_EQ(ReadWithPanel(wing), 3);
   const double wide[] = {-123456789.1234, 999999999.9999};
@@ -356,7 +356,7 @@ TEST_F(WiFile, WideNumbersKeepTheirSeparatorsAndReadBack) {
   const std::string written = ReadAll(dir / "wide.wi");
   EXPECT_NE(written.find("Axis: -123456789.1234,50.0000,5.0000\n"), std::string::npos) << written;
   EXPECT_NE(written.find("Axis: -123456789.1234,999999999.9999,10.0000\n"), std::string::npos);
-  EXPECT_NE(ReadAll(dir / "WIDE___0.CWP").find("\n    Corner 70.0000,-123456789.1234\n"),
+  EXPECT_NE(ReadAll(dir / "WIDE___0.CWP").find("\n    Corner70.0000,-123456789.1234\n"),
             std::string::npos);
 
   Wing again;

@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "display/export/intersections.h"
+#include "display/underlay.h"
+#include "display/view.h"
+#include "geometry/transform.h"
 #include "formats/limits.h"
 #include "formats/tests/test_files.h"
 #include "geometry/tests/section_bodies.h"
@@ -218,6 +221,19 @@ TEST_F(RootMeshTest, IntFilesTheWriterWritesReadBack) {
               EXPECT_NEAR(back[0].points[i].y, want[i].y, tolerance);
               EXPECT_NEAR(back[0].points[i].z, want[i].z, tolerance);
             }
+            // Import reads the same file as 3-column point rows: with the
+            // view unturned, its box is the extremes of the points written.
+            MatIdentity(View().viewMatrix);
+            ViewBox box{};
+            ASSERT_EQ(ScriptExtent(dir / "R.INT", box), 3);
+            const auto [xMin, xMax] = std::minmax_element(want.begin(), want.end(),
+                                                          [](const Point3& a, const Point3& b) { return a.x < b.x; });
+            const auto [yMin, yMax] = std::minmax_element(want.begin(), want.end(),
+                                                          [](const Point3& a, const Point3& b) { return a.y < b.y; });
+            EXPECT_NEAR(box[0], yMax->y, tolerance);
+            EXPECT_NEAR(box[1], yMin->y, tolerance);
+            EXPECT_NEAR(box[2], xMin->x, tolerance);
+            EXPECT_NEAR(box[3], xMax->x, tolerance);
           }
         }
   EXPECT_GT(touching, 0);

@@ -11,6 +11,11 @@
 #include <sstream>
 
 #include "display/export/scripts.h"
+#include "display/export/section_writers.h"
+#include "geometry/frames.h"
+#include "geometry/tests/section_bodies.h"
+#include "model/records.h"
+#include "platform/strformat.h"
 #include "formats/point_rows.h"
 #include "model/number_row.h"
 #include "platform/file_faults.h"
@@ -410,6 +415,187 @@ TEST_F(PointTools, ScriptsOfEveryWriterSizeAndFormRotateAndTranslate) {
           EXPECT_NEAR(v[0], p.x, 1e-6 + 1e-12 * std::fabs(p.x)) << row;
           EXPECT_NEAR(v[1], p.y, 1e-6 + 1e-12 * std::fabs(p.y)) << row;
           if (sc.dims == 3) {
+            EXPECT_NEAR(v[2], p.z, 1e-6 + 1e-12 * std::fabs(p.z)) << row;
+          }
+        }
+      }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Normal sections as Save output writes them (plain rows: FS, BL and WL,
+// or BL and WL of the front view) of a
+// diamond body at the sizes users have, moved to negative FS and WL, at
+// every field width and decimals setting, fields touching where a value
+// fills its field: Rotate by 0 and Translate by nothing read each point
+// back to the value written. The diamond's section is exactly its four
+// corners, so the values written are known apart from the writer.
+TEST_F(PointTools, SectionFilesOfTheSectionWriterRotateAndTranslate) {
+  int touching = 0;
+  for (const double scale : {0.01, 1.0, 25.4, 1000.0})
+    for (const bool dims3 : {false, true})
+      for (const int width : {6, 8, 10, 12})
+        for (const int decimals : {0, 2, 4, 6}) {
+          const double fore = -100.0 * scale, shift = -5.0 * scale;
+          DataSet set = vx::testing::SetOf({vx::testing::BodyOf(
+              BodyKind::Strips,
+              {10 * scale, 1 * scale + shift, 10.5 * scale, 1.5 * scale + shift, 0, 11 * scale, 2 * scale + shift,
+               10.5 * scale, 2.5 * scale + shift, 0, 10 * scale, 3 * scale + shift},
+              true, fore, 0.0)});
+          Records records;
+          records.c(ConstSlot::Increment) = 5.0 * scale;
+          records.c(ConstSlot::RangeFore) = fore;
+          records.c(ConstSlot::RangeAft) = 0.0;
+          records.fieldWidth = width;
+          records.precision = decimals;
+          records.option(OptionSlot::Plain) = 1;
+          // 3D rows hold FS, BL and WL; the front-view projection BL and WL.
+          if (dims3) {
+            records.option(OptionSlot::Coords3D) = 1;
+          } else {
+            records.option(OptionSlot::Projection) = 1;
+            records.option(OptionSlot::FrontView) = 1;
+          }
+          std::vector<double> stations = {-60.0 * scale, -20.0 * scale};
+          records.ic(IntSlot::BodyStations) = 2;
+          records.fileNames[FileSlot::Output] = "SEC.CS";
+          SectionWriteSetup setup;
+          setup.target.outputDir = dir_.string() + "/";
+          SectionParts parts = PartsOf(set);
+          ASSERT_GT(WriteSections(parts, stations, records, setup), 0);
+          const std::string written = Read(Path("SEC.CS"));
+          // The layout taken literally: "%*.*f" fields with no blank kept
+          // before a value that fills its field.
+          std::string literal;
+          {
+            std::istringstream lines(written);
+            std::string line;
+            while (std::getline(lines, line)) {
+              std::istringstream row(line);
+              double v[3];
+              int n = 0;
+              while (n < 3 && row >> v[n]) ++n;
+              if (n == (dims3 ? 3 : 2)) {
+                line.clear();
+                for (int i = 0; i < n; ++i) line += StrFormat("%*.*f", width, decimals, v[i]);
+              }
+              literal += line + "\n";
+            }
+          }
+          if (literal.find("0-") != std::string::npos) ++touching;
+          const auto asWritten = [&](double x) { return std::strtod(StrFormat("%.*f", decimals, x).c_str(), nullptr); };
+          std::vector<Point3> want;
+          for (const double fs : {-60.0 * scale, -20.0 * scale})
+            for (const auto& [bl, wl] : {std::pair{10.0, 1.0}, {11.0, 2.0}, {10.0, 3.0}, {9.0, 2.0}, {10.0, 1.0}}) {
+              const Point3 p{asWritten(fs), asWritten(bl * scale), asWritten(wl * scale + shift)};
+              want.push_back(dims3 ? p : Point3{p.y, p.z, 0.0});
+            }
+          for (const auto& [layout, text] : {std::pair{"writer", written}, std::pair{"literal layout", literal}}) {
+          const std::string in = Write("IN.CS", text);
+          RotateValues r;
+          r.input = in;
+          r.output = Path("OUT.ROT");
+          r.threeD = dims3;
+          r.vector = {0, 0, 1};
+          TranslateValues t;
+          t.input = in;
+          t.output = Path("OUT.TRA");
+          for (const std::string& out : {r.output, t.output}) {
+            SCOPED_TRACE(StrFormat("x %g, %dD, width %d, decimals %d, %s, %s\n", scale, dims3 ? 3 : 2, width,
+                                   decimals, layout, out.c_str()) +
+                         text);
+            script.Message();
+            const int n = out == r.output ? RotateLine(r, 16, 6, nullptr) : TranslatePoints(t, 16, 6, nullptr);
+            ASSERT_EQ(n, static_cast<int>(want.size())) << Said();
+            std::istringstream rows(Read(out));
+            std::string row;
+            for (const Point3& p : want) {
+              do std::getline(rows, row);
+              while (rows && IsBlankLine(row));
+              double v[3] = {0, 0, 0};
+              NumberRow nr;
+              ASSERT_TRUE(ParseNumberRow(row, dims3 ? 3 : 2, v, nr)) << row;
+              const double tolerance = 1e-6 + 1e-12 * scale;
+              EXPECT_NEAR(v[0], p.x, tolerance) << row;
+              EXPECT_NEAR(v[1], p.y, tolerance) << row;
+              if (dims3) {
+                EXPECT_NEAR(v[2], p.z, tolerance) << row;
+              }
+            }
+          }
+          }
+        }
+  EXPECT_GT(touching, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Mesh scripts as the mesh-script writer writes them ("3DMESH", the row
+// and column counts each on a line of its own, then the vertices as script
+// rows), at the sizes users have, signs flipped, at every decimals setting
+// and in the hand forms of a script: the counts are the mesh's head, not a
+// point, so Rotate by 0 and Translate by nothing read back exactly the
+// vertices written, in order.
+TEST_F(PointTools, MeshScriptsOfTheMeshWriterRotateAndTranslate) {
+  const auto replaced = [](std::string t, const std::string& from, const std::string& to) {
+    for (std::size_t at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size()))
+      t.replace(at, from.size(), to);
+    return t;
+  };
+  const std::pair<const char*, std::function<std::string(const std::string&)>> forms[] = {
+      {"as written", [](const std::string& t) { return t; }},
+      {"CRLF", [&](const std::string& t) { return replaced(t, "\n", "\r\n"); }},
+      {"lower case, trailing blanks", [&](const std::string& t) {
+         return replaced(replaced(t, "3DMESH", "3dmesh"), "\n", " \t\n");
+       }},
+  };
+  for (const double scale : {0.01, 1.0, 25.4, 1000.0, -1000.0})
+    for (const int decimals : {0, 2, 4, 6}) {
+      std::vector<std::vector<Point3>> rows(3);
+      std::vector<Point3> want;
+      const auto written = [&](double x) { return std::strtod(StrFormat("%.*f", decimals, x).c_str(), nullptr); };
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) {
+          const Point3 p{scale * (r + 0.125 * c), -scale * (0.5 + c), scale * (1.25 * r - c)};
+          rows[static_cast<std::size_t>(r)].push_back(p);
+          want.push_back({written(p.x), written(p.y), written(p.z)});
+        }
+      PointRowForm form;
+      form.dims = 3;
+      form.script = true;
+      form.decimals = decimals;
+      ASSERT_EQ(WriteMeshScript(Path("M.SCR"), rows, form), 1);
+      const std::string text = Read(Path("M.SCR"));
+      ASSERT_EQ(text.rfind("3DMESH\n3\n4\n", 0), 0u) << text;
+      for (const auto& [formName, apply] : forms) {
+        SCOPED_TRACE(StrFormat("x %g, decimals %d, %s", scale, decimals, formName));
+        const std::string in = Write("IN.SCR", apply(text));
+        RotateValues r;
+        r.input = in;
+        r.output = Path("OUT.ROT");
+        r.threeD = true;
+        r.vector = {0, 0, 1};
+        TranslateValues t;
+        t.input = in;
+        t.output = Path("OUT.TRA");
+        for (const std::string& out : {r.output, t.output}) {
+          script.Message();
+          const int n = out == r.output ? RotateLine(r, 16, 6, nullptr) : TranslatePoints(t, 16, 6, nullptr);
+          ASSERT_EQ(n, static_cast<int>(want.size())) << Said();
+          std::istringstream lines(Read(out));
+          std::string row;
+          for (const Point3& p : want) {
+            std::getline(lines, row);
+            double v[3] = {0, 0, 0};
+            NumberRow nr;
+            ASSERT_TRUE(ParseNumberRow(row, 3, v, nr)) << row;
+            EXPECT_NEAR(v[0], p.x, 1e-6 + 1e-12 * std::fabs(p.x)) << row;
+            EXPECT_NEAR(v[1], p.y, 1e-6 + 1e-12 * std::fabs(p.y)) << row;
             EXPECT_NEAR(v[2], p.z, 1e-6 + 1e-12 * std::fabs(p.z)) << row;
           }
         }
