@@ -215,9 +215,31 @@ int StepsTo(int side) {
   return 0;
 }
 
+// The level Contours starts from: the first part's reference point, on the
+// Strips body the first strip's fore end (BL 0, WL -5, its bottom), on the
+// others BL 0 and the waist, WL 0.
+double ReferenceLevel(const Fixture& f, bool wl) { return wl && std::string(f.file) == kStrips ? -kFace : 0.0; }
+
+// The m whose m-th level from `from`, stepping by |face - from| / m toward
+// the face as Contours steps it, lands exactly on the face, a rounding (at
+// most a few units of the last place) beyond it or short of it; 0 when
+// there is none.
+int StepsFrom(double from, double face, int side) {
+  for (int m = 2; m < 1000; ++m) {
+    const double spacing = std::fabs(face - from) / m;
+    const double step = face < from ? -spacing : spacing;
+    const double level = from + static_cast<double>(m) * step;
+    const double beyond = face < 0 ? face - level : level - face;  // outward from the body
+    if (side == 0 ? beyond == 0 : side > 0 ? beyond > 0 && beyond <= 1e-14 : beyond < 0 && beyond >= -1e-14)
+      return m;
+  }
+  return 0;
+}
+
 // Object > Contours: every kind at its face of every body. From the
-// reference (WL 0, BL 0) the levels step by 5 / m to the face, m + 1
-// contours at every Tolerance; the last is the face's outline at the face:
+// reference the levels step by a spacing |face - reference| / m to the
+// face, m + 1 contours at every Tolerance (the Strips body's bottom is its
+// reference: one contour, at it exactly); the last is the face's outline at the face:
 // on the box the face's two edges, on the cylinder its top line, on the
 // sphere and the cone the point, each row once; every other contour each
 // row once.
@@ -234,9 +256,12 @@ TEST_F(FaceCuts, ContoursReachEveryFaceOnce) {
   for (const Fixture& body : kBodies)
     for (const auto& kind : kinds)
       for (const int side : {0, 1, -1}) {
-        const int m = StepsTo(side);
-        ASSERT_GT(m, 0);
-        const double spacing = kFace / m;
+        const double from = ReferenceLevel(body, kind.wl);
+        const bool atReference = from == kind.face;
+        if (atReference && side != 0) continue;
+        const int m = atReference ? 0 : StepsFrom(from, kind.face, side);
+        ASSERT_TRUE(atReference || m > 0) << body.file << ", " << kind.name << ", " << SideName(side);
+        const double spacing = atReference ? kFace / 2 : std::fabs(kind.face - from) / m;
         for (const double tol : {1e-9, kDefaultTolerance, spacing / 2}) {
           SCOPED_TRACE(::testing::Message() << body.file << ", " << kind.name << ", the level " << SideName(side)
                                             << " (m " << m << "), Tolerance " << tol);
