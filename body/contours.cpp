@@ -21,6 +21,7 @@
 #include "geometry/seclist.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
+#include "model/outline_sides.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -195,15 +196,8 @@ bool CutAtExtreme(const SectionParts& parts, Records& r, bool wlContour, double&
 
 std::vector<Point3> ContourOutline(const std::vector<Point3>& first, const std::vector<Point3>& second) {
   std::vector<Point3> out(first);
-  if (second.empty()) return out;
-  const auto same = [](const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-  // Sides that are one line (a plane that touches the body along a line or
-  // at a point): the line once.
-  if (second.size() == first.size() && std::equal(first.begin(), first.end(), second.begin(), same)) return out;
-  size_t k = second.size();
-  const Point3& a = second.back();
-  if (!first.empty() && same(a, first.back())) --k;
-  for (size_t i = k; i-- > 0;) out.push_back(second[i]);
+  const std::span<const Point3> a(first), b(second);
+  for (size_t i = SecondSideBack(a, b); i-- > 0;) out.push_back(second[i]);
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "display/print_report.h"
 #include "formats/point_rows.h"
+#include "model/outline_sides.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
 
@@ -39,9 +40,11 @@ std::vector<std::string> SectionLines(std::span<const Point3> first, std::span<c
   lines.reserve(first.size() + second.size());
   int number = 0;
   for (const Point3& p : first) lines.push_back(NumberedLine(number++, p, twoD, width, decimals));
-  // The second list's last point closes onto the first list's last point.
-  for (std::size_t i = second.size(); i-- > 1;)
-    lines.push_back(NumberedLine(number++, second[i - 1], twoD, width, decimals));
+  // The second list back: its last point, where it meets the first list's
+  // last, once; a plane in a flat face ends on both of the face's edges;
+  // sides that are one line are that line once.
+  for (std::size_t i = SecondSideBack(first, second); i-- > 0;)
+    lines.push_back(NumberedLine(number++, second[i], twoD, width, decimals));
   return lines;
 }
 

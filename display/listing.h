@@ -49,9 +49,11 @@ std::string PointLine(const Point2& p, int width, int decimals);
 std::string NumberedLine(int number, const Point3& p, bool twoD, int width, int decimals);
 
 // The lines of a section or an oblique section, numbered from 0: the first
-// list in order, then the second from its last-but-one point down to its
-// first (its last point is the first list's last). first + second - 1
-// lines; the first list alone when the second is empty.
+// list in order, then the second back down to its first point. Its last
+// point is left out when it is the first list's last (first + second - 1
+// lines), kept when the two differ (a cut in a flat face ends on the face's
+// two edges); the first list alone when the second is empty or the same
+// line.
 std::vector<std::string> SectionLines(std::span<const Point3> first, std::span<const Point3> second, bool twoD,
                                       int width, int decimals);
 

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "geometry/count_limit.h"
+#include "geometry/csec.h"
 #include "geometry/holdbuf.h"
 #include "geometry/plane.h"
 #include "geometry/moldline.h"
@@ -283,8 +284,11 @@ int TraceDirect(const SectionParts& parts, const BodyLineTraceRequest& request, 
 
 // The point of `line` in the first part's frame at fs; false after the
 // invalid-frame message.
-bool FramePoint(const SectionParts& parts, int line, double fs, Point2& point) {
+bool FramePoint(const SectionParts& parts, int line, double fs, double tolerance, double step, Point2& point) {
   const Body& part = parts.parts[0];
+  // A station beyond a flat end by no more than the band is that end's
+  // frame.
+  fs = StationOntoEnds(std::span<const Body>(&part, 1), fs, tolerance, step);
   StationValues& values = parts.values[0];
   CSecFrame& frame = parts.frames[0];
   point = kNoPoint;
@@ -323,6 +327,7 @@ bool FramePoint(const SectionParts& parts, int line, double fs, Point2& point) {
 int TraceFrames(const SectionParts& parts, const BodyLineTraceRequest& request, int line,
                 std::span<Point2> block, PointSink& sink) {
   const SteppedGrid grid(request.constants);
+  const double tolerance = request.constants[ConstSlot::Tolerance];
   const int share = static_cast<int>(block.size() / static_cast<size_t>(parts.count()));
   if (share == 0) return 0;
   int done = 0;
@@ -331,7 +336,8 @@ int TraceFrames(const SectionParts& parts, const BodyLineTraceRequest& request, 
       const int n = std::min(share, grid.count - done);
       // An invalid frame drops the stations already done in this chunk.
       for (int m = 0; m < n; ++m) {
-        if (!FramePoint(parts, line, grid.At(done + m), block[static_cast<size_t>(m)])) return done;
+        if (!FramePoint(parts, line, grid.At(done + m), tolerance, grid.step, block[static_cast<size_t>(m)]))
+          return done;
         if (request.stop && request.stop()) return done;
       }
       if (!sink.Put(block.first(static_cast<size_t>(n)))) return done;
@@ -346,7 +352,7 @@ int TraceFrames(const SectionParts& parts, const BodyLineTraceRequest& request, 
     // A listed station a whole step beyond the range ends the trace, as the
     // sampled trace ends after its first station beyond the range.
     if (!(fs < grid.hi + grid.step || fs <= grid.hi)) break;
-    if (!FramePoint(parts, line, std::min(fs, grid.hi), block[0])) return done;
+    if (!FramePoint(parts, line, std::min(fs, grid.hi), tolerance, grid.step, block[0])) return done;
     if (!sink.Put(block.first(1))) return done;
     ++done;
     if (request.stop && request.stop()) return done;
@@ -397,6 +403,8 @@ int SampleBodyLine(const Body& part, int line, double fs0, double step, double h
   double previous = NoHit;
   for (int i = 0; i < n; ++i) {
     double fs = fs0 + i * step;
+    // A station a rounding before the fore end is the end.
+    if (fs < start && start - fs <= StepBand(0.0, step, start)) fs = start;
     if (fs < start) {
       previous = fs;
       continue;

@@ -117,10 +117,34 @@ int StripsPartCrossings(const CSecFrame& frame, bool starboard, bool port, bool 
   }
   for (const Segment& seg : frame.segments) {
     const bool flat = seg.foreEnd.y == seg.aftEnd.y && seg.corner.y == seg.foreEnd.y;
-    if (seg.k == 0 || seg.k == 0.5 || flat)
+    if (seg.k == 0 || seg.k == 0.5 || flat) {
       ChordCrossings(seg, value, code, out);
-    else
-      ConicCrossings(seg, p1, p2, code, out);
+      continue;
+    }
+    // Whether a point lies on the query line, within a rounding.
+    const auto onLine = [&](const Point2& q) {
+      const double along = code == CrossAtBL ? q.x : q.y;
+      return std::fabs(along - value) <= 1e-9 * (1 + std::fabs(along) + std::fabs(value));
+    };
+    const auto across = [&](const Point2& q) { return code == CrossAtBL ? q.y : q.x; };
+    // A line along the strip's end tangent (the top or the side of a round
+    // body: the end and the corner on the line) touches the strip at that
+    // end alone. Solved, the touch would be a crossing pair the square root
+    // of a rounding apart, or none.
+    if (onLine(seg.corner) && (onLine(seg.foreEnd) || onLine(seg.aftEnd))) {
+      out.push_back(across(onLine(seg.foreEnd) ? seg.foreEnd : seg.aftEnd));
+      continue;
+    }
+    const size_t before = out.size();
+    ConicCrossings(seg, p1, p2, code, out);
+    // A line through one of the strip's ends meets it there, also where the
+    // solved crossing falls a rounding outside the strip.
+    if (out.size() == before)
+      for (const Point2& e : {seg.foreEnd, seg.aftEnd})
+        if (onLine(e)) {
+          out.push_back(across(e));
+          break;
+        }
   }
   if (code == CrossAtWL && symmetric) {
     // The frame is the starboard half: its buttlines count for the starboard

@@ -54,7 +54,10 @@ int BottomPartCrossings(std::span<const double> values, bool starboard, bool por
 
 // The crossings of one part through its frame. A symmetric part's frame is
 // the half outline on the starboard side of its centreline (the first
-// strip's fore-end BL) and is mirrored onto the port side.
+// strip's fore-end BL) and is mirrored onto the port side. A line along a
+// strip's end tangent (the end and the corner on it, within a rounding)
+// touches the strip at that end only; a line through a strip's end meets it
+// there.
 int StripsPartCrossings(const CSecFrame& frame, bool starboard, bool port, bool symmetric,
                         double value, int code, std::vector<double>& out);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "model/outline_sides.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
 
@@ -102,6 +103,8 @@ int BeginHold(HoldBuffer& hb, int blockRecords) {
   hb.capacity = hb.blockSize / 2;
   hb.count = 0;
   hb.failed = false;
+  hb.any = false;
+  hb.oneLine = true;
   return 1;
 }
 
@@ -112,6 +115,10 @@ void HoldPair(HoldBuffer& hb, Point3* slotA, Point3* slotB, const Point3& a, con
     return;
   }
   if (hb.capacity == 0) return;  // no BeginHold: nowhere to store
+  hb.lastA = a;
+  hb.lastB = b;
+  hb.any = true;
+  hb.oneLine = hb.oneLine && SamePoint(a, b);
   hb.block[static_cast<size_t>(hb.count)] = a;
   hb.block[static_cast<size_t>(hb.capacity + hb.count)] = b;
   if (++hb.count == hb.capacity) Flush(hb);
@@ -124,7 +131,12 @@ int EndHold(HoldBuffer& hb) {
   hb.block.shrink_to_fit();
   hb.holder2.reset();
   long written = -1;
-  if (fs::File in = fs::Open(hb.holder2Name, "rb")) written = ReverseHoldFile(in.get(), HolderOne());
+  if (hb.sidesMayEndApart && hb.any && hb.oneLine) {
+    written = 0;
+  } else if (fs::File in = fs::Open(hb.holder2Name, "rb")) {
+    const bool keepLast = hb.sidesMayEndApart && hb.any && !SamePoint(hb.lastA, hb.lastB);
+    written = ReverseHoldFile(in.get(), HolderOne(), HoldBlockRecords, keepLast);
+  }
   fs::Remove(hb.holder2Name);
   hb.holder2Name.clear();
   hb.capacity = hb.blockSize = 0;
@@ -140,7 +152,7 @@ void AbandonHold(HoldBuffer& hb) {
   hb.count = hb.capacity = hb.blockSize = 0;
 }
 
-long ReverseHoldFile(std::FILE* in, std::FILE* out, int bufferRecords) {
+long ReverseHoldFile(std::FILE* in, std::FILE* out, int bufferRecords, bool keepLast) {
   if (!in || !out) return -1;
   const long half = std::max(1, bufferRecords / 2);
   const long chunkBytes = half * HoldRecordBytes;
@@ -168,7 +180,7 @@ long ReverseHoldFile(std::FILE* in, std::FILE* out, int bufferRecords) {
       return -1;
     std::reverse_copy(chunk.begin(), chunk.begin() + records, reversed.begin());
     // The input's last record (the first reversed one) is left out.
-    const long skip = first && records > 0 ? 1 : 0;
+    const long skip = first && records > 0 && !keepLast ? 1 : 0;
     if (records > skip) {
       if (!WriteHoldRecords(out, reversed.data() + skip, static_cast<size_t>(records - skip))) return -1;
       total += records - skip;

@@ -57,6 +57,16 @@ struct HoldBuffer {
   int capacity = 0;  // pairs held before a flush: blockSize / 2
   int count = 0;     // pairs held now
   bool failed = false;  // a write to a holder file fell short
+  // Set by a cut whose sides need not meet at their ends (an oblique cut in
+  // a flat face ends on both of the face's edges); other callers' sides
+  // always meet there. With it EndHold keeps holder 2's last record when it
+  // differs from the last first point, and appends nothing when every pair
+  // was one point (the sides one line).
+  bool sidesMayEndApart = false;
+  // The last pair stored, and whether every pair so far was one point.
+  Point3 lastA{}, lastB{};
+  bool any = false;
+  bool oneLine = true;
 
   HoldBuffer() = default;
   ~HoldBuffer();  // an unfinished computation: holder 2 is closed and deleted
@@ -73,16 +83,17 @@ int BeginHold(HoldBuffer& buffer, int blockRecords = HoldBlockRecords);
 // and holder 2 when they fill. HoldMode 0: a into *slotA and b into *slotB.
 void HoldPair(HoldBuffer& buffer, Point3* slotA, Point3* slotB, const Point3& a, const Point3& b);
 // Normal end in HoldMode 1: flushes the buffers, appends holder 2 reversed to
-// holder 1 and deletes holder 2. Holder 1 stays open. Returns the number of
+// holder 1 and deletes holder 2, its last record (where the sides meet) left
+// out; see `sidesMayEndApart` for the cuts whose sides may not meet. Holder 1 stays open. Returns the number of
 // records appended, -1 when a write fell short.
 int EndHold(HoldBuffer& buffer);
 // End after a failure: drops the held pairs, closes and deletes holder 2.
 void AbandonHold(HoldBuffer& buffer);
 
 // Appends the input's Point3 records to the output in reverse order, leaving
-// out the input's last record; returns the number written (0 for an empty
+// out the input's last record unless `keepLast`; returns the number written (0 for an empty
 // input), -1 on a read or write error. The input is read backwards in chunks
 // of half of a work buffer of bufferRecords records.
-long ReverseHoldFile(std::FILE* in, std::FILE* out, int bufferRecords = HoldBlockRecords);
+long ReverseHoldFile(std::FILE* in, std::FILE* out, int bufferRecords = HoldBlockRecords, bool keepLast = false);
 
 }  // namespace vx

@@ -165,6 +165,30 @@ void EndPair(const SectionParts& parts, int i, bool blTrace, int which, const Po
   if (parts.UsesPort(i)) p2.y = v[6] - v[3];
 }
 
+// The value of a flat face, or of a top that is a line, within `band` of
+// `level`: a straight outline line that runs level (its two ends' values
+// alike as the data gives them) at that value. For a WL plane the bottom and
+// top outline lines, for a BL plane the maximum buttline on each side used;
+// `level` itself when none is near.
+double FaceLevelNear(const SectionParts& parts, bool blTrace, double level, double band) {
+  std::vector<Segment> line;
+  for (int i = 0; i < parts.count(); ++i) {
+    const Body& part = parts.parts[static_cast<size_t>(i)];
+    if (!HasCrossSection(part)) continue;
+    const int lines[2] = {blTrace ? 2 : 0, blTrace ? 3 : 1};
+    for (const int which : lines) {
+      if (which == 2 && !parts.UsesStarboard(i)) continue;
+      if (which == 3 && !parts.UsesPort(i)) continue;
+      if (!EndPointLine(part, blTrace, which, line)) continue;
+      for (const Segment& seg : line) {
+        if (seg.IsFiled() || seg.k != 0 || seg.foreEnd.y != seg.aftEnd.y || seg.foreEnd.y == NoVal) continue;
+        if (std::fabs(level - seg.foreEnd.y) <= band) return seg.foreEnd.y;
+      }
+    }
+  }
+  return level;
+}
+
 }  // namespace
 
 ObliqueKind ObliqueKindOf(std::span<const int> options) {
@@ -352,9 +376,19 @@ int ObSection(std::vector<Point3>& list1, std::vector<Point3>& list2, int capaci
               std::span<const double> constants, std::span<const int> options, SectionBox& box,
               const PlaneSpec& plane, const SectionParts& parts, bool atFace) {
   const SectionBox extents = box;
-  const int got = ObWalk(list1, list2, capacity, constants, options, box, plane, parts);
   const ObliqueKind kind = ObliqueKindOf(options);
   const bool wl = kind == ObliqueYCant;
+  // A level plane within a rounding of a flat face (or of a top that is a
+  // line) lies in it. A rounding inside, it would meet the curves that leave
+  // the face tangent to it far off the face's ends (the rounding grows to
+  // its square root there), and those ends would stand as rows of their own
+  // beside the face's; a rounding outside it would miss the body.
+  PlaneSpec onFace = plane;
+  if ((kind == ObliqueYCant || kind == ObliqueZCant) && (wl ? plane.aboutY : plane.aboutZ) == 0) {
+    double& v = wl ? onFace.origin.z : onFace.origin.y;
+    v = FaceLevelNear(parts, !wl, v, StepBand(0.0, constants[ConstSlot::Increment], v));
+  }
+  const int got = ObWalk(list1, list2, capacity, constants, options, box, onFace, parts);
   if (got != 0 || !atFace || (kind != ObliqueYCant && kind != ObliqueZCant) || (wl ? plane.aboutY : plane.aboutZ) != 0 ||
       StopRequested())
     return got;
@@ -471,6 +505,7 @@ int ObWalk(std::vector<Point3>& list1, std::vector<Point3>& list2, int capacity,
 
   HoldBuffer hold;
   if (HoldMode == 1 && BeginHold(hold) != 1) return 0;
+  hold.sidesMayEndApart = true;
   if (HoldMode == 0) {
     list1.assign(static_cast<size_t>(capacity), Point3{});
     list2.assign(static_cast<size_t>(capacity), Point3{});

@@ -73,6 +73,9 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
 // a flat face of a Bottom part (a half of K 1: a square corner) the cut is
 // the face's outline, both its edges, and its ends at the outline lines are
 // the face's edges there; a pair equal to the one before it is stored once.
+// A level plane within a rounding of a straight, level outline line (a flat
+// face, or a top that is a line) is cut at that line's value. The two lists
+// then need not meet at their last points: the writers keep both.
 // With atFace, a level plane that misses the body but lies beyond its
 // extreme by no more than the band the Tolerance gives (at most a quarter
 // of Increment) is cut at that extreme, whichever side of a face a rounding

@@ -142,8 +142,11 @@ TEST(ContourOutline, SecondSideRunsBackAndSharedEndIsWrittenOnce) {
        {{0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, -1, 0}, {1, -1, 0}, {0, -1, 0}}},
       {"sides meet at the last point", {{0, -1, 0}, {1, -1, 0}, {2, 0, 0}},
        {{0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {1, -1, 0}, {0, -1, 0}}},
-      {"equal in x and y only", {{0, -1, 0}, {2, 0, 1e-12}},
-       {{0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 0, 1e-12}, {0, -1, 0}}},
+      {"equal in x and y only", {{0, -1, 0}, {2, 0, 1e-6}},
+       {{0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {2, 0, 1e-6}, {0, -1, 0}}},
+      {"a rounding apart is the same point", {{0, -1, 0}, {2, 0, 1e-12}},
+       {{0, 1, 0}, {1, 1, 0}, {2, 0, 0}, {0, -1, 0}}},
+      {"sides that are one line", {{0, 1, 0}, {1, 1, 0}, {2, 0, 1e-12}}, {{0, 1, 0}, {1, 1, 0}, {2, 0, 0}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -21,9 +21,12 @@
 #include "body/blwl_query.h"
 #include "body/contours.h"
 #include "body/waterplane.h"
+#include "display/export/line_writers.h"
+#include "display/listing.h"
 #include "formats/lft_file.h"
 #include "geometry/csec.h"
 #include "geometry/oblique.h"
+#include "formats/tests/demo_set.h"
 #include "formats/tests/test_files.h"
 #include "geometry/tests/section_bodies.h"
 
@@ -47,10 +50,6 @@ struct Fixture {
 const Fixture kBodies[] = {
     {Shape::Box, "BOX", 4},         {Shape::Cylinder, "CYL", 4}, {Shape::Sphere, "SPHERE", 10},
     {Shape::Cone, "CONE", 20},      {Shape::Cylinder, kStrips, 4}};
-
-// A Strips body stands in the tables of the cuts at a station or along a
-// waterline (Waterplane, Normal section): its frames' flat ends.
-bool LevelCutsOf(const Fixture& f) { return std::string(f.file) != kStrips; }
 
 Body ReadFixture(const Fixture& f) {
   if (std::string(f.file) == kStrips) return testing::StripsCircle(8, kFace, 0, 0, f.length);
@@ -149,6 +148,18 @@ void ExpectEachRowOnce(const std::vector<Point3>& rows) {
     }
 }
 
+// The point rows of a file, up to the first row that is not three numbers.
+std::vector<Point3> FileRows(const std::string& path) {
+  std::istringstream in(test::ReadAll(path));
+  std::vector<Point3> out;
+  for (std::string row; std::getline(in, row);) {
+    Point3 p;
+    if (std::sscanf(row.c_str(), "%lf %lf %lf", &p.x, &p.y, &p.z) != 3) break;
+    out.push_back(p);
+  }
+  return out;
+}
+
 class FaceCuts : public test::FileTest {
  protected:
   void Load(const Fixture& f) {
@@ -204,9 +215,31 @@ int StepsTo(int side) {
   return 0;
 }
 
+// The level Contours starts from: the first part's reference point, on the
+// Strips body the first strip's fore end (BL 0, WL -5, its bottom), on the
+// others BL 0 and the waist, WL 0.
+double ReferenceLevel(const Fixture& f, bool wl) { return wl && std::string(f.file) == kStrips ? -kFace : 0.0; }
+
+// The m whose m-th level from `from`, stepping by |face - from| / m toward
+// the face as Contours steps it, lands exactly on the face, a rounding (at
+// most a few units of the last place) beyond it or short of it; 0 when
+// there is none.
+int StepsFrom(double from, double face, int side) {
+  for (int m = 2; m < 1000; ++m) {
+    const double spacing = std::fabs(face - from) / m;
+    const double step = face < from ? -spacing : spacing;
+    const double level = from + static_cast<double>(m) * step;
+    const double beyond = face < 0 ? face - level : level - face;  // outward from the body
+    if (side == 0 ? beyond == 0 : side > 0 ? beyond > 0 && beyond <= 1e-14 : beyond < 0 && beyond >= -1e-14)
+      return m;
+  }
+  return 0;
+}
+
 // Object > Contours: every kind at its face of every body. From the
-// reference (WL 0, BL 0) the levels step by 5 / m to the face, m + 1
-// contours at every Tolerance; the last is the face's outline at the face:
+// reference the levels step by a spacing |face - reference| / m to the
+// face, m + 1 contours at every Tolerance (the Strips body's bottom is its
+// reference: one contour, at it exactly); the last is the face's outline at the face:
 // on the box the face's two edges, on the cylinder its top line, on the
 // sphere and the cone the point, each row once; every other contour each
 // row once.
@@ -223,10 +256,12 @@ TEST_F(FaceCuts, ContoursReachEveryFaceOnce) {
   for (const Fixture& body : kBodies)
     for (const auto& kind : kinds)
       for (const int side : {0, 1, -1}) {
-        if (!LevelCutsOf(body)) continue;
-        const int m = StepsTo(side);
-        ASSERT_GT(m, 0);
-        const double spacing = kFace / m;
+        const double from = ReferenceLevel(body, kind.wl);
+        const bool atReference = from == kind.face;
+        if (atReference && side != 0) continue;
+        const int m = atReference ? 0 : StepsFrom(from, kind.face, side);
+        ASSERT_TRUE(atReference || m > 0) << body.file << ", " << kind.name << ", " << SideName(side);
+        const double spacing = atReference ? kFace / 2 : std::fabs(kind.face - from) / m;
         for (const double tol : {1e-9, kDefaultTolerance, spacing / 2}) {
           SCOPED_TRACE(::testing::Message() << body.file << ", " << kind.name << ", the level " << SideName(side)
                                             << " (m " << m << "), Tolerance " << tol);
@@ -267,7 +302,6 @@ TEST_F(FaceCuts, ContoursReachEveryFaceOnce) {
 // given exactly, a rounding beyond or a rounding short.
 TEST_F(FaceCuts, BlWlQueryGivesTheFaceEdges) {
   for (const Fixture& body : kBodies) {
-    if (!LevelCutsOf(body)) continue;
     // Where each body reaches its faces: the box and the cylinder all
     // along, the sphere at its middle, the cone at its aft end.
     std::vector<double> stations = {body.shape == Shape::Sphere ? 5.0 : body.length};
@@ -342,7 +376,6 @@ TEST_F(FaceCuts, WaterplaneAtAFaceIsItsEdge) {
 // gives it, each row once.
 TEST_F(FaceCuts, ObliqueSectionInAFaceIsItsOutline) {
   for (const Fixture& body : kBodies)
-    if (LevelCutsOf(body))
     for (const bool wl : {true, false})
       for (const double face : {kFace, -kFace})
         for (const int side : {0, 1, -1})
@@ -371,9 +404,76 @@ TEST_F(FaceCuts, ObliqueSectionInAFaceIsItsOutline) {
               EXPECT_EQ(wl ? rows[i].z : rows[i].y, at) << "row " << i;
               EXPECT_NEAR(wl ? rows[i].y : rows[i].z, want[i].second, kRow) << "row " << i;
             }
+            // List and the .ob file give the same outline, each row once:
+            // on the box both of the face's edges (no corner dropped), on
+            // the cylinder its top line once, not out and back.
+            const auto expectRows = [&](const std::vector<Point3>& got, const char* what) {
+              SCOPED_TRACE(what);
+              ASSERT_EQ(got.size(), want.size());
+              for (size_t i = 0; i < want.size(); ++i) {
+                EXPECT_NEAR(got[i].x, want[i].first, kRow) << "row " << i;
+                EXPECT_NEAR(wl ? got[i].z : got[i].y, at, kRow) << "row " << i;
+                EXPECT_NEAR(wl ? got[i].y : got[i].z, want[i].second, kRow) << "row " << i;
+              }
+            };
+            std::vector<Point3> listed;
+            for (const std::string& line : SectionLines(l1, l2, false, 24, 15)) {
+              int number = 0;
+              Point3 p;
+              EXPECT_EQ(std::sscanf(line.c_str(), "%d %lf %lf %lf", &number, &p.x, &p.y, &p.z), 4) << line;
+              EXPECT_EQ(number, static_cast<int>(listed.size()));
+              listed.push_back(p);
+            }
+            expectRows(listed, "List");
+            records.fileNames[FileSlot::Output] = "FACE";
+            records.option(OptionSlot::Plain) = 1;
+            LineWriteSetup setup;
+            setup.target.outputDir = dir.path();
+            rq = RequestOf(records);
+            OutputBox projection{};
+            ASSERT_GT(WriteOblique(rq, false, box, plane, PartsOf(set), records, projection, setup), -1);
+            expectRows(FileRows(dir / "FACE.ob"), ".ob");
           }
 }
 
+
+// The demo's canopy (on the fuselage's back) has a straight top line, WL 20
+// at BL 0 from FS 80 to 110. An Oblique section level with it, exactly, a
+// rounding above or a rounding below, is that line: from (80, 0, 20) to
+// (110, 0, 20), FS rising by no more than the demo's Increment, 0.1, each
+// row once, at Tolerance 1e-9, the default and half the Increment.
+TEST_F(FaceCuts, DemoCanopyTopLineOnce) {
+  for (const int side : {0, 1, -1})
+    for (const double tol : {1e-9, kDefaultTolerance, 0.05}) {
+      const double level = Off(20.0, side);
+      SCOPED_TRACE(::testing::Message() << "WL 20 " << SideName(side) << ", Tolerance " << tol);
+      set = DataSet{};
+      ASSERT_TRUE(test::LoadDemoParts(set));
+      records = Records{};
+      records.c(ConstSlot::Increment) = 0.1;
+      records.c(ConstSlot::Start) = 0.0;
+      records.c(ConstSlot::Stop) = 1000.0;
+      records.c(ConstSlot::Tolerance) = tol;
+      records.option(OptionSlot::CantAboutBl) = 1;
+      const PlaneSpec plane{{0, 0, level}, AngleNotGiven, 0, AngleNotGiven};
+      CSecRequest rq = RequestOf(records);
+      std::vector<Point3> l1, l2;
+      SectionBox box{};
+      ASSERT_GT(GetObSec(l1, l2, rq, false, box, plane, PartsOf(set)), 0);
+      const std::vector<Point3> rows = ContourOutline(l1, l2);
+      ASSERT_GE(rows.size(), 2u);
+      EXPECT_NEAR(rows.front().x, 80, kRow);
+      EXPECT_NEAR(rows.back().x, 110, kRow);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_NEAR(rows[i].y, 0, kRow) << "row " << i;
+        EXPECT_LE(std::fabs(rows[i].z - 20), 1e-13) << "row " << i;
+        if (i > 0) {
+          EXPECT_GT(rows[i].x - rows[i - 1].x, kRow) << "row " << i << " at FS " << rows[i].x;
+          EXPECT_LE(rows[i].x - rows[i - 1].x, 0.1 + 1e-9) << "row " << i;
+        }
+      }
+    }
+}
 
 // A tilted flat face: TILT's top falls from WL 5 at FS 0 to WL 3 at FS 4
 // (BL +-5), TSIDE's starboard side from BL 5 at FS 0 to BL 3 at FS 4 (WL

@@ -4,6 +4,7 @@
 
 #include "formats/fixed_text.h"
 #include "model/filenames.h"
+#include "model/outline_sides.h"
 
 namespace vx {
 
@@ -39,7 +40,9 @@ bool WriteOutline(std::span<const P> first, std::span<const P> second, int kind,
   DxfPolyline(f, append);
   DxfPolyFlags(kind, 0, 0, f);
   for (const P& p : first) DxfVertex(to3(p), kind, decimals, f);
-  for (std::size_t i = second.size() >= 2 ? second.size() - 1 : 0; i-- > 0;)
+  // The second side back, its end shared with the first once (see
+  // SecondSideBack).
+  for (std::size_t i = SecondSideBack(first, second); i-- > 0;)
     DxfVertex(to3(second[i]), kind, decimals, f);
   DxfSeqend(f);
   DxfEnd(f);

@@ -44,8 +44,9 @@ void DxfEnd(std::FILE* f);
 fs::File DxfAppend(fs::File stream, const std::string& path);
 
 // Writes a whole drawing of one polyline of `kind` around a closed outline:
-// the first list forward, then the second list backward from its last-but-one
-// point down to its first. 2D points (x, y) become vertices (x, 0, y). With
+// the first list forward, then the second list backward down to its first,
+// its last point left out where it is the first list's last, and none of it
+// where the two lists are one line. 2D points (x, y) become vertices (x, 0, y). With
 // `append` set the polyline joins the existing drawing `path` (DxfAppend) and
 // `stream` is replaced by the appending one. False when appending fails or a
 // write fails.

@@ -14,6 +14,7 @@
 #include "geometry/moldline.h"
 #include "geometry/oblique.h"
 #include "model/filenames.h"
+#include "model/outline_sides.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -316,26 +317,36 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
       f = out.get();
     } else {
       WritePoints(nullptr, starboard.data(), n, 0, rows, f, nullptr);
+      // The port side back: its last point, where it meets the starboard
+      // side's last, once; a cut in a flat face ends on both of the face's
+      // edges; sides that are one line are that line once.
       PointRowForm back = rows;
       back.reversed = true;
-      back.leftOut = 1;
-      if (n > 1) WritePoints(nullptr, port.data(), n, 0, back, f, nullptr);
+      const auto backCount = static_cast<int>(
+          SecondSideBack(std::span<const Point3>(starboard).first(static_cast<size_t>(n)),
+                         std::span<const Point3>(port).first(static_cast<size_t>(n))));
+      if (backCount > 0) WritePoints(nullptr, port.data(), backCount, 0, back, f, nullptr);
     }
   } else {
-    // Holder 1 holds the outline: the starboard side out, the port side
-    // back, 2n - 1 records; the first port point is the last record.
+    // Holder 1 holds the outline: the starboard side out (n records), the
+    // port side back (n - 1 records where the sides meet, n where they end
+    // apart, none where they are one line); the first port point is the
+    // last record.
     fs::File holder = fs::Open(HolderOneName(), "rb");
     std::vector<Point3> buffer = ReadBuffer<Point3>();
+    long records = 0;
+    if (holder && std::fseek(holder.get(), 0, SEEK_END) == 0) records = std::ftell(holder.get()) / HoldRecordBytes;
+    if (holder) std::fseek(holder.get(), 0, SEEK_SET);
     Point3 origin;
     if (holder && flat) {
       projection = {0, 0, 0, 0};
-      const long at = fromStarboard ? 0L : static_cast<long>(2 * n - 2) * HoldRecordBytes;
+      const long at = fromStarboard || records < 1 ? 0L : (records - 1) * HoldRecordBytes;
       double v[3] = {0, 0, 0};
       if (std::fseek(holder.get(), at, SEEK_SET) == 0 && std::fread(v, sizeof(double), 3, holder.get()) == 3)
         origin = {v[0], v[1], v[2]};
       std::fseek(holder.get(), 0, SEEK_SET);
     }
-    long left = 2L * n - 1;
+    long left = std::min(records, 2L * n);
     while (holder && !buffer.empty() && left > 0) {
       const size_t got = std::min(ReadChunk(holder.get(), buffer), static_cast<size_t>(left));
       if (got == 0) break;

@@ -45,7 +45,9 @@ struct FakeWindow {
 };
 
 TEST(SectionLines, NumberTheFirstListThenTheSecondBackwardsWithoutItsLastPoint) {
-  const std::vector<Point3> sb = Ramp(12, 100), port = Ramp(12, 200);
+  const std::vector<Point3> sb = Ramp(12, 100);
+  std::vector<Point3> port = Ramp(12, 200);
+  port.back() = sb.back();  // the sides meet at their last point
   const std::vector<std::string> lines = SectionLines(sb, port, false, 10, 4);
   ASSERT_EQ(lines.size(), 23u);
   for (int i = 0; i < 12; ++i)
@@ -61,6 +63,21 @@ TEST(SectionLines, NumberTheFirstListThenTheSecondBackwardsWithoutItsLastPoint) 
   ASSERT_EQ(flat.size(), 12u);
   EXPECT_EQ(flat[3], StrFormat("%4d%8.2f%8.2f", 3, 103.0, 1.5));
   EXPECT_TRUE(SectionLines({}, {}, false, 10, 4).empty());
+}
+
+// Sides that end apart (a cut lying in a flat face ends on both of the
+// face's edges) keep the second side's last point; sides that are one line
+// (a plane touching the body along a line) are that line once.
+TEST(SectionLines, SidesEndingApartOrOneLine) {
+  const std::vector<Point3> sb = {{0, 5, 5}, {2, 5, 5}, {4, 5, 5}};
+  const std::vector<Point3> port = {{0, -5, 5}, {2, -5, 5}, {4, -5, 5}};
+  const std::vector<std::string> face = SectionLines(sb, port, false, 6, 1);
+  const std::vector<std::string> want = {"   0   0.0   5.0   5.0", "   1   2.0   5.0   5.0", "   2   4.0   5.0   5.0",
+                                         "   3   4.0  -5.0   5.0", "   4   2.0  -5.0   5.0", "   5   0.0  -5.0   5.0"};
+  EXPECT_EQ(face, want);
+  const std::vector<Point3> top = {{0, 0, 5}, {2, 0, 5}, {4, 0, 5}};
+  const std::vector<std::string> line = SectionLines(top, top, false, 6, 1);
+  EXPECT_EQ(line, (std::vector<std::string>{"   0   0.0   0.0   5.0", "   1   2.0   0.0   5.0", "   2   4.0   0.0   5.0"}));
 }
 
 TEST(SectionLines, NumbersWiderThanTheFieldKeepABlankAndAreNeverCut) {
@@ -101,9 +118,11 @@ TEST_F(Listing, TheLimitIsAThousandPointsBothSidesTogether) {
     EXPECT_EQ(ListOblique(side, side, {}, mode, records, window.Get()), 0);
   }
   EXPECT_TRUE(window.captions.empty());
-  // 500 a side: 999 lines.
+  // 500 a side, meeting at the last: 999 lines.
   const std::vector<Point3> half = Ramp(500, 0);
-  EXPECT_EQ(ListOblique(half, half, {}, 5, records, window.Get()), 1);
+  std::vector<Point3> other = Ramp(500, 1000);
+  other.back() = half.back();
+  EXPECT_EQ(ListOblique(half, other, {}, 5, records, window.Get()), 1);
   ASSERT_EQ(window.shown.size(), 1u);
   EXPECT_EQ(window.shown[0].size(), 999u);
   EXPECT_EQ(window.captions[0], "Oblique section");

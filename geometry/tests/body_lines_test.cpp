@@ -286,7 +286,8 @@ TEST(TraceBodyLine, HolderOneGetsSixteenByteRecords) {
 namespace {
 
 // A body line of a Strips body whose ends are flat frames, the window's
-// fore and aft ends on the frames exactly or a rounding inside: one point
+// fore and aft ends on the frames exactly, a rounding inside or a rounding
+// outside (the end station is still the frame's): one point
 // per station, 0 to 100 by 25, the last on the aft frame, each the frame's
 // own point once, at every Tolerance up to half the Step.
 TEST(TraceBodyLine, StripsFlatEndsGiveTheFramePointOnce) {
@@ -296,7 +297,7 @@ TEST(TraceBodyLine, StripsFlatEndsGiveTheFramePointOnce) {
     if (side == 0) return at;
     return std::nextafter(at, (side > 0) == aft ? HUGE_VAL : -HUGE_VAL);
   };
-  for (const int side : {0, -1})
+  for (const int side : {0, -1, 1})
     for (const double tol : {1e-9, 1e-3, 12.5})
       for (const bool direct : {false, true}) {
         SCOPED_TRACE(::testing::Message() << "ends moved " << side << ", Tolerance " << tol

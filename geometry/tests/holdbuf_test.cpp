@@ -67,6 +67,39 @@ TEST_F(HoldTest, PairsComeBackOutAlongOneSideAndBackAlongTheOther) {
   }
 }
 
+// A cut whose sides may end apart (an oblique cut in a flat face ends on
+// both of the face's edges): holder 2's last record is kept when it is not
+// the last first point, left out when it is, and nothing is appended when
+// every pair was one point (the sides are one line).
+TEST_F(HoldTest, SidesThatMayEndApart) {
+  struct {
+    const char* name;
+    std::vector<std::pair<Point3, Point3>> pairs;
+    std::vector<Point3> outline;
+  } cases[] = {
+      {"ends apart: both edges", {{A(0), B(0)}, {A(1), B(1)}}, {A(0), A(1), B(1), B(0)}},
+      {"sides meet at the end", {{A(0), B(0)}, {A(1), A(1)}}, {A(0), A(1), B(0)}},
+      {"a rounding apart is met", {{A(0), B(0)}, {A(1), {1, 11 + 1e-14, 0.5}}}, {A(0), A(1), B(0)}},
+      {"one line", {{A(0), A(0)}, {A(1), A(1)}, {A(2), A(2)}}, {A(0), A(1), A(2)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(OpenHolderOne(), 1);
+    HoldMode = 1;
+    HoldBuffer hb;
+    ASSERT_EQ(BeginHold(hb, 4), 1);
+    hb.sidesMayEndApart = true;
+    for (const auto& [a, b] : c.pairs) HoldPair(hb, nullptr, nullptr, a, b);
+    EXPECT_EQ(EndHold(hb), static_cast<int>(c.outline.size() - c.pairs.size()));
+    CloseHolderOne();
+    HoldMode = 0;
+    const std::vector<Point3> got = ReadHolderFile(HolderOneName());
+    ASSERT_EQ(got.size(), c.outline.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(Same(got[i], c.outline[i])) << i;
+    RemoveHolderOne();
+  }
+}
+
 TEST_F(HoldTest, HoldModeZeroWritesOnlyTheCallersSlots) {
   HoldMode = 0;
   HoldBuffer hb;

@@ -147,10 +147,13 @@ TEST_F(Oblique, SpilledSectionIsOneOutline) {
   const std::vector<Point3> outline = ReadHolderFile(HolderOneName());
   RemoveHolderOne();
   HoldMode = 0;
-  ASSERT_EQ(outline.size(), static_cast<size_t>(2 * n - 1));
+  // The window cuts the cylinder's side across at both ends: the sides end
+  // apart (BL 10 and -10 at FS 20.1), and both corners are kept.
+  ASSERT_EQ(outline.size(), static_cast<size_t>(2 * n));
   EXPECT_NEAR(outline.front().y, 10, 1e-6);   // the larger-BL side forward
   EXPECT_NEAR(outline[static_cast<size_t>(n - 1)].y, 10, 1e-6);
-  EXPECT_NEAR(outline[static_cast<size_t>(n)].y, -10, 1e-6);  // the smaller-BL side backward
+  EXPECT_NEAR(outline[static_cast<size_t>(n)].x, 20.1, 1e-9);  // the smaller-BL side backward from its last
+  EXPECT_NEAR(outline[static_cast<size_t>(n)].y, -10, 1e-6);
   EXPECT_NEAR(outline.back().x, 19.9, 1e-9);                 // down to the first pair
   EXPECT_NEAR(outline.back().y, -10, 1e-6);
   // Without the holder the lists are all there is.

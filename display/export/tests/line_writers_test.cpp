@@ -285,7 +285,9 @@ TEST_F(ObliqueFile, SpilledSectionReadBackInChunks) {
   HoldMode = 0;
   std::vector<Point3> outline = ReadHolderFile(HolderOneName());
   RemoveHolderOne();
-  ASSERT_EQ(outline.size(), static_cast<size_t>(2 * n - 1));
+  // The window cuts the capsule's side across at both ends: the sides end
+  // apart, and both corners are kept.
+  ASSERT_EQ(outline.size(), static_cast<size_t>(2 * n));
 
   r_.fileNames[FileSlot::Output] = "HELD";
   OutputBox projection{};
