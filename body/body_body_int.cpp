@@ -79,15 +79,23 @@ Range QuadrantBand(const StationValues& v, int half) {
 
 // The overlap of the first body's side half and quadrant q with the
 // second body's quadrant c; false when empty.
-bool QuadrantOverlapBox(const StationValues& v1, const StationValues& v2, int q, int c, bool starboard,
+bool QuadrantOverlapBox(const StationValues& v1, const StationValues& v2, int q, int c, bool starboard, double tol,
                         Box& box) {
   const Range side1 = starboard ? Range{v1[POS], v1[POS] + v1[MB]} : Range{v1[POS] - v1[MB], v1[POS]};
   const Range side2 = c <= 2 ? Range{v2[POS], v2[POS] + v2[MB]} : Range{v2[POS] - v2[MB], v2[POS]};
   box.bl = Overlap(side1, side2);
   box.wl = Overlap(QuadrantBand(v1, q - 1), QuadrantBand(v2, SecondHalf(c)));
   // A quadrant without height (a flat bottom or top at the waist) is a
-  // line: the box is that line where it lies in the other band.
-  return !box.bl.Empty() && box.wl.hi >= box.wl.lo;
+  // line: the box is that line where it lies in the other band. Bands that
+  // meet within tol (one outline resting on the other a rounding apart)
+  // meet in the line between them. (Sides that only touch in BL are left
+  // to the sections method: a shared line there is also where the second
+  // body's halves join.)
+  if (box.bl.Empty()) return false;
+  if (box.wl.hi >= box.wl.lo) return true;
+  if (!(box.wl.lo - box.wl.hi <= tol)) return false;
+  box.wl.lo = box.wl.hi = (box.wl.lo + box.wl.hi) / 2;
+  return true;
 }
 
 // The points where the first body's quadrant q crosses the edge lines of
@@ -358,8 +366,10 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
   if (!(increment > 0)) return 0;
   // Every decision here is made within a step of the first body's sampled
   // outline: the band is at most a quarter of it.
-  const double tol = StepBand(tolerance, increment,
-                              std::fabs(v1[POS]) + v1[MB] + std::fabs(v1[BW]) + std::fabs(v1[TW]));
+  const double scale = std::fabs(v1[POS]) + v1[MB] + std::fabs(v1[BW]) + std::fabs(v1[TW]);
+  const double tol = StepBand(tolerance, increment, scale);
+  // The band of roundings alone, at the same scale.
+  const double rounding = StepBand(0, increment, scale);
 
   // A second section without width is the upright line BL = POS2 from its
   // bottom to its top, where its two halves meet: each quadrant of the first
@@ -409,7 +419,7 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
     const auto f1 = [&v1, q](double bl) { return ConicHeightAt(v1, bl, q - 1); };
     for (int c = 1; c <= 4; ++c) {
       Box box;
-      if (!QuadrantOverlapBox(v1, v2, q, c, starboard, box)) continue;
+      if (!QuadrantOverlapBox(v1, v2, q, c, starboard, tol, box)) continue;
       const int half2 = SecondHalf(c);
       const Range band2 = QuadrantBand(v2, half2);
       const auto f2 = [&v2, half2](double bl) { return ConicHeightAt(v2, bl, half2); };
@@ -433,10 +443,25 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
         }
         seq.push_back(pts[i]);
       }
+      // How far a point lies off the second quadrant: the lesser of its WL
+      // gap and its BL gap (the latter for an upright side).
+      const auto offBy = [&](Point2 p, double y2) {
+        const double x2 = ConicValueAt(v2, p.y, c <= 2 ? 2 : 3);
+        return std::min(std::fabs(y2 - p.y), x2 != NoHit ? std::fabs(x2 - p.x) : HUGE_VAL);
+      };
       int stored = 0;
       bool started = false;
       int prevSign = 0;
       Point2 prev{};
+      // The crossing made where the scan came onto the second quadrant
+      // (its index in out, -1 when none), and how far off it that point
+      // lay. A stretch on the quadrant within the Tolerance but not within
+      // a rounding is the first body passing the second at a touch (two
+      // round outlines tangent along a line), not a shared face: the touch
+      // is where the two come nearest, so the crossing moves on along the
+      // stretch while the points come nearer by more than a rounding.
+      int onFrom = -1;
+      double onGap = 0;
       for (size_t i = 0; i < seq.size() && stored < 2; ++i) {
         Point2 cur = seq[i];
         if (!box.Holds(cur, tol)) continue;
@@ -503,14 +528,38 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
           }
         }
         started = true;
+        if (s != 0) {
+          onFrom = -1;
+        } else if (!crossing && onFrom >= 0) {
+          if (const double off = offBy(cur, y2); off < onGap - rounding) {
+            out[static_cast<size_t>(onFrom)].point = cur;
+            onGap = off;
+          }
+        }
         if (crossing) {
-          if (!known(at)) out.push_back({at, 100 * q + 10 * c + stored++});
+          if (!known(at)) {
+            out.push_back({at, 100 * q + 10 * c + stored++});
+            if (s == 0) {
+              onFrom = static_cast<int>(out.size()) - 1;
+              onGap = offBy(at, y2);
+            }
+          }
           cur = at;
         }
         prev = cur;
         prevSign = s;
       }
     }
+  }
+  // A crossing moved along a touch onto one found already is that one.
+  for (size_t i = 1; i < out.size();) {
+    const Point2 p = out[i].point;
+    if (std::any_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(i), [&](const BodyCrossing& x) {
+          return std::fabs(x.point.x - p.x) <= tol && std::fabs(x.point.y - p.y) <= tol;
+        }))
+      out.erase(out.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
   }
   return static_cast<int>(out.size());
 }

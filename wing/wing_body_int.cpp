@@ -180,7 +180,15 @@ int WingBodyInt(const SectionParts& given, const Wing& wing, Records& r, const D
       station = lastBrk.axis.z >= box[BoxBottomWL] ? box[BoxTopWL] : box[BoxBottomWL];
     else
       station = lastBrk.axis.y > firstBrk.axis.y ? box[BoxMaxBL] : box[BoxMinBL];
-    k = FindPanel(wing, station);
+    // A body side within the band of an inner break lies at that break
+    // (the Tolerance, at most a quarter of the narrower panel beside it):
+    // the wing enters the body in the panel inboard of the break, on the
+    // body's side, whichever side of the break a rounding put the extent.
+    // The panel outboard of it only starts at the body's widest point.
+    const double at = WingStation(wing, station, r.c(ConstSlot::Tolerance));
+    k = FindPanel(wing, at);
+    for (int b = 1; b + 1 < nb; ++b)
+      if (SpanCoordinate(wing.breaks[static_cast<size_t>(b)].axis, wing.spanAxis) == at) k = b - 1;
   }
   const WingBreak& inner = wing.breaks[static_cast<size_t>(k)];
   const WingBreak& outer = wing.breaks[static_cast<size_t>(k + 1)];

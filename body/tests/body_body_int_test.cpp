@@ -804,7 +804,7 @@ TEST(BodyIntCurves, CoincidingFacesGiveTheFaceOutlineOnce) {
       {"box at the side", [](double at) { return BottomBody(-5, 0, 5, 5, 1, 1, at + 5); }, {{5, -5}, {5, 5}}, {},
        true},
       {"cylinder on the top", [](double at) { return BottomBody(at, at + 3, at + 6, 3, CircleK, CircleK, 0); },
-       {{0, 5}}, {{0, 5}}, false},
+       {{0, 5}}, {{0, 5}}, true},
   };
   const std::vector<double> stations = {0, 25, 50, 75, 100};
   for (const auto& c : cases)
@@ -827,6 +827,56 @@ TEST(BodyIntCurves, CoincidingFacesGiveTheFaceOutlineOnce) {
               for (size_t i = 0; i < stations.size(); ++i) {
                 const Point3& p = got.curves[k][i];
                 EXPECT_EQ(p.x, stations[i]);
+                EXPECT_NEAR(p.y, want[k].x, 1e-12) << "curve " << k << " FS " << p.x;
+                EXPECT_NEAR(p.z, want[k].y, 1e-12) << "curve " << k << " FS " << p.x;
+              }
+            }
+          }
+}
+
+// Two round bodies tangent along a line: a cylinder of radius 5 about BL 0,
+// WL 0 with one of radius 3 resting on its top, hanging under its bottom
+// and lying against its starboard side, the second moved by nothing or a
+// rounding either way. The closed form at every station is the line they
+// touch along, once: (0, 5), (0, -5) on either side, (5, 0) to starboard
+// only. A Tolerance wider than the outlines' nearness near the line (at
+// 0.05 they stay within it for 0.3 either side of the top) must not move
+// the point off the line.
+TEST(BodyIntCurves, TangentBodiesMeetOnTheirLineOnce) {
+  const Body first = BottomBody(-5, 0, 5, 5, CircleK, CircleK, 0);
+  const struct {
+    const char* name;
+    std::function<Body(double)> second;  // touching at `at` from the axis
+    std::vector<Point2> starboard, port;
+  } cases[] = {
+      {"on the top", [](double at) { return BottomBody(at, at + 3, at + 6, 3, CircleK, CircleK, 0); }, {{0, 5}},
+       {{0, 5}}},
+      {"under the bottom", [](double at) { return BottomBody(-at - 6, -at - 3, -at, 3, CircleK, CircleK, 0); },
+       {{0, -5}}, {{0, -5}}},
+      {"against the side", [](double at) { return BottomBody(-3, 0, 3, 3, CircleK, CircleK, at + 3); }, {{5, 0}},
+       {}},
+  };
+  const std::vector<double> stations = {0, 50, 100};
+  for (const auto& c : cases)
+    for (const int side : {0, 1, -1})
+      for (const double tol : {1e-9, 1e-4, 0.01, 0.05})
+        for (const bool analytic : {false, true})
+          for (const bool port : {false, true}) {
+            const double at = side == 0 ? 5.0 : std::nextafter(5.0, side > 0 ? HUGE_VAL : 0.0);
+            SCOPED_TRACE(::testing::Message() << c.name << ", moved " << side << ", Tolerance " << tol
+                                              << (analytic ? ", analytic" : ", sections")
+                                              << (port ? ", port" : ", starboard"));
+            BodyGroup one = GroupOf(first), two = GroupOf(c.second(at));
+            Records r = RunRecords(0, 100, tol);
+            const BodyIntCurves got = TraceBodyBody(one, two, stations, r, analytic, 1, port);
+            const std::vector<Point2>& want = port ? c.port : c.starboard;
+            EXPECT_EQ(got.curves.size(), want.size());
+            if (got.curves.size() != want.size()) continue;
+            for (size_t k = 0; k < want.size(); ++k) {
+              EXPECT_EQ(got.curves[k].size(), stations.size()) << "curve " << k;
+              if (got.curves[k].size() != stations.size()) continue;
+              for (size_t i = 0; i < stations.size(); ++i) {
+                const Point3& p = got.curves[k][i];
                 EXPECT_NEAR(p.y, want[k].x, 1e-12) << "curve " << k << " FS " << p.x;
                 EXPECT_NEAR(p.z, want[k].y, 1e-12) << "curve " << k << " FS " << p.x;
               }

@@ -227,6 +227,54 @@ TEST(CurvePolyIntersect, CrossingOnAVertex) {
   EXPECT_NEAR(out[0].y, std::sqrt(100 - 90.25), 1e-4);
 }
 
+// Two round outlines resting on each other touch at a vertex both lists
+// share: circles of radius 5 and 3, the smaller on top of the larger, each
+// sampled by 0.1 in BL from the touching line. Their segments at that vertex
+// cross only on the edge of their boxes' overlap, where the rounding of the
+// crossing can put it either side: the touch is found at every place the
+// line is moved to, and only there.
+TEST(CurvePolyIntersect, OutlinesTouchingAtASharedVertex) {
+  for (const double at : {0.0, 0.1, 0.3, 1.7, 12.345, -7.1}) {
+    for (const double wl : {5.0, 5.3, -2.9}) {
+      SCOPED_TRACE(::testing::Message() << "touching at BL " << at << ", WL " << wl);
+      std::vector<Point2> lower, upper;
+      for (int i = -20; i <= 20; ++i) {
+        const double d = 0.1 * i;
+        lower.push_back({at + d, wl - 5 + std::sqrt(25 - d * d)});
+        upper.push_back({at + d, wl + 3 - std::sqrt(9 - d * d)});
+      }
+      for (const double tol : {1e-9, 1e-4}) {
+        std::vector<Point2> out(8);
+        const int n = PolyIntersect(lower, upper, tol, out);
+        ASSERT_GE(n, 1) << "Tolerance " << tol;
+        for (int k = 0; k < n; ++k) {
+          EXPECT_NEAR(out[k].x, at, 1e-9);
+          EXPECT_NEAR(out[k].y, wl, 1e-9);
+        }
+      }
+    }
+  }
+}
+
+// Long outlines crossing at many places (a wave across a line, 20,000
+// segments each): every crossing, in the order of the first list.
+TEST(CurvePolyIntersect, LongOutlinesGiveEveryCrossingInOrder) {
+  std::vector<Point2> wave, line;
+  for (int i = 0; i <= 20000; ++i) {
+    const double x = 0.001 * i;
+    wave.push_back({x, std::sin(x * M_PI)});
+    line.push_back({20 - x, 0.5});
+  }
+  std::vector<Point2> out(64);
+  // sin(pi x) = 1/2 at x = 1/6 + 2k and 5/6 + 2k: 20 crossings in 0..20.
+  ASSERT_EQ(PolyIntersect(wave, line, 1e-9, out), 20);
+  for (int k = 0; k < 20; ++k) {
+    const double want = 2 * (k / 2) + (k % 2 == 0 ? 1.0 / 6 : 5.0 / 6);
+    EXPECT_NEAR(out[k].x, want, 1e-7) << k;
+    EXPECT_NEAR(out[k].y, 0.5, 1e-9) << k;
+  }
+}
+
 TEST(CurveBreakSection, BackIntoTheChordPlane) {
   // Incidence only: (x, z) turned about the axis point's (x, z) by -incidence.
   std::vector<Point3> sec{{2, 7, 1}};

@@ -255,6 +255,36 @@ TEST_F(WingBodyTest, RuledCurveOnEitherSideAndFromOutboard) {
   }
 }
 
+// A wing of three breaks whose middle break stands at the cylinder's side
+// (BL R), exactly or a rounding either side: the wing enters the body in
+// the panel inboard of that break, whichever side of it the body's extent
+// lies, so every point lies on the circle at its section point's FS and WL
+// as with the plain wing, at every Tolerance.
+TEST_F(WingBodyTest, BodySideAtABreakTakesTheInboardPanel) {
+  const Wing plain = wing;
+  for (const int side : {0, 1, -1})
+    for (const double tol : {1e-9, 1e-4, 0.5}) {
+      const double at = side == 0 ? R : std::nextafter(R, side > 0 ? HUGE_VAL : 0.0);
+      SCOPED_TRACE(::testing::Message() << "break at " << side << " rounding, Tolerance " << tol);
+      wing = plain;
+      WingBreak middle = plain.breaks[0];
+      middle.axis.y = at;
+      for (Point3& p : middle.points) p.y = at;
+      middle.leadingEdge.y = middle.trailingEdge.y = at;
+      wing.breaks.insert(wing.breaks.begin() + 1, middle);
+      records.c(ConstSlot::Tolerance) = tol;
+      std::vector<Point3> curve;
+      ASSERT_EQ(Curve(curve), 59);
+      const double within = 2 * std::max(tol, 1e-6);
+      for (size_t i = 0; i < 59; ++i) {
+        const Point3& s = plain.breaks[0].points[i];
+        EXPECT_NEAR(curve[i].x, s.x, within) << i;
+        EXPECT_NEAR(curve[i].z, s.z, within) << i;
+        EXPECT_NEAR(curve[i].y, std::sqrt(R * R - s.z * s.z), within) << i;
+      }
+    }
+}
+
 // A match line: the stations of the file (any order) on each surface; a
 // station aft of the trailing edge takes the trailing-edge point, one ahead
 // of the leading edge the leading-edge point, and one on either edge (within
