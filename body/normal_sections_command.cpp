@@ -293,11 +293,24 @@ void Print(CommandContext& c, const UserSection& user) {
 
 }  // namespace
 
-ObjectOutcome NormalSections(CommandContext& c, const UserSection& user, std::function<bool()> dialog) {
+ObjectOutcome NormalSections(CommandContext& c, const UserSection& remembered, std::function<bool()> dialog) {
+  // The user-defined section of this run: the one the dialog leaves
+  // remembered, or on a replay the one its object recorded, so that a later
+  // section typed or refused changes no object drawn before.
+  UserSection user = remembered;
   ObjectCommand cmd;
   cmd.commandId = NormalSectionsId;
   cmd.family = FamilyBody;
-  cmd.dialog = std::move(dialog);
+  if (dialog)
+    cmd.dialog = [&user, &remembered, dialog = std::move(dialog)] {
+      if (!dialog()) return false;
+      user = remembered;
+      return true;
+    };
+  cmd.settings = [&user] { return std::vector<double>(user.begin(), user.end()); };
+  cmd.restore = [&user](const std::vector<double>& recorded) {
+    if (recorded.size() == user.size()) std::copy(recorded.begin(), recorded.end(), user.begin());
+  };
   bool drawn = true;
   cmd.draw = [&] { drawn = Draw(c, user); };
   // Sections that failed are not recorded: the object before them stays.

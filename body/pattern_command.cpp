@@ -5,6 +5,7 @@
 // display/line_displays.h). Both run through the object-command frame;
 // Radii records no display object.
 #include <string>
+#include <vector>
 
 #include "body/commands.h"
 #include "body/pattern.h"
@@ -33,25 +34,35 @@ int& StripNumber() {
 }  // namespace
 
 void PatternCommand(CommandContext& c) {
+  // The strip of this run: the one accepted in the dialog, or on a replay
+  // the one its object recorded. The remembered number is only what the
+  // next dialog opens on, so a refused or cancelled dialog changes no
+  // object drawn before.
+  int strip = StripNumber();
   ObjectCommand cmd;
   cmd.commandId = PatternId;
   cmd.family = FamilyBody;
-  cmd.dialog = [&c] {
+  cmd.dialog = [&c, &strip] {
     int& number = StripNumber();
     if (GetInt(&number, "Strip number") == 0) return false;
     if (number < 1 || number > PatternStripCount(c.data.parts[0])) {
       ShowMessage("Invalid strip number");
       return false;
     }
+    strip = number;
     return true;
+  };
+  cmd.settings = [&strip] { return std::vector<double>{double(strip)}; };
+  cmd.restore = [&strip](const std::vector<double>& recorded) {
+    if (!recorded.empty()) strip = static_cast<int>(recorded[0]);
   };
   // A strip that develops no pattern has said why: it is not recorded.
   bool produced = false;
-  auto run = [&c, &produced] {
+  auto run = [&c, &produced, &strip] {
     PatternSetup setup;
     setup.lineColor = c.lineColor;
     setup.target = SaveTargetOf(c);
-    produced = WritePattern(c.data, c.records, StripNumber() - 1, setup) == 1;
+    produced = WritePattern(c.data, c.records, strip - 1, setup) == 1;
   };
   cmd.draw = run;
   cmd.drew = [&produced] { return produced; };

@@ -130,6 +130,10 @@ void Save(CommandContext& c, Patch& bridge) {
 
 void BridgeCommand(CommandContext& c) {
   BridgeSettings& s = Settings();
+  // The settings of this run: those accepted in the dialog, or on a replay
+  // those its object recorded; the remembered ones are only what the next
+  // dialog opens on.
+  BridgeSettings run = s;
   Patch bridge;
   ObjectCommand cmd;
   cmd.commandId = BridgeCommandId;
@@ -139,14 +143,28 @@ void BridgeCommand(CommandContext& c) {
     bool cancelled = true;
     CBridgeDlg dlg(c.owner, &s, &cancelled);
     dlg.DoModal();
+    run = s;
     return !cancelled;
   };
+  cmd.settings = [&] { return std::vector<double>{double(run.edge1), double(run.edge2), double(run.panels)}; };
+  cmd.restore = [&](const std::vector<double>& recorded) {
+    if (recorded.size() < 3) return;
+    run.edge1 = static_cast<int>(recorded[0]);
+    run.edge2 = static_cast<int>(recorded[1]);
+    run.panels = static_cast<int>(recorded[2]);
+  };
+  cmd.texts = [&] { return std::vector<std::string>{run.file1, run.file2}; };
+  cmd.restoreTexts = [&](const std::vector<std::string>& recorded) {
+    if (recorded.size() < 2) return;
+    run.file1 = recorded[0];
+    run.file2 = recorded[1];
+  };
   cmd.compute = [&] {
-    if (Lower(s.file1) == Lower(s.file2)) {
+    if (Lower(run.file1) == Lower(run.file2)) {
       ShowMessage("Cannot bridge a patch to itself");
       return false;
     }
-    return BridgePatches(s.file1, s.file2, s.edge1, s.edge2, s.panels, bridge) == 1;
+    return BridgePatches(run.file1, run.file2, run.edge1, run.edge2, run.panels, bridge) == 1;
   };
   cmd.draw = [&] {
     std::vector<Patch> set{bridge};

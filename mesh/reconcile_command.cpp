@@ -113,6 +113,10 @@ void Save(CommandContext& c, std::vector<Patch>& result) {
 
 void ReconcileCommand(CommandContext& c) {
   ReconcileSettings& s = Settings();
+  // The sides and files of this run: those accepted in the dialog, or on a
+  // replay those its object recorded; the remembered ones are only what
+  // the next dialog opens on.
+  ReconcileSettings run = s;
   std::vector<Patch> result;
   ObjectCommand cmd;
   cmd.commandId = ReconcileCommandId;
@@ -121,12 +125,27 @@ void ReconcileCommand(CommandContext& c) {
     bool cancelled = true;
     CReconcileDlg dlg(c.owner, &s, c.outputDir(), &cancelled);
     dlg.DoModal();
+    run = s;
     return !cancelled;
   };
-  cmd.compute = [&] { return ReconcilePatches(s.adjustFile, s.side, s.neighbourFile, s.neighbourSide, result) == 1; };
-  cmd.draw = [&] { Draw(c, s, result); };
+  cmd.settings = [&] { return std::vector<double>{double(run.side), double(run.neighbourSide)}; };
+  cmd.restore = [&](const std::vector<double>& recorded) {
+    if (recorded.size() < 2) return;
+    run.side = static_cast<int>(recorded[0]);
+    run.neighbourSide = static_cast<int>(recorded[1]);
+  };
+  cmd.texts = [&] { return std::vector<std::string>{run.adjustFile, run.neighbourFile}; };
+  cmd.restoreTexts = [&](const std::vector<std::string>& recorded) {
+    if (recorded.size() < 2) return;
+    run.adjustFile = recorded[0];
+    run.neighbourFile = recorded[1];
+  };
+  cmd.compute = [&] {
+    return ReconcilePatches(run.adjustFile, run.side, run.neighbourFile, run.neighbourSide, result) == 1;
+  };
+  cmd.draw = [&] { Draw(c, run, result); };
   // Print data shows the same picture.
-  cmd.print = [&] { Draw(c, s, result); };
+  cmd.print = [&] { Draw(c, run, result); };
   cmd.save = [&] { Save(c, result); };
   RunObjectCommand(c, cmd);
 }

@@ -259,6 +259,10 @@ void RootMeshCommand(CommandContext& c) {
   // what the mesh settles go back to the records only once the mesh is
   // made, so that a cancelled or refused request leaves them as they were.
   Records work = r;
+  // The choices of this run: those accepted in the dialog, or on a replay
+  // those its object recorded; the remembered ones are only what the next
+  // dialog opens on.
+  RootMeshSettings chosen = s;
   ObjectCommand cmd;
   cmd.commandId = RootMeshCommandId;
   cmd.family = FamilyBody;
@@ -273,29 +277,56 @@ void RootMeshCommand(CommandContext& c) {
     bool cancelled = true;
     CRootMeshDlg dlg(c.owner, &s, &work, c.keepList, &cancelled);
     dlg.DoModal();
-    return !cancelled;
+    if (cancelled) return false;
+    // One side only: starboard wins when both are checked.
+    if (s.starboard) s.port = 0;
+    else if (s.port) s.starboard = 0;
+    chosen = s;
+    return true;
+  };
+  cmd.settings = [&] {
+    return std::vector<double>{double(chosen.foreKind),    double(chosen.aftKind),   double(chosen.oblique),
+                               double(chosen.flowThrough), double(chosen.starboard), double(chosen.port),
+                               double(chosen.keepLe),      double(chosen.keepTe),    double(chosen.foreIsName),
+                               double(chosen.aftIsName),   double(chosen.spacePerSd)};
+  };
+  cmd.restore = [&](const std::vector<double>& v) {
+    if (v.size() < 11) return;
+    int* const fields[] = {&chosen.foreKind,  &chosen.aftKind,    &chosen.oblique,   &chosen.flowThrough,
+                           &chosen.starboard, &chosen.port,       &chosen.keepLe,    &chosen.keepTe,
+                           &chosen.foreIsName, &chosen.aftIsName, &chosen.spacePerSd};
+    for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = static_cast<int>(v[i]);
+  };
+  cmd.texts = [&] {
+    return std::vector<std::string>{chosen.wingFile, chosen.foreName, chosen.aftName, chosen.leName, chosen.teName};
+  };
+  cmd.restoreTexts = [&](const std::vector<std::string>& v) {
+    if (v.size() < 5) return;
+    chosen.wingFile = v[0];
+    chosen.foreName = v[1];
+    chosen.aftName = v[2];
+    chosen.leName = v[3];
+    chosen.teName = v[4];
   };
   // The mesh draws, saves or writes its joined file itself: every output
   // case is its compute step.
   cmd.compute = [&] {
     // The request as the frame has set it since the dialog.
     work.outputRequest = r.outputRequest;
-    work.ic(IntSlot::RootSpacingFore) = s.foreKind;
-    work.ic(IntSlot::RootSpacingAft) = s.aftKind;
+    work.ic(IntSlot::RootSpacingFore) = chosen.foreKind;
+    work.ic(IntSlot::RootSpacingAft) = chosen.aftKind;
     work.ic(IntSlot::StationCount) = work.ic(IntSlot::Count) + 1;
-    work.option(OptionSlot::ObliqueRoot) = s.oblique;
-    if (s.starboard) {
+    work.option(OptionSlot::ObliqueRoot) = chosen.oblique;
+    if (chosen.starboard) {
       work.option(OptionSlot::StarboardOnly) = 1;
       work.option(OptionSlot::PortOnly) = 0;
-      s.port = 0;
-    } else if (s.port) {
+    } else if (chosen.port) {
       work.option(OptionSlot::PortOnly) = 1;
       work.option(OptionSlot::StarboardOnly) = 0;
-      s.starboard = 0;
     }
-    work.option(OptionSlot::FlowThrough) = s.flowThrough;
-    work.option(OptionSlot::KeepLeSection) = s.keepLe;
-    work.option(OptionSlot::KeepTeSection) = s.keepTe;
+    work.option(OptionSlot::FlowThrough) = chosen.flowThrough;
+    work.option(OptionSlot::KeepLeSection) = chosen.keepLe;
+    work.option(OptionSlot::KeepTeSection) = chosen.keepTe;
     // A section named by the dialog, in the output directory unless it has
     // its own; false, said, when the path is too long to be kept whole.
     const auto nameSlot = [&](int slot, const std::string& name) {
@@ -312,33 +343,34 @@ void RootMeshCommand(CommandContext& c) {
       work.SetFileName(slot, "");
       return true;
     };
-    if (!limitSlot(FileSlot::ForeSection, s.foreIsName, s.foreName) ||
-        !limitSlot(FileSlot::AftSection, s.aftIsName, s.aftName))
+    if (!limitSlot(FileSlot::ForeSection, chosen.foreIsName, chosen.foreName) ||
+        !limitSlot(FileSlot::AftSection, chosen.aftIsName, chosen.aftName))
       return false;
     double& fore = work.c(ConstSlot::RangeResetStart);
     double& aft = work.c(ConstSlot::RangeResetStop);
     // Within the bodies' length; a limit given by name stands at their end.
     fore = fore == NoVal ? work.c(ConstSlot::RangeFore) : std::max(fore, work.c(ConstSlot::RangeFore));
     aft = aft == NoVal ? work.c(ConstSlot::RangeAft) : std::min(aft, work.c(ConstSlot::RangeAft));
-    if ((s.keepLe && !nameSlot(FileSlot::KeptLe, s.leName)) || (s.keepTe && !nameSlot(FileSlot::KeptTe, s.teName)))
+    if ((chosen.keepLe && !nameSlot(FileSlot::KeptLe, chosen.leName)) ||
+        (chosen.keepTe && !nameSlot(FileSlot::KeptTe, chosen.teName)))
       return false;
 
     WaitCursor wait;
-    WingRootRun run;
-    run.parts = PartsOf(c.data);
-    run.parts.precision = work.precision;
-    run.records = &work;
-    run.fileName = s.wingFile;
-    run.spacePerSd = s.spacePerSd != 0;
-    run.keepList = c.keepList;
-    run.dirs = c.dirs;
-    run.prompts = PlatformWingPrompts();
+    WingRootRun job;
+    job.parts = PartsOf(c.data);
+    job.parts.precision = work.precision;
+    job.records = &work;
+    job.fileName = chosen.wingFile;
+    job.spacePerSd = chosen.spacePerSd != 0;
+    job.keepList = c.keepList;
+    job.dirs = c.dirs;
+    job.prompts = PlatformWingPrompts();
     if (work.request(RequestSlot::Save)) {
       SaveFileRequest request;
       request.form = SaveForm::Patch;
       request.extension = work.option(OptionSlot::Dxf) ? "dxf" : work.option(OptionSlot::Script) ? "scr" : "pch";
       request.append = false;
-      run.joinedName = SaveOutputPath(work, SaveTargetOf(c), request);
+      job.joinedName = SaveOutputPath(work, SaveTargetOf(c), request);
       // The mesh is written as patches, a DXF drawing or a script; any other
       // form chosen is said before the patch file is written.
       if (work.fromSaveOutput && !work.option(OptionSlot::Kept) && !work.option(OptionSlot::Dxf) &&
@@ -349,18 +381,18 @@ void RootMeshCommand(CommandContext& c) {
                             : work.option(OptionSlot::SdFormat)   ? "SD"
                                                                   : "Plain";
         ShowMessage(StrFormat("The wing root mesh is not saved as %s: its patches are saved in %s", asked,
-                              fs::ShownName(run.joinedName).c_str()));
+                              fs::ShownName(job.joinedName).c_str()));
       }
     }
     // The pieces are drawn in the view fitted to the body, not each fitted
     // to the first piece drawn.
-    run.show = [&work, &c](const std::string& path) {
+    job.show = [&work, &c](const std::string& path) {
       FitViewToBodyWhenDue(c.data, work);
       ShowPatchFile(path, work.option(OptionSlot::PrinterPage));
     };
     // Only a mesh that was made is stored and recorded: a refused request
     // leaves the records as they were and is never replayed.
-    if (Transita(run) != 1) return false;
+    if (Transita(job) != 1) return false;
     r = work;
     return true;
   };

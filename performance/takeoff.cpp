@@ -45,9 +45,15 @@ void UpdateTakeoffDerived(TakeoffSetup& s, TakeoffField changed) {
   if (changed != TakeoffField::Liftoff) s.t.liftoff = 1.1 * s.t.stall;
   if (changed == TakeoffField::Open || changed == TakeoffField::Props ||
       changed == TakeoffField::DensityAlt || changed == TakeoffField::Diameter) {
-    const double rpm = s.p[Rpm] / 1000.0, d = s.t.propDiameter / 120.0;
-    const double cp = (s.power / s.t.props / 2000.0) / (s.sigmaT * rpm * rpm * rpm * std::pow(d, 5));
-    s.t.ctcp = -72.96376 * cp * cp * cp + 69.90913 * cp * cp - 24.05709 * cp + 3.65088;
+    // Propellers, RPM, diameter or density that give no power coefficient
+    // (none at all, or one past the double range) leave the last Ct/Cp in
+    // place: the box never shows nan, and the table refuses such data.
+    if (s.t.props > 0 && s.p[Rpm] > 0 && s.t.propDiameter > 0 && s.sigmaT > 0) {
+      const double rpm = s.p[Rpm] / 1000.0, d = s.t.propDiameter / 120.0;
+      const double cp = (s.power / s.t.props / 2000.0) / (s.sigmaT * rpm * rpm * rpm * std::pow(d, 5));
+      const double ctcp = -72.96376 * cp * cp * cp + 69.90913 * cp * cp - 24.05709 * cp + 3.65088;
+      if (std::isfinite(ctcp)) s.t.ctcp = ctcp;
+    }
   }
   DeriveThrusts(s);
 }

@@ -56,8 +56,8 @@ double TakeoffCl(const PerfParams& p, double mu);
 // values of a dialog that opens.
 void OpenTakeoff(TakeoffSetup& s);
 // Recomputes power, liftoff speed (unless it is the field changed), static
-// Ct/Cp (when the number of propellers, density altitude or diameter changed)
-// and the two thrusts.
+// Ct/Cp (when the number of propellers, density altitude or diameter changed;
+// kept as it was when they give no power coefficient) and the two thrusts.
 void UpdateTakeoffDerived(TakeoffSetup& s, TakeoffField changed);
 // False when the propeller data cannot give a thrust (RPM, diameter, number
 // of propellers or liftoff speed at 0 or below).

@@ -176,13 +176,16 @@ class CModafDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBoxes(*this, {Ctl::NewCount, Ctl::NewTc, Ctl::NewThickness, Ctl::Exponent, Ctl::Length, Ctl::Chord,
-                                  Ctl::LeX, Ctl::LeY, Ctl::SmallStep, Ctl::LargeStep}))
-      return;
     const int option = GetCheckedRadioButton(ProfileChoice::Invert, ProfileChoice::Revolution);
-    // A section respaced to fewer than 2 stations a surface has no shape.
-    if ((option != 0 ? option : kept_->option) == ProfileChoice::StationCount &&
-        CountRefused(GetItemText(Ctl::NewCount), "New count", 2, MaxBoxCount))
+    // The new count is a whole number within its range when the section is
+    // respaced (fewer than 2 stations a surface have no shape), so that the
+    // message says that range; for another choice it need only be a number.
+    if ((option != 0 ? option : kept_->option) == ProfileChoice::StationCount
+            ? CountRefused(GetItemText(Ctl::NewCount), "New count", 2, MaxBoxCount)
+            : !CheckNumberBox(*this, Ctl::NewCount))
+      return;
+    if (!CheckNumberBoxes(*this, {Ctl::NewTc, Ctl::NewThickness, Ctl::Exponent, Ctl::Length, Ctl::Chord, Ctl::LeX,
+                                  Ctl::LeY, Ctl::SmallStep, Ctl::LargeStep}))
       return;
     kept_->foreOnly = GetCheck(Ctl::ForeOnly);
     if (option != 0) kept_->option = option;

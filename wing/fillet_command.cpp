@@ -323,6 +323,10 @@ void WingRootFilletCommand(CommandContext& c, const FilletLineEditor& editLines)
     ShowMessage("No wing in use");
     return;
   }
+  // The file and points of this run: those accepted in the dialog, or on a
+  // replay those its object recorded; the remembered ones are only what the
+  // next dialog opens on.
+  FilletSettings run = s;
   Sections sections;
   ObjectCommand cmd;
   cmd.commandId = WingRootFilletId;
@@ -335,12 +339,21 @@ void WingRootFilletCommand(CommandContext& c, const FilletLineEditor& editLines)
     dlg.DoModal();
     if (cancelled) return false;
     s.name = name;
+    run = s;
     return true;
   };
+  cmd.settings = [&] { return std::vector<double>{double(run.points)}; };
+  cmd.restore = [&](const std::vector<double>& recorded) {
+    if (!recorded.empty()) run.points = static_cast<int>(recorded[0]);
+  };
+  cmd.texts = [&] { return std::vector<std::string>{run.name}; };
+  cmd.restoreTexts = [&](const std::vector<std::string>& recorded) {
+    if (!recorded.empty()) run.name = recorded[0];
+  };
   cmd.compute = [&] {
-    r.ic(IntSlot::FilletPoints) = s.points;
+    r.ic(IntSlot::FilletPoints) = run.points;
     WaitCursor wait;
-    return FilletSections(c.data, c.data.wing, r, c.dirs, PlatformWingPrompts(), s.name, sections) > 0 &&
+    return FilletSections(c.data, c.data.wing, r, c.dirs, PlatformWingPrompts(), run.name, sections) > 0 &&
            !sections.empty();
   };
   cmd.draw = [&] { Draw(c, sections); };

@@ -118,6 +118,39 @@ TEST(TakeoffDerived, StallAndLiftoffSpeeds) {
   EXPECT_EQ(s.t.liftoff, 90);
 }
 
+// Data that give no power coefficient keep the last Ct/Cp, so the live box
+// never shows nan; data that give one again replace it.
+TEST(TakeoffDerived, CtCpWithoutAPowerCoefficientKeepsTheLastValue) {
+  struct Case {
+    const char* what;
+    void (*spoil)(TakeoffSetup&);
+    TakeoffField changed;
+  };
+  const Case cases[] = {
+      {"0 propellers", [](TakeoffSetup& s) { s.t.props = 0; }, TakeoffField::Props},
+      {"-1 propellers", [](TakeoffSetup& s) { s.t.props = -1; }, TakeoffField::Props},
+      {"diameter 0", [](TakeoffSetup& s) { s.t.propDiameter = 0; }, TakeoffField::Diameter},
+      {"diameter 1e-300", [](TakeoffSetup& s) { s.t.propDiameter = 1e-300; }, TakeoffField::Diameter},
+      {"RPM 0", [](TakeoffSetup& s) { s.p[Rpm] = 0; }, TakeoffField::Props},
+  };
+  for (const Case& c : cases) {
+    TakeoffSetup s = Opened();
+    const TakeoffSetup opened = s;
+    const double before = s.t.ctcp;
+    ASSERT_TRUE(std::isfinite(before));
+    c.spoil(s);
+    UpdateTakeoffDerived(s, c.changed);
+    EXPECT_EQ(s.t.ctcp, before) << c.what;
+    // Set right again, the coefficient is the one the dialog opened with.
+    s.t.props = opened.t.props;
+    s.t.propDiameter = opened.t.propDiameter;
+    s.p[Rpm] = opened.p[Rpm];
+    s.t.ctcp = 0;
+    UpdateTakeoffDerived(s, TakeoffField::Props);
+    EXPECT_EQ(s.t.ctcp, before) << c.what;
+  }
+}
+
 TEST(TakeoffDerived, PropellerDataThatGiveNoThrustAreRefused) {
   for (int field = 0; field < 4; ++field) {
     TakeoffSetup s = Opened();

@@ -102,6 +102,9 @@ const std::vector<WholeBox>& Boxes() {
        "Aborted: section calculation failure"},
       {10261, "FILLET", 103, "Points per section", 2, MaxBoxCount, {}},
       {10247, "ASSEMBLE", 100, "Steps (NSTPS)", 0, MaxBoxCount, {"0"}},
+      // Edit > Profile on an airfoil file, Change station count.
+      {10010, "MODAF", 123, "New count", 2, MaxBoxCount, {}, [](DialogAnswer& d) { d.Radio(106); },
+       [](Script& s) { s.File(kDemoDir + "NACA2412.SD"); }},
       // Last: these start from no data.
       {10011, "NSTRIPS", 115, "Strips", 1, 999, {}, [](DialogAnswer& d) { d.Radio(112); }, nullptr, true},
       {10205, "NEWWING", 114, "Number of panels", 2, 1000, {}, nullptr, nullptr, true, "No wing data loaded"},
