@@ -16,7 +16,6 @@ namespace vx {
 namespace {
 
 // Fields are read as at most 63 characters.
-constexpr std::size_t kFieldRead = 64;
 
 // Bunch is stored as the typed value times this factor.
 constexpr double kBunchScale = 0.3;
@@ -107,11 +106,11 @@ void CConstantsDlg::OnOK() {
     if (!IsWholeBox(id) && !CheckNumberBox(*this, id)) return;
   // The whole numbers are refused outside their ranges too: Station count
   // is the points a surface, two at least.
-  if (!CheckWholeBox(*this, ConstantsCtl::StationCount, 2, MaxBoxCount, {}, kFieldRead) ||
-      !CheckWholeBox(*this, ConstantsCtl::Field, MinFieldWidth, MaxFieldWidth, {}, kFieldRead) ||
-      !CheckWholeBox(*this, ConstantsCtl::Precision, 0, MaxPrecision, {}, kFieldRead))
+  if (!CheckWholeBox(*this, ConstantsCtl::StationCount, 2, MaxBoxCount, {}) ||
+      !CheckWholeBox(*this, ConstantsCtl::Field, MinFieldWidth, MaxFieldWidth, {}) ||
+      !CheckWholeBox(*this, ConstantsCtl::Precision, 0, MaxPrecision, {}))
     return;
-  const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
+  const auto text = [&](int id) { return GetItemText(id); };
   // C of G takes up to three numbers; each is checked as a box of its own.
   std::vector<double> cg;
   std::string bad;
