@@ -251,7 +251,7 @@ void CSaveOutputDlg::OnOK() {
   // A name without a file part would write a hidden ".DXF" (or the like)
   // in the output directory: refused with the dialog kept open, so that the
   // form chosen stays chosen.
-  if (!CheckTextLength(*this, Save::Label, MaxPlotLabel)) return;
+  if (IsItemEnabled(Save::Label) && !CheckTextLength(*this, Save::Label, MaxPlotLabel)) return;
   const std::string name = GetItemText(Save::FileName);
   if (!HasFileName(name.empty() ? *outputName_ : name)) {
     ShowMessage("No destination file specified");

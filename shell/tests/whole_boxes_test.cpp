@@ -55,7 +55,8 @@ const std::vector<WholeBox>& Boxes() {
   static const std::vector<WholeBox> boxes = {
       {10035, "CONSTANTS", 107, "Station count", 2, MaxBoxCount, {}},
       {10035, "CONSTANTS", 108, "Field", 1, 25, {}},
-      {10035, "CONSTANTS", 109, "Precision", 0, 10, {"0"}},
+      // Precision 0 shows as an empty box: empty is 0.
+      {10035, "CONSTANTS", 109, "Precision", 0, 10, {"0"}, nullptr, nullptr, false, nullptr, true},
       {10142, "NORMALSEC", 115, "Count", 1, 999999, {}},
       {10070, "BODSEGMESH", 105, "Panels", 1, MaxBoxCount, {}},
       {10070, "BODSEGMESH", 106, "Bands", 1, MaxBoxCount, {}},
