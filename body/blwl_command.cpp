@@ -12,9 +12,6 @@
 namespace vx {
 namespace {
 
-// The edits are read as at most 255 characters.
-constexpr std::size_t kField = 256;
-
 std::string SlopeText(bool ok, double v, int precision) {
   if (!ok) return {};
   if (v == VerticalSlope) return "Vertical";
@@ -66,7 +63,7 @@ void CBlWlDlg::OnControl(int id, Notify code) {
 
 void CBlWlDlg::FsChanged() {
   Depth d(depth_, maxDepth_);
-  const std::string t = GetItemText(BlWlCtl::Fs, kField);
+  const std::string t = GetItemText(BlWlCtl::Fs);
   int code = BlWlNone;
   // A text that is no number (yet: "-" on the way to "-3") answers
   // nothing and leaves the stored station alone.
@@ -87,7 +84,7 @@ void CBlWlDlg::LineChanged(int id) {
   double* value = isBl ? bl_ : wl_;
   const bool wasTyping = typing;
   typing = true;
-  const std::string t = GetItemText(id, kField);
+  const std::string t = GetItemText(id);
   int code = BlWlNone;
   if (ParseNumber(t, value)) {
     given = true;
@@ -133,7 +130,7 @@ void CBlWlDlg::OnOK() {
   double ignored = 0.0;
   const std::pair<int, const char*> boxes[] = {{BlWlCtl::Fs, "FS"}, {BlWlCtl::Bl, "BL"}, {BlWlCtl::Wl, "WL"}};
   for (const auto& [id, box] : boxes)
-    if (!ReadNumberBox(*this, id, box, ignored, kField)) return;
+    if (!ReadNumberBox(*this, id, box, ignored)) return;
   EndDialog(IDOK);
 }
 

@@ -33,6 +33,9 @@
 namespace vx {
 namespace {
 
+// The line to match holds at most 255 characters.
+constexpr std::size_t kNameLength = 255;
+
 inline constexpr int BodyBodyIntId = 10149;
 
 namespace Ctl {
@@ -98,11 +101,12 @@ class CBodyIntDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBox(*this, Ctl::Step) || CountRefused(GetItemText(Ctl::Points, 64), "Number of pts", 1, MaxBoxCount) ||
-        (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)))
+    if (!CheckNumberBox(*this, Ctl::Step) || CountRefused(GetItemText(Ctl::Points), "Number of pts", 1, MaxBoxCount) ||
+        (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)) ||
+        (GetCheck(Ctl::Match) && !CheckTextLength(*this, Ctl::MatchName, kNameLength)))
       return;
-    // A name one character too long is kept as typed, to be refused whole.
-    if (std::string t = GetItemText(Ctl::Name, MaxFileName + 2); !t.empty()) s_->secondName = t;
+    // A name too long is kept as typed, to be refused whole by the run.
+    if (std::string t = GetItemText(Ctl::Name); !t.empty()) s_->secondName = t;
     s_->spacing = GetCheck(Ctl::Fore)    ? BodyIntForeCosine
                   : GetCheck(Ctl::Aft)   ? BodyIntAftCosine
                   : GetCheck(Ctl::Full)  ? BodyIntFullCosine
@@ -110,11 +114,11 @@ class CBodyIntDlg : public Dialog {
                   : GetCheck(Ctl::Match) ? BodyIntMatchLine
                   : GetCheck(Ctl::Single) ? BodyIntSingle
                                           : BodyIntFixedStep;
-    if (const std::string t = GetItemText(Ctl::Step, 64); !t.empty()) s_->fixedStep = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Step); !t.empty()) s_->fixedStep = TextToDouble(t);
     if (s_->spacing == BodyIntMatchLine)
-      if (const std::string t = GetItemText(Ctl::MatchName, 256); !t.empty()) s_->matchLine = t;
-    if (s_->spacing == BodyIntSingle) s_->singleFs = TextToDouble(GetItemText(Ctl::SingleFs, 64));
-    ReadWholeText(GetItemText(Ctl::Points, 64), s_->points);
+      if (const std::string t = GetItemText(Ctl::MatchName); !t.empty()) s_->matchLine = t;
+    if (s_->spacing == BodyIntSingle) s_->singleFs = TextToDouble(GetItemText(Ctl::SingleFs));
+    ReadWholeText(GetItemText(Ctl::Points), s_->points);
     s_->side = GetCheck(Ctl::Port) ? 1 : 0;
     *cancelled_ = false;
     EndDialog(IDOK);

@@ -16,9 +16,6 @@
 namespace vx {
 namespace {
 
-// Each edit is read as at most 62 characters.
-constexpr std::size_t kField = 63;
-
 // The mirror choice that Edit > Body dimensions remembers for the run (not
 // saved in vx.ini); the other values of the dialog start neutral each time.
 struct MirrorChoice {
@@ -56,8 +53,8 @@ void CChgDimsDlg::OnOK() {
   // edit keeps its value) and every scale is above 0; a refusal names the
   // box and keeps the dialog open with what was typed.
   BodyDimensions d = *values_;
-  const auto read = [&](int id, const char* box, double& v) { return ReadNumberBox(*this, id, box, v, kField); };
-  const auto scale = [&](int id, const char* box, double& v) { return ReadScaleBox(*this, id, box, v, kField); };
+  const auto read = [&](int id, const char* box, double& v) { return ReadNumberBox(*this, id, box, v); };
+  const auto scale = [&](int id, const char* box, double& v) { return ReadScaleBox(*this, id, box, v); };
   double blPlane = d.mirrorPlane, wlPlane = d.mirrorPlane;
   if (!scale(ChgDimsCtl::ScaleFs, "Scale FS (X)", d.scale.x) ||
       !scale(ChgDimsCtl::ScaleBl, "Scale BL (Y)", d.scale.y) ||
@@ -70,10 +67,10 @@ void CChgDimsDlg::OnOK() {
       !read(ChgDimsCtl::Yaw, "Yaw (Z)", d.yaw))
     return;
   d.mirror = GetCheck(ChgDimsCtl::Mirror) != 0;
-  if (!GetItemText(ChgDimsCtl::BlPlane, kField).empty()) {
+  if (!GetItemText(ChgDimsCtl::BlPlane).empty()) {
     d.mirrorPlane = blPlane;
     d.mirrorKind = MirrorBlPlane;
-  } else if (!GetItemText(ChgDimsCtl::WlPlane, kField).empty()) {
+  } else if (!GetItemText(ChgDimsCtl::WlPlane).empty()) {
     d.mirrorPlane = wlPlane;
     d.mirrorKind = MirrorWlPlane;
   } else {

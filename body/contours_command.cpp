@@ -12,9 +12,6 @@
 namespace vx {
 namespace {
 
-// The spacing field takes at most 126 characters.
-constexpr std::size_t kSpacingField = 127;
-
 class CContoursDlg : public Dialog {
  public:
   explicit CContoursDlg(Window* owner = nullptr) : Dialog("CONTOURS", owner) {}
@@ -43,7 +40,7 @@ void CContoursDlg::OnOK() {
   // An empty field keeps the spacing; one that holds no number is refused
   // by its name, and the dialog stays open.
   double spacing = *spacing_;
-  if (!ReadNumberBox(*this, ContoursCtl::Spacing, "Spacing", spacing, kSpacingField)) return;
+  if (!ReadNumberBox(*this, ContoursCtl::Spacing, "Spacing", spacing)) return;
   *spacing_ = spacing;
   if (GetCheck(ContoursCtl::BottomWL)) *kind_ = ContourKind::BottomWL;
   else if (GetCheck(ContoursCtl::PortBL)) *kind_ = ContourKind::PortBL;

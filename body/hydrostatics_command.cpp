@@ -23,10 +23,6 @@
 namespace vx {
 namespace {
 
-// HYDRO reads at most 127 characters an edit; the search targets at most 10.
-constexpr std::size_t kInputField = 128;
-constexpr std::size_t kTargetField = 11;
-
 // The filter and default extension of the report's Save.
 constexpr const char* kHydroFileFilter = "Hydrostatics files (*.hyd)|*.hyd|All files (*.*)|*.*||";
 constexpr const char* kHydroFileExt = "HYD";
@@ -121,18 +117,18 @@ void CHydroDlg::OnOK() {
   Records& r = *records_;
   double waterline = r.c(ConstSlot::Waterline), heel = 0.0, pitch = 0.0, cgWl = NoVal;
   double increment = *increment_, step = *step_;
-  if (!ReadNumberBox(*this, HydroCtl::Waterline, "Waterline", waterline, kInputField) ||
-      !ReadNumberBox(*this, HydroCtl::Heel, "Heel", heel, kInputField) ||
-      !ReadNumberBox(*this, HydroCtl::Pitch, "Pitch", pitch, kInputField) ||
-      !ReadNumberBox(*this, HydroCtl::CgWl, "WL of CG", cgWl, kInputField) ||
-      !ReadNumberBox(*this, HydroCtl::Increment, "Increment", increment, kInputField) ||
-      !ReadNumberBox(*this, HydroCtl::Step, "Step", step, kInputField))
+  if (!ReadNumberBox(*this, HydroCtl::Waterline, "Waterline", waterline) ||
+      !ReadNumberBox(*this, HydroCtl::Heel, "Heel", heel) ||
+      !ReadNumberBox(*this, HydroCtl::Pitch, "Pitch", pitch) ||
+      !ReadNumberBox(*this, HydroCtl::CgWl, "WL of CG", cgWl) ||
+      !ReadNumberBox(*this, HydroCtl::Increment, "Increment", increment) ||
+      !ReadNumberBox(*this, HydroCtl::Step, "Step", step))
     return;
   r.c(ConstSlot::Waterline) = waterline;
   r.c(ConstSlot::Heel) = heel;
   r.c(ConstSlot::Pitch) = pitch;
   // An empty WL of CG is the waterline's.
-  r.c(ConstSlot::CgWl) = GetItemText(HydroCtl::CgWl, kInputField).empty() ? waterline : cgWl;
+  r.c(ConstSlot::CgWl) = GetItemText(HydroCtl::CgWl).empty() ? waterline : cgWl;
   *increment_ = increment;
   *step_ = step;
   *cancelled_ = false;
@@ -171,7 +167,7 @@ void CHydroOutDlg::Search(int request, int other, int edit, int target) {
   r.option(other) = 0;
   *rerun_ = 1;
   // An empty target keeps the one from before.
-  const std::string t = GetItemText(edit, kTargetField);
+  const std::string t = GetItemText(edit);
   if (!t.empty()) r.c(target) = TextToDouble(t);
   EndDialog(IDOK);
 }

@@ -13,7 +13,6 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kField = 256;
 
 // Picture colours.
 constexpr Rgb kWhite{255, 255, 255};
@@ -58,7 +57,7 @@ bool CConicDlg::OnInitDialog() {
 
 void CConicDlg::ReadConicFields(ConicFrame& frame, ShoulderPoints& points) const {
   const auto read = [&](int id) {
-    const std::string t = GetItemText(id, kField);
+    const std::string t = GetItemText(id);
     return t.empty() ? NoVal : TextToDouble(t);
   };
   frame.end1 = {read(ConicCtl::End1X), read(ConicCtl::End1Y)};
@@ -103,7 +102,7 @@ void CConicDlg::GiveX() {
   ShoulderPoints points;
   ReadConicFields(frame, points);
   if (!FrameComplete(frame)) return;
-  const std::string t = GetItemText(ConicCtl::GiveX, kField);
+  const std::string t = GetItemText(ConicCtl::GiveX);
   const double x = t.empty() ? NoVal : TextToDouble(t);
   const double y = x == NoVal ? NoHit : ConicYAt(frame, k_, x);
   SetItemText(ConicCtl::GetY, y == NoHit ? std::string() : StrFormat("%.4f", y));

@@ -29,10 +29,6 @@
 namespace vx {
 namespace {
 
-// Buffers of the fields: 10 characters for the numbers, 254 for the texts.
-constexpr std::size_t kNumberField = 11;
-constexpr std::size_t kTextField = 255;
-
 // The edit ids of USERSEC, in the order of the line values.
 constexpr int kUserSecIds[7] = {100, 102, 104, 106, 108, 110, 112};
 
@@ -109,12 +105,12 @@ void CNormalSecDlg::OnOK() {
   // up to the stations a run makes (a count past 1000 is asked about before
   // its stations are made); 2^31 stations could not be.
   if (!CheckNumberBoxes(*this, {NormalSecCtl::Step, NormalSecCtl::RowSpacing, NormalSecCtl::BayAxis}) ||
-      !CheckWholeBox(*this, NormalSecCtl::Count, 1, MaxMadeCount - 1, "Count", kNumberField) ||
-      !CheckNumberListBox(*this, NormalSecCtl::Stations, kTextField))
+      !CheckWholeBox(*this, NormalSecCtl::Count, 1, MaxMadeCount - 1, "Count") ||
+      !CheckNumberListBox(*this, NormalSecCtl::Stations))
     return;
   // An empty list would leave no station to cut: the dialog stays open.
   if (std::vector<double> typed;
-      GetCheck(NormalSecCtl::Specified) && ParseNumberList(GetItemText(NormalSecCtl::Stations, kTextField), typed) &&
+      GetCheck(NormalSecCtl::Specified) && ParseNumberList(GetItemText(NormalSecCtl::Stations), typed) &&
       typed.empty()) {
     ShowMessage("Specified station(s): type one station or more");
     return;
@@ -126,19 +122,19 @@ void CNormalSecDlg::OnOK() {
   else *mode_ = SectionMode::Slices;
 
   // An empty field keeps its value.
-  const auto real = [&](int id, int slot, std::size_t size) {
-    const std::string t = GetItemText(id, size);
+  const auto real = [&](int id, int slot) {
+    const std::string t = GetItemText(id);
     if (!t.empty()) r.c(slot) = TextToDouble(t);
   };
-  real(NormalSecCtl::Step, ConstSlot::Step, kNumberField);
-  const std::string count = GetItemText(NormalSecCtl::Count, kNumberField);
+  real(NormalSecCtl::Step, ConstSlot::Step);
+  const std::string count = GetItemText(NormalSecCtl::Count);
   ReadWholeText(count, r.ic(IntSlot::Count));
-  const std::string stations = GetItemText(NormalSecCtl::Stations, kTextField);
+  const std::string stations = GetItemText(NormalSecCtl::Stations);
   if (!stations.empty()) *stationText_ = stations;
   r.option(OptionSlot::ShowSolid) = GetCheck(NormalSecCtl::ShowSolid) ? 1 : 0;
   r.option(OptionSlot::ShowFrames) = GetCheck(NormalSecCtl::ShowFrames) ? 1 : 0;
-  real(NormalSecCtl::RowSpacing, ConstSlot::RowSpacing, kNumberField);
-  real(NormalSecCtl::BayAxis, ConstSlot::ObliqueBayAxis, kTextField);
+  real(NormalSecCtl::RowSpacing, ConstSlot::RowSpacing);
+  real(NormalSecCtl::BayAxis, ConstSlot::ObliqueBayAxis);
   *cancelled_ = 0;
   EndDialog(IDOK);
 }
@@ -157,7 +153,7 @@ bool CUserSecDlg::OnInitDialog() {
 void CUserSecDlg::OnOK() {
   for (const int id : kUserSecIds)
     if (!CheckNumberBox(*this, id)) return;
-  for (int i = 0; i < 7; ++i) (*values_)[static_cast<size_t>(i)] = TextToDouble(GetItemText(kUserSecIds[i], kTextField));
+  for (int i = 0; i < 7; ++i) (*values_)[static_cast<size_t>(i)] = TextToDouble(GetItemText(kUserSecIds[i]));
   *cancelled_ = 0;
   EndDialog(IDOK);
 }

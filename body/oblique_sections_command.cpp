@@ -34,13 +34,6 @@
 namespace vx {
 namespace {
 
-// Field buffers: OBLIQUE reads at most 126 characters an edit, OBPOLY and
-// POLYGON 254, the Step of POLYGON 10, FORCENOD 63.
-constexpr std::size_t kObliqueField = 127;
-constexpr std::size_t kTextField = 255;
-constexpr std::size_t kStepField = 11;
-constexpr std::size_t kForcedField = 64;
-
 // Control ids of OBLIQUE.
 namespace ObliqueCtl {
 enum : int {
@@ -69,13 +62,13 @@ enum : int { PanelsRow = 200, EndpointRow = 300 };
 }
 
 // Stores the number of the edit when it is not empty.
-void ReadReal(const Dialog& d, int id, std::size_t size, double& value) {
-  const std::string t = d.GetItemText(id, size);
+void ReadReal(const Dialog& d, int id, double& value) {
+  const std::string t = d.GetItemText(id);
   if (!t.empty()) value = TextToDouble(t);
 }
 
-void ReadInt(const Dialog& d, int id, std::size_t size, int& value) {
-  const std::string t = d.GetItemText(id, size);
+void ReadInt(const Dialog& d, int id, int& value) {
+  const std::string t = d.GetItemText(id);
   ReadWholeText(t, value);
 }
 
@@ -179,12 +172,12 @@ void CObliqueDlg::OnOK() {
   double angle = *angle_, xRadius = records_->c(ConstSlot::ObliqueXRadius);
   // An empty Y radius means a circular cylinder (the X radius): it stores 0.
   double yRadius = 0.0;
-  if (!ReadNumberBox(*this, ObliqueCtl::Fs, "FS", anchor.x, kObliqueField) ||
-      !ReadNumberBox(*this, ObliqueCtl::Bl, "BL", anchor.y, kObliqueField) ||
-      !ReadNumberBox(*this, ObliqueCtl::Wl, "WL", anchor.z, kObliqueField) ||
-      !ReadNumberBox(*this, ObliqueCtl::Angle, "Angle", angle, kObliqueField) ||
-      !ReadNumberBox(*this, ObliqueCtl::XRadius, "X radius", xRadius, kObliqueField) ||
-      !ReadNumberBox(*this, ObliqueCtl::YRadius, "Y radius", yRadius, kObliqueField))
+  if (!ReadNumberBox(*this, ObliqueCtl::Fs, "FS", anchor.x) ||
+      !ReadNumberBox(*this, ObliqueCtl::Bl, "BL", anchor.y) ||
+      !ReadNumberBox(*this, ObliqueCtl::Wl, "WL", anchor.z) ||
+      !ReadNumberBox(*this, ObliqueCtl::Angle, "Angle", angle) ||
+      !ReadNumberBox(*this, ObliqueCtl::XRadius, "X radius", xRadius) ||
+      !ReadNumberBox(*this, ObliqueCtl::YRadius, "Y radius", yRadius))
     return;
   if (GetCheck(ObliqueCtl::Curved)) *type_ = ObliqueType::Curved;
   else if (GetCheck(ObliqueCtl::ZCant)) *type_ = ObliqueType::ZCant;
@@ -213,13 +206,13 @@ bool CObPolyDlg::OnInitDialog() {
 void CObPolyDlg::OnOK() {
   // A section of no panels has no nodes to place.
   if (!CheckNumberBoxes(*this, {ObPolyCtl::Fs, ObPolyCtl::Bl, ObPolyCtl::Wl, ObPolyCtl::Angle}) ||
-      CountRefused(GetItemText(ObPolyCtl::Panels, kTextField), "Panels", 1, MaxBoxCount))
+      CountRefused(GetItemText(ObPolyCtl::Panels), "Panels", 1, MaxBoxCount))
     return;
-  ReadReal(*this, ObPolyCtl::Fs, kTextField, anchor_->x);
-  ReadReal(*this, ObPolyCtl::Bl, kTextField, anchor_->y);
-  ReadReal(*this, ObPolyCtl::Wl, kTextField, anchor_->z);
-  ReadReal(*this, ObPolyCtl::Angle, kTextField, *angle_);
-  ReadInt(*this, ObPolyCtl::Panels, kTextField, *panels_);
+  ReadReal(*this, ObPolyCtl::Fs, anchor_->x);
+  ReadReal(*this, ObPolyCtl::Bl, anchor_->y);
+  ReadReal(*this, ObPolyCtl::Wl, anchor_->z);
+  ReadReal(*this, ObPolyCtl::Angle, *angle_);
+  ReadInt(*this, ObPolyCtl::Panels, *panels_);
   *type_ = GetCheck(ObPolyCtl::ZCant) ? ObliqueType::ZCant : ObliqueType::YCant;
   *trueView_ = GetCheck(ObPolyCtl::TrueView) ? 1 : 0;
   *cancelled_ = 0;
@@ -246,24 +239,24 @@ bool CPolygonDlg::OnInitDialog() {
 void CPolygonDlg::OnOK() {
   // Panels is the count every panelled section shares: none places no nodes.
   if (!CheckNumberBoxes(*this, {PolygonCtl::Step, PolygonCtl::Bunch}) ||
-      CountRefused(GetItemText(PolygonCtl::Panels, kTextField), "Panels", 1, MaxBoxCount) ||
-      !CheckNumberListBox(*this, PolygonCtl::Stations, kTextField) ||
+      CountRefused(GetItemText(PolygonCtl::Panels), "Panels", 1, MaxBoxCount) ||
+      !CheckNumberListBox(*this, PolygonCtl::Stations) ||
       (GetCheck(PolygonCtl::Strips) &&
-       CountListRefused(GetItemText(PolygonCtl::PanelsPer, kTextField), "Panels per", 1, MaxBoxCount, MaxBoxCount)))
+       CountListRefused(GetItemText(PolygonCtl::PanelsPer), "Panels per", 1, MaxBoxCount, MaxBoxCount)))
     return;
   Records& r = *records_;
-  const std::string stations = GetItemText(PolygonCtl::Stations, kTextField);
+  const std::string stations = GetItemText(PolygonCtl::Stations);
   if (!stations.empty()) choices_->stationText = stations;
   choices_->mode = GetCheck(PolygonCtl::Specified) ? 1 : 0;
-  ReadReal(*this, PolygonCtl::Step, kStepField, r.c(ConstSlot::Step));
-  const std::string bunch = GetItemText(PolygonCtl::Bunch, kTextField);
+  ReadReal(*this, PolygonCtl::Step, r.c(ConstSlot::Step));
+  const std::string bunch = GetItemText(PolygonCtl::Bunch);
   if (!bunch.empty()) r.c(ConstSlot::Bunch) = TextToDouble(bunch) * 0.3;
   r.option(OptionSlot::ShowSolid) = GetCheck(PolygonCtl::ShowSolid) ? 1 : 0;
   if (GetCheck(PolygonCtl::ForcedNodes)) choices_->style = PanelStyle::ForcedNodes;
   else if (GetCheck(PolygonCtl::Strips)) choices_->style = PanelStyle::Strips;
   else choices_->style = PanelStyle::Automatic;
-  ReadInt(*this, PolygonCtl::Panels, kTextField, r.ic(IntSlot::Panels));
-  const std::string per = GetItemText(PolygonCtl::PanelsPer, kTextField);
+  ReadInt(*this, PolygonCtl::Panels, r.ic(IntSlot::Panels));
+  const std::string per = GetItemText(PolygonCtl::PanelsPer);
   if (!per.empty()) choices_->panelsPer = per;
   *cancelled_ = 0;
   EndDialog(IDOK);
@@ -279,12 +272,12 @@ bool CForcedNodesDlg::RowsAreNumbers() const {
   };
   int n = 0;
   for (; n < ForcedRows; ++n) {
-    const std::string text = GetItemText(ForcedCtl::PanelsRow + n, kForcedField);
+    const std::string text = GetItemText(ForcedCtl::PanelsRow + n);
     if (text.empty()) break;
     if (CountRefused(text, StrFormat("Segment %d Number of panels", n + 1), 1, MaxBoxCount)) return false;
   }
   for (int i = 0; i < n; ++i) {
-    const std::string text = GetItemText(ForcedCtl::EndpointRow + i, kForcedField);
+    const std::string text = GetItemText(ForcedCtl::EndpointRow + i);
     if (text.empty()) break;
     const size_t comma = text.find(',');
     const std::string bl = text.substr(0, comma);
@@ -301,7 +294,7 @@ void CForcedNodesDlg::OnOK() {
   // The panel counts: the first empty row ends them.
   int n = 0;
   for (int i = 0; i < ForcedRows; ++i) {
-    const std::string text = GetItemText(ForcedCtl::PanelsRow + i, kForcedField);
+    const std::string text = GetItemText(ForcedCtl::PanelsRow + i);
     if (n == i && !text.empty()) {
       ReadWholeText(text, r.panels[static_cast<size_t>(i)]);
       ++n;
@@ -312,7 +305,7 @@ void CForcedNodesDlg::OnOK() {
   // The endpoints "BL,WL" of those rows: the first empty one ends them.
   int ends = 0;
   for (int i = 0; i < ForcedRows; ++i) {
-    const std::string text = i < n ? GetItemText(ForcedCtl::EndpointRow + i, kForcedField) : std::string();
+    const std::string text = i < n ? GetItemText(ForcedCtl::EndpointRow + i) : std::string();
     if (ends == i && !text.empty()) {
       const size_t comma = text.find(',');
       const std::string bl = text.substr(0, comma);

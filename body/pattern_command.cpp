@@ -43,12 +43,15 @@ void PatternCommand(CommandContext& c) {
   cmd.commandId = PatternId;
   cmd.family = FamilyBody;
   cmd.dialog = [&c, &strip] {
-    int& number = StripNumber();
-    if (GetInt(&number, "Strip number") == 0) return false;
-    if (number < 1 || number > PatternStripCount(c.data.parts[0])) {
+    // The strips of the primary part are numbered from 1; the prompt keeps
+    // a number outside them open for correction, with the range said.
+    const int strips = PatternStripCount(c.data.parts[0]);
+    if (strips < 1) {
       ShowMessage("Invalid strip number");
       return false;
     }
+    int& number = StripNumber();
+    if (GetInt(&number, "Strip number", 1, strips) == 0) return false;
     strip = number;
     return true;
   };

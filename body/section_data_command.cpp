@@ -15,11 +15,6 @@
 namespace vx {
 namespace {
 
-// Section data reads its FS as at most 255 characters when confirmed, its
-// FS and ring width as at most 10 while they are typed.
-constexpr std::size_t kStationField = 256;
-constexpr std::size_t kShortField = 11;
-
 // Tab stops of the list, in dialog units: Position, Slope and Radius
 // columns.
 const std::vector<int> kSecDataTabs{70, 130, 190};
@@ -72,7 +67,7 @@ void CSecDataDlg::ShowRingArea(double area) {
 
 void CSecDataDlg::FsChanged() {
   Records& r = *records_;
-  const std::string t = GetItemText(SecDataCtl::Fs, kShortField);
+  const std::string t = GetItemText(SecDataCtl::Fs);
   // A text that is no number (yet) gives no data and leaves the station.
   const bool given = ParseNumber(t, &r.c(ConstSlot::Fs));
   ListReset(SecDataCtl::Lines);
@@ -89,7 +84,7 @@ void CSecDataDlg::FsChanged() {
 
 void CSecDataDlg::RingWidthChanged() {
   Records& r = *records_;
-  const std::string t = GetItemText(SecDataCtl::RingWidth, kShortField);
+  const std::string t = GetItemText(SecDataCtl::RingWidth);
   const bool given = ParseNumber(t, &r.c(ConstSlot::RingWidth)) || t.empty();
   const double width = given ? r.c(ConstSlot::RingWidth) : 0.0;
   const double fs = r.c(ConstSlot::Fs);
@@ -109,8 +104,8 @@ void CSecDataDlg::OnOK() {
   // stays open with what was typed.
   Records& r = *records_;
   double fs = r.c(ConstSlot::Fs), width = r.c(ConstSlot::RingWidth);
-  if (!ReadNumberBox(*this, SecDataCtl::Fs, "FS", fs, kStationField) ||
-      !ReadNumberBox(*this, SecDataCtl::RingWidth, "Ring width", width, kShortField))
+  if (!ReadNumberBox(*this, SecDataCtl::Fs, "FS", fs) ||
+      !ReadNumberBox(*this, SecDataCtl::RingWidth, "Ring width", width))
     return;
   r.c(ConstSlot::Fs) = fs;
   r.c(ConstSlot::RingWidth) = width;

@@ -15,9 +15,6 @@
 namespace vx {
 namespace {
 
-// Surf/vol reads its stations as at most 255 characters.
-constexpr std::size_t kStationField = 256;
-
 // Control ids of SURFVOL.
 namespace SurfVolCtl {
 enum : int { StartFs = 101, StopFs = 103, Area = 105, AreaCentroid = 107, Volume = 109, VolumeCentroid = 111 };
@@ -76,7 +73,7 @@ void CSurfVolDlg::OnControl(int id, Notify code) {
   // The value is stored before the edit is written back, so that the
   // recompute the write causes already uses it.
   const auto read = [&](int edit, double whenEmpty, double& value) {
-    const std::string t = GetItemText(edit, kStationField);
+    const std::string t = GetItemText(edit);
     if (!t.empty()) {
       value = LimitToBody(TextToDouble(t), first_, last_);
       return;

@@ -20,8 +20,6 @@ enum : int { List = 100 };
 }
 
 constexpr double kMinTolerance = 1e-6;
-// Edits are read as at most 254 characters.
-constexpr std::size_t kFieldRead = 255;
 
 double PickerTolerance(double tolerance) { return tolerance > kMinTolerance ? tolerance : kMinTolerance; }
 
@@ -74,7 +72,7 @@ void CSelectBlDlg::OnControl(int id, Notify code) {
 
 void CSelectBlDlg::OnOK() {
   if (!CheckNumberBox(*this, SelectBl::Station)) return;
-  const std::string text = GetItemText(SelectBl::Station, kFieldRead);
+  const std::string text = GetItemText(SelectBl::Station);
   if (text.empty())
     *cancelled_ = 1;
   else

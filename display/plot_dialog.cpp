@@ -12,7 +12,8 @@ namespace vx {
 namespace {
 
 // The File name field holds at most 255 characters.
-constexpr std::size_t kNameRead = 256;
+// The script file's name holds at most 255 characters.
+constexpr std::size_t kNameLength = 255;
 constexpr const char* kScriptFilter = "Script files (*.scr)|*.scr|All files (*.*)|*.*||";
 
 }  // namespace
@@ -67,10 +68,11 @@ void CPlotDlg::OnControl(int id, Notify code) {
 
 void CPlotDlg::OnOK() {
   if (!CheckNumberBoxes(*this, {PlotCtl::Scale, PlotCtl::Width, PlotCtl::Height, PlotCtl::CorrectionX,
-                                PlotCtl::CorrectionY, PlotCtl::Spacing}))
+                                PlotCtl::CorrectionY, PlotCtl::Spacing}) ||
+      (GetCheck(PlotCtl::FromFile) && !CheckTextLength(*this, PlotCtl::FileName, kNameLength)))
     return;
   const auto number = [&](int id, double& value) {
-    const std::string t = GetItemText(id, kNameRead);
+    const std::string t = GetItemText(id);
     if (t.empty()) return;
     value = TextToDouble(t);
   };
@@ -79,7 +81,7 @@ void CPlotDlg::OnOK() {
   double scale = plot_->scale;
   number(PlotCtl::Scale, scale);
   if (!(scale > 0.0 && std::isfinite(scale))) {
-    ShowMessage(StrFormat("Scale must be greater than 0: %s was typed", GetItemText(PlotCtl::Scale, kNameRead).c_str()));
+    ShowMessage(StrFormat("Scale must be greater than 0: %s was typed", GetItemText(PlotCtl::Scale).c_str()));
     return;
   }
   plot_->scale = scale;
@@ -92,7 +94,7 @@ void CPlotDlg::OnOK() {
     if (c == 0.0) c = 1.0;
     c = std::fabs(c);
   }
-  plot_->fileName = GetItemText(PlotCtl::FileName, kNameRead);
+  plot_->fileName = GetItemText(PlotCtl::FileName);
   if (!GetCheck(PlotCtl::Ticks)) plot_->ticks = 0.0;
   plot_->fromFile = GetCheck(PlotCtl::FromFile) ? 1 : 0;
   if (!plot_->fromFile) plot_->fileName.clear();

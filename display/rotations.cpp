@@ -15,15 +15,11 @@ const std::array<OrthogonalView, 6> OrthogonalViews = {{
 }};
 
 namespace {
-// Edits are read into buffers of these sizes.
-constexpr size_t kViewpointRead = 64;
-constexpr size_t kAnglesRead = 256;
-
 std::string Fixed(double value, int decimals) { return StrFormat("%.*f", decimals, value); }
 
 // An emptied edit keeps the value it had.
-void ReadEdit(const Dialog& dlg, int id, size_t maxCount, double& value, double scale = 1.0) {
-  const std::string text = dlg.GetItemText(id, maxCount);
+void ReadEdit(const Dialog& dlg, int id, double& value, double scale = 1.0) {
+  const std::string text = dlg.GetItemText(id);
   if (!text.empty()) value = TextToDouble(text) / scale;
 }
 
@@ -69,10 +65,10 @@ bool CViewpointDlg::OnInitDialog() {
 
 void CViewpointDlg::OnOK() {
   if (!CheckNumberBoxes(*this, {101, 103, 105, 107})) return;
-  ReadEdit(*this, 101, kViewpointRead, direction_->x);
-  ReadEdit(*this, 103, kViewpointRead, direction_->y);
-  ReadEdit(*this, 105, kViewpointRead, direction_->z);
-  ReadEdit(*this, 107, kViewpointRead, *twist_);
+  ReadEdit(*this, 101, direction_->x);
+  ReadEdit(*this, 103, direction_->y);
+  ReadEdit(*this, 105, direction_->z);
+  ReadEdit(*this, 107, *twist_);
   *cancelled_ = 0;
   EndDialog(IDOK);
 }
@@ -86,9 +82,9 @@ bool CSetRotDlg::OnInitDialog() {
 
 void CSetRotDlg::OnOK() {
   if (!CheckNumberBoxes(*this, {104, 105, 106})) return;
-  ReadEdit(*this, 104, kAnglesRead, (*angles_)[0], DegreesPerRadian);
-  ReadEdit(*this, 105, kAnglesRead, (*angles_)[1], DegreesPerRadian);
-  ReadEdit(*this, 106, kAnglesRead, (*angles_)[2], DegreesPerRadian);
+  ReadEdit(*this, 104, (*angles_)[0], DegreesPerRadian);
+  ReadEdit(*this, 105, (*angles_)[1], DegreesPerRadian);
+  ReadEdit(*this, 106, (*angles_)[2], DegreesPerRadian);
   *cancelled_ = 0;
   EndDialog(IDOK);
 }

@@ -88,7 +88,7 @@ class CMoveLineDlg : public Dialog {
     if (!CheckNumberBoxes(*this, {Shift, Fs, NewY})) return;
     *mode_ = GetCheck(UpDown) ? 1 : 0;
     auto read = [this](int id, double& value) {
-      const std::string text = GetItemText(id, 64);
+      const std::string text = GetItemText(id);
       if (!text.empty()) value = TextToDouble(text);
     };
     read(Shift, *shift_);

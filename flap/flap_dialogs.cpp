@@ -5,11 +5,15 @@
 #include <cmath>
 
 #include "platform/messages.h"
+#include "platform/number_text.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
 namespace vx {
 namespace {
+
+// The name of a new flap: at most 255 characters.
+constexpr std::size_t kFlapNameLength = 255;
 
 // Controls of MAKEFLAP.
 namespace MakeCtl {
@@ -42,18 +46,17 @@ int RadioOfType(int type) {
 
 // Reads an edit into `value`: an empty edit keeps its value; text that is no number is refused by the
 // box's name (false).
-bool ReadNumber(const Dialog& d, int id, const char* box, double& value, size_t maxCount = 256) {
-  return ReadNumberBox(d, id, box, value, maxCount);
+bool ReadNumber(const Dialog& d, int id, const char* box, double& value) {
+  return ReadNumberBox(d, id, box, value);
 }
 
 // ReadNumber for an edit that showed `value` at `precision` decimals: text
 // left as it was shown keeps the value whole, so an OK that changes nothing
 // changes no value by the rounding of the shown text.
-bool ReadShownNumber(const Dialog& d, int id, const char* box, double& value, int precision, size_t maxCount) {
-  const std::string t = d.GetItemText(id, maxCount);
-  const std::string shown = StrFormat("%.*f", precision, value);
-  if (t == shown.substr(0, maxCount > 0 ? maxCount - 1 : 0)) return true;
-  return ReadNumber(d, id, box, value, maxCount);
+bool ReadShownNumber(const Dialog& d, int id, const char* box, double& value, int precision) {
+  const std::string t = d.GetItemText(id);
+  if (t == StrFormat("%.*f", precision, value)) return true;
+  return ReadNumber(d, id, box, value);
 }
 
 }  // namespace
@@ -86,7 +89,8 @@ void CMakeFlapDlg::OnOK() {
   // The values are taken only when every box holds a number; a refusal
   // names the box and keeps the dialog open with what was typed.
   NewFlapValues t = *v_;
-  t.name = GetItemText(MakeCtl::Name, 256);
+  if (!CheckTextLength(*this, MakeCtl::Name, kFlapNameLength)) return;
+  t.name = GetItemText(MakeCtl::Name);
   if (!ReadNumber(*this, MakeCtl::ChordRatio, "Flap chord ratio", t.chordRatio) ||
       !ReadNumber(*this, MakeCtl::Inboard, "Inboard", t.inboard) ||
       !ReadNumber(*this, MakeCtl::Outboard, "Outboard", t.outboard) ||
@@ -176,29 +180,27 @@ bool CFlapParmsDlg::OnInitDialog() {
 }
 
 void CFlapParmsDlg::OnOK() {
-  // Each edit is read to at most 11 characters.
-  constexpr size_t kEdit = 12;
   FlapParmsValues t = *v_;
-  const std::string digits = GetItemText(ParmsCtl::Digits, kEdit);
-  // A whole number; whether it names the four-digit or the five-digit
-  // family is told below, in the family's own words.
-  if (CountRefused(digits, "NACA digits", INT_MIN, INT_MAX)) return;
-  ReadWholeText(digits, t.nacaDigits);
-  if (!ReadShownNumber(*this, ParmsCtl::Camber, "Camber", t.camber, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::CamberXC, "Max camber x/c", t.camberXC, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::Thickness, "Thickness", t.thickness, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::DistortX, "X distortion", t.distortX, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::DistortY, "Y distortion", t.distortY, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::BL, "Buttline", t.bl, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::HingeX, "Hingeline X", t.hinge.x, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::HingeY, "Hingeline Y", t.hinge.y, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::UpperArc, "Upper arclength", t.upperArc, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::LowerArc, "Lower arclength", t.lowerArc, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::Bulge, "Bulge", t.bulge, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::Offset, "Surface offset", t.offset, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::RollerRadius, "Roller radius", t.rollerRadius, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::AngleStep, "Angle step", t.angleStep, precision_, kEdit) ||
-      !ReadShownNumber(*this, ParmsCtl::BLTolerance, "BL tolerance", t.blTolerance, precision_, kEdit))
+  const std::string digits = GetItemText(ParmsCtl::Digits);
+  // The family of the morph section: 4 or 5 digits. An empty edit keeps
+  // it, as every edit of this dialog keeps its value.
+  if (!TrimNumberText(digits).empty() && CountRefused(digits, "NACA digits", 4, 5)) return;
+  ReadWholeText(digits, t.nacaDigits, 4, 5);
+  if (!ReadShownNumber(*this, ParmsCtl::Camber, "Camber", t.camber, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::CamberXC, "Max camber x/c", t.camberXC, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::Thickness, "Thickness", t.thickness, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::DistortX, "X distortion", t.distortX, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::DistortY, "Y distortion", t.distortY, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::BL, "Buttline", t.bl, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::HingeX, "Hingeline X", t.hinge.x, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::HingeY, "Hingeline Y", t.hinge.y, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::UpperArc, "Upper arclength", t.upperArc, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::LowerArc, "Lower arclength", t.lowerArc, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::Bulge, "Bulge", t.bulge, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::Offset, "Surface offset", t.offset, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::RollerRadius, "Roller radius", t.rollerRadius, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::AngleStep, "Angle step", t.angleStep, precision_) ||
+      !ReadShownNumber(*this, ParmsCtl::BLTolerance, "BL tolerance", t.blTolerance, precision_))
     return;
   t.eraseWhileAnimating = GetCheck(ParmsCtl::Erase) ? 1 : 0;
   if (state_ != nullptr) {

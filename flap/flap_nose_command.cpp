@@ -24,7 +24,6 @@ namespace {
 // Controls of FLAPNOSE.
 enum FlapNoseCtl { SectionName = 101, Deflection = 102, FlapChord = 103, XOffset = 104, YOffset = 105 };
 
-constexpr size_t kField = 256;
 
 // The choices kept for the run.
 struct FlapNoseSettings {
@@ -66,7 +65,7 @@ class CFlapNoseDlg : public Dialog {
   }
 
   void FlapNoseCompute() {
-    const std::string name = GetItemText(SectionName, kField);
+    const std::string name = GetItemText(SectionName);
     if (name.empty()) return Clear();
     std::string path = name;
     PrependDir(path, sdDir_);
@@ -76,8 +75,8 @@ class CFlapNoseDlg : public Dialog {
     if (ReadSd(path, points, nullptr, nullptr, nullptr, FlapSecPts + 1) != FlapSecPts) return Clear();
     std::string base = FileNamePart(path);
     settings_.sectionName = CutAt(base, '.');
-    const std::string deflection = GetItemText(Deflection, kField);
-    const std::string chord = GetItemText(FlapChord, kField);
+    const std::string deflection = GetItemText(Deflection);
+    const std::string chord = GetItemText(FlapChord);
     if (!deflection.empty()) settings_.deflection = TextToDouble(deflection);
     if (!chord.empty()) settings_.flapChord = TextToDouble(chord);
     if (deflection.empty() || chord.empty()) return Clear();

@@ -31,6 +31,9 @@
 namespace vx {
 namespace {
 
+// The name of a travel: at most 253 characters.
+constexpr std::size_t kTravelNameLength = 253;
+
 constexpr int kRollerColour = 12;
 constexpr const char* kFtOpenFilter = "Flap travel files (*.ft)|*.ft|All files (*.*)|*.*||";
 constexpr const char* kFtSaveFilter = "Flap travel files (*.ft)|*.ft||";
@@ -67,9 +70,10 @@ class CFlapTravDlg : public Dialog {
     if (!CheckNumberBox(*this, TravCtl::InboardBL, "Inboard track BL") ||
         !CheckNumberBox(*this, TravCtl::OutboardBL, "Outboard track BL") ||
         !CheckNumberBox(*this, TravCtl::InboardSetback, "Inboard upper lip setback") ||
-        !CheckNumberBox(*this, TravCtl::OutboardSetback, "Outboard upper lip setback"))
+        !CheckNumberBox(*this, TravCtl::OutboardSetback, "Outboard upper lip setback") ||
+        !CheckTextLength(*this, TravCtl::Name, kTravelNameLength))
       return;
-    const std::string name = GetItemText(TravCtl::Name, 254);
+    const std::string name = GetItemText(TravCtl::Name);
     if (!name.empty()) v_.name = name;
     Number(TravCtl::InboardBL, v_.bls[0]);
     Number(TravCtl::OutboardBL, v_.bls[1]);
@@ -85,7 +89,7 @@ class CFlapTravDlg : public Dialog {
 
  private:
   void Number(int id, double& value) const {
-    const std::string t = GetItemText(id, 254);
+    const std::string t = GetItemText(id);
     if (!t.empty()) value = TextToDouble(t);
   }
   TravValues& v_;

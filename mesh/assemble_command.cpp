@@ -21,7 +21,6 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kNumberField = 64;
 constexpr std::size_t kListNameSize = 255;  // a stored patch-file name
 
 namespace AssembleCtl {
@@ -98,17 +97,17 @@ bool CAssembleDlg::OnInitDialog() {
 // Steps is below 0.
 bool CAssembleDlg::ReadFields() {
   // Steps 0 is the run without time steps; a count below it means nothing.
-  if (CountRefused(GetItemText(AssembleCtl::Steps, kNumberField), "Steps (NSTPS)", 0, MaxBoxCount) ||
+  if (CountRefused(GetItemText(AssembleCtl::Steps), "Steps (NSTPS)", 0, MaxBoxCount) ||
       !CheckNumberBoxes(*this, {AssembleCtl::TimeStep, AssembleCtl::Speed, AssembleCtl::Alpha,
                                 AssembleCtl::Yaw, AssembleCtl::Cbar, AssembleCtl::Sref, AssembleCtl::Sspan,
                                 AssembleCtl::Rmpx, AssembleCtl::Rmpy, AssembleCtl::Rmpz}))
     return false;
   InputFileRun& r = settings_->run;
   auto number = [&](int id, double& value) {
-    const std::string text = GetItemText(id, kNumberField);
+    const std::string text = GetItemText(id);
     if (!text.empty()) value = TextToDouble(text);
   };
-  const std::string steps = GetItemText(AssembleCtl::Steps, kNumberField);
+  const std::string steps = GetItemText(AssembleCtl::Steps);
   ReadWholeText(steps, r.steps);
   number(AssembleCtl::TimeStep, r.timeStep);
   number(AssembleCtl::Speed, r.speed);
@@ -196,7 +195,7 @@ void CAssembleDlg::OnControl(int id, Notify code) {
     // The time step follows the mean chord as it is typed.
     if (!filling_)
       SetItemText(AssembleCtl::TimeStep,
-                  StrFormat("%.1f", TextToDouble(GetItemText(AssembleCtl::Cbar, kNumberField))));
+                  StrFormat("%.1f", TextToDouble(GetItemText(AssembleCtl::Cbar))));
     return;
   }
   if (code == Notify::Click) {

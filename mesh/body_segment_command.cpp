@@ -19,9 +19,6 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kPanelsField = 64;   // the strip list: 63 characters
-constexpr std::size_t kLimitField = 128;   // the limits: 127 characters
-constexpr std::size_t kNumberField = 128;
 
 // The dialog shows Bunch in units of this factor.
 constexpr double kBunchUnit = 0.3;
@@ -95,7 +92,7 @@ void CBodSegMeshDlg::OnOK() {
   // Constants dialog refuses it, and the dialog stays open.
   const auto positive = [&](int id, const char* name, double current, double& out) {
     out = current;
-    const std::string t = GetItemText(id, kNumberField);
+    const std::string t = GetItemText(id);
     if (t.empty()) return true;
     const double v = TextToDouble(t);
     if (v > 0.0 && std::isfinite(v)) {
@@ -109,18 +106,18 @@ void CBodSegMeshDlg::OnOK() {
   if (!CheckNumberBoxes(*this, {BodSegCtl::Step, BodSegCtl::Increment, BodSegCtl::Fore, BodSegCtl::Aft,
                                 BodSegCtl::Bunch}))
     return;
-  if (CountRefused(GetItemText(BodSegCtl::Bands, kNumberField), "Bands", 1, MaxBoxCount) ||
-      (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels", 1, MaxBoxCount)) ||
+  if (CountRefused(GetItemText(BodSegCtl::Bands), "Bands", 1, MaxBoxCount) ||
+      (!GetCheck(BodSegCtl::Strips) && CountRefused(GetItemText(BodSegCtl::Panels), "Panels", 1, MaxBoxCount)) ||
       (GetCheck(BodSegCtl::Strips) &&
-       CountListRefused(GetItemText(BodSegCtl::Panels, kPanelsField), "Panels", 1, MaxBoxCount, MaxBoxCount)))
+       CountListRefused(GetItemText(BodSegCtl::Panels), "Panels", 1, MaxBoxCount, MaxBoxCount)))
     return;
   BodySegmentChoices c = *choices_;
   if (!GetCheck(BodSegCtl::Strips)) {
     // Bands times panels of points: a mesh past what a run makes is refused
     // before any of it is made.
     int panels = c.panels, bands = c.bands;
-    ReadWholeText(GetItemText(BodSegCtl::Panels, kPanelsField), panels);
-    ReadWholeText(GetItemText(BodSegCtl::Bands, kNumberField), bands);
+    ReadWholeText(GetItemText(BodSegCtl::Panels), panels);
+    ReadWholeText(GetItemText(BodSegCtl::Bands), bands);
     if (const double points = (panels + 1.0) * (bands + 1.0); TooMany(points, MaxMadeMeshPoints)) {
       ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
       return;
@@ -140,19 +137,19 @@ void CBodSegMeshDlg::OnOK() {
   else if (GetCheck(BodSegCtl::FixedStep)) c.spacing = PanelSpacing::FixedStep;
   else c.spacing = PanelSpacing::EqualIntervals;
 
-  const std::string panels = GetItemText(BodSegCtl::Panels, kPanelsField);
+  const std::string panels = GetItemText(BodSegCtl::Panels);
   if (c.mode == 1) {
     c.stripList = panels;
   } else if (!panels.empty()) {
     ReadWholeText(panels, c.panels);
   }
-  const std::string bands = GetItemText(BodSegCtl::Bands, kNumberField);
+  const std::string bands = GetItemText(BodSegCtl::Bands);
   if (!bands.empty()) ReadWholeText(bands, c.bands);
   else if (c.bands < 1) c.bands = 10;
-  const std::string bunch = GetItemText(BodSegCtl::Bunch, kNumberField);
-  const std::string fore = GetItemText(BodSegCtl::Fore, kLimitField);
+  const std::string bunch = GetItemText(BodSegCtl::Bunch);
+  const std::string fore = GetItemText(BodSegCtl::Fore);
   c.fore = fore.empty() ? NoVal : TextToDouble(fore);
-  const std::string aft = GetItemText(BodSegCtl::Aft, kLimitField);
+  const std::string aft = GetItemText(BodSegCtl::Aft);
   c.aft = aft.empty() ? NoVal : TextToDouble(aft);
 
   // Limits that hold no part of the body's FS range leave no station with a

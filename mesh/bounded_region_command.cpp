@@ -19,10 +19,6 @@
 namespace vx {
 namespace {
 
-// An edge name is read one character past the longest path, so that a
-// longer one is refused whole, never cut.
-constexpr std::size_t kEdgeField = MaxFileName + 2;
-constexpr std::size_t kNumberField = 128;
 constexpr std::size_t kKeepNameShown = 19;
 
 constexpr const char* kEdgeFilter =
@@ -161,23 +157,23 @@ void CBBoundedDlg::OnControl(int id, Notify code) {
 void CBBoundedDlg::OnOK() {
   // A region needs a panel across it and an interval along it.
   if (!CheckNumberBox(*this, BBoundedCtl::Step) ||
-      CountRefused(GetItemText(BBoundedCtl::Rows, kNumberField), "Rows", 1, MaxBoxCount) ||
-      (IsItemEnabled(BBoundedCtl::Cols) && CountRefused(GetItemText(BBoundedCtl::Cols, kNumberField), "Cols", 1, MaxBoxCount)))
+      CountRefused(GetItemText(BBoundedCtl::Rows), "Rows", 1, MaxBoxCount) ||
+      (IsItemEnabled(BBoundedCtl::Cols) && CountRefused(GetItemText(BBoundedCtl::Cols), "Cols", 1, MaxBoxCount)))
     return;
   BoundedRegionChoices c = *choices_;
   {
     // Rows times columns of points: a mesh past what a run makes is refused
     // before any of it is made.
     int rows = c.rows, cols = c.cols;
-    ReadWholeText(GetItemText(BBoundedCtl::Rows, kNumberField), rows);
-    if (IsItemEnabled(BBoundedCtl::Cols)) ReadWholeText(GetItemText(BBoundedCtl::Cols, kNumberField), cols);
+    ReadWholeText(GetItemText(BBoundedCtl::Rows), rows);
+    if (IsItemEnabled(BBoundedCtl::Cols)) ReadWholeText(GetItemText(BBoundedCtl::Cols), cols);
     if (const double points = (rows + 1.0) * (cols + 1.0); TooMany(points, MaxMadeMeshPoints)) {
       ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
       return;
     }
   }
   // A step of 0 or less never reaches the end of the region.
-  const std::string step = GetItemText(BBoundedCtl::Step, kNumberField);
+  const std::string step = GetItemText(BBoundedCtl::Step);
   if (!step.empty()) {
     const double v = TextToDouble(step);
     if (!(v > 0.0 && std::isfinite(v))) {
@@ -197,13 +193,13 @@ void CBBoundedDlg::OnOK() {
   c.matchLower = GetCheck(BBoundedCtl::MatchLower) ? 1 : 0;
   c.matchBoth = GetCheck(BBoundedCtl::MatchBoth) ? 1 : 0;
   if (c.matchUpper || c.matchLower || c.matchBoth) c.spacing = -1;
-  const std::string rows = GetItemText(BBoundedCtl::Rows, kNumberField);
+  const std::string rows = GetItemText(BBoundedCtl::Rows);
   ReadWholeText(rows, c.rows);
-  const std::string cols = GetItemText(BBoundedCtl::Cols, kNumberField);
+  const std::string cols = GetItemText(BBoundedCtl::Cols);
   ReadWholeText(cols, c.cols);
-  const std::string lower = GetItemText(BBoundedCtl::Lower, kEdgeField);
+  const std::string lower = GetItemText(BBoundedCtl::Lower);
   if (!lower.empty()) c.lowerName = lower;
-  const std::string upper = GetItemText(BBoundedCtl::Upper, kEdgeField);
+  const std::string upper = GetItemText(BBoundedCtl::Upper);
   if (!upper.empty()) c.upperName = upper;
   c.lowerExt = lowerExt_, c.upperExt = upperExt_;
   *choices_ = c;

@@ -23,6 +23,9 @@
 namespace vx {
 namespace {
 
+// A patch file's name holds at most 255 characters.
+constexpr std::size_t kNameLength = 255;
+
 namespace Ctl {
 enum : int {
   Browse1 = 101, File1 = 102, Edge1 = 104, Edge1Spin = 105, Browse2 = 107, File2 = 108, Edge2 = 110,
@@ -76,16 +79,17 @@ class CBridgeDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckWholeBox(*this, Ctl::Edge1, 1, 4, "Patch #1 edge", 32) ||
-        !CheckWholeBox(*this, Ctl::Edge2, 1, 4, "Patch #2 edge", 32) ||
-        !CheckWholeBox(*this, Ctl::Panels, 1, MaxBoxCount, {}, 32))
+    if (!CheckWholeBox(*this, Ctl::Edge1, 1, 4, "Patch #1 edge") ||
+        !CheckWholeBox(*this, Ctl::Edge2, 1, 4, "Patch #2 edge") ||
+        !CheckWholeBox(*this, Ctl::Panels, 1, MaxBoxCount) || !CheckTextLength(*this, Ctl::File1, kNameLength) ||
+        !CheckTextLength(*this, Ctl::File2, kNameLength))
       return;
     const auto text = [&](int id, std::string& kept) {
       const std::string t = GetItemText(id);
       if (!t.empty()) kept = t;
     };
     const auto number = [&](int id, int& kept) {
-      const std::string t = GetItemText(id, 32);
+      const std::string t = GetItemText(id);
       ReadWholeText(t, kept);
     };
     text(Ctl::File1, s_->file1);

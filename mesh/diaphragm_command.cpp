@@ -32,10 +32,6 @@ namespace {
 // The request options of the run: the outline from the stored section, and
 // an inlet (else an outlet).
 
-constexpr std::size_t kField = 255;
-// The stored section's name is read one character past the longest path,
-// so that a longer one is refused whole, never cut.
-constexpr std::size_t kNameField = MaxFileName + 2;
 constexpr std::size_t kKeepNameShown = 19;
 
 namespace Ctl {
@@ -128,15 +124,15 @@ class CDiaframDlg : public Dialog {
     // Counts below 1 would leave the outline without a panel or the disc
     // without a ring.
     if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Core}) ||
-        !CheckWholeBox(*this, Ctl::Panels, 1, MaxBoxCount, "Panels", 255) ||
-        !CheckWholeBox(*this, Ctl::Rings, 1, MaxBoxCount, "Number of rings", 255))
+        !CheckWholeBox(*this, Ctl::Panels, 1, MaxBoxCount, "Panels") ||
+        !CheckWholeBox(*this, Ctl::Rings, 1, MaxBoxCount, "Number of rings"))
       return;
     {
       // Panels round the outline times rings of points: a disc past what a
       // run makes is refused before any of it is made.
       int panels = typed_->panels, rings = c_->rings;
-      ReadWholeText(GetItemText(Ctl::Panels, 255), panels);
-      ReadWholeText(GetItemText(Ctl::Rings, 255), rings);
+      ReadWholeText(GetItemText(Ctl::Panels), panels);
+      ReadWholeText(GetItemText(Ctl::Rings), rings);
       if (const double points = (panels + 1.0) * (rings + 1.0); TooMany(points, MaxMadeMeshPoints)) {
         ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
         return;
@@ -144,11 +140,11 @@ class CDiaframDlg : public Dialog {
     }
     // The typed FS and panel count serve this run; the command stores them
     // once the disc is made.
-    if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);
-    ReadWholeText(GetItemText(Ctl::Panels, 255), typed_->panels);
-    ReadWholeText(GetItemText(Ctl::Rings, 255), c_->rings);
-    if (const std::string t = GetItemText(Ctl::Stored, kNameField); !t.empty()) c_->storedName = t;
-    if (const std::string t = GetItemText(Ctl::Core, kField); !t.empty()) c_->core = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Fs); !t.empty()) typed_->fs = TextToDouble(t);
+    ReadWholeText(GetItemText(Ctl::Panels), typed_->panels);
+    ReadWholeText(GetItemText(Ctl::Rings), c_->rings);
+    if (const std::string t = GetItemText(Ctl::Stored); !t.empty()) c_->storedName = t;
+    if (const std::string t = GetItemText(Ctl::Core); !t.empty()) c_->core = TextToDouble(t);
     c_->useStored = GetCheck(Ctl::UseStored) ? 1 : 0;
     c_->noTriangles = GetCheck(Ctl::NoTriangles) ? 1 : 0;
     c_->inlet = GetCheck(Ctl::Inlet) ? 1 : 0;

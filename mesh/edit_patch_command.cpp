@@ -94,7 +94,7 @@ class CEditPatchDlg : public Dialog {
     const std::string input = GetItemText(Ctl::Input);
     if (!input.empty()) s_->inputName = fs::UpperName(input);
     const auto read = [&](int id, double& v) {
-      const std::string t = GetItemText(id, 128);
+      const std::string t = GetItemText(id);
       if (!t.empty()) v = TextToDouble(t);
     };
     read(Ctl::MirrorBl, s_->mirrorBl);

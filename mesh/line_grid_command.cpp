@@ -23,7 +23,8 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kField = 255;
+// A line or output name holds at most 254 characters.
+constexpr std::size_t kNameLength = 254;
 
 namespace Ctl {
 enum : int {
@@ -79,11 +80,14 @@ class CLineGridDlg : public Dialog {
 
   void OnOK() override {
     // A grid of no panels has no sections between the lines.
-    if (CountRefused(GetItemText(Ctl::Panels, kField), "Panels", 1, MaxBoxCount)) return;
-    if (const std::string t = GetItemText(Ctl::Line1, kField); !t.empty()) c_->line1 = t;
-    if (const std::string t = GetItemText(Ctl::Line2, kField); !t.empty()) c_->line2 = t;
-    if (const std::string t = GetItemText(Ctl::SaveAs, kField); !t.empty()) c_->saveAs = t;
-    ReadWholeText(GetItemText(Ctl::Panels, kField), c_->panels);
+    if (CountRefused(GetItemText(Ctl::Panels), "Panels", 1, MaxBoxCount)) return;
+    if (!CheckTextLength(*this, Ctl::Line1, kNameLength) || !CheckTextLength(*this, Ctl::Line2, kNameLength) ||
+        !CheckTextLength(*this, Ctl::SaveAs, kNameLength))
+      return;
+    if (const std::string t = GetItemText(Ctl::Line1); !t.empty()) c_->line1 = t;
+    if (const std::string t = GetItemText(Ctl::Line2); !t.empty()) c_->line2 = t;
+    if (const std::string t = GetItemText(Ctl::SaveAs); !t.empty()) c_->saveAs = t;
+    ReadWholeText(GetItemText(Ctl::Panels), c_->panels);
     if (GetCheck(Ctl::FullCosine)) c_->spacing = LineGridSpacing::FullCosine;
     else if (GetCheck(Ctl::HalfCosine1)) c_->spacing = LineGridSpacing::HalfCosine1;
     else if (GetCheck(Ctl::HalfCosine2)) c_->spacing = LineGridSpacing::HalfCosine2;

@@ -30,7 +30,6 @@ namespace Ctl {
 enum : int { Fs = 101, Radius = 106, Sectors = 107, Radial = 108 };
 }
 
-constexpr std::size_t kField = 255;
 
 class CPropDiskDlg : public Dialog {
  public:
@@ -50,24 +49,24 @@ class CPropDiskDlg : public Dialog {
   void OnOK() override {
     // A count below 1 would leave the disk without a sector or a panel.
     if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Radius}) ||
-        !CheckWholeBox(*this, Ctl::Sectors, 1, MaxBoxCount, "Sectors", 255) ||
-        !CheckWholeBox(*this, Ctl::Radial, 1, MaxBoxCount, "Radial panels", 255))
+        !CheckWholeBox(*this, Ctl::Sectors, 1, MaxBoxCount, "Sectors") ||
+        !CheckWholeBox(*this, Ctl::Radial, 1, MaxBoxCount, "Radial panels"))
       return;
     {
       // Sectors times rings of points: a disk past what a run makes is
       // refused before any of it is made.
       int sectors = typed_->sectors, radial = typed_->radial;
-      ReadWholeText(GetItemText(Ctl::Sectors, 255), sectors);
-      ReadWholeText(GetItemText(Ctl::Radial, 255), radial);
+      ReadWholeText(GetItemText(Ctl::Sectors), sectors);
+      ReadWholeText(GetItemText(Ctl::Radial), radial);
       if (const double points = (sectors + 1.0) * (radial + 1.0); TooMany(points, MaxMadeMeshPoints)) {
         ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
         return;
       }
     }
-    if (const std::string t = GetItemText(Ctl::Fs, kField); !t.empty()) typed_->fs = TextToDouble(t);
-    if (const std::string t = GetItemText(Ctl::Radius, kField); !t.empty()) typed_->radius = TextToDouble(t);
-    ReadWholeText(GetItemText(Ctl::Sectors, 255), typed_->sectors);
-    ReadWholeText(GetItemText(Ctl::Radial, 255), typed_->radial);
+    if (const std::string t = GetItemText(Ctl::Fs); !t.empty()) typed_->fs = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Radius); !t.empty()) typed_->radius = TextToDouble(t);
+    ReadWholeText(GetItemText(Ctl::Sectors), typed_->sectors);
+    ReadWholeText(GetItemText(Ctl::Radial), typed_->radial);
     *cancelled_ = false;
     EndDialog(IDOK);
   }

@@ -24,6 +24,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
+#include "platform/number_text.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -45,6 +46,8 @@ constexpr int AftKinds[5] = {132, 130, 131, 133, 134};
 }  // namespace Ctl
 
 constexpr size_t MaxKeepName = 63;
+// A fore or aft limit: a station, or the name of a line or section.
+constexpr size_t kLimitLength = 255;
 
 // What Wing root remembers from one run to the next (not saved).
 struct RootMeshSettings {
@@ -136,22 +139,29 @@ class CRootMeshDlg : public Dialog {
 
   void OnOK() override {
     if (!CheckNumberBoxes(*this, {Ctl::Increment, Ctl::Step})) return;
+    // Names too long for what keeps them are refused whole, never cut.
+    if (!CheckTextLength(*this, Ctl::Fore, kLimitLength) || !CheckTextLength(*this, Ctl::Aft, kLimitLength) ||
+        (GetCheck(Ctl::KeepLe) && !CheckTextLength(*this, Ctl::LeName, MaxKeepName)) ||
+        (GetCheck(Ctl::KeepTe) && !CheckTextLength(*this, Ctl::TeName, MaxKeepName)))
+      return;
     Records& r = *r_;
     // The counts: each must lie in its range, or the dialog stays open with
     // all of them as they were. The panels below either edge lie within
     // the girth as it will be.
     int girth = r.ic(IntSlot::Panels);
-    if (!CheckWholeBox(*this, Ctl::WingPanels, 2, MaxBoxCount, "Wing panels chordwise", 64) ||
-        !CheckWholeBox(*this, Ctl::BodyPanels, 1, MaxBoxCount, "Body panels girthwise", 64))
+    if (!CheckWholeBox(*this, Ctl::WingPanels, 2, MaxBoxCount, "Wing panels chordwise") ||
+        !CheckWholeBox(*this, Ctl::BodyPanels, 1, MaxBoxCount, "Body panels girthwise"))
       return;
-    ReadWholeText(GetItemText(Ctl::BodyPanels, 64), girth);
-    if (!CheckWholeBox(*this, Ctl::BelowLe, 0, girth, "Panels below the leading edge", 64) ||
-        !CheckWholeBox(*this, Ctl::BelowTe, 0, girth, "Panels below the trailing edge", 64) ||
-        !CheckWholeBox(*this, Ctl::ForeBands, 0, MaxBoxCount, "Fore bands", 64) ||
-        !CheckWholeBox(*this, Ctl::AftBands, 0, MaxBoxCount, "Aft bands", 64))
+    ReadWholeText(GetItemText(Ctl::BodyPanels), girth);
+    // The panels below either edge are none when their edit is empty.
+    const auto belowEmpty = [&](int id) { return TrimNumberText(GetItemText(id)).empty(); };
+    if ((!belowEmpty(Ctl::BelowLe) && !CheckWholeBox(*this, Ctl::BelowLe, 0, girth, "Panels below the leading edge")) ||
+        (!belowEmpty(Ctl::BelowTe) && !CheckWholeBox(*this, Ctl::BelowTe, 0, girth, "Panels below the trailing edge")) ||
+        !CheckWholeBox(*this, Ctl::ForeBands, 0, MaxBoxCount, "Fore bands") ||
+        !CheckWholeBox(*this, Ctl::AftBands, 0, MaxBoxCount, "Aft bands"))
       return;
     const auto count = [&](int id, int current, bool emptyIsZero) {
-      const std::string t = GetItemText(id, 64);
+      const std::string t = GetItemText(id);
       int v = emptyIsZero ? 0 : current;
       ReadWholeText(t, v);
       return v;
@@ -169,7 +179,7 @@ class CRootMeshDlg : public Dialog {
     r.ic(IntSlot::RootPanelsTe) = count(Ctl::BelowTe, 0, true);
     r.ic(IntSlot::RootBandsFore) = count(Ctl::ForeBands, r.ic(IntSlot::RootBandsFore), false);
     r.ic(IntSlot::RootBandsAft) = count(Ctl::AftBands, r.ic(IntSlot::RootBandsAft), false);
-    if (const std::string t = GetItemText(Ctl::WingFile, 4096); !t.empty()) s_->wingFile = t;
+    if (const std::string t = GetItemText(Ctl::WingFile); !t.empty()) s_->wingFile = t;
     ReadLimit(Ctl::Fore, ConstSlot::RangeResetStart, s_->foreName, s_->foreIsName);
     ReadLimit(Ctl::Aft, ConstSlot::RangeResetStop, s_->aftName, s_->aftIsName);
     s_->oblique = GetCheck(Ctl::Oblique) ? 1 : 0;
@@ -179,16 +189,16 @@ class CRootMeshDlg : public Dialog {
     s_->spacePerSd = GetCheck(Ctl::SpacePerSd) ? 1 : 0;
     s_->foreKind = CheckedKind(Ctl::ForeKinds);
     s_->aftKind = CheckedKind(Ctl::AftKinds);
-    if (const std::string t = GetItemText(Ctl::Increment, 64); !t.empty()) r.c(ConstSlot::Increment) = TextToDouble(t);
-    if (const std::string t = GetItemText(Ctl::Step, 64); !t.empty()) r.c(ConstSlot::Step) = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Increment); !t.empty()) r.c(ConstSlot::Increment) = TextToDouble(t);
+    if (const std::string t = GetItemText(Ctl::Step); !t.empty()) r.c(ConstSlot::Step) = TextToDouble(t);
     s_->keepLe = GetCheck(Ctl::KeepLe) ? 1 : 0;
     if (s_->keepLe) {
-      const std::string t = GetItemText(Ctl::LeName, MaxKeepName + 1);
+      const std::string t = GetItemText(Ctl::LeName);
       s_->leName = t.empty() ? "le" : t;
     }
     s_->keepTe = GetCheck(Ctl::KeepTe) ? 1 : 0;
     if (s_->keepTe) {
-      const std::string t = GetItemText(Ctl::TeName, MaxKeepName + 1);
+      const std::string t = GetItemText(Ctl::TeName);
       s_->teName = t.empty() ? "te" : t;
     }
     *cancelled_ = false;
@@ -206,7 +216,7 @@ class CRootMeshDlg : public Dialog {
   }
 
   void ReadLimit(int id, int slot, std::string& name, int& isName) {
-    const std::string t = GetItemText(id, 256);
+    const std::string t = GetItemText(id);
     if (t.empty()) return;
     if (LooksNumeric(t)) {
       r_->c(slot) = TextToDouble(t);

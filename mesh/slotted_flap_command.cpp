@@ -31,8 +31,7 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kNameField = 255;   // the name: 254 characters
-constexpr std::size_t kNumberField = 11;  // numbers: their first 10 characters
+constexpr std::size_t kNameLength = 254;  // the flap's .WI name
 constexpr const char* kWiFilter = "Wing files (*.wi)|*.wi|All files (*.*)|*.*||";
 
 namespace Ctl {
@@ -106,13 +105,14 @@ class CSlottedDlg : public Dialog {
       return;
     // The mesh needs a panel each way on the flap and two across the wing's
     // chord (one above and one below the flap).
-    if (CountRefused(GetItemText(Ctl::Chordwise, kNumberField), "Flap panels chordwise", 1, MaxBoxCount) ||
-        CountRefused(GetItemText(Ctl::Spanwise, kNumberField), "Flap panels spanwise", 1, MaxBoxCount) ||
-        CountRefused(GetItemText(Ctl::WingPanels, kNumberField), "Wing panels (full chord)", 2, MaxBoxCount))
+    if (CountRefused(GetItemText(Ctl::Chordwise), "Flap panels chordwise", 1, MaxBoxCount) ||
+        CountRefused(GetItemText(Ctl::Spanwise), "Flap panels spanwise", 1, MaxBoxCount) ||
+        CountRefused(GetItemText(Ctl::WingPanels), "Wing panels (full chord)", 2, MaxBoxCount) ||
+        !CheckTextLength(*this, Ctl::Name, kNameLength))
       return;
     SlottedFlapSettings& s = *s_;
     const auto typed = [&](int id, int current) {
-      ReadWholeText(GetItemText(id, kNumberField), current);
+      ReadWholeText(GetItemText(id), current);
       return static_cast<double>(current);
     };
     // Every span station holds the flap's section (both surfaces) and the wing's:
@@ -122,14 +122,14 @@ class CSlottedDlg : public Dialog {
       ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
       return;
     }
-    const std::string name = GetItemText(Ctl::Name, kNameField);
+    const std::string name = GetItemText(Ctl::Name);
     if (!name.empty()) s.flapWi = name;
     auto real = [&](int id, double& v) {
-      const std::string text = GetItemText(id, kNumberField);
+      const std::string text = GetItemText(id);
       if (!text.empty()) v = TextToDouble(text);
     };
     auto count = [&](int id, int& v) {
-      const std::string text = GetItemText(id, kNumberField);
+      const std::string text = GetItemText(id);
       ReadWholeText(text, v);
     };
     real(Ctl::UpperLip, s.upperLip);
@@ -165,7 +165,7 @@ class CSlottedDlg : public Dialog {
   // A flap .WI file named in the edit: its first break's section file gives
   // the lip stations.
   void NameChanged() {
-    const std::string name = GetItemText(Ctl::Name, kNameField);
+    const std::string name = GetItemText(Ctl::Name);
     if (name.empty()) return;
     fs::File f = fs::Open(FlapWiPath(name, *dirs_), "r");
     if (!f) return;

@@ -18,9 +18,6 @@
 namespace vx {
 namespace {
 
-// An edge name is read one character past the longest path, so that a
-// longer one is refused whole, never cut.
-constexpr std::size_t kEdgeField = MaxFileName + 2;
 constexpr std::size_t kKeepNameShown = 19;
 
 constexpr const char* kSectionFilter =
@@ -104,7 +101,7 @@ void CBGridDlg::OnControl(int id, Notify code) {
 void CBGridDlg::OnOK() {
   SurfaceGridChoices c = *choices_;
   for (size_t k = 0; k < kFields.size(); ++k) {
-    const std::string text = GetItemText(kFields[k].combo, kEdgeField);
+    const std::string text = GetItemText(kFields[k].combo);
     // An unchanged box keeps the full name it stands for.
     if (!text.empty() && text != shown_[k]) c.*kFields[k].name = text;
   }

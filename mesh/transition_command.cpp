@@ -40,10 +40,6 @@ enum : int {
 };
 }
 
-// The longest section name the dialog reads: one character past the
-// longest path, so that a longer one is refused whole, never cut.
-constexpr size_t MaxSectionName = MaxFileName + 1;
-
 // The choices of the dialog, kept for the run.
 struct TransitionSettings {
   int law = PanelSpacing::Equal;
@@ -125,10 +121,10 @@ class CTransitMeshDlg : public Dialog {
 
   void OnOK() override {
     if (!CheckNumberBox(*this, Ctl::Step)) return;
-    if (CountRefused(GetItemText(Ctl::Bands, 64), "Number of bands", 1, MaxBoxCount)) return;
+    if (CountRefused(GetItemText(Ctl::Bands), "Number of bands", 1, MaxBoxCount)) return;
     // A step of 0 or below never reaches the aft section: refused with the
     // dialog kept open for correction, before any value is taken.
-    const std::string step = GetItemText(Ctl::Step, 64);
+    const std::string step = GetItemText(Ctl::Step);
     if (!step.empty()) {
       const double v = TextToDouble(step);
       if (!(v > 0.0 && std::isfinite(v))) {
@@ -143,10 +139,10 @@ class CTransitMeshDlg : public Dialog {
     else if (GetCheck(Ctl::Fixed)) s_->law = PanelSpacing::FixedStep;
     s_->starboard = GetCheck(Ctl::Starboard) ? 1 : 0;
     s_->port = GetCheck(Ctl::Port) ? 1 : 0;
-    ReadWholeText(GetItemText(Ctl::Bands, 64), s_->bands);
+    ReadWholeText(GetItemText(Ctl::Bands), s_->bands);
     if (!step.empty()) s_->step = TextToDouble(step);
-    if (const std::string t = GetItemText(Ctl::Fore, MaxSectionName + 1); !t.empty()) s_->fore = t;
-    if (const std::string t = GetItemText(Ctl::Aft, MaxSectionName + 1); !t.empty()) s_->aft = t;
+    if (const std::string t = GetItemText(Ctl::Fore); !t.empty()) s_->fore = t;
+    if (const std::string t = GetItemText(Ctl::Aft); !t.empty()) s_->aft = t;
     *cancelled_ = false;
     EndDialog(IDOK);
   }

@@ -20,7 +20,7 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kField = 256;  // a field: 255 characters
+constexpr std::size_t kNameLength = 255;  // the separation line and the label
 constexpr const char* kWslFilter = "WSL files (*.wsl)|*.wsl|All files (*.*)|*.*||";
 
 namespace WakeCtl {
@@ -75,11 +75,12 @@ void CWakeMeshDlg::OnControl(int id, Notify code) {
 
 void CWakeMeshDlg::OnOK() {
   // The rows count the separation line itself: a wake needs one row aft of it.
-  if (!CheckNumberBox(*this, WakeCtl::AftFs) || CountRefused(GetItemText(WakeCtl::Rows, kField), "Rows", 2, MaxBoxCount) ||
-      !CheckNumberBoxes(*this, {WakeCtl::Downwash, WakeCtl::Yaw, WakeCtl::Squeeze}))
+  if (!CheckNumberBox(*this, WakeCtl::AftFs) || CountRefused(GetItemText(WakeCtl::Rows), "Rows", 2, MaxBoxCount) ||
+      !CheckNumberBoxes(*this, {WakeCtl::Downwash, WakeCtl::Yaw, WakeCtl::Squeeze}) ||
+      !CheckTextLength(*this, WakeCtl::Wsl, kNameLength) || !CheckTextLength(*this, WakeCtl::Label, kNameLength))
     return;
-  choices_->wsl = GetItemText(WakeCtl::Wsl, kField);
-  const std::string label = GetItemText(WakeCtl::Label, kField);
+  choices_->wsl = GetItemText(WakeCtl::Wsl);
+  const std::string label = GetItemText(WakeCtl::Label);
   if (!label.empty()) *label_ = label;
   // The typed values serve this run; the command stores them once the wake
   // is built from them.
@@ -88,10 +89,10 @@ void CWakeMeshDlg::OnOK() {
                                              {WakeCtl::Yaw, &typed_->yaw},
                                              {WakeCtl::Squeeze, &typed_->squeeze}};
   for (const auto& [id, value] : numbers) {
-    const std::string text = GetItemText(id, kField);
+    const std::string text = GetItemText(id);
     if (!text.empty()) *value = TextToDouble(text);
   }
-  const std::string rows = GetItemText(WakeCtl::Rows, kField);
+  const std::string rows = GetItemText(WakeCtl::Rows);
   ReadWholeText(rows, typed_->rows);
   choices_->port = GetCheck(WakeCtl::Port) ? 1 : 0;
   *cancelled_ = choices_->wsl.empty() ? 1 : 0;

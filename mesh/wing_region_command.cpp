@@ -22,10 +22,6 @@
 namespace vx {
 namespace {
 
-// An edge name is read one character past the longest path, so that a
-// longer one is refused whole, never cut.
-constexpr std::size_t kEdgeField = MaxFileName + 2;
-constexpr std::size_t kNumberField = 64;
 constexpr std::size_t kKeepNameShown = 19;
 
 constexpr const char* kInboardFilter = "Intersection files (*.int)|*.int|Rib files (*.rib)|*.rib|All files (*.*)|*.*||";
@@ -211,7 +207,7 @@ void CWingBoundMeshDlg::OnControl(int id, Notify code) {
       default: break;
     }
   }
-  if (code == Notify::Change && id == WBouCtl::Station && GetItemText(id, kNumberField).empty()) {
+  if (code == Notify::Change && id == WBouCtl::Station && GetItemText(id).empty()) {
     SetItemText(id, StrFormat("%.4f", lastSpan_));
     return;
   }
@@ -220,16 +216,16 @@ void CWingBoundMeshDlg::OnControl(int id, Notify code) {
 
 void CWingBoundMeshDlg::OnOK() {
   if (!CheckNumberBox(*this, WBouCtl::Station)) return;
-  if (CountRefused(GetItemText(WBouCtl::Chordwise, kNumberField), "Panels chordwise", 1, MaxBoxCount) ||
-      CountRefused(GetItemText(WBouCtl::Spanwise, kNumberField), "Panels spanwise", 1, MaxBoxCount))
+  if (CountRefused(GetItemText(WBouCtl::Chordwise), "Panels chordwise", 1, MaxBoxCount) ||
+      CountRefused(GetItemText(WBouCtl::Spanwise), "Panels spanwise", 1, MaxBoxCount))
     return;
   WingRegionChoices c = *choices_;
   {
     // Both surfaces of every span station: a mesh past what a run makes is
     // refused before any of it is made.
     int chord = c.panelsChordwise, span = c.panelsSpanwise;
-    ReadWholeText(GetItemText(WBouCtl::Chordwise, kNumberField), chord);
-    ReadWholeText(GetItemText(WBouCtl::Spanwise, kNumberField), span);
+    ReadWholeText(GetItemText(WBouCtl::Chordwise), chord);
+    ReadWholeText(GetItemText(WBouCtl::Spanwise), span);
     if (const double points = (2.0 * chord + 1.0) * (span + 1.0); TooMany(points, MaxMadeMeshPoints)) {
       ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
       return;
@@ -251,17 +247,17 @@ void CWingBoundMeshDlg::OnOK() {
   c.matchOutboard = GetCheck(WBouCtl::MatchOutboard) != 0;
   c.matchBoth = GetCheck(WBouCtl::MatchBoth) != 0;
   c.useStation = GetCheck(WBouCtl::UseStation) != 0;
-  const std::string station = GetItemText(WBouCtl::Station, kNumberField);
+  const std::string station = GetItemText(WBouCtl::Station);
   if (!station.empty()) c.station = TextToDouble(station);
-  const std::string chord = GetItemText(WBouCtl::Chordwise, kNumberField);
+  const std::string chord = GetItemText(WBouCtl::Chordwise);
   ReadWholeText(chord, c.panelsChordwise);
-  const std::string span = GetItemText(WBouCtl::Spanwise, kNumberField);
+  const std::string span = GetItemText(WBouCtl::Spanwise);
   ReadWholeText(span, c.panelsSpanwise);
   // A field left as it was shown keeps the stored name, directory and all:
   // the field shows the name shortened.
-  const std::string inboard = GetItemText(WBouCtl::Inboard, kEdgeField);
+  const std::string inboard = GetItemText(WBouCtl::Inboard);
   if (inboard != shownInboard_) c.inboardName = inboard;
-  const std::string outboard = GetItemText(WBouCtl::Outboard, kEdgeField);
+  const std::string outboard = GetItemText(WBouCtl::Outboard);
   if (outboard != shownOutboard_) c.outboardName = outboard;
   *choices_ = c;
   *cancelled_ = 0;

@@ -55,12 +55,7 @@ void Dialog::SetItemText(int id, const std::string& text) {
   if (IsEdit(id)) OnControl(id, Notify::Change);
 }
 
-std::string Dialog::GetItemText(int id, size_t maxCount) const {
-  std::string t = P().Text(id);
-  if (maxCount == 0) return {};
-  if (t.size() > maxCount - 1) t.resize(maxCount - 1);
-  return t;
-}
+std::string Dialog::GetItemText(int id) const { return P().Text(id); }
 
 void Dialog::SetCheck(int id, int state) { P().SetCheck(id, state); }
 int Dialog::GetCheck(int id) const { return P().Check(id); }

@@ -96,8 +96,10 @@ class Dialog {
   // Sets a control's text. For an edit this notifies Change synchronously,
   // even when the text does not change (dialogs rely on it in OnInitDialog).
   void SetItemText(int id, const std::string& text);
-  // At most maxCount - 1 characters, like a read into a buffer of maxCount.
-  std::string GetItemText(int id, size_t maxCount = 256) const;
+  // The whole text of the control. Nothing is cut: a box that limits the
+  // length of what it takes refuses a longer text with a message
+  // (CheckTextLength) rather than reading a part of it.
+  std::string GetItemText(int id) const;
   void SetCheck(int id, int state);
   int GetCheck(int id) const;
   // Checks `id` and clears the other ids first..last.

@@ -113,14 +113,21 @@ std::string RealFaultText(NumberFault fault, double bound) {
 }
 
 std::string WholeFaultText(NumberFault fault, long long least, long long most) {
+  // The range a user can act on: none for a field that takes any int, only
+  // the limit for one that takes any whole number up to it.
+  const bool anyInt = least <= INT_MIN && most >= INT_MAX;
+  const std::string range = anyInt             ? std::string()
+                            : least <= INT_MIN ? StrFormat("up to %lld", most)
+                                               : StrFormat("from %lld to %lld", least, most);
   switch (fault) {
     case NumberFault::None: return {};
-    case NumberFault::NotWhole: return "is not a whole number";
+    case NumberFault::Empty:
+      return anyInt ? "is empty: type a whole number" : "is empty: type a whole number " + range;
+    case NumberFault::NotWhole: return anyInt ? "is not a whole number" : "is not a whole number " + range;
     case NumberFault::OutOfRange:
-      // A box that takes any whole number up to a limit says only the limit.
-      if (least <= INT_MIN && most < INT_MAX) return StrFormat("is not a whole number up to %lld", most);
+      if (least <= INT_MIN && !anyInt) return "is not a whole number " + range;
       return StrFormat("is outside %lld to %lld", least, most);
-    default: return "is not a number";
+    default: return anyInt ? "is not a number" : "is not a whole number " + range;
   }
 }
 

@@ -45,9 +45,12 @@ NumberFault ReadWhole(std::string_view token, int& value, int least = INT_MIN, i
 std::string_view TrimNumberText(std::string_view text);
 
 // Why a token was refused, for a message after the field's or box's name
-// and the quoted token: "is not a number", "is not a whole number",
-// "is outside -1e+09 to 1e+09", "is outside 1 to 2147483647". The range
-// is that of the call that refused the token.
+// and the quoted token: "is not a number", "is outside -1e+09 to 1e+09",
+// "is outside 1 to 100000". A whole number within a range of its own says
+// the range whatever the fault ("is not a whole number from 1 to 100000",
+// "is not a whole number up to 100000"); one that takes any int says none.
+// An empty token "is empty: type a whole number from 1 to 100000", for a
+// message after the name alone.
 std::string RealFaultText(NumberFault fault, double bound = kNumberBound);
 std::string WholeFaultText(NumberFault fault, long long least, long long most);
 

@@ -21,10 +21,8 @@ namespace vx {
 namespace {
 ModuleState<int> g_displayDecimals{4};
 
-// Numbers are read from at most their first 10 characters, names from 254.
-constexpr size_t kNumberRead = 11;
-constexpr size_t kNameRead = 255;
-constexpr int kNameMax = 254;
+// A file name holds at most 254 characters.
+constexpr size_t kNameMax = 254;
 }  // namespace
 
 void SetDisplayDecimals(int decimals) { *g_displayDecimals = decimals; }
@@ -74,8 +72,8 @@ bool ParseNumberList(const std::string& text, std::vector<double>& values, std::
   return true;
 }
 
-bool CheckNumberListBox(const Dialog& dialog, int id, size_t maxCount) {
-  const std::string t = dialog.GetItemText(id, maxCount);
+bool CheckNumberListBox(const Dialog& dialog, int id) {
+  const std::string t = dialog.GetItemText(id);
   std::vector<double> values;
   std::string bad;
   if (t.empty() || (ParseNumberList(t, values, &bad) && !values.empty())) return true;
@@ -85,16 +83,16 @@ bool CheckNumberListBox(const Dialog& dialog, int id, size_t maxCount) {
 }
 
 
-bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount) {
-  const std::string t = dialog.GetItemText(id, maxCount);
+bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value) {
+  const std::string t = dialog.GetItemText(id);
   if (t.empty() || ParseNumber(t, &value)) return true;
   ShowMessage(box + ": " + RealRefusal(t));
   return false;
 }
 
-bool ReadScaleBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount) {
+bool ReadScaleBox(const Dialog& dialog, int id, const std::string& box, double& value) {
   double v = value;
-  if (!ReadNumberBox(dialog, id, box, v, maxCount)) return false;
+  if (!ReadNumberBox(dialog, id, box, v)) return false;
   if (!(v > 0.0)) {
     ShowMessage(StrFormat("%s %g: must be above 0", box.c_str(), v));
     return false;
@@ -135,11 +133,13 @@ bool CheckNumberBoxes(const Dialog& dialog, std::initializer_list<int> ids) {
 }
 
 bool CountRefused(const std::string& text, const std::string& what, int least, int most) {
-  if (text.empty()) return false;
   int ignored = 0;
   const NumberFault fault = ReadWhole(TrimNumberText(text), ignored, least, most);
   if (fault == NumberFault::None) return false;
-  ShowMessage(what + ": \"" + text + "\" " + WholeFaultText(fault, least, most));
+  if (fault == NumberFault::Empty)
+    ShowMessage(what + " " + WholeFaultText(fault, least, most));
+  else
+    ShowMessage(what + ": \"" + text + "\" " + WholeFaultText(fault, least, most));
   return true;
 }
 
@@ -168,9 +168,17 @@ bool CountListRefused(const std::string& text, const std::string& what, int leas
   return false;
 }
 
-bool CheckWholeBox(const Dialog& dialog, int id, int least, int most, const std::string& box, size_t maxCount) {
+bool CheckWholeBox(const Dialog& dialog, int id, int least, int most, const std::string& box) {
   if (!dialog.IsItemEnabled(id)) return true;
-  return !CountRefused(dialog.GetItemText(id, maxCount), box.empty() ? BoxLabel(dialog, id) : box, least, most);
+  return !CountRefused(dialog.GetItemText(id), box.empty() ? BoxLabel(dialog, id) : box, least, most);
+}
+
+bool CheckTextLength(const Dialog& dialog, int id, size_t most, const std::string& box) {
+  const size_t length = dialog.GetItemText(id).size();
+  if (length <= most) return true;
+  ShowMessage(StrFormat("%s is %zu characters long: at most %zu are taken",
+                        (box.empty() ? BoxLabel(dialog, id) : box).c_str(), length, most));
+  return false;
 }
 
 void ReadWholeText(const std::string& text, int& value, int least, int most) {
@@ -186,7 +194,7 @@ bool CGetAngleDlg::OnInitDialog() {
 }
 
 void CGetAngleDlg::OnOK() {
-  if (!ReadNumberBox(*this, 100, Title(), *angle_, kNumberRead)) return;
+  if (!ReadNumberBox(*this, 100, Title(), *angle_)) return;
   *cancelled_ = 0;
   EndDialog(IDOK);
 }
@@ -214,7 +222,7 @@ bool CGetCoor2Dlg::OnInitDialog() {
 
 void CGetCoor2Dlg::OnOK() {
   double x = xy_[0], y = xy_[1];
-  if (!ReadNumberBox(*this, 102, "X", x, kNumberRead) || !ReadNumberBox(*this, 103, "Y", y, kNumberRead)) return;
+  if (!ReadNumberBox(*this, 102, "X", x) || !ReadNumberBox(*this, 103, "Y", y)) return;
   xy_[0] = x, xy_[1] = y;
   *cancelled_ = 0;
   EndDialog(IDOK);
@@ -241,7 +249,7 @@ bool CGetCurvDlg::OnInitDialog() {
 }
 
 void CGetCurvDlg::OnOK() {
-  if (!ReadNumberBox(*this, 100, Title(), *value_, kNumberRead)) return;
+  if (!ReadNumberBox(*this, 100, Title(), *value_)) return;
   *cancelled_ = 0;
   text_.clear();
   EndDialog(IDOK);
@@ -274,8 +282,8 @@ bool CGetDblDlg::OnInitDialog() {
 }
 
 void CGetDblDlg::OnOK() {
-  text_ = GetItemText(100, kNumberRead);
-  if (!ReadNumberBox(*this, 100, Title(), *value_, kNumberRead)) return;
+  text_ = GetItemText(100);
+  if (!ReadNumberBox(*this, 100, Title(), *value_)) return;
   if (!text_.empty()) *cancelled_ = 0;
   EndDialog(IDOK);
 }
@@ -300,7 +308,8 @@ bool CGetFnamDlg::OnInitDialog() {
 }
 
 void CGetFnamDlg::OnOK() {
-  text_ = GetItemText(101, kNameRead);
+  if (!CheckTextLength(*this, 101, kNameMax, "File name")) return;
+  text_ = GetItemText(101);
   if (!text_.empty()) *name_ = fs::UpperName(text_);
   *cancelled_ = 0;
   EndDialog(IDOK);
@@ -328,20 +337,21 @@ bool CGetIntDlg::OnInitDialog() {
 }
 
 void CGetIntDlg::OnOK() {
-  text_ = GetItemText(100, kNumberRead);
+  text_ = GetItemText(100);
+  // An empty field is a cancel, as the prompt has always taken it.
   if (!text_.empty()) {
-    if (CountRefused(text_, Title(), INT_MIN, INT_MAX)) return;
-    ReadWholeText(text_, *value_);
+    if (CountRefused(text_, Title(), least_, most_)) return;
+    ReadWholeText(text_, *value_, least_, most_);
     *cancelled_ = 0;
   }
   EndDialog(IDOK);
 }
 
-int GetInt(int* value, const char* caption) {
+int GetInt(int* value, const char* caption, int least, int most) {
   int v = *value;
   int cancelled = 1;
   CGetIntDlg dlg(ViewWindow());
-  dlg.SetUp(&v, caption, &cancelled);
+  dlg.SetUp(&v, caption, &cancelled, least, most);
   dlg.DoModal();
   if (cancelled) return 0;
   *value = v;

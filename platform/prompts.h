@@ -22,7 +22,9 @@ int GetDbl(double* value, const char* caption, int decimals);
 // `name` holds at most 254 characters; the file-name part of a confirmed
 // name is upper-cased. A null caption keeps the title "Enter file name".
 int GetFnam(std::string* name, const char* caption);
-int GetInt(int* value, const char* caption);
+// The number is read whole and must lie within [least, most]; anything
+// else is refused with the range said and the prompt kept open.
+int GetInt(int* value, const char* caption, int least = INT_MIN, int most = INT_MAX);
 
 // The dialog classes, for callers that build them directly.
 class CGetAngleDlg : public Dialog {
@@ -101,8 +103,8 @@ class CGetFnamDlg : public Dialog {
 class CGetIntDlg : public Dialog {
  public:
   explicit CGetIntDlg(Window* owner = nullptr) : Dialog("GETINT", owner) {}
-  void SetUp(int* value, const char* caption, int* cancelled) {
-    value_ = value, caption_ = caption, cancelled_ = cancelled;
+  void SetUp(int* value, const char* caption, int* cancelled, int least = INT_MIN, int most = INT_MAX) {
+    value_ = value, caption_ = caption, cancelled_ = cancelled, least_ = least, most_ = most;
   }
   bool OnInitDialog() override;
   void OnOK() override;
@@ -112,6 +114,7 @@ class CGetIntDlg : public Dialog {
   int* value_ = nullptr;
   const char* caption_ = nullptr;
   int* cancelled_ = nullptr;
+  int least_ = INT_MIN, most_ = INT_MAX;
 };
 
 // The number a field holds, read whole with the one number grammar (blanks
@@ -136,21 +139,23 @@ bool ParseNumberList(const std::string& text, std::vector<double>& values, std::
 // it. Text that is no number (blanks alone among it) is refused: a message
 // names the box and the text ("Scale FS (X): \"abc\" is not a number") and
 // the result is false, so that OnOK can keep the dialog open.
-bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount = 256);
+bool ReadNumberBox(const Dialog& dialog, int id, const std::string& box, double& value);
 // ReadNumberBox for a scale: a value not above 0, which would fold or
 // collapse what it scales, is refused too ("Scale Span 0: must be above 0").
-bool ReadScaleBox(const Dialog& dialog, int id, const std::string& box, double& value, size_t maxCount = 256);
+bool ReadScaleBox(const Dialog& dialog, int id, const std::string& box, double& value);
 
 // The most a count box takes when neither its quantity nor its work sets a
 // lower limit: a mesh of more panels, a curve of more points or a list of
 // more rows than this is no work that ends in a sitting.
 inline constexpr int MaxBoxCount = 100000;
 
-// True, after "<what>: \"<text>\" is not a whole number" (or "is outside
-// <least> to <most>", or "is not a number"), when `text` (a dialog field;
-// empty keeps the stored count) is not a whole number within [least, most],
-// read whole with the one number grammar: "2.5", "1e1" and "12x" are
-// refused, not cut to their leading digits. Dialogs check their counts
+// True, after "<what>: \"<text>\" is not a whole number from <least> to
+// <most>" (or "is outside <least> to <most>"), when `text` (a dialog field)
+// is not a whole number within [least, most], read whole with the one
+// number grammar: "2.5", "1e1" and "12x" are refused, not cut to their
+// leading digits. An empty field is refused too ("<what> is empty: type a
+// whole number from <least> to <most>"): a count is never taken from what
+// was used before without a word. Dialogs check their counts
 // before they store any value, so that a refused OK leaves every setting as
 // it was and the dialog open.
 bool CountRefused(const std::string& text, const std::string& what, int least, int most);
@@ -161,11 +166,16 @@ bool CountRefused(const std::string& text, const std::string& what, int least, i
 bool CountListRefused(const std::string& text, const std::string& what, int least, int most, long long sumMost);
 // CountRefused for edit `id` of `dialog` (a disabled edit is not checked),
 // named `box` or its template caption when empty; true when taken.
-bool CheckWholeBox(const Dialog& dialog, int id, int least, int most, const std::string& box = {},
-                   size_t maxCount = 256);
+bool CheckWholeBox(const Dialog& dialog, int id, int least, int most, const std::string& box = {});
 // The whole number a checked field holds: `value` is written when `text`
 // is a whole number within [least, most] and kept otherwise (empty).
 void ReadWholeText(const std::string& text, int& value, int least = INT_MIN, int most = INT_MAX);
+
+// True when edit `id` holds at most `most` characters. A longer text is
+// refused, not cut: a message names the box (`box`, or its template
+// caption when empty) and says how long the text is and how much the box
+// takes ("File name is 300 characters long: at most 254 are taken").
+bool CheckTextLength(const Dialog& dialog, int id, size_t most, const std::string& box = {});
 
 // The caption the template shows for edit `id`: the nearest static, radio
 // or check box before it, without doubled blanks and a closing ':' or '=';
@@ -181,7 +191,7 @@ bool CheckNumberBox(const Dialog& dialog, int id, const std::string& box = {});
 // when it is empty or every piece of it is a number and there is one at
 // least; otherwise the message names the box and the first piece that is
 // no number, and the result is false.
-bool CheckNumberListBox(const Dialog& dialog, int id, size_t maxCount = 256);
+bool CheckNumberListBox(const Dialog& dialog, int id);
 // CheckNumberBox for each of `ids`, named by their template captions; stops
 // at the first refusal.
 bool CheckNumberBoxes(const Dialog& dialog, std::initializer_list<int> ids);

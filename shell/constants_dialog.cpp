@@ -8,6 +8,7 @@
 #include "geometry/count_limit.h"
 #include "model/tokenizer.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
 
@@ -16,7 +17,6 @@ namespace vx {
 namespace {
 
 // Fields are read as at most 63 characters.
-constexpr std::size_t kFieldRead = 64;
 
 // Bunch is stored as the typed value times this factor.
 constexpr double kBunchScale = 0.3;
@@ -125,11 +125,14 @@ void CConstantsDlg::OnOK() {
     if (!IsWholeBox(id) && !CheckNumberBox(*this, id)) return;
   // The whole numbers are refused outside their ranges too: Station count
   // is the points a surface, two at least.
-  if (!CheckWholeBox(*this, ConstantsCtl::StationCount, 2, MaxBoxCount, {}, kFieldRead) ||
-      !CheckWholeBox(*this, ConstantsCtl::Field, MinFieldWidth, MaxFieldWidth, {}, kFieldRead) ||
-      !CheckWholeBox(*this, ConstantsCtl::Precision, 0, MaxPrecision, {}, kFieldRead))
+  // The dialog shows a Precision of 0 as an empty box ("%.d"), so an empty
+  // one is 0; the other two have no 0 to show, and an empty one is refused.
+  const bool noDecimals = TrimNumberText(GetItemText(ConstantsCtl::Precision)).empty();
+  if (!CheckWholeBox(*this, ConstantsCtl::StationCount, 2, MaxBoxCount) ||
+      !CheckWholeBox(*this, ConstantsCtl::Field, MinFieldWidth, MaxFieldWidth) ||
+      (!noDecimals && !CheckWholeBox(*this, ConstantsCtl::Precision, 0, MaxPrecision)))
     return;
-  const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
+  const auto text = [&](int id) { return GetItemText(id); };
   // C of G takes up to three numbers; each is checked as a box of its own.
   std::vector<double> cg;
   std::string bad;
@@ -190,7 +193,10 @@ void CConstantsDlg::OnOK() {
 
   ReadWholeText(text(ConstantsCtl::Field), r.fieldWidth);
   ReadWholeText(text(ConstantsCtl::StationCount), r.ic(IntSlot::StationCount));
-  ReadWholeText(text(ConstantsCtl::Precision), r.precision);
+  if (noDecimals)
+    r.precision = 0;
+  else
+    ReadWholeText(text(ConstantsCtl::Precision), r.precision);
   // A Tolerance of 0 or less stalls the oblique cuts.
   t = text(ConstantsCtl::Tolerance);
   if (!t.empty()) {

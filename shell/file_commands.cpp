@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
+#include "platform/prompts.h"
 #include "platform/strformat.h"
 #include "shell/data_load.h"
 #include "shell/main_wnd.h"
@@ -25,7 +26,6 @@ namespace vx {
 namespace {
 
 constexpr int kNameFields = 10;
-constexpr size_t kFieldBuffer = DataSetNameLength + 1;
 
 // State the File commands keep between runs of themselves.
 struct FileCommandState {
@@ -101,6 +101,11 @@ class CBodyNameDlg : public Dialog {
     return true;
   }
   void OnOK() override {
+    for (int first : {FileCtl::FirstBodyName, FileCtl::FirstWingName})
+      for (int i = 0; i < kNameFields; ++i)
+        if (!CheckTextLength(*this, first + i, DataSetNameLength,
+                             StrFormat("%s %d", first == FileCtl::FirstBodyName ? "Body" : "Wing", i + 1)))
+          return;
     set_.BodyCount = Fill(FileCtl::FirstBodyName, set_.bodyNames);
     set_.WingNameCount = Fill(FileCtl::FirstWingName, set_.wingNames);
     cancelled = false;
@@ -113,7 +118,7 @@ class CBodyNameDlg : public Dialog {
   int Fill(int firstId, std::array<std::string, N>& table) {
     int n = 0;
     for (int i = 0; i < kNameFields; ++i) {
-      std::string text = GetItemText(firstId + i, kFieldBuffer);
+      std::string text = GetItemText(firstId + i);
       if (!text.empty()) table[static_cast<size_t>(n++)] = fs::UpperName(text);
     }
     for (size_t i = static_cast<size_t>(n); i < N; ++i) table[i].clear();

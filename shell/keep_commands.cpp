@@ -251,7 +251,8 @@ void CSaveOutputDlg::OnOK() {
   // A name without a file part would write a hidden ".DXF" (or the like)
   // in the output directory: refused with the dialog kept open, so that the
   // form chosen stays chosen.
-  const std::string name = GetItemText(Save::FileName, MaxFileName + 2);
+  if (IsItemEnabled(Save::Label) && !CheckTextLength(*this, Save::Label, MaxPlotLabel)) return;
+  const std::string name = GetItemText(Save::FileName);
   if (!HasFileName(name.empty() ? *outputName_ : name)) {
     ShowMessage("No destination file specified");
     return;
@@ -273,8 +274,8 @@ void CSaveOutputDlg::OnOK() {
   request_->skeleton = GetCheck(Save::Skeleton) != 0;
   request_->bunch = GetCheck(Save::Bunch) != 0;
   if (!name.empty()) *outputName_ = name;
-  const std::string label = GetItemText(Save::Label, 256);
-  if (!label.empty()) c.label = label.substr(0, MaxPlotLabel);
+  const std::string label = GetItemText(Save::Label);
+  if (!label.empty()) c.label = label;
   *cancelled_ = 0;
   EndDialog(IDOK);
 }
@@ -306,7 +307,7 @@ void CKeepToSaveDlg::OnOK() {
   // to 19 characters, which a longer keep name would not be found by.
   *chosen_ = ListCurSel(Keep2Sav::Names);
   *keepName_ = *chosen_ >= 0 ? ListText(Keep2Sav::Names, *chosen_) : std::string();
-  *target_ = GetItemText(Keep2Sav::Target, MaxFileName + 2);
+  *target_ = GetItemText(Keep2Sav::Target);
   *cancelled_ = 0;
   EndDialog(IDOK);
 }

@@ -13,11 +13,10 @@ namespace vx {
 namespace {
 
 // Edits are read as at most 254 characters.
-constexpr std::size_t kFieldRead = 255;
 
 // An empty field is unset (NoVal); any other text its value.
 double ReadField(const Dialog& d, int id) {
-  const std::string text = d.GetItemText(id, kFieldRead);
+  const std::string text = d.GetItemText(id);
   return text.empty() ? NoVal : TextToDouble(text);
 }
 
@@ -101,7 +100,7 @@ void CPolateDlg::OnOK() {
   for (const int id : kFields)
     if (!CheckNumberBox(*this, id)) return;
   for (const int id : kFields) {
-    const std::string text = GetItemText(id, kFieldRead);
+    const std::string text = GetItemText(id);
     if (!text.empty()) *Slot(id) = TextToDouble(text);
   }
   EndDialog(IDOK);

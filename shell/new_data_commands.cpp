@@ -25,7 +25,6 @@ namespace vx {
 namespace {
 
 // Fields are read as at most 63 characters.
-constexpr std::size_t kFieldRead = 64;
 
 constexpr const char* kTempWing = "tempwing.wi";
 constexpr const char* kNewName = "NEW";
@@ -80,13 +79,13 @@ void CNStripsDlg::OnControl(int id, Notify code) {
 }
 
 void CNStripsDlg::OnOK() {
-  const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
+  const auto text = [&](int id) { return GetItemText(id); };
   // An empty box takes its default; one that holds no number is refused by
   // its name, and the dialog stays open with what was typed.
   bool refused = false;
   const auto number = [&](int id, const char* box, double empty) {
     double v = empty;
-    refused = refused || !ReadNumberBox(*this, id, box, v, kFieldRead);
+    refused = refused || !ReadNumberBox(*this, id, box, v);
     return v;
   };
   NewBodyShape s = *shape_;
@@ -136,7 +135,7 @@ bool CNewWingDlg::OnInitDialog() {
 }
 
 void CNewWingDlg::OnOK() {
-  const auto text = [&](int id) { return GetItemText(id, kFieldRead); };
+  const auto text = [&](int id) { return GetItemText(id); };
   NewWingShape s = *shape_;
   // The axis takes its three numbers (an empty box is the origin); any
   // other text is refused, naming what does not read.
@@ -155,11 +154,11 @@ void CNewWingDlg::OnOK() {
   if (axis.size() == 3) s.axis = {axis[0], axis[1], axis[2]};
   // An empty box keeps its value; one that holds no number is refused by
   // its name, and the dialog stays open with what was typed.
-  if (!ReadNumberBox(*this, NewWingCtl::Length, "Length", s.length, kFieldRead) ||
-      !ReadNumberBox(*this, NewWingCtl::RootChord, "Root chord", s.rootChord, kFieldRead) ||
-      !ReadNumberBox(*this, NewWingCtl::AxisChord, "Axis x/c", s.axisChord, kFieldRead) ||
-      !ReadNumberBox(*this, NewWingCtl::Dihedral, "Dihedral", s.dihedral, kFieldRead) ||
-      !ReadNumberBox(*this, NewWingCtl::Taper, "Taper ratio", s.taper, kFieldRead) ||
+  if (!ReadNumberBox(*this, NewWingCtl::Length, "Length", s.length) ||
+      !ReadNumberBox(*this, NewWingCtl::RootChord, "Root chord", s.rootChord) ||
+      !ReadNumberBox(*this, NewWingCtl::AxisChord, "Axis x/c", s.axisChord) ||
+      !ReadNumberBox(*this, NewWingCtl::Dihedral, "Dihedral", s.dihedral) ||
+      !ReadNumberBox(*this, NewWingCtl::Taper, "Taper ratio", s.taper) ||
       CountRefused(text(NewWingCtl::Panels), "Number of panels", 2, MaxWingBreaks))
     return;
   ReadWholeText(text(NewWingCtl::Panels), s.breaks);

@@ -27,8 +27,8 @@ namespace {
 constexpr size_t kLinesPerPump = 1024;
 
 // File names are read as at most 253 characters.
-constexpr std::size_t kNameRead = 254;
-constexpr std::size_t kFieldRead = 255;
+// The input and output names hold at most 253 characters.
+constexpr std::size_t kNameLength = 253;
 constexpr double kDegreesPerRadian = 57.29577951308;
 
 std::string Lower(std::string s) {
@@ -284,7 +284,7 @@ bool CPointToolDlg::OnInitDialog() {
 }
 
 void CPointToolDlg::InputChanged() {
-  *input_ = GetItemText(PointToolCtl::Input, kNameRead);
+  *input_ = GetItemText(PointToolCtl::Input);
   const bool saveMode = SaveId() == 0 || GetCheck(SaveId()) != 0;
   if (input_->empty())
     output_->clear();
@@ -301,13 +301,13 @@ void CPointToolDlg::OnControl(int id, Notify code) {
     return;
   }
   if (id == PointToolCtl::Browse && code == Notify::Click) {
-    std::string path = GetItemText(PointToolCtl::Input, kNameRead);
+    std::string path = GetItemText(PointToolCtl::Input);
     std::string ext = "*";
     if (GetFileName(&path, "All files (*.*)|*.*||", &ext, 1)) SetItemText(PointToolCtl::Input, path);
     return;
   }
   if (KeepId() != 0 && id == KeepId() && code == Notify::Click) {
-    *output_ = SetExt(GetItemText(OutputId(), kNameRead), "");
+    *output_ = SetExt(GetItemText(OutputId()), "");
     SetItemText(OutputId(), *output_);
     return;
   }
@@ -315,10 +315,13 @@ void CPointToolDlg::OnControl(int id, Notify code) {
 }
 
 void CPointToolDlg::OnOK() {
-  *output_ = fs::UpperName(GetItemText(OutputId(), kNameRead));
+  if ((SaveId() != 0 && !CheckTextLength(*this, PointToolCtl::Input, kNameLength)) ||
+      !CheckTextLength(*this, OutputId(), kNameLength))
+    return;
+  *output_ = fs::UpperName(GetItemText(OutputId()));
   bool complete = !output_->empty();
   if (SaveId() != 0) {
-    *input_ = fs::UpperName(GetItemText(PointToolCtl::Input, kNameRead));
+    *input_ = fs::UpperName(GetItemText(PointToolCtl::Input));
     complete = complete && !input_->empty();
     ReadValues();
   }
@@ -333,7 +336,7 @@ void CPointToolDlg::OnCancel() {
 
 namespace {
 std::string Number(double value) { return StrFormat("%.*f", DisplayDecimals(), value); }
-double ReadNumber(const Dialog& d, int id) { return TextToDouble(d.GetItemText(id, kFieldRead)); }
+double ReadNumber(const Dialog& d, int id) { return TextToDouble(d.GetItemText(id)); }
 }  // namespace
 
 void CRotateDlg::FillValues() {

@@ -9,13 +9,15 @@
 #include "platform/file_dialogs.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "platform/prompts.h"
 #include "shell/main_wnd.h"
 
 namespace vx {
 namespace {
 
 // Directory fields are read as at most 254 characters.
-constexpr std::size_t kDirRead = 255;
+// A directory holds at most 254 characters.
+constexpr std::size_t kDirLength = 254;
 
 constexpr std::array<int, 4> kDirEdits{DirPathsCtl::Lft, DirPathsCtl::Wi, DirPathsCtl::Sd,
                                        DirPathsCtl::Output};
@@ -157,9 +159,11 @@ void CDirPathsDlg::OnOK() {
   // unless it is to be created: the dialog stays open with what was typed.
   // (A directory left as it was shown is not asked about.)
   static constexpr std::array<const char*, 4> kBoxes{".LFT", ".WI", ".SD", "Misc"};
+  for (size_t i = 0; i < 4; ++i)
+    if (!CheckTextLength(*this, kDirEdits[i], kDirLength, std::string(kBoxes[i]) + " directory")) return;
   const bool create = GetCheck(DirPathsCtl::Create) != 0;
   for (size_t i = 0; i < 4 && !create; ++i) {
-    std::string typed = GetItemText(kDirEdits[i], kDirRead);
+    std::string typed = GetItemText(kDirEdits[i]);
     if (typed == v.current[i]) continue;
     TrimBlanks(typed);
     if (!typed.empty() && !fs::IsDirectory(fs::Absolute(typed))) {
@@ -169,7 +173,7 @@ void CDirPathsDlg::OnOK() {
     }
   }
   for (size_t i = 0; i < 4; ++i) {
-    const std::string typed = GetItemText(kDirEdits[i], kDirRead);
+    const std::string typed = GetItemText(kDirEdits[i]);
     if (!typed.empty())
       v.current[i] = typed;
     else if (i > 0)

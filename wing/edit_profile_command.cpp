@@ -31,8 +31,8 @@
 namespace vx {
 namespace {
 
-// Each edit is read as at most 255 characters.
-constexpr std::size_t kField = 256;
+// The output name holds at most 255 characters.
+constexpr std::size_t kNameLength = 255;
 constexpr const char* kSdFilter = "Section data files (*.sd)|*.sd|All files (*.*)|*.*||";
 
 namespace Ctl {
@@ -88,11 +88,11 @@ struct RunValues {
 };
 
 void ReadDouble(const Dialog& d, int id, double& v) {
-  const std::string t = d.GetItemText(id, kField);
+  const std::string t = d.GetItemText(id);
   if (!t.empty()) v = TextToDouble(t);
 }
 void ReadInt(const Dialog& d, int id, int& v) {
-  const std::string t = d.GetItemText(id, kField);
+  const std::string t = d.GetItemText(id);
   ReadWholeText(t, v);
 }
 
@@ -185,7 +185,8 @@ class CModafDlg : public Dialog {
             : !CheckNumberBox(*this, Ctl::NewCount))
       return;
     if (!CheckNumberBoxes(*this, {Ctl::NewTc, Ctl::NewThickness, Ctl::Exponent, Ctl::Length, Ctl::Chord, Ctl::LeX,
-                                  Ctl::LeY, Ctl::SmallStep, Ctl::LargeStep}))
+                                  Ctl::LeY, Ctl::SmallStep, Ctl::LargeStep}) ||
+        !CheckTextLength(*this, Ctl::OutputName, kNameLength))
       return;
     kept_->foreOnly = GetCheck(Ctl::ForeOnly);
     if (option != 0) kept_->option = option;
@@ -200,7 +201,7 @@ class CModafDlg : public Dialog {
     radio(ProfileRadio::Cosine, ProfileRadio::Fixed, kept_->spacing);
     radio(ProfileRadio::Full, ProfileRadio::Upper, kept_->surface);
     radio(ProfileRadio::Rib, ProfileRadio::Dxf, kept_->fileKind);
-    const std::string name = GetItemText(Ctl::OutputName, kField);
+    const std::string name = GetItemText(Ctl::OutputName);
     if (!name.empty()) kept_->outputName = name;
     ReadInt(*this, Ctl::NewCount, kept_->newCount);
     ReadDouble(*this, Ctl::NewTc, run_->newTc);

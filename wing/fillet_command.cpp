@@ -114,8 +114,8 @@ class CFilletDlg : public Dialog {
 
   void OnOK() override {
     // A section runs from the wing to the body: two points at least.
-    if (EditorOpen() || CountRefused(GetItemText(Ctl::Points, 64), "Points per section", 2, MaxBoxCount)) return;
-    ReadWholeText(GetItemText(Ctl::Points, 64), *points_);
+    if (EditorOpen() || CountRefused(GetItemText(Ctl::Points), "Points per section", 2, MaxBoxCount)) return;
+    ReadWholeText(GetItemText(Ctl::Points), *points_);
     *name_ = ResolvedWrf(GetItemText(Ctl::Name), dirs_);
     if (!fs::Exists(*name_)) {
       Body lines;

@@ -134,14 +134,14 @@ class CRibDlg : public Dialog {
         !CheckNumberBoxes(*this, {Ctl::Start, Ctl::Stop, Ctl::Step, Ctl::Offset}) ||
         // Below 3 points a surface the run says "Not enough chordwise
         // stations"; past the most a box takes, no rib is drawn in a sitting.
-        !CheckWholeBox(*this, Ctl::Count, INT_MIN, MaxBoxCount, {}, 256))
+        !CheckWholeBox(*this, Ctl::Count, INT_MIN, MaxBoxCount, {}))
       return;
     s_->kind = GetCheck(Ctl::Canted) ? RibCanted
                : GetCheck(Ctl::Break) ? RibBreak
                : GetCheck(Ctl::Slices) ? RibSlices
                                        : RibDefault;
     const auto read = [&](int id, double& v) {
-      const std::string t = GetItemText(id, 256);
+      const std::string t = GetItemText(id);
       if (!t.empty()) v = TextToDouble(t);
     };
     read(Ctl::Fs, s_->anchor.x);
@@ -154,7 +154,7 @@ class CRibDlg : public Dialog {
     read(Ctl::Stop, s_->stop);
     read(Ctl::Step, s_->step);
     read(Ctl::Offset, r_->c(ConstSlot::SurfaceOffset));
-    const std::string count = GetItemText(Ctl::Count, 256);
+    const std::string count = GetItemText(Ctl::Count);
     ReadWholeText(count, s_->count);
     s_->trueView = GetCheck(Ctl::TrueView) != 0;
     s_->profile = GetCheck(Ctl::Profile) != 0;

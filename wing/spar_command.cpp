@@ -77,18 +77,18 @@ class CSparDlg : public Dialog {
         !CheckNumberBox(*this, Ctl::Z, "Z cant") || !CheckNumberBoxes(*this, {Ctl::Start, Ctl::Stop, Ctl::Incr}))
       return;
     SparSettings s = *s_;
-    const auto read = [&](int id, double& v, size_t field) {
-      const std::string t = GetItemText(id, field);
+    const auto read = [&](int id, double& v) {
+      const std::string t = GetItemText(id);
       if (!t.empty()) v = TextToDouble(t);
     };
-    read(Ctl::Fs, s.plane.origin.x, 128);
-    read(Ctl::Bl, s.plane.origin.y, 128);
-    read(Ctl::Wl, s.plane.origin.z, 128);
-    read(Ctl::Y, s.plane.aboutY, 128);
-    read(Ctl::Z, s.plane.aboutZ, 128);
-    read(Ctl::Start, s.start, 256);
-    read(Ctl::Stop, s.stop, 256);
-    read(Ctl::Incr, s.incr, 256);
+    read(Ctl::Fs, s.plane.origin.x);
+    read(Ctl::Bl, s.plane.origin.y);
+    read(Ctl::Wl, s.plane.origin.z);
+    read(Ctl::Y, s.plane.aboutY);
+    read(Ctl::Z, s.plane.aboutZ);
+    read(Ctl::Start, s.start);
+    read(Ctl::Stop, s.stop);
+    read(Ctl::Incr, s.incr);
     // A web along the chord cuts no spar: the dialog stays open and
     // nothing is kept.
     const double cant = vertical_ ? s.plane.aboutY : s.plane.aboutZ;

@@ -29,6 +29,9 @@
 namespace vx {
 namespace {
 
+// The wing and the line to match hold at most 255 characters.
+constexpr std::size_t kNameLength = 255;
+
 inline constexpr int WingBodyIntId = 10144;
 
 namespace Ctl {
@@ -117,12 +120,14 @@ class CWingIntDlg : public Dialog {
 
   void OnOK() override {
     // 1 point a surface is the single-FS pair; fewer is no curve.
-    if ((IsItemEnabled(Ctl::Points) && CountRefused(GetItemText(Ctl::Points, 64), "Number of points", 1, MaxBoxCount)) ||
+    if ((IsItemEnabled(Ctl::Points) && CountRefused(GetItemText(Ctl::Points), "Number of points", 1, MaxBoxCount)) ||
         (GetCheck(Ctl::Single) && !CheckNumberBox(*this, Ctl::SingleFs)) ||
-        (!GetCheck(Ctl::Single) && GetCheck(Ctl::Fixed) && !CheckNumberBox(*this, Ctl::Step)))
+        (!GetCheck(Ctl::Single) && GetCheck(Ctl::Fixed) && !CheckNumberBox(*this, Ctl::Step)) ||
+        !CheckTextLength(*this, Ctl::Name, kNameLength) ||
+        (GetCheck(Ctl::Match) && !CheckTextLength(*this, Ctl::MatchName, kNameLength)))
       return;
-    if (const std::string t = GetItemText(Ctl::Name, 256); !t.empty()) s_->wingName = t;
-    ReadWholeText(GetItemText(Ctl::Points, 64), s_->points);
+    if (const std::string t = GetItemText(Ctl::Name); !t.empty()) s_->wingName = t;
+    ReadWholeText(GetItemText(Ctl::Points), s_->points);
     s_->spacing = Cosine;
     if (GetCheck(Ctl::Single)) {
       s_->spacing = SingleStation;
@@ -132,7 +137,7 @@ class CWingIntDlg : public Dialog {
       if (const std::string t = GetItemText(Ctl::Step); !t.empty()) s_->fixedStep = TextToDouble(t);
     } else if (GetCheck(Ctl::Match)) {
       s_->spacing = MatchLine;
-      if (const std::string t = GetItemText(Ctl::MatchName, 256); !t.empty()) s_->matchLine = t;
+      if (const std::string t = GetItemText(Ctl::MatchName); !t.empty()) s_->matchLine = t;
     } else if (GetCheck(Ctl::PerSd)) {
       s_->spacing = PerSdFile;
     }

@@ -13,9 +13,6 @@
 namespace vx {
 namespace {
 
-// Each edit is read as at most 255 characters.
-constexpr std::size_t kField = 256;
-
 namespace Ctl {
 enum : int { Span = 104, Chord = 105, DatumFs = 112, DatumBl = 113, DatumWl = 114, BlPlane = 116, WlPlane = 118, Mirror = 120 };
 }
@@ -70,8 +67,8 @@ class CWingDimsDlg : public Dialog {
   // box and keeps the dialog open with what was typed.
   void OnOK() override {
     WingDimensions d = *values_;
-    const auto read = [&](int id, const char* box, double& v) { return ReadNumberBox(*this, id, box, v, kField); };
-    const auto scale = [&](int id, const char* box, double& v) { return ReadScaleBox(*this, id, box, v, kField); };
+    const auto read = [&](int id, const char* box, double& v) { return ReadNumberBox(*this, id, box, v); };
+    const auto scale = [&](int id, const char* box, double& v) { return ReadScaleBox(*this, id, box, v); };
     double blPlane = d.mirrorPlane, wlPlane = d.mirrorPlane;
     if (!scale(Ctl::Span, "Scale Span", d.spanScale) || !scale(Ctl::Chord, "Scale Chord", d.chordScale) ||
         !read(Ctl::DatumFs, "Datum FS (X)", d.datum.x) || !read(Ctl::DatumBl, "Datum BL (Y)", d.datum.y) ||
@@ -80,10 +77,10 @@ class CWingDimsDlg : public Dialog {
     d.mirror = GetCheck(Ctl::Mirror) != 0;
     if (d.mirror) {
       if (!read(Ctl::BlPlane, "BL plane (Y)", blPlane) || !read(Ctl::WlPlane, "WL plane (Z)", wlPlane)) return;
-      if (!GetItemText(Ctl::BlPlane, kField).empty()) {
+      if (!GetItemText(Ctl::BlPlane).empty()) {
         d.mirrorKind = WingMirrorBl;
         d.mirrorPlane = blPlane;
-      } else if (!GetItemText(Ctl::WlPlane, kField).empty()) {
+      } else if (!GetItemText(Ctl::WlPlane).empty()) {
         d.mirrorKind = WingMirrorWl;
         d.mirrorPlane = wlPlane;
       } else {

@@ -24,6 +24,9 @@
 namespace vx {
 namespace {
 
+// The second wing's name holds at most 255 characters.
+constexpr std::size_t kNameLength = 255;
+
 inline constexpr int WingWingIntId = 10065;
 
 namespace Ctl {
@@ -96,16 +99,18 @@ class CWingWingDlg : public Dialog {
   }
 
   void OnOK() override {
-    // The panel is stored as typed and checked against the second wing's
-    // breaks by the run.
-    if (!CheckWholeBox(*this, Ctl::Panel, INT_MIN, INT_MAX, {}, 64) || !CheckWholeBox(*this, Ctl::Quadrant, 1, 4, {}, 64))
+    // A panel of the second wing lies between two of its breaks; the box is
+    // enabled only when the named file has two breaks at least.
+    if (!CheckTextLength(*this, Ctl::Name, kNameLength)) return;
+    const int panels = CountWingBreaks(GetItemText(Ctl::Name), dirs_) - 1;
+    if (!CheckWholeBox(*this, Ctl::Panel, 1, std::max(panels, 1)) || !CheckWholeBox(*this, Ctl::Quadrant, 1, 4))
       return;
     s_->side = GetCheck(Ctl::FirstSide) ? SideFirst : GetCheck(Ctl::SecondSide) ? SideSecond : SideElbow;
     s_->includeRibs = GetCheck(Ctl::IncludeRibs) != 0;
     s_->half = GetCheck(Ctl::Half) != 0;
-    ReadWholeText(GetItemText(Ctl::Panel, 64), s_->panel);
-    ReadWholeText(GetItemText(Ctl::Quadrant, 64), s_->quadrant);
-    s_->name = GetItemText(Ctl::Name, 256);
+    ReadWholeText(GetItemText(Ctl::Panel), s_->panel);
+    ReadWholeText(GetItemText(Ctl::Quadrant), s_->quadrant);
+    s_->name = GetItemText(Ctl::Name);
     *cancelled_ = false;
     EndDialog(IDOK);
   }
@@ -142,7 +147,7 @@ class CWingWingDlg : public Dialog {
   }
 
   void Browse() {
-    std::string path = GetItemText(Ctl::Name, 256);
+    std::string path = GetItemText(Ctl::Name);
     std::string ext = "WI";
     const std::string before = FileDialogDir();
     SetFileDialogDir(dirs_.current.wi);

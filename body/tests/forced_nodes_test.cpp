@@ -83,7 +83,7 @@ TEST_F(ForcedNodesTest, AWordInARowIsRefusedAndTheDialogStaysOpen) {
     const char* message;
   };
   const Case cases[] = {
-      {200, "ten", "Segment 1 Number of panels: \"ten\" is not a number"},
+      {200, "ten", "Segment 1 Number of panels: \"ten\" is not a whole number from 1 to 100000"},
       {301, "5,x", "Segment 2 Endpoint BL,WL: \"5,x\" is not a number"},
       {300, "a,2", "Segment 1 Endpoint BL,WL: \"a,2\" is not a number"},
   };

@@ -226,8 +226,19 @@ TEST_F(FlapDesigner, EditParametersKeepsTheCamberPositionInItsFamilyAndTheHingeO
       {"5", "", "0.3", "", 5, 2.0, 0.25, 0.15, ""},
       {"5", "0.2", "0.01", "0.12", 5, 2.0, 0.05, 0.12, ""},
       {"5", "0.3", "0.2", "", 5, 0.3, 0.2, 0.15, ""},
-      {"6", "0.3", "0.5", "", 4, 0.2, 0.4, 0.15, "NACA digits 6: must be 4 or 5"},
-      {"3", "", "", "", 4, 0.2, 0.4, 0.15, "NACA digits 3: must be 4 or 5"},
+      {"6", "0.3", "0.5", "", 4, 0.2, 0.4, 0.15, "NACA digits: \"6\" is outside 4 to 5"},
+      {"3", "", "", "", 4, 0.2, 0.4, 0.15, "NACA digits: \"3\" is outside 4 to 5"},
+      // The digits are read whole: no leading digits are taken from a
+      // longer entry.
+      {"4.5", "", "", "", 4, 0.2, 0.4, 0.15, "NACA digits: \"4.5\" is not a whole number from 4 to 5"},
+      {"5.0", "", "", "", 4, 0.2, 0.4, 0.15, "NACA digits: \"5.0\" is not a whole number from 4 to 5"},
+      {"1e1", "", "", "", 4, 0.2, 0.4, 0.15, "NACA digits: \"1e1\" is not a whole number from 4 to 5"},
+      {"4x", "", "", "", 4, 0.2, 0.4, 0.15, "NACA digits: \"4x\" is not a whole number from 4 to 5"},
+      {"2147483648", "", "", "", 4, 0.2, 0.4, 0.15, "NACA digits: \"2147483648\" is outside 4 to 5"},
+      {"0000000000000000000000000000000000000000000000000000000000000005x", "", "", "", 4, 0.2, 0.4, 0.15,
+       "NACA digits: \"0000000000000000000000000000000000000000000000000000000000000005x\" is not a whole number "
+       "from 4 to 5"},
+      {"0000000000000000000000000000000000000000000000000000000000000005", "0.3", "0.2", "", 5, 0.3, 0.2, 0.15, ""},
       {"", "", "", "-0.12", 4, 0.2, 0.4, 0.15, "Thickness -0.12: must be above 0 and at most 0.4"},
       {"", "", "", "0.99", 4, 0.2, 0.4, 0.15, "Thickness 0.99: must be above 0 and at most 0.4"},
       {"", "", "", "5", 4, 0.2, 0.4, 0.15, "Thickness 5: must be above 0 and at most 0.4"},
@@ -277,7 +288,7 @@ TEST_F(FlapDesigner, EditParametersKeepsTheOtherValuesTypedOverARefusedFamily) {
   FlapState& s = f->state();
   DialogAnswer& d = script.Dialog("FLAPARMS");
   d.Text(103, "6").Text(109, "0.2").Text(116, "33.5").Text(118, "110.5").Text(126, "0.75").Ok();
-  script.Message(MsgResult::Ok, "NACA digits 6: must be 4 or 5");
+  script.Message(MsgResult::Ok, "NACA digits: \"6\" is outside 4 to 5");
   d.Text(103, "4").Ok();
   ASSERT_TRUE(f->UserCommand(FlapCmd::EditParameters));
   EXPECT_TRUE(script.Empty()) << script.Pending();

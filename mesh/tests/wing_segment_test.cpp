@@ -238,7 +238,7 @@ TEST_F(WingSegmentTest, PanelCountsBelowOneAreRefused) {
       {101, "-8", "Panels chordwise: \"-8\" is outside 1 to 100000"},
       {103, "0", "Panels spanwise: \"0\" is outside 1 to 100000"},
       {103, "-3", "Panels spanwise: \"-3\" is outside 1 to 100000"},
-      {103, "12x", "Panels spanwise: \"12x\" is not a number"},
+      {103, "12x", "Panels spanwise: \"12x\" is not a whole number from 1 to 100000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

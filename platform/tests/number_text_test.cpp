@@ -106,9 +106,24 @@ TEST(NumberTextTest, WholeNumbersAreSignAndDigitsWithinTheirRange) {
 }
 
 TEST(NumberTextTest, FaultTextsSayTheRange) {
-  EXPECT_EQ(WholeFaultText(NumberFault::OutOfRange, 1, 1000), "is outside 1 to 1000");
-  EXPECT_EQ(WholeFaultText(NumberFault::NotWhole, 1, 1000), "is not a whole number");
-  EXPECT_EQ(WholeFaultText(NumberFault::OutOfRange, INT_MIN, 100000), "is not a whole number up to 100000");
+  struct Case {
+    NumberFault fault;
+    long long least, most;
+    const char* said;
+  } cases[] = {
+      {NumberFault::OutOfRange, 1, 1000, "is outside 1 to 1000"},
+      {NumberFault::NotWhole, 1, 1000, "is not a whole number from 1 to 1000"},
+      {NumberFault::NotNumber, 4, 5, "is not a whole number from 4 to 5"},
+      {NumberFault::Empty, 0, 10, "is empty: type a whole number from 0 to 10"},
+      {NumberFault::OutOfRange, INT_MIN, 100000, "is not a whole number up to 100000"},
+      {NumberFault::NotWhole, INT_MIN, 100000, "is not a whole number up to 100000"},
+      // A field that takes any int has no range to say.
+      {NumberFault::NotWhole, INT_MIN, INT_MAX, "is not a whole number"},
+      {NumberFault::NotNumber, INT_MIN, INT_MAX, "is not a number"},
+      {NumberFault::OutOfRange, INT_MIN, INT_MAX, "is outside -2147483648 to 2147483647"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WholeFaultText(c.fault, c.least, c.most), c.said) << c.least << " " << c.most;
   EXPECT_EQ(RealFaultText(NumberFault::OutOfRange), "is outside -1e+09 to 1e+09");
   EXPECT_EQ(RealFaultText(NumberFault::NotNumber), "is not a number");
   EXPECT_EQ(TrimNumberText(" \t12 \t"), "12");

@@ -38,14 +38,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetDblTest,
                                            DblCase{"<esc>", 0, 7.5},        // Esc
                                            DblCase{"", 0, 7.5},             // emptied field counts as cancel
                                            DblCase{"  12.5 ", 1, 12.5},     // blanks around the number
-                                           DblCase{"12345678.90123", 1, 12345678.9}));  // first 10 characters
+                                           DblCase{"12345678.90123", 1, 12345678.90123},  // read whole, not cut
+                                           DblCase{"0000000000000000000000000000000000000000000000000000000000000002.5", 1, 2.5}));
 
 TEST_F(Scripted, GetIntReadsSignedTruncatedAndLimitedNumbers) {
   struct {
     const char* typed;
     int result;
     int value;
-  } cases[] = {{"-7", 1, -7}, {"+3", 1, 3}, {"", 0, 42}, {"12345678901234", 1, 1234567890}};
+  } cases[] = {{"-7", 1, -7},
+               {"+3", 1, 3},
+               {"", 0, 42},
+               // Leading zeros do not push the number out of the box.
+               {"00000000000000000000000000000000000000000000000000000000000000005", 1, 5}};
   for (const auto& c : cases) {
     script.Dialog("GETINT").ExpectTitle("Strip number").ExpectText(100, "42").Text(100, c.typed).Ok();
     int v = 42;
@@ -72,6 +77,12 @@ TEST_F(Scripted, PromptsRefuseTextThatIsNoNumber) {
       {"GETINT", 100, "3.0", "Strip number: \"3.0\" is not a whole number"},
       {"GETINT", 100, "1e1", "Strip number: \"1e1\" is not a whole number"},
       {"GETINT", 100, "9999999999", "Strip number: \"9999999999\" is outside -2147483648 to 2147483647"},
+      {"GETINT", 100, "12345678901234", "Strip number: \"12345678901234\" is outside -2147483648 to 2147483647"},
+      // Read whole: what follows the digits is not lost past a length.
+      {"GETINT", 100, "000000000000000000000000000000000000000000000000000000000000005x",
+       "Strip number: \"000000000000000000000000000000000000000000000000000000000000005x\" is not a number"},
+      {"GETDBL", 100, "000000000000000000000000000000000000000000000000000000000000005x",
+       "Set FS: \"000000000000000000000000000000000000000000000000000000000000005x\" is not a number"},
       {"GETANGLE", 100, "45deg", "Angle (degrees): \"45deg\" is not a number"},
       {"GETCOOR2", 103, "1,5", "Y: \"1,5\" is not a number"},
       {"GETCURV", 100, "--1", "Curvature: \"--1\" is not a number"},
@@ -171,6 +182,51 @@ TEST_F(Scripted, EmptiedFieldKeepsTheValueAndConfirmsInAngleCoorAndCurv) {
   EXPECT_EQ(GetCurv(nullptr, &k), 0);
   EXPECT_EQ(k, 0.125);
   SetDisplayDecimals(4);
+}
+
+// A prompt given a range keeps a number outside it, or no whole number,
+// open for correction and says the range.
+TEST_F(Scripted, GetIntWithARangeSaysItAndStaysOpen) {
+  struct {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"0", "Strip number: \"0\" is outside 1 to 2"},
+      {"3", "Strip number: \"3\" is outside 1 to 2"},
+      {"2.5", "Strip number: \"2.5\" is not a whole number from 1 to 2"},
+      {"1e1", "Strip number: \"1e1\" is not a whole number from 1 to 2"},
+      {"two", "Strip number: \"two\" is not a whole number from 1 to 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DialogAnswer& a = script.Dialog("GETINT");
+    a.Text(100, c.typed).Ok();
+    script.Message(MsgResult::Ok, c.message);
+    a.Text(100, "2").Ok();
+    int n = 1;
+    EXPECT_EQ(GetInt(&n, "Strip number", 1, 2), 1);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(n, 2);
+  }
+}
+
+// A name longer than the prompt takes is refused whole, never cut to a
+// name the user did not type; one of the most it takes is taken.
+TEST_F(Scripted, GetFnamRefusesANameTooLongAndKeepsItOpen) {
+  const std::string longest = "data/" + std::string(249, 'a');
+  DialogAnswer& a = script.Dialog("GETFNAM");
+  a.Text(101, longest + "b").Ok();
+  script.Message(MsgResult::Ok, "File name is 255 characters long: at most 254 are taken");
+  a.Text(101, longest).Ok();
+  std::string name = "old";
+  EXPECT_EQ(GetFnam(&name, nullptr), 1);
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(name, "data/" + std::string(249, 'A'));
+
+  script.Dialog("GETFNAM").Text(101, longest + "b").Ok().Cancel();
+  script.Message(MsgResult::Ok, "File name is 255 characters long: at most 254 are taken");
+  EXPECT_EQ(GetFnam(&name, nullptr), 0);
+  EXPECT_EQ(name, "data/" + std::string(249, 'A'));
 }
 
 TEST_F(Scripted, GetFnamUpperCasesTheNamePartOnly) {

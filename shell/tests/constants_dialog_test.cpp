@@ -94,6 +94,9 @@ TEST_F(ConstantsDialog, OkStoresTypedValues) {
   d.Text(101, "2.5").Ok();
   script.Message(MsgResult::Ok, "CCC: \"abc\" is not a number");
   d.Text(105, "0").Ok();
+  // An emptied count is no count: it is refused with its range, not kept.
+  script.Message(MsgResult::Ok, "Station count is empty: type a whole number from 2 to 100000");
+  d.Text(107, "31").Ok();
   ConstantsCommand(r);
   EXPECT_EQ(r.c(ConstSlot::Increment), 0.05);
   EXPECT_EQ(r.c(ConstSlot::Step), 2.5);
@@ -102,7 +105,7 @@ TEST_F(ConstantsDialog, OkStoresTypedValues) {
   EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6);
   EXPECT_EQ(r.c(ConstSlot::Ccc), 0.0);
   EXPECT_EQ(r.c(ConstSlot::RowSpacing), 40.0);
-  EXPECT_EQ(r.ic(IntSlot::StationCount), 30);  // empty: kept
+  EXPECT_EQ(r.ic(IntSlot::StationCount), 31);
   EXPECT_EQ(r.fieldWidth, 12);
   EXPECT_EQ(r.precision, 3);
   EXPECT_EQ(r.ic(IntSlot::Field), 12);

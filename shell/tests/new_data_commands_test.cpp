@@ -264,7 +264,7 @@ TEST_F(NewData, NewWingFailures) {
   script.Message(MsgResult::Ok, "Number of panels: \"1\" is outside 2 to 1000");
   script.Message(MsgResult::Ok, "Root chord and taper ratio must be greater than 0");
   script.Message(MsgResult::Ok, "Root chord: \"1O\" is not a number");
-  script.Message(MsgResult::Ok, "Number of panels: \"two\" is not a number");
+  script.Message(MsgResult::Ok, "Number of panels: \"two\" is not a whole number from 2 to 1000");
   script.Dialog("PICKML").Cancel();  // the line editor opens on it
   ASSERT_TRUE(w.SendCommand(kNewWing));
   CloseEditor();

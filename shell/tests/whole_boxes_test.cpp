@@ -27,7 +27,11 @@ namespace {
 const std::string kDemoDir = std::string(VX_SOURCE_DIR) + "/fixtures/pod_demo/";
 
 // The entries every box is tried with; "past" stands for the box's most + 1.
-const std::vector<std::string> kEntries = {"1e1", "2.5", "0.9", "1e6", "0", "-1", "2147483648", "past"};
+// An empty box is refused too: no count is taken from the one used before.
+// The long entry is read whole: cut to a length it would be 5.
+const std::vector<std::string> kEntries = {
+    "1e1", "2.5", "0.9", "1e6", "0", "-1", "2147483648", "past", "",
+    std::string(62, '0') + "5x"};
 
 struct WholeBox {
   int command;              // main window command id
@@ -40,6 +44,7 @@ struct WholeBox {
   std::function<void(Script&)> lead = nullptr;          // dialogs before it
   bool noData = false;      // the command makes new data: run it with none loaded
   const char* afterCancel = nullptr;  // a message the command shows once cancelled
+  bool emptyTaken = false;  // an empty box has a meaning of its own (none)
 };
 
 std::string Past(const WholeBox& b) {
@@ -50,7 +55,8 @@ const std::vector<WholeBox>& Boxes() {
   static const std::vector<WholeBox> boxes = {
       {10035, "CONSTANTS", 107, "Station count", 2, MaxBoxCount, {}},
       {10035, "CONSTANTS", 108, "Field", 1, 25, {}},
-      {10035, "CONSTANTS", 109, "Precision", 0, 10, {"0"}},
+      // Precision 0 shows as an empty box: empty is 0.
+      {10035, "CONSTANTS", 109, "Precision", 0, 10, {"0"}, nullptr, nullptr, false, nullptr, true},
       {10142, "NORMALSEC", 115, "Count", 1, 999999, {}},
       {10070, "BODSEGMESH", 105, "Panels", 1, MaxBoxCount, {}},
       {10070, "BODSEGMESH", 106, "Bands", 1, MaxBoxCount, {}},
@@ -75,8 +81,8 @@ const std::vector<WholeBox>& Boxes() {
       {10087, "DEFLECT", 113, "Panels spanwise", 1, MaxBoxCount, {}},
       {10073, "ROOTMESH", 104, "Wing panels chordwise", 2, MaxBoxCount, {}},
       {10073, "ROOTMESH", 106, "Body panels girthwise", 1, MaxBoxCount, {}},
-      {10073, "ROOTMESH", 108, "Panels below the leading edge", 0, 10, {"0"}},
-      {10073, "ROOTMESH", 146, "Panels below the trailing edge", 0, 10, {"0"}},
+      {10073, "ROOTMESH", 108, "Panels below the leading edge", 0, 10, {"0"}, nullptr, nullptr, false, nullptr, true},
+      {10073, "ROOTMESH", 146, "Panels below the trailing edge", 0, 10, {"0"}, nullptr, nullptr, false, nullptr, true},
       {10073, "ROOTMESH", 113, "Fore bands", 0, MaxBoxCount, {"0"}},
       {10073, "ROOTMESH", 118, "Aft bands", 0, MaxBoxCount, {"0"}},
       {10077, "WAKEMESH", 108, "Rows", 2, MaxBoxCount, {}},
@@ -88,18 +94,18 @@ const std::vector<WholeBox>& Boxes() {
       {10088, "SLOTTED", 112, "Wing panels (full chord)", 2, MaxBoxCount, {}},
       {10067, "OBPOLY", 113, "Panels", 1, MaxBoxCount, {}},
       {10143, "POLYGON", 205, "Panels", 1, MaxBoxCount, {}},
-      // The panel is taken as typed; the run checks it against the second
-      // wing's breaks.
-      {10065, "WINGWING", 104, "Panel # on second wing", INT_MIN, INT_MAX, {"0", "-1"},
-       [](DialogAnswer& d) { d.Text(101, "DEMO.WI"); }},
+      // A panel of the second wing: the demo wing has 4 breaks, 3 panels.
+      {10065, "WINGWING", 104, "Panel # on second wing", 1, 3, {}, [](DialogAnswer& d) { d.Text(101, "DEMO.WI"); }},
       {10065, "WINGWING", 114, "Quadrant #", 1, 4, {}, [](DialogAnswer& d) { d.Text(101, "DEMO.WI").Radio(107); }},
       {10112, "TANK", 101, "Number of bays", 1, 10, {}},
-      {10262, "GETINT", 100, "Strip number", INT_MIN, INT_MAX, {"0", "-1"}},
+      // The demo's primary part is a Bottom body: strips 1 and 2. An empty
+      // prompt is a cancel.
+      {10262, "GETINT", 100, "Strip number", 1, 2, {}, nullptr, nullptr, false, nullptr, true},
       // The forced nodes the drawing of a panelled normal section asks for;
-      // cancelled, the section is not drawn.
+      // cancelled, the section is not drawn. An empty first row forces none.
       {10143, "FORCENOD", 200, "Segment 1 Number of panels", 1, MaxBoxCount, {}, nullptr,
        [](Script& s) { s.Dialog("POLYGON").Radio(209).Text(206, "150").Radio(203).Ok(); }, false,
-       "Aborted: section calculation failure"},
+       "Aborted: section calculation failure", true},
       {10261, "FILLET", 103, "Points per section", 2, MaxBoxCount, {}},
       {10247, "ASSEMBLE", 100, "Steps (NSTPS)", 0, MaxBoxCount, {"0"}},
       // Edit > Profile on an airfoil file, Change station count.
@@ -146,6 +152,7 @@ TEST_F(WholeBoxes, EveryBoxRefusesWhatIsNotAWholeNumberInItsRangeAndStaysOpen) {
     std::set<std::string> taken;
     for (const std::string& e : kEntries) {
       const std::string entry = e == "past" ? Past(b) : e;
+      if (entry.empty() && b.emptyTaken) continue;
       long long ignored = 0;
       const NumberFault fault = ReadWhole(entry, ignored, b.least, b.most);
       if (fault == NumberFault::None) {
@@ -158,7 +165,9 @@ TEST_F(WholeBoxes, EveryBoxRefusesWhatIsNotAWholeNumberInItsRangeAndStaysOpen) {
       DialogAnswer& d = script.Dialog(b.dialog);
       if (b.enable) b.enable(d);
       d.Text(b.box, entry).Ok().Cancel();
-      const std::string said = std::string(b.name) + ": \"" + entry + "\" " + WholeFaultText(fault, b.least, b.most);
+      const std::string said = fault == NumberFault::Empty
+                                   ? std::string(b.name) + " " + WholeFaultText(fault, b.least, b.most)
+                                   : std::string(b.name) + ": \"" + entry + "\" " + WholeFaultText(fault, b.least, b.most);
       script.Message(MsgResult::Ok, said);
       if (b.afterCancel) script.Message(MsgResult::Ok, b.afterCancel);
       try {
@@ -171,6 +180,53 @@ TEST_F(WholeBoxes, EveryBoxRefusesWhatIsNotAWholeNumberInItsRangeAndStaysOpen) {
       EXPECT_EQ(script.Messages().front().text, said);
     }
     EXPECT_EQ(taken, b.taken) << b.dialog << " " << b.name;
+  }
+  script.Clear();
+}
+
+// Every box whose name has a length limit: a name one character longer is
+// refused whole with the limit said, and the dialog stays open; the box's
+// text is read whole, not cut to a name the user did not type.
+TEST_F(WholeBoxes, EveryNameBoxRefusesANameTooLongAndStaysOpen) {
+  struct NameBox {
+    int command;
+    const char* dialog;
+    int box;
+    const char* name;  // the box as its message names it
+    size_t most;
+    std::function<void(DialogAnswer&)> enable = nullptr;
+  } boxes[] = {
+      {10000, "BODYNAME", 101, "Body 2", 254},
+      {10000, "BODYNAME", 200, "Wing 1", 254},
+      {10054, "DIRPATHS", 106, ".SD directory", 254},
+      {10300, "BRIDGE", 102, "Patch #1", 255},
+      {10300, "BRIDGE", 108, "Patch #2", 255},
+      {10065, "WINGWING", 101, "Second wing", 255},
+      {10250, "LINEGRID", 102, "Line 1", 254},
+      {10077, "WAKEMESH", 103, "WSL", 255},
+      {10077, "WAKEMESH", 104, "Label", 255},
+      {10088, "SLOTTED", 102, "Flap .WI file", 254},
+      {10073, "ROOTMESH", 142, "Keep leading edge section as", 63, [](DialogAnswer& d) { d.Check(141, true); }},
+      {10146, "PLOT", 118, "Plot from file", 255, [](DialogAnswer& d) { d.Check(116, true); }},
+  };
+  for (const NameBox& b : boxes) {
+    SCOPED_TRACE(std::string(b.dialog) + " " + b.name);
+    script.Clear();
+    DialogAnswer& d = script.Dialog(b.dialog);
+    if (b.enable) b.enable(d);
+    d.Text(b.box, std::string(b.most + 1, 'N')).Ok().Cancel();
+    const std::string said =
+        std::string(b.name) + " is " + std::to_string(b.most + 1) + " characters long: at most " +
+        std::to_string(b.most) + " are taken";
+    script.Message(MsgResult::Ok, said);
+    try {
+      wnd->SendCommand(b.command);
+    } catch (const ScriptError& error) {
+      ADD_FAILURE() << error.what();
+    }
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    ASSERT_FALSE(script.Messages().empty());
+    EXPECT_EQ(script.Messages().front().text, said);
   }
   script.Clear();
 }
@@ -189,7 +245,6 @@ TEST_F(WholeBoxes, TakenEntriesGoOnToWhatTheCommandSays) {
       {10142, "NORMALSEC", 115, "999999", [](DialogAnswer& d) { d.Radio(102); }, "STEP is very small. Continue?"},
       {10062, "RIB", 133, "2", nullptr, "Not enough chordwise stations (2)"},
       {10062, "RIB", 133, "-1", nullptr, "Not enough chordwise stations (-1)"},
-      {10262, "GETINT", 100, "0", nullptr, "Invalid strip number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.dialog) + " \"" + c.entry + "\"");

@@ -82,6 +82,11 @@ TEST_F(Scripted, PromptsTakeTheirAnswersThroughTheWidgets) {
   EXPECT_EQ(GetInt(&n, "Strip number"), 1);
   EXPECT_EQ(n, 12);
 
+  // The widget's whole text is read: the digits after 300 zeros count.
+  script.Dialog("GETINT").Text(100, std::string(300, '0') + "34").Ok();
+  EXPECT_EQ(GetInt(&n, "Strip number"), 1);
+  EXPECT_EQ(n, 34);
+
   SetDisplayDecimals(3);
   script.Dialog("GETANGLE").ExpectText(100, "45.000").Text(100, "30").Ok();
   double angle = 45;
