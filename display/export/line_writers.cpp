@@ -155,7 +155,10 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
 
   const SectionParts parts = TracedParts(set, r);
   const bool direct = !AnyStripsBody(parts.parts, parts.count());
-  const BodyLineTraceRequest request{r.constants, r.intConstants, stations, setup.stationMode, {}};
+  // The trace asks after every station whether Esc or a close stopped the
+  // save, as the drawing of the lines does.
+  const BodyLineTraceRequest request{r.constants, r.intConstants, stations, setup.stationMode,
+                                     [] { return StopRequested(); }};
   const bool stepped = setup.stationMode == SteppedStations;
   const double lo = std::max(c[ConstSlot::RangeFore], c[ConstSlot::Start]);
   const double hi = std::min(c[ConstSlot::RangeAft], c[ConstSlot::Stop]);
@@ -180,6 +183,10 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
     HoldMode = hold ? 1 : 0;
     m = TraceBodyLine(parts, direct, request, lines[k], points);
     HoldMode = 0;
+    if (g_abortRequest) {
+      if (hold) RemoveHolderOne();
+      break;
+    }
     if (m == 0) {
       if (hold) RemoveHolderOne();
       return 0;
@@ -200,6 +207,8 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
       }
     }
 
+    // A long line (in the holder) is written block by block, with a stop
+    // check before each block; a line in memory is short.
     w.BeginLine();
     if (!hold) {
       for (int i = 0; i < m; ++i)
@@ -208,7 +217,7 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
       fs::File holder = fs::Open(HolderOneName(), "rb");
       std::vector<Point2> buffer = ReadBuffer<Point2>();
       int i = 0;
-      while (holder && !buffer.empty() && i < m) {
+      while (holder && !buffer.empty() && i < m && !StopRequested()) {
         const size_t got = ReadChunk(holder.get(), buffer);
         if (got == 0) break;
         for (size_t j = 0; j < got && i < m; ++j, ++i)
@@ -217,10 +226,10 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
       holder.reset();
       RemoveHolderOne();
     }
+    if (g_abortRequest) break;
 
     w.EndLine();
-    if (PumpMessages() == 0) g_abortRequest = 1;
-    if (g_abortRequest) break;
+    if (StopRequested()) break;
   }
   // Stopped by Esc or the application quitting: a file written anew is
   // dropped, so an existing one stays as it was, and the stop is said once.
@@ -255,10 +264,18 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   const int dims = twoD ? 2 : 3;
   const int dxfKind = twoD ? kDxf2dPolyline : kDxf3dPolyline;
 
-  // The section first: a plane that cuts nothing leaves an existing file
-  // as it was.
+  // The section first: a plane that cuts nothing, or a cut stopped by Esc
+  // or a close, leaves an existing file as it was. The scope is held over
+  // the writing so that a stop there is known too.
+  BusyScope busy;
   std::vector<Point3> starboard, port;
   const int n = GetObSec(starboard, port, request, holderAllowed, box, plane, parts);
+  if (g_abortRequest) {
+    if (HoldMode == 1) RemoveHolderOne();
+    HoldMode = 0;
+    ShowMessage("User abort");
+    return 0;
+  }
   if (n < 1) return 0;
   const bool hold = HoldMode == 1;
   HoldMode = 0;
@@ -336,7 +353,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
       std::fseek(holder.get(), 0, SEEK_SET);
     }
     long left = 2L * n - 1;
-    while (holder && !buffer.empty() && left > 0) {
+    while (holder && !buffer.empty() && left > 0 && !StopRequested()) {
       const size_t got = std::min(ReadChunk(holder.get(), buffer), static_cast<size_t>(left));
       if (got == 0) break;
       std::span<Point3> chunk(buffer.data(), got);
@@ -350,6 +367,13 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
     }
     holder.reset();
     RemoveHolderOne();
+    // Stopped: a file written anew is dropped, an existing one stays.
+    if (g_abortRequest) {
+      opened.Discard();
+      out.reset();
+      ShowMessage("User abort");
+      return 0;
+    }
   }
 
   if (dxf && hold) {
@@ -405,6 +429,7 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
   const int m = WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), dirs, prompts);
   if (g_abortRequest) {
     out.Discard();
+    ShowMessage("User abort");
     return 0;
   }
   if (m > 0) {
