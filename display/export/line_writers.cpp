@@ -503,12 +503,22 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
   }
   std::FILE* f = out.Get();
   const int m = static_cast<int>(rows.size());
+  // Every row pumps messages: a mesh stopped by Esc or a close is not put
+  // in place, and an older file stays as it was.
+  BusyScope busy;
+  const auto stopped = [&out] {
+    out.Discard();
+    ShowMessage("User abort");
+    return 0;
+  };
   if (dxf) {
     DxfBegin(f);
     DxfPolyline(f, false);
     DxfPolyFlags(kDxfMesh, m, pointsPerRow, f);
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
       for (int j = 0; j < pointsPerRow; ++j) DxfVertex(row[static_cast<size_t>(j)], kDxfMesh, format.decimals, f);
+      if (StopRequested()) return stopped();
+    }
     DxfSeqend(f);
     DxfEnd(f);
   } else {
@@ -518,6 +528,7 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
       PutSect1(f, i + 1 == m ? 3 : 0, 0, 0, patchForm);
       PutPointRows(f, row.data(), nullptr, pointsPerRow, format.width, format.decimals, patchForm);
       PutBpnode(f, 3, 0, patchForm);
+      if (StopRequested()) return stopped();
     }
     if (patchForm != PatchForms::FixedColumn) std::fputs("\n", f);
   }
@@ -525,17 +536,20 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
   return CommitReplacing(out, path);
 }
 
-void WritePatchesDxf(std::FILE* f, std::span<const Patch> patches, int decimals) {
+bool WritePatchesDxf(std::FILE* f, std::span<const Patch> patches, int decimals, bool pump) {
   DxfBegin(f);
   for (const Patch& patch : patches) {
     const int n = patch.sections.empty() ? 0 : patch.sections.front().PointCount();
     DxfPolyline(f, false);
     DxfPolyFlags(kDxfMesh, patch.SectionCount(), n, f);
-    for (const PatchSection& s : patch.sections)
+    for (const PatchSection& s : patch.sections) {
       for (const Point3& p : s.points) DxfVertex(p, kDxfMesh, decimals, f);
+      if (pump && StopRequested()) return false;
+    }
     DxfSeqend(f);
   }
   DxfEnd(f);
+  return true;
 }
 
 int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, int patchForm, int irev,
@@ -548,8 +562,14 @@ int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, in
     ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return 0;
   }
-  WritePatchesDxf(out.Get(), patches, format.decimals);
-  // As the patch file: an older file is replaced only by the complete one.
+  // As the patch file: every section pumps messages, and an older file is
+  // replaced only by the complete one.
+  BusyScope busy;
+  if (!WritePatchesDxf(out.Get(), patches, format.decimals, true)) {
+    out.Discard();
+    ShowMessage("User abort");
+    return 0;
+  }
   return CommitReplacing(out, path);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -502,6 +503,61 @@ TEST_F(LineWriters, MeshesReplaceAnOldFileWholeOrNotAtAll) {
        {"PATCHES.DXF",
         [&](const std::string& p) { return WritePatches(patches, p, true, PatchForms::Namelist, 0, false, {10, 4}) == 1; },
         said("Unable to write "), said("Unable to replace ")}});
+}
+
+// Esc at any pump of a mesh or patch writer (one pump a row or section):
+// the stop is said once and the file that was there stays byte for byte.
+TEST_F(LineWriters, StoppedMeshesKeepTheOldFile) {
+  std::vector<std::vector<Point3>> rows;
+  for (int i = 0; i < 5; ++i) rows.push_back({{0, i * 1.0, 0}, {1, i * 1.0, 0}, {2, i * 1.0, 1}});
+  std::vector<Patch> patches(2);
+  for (Patch& p : patches)
+    for (const auto& row : rows) p.sections.push_back({row});
+  struct Case {
+    const char* file;
+    int sections;
+    std::function<int(const std::string&)> write;
+  };
+  const Case cases[] = {
+      {"MESH.DXF", 5, [&](const std::string& p) {
+         return WriteTransitionMesh(rows, 3, p, 1, "X", PatchForms::Namelist, true, false, 1, {10, 4});
+       }},
+      {"MESH.PCH", 5, [&](const std::string& p) {
+         return WriteTransitionMesh(rows, 3, p, -1, "X", PatchForms::Namelist, false, false, 1, {10, 4});
+       }},
+      {"PATCHES.DXF", 10, [&](const std::string& p) {
+         return WritePatches(patches, p, true, PatchForms::Namelist, 0, false, {10, 4});
+       }},
+      {"PATCHES.PCH", 10, [&](const std::string& p) {
+         return WritePatches(patches, p, false, PatchForms::Namelist, 0, false, {10, 4});
+       }},
+      {"OWN.PCH", 10, [&](const std::string& p) {
+         return WritePatchFileOwnFlags(p, patches, true, PatchForms::FixedColumn, {10, 4});
+       }},
+  };
+  const std::string before = "old mesh\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (dir_ / c.file).string();
+    {
+      test::EscAtPump count(0);
+      ASSERT_EQ(c.write(path), 1);
+      EXPECT_EQ(count.pumps, c.sections);
+    }
+    for (int at = 1; at <= c.sections; ++at) {
+      SCOPED_TRACE(at);
+      { std::ofstream(path) << before; }
+      Script::Get().Message(MsgResult::Ok, "User abort");
+      {
+        test::EscAtPump esc(at);
+        EXPECT_EQ(c.write(path), 0);
+      }
+      EXPECT_TRUE(Script::Get().Empty());
+      Script::Get().Clear();
+      EXPECT_EQ(File(c.file), before);
+      EXPECT_EQ(g_busy, 0);
+    }
+  }
 }
 
 TEST(WritePolyline, FormsOfOneLine) {
