@@ -110,10 +110,12 @@ bool AtEnd(std::FILE* f) {
 }
 
 // `ownFlags`: each patch's own IREV, IDPAT and IPATSYM in place of the
-// given ones; `ownIrev`: its own IREV only.
-void WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int irev, int ipatsym,
+// given ones; `ownIrev`: its own IREV only. With `pump` (inside a busy
+// scope) messages are pumped after every section, and Esc or a close ends
+// the set there: false.
+bool WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int irev, int ipatsym,
               bool isLastFile, int form, int number, RowFormat format, bool ownFlags = false,
-              bool ownIrev = false) {
+              bool ownIrev = false, bool pump = false) {
   const int n = static_cast<int>(patches.size());
   for (int p = 0; p < n; ++p) {
     const Patch& patch = patches[static_cast<std::size_t>(p)];
@@ -128,9 +130,19 @@ void WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int i
       const auto& pts = patch.sections[static_cast<std::size_t>(s)].points;
       PutPointRows(f, pts.data(), nullptr, static_cast<int>(pts.size()), format.width, format.decimals, form);
       PutBpnode(f, 3, 0, form);
+      if (pump && StopRequested()) return false;
     }
     std::fputs("\n", f);
   }
+  return true;
+}
+
+// A patch file stopped while it was written is not put in place: an
+// existing file of the name stays as it was, and the stop is said once.
+int StoppedPatchFile(fs::ReplacingFile& out) {
+  out.Discard();
+  ShowMessage("User abort");
+  return 0;
 }
 
 double Distance(const Point3& a, const Point3& b) {
@@ -419,7 +431,9 @@ int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLas
     return 0;
   }
   for (Patch& p : patches) UpperInPlace(p.name);
-  WriteSet(out.Get(), patches, wingType, irev, 0, isLastFile, form, 0, format);
+  BusyScope busy;
+  if (!WriteSet(out.Get(), patches, wingType, irev, 0, isLastFile, form, 0, format, false, false, true))
+    return StoppedPatchFile(out);
   return CommitReplacing(out, path);
 }
 
@@ -432,7 +446,9 @@ int WritePatchFileOwnFlags(const std::string& path, std::span<Patch> patches, bo
     return 0;
   }
   for (Patch& p : patches) UpperInPlace(p.name);
-  WriteSet(out.Get(), patches, false, 0, 0, isLastFile, form, 0, format, true);
+  BusyScope busy;
+  if (!WriteSet(out.Get(), patches, false, 0, 0, isLastFile, form, 0, format, true, false, true))
+    return StoppedPatchFile(out);
   return CommitReplacing(out, path);
 }
 

@@ -117,6 +117,9 @@ struct RowFormat {
 // silently, or with "Unable to open %s" when `reportOpenFailure` (callers
 // with a message of their own leave it off). `flushToDisk` false: a
 // scratch file of one run, not flushed to disk (fs::ReplacingFile).
+// Messages are pumped after every section: Esc or a close stops the file,
+// which is then not put in place (an older one stays), after "User abort";
+// 0.
 int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLastFile, int form, int irev,
                    bool wingType, RowFormat format, bool reportOpenFailure = false, bool flushToDisk = true);
 

@@ -4,12 +4,14 @@
 // and the run through the object-command frame (mesh/body_segment.h).
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "geometry/count_limit.h"
 #include "display/body_display.h"
 #include "display/export/section_writers.h"
 #include "mesh/body_segment.h"
 #include "mesh/commands.h"
+#include "model/tokenizer.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
@@ -34,8 +36,9 @@ enum : int {
 class CBodSegMeshDlg : public Dialog {
  public:
   explicit CBodSegMeshDlg(Window* owner = nullptr) : Dialog("BODSEGMESH", owner) {}
-  void SetUp(BodySegmentChoices* choices, Records* records, int* cancelled) {
-    choices_ = choices, records_ = records, cancelled_ = cancelled;
+  // `strips`: the strips of the loaded body (0 without one).
+  void SetUp(BodySegmentChoices* choices, Records* records, int* cancelled, int strips) {
+    choices_ = choices, records_ = records, cancelled_ = cancelled, strips_ = strips;
   }
   bool OnInitDialog() override;
   void OnOK() override;
@@ -46,6 +49,7 @@ class CBodSegMeshDlg : public Dialog {
   BodySegmentChoices* choices_ = nullptr;
   Records* records_ = nullptr;
   int* cancelled_ = nullptr;
+  int strips_ = 0;
 };
 
 int RadioOfSpacing(int spacing) {
@@ -112,12 +116,29 @@ void CBodSegMeshDlg::OnOK() {
        CountListRefused(GetItemText(BodSegCtl::Panels), "Panels", 1, MaxBoxCount, MaxBoxCount)))
     return;
   BodySegmentChoices c = *choices_;
-  if (!GetCheck(BodSegCtl::Strips)) {
+  {
     // Bands times panels of points: a mesh past what a run makes is refused
-    // before any of it is made.
-    int panels = c.panels, bands = c.bands;
-    ReadWholeText(GetItemText(BodSegCtl::Panels), panels);
+    // before any of it is made. In Strips mode the panels across are those
+    // of every strip, as the run deals the list out to the body's strips
+    // (the last entry repeated); without a body, the sum of the list.
+    int bands = c.bands;
     ReadWholeText(GetItemText(BodSegCtl::Bands), bands);
+    double panels = c.panels;
+    if (GetCheck(BodSegCtl::Strips)) {
+      std::string list = GetItemText(BodSegCtl::Panels);
+      if (list.empty()) list = c.stripList;
+      int strips = strips_;
+      if (strips <= 0) {
+        std::vector<int> given;
+        strips = ParseInts(list, given, MaxBoxCount);
+      }
+      std::vector<int> counts;
+      panels = StripPanelCounts(list, strips, counts);
+    } else {
+      int typed = c.panels;
+      ReadWholeText(GetItemText(BodSegCtl::Panels), typed);
+      panels = typed;
+    }
     if (const double points = (panels + 1.0) * (bands + 1.0); TooMany(points, MaxMadeMeshPoints)) {
       ShowMessage(TooManyMessage("mesh points", points, MaxMadeMeshPoints));
       return;
@@ -186,7 +207,8 @@ BodySegmentChoices& Choices() {
 bool AskBodySegment(CommandContext& context, BodySegmentChoices& choices) {
   int cancelled = 1;
   CBodSegMeshDlg dlg(context.owner);
-  dlg.SetUp(&choices, &context.records, &cancelled);
+  const DataSet& set = context.data;
+  dlg.SetUp(&choices, &context.records, &cancelled, set.BodyCount > 0 ? SegmentStripCount(set.parts[0]) : 0);
   dlg.DoModal();
   return cancelled == 0;
 }

@@ -158,7 +158,8 @@ int BuildPropDisk(const SectionParts& parts, Records& r, const PropDiskSetup& se
 
 namespace {
 
-void WriteFace(std::FILE* f, const std::vector<std::vector<Point3>>& face, int irev, const char* name, int form,
+// False when Esc or a close stopped it after a section.
+bool WriteFace(std::FILE* f, const std::vector<std::vector<Point3>>& face, int irev, const char* name, int form,
                RowFormat rows) {
   std::string line = std::string("  ") + name;
   PutPatch1(f, irev, 1, 1, 0, line, form);
@@ -166,21 +167,26 @@ void WriteFace(std::FILE* f, const std::vector<std::vector<Point3>>& face, int i
     PutSect1(f, s + 1 == face.size() ? 3 : 0, 0, 0, form);
     PutPointRows(f, face[s].data(), nullptr, static_cast<int>(face[s].size()), rows.width, rows.decimals, form);
     PutBpnode(f, 3, 0, form);
+    if (StopRequested()) return false;
   }
   if (form == PatchForms::Namelist) std::fputs("\n", f);
+  return true;
 }
 
 }  // namespace
 
-void WritePropDisk(std::FILE* f, const PropDiskShape& disk, int form, RowFormat rows) {
-  WriteFace(f, disk.fore, -1, "PROP DISK FORE FACE", form, rows);
-  WriteFace(f, disk.aft, 0, "PROP DISK AFT FACE", form, rows);
-  if (form != PatchForms::FixedColumn) return;
+bool WritePropDisk(std::FILE* f, const PropDiskShape& disk, int form, RowFormat rows) {
+  BusyScope busy;
+  if (!WriteFace(f, disk.fore, -1, "PROP DISK FORE FACE", form, rows) ||
+      !WriteFace(f, disk.aft, 0, "PROP DISK AFT FACE", form, rows))
+    return false;
+  if (form != PatchForms::FixedColumn) return true;
   std::string wake = "PROP DISK WAKE";
   PutWake1(f, 1, 1, 0, 1, wake, form);
   PutWake2(f, 1, 4, 1, 0, 1, form);
   std::fprintf(f, "%10.4f%10.4f%10.4f%10.4f%10.4f%10.4f%5d%5d%5d%5d\n", 20.0 * disk.radius, 0.0, 0.0, 1.0, 0.0,
                0.0, 4, 3, 20, 3);
+  return true;
 }
 
 }  // namespace vx

@@ -65,7 +65,8 @@ void StorePropDisk(Records& records, const PropDiskSetup& setup);
 int BuildPropDisk(const SectionParts& parts, Records& records, const PropDiskSetup& setup, PropDiskShape& disk);
 
 // Writes the two faces as patches in `form` (2 or 19), and in form 19 the
-// wake behind them.
-void WritePropDisk(std::FILE* f, const PropDiskShape& disk, int form, RowFormat rows);
+// wake behind them. Messages are pumped after every section; false when
+// Esc or a close stopped the writing there.
+bool WritePropDisk(std::FILE* f, const PropDiskShape& disk, int form, RowFormat rows);
 
 }  // namespace vx

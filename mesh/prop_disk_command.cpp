@@ -105,7 +105,11 @@ void Save(CommandContext& c, const PropDiskShape& disk) {
     ShowMessage("Failed to open destination file");
     return;
   }
-  WritePropDisk(file.file.get(), disk, g_patchForm, {r.fieldWidth, r.precision});
+  // A disk stopped while written is not put in place: an older file stays.
+  if (!WritePropDisk(file.file.get(), disk, g_patchForm, {r.fieldWidth, r.precision})) {
+    file.Discard();
+    ShowMessage("User abort");
+  }
 }
 
 }  // namespace

@@ -153,8 +153,12 @@ bool WriteWholeMesh(const Records& r, const std::string& path, SaveForm form, st
     return false;
   }
   std::FILE* f = out.Get();
+  // Every section pumps messages: a mesh stopped by Esc or a close is not
+  // put in place, and an older file stays as it was.
+  BusyScope busy;
+  bool whole = true;
   if (form == SaveForm::Dxf) {
-    WritePatchesDxf(f, patches, r.precision);
+    whole = WritePatchesDxf(f, patches, r.precision, true);
   } else {
     PointRowForm rows;
     rows.script = true;
@@ -163,8 +167,18 @@ bool WriteWholeMesh(const Records& r, const std::string& path, SaveForm form, st
       if (p.sections.empty()) continue;
       const int n = p.sections.front().PointCount();
       WriteScriptMeshHead(p.SectionCount(), n, f);
-      for (const PatchSection& s : p.sections) WritePoints(nullptr, s.points.data(), n, 0, rows, f, nullptr);
+      for (const PatchSection& s : p.sections) {
+        WritePoints(nullptr, s.points.data(), n, 0, rows, f, nullptr);
+        if (StopRequested()) break;
+      }
+      if (g_abortRequest) break;
     }
+    whole = g_abortRequest == 0;
+  }
+  if (!whole) {
+    out.Discard();
+    ShowMessage("User abort");
+    return false;
   }
   return CommitReplacing(out, path) == 1;
 }

@@ -156,7 +156,10 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
 
   const SectionParts parts = TracedParts(set, r);
   const bool direct = !AnyStripsBody(parts.parts, parts.count());
-  const BodyLineTraceRequest request{r.constants, r.intConstants, stations, setup.stationMode, {}};
+  // The trace asks after every station whether Esc or a close stopped the
+  // save, as the drawing of the lines does.
+  const BodyLineTraceRequest request{r.constants, r.intConstants, stations, setup.stationMode,
+                                     [] { return StopRequested(); }};
   const bool stepped = setup.stationMode == SteppedStations;
   const double lo = std::max(c[ConstSlot::RangeFore], c[ConstSlot::Start]);
   const double hi = std::min(c[ConstSlot::RangeAft], c[ConstSlot::Stop]);
@@ -181,6 +184,10 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
     HoldMode = hold ? 1 : 0;
     m = TraceBodyLine(parts, direct, request, lines[k], points);
     HoldMode = 0;
+    if (g_abortRequest) {
+      if (hold) RemoveHolderOne();
+      break;
+    }
     if (m == 0) {
       if (hold) RemoveHolderOne();
       return 0;
@@ -201,6 +208,8 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
       }
     }
 
+    // A long line (in the holder) is written block by block, with a stop
+    // check before each block; a line in memory is short.
     w.BeginLine();
     if (!hold) {
       for (int i = 0; i < m; ++i)
@@ -209,7 +218,7 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
       fs::File holder = fs::Open(HolderOneName(), "rb");
       std::vector<Point2> buffer = ReadBuffer<Point2>();
       int i = 0;
-      while (holder && !buffer.empty() && i < m) {
+      while (holder && !buffer.empty() && i < m && !StopRequested()) {
         const size_t got = ReadChunk(holder.get(), buffer);
         if (got == 0) break;
         for (size_t j = 0; j < got && i < m; ++j, ++i)
@@ -218,10 +227,10 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
       holder.reset();
       RemoveHolderOne();
     }
+    if (g_abortRequest) break;
 
     w.EndLine();
-    if (PumpMessages() == 0) g_abortRequest = 1;
-    if (g_abortRequest) break;
+    if (StopRequested()) break;
   }
   // Stopped by Esc or the application quitting: a file written anew is
   // dropped, so an existing one stays as it was, and the stop is said once.
@@ -256,10 +265,18 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   const int dims = twoD ? 2 : 3;
   const int dxfKind = twoD ? kDxf2dPolyline : kDxf3dPolyline;
 
-  // The section first: a plane that cuts nothing leaves an existing file
-  // as it was.
+  // The section first: a plane that cuts nothing, or a cut stopped by Esc
+  // or a close, leaves an existing file as it was. The scope is held over
+  // the writing so that a stop there is known too.
+  BusyScope busy;
   std::vector<Point3> starboard, port;
   const int n = GetObSec(starboard, port, request, holderAllowed, box, plane, parts);
+  if (g_abortRequest) {
+    if (HoldMode == 1) RemoveHolderOne();
+    HoldMode = 0;
+    ShowMessage("User abort");
+    return 0;
+  }
   if (n < 1) return 0;
   const bool hold = HoldMode == 1;
   HoldMode = 0;
@@ -347,7 +364,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
       std::fseek(holder.get(), 0, SEEK_SET);
     }
     long left = std::min(records, 2L * n);
-    while (holder && !buffer.empty() && left > 0) {
+    while (holder && !buffer.empty() && left > 0 && !StopRequested()) {
       const size_t got = std::min(ReadChunk(holder.get(), buffer), static_cast<size_t>(left));
       if (got == 0) break;
       std::span<Point3> chunk(buffer.data(), got);
@@ -361,6 +378,13 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
     }
     holder.reset();
     RemoveHolderOne();
+    // Stopped: a file written anew is dropped, an existing one stays.
+    if (g_abortRequest) {
+      opened.Discard();
+      out.reset();
+      ShowMessage("User abort");
+      return 0;
+    }
   }
 
   if (dxf && hold) {
@@ -416,6 +440,7 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
   const int m = WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), dirs, prompts);
   if (g_abortRequest) {
     out.Discard();
+    ShowMessage("User abort");
     return 0;
   }
   if (m > 0) {
@@ -489,12 +514,22 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
   }
   std::FILE* f = out.Get();
   const int m = static_cast<int>(rows.size());
+  // Every row pumps messages: a mesh stopped by Esc or a close is not put
+  // in place, and an older file stays as it was.
+  BusyScope busy;
+  const auto stopped = [&out] {
+    out.Discard();
+    ShowMessage("User abort");
+    return 0;
+  };
   if (dxf) {
     DxfBegin(f);
     DxfPolyline(f, false);
     DxfPolyFlags(kDxfMesh, m, pointsPerRow, f);
-    for (const auto& row : rows)
+    for (const auto& row : rows) {
       for (int j = 0; j < pointsPerRow; ++j) DxfVertex(row[static_cast<size_t>(j)], kDxfMesh, format.decimals, f);
+      if (StopRequested()) return stopped();
+    }
     DxfSeqend(f);
     DxfEnd(f);
   } else {
@@ -504,6 +539,7 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
       PutSect1(f, i + 1 == m ? 3 : 0, 0, 0, patchForm);
       PutPointRows(f, row.data(), nullptr, pointsPerRow, format.width, format.decimals, patchForm);
       PutBpnode(f, 3, 0, patchForm);
+      if (StopRequested()) return stopped();
     }
     if (patchForm != PatchForms::FixedColumn) std::fputs("\n", f);
   }
@@ -511,17 +547,20 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
   return CommitReplacing(out, path);
 }
 
-void WritePatchesDxf(std::FILE* f, std::span<const Patch> patches, int decimals) {
+bool WritePatchesDxf(std::FILE* f, std::span<const Patch> patches, int decimals, bool pump) {
   DxfBegin(f);
   for (const Patch& patch : patches) {
     const int n = patch.sections.empty() ? 0 : patch.sections.front().PointCount();
     DxfPolyline(f, false);
     DxfPolyFlags(kDxfMesh, patch.SectionCount(), n, f);
-    for (const PatchSection& s : patch.sections)
+    for (const PatchSection& s : patch.sections) {
       for (const Point3& p : s.points) DxfVertex(p, kDxfMesh, decimals, f);
+      if (pump && StopRequested()) return false;
+    }
     DxfSeqend(f);
   }
   DxfEnd(f);
+  return true;
 }
 
 int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, int patchForm, int irev,
@@ -534,8 +573,14 @@ int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, in
     ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return 0;
   }
-  WritePatchesDxf(out.Get(), patches, format.decimals);
-  // As the patch file: an older file is replaced only by the complete one.
+  // As the patch file: every section pumps messages, and an older file is
+  // replaced only by the complete one.
+  BusyScope busy;
+  if (!WritePatchesDxf(out.Get(), patches, format.decimals, true)) {
+    out.Discard();
+    ShowMessage("User abort");
+    return 0;
+  }
   return CommitReplacing(out, path);
 }
 

@@ -74,14 +74,17 @@ int WritePolyline(const Point3* pts3, const Point2* pts2, int count, const Recor
 // name.DXF) or one patch (name.PCH): rows first to last, or last to first
 // with direction -1. Returns 1; 0 when there is no row or point, a row is
 // shorter than `pointsPerRow`, or the file cannot be opened ("Unable to
-// open %s").
+// open %s"). Every row pumps messages: Esc or a close stops the mesh, which
+// then does not take an older file's place, after "User abort"; 0.
 int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPerRow,
                         const std::string& name, int direction, std::string patchName, int patchForm,
                         bool dxf, bool idpat, int symmetricSet, RowFormat format);
 
 // A whole DXF drawing into the open stream: each patch one polygon mesh of
-// its sections (vertices at `decimals`).
-void WritePatchesDxf(std::FILE* f, std::span<const Patch> patches, int decimals);
+// its sections (vertices at `decimals`). With `pump` (inside a busy scope)
+// messages are pumped after every section, and Esc or a close ends the
+// drawing there, unfinished: false.
+bool WritePatchesDxf(std::FILE* f, std::span<const Patch> patches, int decimals, bool pump = false);
 
 // Writes patches as DXF polygon meshes (name.DXF) or as a patch file (the
 // name as it is, WritePatchFile). Returns 1; 0 when there is nothing to

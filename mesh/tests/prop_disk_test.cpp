@@ -173,8 +173,20 @@ TEST_F(PropDiskTest, PatchFilesHoldTheTwoFacesAndTheCardFormTheWake) {
     const std::string path = dir / "disk.pch";
     std::FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    WritePropDisk(f, disk, form, {10, 4});
+    {
+      // One pump a section of the two faces; Esc at any of them stops it.
+      test::EscAtPump count(0);
+      EXPECT_TRUE(WritePropDisk(f, disk, form, {10, 4}));
+      EXPECT_EQ(count.pumps, 14);
+    }
     std::fclose(f);
+    for (const int at : {1, 7, 14}) {
+      std::FILE* stopped = std::fopen((dir / "stopped.pch").c_str(), "w");
+      ASSERT_NE(stopped, nullptr);
+      test::EscAtPump esc(at);
+      EXPECT_FALSE(WritePropDisk(stopped, disk, form, {10, 4})) << at;
+      std::fclose(stopped);
+    }
     const test::PatchReadBack read =
         test::ReadPatchFileAsPanelCode(path, form, {10, 4}, form == PatchForms::FixedColumn ? 2 : -1);
     ASSERT_EQ(read.error, "");

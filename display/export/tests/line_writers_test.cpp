@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "formats/tests/replacing_check.h"
 #include "platform/files.h"
 #include "platform/script.h"
+#include "platform/tests/esc_at_pump.h"
 
 namespace vx {
 namespace {
@@ -209,6 +211,55 @@ TEST_F(LineWriters, NothingToWriteLeavesTheFileAlone) {
   EXPECT_EQ(File("KEEP.ml"), "old\n");
 }
 
+// Esc at any pump of a body-lines save, in the trace of a line, between the
+// blocks written from the holder or after a whole line: the stop is said
+// once, and the file that was there stays byte for byte, with no holder
+// file left. A save of many stations pumps at every station, not only
+// after each line.
+TEST_F(LineWriters, StoppedSaveKeepsTheOldFile) {
+  struct Case {
+    const char* name;
+    double step;
+    int stations;  // of each of the four lines
+  };
+  const Case cases[] = {
+      {"in memory", 50, 3},
+      {"held", 0.03, 3335},  // 100 / 0.03 = 3333.3: 0 .. 99.99 and 100
+  };
+  const std::string before = "old rows\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    r_.c(ConstSlot::Step) = c.step;
+    int total = 0;
+    {
+      test::EscAtPump count(0);
+      ASSERT_EQ(Lines(AllLines, "WHOLE", {}), c.stations);
+      total = count.pumps;
+    }
+    EXPECT_GE(total, 4 * c.stations);
+    // The first and last station of the first line, every pump after its
+    // trace, the first station of the second line, and the last pump.
+    std::vector<int> stops{1, c.stations};
+    for (int at = c.stations + 1; at <= total / 4 + 1; ++at) stops.push_back(at);
+    stops.push_back(total);
+    for (const int at : stops) {
+      SCOPED_TRACE(at);
+      { std::ofstream(dir_ / "KEEP.ml") << before; }
+      Script::Get().Message(MsgResult::Ok, "User abort");
+      {
+        test::EscAtPump esc(at);
+        EXPECT_EQ(Lines(AllLines, "KEEP", {}), 0);
+      }
+      EXPECT_TRUE(Script::Get().Empty());
+      Script::Get().Clear();
+      EXPECT_EQ(File("KEEP.ml"), before);
+      EXPECT_FALSE(stdfs::exists(HolderOneName()));
+      EXPECT_EQ(g_busy, 0);
+      EXPECT_EQ(g_abortRequest, 0);
+    }
+  }
+}
+
 // An oblique section of the capsule: the rows of the file are the starboard
 // list out and the port list back from its last-but-one point.
 class ObliqueFile : public LineWriters {
@@ -266,6 +317,43 @@ TEST_F(ObliqueFile, TwoNMinusOnePointsInEveryForm) {
   std::string side = "PLINE\n";
   for (const Point3& p : outline) side += ScriptRow({p.x, p.z});
   EXPECT_EQ(File("SIDE.scr"), side + "\n");
+}
+
+// Esc in the walk of a long section or between the blocks written from
+// the holder: the stop is said once and an existing file stays as it was.
+TEST_F(ObliqueFile, StoppedSaveKeepsTheOldFile) {
+  r_.c(ConstSlot::Increment) = 0.00001;
+  r_.c(ConstSlot::Start) = 19.99;
+  r_.c(ConstSlot::Stop) = 20.01;
+  plane_ = {{20, 0, 0}, 0, 0, AngleNotGiven};
+  r_.fileNames[FileSlot::Output] = "WHOLE";
+  CSecRequest rq = RequestOf(r_);
+  SectionBox box{};
+  OutputBox projection{};
+  int total = 0;
+  {
+    test::EscAtPump count(0);
+    ASSERT_GT(WriteOblique(rq, true, box, plane_, PartsOf(set_), r_, projection, setup_), 1000);
+    total = count.pumps;
+  }
+  const std::string before = "old rows\n";
+  for (const int at : {1, total - 1, total}) {
+    SCOPED_TRACE(at);
+    { std::ofstream(dir_ / "KEEP.ob") << before; }
+    r_.fileNames[FileSlot::Output] = "KEEP";
+    rq = RequestOf(r_);
+    box = {};
+    Script::Get().Message(MsgResult::Ok, "User abort");
+    {
+      test::EscAtPump esc(at);
+      EXPECT_EQ(WriteOblique(rq, true, box, plane_, PartsOf(set_), r_, projection, setup_), 0);
+    }
+    EXPECT_TRUE(Script::Get().Empty());
+    Script::Get().Clear();
+    EXPECT_EQ(File("KEEP.ob"), before);
+    EXPECT_FALSE(stdfs::exists(HolderOneName()));
+    EXPECT_EQ(HoldMode, 0);
+  }
 }
 
 // A section too long for memory is read back from holder 1 in chunks; in
@@ -417,6 +505,61 @@ TEST_F(LineWriters, MeshesReplaceAnOldFileWholeOrNotAtAll) {
        {"PATCHES.DXF",
         [&](const std::string& p) { return WritePatches(patches, p, true, PatchForms::Namelist, 0, false, {10, 4}) == 1; },
         said("Unable to write "), said("Unable to replace ")}});
+}
+
+// Esc at any pump of a mesh or patch writer (one pump a row or section):
+// the stop is said once and the file that was there stays byte for byte.
+TEST_F(LineWriters, StoppedMeshesKeepTheOldFile) {
+  std::vector<std::vector<Point3>> rows;
+  for (int i = 0; i < 5; ++i) rows.push_back({{0, i * 1.0, 0}, {1, i * 1.0, 0}, {2, i * 1.0, 1}});
+  std::vector<Patch> patches(2);
+  for (Patch& p : patches)
+    for (const auto& row : rows) p.sections.push_back({row});
+  struct Case {
+    const char* file;
+    int sections;
+    std::function<int(const std::string&)> write;
+  };
+  const Case cases[] = {
+      {"MESH.DXF", 5, [&](const std::string& p) {
+         return WriteTransitionMesh(rows, 3, p, 1, "X", PatchForms::Namelist, true, false, 1, {10, 4});
+       }},
+      {"MESH.PCH", 5, [&](const std::string& p) {
+         return WriteTransitionMesh(rows, 3, p, -1, "X", PatchForms::Namelist, false, false, 1, {10, 4});
+       }},
+      {"PATCHES.DXF", 10, [&](const std::string& p) {
+         return WritePatches(patches, p, true, PatchForms::Namelist, 0, false, {10, 4});
+       }},
+      {"PATCHES.PCH", 10, [&](const std::string& p) {
+         return WritePatches(patches, p, false, PatchForms::Namelist, 0, false, {10, 4});
+       }},
+      {"OWN.PCH", 10, [&](const std::string& p) {
+         return WritePatchFileOwnFlags(p, patches, true, PatchForms::FixedColumn, {10, 4});
+       }},
+  };
+  const std::string before = "old mesh\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (dir_ / c.file).string();
+    {
+      test::EscAtPump count(0);
+      ASSERT_EQ(c.write(path), 1);
+      EXPECT_EQ(count.pumps, c.sections);
+    }
+    for (int at = 1; at <= c.sections; ++at) {
+      SCOPED_TRACE(at);
+      { std::ofstream(path) << before; }
+      Script::Get().Message(MsgResult::Ok, "User abort");
+      {
+        test::EscAtPump esc(at);
+        EXPECT_EQ(c.write(path), 0);
+      }
+      EXPECT_TRUE(Script::Get().Empty());
+      Script::Get().Clear();
+      EXPECT_EQ(File(c.file), before);
+      EXPECT_EQ(g_busy, 0);
+    }
+  }
 }
 
 TEST(WritePolyline, FormsOfOneLine) {
