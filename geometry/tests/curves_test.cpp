@@ -240,8 +240,9 @@ TEST(CurvePolyIntersect, OutlinesTouchingAtASharedVertex) {
       std::vector<Point2> lower, upper;
       for (int i = -20; i <= 20; ++i) {
         const double d = 0.1 * i;
-        lower.push_back({at + d, wl - 5 + std::sqrt(25 - d * d)});
-        upper.push_back({at + d, wl + 3 - std::sqrt(9 - d * d)});
+        // The shared vertex itself exactly, the others as the circles give them.
+        lower.push_back(i == 0 ? Point2{at, wl} : Point2{at + d, wl - 5 + std::sqrt(25 - d * d)});
+        upper.push_back(i == 0 ? Point2{at, wl} : Point2{at + d, wl + 3 - std::sqrt(9 - d * d)});
       }
       for (const double tol : {1e-9, 1e-4}) {
         std::vector<Point2> out(8);
