@@ -43,6 +43,11 @@ void DxfEnd(std::FILE* f);
 // line (it is then left untouched).
 fs::File DxfAppend(fs::File stream, const std::string& path);
 
+// Copies the drawing `in` to `out` up to the line that starts with "ENDSEC"
+// (as DxfAppend shortens it); false when it holds no such line or cannot be
+// read.
+bool CopyDrawingWithoutTail(std::FILE* in, std::FILE* out);
+
 // Writes a whole drawing of one polyline of `kind` around a closed outline:
 // the first list forward, then the second list backward from its last-but-one
 // point down to its first. 2D points (x, y) become vertices (x, 0, y). With
