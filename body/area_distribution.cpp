@@ -74,7 +74,12 @@ double SectionArea(const SectionParts& parts, double fs, Records& records, bool 
     outline.clear();
     if (sides) sides->clear();
   };
-  if (GetCSec(parts, fs, sec, rq, false) != 1 || sec.starboard.empty()) {
+  if (GetCSec(parts, fs, sec, rq, false) != 1) {
+    none();
+    out.failed = true;
+    return 0;
+  }
+  if (sec.starboard.empty()) {
     none();
     return 0;
   }
@@ -87,6 +92,7 @@ double SectionArea(const SectionParts& parts, double fs, Records& records, bool 
   } catch (const std::bad_alloc&) {
     none();
     AskOkCancel("Insufficient RAM space");
+    out.failed = true;
     return 0;
   }
   const SectionProps p = OutlineProps(outline, sides);
@@ -127,6 +133,7 @@ std::vector<Point2> AreaDistributionCurve(DataSet& set, Records& records, bool b
     if (StopRequested()) return {};
     SectionMeasure m;
     double a = SectionArea(parts, x, records, belowWaterline, m);
+    if (m.failed) return {};
     if (belowWaterline) {
       if (records.units == UnitSystem::English) a /= 144;
       curve.push_back({x, a});

@@ -23,6 +23,9 @@ struct SectionMeasure {
   Point2 girthCentroid;  // (BL, WL)
   Point2 areaCentroid;   // (BL, WL)
   SectionBox extents{};  // top WL, bottom WL, smallest BL, largest BL
+  // The section could not be built (after its message) or its question was
+  // cancelled: a run over stations stops, so that it is said once.
+  bool failed = false;
 };
 
 // The primary part alone, as a one-part section set (symmetric when the

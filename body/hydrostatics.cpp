@@ -238,6 +238,10 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
     if (bottomPath) {
       SectionMeasure m;
       SectionArea(parts, xm, records, false, m, &outline, &sides);
+      if (m.failed) {
+        records.c(ConstSlot::Waterline) = wl0;
+        return -1;
+      }
       if (!outline.empty()) {
         complete.girth = m.girth;
         complete.area = m.area;
@@ -248,7 +252,16 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
       }
     } else {
       CSec sec;
-      if (GetCSec(parts, xm, sec, rq, false) == 1 && !sec.starboard.empty()) {
+      const int got = GetCSec(parts, xm, sec, rq, false);
+      // A section that failed (after its message, such as an increment too
+      // small for the body) or was cancelled ends the pass as a stop: the
+      // sums would lack its step, and every later station would say the
+      // same again.
+      if (got != 1) {
+        records.c(ConstSlot::Waterline) = wl0;
+        return -1;
+      }
+      if (!sec.starboard.empty()) {
         if (deck && !parts.frames[0].segments.empty()) {
           const Segment& last = parts.frames[0].segments.back();
           deckWidth = 2 * (last.foreEnd.x - last.aftEnd.x);

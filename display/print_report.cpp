@@ -116,7 +116,12 @@ int PrintSections(const SectionParts& parts, std::span<const double> stations, C
         break;
       }
       CSec sec;
-      if (GetCSec(parts, fs, sec, request, false) != 1) continue;
+      // A section that fails (after its message) ends the report as a
+      // stop does: every later station would say the same again.
+      if (GetCSec(parts, fs, sec, request, false) != 1) {
+        aborted = true;
+        break;
+      }
       report.Write(PointRowsText(sec.starboard, sec.port, records.fieldWidth, records.precision));
       ++printed;
     }

@@ -444,8 +444,15 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
   if (n == 0) n = 5;
   // A section that would need more points than time and memory allow (a
   // vanishing increment) is refused before anything is allocated.
-  if (!(n <= MaxSectionPoints))
-    return FailWith(IncrementTooSmall(inc, n), fs, precision, sec);
+  // The limit is said first, as the refusal it is (the increment is the
+  // body's, not the station's), with the station where it was met.
+  if (!(n <= MaxSectionPoints)) {
+    if (HoldMode == 1) RemoveHolderOne();
+    sec.starboard.clear();
+    sec.port.clear();
+    ShowMessage(IncrementTooSmall(inc, n) + StrFormat("\nat FS%.*f", precision, fs));
+    return 0;
+  }
   const int capacity = static_cast<int>(n);
 
   HoldMode = 0;

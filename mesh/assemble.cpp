@@ -88,10 +88,20 @@ int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileNam
   // last patch that is written even when the last files hold none.
   std::vector<std::vector<Patch>> sets(sources.size());
   std::size_t lastWithPatches = sources.size();
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    if (sources[i].inMemory) sets[i] = std::move(sources[i].patches);
-    else ReadPatchFile(sources[i].path, sets[i]);
-    if (!sets[i].empty()) lastWithPatches = i;
+  {
+    // One busy run over all the files: Esc, or the application quitting,
+    // while one is read stops the whole file, which is not made (the files
+    // after it would otherwise be assembled without the stopped one).
+    BusyScope busy;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      if (sources[i].inMemory) sets[i] = std::move(sources[i].patches);
+      else ReadPatchFile(sources[i].path, sets[i]);
+      if (g_abortRequest) {
+        file.Discard();
+        return 0;
+      }
+      if (!sets[i].empty()) lastWithPatches = i;
+    }
   }
 
   WriteHeader(f, run, format.decimals);

@@ -17,8 +17,17 @@ int ReconcilePatches(const std::string& fileToAdjust, int side, const std::strin
     return 0;
   }
   std::vector<Patch> adjust, neighbour;
-  const bool adjustRead = ReadPatchFile(PatchFileName(fileToAdjust), adjust) > 0;
-  if (!adjustRead || ReadPatchFile(PatchFileName(neighbourFile), neighbour) <= 0) {
+  bool adjustRead = false, neighbourRead = false;
+  {
+    // Both files in one busy run: Esc, or the application quitting, while
+    // either is read stops the command with nothing said (a stopped file
+    // is no invalid one).
+    BusyScope busy;
+    adjustRead = ReadPatchFile(PatchFileName(fileToAdjust), adjust) > 0;
+    if (adjustRead) neighbourRead = ReadPatchFile(PatchFileName(neighbourFile), neighbour) > 0;
+    if (g_abortRequest) return 0;
+  }
+  if (!adjustRead || !neighbourRead) {
     ShowMessage("Patch file invalid or not found: " +
                 fs::ShownName(PatchFileName(adjustRead ? neighbourFile : fileToAdjust)));
     return 0;

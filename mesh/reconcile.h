@@ -21,7 +21,8 @@ namespace vx {
 // side outside 1 to 4, "Patch file invalid or not found: NAME" when a file gives
 // no patch, and a refusal when the side to adjust has no row inside it
 // (side 1 or 3 of a one-section patch, 2 or 4 of one point per section) or
-// an edge holds fewer than two points.
+// an edge holds fewer than two points; 0 with nothing said when Esc, or the
+// application quitting, stopped the reading of the files.
 int ReconcilePatches(const std::string& fileToAdjust, int side, const std::string& neighbourFile, int neighbourSide,
                      std::vector<Patch>& result);
 

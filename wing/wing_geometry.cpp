@@ -19,8 +19,10 @@ constexpr double kEllipticFactor = 1.2732395447351628;
 // Rounds half away from zero; a span that is no number takes no steps.
 long RoundSteps(double value) { return std::isfinite(value) ? std::lround(value) : 0; }
 
-// Stations between two looks at the message queue: the integration of a
-// very long span can be stopped with Esc.
+// Straight-panel stations between two looks at the message queue: the
+// integration of a very long span can be stopped with Esc. A station of a
+// curved panel builds a rib, which costs far more than a look: the queue
+// is looked at before each.
 constexpr long kStationsPerPoll = 65536;
 
 double Ratio(double num, double den) { return den != 0.0 ? num / den : 0.0; }
@@ -42,8 +44,9 @@ struct Geometry {
   std::vector<double> c, x, s;  // planform chord, leading-edge FS, span coordinate
 
   // Counts a station; true (after "User abort") when Esc stopped the run.
-  bool Stopped() {
-    if (++stations % kStationsPerPoll != 0) return false;
+  // `each`: the queue is looked at whatever the count.
+  bool Stopped(bool each = false) {
+    if (++stations % kStationsPerPoll != 0 && !each) return false;
     if (PumpMessages() != 0 && g_abortRequest == 0) return false;
     ShowMessage("User abort");
     return true;
@@ -57,7 +60,7 @@ struct Geometry {
   // Chord and leading-edge FS at a station of a panel; false when a rib of
   // a curved panel cannot be built or the user stopped the run.
   bool Local(int panel, double station, double& chord, double& le) {
-    if (Stopped()) return false;
+    if (Stopped(Curved(panel))) return false;
     if (Curved(panel)) {
       WingBreak rib;
       if (RibAt(wing, station, rib, false, true, dirs, prompts) <= 0) return false;

@@ -8,6 +8,7 @@
 #include "formats/break_sections.h"
 #include "formats/sd_file.h"
 #include "formats/wi_file.h"
+#include "geometry/count_limit.h"
 #include "geometry/curves.h"
 #include "geometry/transform.h"
 #include "model/filenames.h"
@@ -108,8 +109,9 @@ int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, c
   return 1;
 }
 
-void DrawWingLines(const DataSet& set, const Records& records, const DirSettings& dirs, const WingPrompts& prompts,
+bool DrawWingLines(const DataSet& set, const Records& records, const DirSettings& dirs, const WingPrompts& prompts,
                    bool all, DeviceContext& dc) {
+  const double step = records.c(ConstSlot::Step);
   if (all) {
     // The other wings go through a scratch wing: the current wing, with its
     // unsaved edits, and the records stay as they are.
@@ -120,10 +122,15 @@ void DrawWingLines(const DataSet& set, const Records& records, const DirSettings
       Wing other;
       MissingSections missing;
       if (ReadWi(name, other, dirs, stations, missing) <= 0) continue;
-      ShowWingLines(dc, other, records, dirs, prompts);
+      // A wing refused for its step, or a stop, ends the drawing: the
+      // refusal is said once and Esc stops every wing.
+      if (ShowWingLines(dc, other, records, dirs, prompts) == 0 &&
+          (g_abortRequest != 0 || TooMany(WingLineRibCount(other, step))))
+        return false;
     }
   }
-  ShowWingLines(dc, set.wing, records, dirs, prompts);
+  return ShowWingLines(dc, set.wing, records, dirs, prompts) != 0 ||
+         !(g_abortRequest != 0 || TooMany(WingLineRibCount(set.wing, step)));
 }
 
 std::vector<Point2> ReadFiledSection(const std::string& path) {

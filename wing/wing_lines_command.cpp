@@ -41,11 +41,15 @@ void WingLines(CommandContext& c, bool all) {
     if (all) r.option(WingLinesAllOption) = 1;
     return true;
   };
+  // Lines refused for their step (said) or stopped are not recorded.
+  bool drawn = true;
   cmd.draw = [&] {
     DisplayDC display(r.option(OptionSlot::PrinterPage));
     if (display.Get() == nullptr) return;
-    DrawWingLines(c.data, r, c.dirs, PlatformWingPrompts(), r.option(WingLinesAllOption) != 0, *display.Get());
+    drawn = DrawWingLines(c.data, r, c.dirs, PlatformWingPrompts(), r.option(WingLinesAllOption) != 0,
+                          *display.Get());
   };
+  cmd.drew = [&drawn] { return drawn; };
   cmd.save = [&] {
     LineWriteSetup setup;
     setup.target = SaveTargetOf(c);

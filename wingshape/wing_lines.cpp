@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "geometry/count_limit.h"
 #include "geometry/plane.h"
 #include "platform/messages.h"
 #include "wingshape/wingsec.h"
@@ -18,6 +19,18 @@ Point3 Along(const Point3& a, const Point3& b, double f) {
 
 }  // namespace
 
+double WingLineRibCount(const Wing& wing, double step) {
+  if (step == 0.0) return 0.0;
+  double total = 0.0;
+  for (int k = 0; k + 1 < wing.breakCount(); ++k) {
+    if (!wing.breaks[static_cast<size_t>(k)].curved) continue;
+    const double from = SpanCoordinate(wing.breaks[static_cast<size_t>(k)].axis, wing.spanAxis);
+    const double to = SpanCoordinate(wing.breaks[static_cast<size_t>(k + 1)].axis, wing.spanAxis);
+    total += std::round(StepsOver(to - from, step));
+  }
+  return total;
+}
+
 int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::vector<Point3>& axisLine, double step,
                const DirSettings& dirs, const WingPrompts& prompts) {
   outline.clear();
@@ -26,6 +39,12 @@ int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::ve
   if (count == 0) return 0;
   const int middle = std::clamp(npts / 2, 0, BreakPointCount - 1);
   auto span = [&](int k) { return SpanCoordinate(wing.breaks[static_cast<size_t>(k)].axis, wing.spanAxis); };
+  // A step far below the curved panels' span would build millions of ribs
+  // (a Step of 1e-7 ran for half a minute): refused before the first.
+  if (const double ribs = WingLineRibCount(wing, step); TooMany(ribs)) {
+    if (prompts.show) prompts.show(TooManyMessage("stations", ribs));
+    return 0;
+  }
 
   // The ribs of a curved panel pump messages: Esc, or the application
   // quitting, stops the line with nothing made.
@@ -42,7 +61,7 @@ int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::ve
     // Stations run from the break towards the next one, whichever way the
     // span runs.
     const double increment = std::copysign(std::fabs(step), to - from);
-    for (int j = 1; j <= static_cast<int>(std::min(extra, 1e6)); ++j) {
+    for (int j = 1; j <= static_cast<int>(extra); ++j) {
       const double station = from + j * increment;
       // A station a rounding short of the next break is that break, which
       // follows as a break of its own.

@@ -25,6 +25,12 @@ namespace vx {
 // 0 (both lists empty) for a wing without breaks or when a rib of a curved
 // panel cannot be built (after its message, through `prompts`) or when Esc,
 // or the application quitting, stopped the ribs (they pump messages).
+// The extra stations WingLELine would build inside the curved panels at
+// `step` (0 for a zero step); a count past MaxMadeCount is refused by it
+// with "Too many stations: N (at most 1000000)", through `prompts`, before
+// any rib is built.
+double WingLineRibCount(const Wing& wing, double step);
+
 int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::vector<Point3>& axisLine, double step,
                const DirSettings& dirs, const WingPrompts& prompts);
 

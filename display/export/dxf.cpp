@@ -91,6 +91,15 @@ void DxfSeqend(std::FILE* f) { Put(f, "  0\nSEQEND\n  8\n0\n"); }
 
 void DxfEnd(std::FILE* f) { Put(f, "  0\nENDSEC\n  0\nEOF\n"); }
 
+bool CopyDrawingWithoutTail(std::FILE* in, std::FILE* out) {
+  std::string line;
+  while (ReadRawLine(in, line)) {
+    if (line.compare(0, 6, "ENDSEC") == 0) return !std::ferror(in);
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) return false;
+  }
+  return false;
+}
+
 fs::File DxfAppend(fs::File stream, const std::string& path) {
   stream.reset();  // flushes whatever the caller wrote before
   std::string resolved = fs::Resolve(path);
@@ -103,18 +112,9 @@ fs::File DxfAppend(fs::File stream, const std::string& path) {
     if (!in) return nullptr;
     fs::ReplacingFile out(resolved);
     if (!out.IsOpen()) return nullptr;
-    std::string line;
-    bool found = false;
-    while (ReadRawLine(in.get(), line)) {
-      if (line.compare(0, 6, "ENDSEC") == 0) {
-        found = true;
-        break;
-      }
-      if (std::fwrite(line.data(), 1, line.size(), out.Get()) != line.size()) return nullptr;
-    }
     // A file without ENDSEC is no finished drawing of ours: new entities
     // would not join it, so it is left alone.
-    if (!found || std::ferror(in.get())) return nullptr;
+    if (!CopyDrawingWithoutTail(in.get(), out.Get())) return nullptr;
     in.reset();
     if (!CommitReplacing(out, resolved)) return nullptr;
   }

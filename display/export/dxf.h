@@ -43,6 +43,11 @@ void DxfEnd(std::FILE* f);
 // line (it is then left untouched).
 fs::File DxfAppend(fs::File stream, const std::string& path);
 
+// Copies the drawing `in` to `out` up to the line that starts with "ENDSEC"
+// (as DxfAppend shortens it); false when it holds no such line or cannot be
+// read.
+bool CopyDrawingWithoutTail(std::FILE* in, std::FILE* out);
+
 // Writes a whole drawing of one polyline of `kind` around a closed outline:
 // the first list forward, then the second list backward down to its first,
 // its last point left out where it is the first list's last, and none of it

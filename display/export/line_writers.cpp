@@ -12,6 +12,7 @@
 #include "geometry/curves.h"
 #include "geometry/holdbuf.h"
 #include "geometry/moldline.h"
+#include "geometry/count_limit.h"
 #include "geometry/oblique.h"
 #include "model/filenames.h"
 #include "model/outline_sides.h"
@@ -404,6 +405,12 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
 
 int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, const DirSettings& dirs,
                    const WingPrompts& prompts) {
+  // A step that would build more ribs than a run makes is refused before
+  // the file is opened, so that no file without its outline is left.
+  if (const double ribs = WingLineRibCount(wing, r.c(ConstSlot::Step)); TooMany(ribs)) {
+    if (prompts.show) prompts.show(TooManyMessage("stations", ribs));
+    return 0;
+  }
   const SaveForm form = LineFormOf(r, false);
   SaveFileRequest request;
   request.form = form;
@@ -438,12 +445,12 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
   std::vector<Point3> outline, axis;
   BusyScope busy;
   const int m = WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), dirs, prompts);
-  if (g_abortRequest) {
+  if (g_abortRequest || m <= 0) {
     out.Discard();
     ShowMessage("User abort");
     return 0;
   }
-  if (m > 0) {
+  {
     const auto half = static_cast<size_t>(m / 2);
     line(std::span<const Point3>(outline).first(half));
     line(std::span<const Point3>(outline).subspan(half));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/export/curve_text.h"
+#include "display/export/dxf.h"
 #include "display/export/section_writers.h"
 #include "formats/patch_file.h"
 #include "formats/point_rows.h"
@@ -129,6 +130,40 @@ fs::File OpenReplacingOutput(const std::string& path, std::shared_ptr<bool>& aba
   return fs::File(f);
 }
 
+// A Save output file appended to: its old text is copied into a file
+// written anew, and the writer's text follows it there, so that the file
+// takes the longer text only when the stream is closed. A stopped, declined
+// or failed append (Discard) leaves the file exactly as it was. A DXF
+// drawing is copied without its tail (DxfAppend's shortening), so that the
+// new entities join it. Null when the file cannot be read, or (DXF) holds no
+// ENDSEC line; it is then left untouched.
+fs::File OpenAppendingOutput(const std::string& path, bool drawing, std::shared_ptr<bool>& abandon) {
+  const std::string resolved = fs::Resolve(path);
+  if (resolved.empty()) return nullptr;
+  // Appending asks nothing, though the file is written again; a file the
+  // user chose to keep stays as it is.
+  fs::Answer(resolved, fs::ReplaceAnswer::Replace);
+  fs::File in = fs::Open(resolved, "r");
+  if (!in) return nullptr;
+  std::shared_ptr<bool> made;
+  fs::File out = OpenReplacingOutput(resolved, made);
+  if (!out) return nullptr;
+  bool copied = true;
+  if (drawing) {
+    copied = CopyDrawingWithoutTail(in.get(), out.get());
+  } else {
+    char buffer[1 << 16];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) std::fwrite(buffer, 1, n, out.get());
+    copied = !std::ferror(in.get());
+  }
+  if (!copied) {
+    *made = true;
+    return nullptr;
+  }
+  abandon = std::move(made);
+  return out;
+}
+
 }  // namespace
 
 void SaveFile::Discard() {
@@ -175,12 +210,13 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
                             fs::ShownName(path).c_str()));
   if (!out.append && !MayReplaceSaveOutput(r, path)) {
     out.file = fs::OpenDiscarding();
-  } else if (out.append && q.form == SaveForm::Dxf && q.dxfReopen) {
-    // The new entities join the existing drawing; its tail is cut off only
-    // once the shortened copy is complete.
-    out.file = DxfAppend(fs::File{}, path);
-  } else if (out.append) {
+  } else if (out.append && q.form == SaveForm::Dxf && !q.dxfReopen) {
+    // The writer reopens the drawing itself (DxfAppend).
     out.file = fs::Open(path, "a");
+  } else if (out.append) {
+    // The new entities of a DXF join the existing drawing, whose tail is
+    // cut off in the copy.
+    out.file = OpenAppendingOutput(path, q.form == SaveForm::Dxf, out.abandon);
   } else {
     out.file = OpenReplacingOutput(path, out.abandon);
   }

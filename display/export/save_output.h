@@ -70,12 +70,12 @@ struct SaveFile {
   fs::File file;       // null when it could not be opened
   std::string path;    // the full name
   bool append = false; // the file was opened to append to
-  // Closes a file written anew without putting it in place: an existing
-  // file of the name stays as it was, and no new one is left. (A file
-  // appended to is closed with what was appended.)
+  // Closes the file without putting its text in place: an existing file of
+  // the name stays as it was (also one appended to), and no new one is
+  // left.
   void Discard();
-  // Set by OpenSaveOutput for a file written anew: its close then abandons
-  // the new text.
+  // Set by OpenSaveOutput for a file written anew or appended to: its close
+  // then abandons the new text.
   std::shared_ptr<bool> abandon;
 };
 
@@ -100,8 +100,10 @@ bool MayReplaceSaveOutput(const Records& records, const std::string& path);
 void SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension);
 
 // Opens `path`: option 59 is cleared when no such file exists; with it the
-// file is opened for appending ("a", or through DxfAppend for DXF), else
-// written anew beside it, taking its place when the stream is closed
+// file's text (a DXF drawing's without its tail, as DxfAppend cuts it) is
+// copied anew beside it for the writer to append to (a DXF writer that
+// reopens the drawing itself gets it opened "a"), else it is written anew
+// beside it; either takes the file's place when the stream is closed
 // (fs::ReplacingFile): a failed write or rename leaves an existing file as
 // it was and is said at the close ("Unable to write %s", "Unable to replace
 // %s"), and fclose gives EOF. For Action > Save output, a writer of point

@@ -103,7 +103,7 @@ TEST_F(Refusals, IncrementBoundsAreRefusedBeforeAllocating) {
   r.c(ConstSlot::Increment) = 1e-7;
   for (Body body : {CircleBottom(10), StripsCircle(4, 10)}) {
     DataSet set = SetOf({body});
-    script.Message(MsgResult::Ok, "Failed in GetCSec(), FS50.0000\nIncrement 1e-07 is too small for the body");
+    script.Message(MsgResult::Ok, "Increment 1e-07 is too small for the body: a section would need");
     CSec sec;
     CSecRequest rq = RequestOf(r);
     EXPECT_EQ(Section(set, 50, sec, rq), 0);

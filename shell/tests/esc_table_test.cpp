@@ -12,6 +12,7 @@
 // not grow.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,9 @@ class EscTable;
 // dialog answers of the command.
 struct SizedRun {
   std::function<void(EscTable&)> ask;
+  // The program folder the run starts in (a copy of this folder of the
+  // source tree, its vx.ini loading its data); none: the demo.
+  const char* data = nullptr;
 };
 // The command's long computation is stopped at a pump by this test (its
 // folder's tests), which calls it on its own records.
@@ -91,12 +95,26 @@ class EscTable : public test::FileTest {
 
  public:
   vx::Script& answers = script;
-  std::string At(const std::string& name) { return dir / name; }
-  void Start() {
+  // A file of the program folder the run started in.
+  std::string At(const std::string& name) { return program + name; }
+  void Start(const char* data = nullptr) {
+    program = dir.path();
+    if (program.back() != '/') program += '/';
+    if (data != nullptr) {
+      const std::filesystem::path from = std::filesystem::path(VX_SOURCE_DIR) / data;
+      program += from.filename().string() + "/";
+      std::filesystem::remove_all(program);
+      std::filesystem::create_directory(program);
+      for (const auto& e : std::filesystem::directory_iterator(from))
+        std::filesystem::copy_file(e.path(), program + e.path().filename().string());
+    }
+    fs::SetProgramDir(program);
     wnd = std::make_unique<CMainWnd>();
     wnd->InitInstance();
-    ASSERT_EQ(wnd->data().BodyCount, 2);
-    ASSERT_GT(wnd->data().wing.breakCount(), 0);
+    if (data == nullptr) {
+      ASSERT_EQ(wnd->data().BodyCount, 2);
+      ASSERT_GT(wnd->data().wing.breakCount(), 0);
+    }
   }
   Records& R() { return wnd->records(); }
   std::set<std::string> Files() {
@@ -109,8 +127,11 @@ class EscTable : public test::FileTest {
   // Runs `id` as `run` asks, stopped at the third pump by Esc or by the
   // close of the window.
   void RunStopped(int id, const SizedRun& run, bool close) {
-    Start();
+    Start(run.data);
     run.ask(*this);
+    // What the run's set-up drew and recorded (Save output, List and Print
+    // data replay an object drawn first) stays as it was.
+    const int recorded = wnd->displayList().count;
     const std::set<std::string> before = Files();
     const size_t said = script.Messages().size();
     int pumps = 0;
@@ -131,21 +152,23 @@ class EscTable : public test::FileTest {
     // Stopped within the step of the third pump: no pump after it.
     EXPECT_EQ(pumps, 3);
     EXPECT_TRUE(script.Empty()) << "unused: " << script.Pending();
-    script.Clear();
     // Said at most once: no message shown twice in the run.
     std::multiset<std::string> texts;
-    for (size_t i = 0; i < said; ++i) texts.insert(script.Messages()[i].text);
+    for (size_t i = said; i < script.Messages().size(); ++i) texts.insert(script.Messages()[i].text);
     for (const std::string& t : texts) EXPECT_EQ(texts.count(t), 1u) << t;
+    script.Clear();
     // Nothing recorded that a redraw, List or Save output replays, and no
     // file made.
-    EXPECT_EQ(wnd->displayList().count, 0);
+    EXPECT_EQ(wnd->displayList().count, recorded);
     EXPECT_EQ(Files(), before);
     EXPECT_EQ(g_busy, 0);
     EXPECT_EQ(g_abortRequest, 0);
     wnd.reset();
+    fs::SetProgramDir(dir.path());
   }
 
   std::unique_ptr<CMainWnd> wnd;
+  std::string program;
 };
 
 // A separation line of the wake on the demo fuselage: outboard from FS
@@ -192,6 +215,36 @@ void WriteLongPatch(const std::string& path, const std::string& name, int points
   ASSERT_EQ(WritePatchFile(path, set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
 }
 
+// An edge along the starboard side of the cylinder of radius 10 from FS
+// 20 to FS 60 in `points` points, its WL rising by 2 from `wl`.
+void WriteSideEdge(const std::string& path, int points, double wl) {
+  std::string text;
+  char line[64];
+  for (int i = 0; i < points; ++i) {
+    const double t = static_cast<double>(i) / (points - 1);
+    const double z = wl + 2 * t;
+    std::snprintf(line, sizeof line, "%12.6f%12.6f%12.6f\n", 20 + 40 * t, std::sqrt(100 - z * z), z);
+    text += line;
+  }
+  test::WriteAll(path, text);
+}
+
+// A flap wing of two breaks of chord 25 (NACA 0012) at BL bl0 and bl1, its
+// leading edge at FS 80.
+std::string FlapWiText(double bl0, double bl1) {
+  std::string s = "Date: 6/1/25\n\nBreaks: 2\n\n";
+  for (int b = 0; b < 2; ++b) {
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Break %d    \n\nAxis: 80.0000,%.4f,0.0000\nAxis/chord: 0.0000\nChord: 25.0000\n"
+                  "Incidence: 0.0000\nCant: 0.0000\nSection file: N0012\nT/C ratio: 0.1200\nSpars: 0\n",
+                  b + 1, b == 0 ? bl0 : bl1);
+    s += text;
+    if (b == 0) s += "Panel rib angles: 0.0000,999.0000,0.0000\n\n";
+  }
+  return s;
+}
+
 std::map<int, Kind> Table() {
   std::map<int, Kind> t;
   const auto bounded = [&t](std::initializer_list<int> ids, const char* why) {
@@ -227,18 +280,6 @@ std::map<int, Kind> Table() {
     for (int id : ids) t.emplace(id, StoppedIn{test});
   };
   stopped({10149}, "body/tests/body_body_int_test.cpp, body/tests/scenarios/body_body_esc.scn");
-  stopped({10262}, "body/tests/pattern_test.cpp");
-  stopped({10261}, "wing/tests/fillet_test.cpp");
-  stopped({10071}, "mesh/tests/transition_test.cpp");
-  stopped({10248}, "mesh/tests/surface_grid_test.cpp");
-  stopped({10073}, "mesh/tests/wing_root_test.cpp");
-  stopped({10088}, "mesh/tests/slotted_flap_test.cpp");
-  stopped({10247, 10265}, "formats/tests/patch_file_test.cpp (the patch files they read)");
-  stopped({10091}, "display/export/tests/section_writers_test.cpp (the objects it replays)");
-  stopped({10093}, "shell/tests/lister_test.cpp (OK or Esc at each station)");
-  stopped({10094}, "display/print_report.cpp: PrintSections pumps at each station (no test presses Esc there yet)");
-  stopped({10107}, "wing/tests/wing_geometry_test.cpp (its steps are fixed: the demo's curved panel is too short to reach a pump)");
-  stopped({10112}, "wing/tests/tanks_test.cpp");
 
   // Run here at a size that takes seconds.
   t.emplace(10148, SizedRun{[](EscTable& f) {
@@ -272,8 +313,9 @@ std::map<int, Kind> Table() {
             }});
   for (int id : {10061, 10260})
     t.emplace(id, SizedRun{[](EscTable& f) {
-                // Wing lines with ribs every 0.00001 along the curved panel.
-                f.R().c(ConstSlot::Step) = 0.00001;
+                // Wing lines with ribs every 0.0001 along the curved panel
+                // (600,000 ribs, within what a run makes).
+                f.R().c(ConstSlot::Step) = 0.0001;
               }});
   t.emplace(10077, SizedRun{[](EscTable& f) {
               // A wake of 100000 rows, the most the box takes.
@@ -415,6 +457,107 @@ std::map<int, Kind> Table() {
               f.answers.Files({f.At("P1.PCH"), f.At("P2.PCH")});
               f.answers.File(f.At("BOTH"));
             }});
+
+  // Commands whose data the demo lacks start in a folder of their own,
+  // written from the file formats for their scenarios.
+  t.emplace(10262, SizedRun{[](EscTable& f) {
+              // The pattern of strip 1 of a cylinder 20 long, a station
+              // every 0.0005 (40,001 stations).
+              f.R().c(ConstSlot::Start) = 0;
+              f.R().c(ConstSlot::Stop) = 20;
+              f.R().c(ConstSlot::Step) = 0.0005;
+              f.answers.Dialog("GETINT").Text(100, "1").Ok();
+            },
+                            "body/tests/scenarios/pattern_data"});
+  t.emplace(10071, SizedRun{[](EscTable& f) {
+              // A transition of 20000 bands between FS 100 and 200.
+              f.answers.Dialog("TRANSITMESH").Text(102, "FORE.CS").Text(105, "AFT.CS").Text(107, "20000")
+                  .Radio(112).Radio(116).Ok();
+            },
+                            "mesh/tests/scenarios/transition_data"});
+  t.emplace(10248, SizedRun{[](EscTable& f) {
+              // A grid of 20001 sections: the upper and lower edges of the
+              // cylinder's side from FS 20 to 60 in 20001 points each.
+              WriteSideEdge(f.At("U2.ML"), 20001, 6.0);
+              WriteSideEdge(f.At("D2.ML"), 20001, -6.0);
+              f.answers.Dialog("BGRID").Text(102, "R.CS").Text(105, "U2.ML").Text(108, "L.CS").Text(111, "D2.ML")
+                  .Radio(112).Radio(114).Ok();
+            },
+                            "mesh/tests/scenarios/surface_grid_data"});
+  t.emplace(10073, SizedRun{[](EscTable& f) {
+              // The wing root of ROOT.INT at 2000 wing panels.
+              f.answers.Dialog("ROOTMESH").Text(101, "ROOT.INT").Text(104, "2000").Text(108, "0").Radio(121)
+                  .Text(111, "50").Text(113, "3").Text(117, "220").Text(118, "4").Ok();
+            },
+                            "mesh/tests/scenarios/rootmesh_data"});
+  t.emplace(10088, SizedRun{[](EscTable& f) {
+              // A slotted flap of chord 25 from BL 20 to 40 on RECT, in
+              // 100000 spanwise rows.
+              test::WriteAll(f.At("FLAP.WI"), FlapWiText(20, 40));
+              f.answers.Dialog("SLOTTED").Text(102, "FLAP").Text(110, "100000").Ok();
+            },
+                            "shell/tests/scenarios/wing_geometry_data"});
+  t.emplace(10261, SizedRun{[](EscTable& f) {
+              // The fillet of RECT through CYL, its control lines made by a
+              // first whole run: the stopped run makes no file.
+              f.answers.Dialog("FILLET").Text(101, "ROOT").Ok();
+              f.answers.Message(MsgResult::Ok, "created with default lines");
+              f.wnd->SendCommand(10261);
+              ASSERT_TRUE(f.answers.Empty()) << f.answers.Pending();
+              f.answers.Clear();
+              f.answers.Dialog("FILLET").Text(101, "ROOT").Ok();
+            },
+                            "wing/tests/scenarios/wingbody_data"});
+  t.emplace(10112, SizedRun{[](EscTable& f) {
+              // One bay over RECT in strips of 0.001 of span (50,000).
+              f.R().c(ConstSlot::Increment) = 0.001;
+              f.answers.Dialog("TANK").Ok();
+              f.answers.Dialog("SEGMENT").Ok();
+            },
+                            "wing/tests/scenarios/tank_data"});
+  t.emplace(10247, SizedRun{[](EscTable& f) {
+              // Two long patches assembled into RUN: stopped while they are
+              // read, no file.
+              WriteLongPatch(f.At("L1.PCH"), "L1", 5000);
+              WriteLongPatch(f.At("L2.PCH"), "L2", 5000);
+              f.answers.Dialog("ASSEMBLE").Click(130).Click(126).Click(131).Ok();
+              f.answers.Files({f.At("L1.PCH"), f.At("L2.PCH")});
+              f.answers.File(f.At("RUN"));
+            },
+                            "mesh/tests/scenarios/patch_data"});
+  t.emplace(10265, SizedRun{[](EscTable& f) {
+              // Two long patches reconciled: stopped while they are read.
+              WriteLongPatch(f.At("L1.PCH"), "L1", 5000);
+              WriteLongPatch(f.At("L2.PCH"), "L2", 5000);
+              f.answers.Dialog("RECONCILE").Text(104, "L1.PCH").Select(106, 2).Text(109, "L2.PCH").Ok();
+            },
+                            "mesh/tests/scenarios/patch_data"});
+
+  // The demo's curved panel: a rib at each inch of its span.
+  t.emplace(10107, SizedRun{[](EscTable& f) {
+              f.answers.Message(MsgResult::Ok, "User abort");
+            }});
+
+  // Save output, List and Print data replay the Slices drawn first (every
+  // 0.01 of FS, 30,001 stations): stopped, the object drawn stays, and no
+  // file is made.
+  const auto slices = [](EscTable& f) {
+    f.answers.Dialog("NORMALSEC").Radio(101).Text(113, "0.01").Ok();
+    f.answers.Message(MsgResult::Ok, "STEP is very small");
+    f.wnd->SendCommand(10142);
+    ASSERT_TRUE(f.answers.Empty()) << f.answers.Pending();
+    f.answers.Clear();
+    ASSERT_EQ(f.wnd->displayList().count, 1);
+  };
+  t.emplace(10091, SizedRun{[slices](EscTable& f) {
+              slices(f);
+              f.answers.Dialog("SAVE").Text(101, "stopped.cs").Radio(103).Radio(117).Ok();
+              f.answers.Message(MsgResult::Ok, "User abort");
+            }});
+  stopped({10093}, "shell/tests/lister_test.cpp: each station's list window waits for OK, and its Esc ends the "
+                   "listing; no work runs between the windows");
+  stopped({10094}, "display/print_report.cpp: PrintSections pumps at each station (the headless printer needs a "
+                   "printer file, which this table does not set)");
   return t;
 }
 
@@ -566,6 +709,9 @@ TEST_F(EscTable, PlotStepsPastTheLimitAreRefusedBeforeTheStationsAreMade) {
       {10082, [](Script&) {}},
       {10083, [](Script& s) { s.Dialog("GETDBL").Text(100, "5").Ok(); }},
       {10058, [](Script& s) { s.Dialog("PICKML").Select(100, 0).Ok(); }},
+      // Wing lines: ribs every Step along the demo's curved panel.
+      {10061, [](Script&) {}},
+      {10260, [](Script&) {}},
   };
   Start();
   R().c(ConstSlot::Step) = 1e-9;

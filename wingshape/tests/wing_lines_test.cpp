@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "formats/break_sections.h"
 #include "formats/tests/test_files.h"
 #include "formats/wi_file.h"
 #include "geometry/plane.h"
+#include "platform/tests/esc_at_pump.h"
 #include "wingshape/wingsec.h"
 
 namespace vx {
@@ -75,6 +78,34 @@ TEST_F(WingLines, FailedRibGivesNothing) {
   EXPECT_TRUE(outline.empty());
   EXPECT_TRUE(axis.empty());
   EXPECT_EQ(WingLELine(Wing{}, 59, outline, axis, 10.0, dirs, PlatformWingPrompts()), 0);
+}
+
+// A step that would build more ribs in the curved panel (BL 40 to 100)
+// than a run makes is refused with the count before the first rib: no pump,
+// nothing made. Either sign of the step counts the same.
+TEST_F(WingLines, StepPastTheLimitIsRefusedBeforeAnyRib) {
+  struct Case {
+    double step;
+    const char* said;
+  };
+  const Case cases[] = {
+      {1e-7, "Too many stations: 600000000 (at most 1000000)"},
+      {-1e-9, "Too many stations: 60000000000 (at most 1000000)"},
+      // 60 / 5.9e-5 = 1016949.15: just past the limit.
+      {5.9e-5, "Too many stations: 1016949 (at most 1000000)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(WingLineRibCount(wing, c.step), std::round(60.0 / std::fabs(c.step)));
+    script.Message(MsgResult::Ok, c.said);
+    test::EscAtPump pumps(0);
+    std::vector<Point3> outline{{1, 2, 3}}, axis;
+    EXPECT_EQ(WingLELine(wing, 59, outline, axis, c.step, dirs, PlatformWingPrompts()), 0);
+    EXPECT_EQ(pumps.pumps, 0);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+  }
+  // No step: no ribs.
+  EXPECT_EQ(WingLineRibCount(wing, 0.0), 0.0);
 }
 
 }  // namespace

@@ -445,6 +445,56 @@ TEST_F(SectionWriters, UserAbortKeepsTheFileThatWasThere) {
   EXPECT_TRUE(Script::Get().Empty());
 }
 
+// Esc while the stations are appended to an existing file (the append
+// option): the file stays exactly as it was, with none of the stopped
+// run's text behind it, in each form that appends. A finished append still
+// adds the run to the file (the DXF's new entities inside its old drawing).
+TEST_F(SectionWriters, UserAbortOfAnAppendKeepsTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    int form;
+    std::string before;
+  };
+  const Case cases[] = {
+      {"a.cs", OptionSlot::Plain, "    1.0000    2.0000    3.0000\n\n"},
+      {"a.dxf", OptionSlot::Dxf, "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::WriteAll((dir_ / c.name).string(), c.before);
+    records_.option(OptionSlot::Append) = 1;
+    int pumps = 0;
+    Headless().onPump = [&pumps] {
+      if (++pumps == 2) g_abortRequest = 1;
+    };
+    Script::Get().Message(MsgResult::Ok, "User abort");
+    EXPECT_EQ(Write({20, 40, 60}, c.name, {c.form, OptionSlot::Coords3D}), 0);
+    Headless().onPump = nullptr;
+    EXPECT_EQ(g_abortRequest, 0);
+    EXPECT_TRUE(Script::Get().Empty());
+    EXPECT_EQ(File(c.name), c.before);
+    // No temporary file is left beside it.
+    for (const auto& e : stdfs::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    // Not stopped: the run follows the old text.
+    records_.option(OptionSlot::Append) = 1;
+    EXPECT_GT(Write({20}, c.name, {c.form, OptionSlot::Coords3D}), 0);
+    const std::string after = File(c.name);
+    if (c.form == OptionSlot::Plain) {
+      EXPECT_EQ(after.rfind(c.before, 0), 0u) << after;
+      EXPECT_NE(after.find("   20.0000"), std::string::npos) << after;
+    } else {
+      // The old drawing's tail is cut, the polyline follows, the tail ends it.
+      EXPECT_EQ(after.rfind(c.before.substr(0, c.before.find("ENDSEC")), 0), 0u) << after;
+      EXPECT_NE(after.find("POLYLINE"), std::string::npos);
+      const std::string tail = "ENDSEC\n  0\nEOF\n";
+      ASSERT_GT(after.size(), tail.size());
+      EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
+    }
+  }
+}
+
 TEST_F(SectionWriters, BodyViewBoxTurnsTheExtremePoints) {
   records_.c(ConstSlot::Start) = 0;
   records_.c(ConstSlot::Stop) = 100;
