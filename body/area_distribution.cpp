@@ -76,7 +76,7 @@ double SectionArea(const SectionParts& parts, double fs, Records& records, bool 
   };
   if (GetCSec(parts, fs, sec, rq, false) != 1) {
     none();
-    out.failed = true;
+    out.failed = sec.tooFine;
     return 0;
   }
   if (sec.starboard.empty()) {

@@ -23,8 +23,9 @@ struct SectionMeasure {
   Point2 girthCentroid;  // (BL, WL)
   Point2 areaCentroid;   // (BL, WL)
   SectionBox extents{};  // top WL, bottom WL, smallest BL, largest BL
-  // The section could not be built (after its message) or its question was
-  // cancelled: a run over stations stops, so that it is said once.
+  // The section was refused for a cause every station shares (an increment
+  // too small for the body, no memory), after its message: a run over
+  // stations stops, so that it is said once.
   bool failed = false;
 };
 

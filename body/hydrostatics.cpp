@@ -253,15 +253,14 @@ int IntegrateHull(const SectionParts& parts, Records& records, HydroResults& res
     } else {
       CSec sec;
       const int got = GetCSec(parts, xm, sec, rq, false);
-      // A section that failed (after its message, such as an increment too
-      // small for the body) or was cancelled ends the pass as a stop: the
-      // sums would lack its step, and every later station would say the
-      // same again.
-      if (got != 1) {
+      // An increment too small for the body (said once) ends the pass as a
+      // stop: every later station would say the same again. Another
+      // station without a section is left out and the pass goes on.
+      if (got != 1 && sec.tooFine) {
         records.c(ConstSlot::Waterline) = wl0;
         return -1;
       }
-      if (!sec.starboard.empty()) {
+      if (got == 1 && !sec.starboard.empty()) {
         if (deck && !parts.frames[0].segments.empty()) {
           const Segment& last = parts.frames[0].segments.back();
           deckWidth = 2 * (last.foreEnd.x - last.aftEnd.x);

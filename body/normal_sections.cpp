@@ -1,7 +1,10 @@
 #include "body/normal_sections.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "display/body_display.h"
 #include "geometry/count_limit.h"
@@ -94,6 +97,20 @@ bool SetNormalStations(int mode, const std::string& stationText, Records& r, std
   return manyAccepted;
 }
 
+namespace {
+
+// The shortest text that reads back as `v`, in fixed form ("15.0000001",
+// "-0.00001", "300") unless that is too wide to read ("1e-300").
+std::string ShortestText(double v) {
+  char text[512];
+  const auto fixed = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+  if (fixed.ec == std::errc() && fixed.ptr - text <= 24) return std::string(text, fixed.ptr);
+  const auto end = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, end.ptr);
+}
+
+}  // namespace
+
 bool StationsOnBody(DataSet& set, const Records& r, std::span<const double> stations) {
   SectionParts parts = PartsOf(set);
   for (const double typed : stations) {
@@ -103,8 +120,15 @@ bool StationsOnBody(DataSet& set, const Records& r, std::span<const double> stat
     for (int i = 0; i < parts.count() && !cut; ++i)
       cut = GetStationValues(parts.parts[static_cast<size_t>(i)], fs, parts.values[static_cast<size_t>(i)]) > 0;
     if (!cut) {
-      ShowMessage(StrFormat("FS %.*f is off the body, which runs from FS %g to %g", r.precision, typed,
-                            r.c(ConstSlot::RangeFore), r.c(ConstSlot::RangeAft)));
+      const double fore = r.c(ConstSlot::RangeFore), aft = r.c(ConstSlot::RangeAft);
+      // The station as typed, at the user's Precision unless that rounds it
+      // onto the body (FS 15.0000001 on a body ending at 15 is not "FS
+      // 15.0000"): then in the shortest form that reads back as it.
+      std::string shown = StrFormat("%.*f", r.precision, typed);
+      if (const double back = std::strtod(shown.c_str(), nullptr); back >= fore && back <= aft)
+        shown = ShortestText(typed);
+      ShowMessage(StrFormat("FS %s is off the body, which runs from FS %s to %s", shown.c_str(),
+                            ShortestText(fore).c_str(), ShortestText(aft).c_str()));
       return false;
     }
   }

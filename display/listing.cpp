@@ -76,9 +76,7 @@ int ListSections(const SectionParts& parts, std::span<const double> stations, CS
   for (const double fs : stations) {
     CSec sec;
     // The list window shows what the lists hold: no spill to the holder.
-    // A section that fails (after its message) ends the listing: every
-    // later station would say the same again.
-    if (GetCSec(parts, fs, sec, request, false) != 1) return -1;
+    if (GetCSec(parts, fs, sec, request, false) != 1) continue;
     if (sec.starboard.empty() && sec.port.empty()) continue;
     if (ListTooMany(sec.starboard.size(), sec.port.size())) continue;
     const std::vector<std::string> lines =

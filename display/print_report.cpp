@@ -116,12 +116,7 @@ int PrintSections(const SectionParts& parts, std::span<const double> stations, C
         break;
       }
       CSec sec;
-      // A section that fails (after its message) ends the report as a
-      // stop does: every later station would say the same again.
-      if (GetCSec(parts, fs, sec, request, false) != 1) {
-        aborted = true;
-        break;
-      }
+      if (GetCSec(parts, fs, sec, request, false) != 1) continue;
       report.Write(PointRowsText(sec.starboard, sec.port, records.fieldWidth, records.precision));
       ++printed;
     }

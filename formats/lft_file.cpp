@@ -557,7 +557,7 @@ int LftReader::ReadCorners(int k) {
   if (conic && !ended) SkipBlanks(f_);
   const int next = conic && !ended ? GetTextChar(f_) : EOF;
   UngetTextChar(next, f_);
-  if (next != EOF && !(next >= '0' && next <= '9') && next != '-' && next != '.' && next != '*') {
+  if (next != EOF && !(next >= '0' && next <= '9') && next != '-' && next != '+' && next != '.' && next != '*') {
     std::string label;
     ReadLabel(f_, label);
     if (label == "K" || label == "k") words = 1;

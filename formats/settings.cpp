@@ -1,6 +1,7 @@
 #include "formats/settings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,21 @@
 namespace vx {
 
 namespace {
+
+// A real setting as vx.ini keeps it: with the line's decimals when that text
+// reads back as the very value, else the shortest text that does ("1e-07",
+// "2.5e-06"). A value finer than the decimals is then stored as it is, not
+// as 0 or rounded, which the next start would take without a word. The
+// check is on the text's round trip, so it compares the value exactly.
+std::string KeptReal(double value, int decimals) {
+  const std::string fixed = StrFormat("%.*f", decimals, value);
+  double back = 0.0;
+  const auto read = std::from_chars(fixed.data(), fixed.data() + fixed.size(), back);
+  if (!std::isfinite(value) || (read.ec == std::errc() && back == value)) return fixed;
+  char text[64];
+  const auto shortest = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, shortest.ptr);
+}
 
 const char* OnOff(bool on) { return on ? "On" : "Off"; }
 
@@ -133,16 +149,16 @@ int WriteSettings(const std::string& path, const Records& records, const SystemS
       static_cast<size_t>(std::clamp(set.WingNameCount, 0, static_cast<int>(set.wingNames.size()))));
   std::fprintf(f, "Body name(s): %s\n", JoinNames(bodies).c_str());
   std::fprintf(f, "Wing name(s): %s\n", JoinNames(wings).c_str());
-  std::fprintf(f, "Increment: %.4f\n", records.c(ConstSlot::Increment));
-  std::fprintf(f, "Step: %.4f\n", records.c(ConstSlot::Step));
+  std::fprintf(f, "Increment: %s\n", KeptReal(records.c(ConstSlot::Increment), 4).c_str());
+  std::fprintf(f, "Step: %s\n", KeptReal(records.c(ConstSlot::Step), 4).c_str());
   std::fprintf(f, "Bunch: %.4f\n", records.c(ConstSlot::Bunch) / 0.3);
-  std::fprintf(f, "CCC: %.4f\n", records.c(ConstSlot::Ccc));
-  std::fprintf(f, "Row spacing: %.4f\n", records.c(ConstSlot::RowSpacing));
+  std::fprintf(f, "CCC: %s\n", KeptReal(records.c(ConstSlot::Ccc), 4).c_str());
+  std::fprintf(f, "Row spacing: %s\n", KeptReal(records.c(ConstSlot::RowSpacing), 4).c_str());
   std::fprintf(f, "Chordwise stations: %d\n", records.ic(IntSlot::StationCount));
   std::fprintf(f, "Field: %d\n", records.fieldWidth);
   std::fprintf(f, "Precision: %d\n", records.precision);
-  std::fprintf(f, "Surface offset: %.4f\n", records.c(ConstSlot::SurfaceOffset));
-  std::fprintf(f, "Tolerance: %.6f\n", records.c(ConstSlot::Tolerance));
+  std::fprintf(f, "Surface offset: %s\n", KeptReal(records.c(ConstSlot::SurfaceOffset), 4).c_str());
+  std::fprintf(f, "Tolerance: %s\n", KeptReal(records.c(ConstSlot::Tolerance), 6).c_str());
   std::fprintf(f, "Plotting area X: %.3f\n", records.plotArea.width);
   std::fprintf(f, "Plotting area Y: %.3f\n", records.plotArea.height);
   std::fprintf(f, "Plot correction X: %.5f\n", settings.plotCorrection[0]);

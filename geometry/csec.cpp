@@ -450,6 +450,7 @@ int Compute(const SectionParts& parts, double fs, CSec& sec, CSecRequest& rq, bo
     if (HoldMode == 1) RemoveHolderOne();
     sec.starboard.clear();
     sec.port.clear();
+    sec.tooFine = true;
     ShowMessage(IncrementTooSmall(inc, n) + StrFormat("\nat FS%.*f", precision, fs));
     return 0;
   }
@@ -758,6 +759,7 @@ double StationOntoEnds(std::span<const Body> parts, double fs, double tolerance,
 }
 
 int GetCSec(const SectionParts& parts, double fs, CSec& sec, CSecRequest& request, bool spillAllowed) {
+  sec.tooFine = false;
   return Compute(parts, fs, sec, request, spillAllowed, true);
 }
 

@@ -31,6 +31,9 @@ struct CSec {
   // Of a spilled section: the records at the head of holder 1 that make the
   // starboard list; the rest are the port list reversed without its top.
   long heldStarboard = 0;
+  // The section was refused because the increment is too small for the
+  // body: every other station of the run would be refused the same way.
+  bool tooFine = false;
 };
 
 // The request records GetCSec reads and, in the panel-node retry and the

@@ -175,9 +175,9 @@ bool WriteWholeMesh(const Records& r, const std::string& path, SaveForm form, st
     }
     whole = g_abortRequest == 0;
   }
+  // Stopped: silent, as a stop anywhere else in the mesh run is.
   if (!whole) {
     out.Discard();
-    ShowMessage("User abort");
     return false;
   }
   return CommitReplacing(out, path) == 1;

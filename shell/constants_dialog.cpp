@@ -16,8 +16,6 @@ namespace vx {
 
 namespace {
 
-// Fields are read as at most 63 characters.
-
 // Bunch is stored as the typed value times this factor.
 constexpr double kBunchScale = 0.3;
 
@@ -26,15 +24,15 @@ constexpr double kBunchScale = 0.3;
 constexpr std::size_t kFixedShown = 24;
 
 // A stored value as the dialog shows it: the shortest fixed text that reads
-// back as the value (to 15 significant digits), with at least `decimals`
-// decimals, so that an Increment of 0.1 under Precision 0 shows "0.1" (not
-// "0") and OK on an unchanged dialog stores every value as it was. A value too wide for
-// fixed form is shown in the shortest exponent form that reads back.
-std::string RealField(double value, int decimals) {
-  // To 15 significant digits first: every value typed with up to 15 reads
-  // back as typed, and Bunch, shown divided by its scale, loses the last
-  // bit that the division leaves (0.7, not 0.7000000000000001).
-  if (std::isfinite(value)) {
+// back as the value, with at least `decimals` decimals, so that an
+// Increment of 0.1 under Precision 0 shows "0.1" (not "0") and OK on an
+// unchanged dialog stores every value as it was. A value too wide for fixed
+// form is shown in the shortest exponent form that reads back. Bunch
+// (`scaled`) is shown divided by its scale; it is first taken to 15
+// significant digits, so that a typed 0.7 shows as 0.7 and not with the
+// last bit the division leaves (0.7000000000000001).
+std::string RealField(double value, int decimals, bool scaled = false) {
+  if (scaled && std::isfinite(value)) {
     const std::string rounded = StrFormat("%.15g", value);
     std::from_chars(rounded.data(), rounded.data() + rounded.size(), value);
   }
@@ -64,24 +62,6 @@ bool RealRefused(const std::string& t, const char* name, bool zeroAllowed = fals
   return true;
 }
 
-// The least Increment and Step, and the least Tolerance, that vx.ini keeps:
-// it writes them with 4 and 6 decimals, so a smaller value would be stored
-// as 0 and the next start would put the default in its place.
-constexpr double kLeastSpacing = 0.0001;
-constexpr double kLeastTolerance = 0.000001;
-
-// True, after "<name> must be at least <least> (vx.ini keeps <n> decimals):
-// <text> was typed", when a typed value that is greater than 0 is too small
-// for vx.ini to keep; an empty box keeps its value.
-bool BelowStored(const std::string& t, const char* name, double least, int decimals) {
-  if (t.empty()) return false;
-  const double v = TextToDouble(t);
-  if (!(v > 0.0) || v >= least) return false;
-  ShowMessage(StrFormat("%s must be at least %.*f (vx.ini keeps %d decimals): %s was typed", name, decimals, least,
-                        decimals, t.c_str()));
-  return true;
-}
-
 // "%.d": an integer, with 0 shown as an empty field.
 std::string IntField(int value) { return value == 0 ? std::string() : std::to_string(value); }
 
@@ -104,7 +84,7 @@ bool CConstantsDlg::OnInitDialog() {
   real(ConstantsCtl::Step, r.c(ConstSlot::Step));
   real(ConstantsCtl::Start, r.c(ConstSlot::Start));
   real(ConstantsCtl::Stop, r.c(ConstSlot::Stop));
-  real(ConstantsCtl::Bunch, r.c(ConstSlot::Bunch) / kBunchScale);
+  SetItemText(ConstantsCtl::Bunch, RealField(r.c(ConstSlot::Bunch) / kBunchScale, p, true));
   real(ConstantsCtl::Ccc, r.c(ConstSlot::Ccc));
   real(ConstantsCtl::RowSpacing, r.c(ConstSlot::RowSpacing));
   SetItemText(ConstantsCtl::StationCount, IntField(r.ic(IntSlot::StationCount)));
@@ -146,14 +126,10 @@ void CConstantsDlg::OnOK() {
   // A station step of 0 or below never reaches the end of a range, a
   // negative Bunch makes the panel nodes NaN, and a Tolerance of 0 or less
   // stalls the oblique cuts: refused with the dialog kept open for
-  // correction, before any value is taken. So is a value vx.ini would
-  // store as 0.
+  // correction, before any value is taken.
   if (RealRefused(text(ConstantsCtl::Increment), "Increment") || RealRefused(text(ConstantsCtl::Step), "Step") ||
       RealRefused(text(ConstantsCtl::Bunch), "Bunch", true) ||
-      RealRefused(text(ConstantsCtl::Tolerance), "Tolerance") ||
-      BelowStored(text(ConstantsCtl::Increment), "Increment", kLeastSpacing, 4) ||
-      BelowStored(text(ConstantsCtl::Step), "Step", kLeastSpacing, 4) ||
-      BelowStored(text(ConstantsCtl::Tolerance), "Tolerance", kLeastTolerance, 6))
+      RealRefused(text(ConstantsCtl::Tolerance), "Tolerance"))
     return;
   Records& r = *records_;
   // A station step of 0 or below never reaches the end of a range.

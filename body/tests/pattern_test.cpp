@@ -338,8 +338,11 @@ TEST_F(PatternFileTest, CommandsRefuseAndCancelThroughTheirDialogs) {
   int resets = 0;
   CommandContext context{records, set, list, stations, dirs};
   context.resetRequest = [&resets] { ++resets; };
-  script.Dialog("GETINT").ExpectTitle("Strip number").Text(100, "3").Ok();
-  script.Message(MsgResult::Ok, "Invalid strip number");
+  // The prompt keeps a strip the part does not have open, with the range.
+  DialogAnswer& strip = script.Dialog("GETINT");
+  strip.ExpectTitle("Strip number").Text(100, "3").Ok();
+  script.Message(MsgResult::Ok, "Strip number: \"3\" is outside 1 to 2");
+  strip.Cancel();
   PatternCommand(context);
   EXPECT_EQ(list.count, 0);
   EXPECT_EQ(resets, 1);

@@ -336,6 +336,19 @@ TEST_F(LftFile, LongNumbersAreReadWhole) {
   EXPECT_EQ(body.lines[1].segments[0].aftEnd.y, 2.0);
 }
 
+TEST_F(LftFile, CurvatureRowWithoutALabelTakesASignedEntry) {
+  // A Curvature row may start with its first entry, which may carry its
+  // sign: "+0.70710678" is that entry, not a label.
+  WriteAll(dir / "plus.lft", BottomWith("\nWW\nSegments: 2\n  Fore end       0.0000,0.0000      5.0000,-5.0000\n"
+                                        "   Aft end      5.0000,-5.0000    100.0000,-5.0000\n"
+                                        "    Corner      0.0000,-5.0000                   S\n"
+                                        "                   +0.70710678                   S\n"));
+  Body body;
+  ASSERT_EQ(ReadLft(dir / "plus.lft", body, dirs), 1);
+  EXPECT_EQ(body.lines[1].segments[0].k, 0.70710678);
+  EXPECT_TRUE(body.lines[1].segments[1].straight);
+}
+
 TEST_F(LftFile, UndefinedValuesAreWrittenAsStars) {
   // A value an editor left undefined must not come back as a coordinate.
   Body body;

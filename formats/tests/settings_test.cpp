@@ -292,22 +292,40 @@ TEST_F(Settings, EachValueThatIsNoNumberKeepsItsDefaultAndIsNamed) {
   }
 }
 
-// The least Increment, Step and Tolerance that Settings > Constants takes
-// (the last decimal vx.ini writes) read back as written, not as 0 that the
-// next start would replace by the defaults.
-TEST_F(Settings, TheLeastValuesTheConstantsDialogTakesReadBack) {
-  records.c(ConstSlot::Increment) = 0.0001;
-  records.c(ConstSlot::Step) = 0.0001;
-  records.c(ConstSlot::Tolerance) = 0.000001;
-  ASSERT_EQ(WriteSettings(dir / "vx.ini", records, settings, set), 1);
-  Records r;
-  SystemSettings s = settings;
-  DataSet d;
-  ReadSettings(dir / "vx.ini", r, s, d);
-  EXPECT_TRUE(script.Empty()) << script.Pending();
-  EXPECT_EQ(r.c(ConstSlot::Increment), 0.0001);
-  EXPECT_EQ(r.c(ConstSlot::Step), 0.0001);
-  EXPECT_EQ(r.c(ConstSlot::Tolerance), 0.000001);
+// Values finer than the decimals vx.ini writes (the Metric default
+// Tolerance 0.0000025, a typed Increment of 1e-7, a Tolerance of 1e-12)
+// read back as they were, not rounded or as 0, which the next start would
+// replace by the defaults; values the decimals hold are written as before.
+TEST_F(Settings, FineValuesReadBackAndPlainOnesKeepTheirLayout) {
+  struct Case {
+    double increment, step, tolerance;
+    const char *incrementText, *stepText, *toleranceText;
+  };
+  const Case cases[] = {
+      {0.1, 1.0, 0.0001, "Increment: 0.1000", "Step: 1.0000", "Tolerance: 0.000100"},
+      {0.0001, 0.0001, 0.000001, "Increment: 0.0001", "Step: 0.0001", "Tolerance: 0.000001"},
+      {1e-7, 0.00004, 1e-12, "Increment: 1e-07", "Step: 4e-05", "Tolerance: 1e-12"},
+      {0.12345678, 123456789.12345679, 0.0000025, "Increment: 0.12345678", "Step: 123456789.12345679",
+       "Tolerance: 2.5e-06"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.incrementText);
+    records.c(ConstSlot::Increment) = c.increment;
+    records.c(ConstSlot::Step) = c.step;
+    records.c(ConstSlot::Tolerance) = c.tolerance;
+    ASSERT_EQ(WriteSettings(dir / "vx.ini", records, settings, set), 1);
+    const std::string text = ReadAll(dir / "vx.ini");
+    for (const char* line : {c.incrementText, c.stepText, c.toleranceText})
+      EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
+    Records r;
+    SystemSettings s = settings;
+    DataSet d;
+    ReadSettings(dir / "vx.ini", r, s, d);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(r.c(ConstSlot::Increment), c.increment);
+    EXPECT_EQ(r.c(ConstSlot::Step), c.step);
+    EXPECT_EQ(r.c(ConstSlot::Tolerance), c.tolerance);
+  }
 }
 
 // A non-positive Increment or Step would stall every station loop: it
