@@ -5,8 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
-#include <utility>
-#include <vector>
 
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
@@ -318,109 +316,75 @@ std::vector<Point2> DenseSegment(std::span<const Point2> line, int c) {
                              dense.begin() + static_cast<std::ptrdiff_t>(stop));
 }
 
-// The boxes of a polyline's segments (level 0) and of runs of 2, 4, 8 ...
-// of them (each level joins pairs of the one below), the last level one box.
-using BoxPyramid = std::vector<std::vector<PlaneBox>>;
-
-PlaneBox JoinBoxes(const PlaneBox& p, const PlaneBox& q) {
-  return PlaneBox{std::max(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2]), std::max(p[3], q[3])};
-}
-
-// Whether two boxes have no point in common (boundaries touching is common).
-bool BoxesApart(const PlaneBox& p, const PlaneBox& q) {
-  return std::max(p[2], q[2]) > std::min(p[3], q[3]) || std::max(p[1], q[1]) > std::min(p[0], q[0]);
-}
-
-void BuildPyramid(std::span<const Point2> line, BoxPyramid& levels) {
-  levels.clear();
-  std::vector<PlaneBox> level(line.size() - 1);
-  for (std::size_t j = 0; j + 1 < line.size(); ++j) level[j] = SegmentBox(line[j], line[j + 1]);
-  levels.push_back(std::move(level));
-  while (levels.back().size() > 1) {
-    const std::vector<PlaneBox>& below = levels.back();
-    std::vector<PlaneBox> up((below.size() + 1) / 2);
-    for (std::size_t j = 0; j < up.size(); ++j)
-      up[j] = 2 * j + 1 < below.size() ? JoinBoxes(below[2 * j], below[2 * j + 1]) : below[2 * j];
-    levels.push_back(std::move(up));
-  }
-}
-
-// Every pair (i, j) of a segment of one polyline and one of the other whose
-// boxes meet, by descending both pyramids together from their tops: a pair
-// of runs whose boxes are apart holds no such pair. The work follows the
-// stretches where the lines come near each other, not the product of
-// their lengths.
-void MeetingPairs(const BoxPyramid& pa, const BoxPyramid& pb, std::size_t la, std::size_t ia, std::size_t lb,
-                  std::size_t ib, std::vector<std::pair<int, int>>& pairs) {
-  if (BoxesApart(pa[la][ia], pb[lb][ib])) return;
-  if (la == 0 && lb == 0) {
-    pairs.emplace_back(static_cast<int>(ia), static_cast<int>(ib));
-    return;
-  }
-  // Split the run on the higher level (the longer one).
-  if (la >= lb && la > 0) {
-    for (std::size_t c = 2 * ia; c < std::min(2 * ia + 2, pa[la - 1].size()); ++c)
-      MeetingPairs(pa, pb, la - 1, c, lb, ib, pairs);
-  } else {
-    for (std::size_t c = 2 * ib; c < std::min(2 * ib + 2, pb[lb - 1].size()); ++c)
-      MeetingPairs(pa, pb, la, ia, lb - 1, c, pairs);
-  }
-}
-
 int PolyIntersectAt(std::span<const Point2> a, std::span<const Point2> b, double tol,
                     std::span<Point2> out, int depth) {
   const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
   const int max = static_cast<int>(out.size());
   if (na < 2 || nb < 2 || max < 1) return 0;
-  // The segment pairs whose boxes meet, taken in order of a's segment and
-  // then b's, the order the crossings are reported in.
-  BoxPyramid pa, pb;
-  BuildPyramid(a, pa);
-  BuildPyramid(b, pb);
-  std::vector<std::pair<int, int>> pairs;
-  MeetingPairs(pa, pb, pa.size() - 1, 0, pb.size() - 1, 0, pairs);
-  std::sort(pairs.begin(), pairs.end());
+  // The boxes of b's segments, and of runs of kRun of them: a segment of a
+  // outside a run's box meets none of its segments.
+  constexpr int kRun = 8;
+  auto join = [](const PlaneBox& p, const PlaneBox& q) {
+    return PlaneBox{std::max(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2]), std::max(p[3], q[3])};
+  };
+  auto apart = [](const PlaneBox& p, const PlaneBox& q) {
+    return std::max(p[2], q[2]) > std::min(p[3], q[3]) || std::max(p[1], q[1]) > std::min(p[0], q[0]);
+  };
+  std::vector<PlaneBox> boxes(static_cast<std::size_t>(nb - 1));
+  std::vector<PlaneBox> runs(static_cast<std::size_t>((nb - 2) / kRun + 1));
+  for (int j = 0; j + 1 < nb; ++j) {
+    boxes[j] = SegmentBox(b[j], b[j + 1]);
+    runs[j / kRun] = j % kRun == 0 ? boxes[j] : join(runs[j / kRun], boxes[j]);
+  }
+  PlaneBox all = runs[0];
+  for (const PlaneBox& run : runs) all = join(all, run);
   int found = 0;
-  for (const auto& [i, j] : pairs) {
-    if (found >= max) break;
-    const PlaneBox& ba = pa[0][static_cast<std::size_t>(i)];
-    const PlaneBox& bb = pb[0][static_cast<std::size_t>(j)];
-    // Overlap of the two boxes, boundaries included.
-    const PlaneBox ov{std::min(ba[0], bb[0]), std::max(ba[1], bb[1]), std::max(ba[2], bb[2]),
-                      std::min(ba[3], bb[3])};
-    if (ov[2] > ov[3] || ov[1] > ov[0]) continue;
-    Point2 cross;
-    if (!LinesCross(a[i], a[i + 1], b[j], b[j + 1], cross)) continue;
-    // Two lines that meet at a vertex they share (two outlines touching
-    // there) cross on the overlap's edge, where the crossing's rounding can
-    // put it either side: it is taken within a rounding of the overlap.
-    const double margin = 1e-12 * (1 + std::max({std::fabs(ov[0]), std::fabs(ov[1]), std::fabs(ov[2]),
-                                                  std::fabs(ov[3])}));
-    if (!PtInBox(cross, {ov[0] + margin, ov[1] - margin, ov[2] - margin, ov[3] + margin})) continue;
-    if (na == 2 && nb == 2) {
-      out[0] = cross;
-      return 1;
+  for (int i = 0; i + 1 < na && found < max; ++i) {
+    const PlaneBox ba = SegmentBox(a[i], a[i + 1]);
+    if (apart(ba, all)) continue;
+    for (int j = 0; j + 1 < nb && found < max; ++j) {
+      if (j % kRun == 0 && apart(ba, runs[j / kRun])) {
+        j += kRun - 1;
+        continue;
+      }
+      const PlaneBox& bb = boxes[j];
+      // Overlap of the two boxes, boundaries included.
+      const PlaneBox ov{std::min(ba[0], bb[0]), std::max(ba[1], bb[1]), std::max(ba[2], bb[2]),
+                        std::min(ba[3], bb[3])};
+      if (ov[2] > ov[3] || ov[1] > ov[0]) continue;
+      Point2 cross;
+      if (!LinesCross(a[i], a[i + 1], b[j], b[j + 1], cross)) continue;
+      // Two lines that meet at a vertex they share (two outlines touching
+      // there) cross on the overlap's edge, where the crossing's rounding can
+      // put it either side: it is taken within a rounding of the overlap.
+      const double margin = 1e-12 * (1 + std::max({std::fabs(ov[0]), std::fabs(ov[1]), std::fabs(ov[2]),
+                                                    std::fabs(ov[3])}));
+      if (!PtInBox(cross, {ov[0] + margin, ov[1] - margin, ov[2] - margin, ov[3] + margin})) continue;
+      if (na == 2 && nb == 2) {
+        out[0] = cross;
+        return 1;
+      }
+      const double d = std::max(Dist2(a[i], a[i + 1]), Dist2(b[j], b[j + 1]));
+      if (d < tol || depth >= kMaxRefineDepth) {
+        out[found++] = cross;
+        continue;
+      }
+      const std::vector<Point2> wa = DenseSegment(a, i);
+      const std::vector<Point2> wb = DenseSegment(b, j);
+      const int sub = std::min(1, max - found);
+      const int got = PolyIntersectAt(wa, wb, tol, out.subspan(found, sub), depth + 1);
+      if (got < 0) return got;
+      if (got == 0) {
+        // The local fits can pass a crossing that lies on a vertex (each
+        // ends on it and rounding puts their crossing just outside): keep
+        // the straight crossing, once for the two segments at the vertex.
+        bool seen = false;
+        for (int k = 0; k < found && !seen; ++k) seen = Dist2(out[k], cross) <= std::max(tol, 1e-12);
+        if (!seen) out[found++] = cross;
+        continue;
+      }
+      found = std::min(max, found + got);
     }
-    const double d = std::max(Dist2(a[i], a[i + 1]), Dist2(b[j], b[j + 1]));
-    if (d < tol || depth >= kMaxRefineDepth) {
-      out[found++] = cross;
-      continue;
-    }
-    const std::vector<Point2> wa = DenseSegment(a, i);
-    const std::vector<Point2> wb = DenseSegment(b, j);
-    const int sub = std::min(1, max - found);
-    const int got = PolyIntersectAt(wa, wb, tol, out.subspan(found, sub), depth + 1);
-    if (got < 0) return got;
-    if (got == 0) {
-      // The local fits can pass a crossing that lies on a vertex (each
-      // ends on it and rounding puts their crossing just outside): keep
-      // the straight crossing, once for the two segments at the vertex.
-      bool seen = false;
-      for (int k = 0; k < found && !seen; ++k) seen = Dist2(out[k], cross) <= std::max(tol, 1e-12);
-      if (!seen) out[found++] = cross;
-      continue;
-    }
-    found = std::min(max, found + got);
   }
   return found;
 }
