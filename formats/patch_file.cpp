@@ -138,10 +138,12 @@ bool WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int i
 }
 
 // A patch file stopped while it was written is not put in place: an
-// existing file of the name stays as it was, and the stop is said once.
-int StoppedPatchFile(fs::ReplacingFile& out) {
+// existing file of the name stays as it was, and the stop is said once. A
+// scratch file of one run (`said` false) is stopped silently, as the rest of
+// the run that writes it is.
+int StoppedPatchFile(fs::ReplacingFile& out, bool said = true) {
   out.Discard();
-  ShowMessage("User abort");
+  if (said) ShowMessage("User abort");
   return 0;
 }
 
@@ -433,7 +435,7 @@ int WritePatchFile(const std::string& path, std::span<Patch> patches, bool isLas
   for (Patch& p : patches) UpperInPlace(p.name);
   BusyScope busy;
   if (!WriteSet(out.Get(), patches, wingType, irev, 0, isLastFile, form, 0, format, false, false, true))
-    return StoppedPatchFile(out);
+    return StoppedPatchFile(out, flushToDisk);
   return CommitReplacing(out, path);
 }
 

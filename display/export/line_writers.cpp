@@ -585,7 +585,8 @@ int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, in
   BusyScope busy;
   if (!WritePatchesDxf(out.Get(), patches, format.decimals, true)) {
     out.Discard();
-    ShowMessage("User abort");
+    // A scratch file of one run stops silently, as the run does.
+    if (flushToDisk) ShowMessage("User abort");
     return 0;
   }
   return CommitReplacing(out, path);
