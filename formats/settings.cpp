@@ -24,6 +24,12 @@ namespace {
 // "2.5e-06"). A value finer than the decimals is then stored as it is, not
 // as 0 or rounded, which the next start would take without a word. The
 // check is on the text's round trip, so it compares the value exactly.
+double ReadBack(const std::string& text) {
+  double back = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), back);
+  return back;
+}
+
 std::string KeptReal(double value, int decimals) {
   const std::string fixed = StrFormat("%.*f", decimals, value);
   double back = 0.0;
@@ -151,7 +157,14 @@ int WriteSettings(const std::string& path, const Records& records, const SystemS
   std::fprintf(f, "Wing name(s): %s\n", JoinNames(wings).c_str());
   std::fprintf(f, "Increment: %s\n", KeptReal(records.c(ConstSlot::Increment), 4).c_str());
   std::fprintf(f, "Step: %s\n", KeptReal(records.c(ConstSlot::Step), 4).c_str());
-  std::fprintf(f, "Bunch: %.4f\n", records.c(ConstSlot::Bunch) / 0.3);
+  // Bunch is stored times 0.3: its line holds the typed value, in the form
+  // that gives the stored Bunch back when read and scaled.
+  {
+    const double stored = records.c(ConstSlot::Bunch), typed = BunchTyped(stored);
+    std::string text = StrFormat("%.4f", typed);
+    if (!std::isfinite(typed) || ReadBack(text) * 0.3 != stored) text = KeptReal(typed, 0);
+    std::fprintf(f, "Bunch: %s\n", text.c_str());
+  }
   std::fprintf(f, "CCC: %s\n", KeptReal(records.c(ConstSlot::Ccc), 4).c_str());
   std::fprintf(f, "Row spacing: %s\n", KeptReal(records.c(ConstSlot::RowSpacing), 4).c_str());
   std::fprintf(f, "Chordwise stations: %d\n", records.ic(IntSlot::StationCount));
@@ -277,8 +290,8 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   const double tolerance = records.c(ConstSlot::Tolerance);
   if (!(tolerance > 0.0) || !std::isfinite(tolerance)) {
     const double fallback = DefaultsFor(records.units).tolerance;
-    ShowMessage(StrFormat("Tolerance %g in %s must be greater than 0: the default %.6f is used",
-                          tolerance, shown.c_str(), fallback));
+    ShowMessage(StrFormat("Tolerance %g in %s must be greater than 0: the default %s is used",
+                          tolerance, shown.c_str(), KeptReal(fallback, 6).c_str()));
     records.c(ConstSlot::Tolerance) = fallback;
   }
   const double bunch = records.c(ConstSlot::Bunch);
@@ -296,11 +309,21 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   for (const auto& [slot, fallback] : spacings) {
     const double value = records.c(slot);
     if (value > 0.0 && std::isfinite(value)) continue;
-    ShowMessage(StrFormat("%s %g in %s must be greater than 0: the default %.4f is used",
+    ShowMessage(StrFormat("%s %g in %s must be greater than 0: the default %s is used",
                           slot == ConstSlot::Step ? "Step" : "Increment", value, shown.c_str(),
-                          fallback));
+                          KeptReal(fallback, 4).c_str()));
     records.c(slot) = fallback;
   }
+}
+
+double BunchTyped(double stored) {
+  const double typed = stored / 0.3;
+  if (!std::isfinite(typed)) return typed;
+  const double rounded = ReadBack(StrFormat("%.15g", typed));
+  if (rounded * 0.3 == stored) return rounded;
+  for (const double near : {typed, std::nextafter(typed, 0.0), std::nextafter(typed, 2.0 * typed + 1.0)})
+    if (near * 0.3 == stored) return near;
+  return typed;
 }
 
 void ApplyStartupSettings(Records& records, SystemSettings& settings) {

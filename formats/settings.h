@@ -51,6 +51,12 @@ void ApplyStartupSettings(Records& records, SystemSettings& settings);
 
 // Joins the non-empty names with ',' (no blanks); a ',' follows each
 // non-empty name but the one at the last index.
+// The Bunch as the user typed it: the value whose product with the stored
+// Bunch's scale (0.3) is the stored Bunch, taken to 15 significant digits
+// where that still gives the stored value (a typed 0.7, not
+// 0.7000000000000001), else the nearest that does.
+double BunchTyped(double stored);
+
 std::string JoinNames(std::span<const std::string> names);
 
 // Splits a names line: ',' closes a name, a closed name without any

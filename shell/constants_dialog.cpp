@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "formats/settings.h"
 #include "geometry/count_limit.h"
 #include "model/tokenizer.h"
 #include "platform/messages.h"
@@ -27,15 +28,8 @@ constexpr std::size_t kFixedShown = 24;
 // back as the value, with at least `decimals` decimals, so that an
 // Increment of 0.1 under Precision 0 shows "0.1" (not "0") and OK on an
 // unchanged dialog stores every value as it was. A value too wide for fixed
-// form is shown in the shortest exponent form that reads back. Bunch
-// (`scaled`) is shown divided by its scale; it is first taken to 15
-// significant digits, so that a typed 0.7 shows as 0.7 and not with the
-// last bit the division leaves (0.7000000000000001).
-std::string RealField(double value, int decimals, bool scaled = false) {
-  if (scaled && std::isfinite(value)) {
-    const std::string rounded = StrFormat("%.15g", value);
-    std::from_chars(rounded.data(), rounded.data() + rounded.size(), value);
-  }
+// form is shown in the shortest exponent form that reads back.
+std::string RealField(double value, int decimals) {
   char text[512];
   const auto fixed = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
   if (fixed.ec == std::errc() && static_cast<std::size_t>(fixed.ptr - text) <= kFixedShown) {
@@ -84,7 +78,8 @@ bool CConstantsDlg::OnInitDialog() {
   real(ConstantsCtl::Step, r.c(ConstSlot::Step));
   real(ConstantsCtl::Start, r.c(ConstSlot::Start));
   real(ConstantsCtl::Stop, r.c(ConstSlot::Stop));
-  SetItemText(ConstantsCtl::Bunch, RealField(r.c(ConstSlot::Bunch) / kBunchScale, p, true));
+  // Bunch as typed: the value that gives the stored Bunch back on OK.
+  real(ConstantsCtl::Bunch, BunchTyped(r.c(ConstSlot::Bunch)));
   real(ConstantsCtl::Ccc, r.c(ConstSlot::Ccc));
   real(ConstantsCtl::RowSpacing, r.c(ConstSlot::RowSpacing));
   SetItemText(ConstantsCtl::StationCount, IntField(r.ic(IntSlot::StationCount)));

@@ -328,6 +328,52 @@ TEST_F(Settings, FineValuesReadBackAndPlainOnesKeepTheirLayout) {
   }
 }
 
+// Bunch is stored times 0.3 and written as typed: a typed value of any
+// fineness comes back as the same stored Bunch, one the decimals hold keeps
+// its layout, and the Constants dialog's OK on it stores it unchanged.
+TEST_F(Settings, BunchOfAnyFinenessReadsBack) {
+  const std::pair<double, const char*> cases[] = {
+      {1.0, "Bunch: 1.0000"}, {0.7, "Bunch: 0.7000"}, {0.00001, "Bunch: 1e-05"}, {1.23456, "Bunch: 1.23456"},
+      {0.12345678901234567, nullptr}, {0.0, "Bunch: 0.0000"}};
+  for (const auto& [typed, line] : cases) {
+    SCOPED_TRACE(typed);
+    records.c(ConstSlot::Bunch) = typed * 0.3;
+    EXPECT_EQ(BunchTyped(records.c(ConstSlot::Bunch)) * 0.3, records.c(ConstSlot::Bunch));
+    ASSERT_EQ(WriteSettings(dir / "vx.ini", records, settings, set), 1);
+    if (line) {
+      EXPECT_NE(ReadAll(dir / "vx.ini").find(std::string("\n") + line + "\n"), std::string::npos) << line;
+    }
+    Records r;
+    SystemSettings s = settings;
+    DataSet d;
+    ReadSettings(dir / "vx.ini", r, s, d);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(r.c(ConstSlot::Bunch), records.c(ConstSlot::Bunch));
+  }
+}
+
+// The default put in place of a Tolerance of 0 is named as it is used: the
+// Metric default 0.0000025 is not "0.000003".
+TEST_F(Settings, FallbackToleranceIsNamedExactly) {
+  CleanLines();
+  std::string text = ReadAll(dir / "clean.ini");
+  const auto replace = [&text](const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, text.find('\n', at) - at, to);
+  };
+  replace("Units of measure:", "Units of measure: Metric");
+  replace("Tolerance:", "Tolerance: 0");
+  WriteAll(dir / "vx.ini", text);
+  script.Message(MsgResult::Ok, "Tolerance 0 in vx.ini must be greater than 0: the default 2.5e-06 is used");
+  Records r;
+  SystemSettings s;
+  DataSet d;
+  ReadSettings(dir / "vx.ini", r, s, d);
+  EXPECT_EQ(r.c(ConstSlot::Tolerance), 0.0000025);
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+}
+
 // A non-positive Increment or Step would stall every station loop: it
 // keeps the default of the units read and the file is named.
 TEST_F(Settings, NonPositiveSpacingKeepsTheDefault) {
