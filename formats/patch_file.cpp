@@ -264,6 +264,267 @@ int ReadPatchLine(std::FILE* f, std::string& line) {
   return blank ? 0 : static_cast<int>(line.size());
 }
 
+namespace {
+
+enum class RowTaken { Taken, Passed, Refused };
+
+// One line of a section's rows: a line that holds a number is a row of
+// three numbers, kept when the section still has room for it (a later
+// section keeps the first section's row length; the rest are counted for
+// the check only). A row of "nan" or "inf" is refused for what it holds,
+// as is a value no mesh can have; a word among its numbers, or a row short
+// of a number, is refused rather than filled with zeros or passed over. A
+// line of words only is a label and is passed over. Refused: `message`
+// says why, or is empty when the file ends in the row (cut off).
+RowTaken TakeRow(std::FILE* f, const std::string& line, const std::string& shownName, int patchNumber,
+                 Patch& patch, int rowLength, int& rowsRead, std::string& message) {
+  const bool first = patch.SectionCount() == 1;
+  if (!first && rowsRead >= rowLength) {
+    ++rowsRead;
+    return RowTaken::Passed;
+  }
+  double v[3];
+  NumberRow row;
+  const bool full = ParseNumberRow(line, 3, v, row);
+  if (row.count == 0 && !LooksLikeRow(line)) return RowTaken::Passed;
+  const std::string where = StrFormat("%s is defective: patch %d, section %d, row %d", shownName.c_str(),
+                                      patchNumber, patch.SectionCount(), rowsRead + 1);
+  // A remark may follow a row's three numbers; a fourth number may not:
+  // it would be dropped unseen.
+  if (full && row.trailing) {
+    double four[4];
+    NumberRow more;
+    if (ParseNumberRow(line, 4, four, more) || NumberLike(more.bad)) {
+      message = where + " holds more than 3 numbers";
+      return RowTaken::Refused;
+    }
+  }
+  if (!full) {
+    if (!row.bad.empty()) message = where + " (" + QuotedToken(row.bad) + ") is not a number";
+    // A last row cut short by the end of the file is the file cut off.
+    else if (AtEnd(f)) message.clear();
+    else message = where + " holds fewer than 3 numbers";
+    return RowTaken::Refused;
+  }
+  const Point3 p{v[0], v[1], v[2]};
+  if (!(WithinDataLimit(p.x) && WithinDataLimit(p.y) && WithinDataLimit(p.z))) {
+    message = where + StrFormat(" (%g, %g, %g) is not a number within +/-%g", p.x, p.y, p.z, MaxDataValue);
+    return RowTaken::Refused;
+  }
+  patch.sections.back().points.push_back(p);
+  ++rowsRead;
+  return RowTaken::Taken;
+}
+
+// A section's rows end (TNODE 3): the first section's row count is the
+// patch's row length; a later section of more or fewer rows leaves no
+// grid (longer rows would lose points, shorter ones leave holes). False
+// for a mismatch.
+bool SectionEnds(const Patch& patch, int& rowLength, int rowsRead) {
+  if (patch.SectionCount() == 1) {
+    rowLength = rowsRead;
+    return true;
+  }
+  // A first section of no rows, as one of another INMODE gives, makes
+  // every section of its patch empty.
+  return !(rowsRead < rowLength || (rowLength > 0 && rowsRead > rowLength));
+}
+
+// Every patch taken is a full grid: a patch of no sections is one (the tip
+// patch of a skeleton wing); a section with no rows is no section. The
+// message for the first fault, or empty.
+std::string GridFault(const std::vector<Patch>& patches, const std::string& shownName) {
+  for (std::size_t i = 0; i < patches.size(); ++i) {
+    const std::vector<PatchSection>& sections = patches[i].sections;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+      if (sections[s].points.empty())
+        return StrFormat("%s is defective: patch %d, section %d has no rows", shownName.c_str(),
+                         static_cast<int>(i + 1), static_cast<int>(s + 1));
+      if (sections[s].points.size() != sections.front().points.size())
+        return StrFormat("Section count mismatch in %s", shownName.c_str());
+    }
+  }
+  return {};
+}
+
+// The whole numbers of a card, each in its columns ({first column,
+// width}); a field past the end of the line holds nothing. False with the
+// field's index and text when one is no whole number.
+bool CardWholes(const std::string& line, std::initializer_list<std::pair<std::size_t, std::size_t>> fields,
+                int* values, std::size_t& badField, std::string& bad) {
+  std::size_t i = 0;
+  for (const auto& [at, width] : fields) {
+    const std::string_view text =
+        at < line.size() ? TrimNumberText(std::string_view(line).substr(at, width)) : std::string_view();
+    if (ReadWhole(text, values[i]) != NumberFault::None) {
+      badField = i;
+      bad = text.empty() ? "nothing" : std::string(text);
+      return false;
+    }
+    ++i;
+  }
+  return true;
+}
+
+// The patch card of the fixed-column form: IREV (3 columns), IDPAT (2),
+// MAKE, KCOMP and KASS (5 each), then the name.
+bool PatchCard(const std::string& line, int (&flags)[5]) {
+  std::size_t field = 0;
+  std::string bad;
+  return line.size() >= 20 && CardWholes(line, {{0, 3}, {3, 2}, {5, 5}, {10, 5}, {15, 5}}, flags, field, bad);
+}
+
+// The wake header card, which follows the patches of a prop disk: IDWAK,
+// IFLXW, ITRFTZ and INTRW (5 columns each), then the wake's name.
+bool WakeCard(const std::string& line) {
+  int values[4];
+  std::size_t field = 0;
+  std::string bad;
+  return line.size() >= 20 && CardWholes(line, {{0, 5}, {5, 5}, {10, 5}, {15, 5}}, values, field, bad);
+}
+
+bool IsBlank(const std::string& line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// Reads the patches of a file in the fixed-column form, whose first card
+// is a patch card, card by card as the layout lays them out:
+//   patch card      IREV, IDPAT, MAKE, KCOMP, KASS, name ("%3d%2d%5d%5d%5d%s")
+//   patch2 card     a patch the panel code makes itself, in place of its
+//                   sections (the tip of a skeleton wing): five whole
+//                   numbers in the patch card's columns, nothing after them
+//   section card    STX, STY, STZ, SCALE, ALF, THETA (10 columns each),
+//                   INMODE, TNODS, TNPS, TINTS (5 each)
+//   point rows      as in the namelist form
+//   break card      30 blank columns, TNODE, TNPC, TINTC (5 each)
+// A patch ends after the break card of its section marked last (TNODS 3
+// or 5), or has no sections when a patch card follows its own; blank lines
+// stand between patches; a wake header card after a
+// patch starts the wake group, which belongs to no patch and ends the
+// patches. Returns the patch count, or 0 after a message (`patches`
+// emptied) or when stopped (nothing said).
+int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patch>& patches) {
+  static const char* const kPatch2Fields[] = {"the patch2 card's first field", "ITYP", "TNODS", "TNPS", "TINTS"};
+  static const char* const kSectionFields[] = {"INMODE", "TNODS", "TNPS", "TINTS"};
+  static const char* const kBreakFields[] = {"TNODE", "TNPC", "TINTC"};
+  auto refuseWith = [&](const std::string& message) {
+    patches.clear();
+    ShowMessage(message);
+    return 0;
+  };
+  auto cutOff = [&] { return refuseWith(StrFormat("Unexpected end of file in %s", shownName.c_str())); };
+  auto where = [&] {
+    std::string text = StrFormat("%s is defective: patch %d", shownName.c_str(), static_cast<int>(patches.size()));
+    if (!patches.empty() && !patches.back().sections.empty())
+      text += StrFormat(", section %d", patches.back().SectionCount());
+    return text;
+  };
+  auto refuseField = [&](const char* field, const std::string& bad) {
+    return refuseWith(where() + ", " + field + " (" + QuotedToken(bad) + ") is not a number");
+  };
+  enum class Expect { PatchCard, FirstSection, SectionCard, Rows, AfterPatch } expect = Expect::PatchCard;
+  bool readingRows = false, lastMarked = false;
+  int rowLength = 0, rowsRead = 0;
+  std::string line;
+  BusyScope busy;
+  for (long lines = 0;; ++lines) {
+    if (lines % kLinesPerPump == 0 && StopRequested()) {
+      patches.clear();
+      return 0;
+    }
+    if (!GetRawLine(f, line, kMaxLine)) break;
+    if (IsBlank(line)) continue;
+    int flags[5] = {};
+    if (expect == Expect::FirstSection && line.find_last_not_of(" \t") < 20) {
+      // A patch the panel code makes: five whole numbers in the patch
+      // card's columns, no sections (the layout takes a card this short
+      // after a patch card for it, as a panel code does).
+      std::size_t field = 0;
+      std::string bad;
+      if (!CardWholes(line, {{0, 3}, {3, 2}, {5, 5}, {10, 5}, {15, 5}}, flags, field, bad))
+        return refuseField(kPatch2Fields[field], bad);
+      expect = Expect::AfterPatch;
+      continue;
+    }
+    // A patch card starts a patch where a patch may end: after the last
+    // section of one, or after a patch card (a patch of no sections, as a
+    // writer may write one). The cards of a section never read as one: a
+    // section card has the point of its STX in its sixth column.
+    const bool patchMayEnd = expect == Expect::PatchCard || expect == Expect::AfterPatch;
+    if (patchMayEnd || (expect == Expect::FirstSection && PatchCard(line, flags))) {
+      if (!PatchCard(line, flags)) {
+        if (expect == Expect::AfterPatch && WakeCard(line)) break;  // the wake group: no patch of its own
+        return refuseWith(StrFormat("%s is defective: after patch %d, ", shownName.c_str(),
+                                    static_cast<int>(patches.size())) +
+                          "(" + QuotedToken(TrimNumberText(line)) + ") is no patch card");
+      }
+      patches.emplace_back();
+      Patch& patch = patches.back();
+      patch.irev = flags[0];
+      patch.idpat = flags[1];
+      // Blanks before and after the name are no part of it, as on the name
+      // line of the namelist form.
+      patch.name = std::string(TrimNumberText(line.substr(20).substr(0, MaxPatchNameRead)));
+      rowLength = 0;
+      lastMarked = false;
+      expect = Expect::FirstSection;
+      continue;
+    }
+    if (expect == Expect::FirstSection || expect == Expect::SectionCard) {
+      double reals[6];
+      static const char* const kRealNames[] = {"STX", "STY", "STZ", "SCALE", "ALF", "THETA"};
+      for (std::size_t i = 0; i < 6; ++i) {
+        const std::string_view text =
+            i * 10 < line.size() ? TrimNumberText(std::string_view(line).substr(i * 10, 10)) : std::string_view();
+        if (ReadReal(text, reals[i]) != NumberFault::None) {
+          patches.back().sections.emplace_back();
+          return refuseField(kRealNames[i], text.empty() ? "nothing" : std::string(text));
+        }
+      }
+      int ints[4];
+      std::size_t field = 0;
+      std::string bad;
+      patches.back().sections.emplace_back();
+      if (!CardWholes(line, {{60, 5}, {65, 5}, {70, 5}, {75, 5}}, ints, field, bad))
+        return refuseField(kSectionFields[field], bad);
+      if (line.find_last_not_of(" \t") >= 80)
+        return refuseWith(where() + ", the section card holds more than its 10 fields");
+      readingRows = ints[0] == 4;
+      lastMarked = ints[1] == 3 || ints[1] == 5;
+      rowsRead = 0;
+      expect = Expect::Rows;
+      continue;
+    }
+    // Rows, up to the break card that ends the section (a row as wide as
+    // 30 blank columns and more is longer than a break card).
+    if (line.size() > 30 && IsBlank(line.substr(0, 30)) && line.find_last_not_of(" \t") < 45) {
+      int node[3];
+      std::size_t field = 0;
+      std::string bad;
+      if (!CardWholes(line, {{30, 5}, {35, 5}, {40, 5}}, node, field, bad))
+        return refuseField(kBreakFields[field], bad);
+      if (node[0] != 3) continue;  // a break inside the section
+      if (!SectionEnds(patches.back(), rowLength, rowsRead))
+        return refuseWith(StrFormat("Section count mismatch in %s", shownName.c_str()));
+      expect = lastMarked ? Expect::AfterPatch : Expect::SectionCard;
+      continue;
+    }
+    if (!readingRows) continue;
+    std::string message;
+    if (TakeRow(f, line, shownName, static_cast<int>(patches.size()), patches.back(), rowLength, rowsRead,
+                message) == RowTaken::Refused)
+      return message.empty() ? cutOff() : refuseWith(message);
+  }
+  // A file that ends inside a section, or before the section its patch
+  // marks as last, was cut off there.
+  if (expect == Expect::Rows || expect == Expect::SectionCard) return cutOff();
+  const std::string fault = GridFault(patches, shownName);
+  if (!fault.empty()) return refuseWith(fault);
+  return static_cast<int>(patches.size());
+}
+
+}  // namespace
+
 int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   patches.clear();
   fs::File file = fs::Open(path, "r");
@@ -286,6 +547,17 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
     return refuseWith(where + ", " + keyword + " (" + QuotedToken(bad) + ") is not a number");
   };
   if (HoldsNothing(f)) return refuse("%s is empty");
+  {
+    // The form is the first card's: a record ('&' in the second column) is
+    // the namelist form, a patch card the fixed-column form.
+    std::string first;
+    while (GetRawLine(f, first, kMaxLine) && IsBlank(first)) {
+    }
+    int flags[5];
+    const bool cards = !IsRecord(first) && PatchCard(first, flags);
+    std::rewind(f);
+    if (cards) return ReadCardPatches(f, shownName, patches);
+  }
 
   bool inPatch = false, readingRows = false, lastSectionSeen = false, sectionOpen = false;
   // Whether the current patch's last section is marked as its last
@@ -347,56 +619,16 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
       if (tnode != 3) continue;  // a break inside the section
       readingRows = false;
       sectionOpen = false;
-      Patch& patch = patches.back();
-      const bool first = patch.SectionCount() == 1;
-      if (first) {
-        rowLength = rowsRead;
-      } else if (rowsRead < rowLength || (rowLength > 0 && rowsRead > rowLength)) {
-        // Longer rows would lose points and shorter ones leave holes: the
-        // grid is no patch either way. (A first section of no rows, as one
-        // of another INMODE gives, makes every section of its patch empty.)
-        return refuse("Section count mismatch in %s");
-      }
+      if (!SectionEnds(patches.back(), rowLength, rowsRead)) return refuse("Section count mismatch in %s");
       if (lastSectionSeen) inPatch = false;  // records that follow belong to no patch
     } else if (IsRecord(line)) {
       continue;
     } else if (inPatch && readingRows && sectionOpen) {
       Patch& patch = patches.back();
-      const bool first = patch.SectionCount() == 1;
-      if (!first && rowsRead >= rowLength) {
-        ++rowsRead;  // counted for the check, not kept
-        continue;
-      }
-      // A line that holds a number is a row: three numbers. A row of "nan"
-      // or "inf" is refused for what it holds, as is a value no mesh can
-      // have; a word among its numbers, or a row short of a number, is
-      // refused rather than filled with zeros or passed over. A line of
-      // words only is a label and is passed over.
-      double v[3];
-      NumberRow row;
-      const bool full = ParseNumberRow(line, 3, v, row);
-      if (row.count == 0 && !LooksLikeRow(line)) continue;
-      const std::string where = StrFormat("%s is defective: patch %d, section %d, row %d", shownName.c_str(),
-                                          static_cast<int>(patches.size()), patch.SectionCount(), rowsRead + 1);
-      // A remark may follow a row's three numbers; a fourth number may not:
-      // it would be dropped unseen.
-      if (full && row.trailing) {
-        double four[4];
-        NumberRow more;
-        if (ParseNumberRow(line, 4, four, more) || NumberLike(more.bad))
-          return refuseWith(where + " holds more than 3 numbers");
-      }
-      if (!full) {
-        if (!row.bad.empty()) return refuseWith(where + " (" + QuotedToken(row.bad) + ") is not a number");
-        // A last row cut short by the end of the file is the file cut off.
-        if (AtEnd(f)) return refuse("Unexpected end of file in %s");
-        return refuseWith(where + " holds fewer than 3 numbers");
-      }
-      const Point3 p{v[0], v[1], v[2]};
-      if (!(WithinDataLimit(p.x) && WithinDataLimit(p.y) && WithinDataLimit(p.z)))
-        return refuseWith(where + StrFormat(" (%g, %g, %g) is not a number within +/-%g", p.x, p.y, p.z, MaxDataValue));
-      patch.sections.back().points.push_back(p);
-      ++rowsRead;
+      std::string message;
+      const RowTaken taken = TakeRow(f, line, shownName, static_cast<int>(patches.size()), patch, rowLength,
+                                     rowsRead, message);
+      if (taken == RowTaken::Refused) return message.empty() ? refuse("Unexpected end of file in %s") : refuseWith(message);
     }
   }
   // A section still open at the end lacks its closing record, and a patch
@@ -407,18 +639,8 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
     return refuse("Unexpected end of file in %s");
   // A section left open by a break record that never ended it lets the next
   // one start without a row length: every patch taken is a full grid.
-  for (std::size_t i = 0; i < patches.size(); ++i) {
-    const std::vector<PatchSection>& sections = patches[i].sections;
-    // A patch of no sections is one (the tip patch of a skeleton wing); a
-    // section with no rows is no section.
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-      if (sections[s].points.empty())
-        return refuseWith(StrFormat("%s is defective: patch %d, section %d has no rows", shownName.c_str(),
-                                    static_cast<int>(i + 1), static_cast<int>(s + 1)));
-      if (sections[s].points.size() != sections.front().points.size())
-        return refuse("Section count mismatch in %s");
-    }
-  }
+  const std::string fault = GridFault(patches, shownName);
+  if (!fault.empty()) return refuseWith(fault);
   return static_cast<int>(patches.size());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Patches and patch files. A patch is the unit of every panel mesh: a named
 // grid of sections, each a row of points, all rows of one patch equally
-// long. Patch files (.PCH) come in two forms: the namelist form (2), which
-// the panel code and this program read, and the fixed-column card form (19),
-// which is written only.
+// long. Patch files (.PCH) come in two forms: the namelist form (2) and the
+// fixed-column card form (19); the reader takes both, so that the patch
+// tools read every patch file a mesh command writes.
 //
 // The record writers put one record into an open stream and write nothing
 // for a form other than 2 or 19. Records of the namelist form begin with a
@@ -89,7 +89,11 @@ inline constexpr int PatchLineCutOff = -2;     // the file ended inside a record
 // record's "&END" (the partial record is in `line`).
 int ReadPatchLine(std::FILE* f, std::string& line);
 
-// Reads a namelist-form patch file. Returns the number of patches read into
+// Reads a patch file of either form; the first card tells which (a record
+// with '&' in its second column: the namelist form; a patch card of whole
+// numbers in its columns: the fixed-column form, read card by card in the
+// columns of its layout, up to a wake header card, which starts the wake
+// group of no patch). Returns the number of patches read into
 // `patches` (replacing what it held), or 0 with `patches` empty: after
 // "Unable to open %s" when the file cannot be opened; after "Section count
 // mismatch in %s" when a later section of a patch has more or fewer rows
@@ -97,7 +101,11 @@ int ReadPatchLine(std::FILE* f, std::string& line);
 // inside a record or inside a section; after "NAME is defective: patch P,
 // section S, row R (x, y, z) is not a number within +/-1e+09" when a row
 // holds a value that is not finite or lies beyond MaxDataValue
-// (formats/sense.h); silently when it holds no patch record, and silently
+// (formats/sense.h); in the fixed-column form also after "NAME is
+// defective: patch P, section S, FIELD (text) is not a number" for a card
+// field that holds no number, "... the section card holds more than its 10
+// fields" and "NAME is defective: after patch P, (text) is no patch card";
+// silently when it holds no patch record or card, and silently
 // when Esc, or the application quitting, stopped the reading (its lines
 // pump messages a block at a time).
 int ReadPatchFile(const std::string& path, std::vector<Patch>& patches);

@@ -86,8 +86,11 @@ TEST_F(PatchFile, WritesBothFormsAndReadsTheNamelistBack) {
 
   ASSERT_EQ(ReadPatchFile(dir / "a.pch", read), 1);
   EXPECT_TRUE(Same(read[0], set[0]));
-  // The card form is never read: no patch, no message.
-  EXPECT_EQ(ReadPatchFile(dir / "b.pch", read), 0);
+  // The card form reads as the same patch, its flags taken from the patch
+  // card.
+  ASSERT_EQ(ReadPatchFile(dir / "b.pch", read), 1);
+  EXPECT_TRUE(Same(read[0], set[0]));
+  EXPECT_EQ(read[0].idpat, 2);
   EXPECT_TRUE(Script::Get().Messages().empty());
 
   // Both forms as a panel code reads them.

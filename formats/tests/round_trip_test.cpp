@@ -551,31 +551,50 @@ std::vector<Patch> TwoPatches(double scale) {
 }
 
 // The point rows laid out literally: "%*.*f" fields with no blank kept
-// before a number that fills its field.
+// before a number that fills its field. A row is a line of three numbers;
+// the cards of the fixed-column form (a break card is three whole numbers
+// after 30 blank columns) stay as they are.
 std::string LiteralPatchRows(const std::string& text, int width, int decimals) {
   return EachLine(text, [&](const std::string& line) {
     if (line.empty() || (line.size() > 1 && line[0] == ' ' && line[1] == '&')) return line;
+    if (line.size() > 30 && line.find_first_not_of(' ') >= 30) return line;
     std::istringstream in(line);
     double v[3];
-    if (!(in >> v[0] >> v[1] >> v[2])) return line;
+    std::string more;
+    if (!(in >> v[0] >> v[1] >> v[2]) || (in >> more)) return line;
     return StrFormat("%*.*f%*.*f%*.*f", width, decimals, v[0], width, decimals, v[1], width, decimals, v[2]);
   });
 }
 
+// A '+' in place of the blank before every unsigned number with a decimal
+// point, so that every field keeps its columns (the cards of the
+// fixed-column form are read by column).
+std::string WithPlusInItsColumns(const std::string& text) {
+  static const std::regex number(R"( ([0-9]+\.[0-9]+))");
+  return std::regex_replace(text, number, "+$1");
+}
+
 TEST_F(PatchRoundTrip, EveryWriterWidthSizeAndHandFormReadsBack) {
   int touching = 0;
+  std::vector<HandForm> forms = TextForms();
+  forms.push_back({"'+' in the blank before a number", WithPlusInItsColumns});
+  for (const int patchForm : {PatchForms::Namelist, PatchForms::FixedColumn})
   for (const double scale : {0.01, 1.0, 1000.0, -1000.0})
     for (const int width : {6, 8, 10, 12})
       for (const int decimals : {0, 2, 4, 6}) {
         std::vector<Patch> set = TwoPatches(scale);
         for (const bool last : {false, true}) {
-          ASSERT_EQ(WritePatchFile(dir / "W.PCH", set, last, PatchForms::Namelist, 0, false, {width, decimals}), 1);
+          ASSERT_EQ(WritePatchFile(dir / "W.PCH", set, last, patchForm, 0, false, {width, decimals}), 1);
           const std::string written = ReadAll(dir / "W.PCH");
           const std::string literal = LiteralPatchRows(written, width, decimals);
           if (literal.find("0-") != std::string::npos) ++touching;
           for (const auto& [layout, text] : {std::pair{"writer", written}, std::pair{"literal layout", literal}})
-            for (const HandForm& form : TextForms()) {
-              SCOPED_TRACE(StrFormat("x %g, width %d, decimals %d, %s, %s", scale, width, decimals, layout, form.name));
+            for (const HandForm& form : forms) {
+              // The fields of a card are read by column: a '+' added before
+              // a number would move every field after it.
+              if (patchForm == PatchForms::FixedColumn && std::string(form.name) == "leading +") continue;
+              SCOPED_TRACE(StrFormat("form %d, x %g, width %d, decimals %d, %s, %s", patchForm, scale, width,
+                                     decimals, layout, form.name));
               WriteAll(dir / "R.PCH", form.apply(text));
               std::vector<Patch> back;
               ASSERT_EQ(ReadPatchFile(dir / "R.PCH", back), 2);
