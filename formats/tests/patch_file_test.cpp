@@ -333,6 +333,103 @@ TEST_F(PatchFile, RefusedFiles) {
   EXPECT_EQ(Script::Get().LastMessage(), "Unable to open " + dir.path() + "missing.pch");
 }
 
+// The fixed-column form as its layout lays it out, written by hand: a
+// skeleton wing (break cards inside its sections, TNODS 2, the tip as a
+// patch2 card of no sections), a prop disk's faces with the wake group
+// after them (no patch of its own), and faults in each card, each refused
+// naming the file and the field.
+TEST_F(PatchFile, CardFormReadsCardByCard) {
+  const std::string sect0 = "    0.0000    0.0000    0.0000    1.0000    0.0000    0.0000    4    0    2    0\n";
+  const std::string sect3 = "    0.0000    0.0000    0.0000    1.0000    0.0000    0.0000    4    3    0    2\n";
+  const std::string brk = "                                  1    4    0\n";
+  const std::string end = "                                  3    0    0\n";
+  const std::string skeleton = "  0 1    0    1    1WING\n" + sect0 + "    1.0000    2.0000    3.0000\n" + brk +
+                               "    4.0000    5.0000    6.0000\n" + end + sect3 +
+                               "    1.0000    2.0000    4.0000\n" + brk + "    4.0000    5.0000    7.0000\n" + end +
+                               "  0 1    1    1    1  TIP\n  0 1    3    3    3\n";
+  ASSERT_EQ(Read(skeleton), 2);
+  EXPECT_TRUE(Same(read[0], MakePatch("WING", {{{1, 2, 3}, {4, 5, 6}}, {{1, 2, 4}, {4, 5, 7}}})));
+  EXPECT_EQ(read[0].idpat, 1);
+  EXPECT_EQ(read[1].name, "TIP");
+  EXPECT_EQ(read[1].SectionCount(), 0);
+
+  const std::string wake = "    1    1    0    1PROP DISK WAKE\n"
+                           "    1    4    1    0    0    4    0    1    0  0.000000\n"
+                           "  400.0000    0.0000    0.0000    1.0000    0.0000    0.0000    4    3   20    3\n";
+  const std::string disk = " -1 1    0    1    1  PROP DISK FORE FACE\n" + sect3 + "  -12.0000 -100.0000-1000.0000\n" +
+                           end + "  0 1    0    1    1  PROP DISK AFT FACE\n" + sect3 +
+                           "   12.0000 -100.0000-1000.0000\n" + end + wake;
+  ASSERT_EQ(Read(disk), 2);
+  EXPECT_TRUE(Same(read[0], MakePatch("PROP DISK FORE FACE", {{{-12, -100, -1000}}})));
+  EXPECT_EQ(read[0].irev, -1);
+  EXPECT_EQ(read[1].irev, 0);
+  // A patch of no sections before another, as a writer may write one.
+  ASSERT_EQ(Read("  0 2    0    1    1EMPTY\n\n  0 2    0    1    1P\n" + sect3 + "1 2 3\n" + end + "\n"), 2);
+  EXPECT_EQ(read[0].SectionCount(), 0);
+  EXPECT_EQ(read[1].SectionCount(), 1);
+  EXPECT_TRUE(Script::Get().Messages().empty());
+
+  const std::string head = "  0 2    0    1    1P\n";
+  const std::string good = head + sect0 + "1 2 3\n4 5 6\n" + end;
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"shorter later section", good + sect3 + "1 2 3\n" + end, "Section count mismatch in in.pch"},
+      {"cut after a section that is not the last", good, "Unexpected end of file in in.pch"},
+      {"cut inside a section", good + sect3 + "1 2 3\n", "Unexpected end of file in in.pch"},
+      {"STX a word", head + "    x.0000" + sect0.substr(10), "in.pch is defective: patch 1, section 1, STX (x.0000) is not a number"},
+      {"TNODS a fraction", head + sect0.substr(0, 65) + "  0.5" + sect0.substr(70),
+       "in.pch is defective: patch 1, section 1, TNODS (0.5) is not a number"},
+      {"section card cut short", head + sect0.substr(0, 66) + "\n", "in.pch is defective: patch 1, section 1, TNODS (nothing) is not a number"},
+      {"a field too many", head + sect0.substr(0, 80) + "    7\n1 2 3\n" + end,
+       "in.pch is defective: patch 1, section 1, the section card holds more than its 10 fields"},
+      {"TNODE a word", good + sect3 + "1 2 3\n4 5 6\n" + std::string(34, ' ') + "x    0    0\n",
+       "in.pch is defective: patch 1, section 2, TNODE (x) is not a number"},
+      {"a word in a row", head + sect3 + "1 abc 3\n" + end, "in.pch is defective: patch 1, section 1, row 1 (abc) is not a number"},
+      {"a row past any aircraft", head + sect3 + "1 2 2e9\n" + end,
+       "in.pch is defective: patch 1, section 1, row 1 (1, 2, 2e+09) is not a number within +/-1e+09"},
+      {"patch2 card of a word", "  0 1    1    1    1  TIP\n  0 1    x    3    3\n",
+       "in.pch is defective: patch 1, TNODS (x) is not a number"},
+      {"text after a patch", good + sect3 + "1 2 3\n4 5 6\n" + end + "1 2 3\n",
+       "in.pch is defective: after patch 1, (1 2 3) is no patch card"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Script::Get().Clear();
+    Script::Get().Message();
+    EXPECT_EQ(Read(c.text), 0);
+    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(Script::Get().LastMessage(), c.message);
+  }
+}
+
+// A file in the card form cut off anywhere reads as whole patches or is
+// refused, as the namelist form is.
+TEST_F(PatchFile, CardFormCutAnywhereNoHalfReadPatch) {
+  std::vector<Patch> set{MakePatch("a", {{{1, 2, 3}, {4, 5, 6}}, {{7, 8, 9}, {1, 1, 1}}}),
+                         MakePatch("b", {{{2, 2, 2}, {3, 3, 3}}})};
+  ASSERT_EQ(WritePatchFile(dir / "whole.pch", set, true, PatchForms::FixedColumn, 0, false, {10, 4}), 1);
+  const std::string whole = ReadAll(dir / "whole.pch");
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    Script::Get().Clear();
+    Script::Get().Message();
+    const int n = Read(whole.substr(0, cut));
+    Script::Get().Clear();
+    EXPECT_EQ(static_cast<int>(read.size()), n);
+    for (const Patch& p : read) {
+      for (const PatchSection& s : p.sections) EXPECT_EQ(s.PointCount(), p.sections[0].PointCount());
+      if (!p.sections.empty()) {
+        EXPECT_EQ(p.SectionCount(), &p == &read.front() ? 2 : 1);
+      }
+    }
+  }
+  ASSERT_EQ(Read(whole), 2);
+  EXPECT_TRUE(Same(read[0], MakePatch("A", {{{1, 2, 3}, {4, 5, 6}}, {{7, 8, 9}, {1, 1, 1}}})));
+}
+
 // A file cut off anywhere reads as whole patches or not at all: never a
 // patch whose rows differ in length or lack their closing record.
 TEST_F(PatchFile, CutAnywhereNoHalfReadPatch) {
