@@ -119,6 +119,23 @@ void ReadLabel(std::FILE* f, std::string& word) {
   }
 }
 
+// The count of values in a token of a row whose entries may touch: split
+// at ',' and ';', then where the entries' fields touch (4 decimals).
+int RowValueCount(const std::string& token) {
+  int count = 0;
+  std::size_t from = 0;
+  for (std::size_t at = 0; at <= token.size(); ++at) {
+    if (at < token.size() && token[at] != ',' && token[at] != ';') continue;
+    if (at > from) {
+      std::vector<std::string_view> pieces;
+      SplitTouching(std::string_view(token).substr(from, at - from), 4, pieces);
+      count += static_cast<int>(pieces.size());
+    }
+    from = at + 1;
+  }
+  return count;
+}
+
 // The body reader: one file, one body under construction.
 class LftReader {
  public:
@@ -469,14 +486,20 @@ int LftReader::ReadRows(int k, int n) {
       return RefuseRowCount(field, 2 * segment - (xRead ? 1 : 2), "values", "a pair", k, n);
     if (!word.empty()) return RefuseWord(field, word, k, segment, refused_);
   }
-  // A value left of the last token read is one too many for the row.
-  if (!pending_.empty()) {
-    ShowMessage(StrFormat("Format error before Corner %d (\"%s\") in %s", k + 1, pending_.front().c_str(),
-                          FileName().c_str()));
-    return FailWithEcho(k);
-  }
-  for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
+  // Values after the last pair, left of the last token read (touching it)
+  // or standing after it up to the next row's label, are too many for the
+  // row: counted, and the row refused by its name.
+  int extra = static_cast<int>(pending_.size());
+  pending_.clear();
   ReadLabel(f_, word);
+  // A word after a value's ',' (",6,0000" after "70,0000") starts there.
+  const auto values = [](const std::string& w) { return w.substr(std::min(w.find_first_not_of(",;"), w.size())); };
+  while (!values(word).empty() && StartsWithNumber(values(word))) {
+    extra += RowValueCount(values(word));
+    ReadLabel(f_, word);
+  }
+  if (extra > 0) return RefuseRowCount(field, 2 * n + extra, "values", "a pair", k, n);
+  for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
   if (ended || !StartsWithNoCase(word, "corner")) {
     // The message quotes what stands there up to its blank (",6,0000", not
     // only the ',' that a label stops at).

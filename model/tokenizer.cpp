@@ -76,7 +76,8 @@ double OutOfRange(std::string_view text) {
   return negative ? -value : value;
 }
 
-// Decimal real of the longest valid prefix of `text`; 0 when there is none.
+// Decimal real of the longest valid prefix of `text`; 0 when there is none
+// (the number runs of ParseNumbers).
 double ToDouble(std::string_view text) {
   double value = 0.0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -145,139 +146,6 @@ struct SkippedWord {
     if (text.size() < kKeptWordLength) text.push_back(static_cast<char>(c));
   }
 };
-
-// What ends a skipped word at `c` (a separator or the end of file) means
-// for the scan: 2 it spelled a non-finite value (with `nonFinite` asked
-// for; stored there, `c` pushed back), 0 it was a label.
-int EndWord(std::FILE* f, int c, SkippedWord& word, std::string* nonFinite) {
-  if (!word.open) return 0;
-  word.open = false;
-  if (nonFinite && IsNonFiniteWord(word.text)) {
-    *nonFinite = word.text;
-    UngetTextChar(c, f);
-    return 2;
-  }
-  return 0;
-}
-
-// The exponent after a real's digits, when one follows: 'e' or 'E', an
-// optional sign and digits, appended to `text`. An 'e' that no digit
-// follows is consumed with its sign and appended too: no part of the
-// value, which is read from the longest number at the text's start, but
-// kept so that a field reader sees that the token is no number.
-void CollectExponent(std::FILE* f, std::string& text) {
-  int c = GetTextChar(f);
-  if (c != 'e' && c != 'E') {
-    UngetTextChar(c, f);
-    return;
-  }
-  std::string exponent(1, 'e');
-  c = GetTextChar(f);
-  if (c == '-' || c == '+') {
-    exponent.push_back(static_cast<char>(c));
-    c = GetTextChar(f);
-  }
-  UngetTextChar(c, f);
-  text += exponent;
-  if (IsDigit(c)) Collect(f, text, std::string::npos, IsDigit);
-}
-
-// SkipToNumber's scan. With `nonFinite`, a skipped word that spells a
-// non-finite value (IsNonFiniteWord) ends the scan too: 2, the word stored
-// there and the character after it pushed back.
-int ScanToNumber(std::FILE* f, int allowPoint, std::string* nonFinite) {
-  const auto starts = [&](int c) { return IsDigit(c) || (allowPoint && c == '.'); };
-  SkippedWord word;
-  for (;;) {
-    const int c = GetTextChar(f);
-    if (c == EOF || IsSeparator(c)) {
-      if (const int ended = EndWord(f, c, word, nonFinite)) return ended;
-      if (c == EOF) return 0;
-      continue;
-    }
-    if (word.open) {
-      word.Add(c);
-      continue;
-    }
-    if (starts(c)) {
-      UngetTextChar(c, f);
-      return 1;
-    }
-    if (c == '-') {
-      const int next = GetTextChar(f);
-      UngetTextChar(next, f);
-      if (starts(next)) return -1;
-      // A '-' that no digit follows starts a word like any other character
-      // ("-x12" is skipped whole, as "-nan" is read whole); the character
-      // after it is looked at again, so that a separator ends the word.
-    }
-    word.Start(c);
-  }
-}
-
-// The sign and digits of the next integer token.
-int ReadIntText(std::FILE* f, std::string& text) {
-  const int r = ScanToNumber(f, 0, nullptr);
-  if (r == 0) return 0;
-  text.clear();
-  if (r < 0) text.push_back('-');
-  Collect(f, text, std::string::npos, IsDigit);
-  return 1;
-}
-
-// The text of the next real token: a number, or a word IsNonFiniteWord
-// accepts.
-int ReadRealText(std::FILE* f, std::string& text) {
-  text.clear();
-  const int r = ScanToNumber(f, 1, &text);
-  if (r == 0) return 0;
-  if (r == 2) return 1;
-  if (r < 0) text.push_back('-');
-  Collect(f, text, std::string::npos, [](int c) { return IsDigit(c) || c == '.'; });
-  CollectExponent(f, text);
-  return 1;
-}
-
-// Shared scan of ReadNumberOrStop and ReadCountOrStop: returns 1 with the
-// sign found and the number's first character pushed back, a stop
-// character, or -1 at end of file. With `nonFinite`, a skipped word that
-// spells a non-finite value ends the scan too: 2, the word stored there.
-int ScanToNumberOrStop(std::FILE* f, std::string_view stops, bool colonSeparates, bool allowPoint,
-                       int& sign, std::string* nonFinite) {
-  SkippedWord word;
-  for (;;) {
-    const int c = GetTextChar(f);
-    const bool separates = c == EOF || IsSeparator(c) || (colonSeparates && c == ':');
-    if (separates)
-      if (const int ended = EndWord(f, c, word, nonFinite)) return ended;
-    if (c == EOF) return -1;
-    if (stops.find(static_cast<char>(c)) != std::string_view::npos) return c;
-    if (separates) continue;
-    if (word.open) {
-      word.Add(c);
-      continue;
-    }
-    const auto starts = [&](int d) { return IsDigit(d) || (allowPoint && d == '.'); };
-    if (c == '-') {
-      const int next = GetTextChar(f);
-      UngetTextChar(next, f);
-      if (starts(next)) {
-        sign = -1;
-        return 1;
-      }
-      // A lone '-' starts a word; the character after it is looked at
-      // again, so that a separator ends the word and a stop stops.
-      word.Start(c);
-      continue;
-    }
-    if (starts(c)) {
-      UngetTextChar(c, f);
-      sign = 1;
-      return 1;
-    }
-    word.Start(c);
-  }
-}
 
 // The characters that start a number token: a digit, or for a real also
 // a '.'.
@@ -379,70 +247,6 @@ int ReadFieldWhole(const std::string& token, int& value, NumberFault* fault) {
 }
 
 }  // namespace
-
-// ---- Stream readers ---------------------------------------------------------
-
-int SkipToNumber(std::FILE* f, int allowPoint) { return ScanToNumber(f, allowPoint, nullptr); }
-
-int ReadInt(std::FILE* f, int& value) {
-  std::string text;
-  if (!ReadIntText(f, text)) return 0;
-  value = ClampInt(ToLong(text));
-  return 1;
-}
-
-int ReadLong(std::FILE* f, long& value) {
-  std::string text;
-  if (!ReadIntText(f, text)) return 0;
-  value = ToLong(text);
-  return 1;
-}
-
-int ReadDouble(std::FILE* f, double& value) {
-  std::string text;
-  if (!ReadRealText(f, text)) return 0;
-  value = ToDouble(text);
-  return 1;
-}
-
-int ReadFloat(std::FILE* f, float& value) {
-  std::string text;
-  if (!ReadRealText(f, text)) return 0;
-  value = static_cast<float>(ToDouble(text));
-  return 1;
-}
-
-int SkipNumber(std::FILE* f) {
-  std::string text;
-  return ReadRealText(f, text);
-}
-
-int SkipToInteger(std::FILE* f) { return SkipToNumber(f, 0); }
-
-int ReadNumberOrStop(std::FILE* f, double& value, std::string_view stops) {
-  int sign = 1;
-  std::string text;
-  const int r = ScanToNumberOrStop(f, stops, true, true, sign, &text);
-  if (r == 2) {
-    value = ToDouble(text);
-    return 1;
-  }
-  if (r != 1) return r;
-  Collect(f, text, std::string::npos, IsNumChar);
-  value = sign * ToDouble(text);
-  return 1;
-}
-
-int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops) {
-  int sign = 1;
-  const int r = ScanToNumberOrStop(f, stops, false, false, sign, nullptr);
-  if (r != 1) return r;
-  std::string text;
-  Collect(f, text, std::string::npos, IsDigit);
-  const long v = ToLong(text);
-  value = ClampInt(sign < 0 ? -v : v);
-  return 1;
-}
 
 int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text, FieldEnd end, NumberFault* fault) {
   if (fault) *fault = NumberFault::NotNumber;

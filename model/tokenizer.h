@@ -4,24 +4,13 @@
 //
 // Character classes (bytes, no locale):
 //   white space  space, tab, LF, VT, FF, CR
-//   separator    white space, ',' and ';' (ReadNumberOrStop also ':')
-//   number char  digits, '-', '.', 'e', 'E'
+//   separator    white space, ',' and ';'
 //   end of file  the end of the stream, or the byte 26 (Ctrl-Z): nothing
 //                after a Ctrl-Z is ever read
-// A number token starts at a digit (for reals also '.'), or at a '-' that a
-// digit (for reals also '.') follows directly. Any other word is skipped
-// whole up to the next separator, digits inside it or not ("M10B", "x2",
-// "-x12" alike),
-// and for the plain stream readers '+' never starts a number; only the real
-// readers take a word that spells a non-finite value ("nan", "inf") as that
-// value. "Pushed back" means returned to the stream so that the next read
-// sees it again. The field readers (below) read their token whole by the
-// one number grammar instead.
-//
-// Numbers are converted without regard to the C locale. For the plain
-// readers, a number too large for a double reads as an infinity of its sign
-// (one too small as 0), so that a reader can refuse it instead of taking it
-// for 0.
+// Numbers are read by the field readers below, each token whole by the one
+// number grammar (platform/number_text.h), and rows by the row splitter
+// (model/number_row.h). "Pushed back" means returned to the stream so that
+// the next read sees it again.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -50,41 +39,6 @@ bool ReadTextLine(std::FILE* f, std::string& line);
 
 bool IsWhite(int c);
 bool IsSeparator(int c);  // white space, ',' and ';'
-
-// ---- Stream readers ---------------------------------------------------------
-
-// Moves to the next number token: 1 when it starts with a digit (or '.' when
-// allowPoint), the digit pushed back; -1 after a '-' that such a character
-// follows (the '-' consumed, the digit pushed back); 0 at end of file.
-int SkipToNumber(std::FILE* f, int allowPoint);
-// The next integer: its sign and all its digits, so that no part of a long
-// number is left to be read as the next value. A value too large for an int
-// reads as the largest int of its sign. 1 read, 0 end of file.
-int ReadInt(std::FILE* f, int& value);
-// As ReadInt, for a long.
-int ReadLong(std::FILE* f, long& value);
-// The next real: sign, digits and '.', then an exponent ("1e5", "2.5E-3")
-// when one follows. A word that spells a value a double holds but that is
-// no number ("nan", "inf", "infinity", any case, maybe after a '-') is read
-// as that value, not skipped as a label, so that the reader refuses it in
-// place of taking the next number for it. 1 read, 0 end of file.
-int ReadDouble(std::FILE* f, double& value);
-// As ReadDouble, for a float.
-int ReadFloat(std::FILE* f, float& value);
-// Skips the next number token; 1, or 0 at end of file.
-int SkipNumber(std::FILE* f);
-// SkipToNumber without '.'.
-int SkipToInteger(std::FILE* f);
-
-// Reads the next number (with its exponent), or stops at one of the `stops`
-// characters: returns 1 with the value stored, the stop character (consumed;
-// the value left untouched), or -1 at end of file. Separators are white
-// space, ',', ';' and ':'. A stop character inside a skipped word stops too.
-// "nan" and "inf" words read as ReadDouble reads them.
-int ReadNumberOrStop(std::FILE* f, double& value, std::string_view stops);
-// Integer twin: separators without ':', the number is digits only. A count
-// too large for an int reads as the largest int.
-int ReadCountOrStop(std::FILE* f, int& value, std::string_view stops);
 
 // ---- Field readers ----------------------------------------------------------
 // A reader that knows its fields reads a value with these, so that a word in
@@ -120,13 +74,16 @@ int ReadIntField(std::FILE* f, int& value, int labelWords, std::string& text, Fi
 // 1, 0 at end of file, or ValueWord.
 int ReadDoubleField(std::FILE* f, double& value, int labelWords, std::string& text, FieldEnd end = FieldEnd::Alone,
                     NumberFault* fault = nullptr, double bound = kNumberBound);
-// As ReadNumberOrStop, for a row's entries (labels end at ':' too): 1, a
-// stop character (consumed; the value untouched), -1 at end of file, or
-// ValueWord. Its callers read the rows of body files, whose entries touch.
+// A row's entry, or one of the `stops` characters in its place (a stop
+// character inside a skipped label word stops too; labels end at ':' as
+// well): 1, a stop character (consumed; the value untouched), -1 at end of
+// file, or ValueWord. Its callers read the rows of body files, whose
+// entries touch.
 int ReadNumberOrStopField(std::FILE* f, double& value, std::string_view stops, int labelWords,
                           std::string& text, FieldEnd end = FieldEnd::Touching, NumberFault* fault = nullptr,
                           double bound = kNumberBound);
-// As ReadCountOrStop: 1, a stop character, -1 at end of file, or ValueWord.
+// A whole-number twin of ReadNumberOrStopField (labels do not end at ':'):
+// 1, a stop character, -1 at end of file, or ValueWord.
 int ReadCountOrStopField(std::FILE* f, int& value, std::string_view stops, int labelWords,
                          std::string& text, FieldEnd end = FieldEnd::Alone, NumberFault* fault = nullptr);
 // Reads the rest of the line a field's value stood on, up to its line feed

@@ -336,8 +336,16 @@ TEST_F(BodyRoundTrip, MissingAndBadValuesOfTheRowsReadAreRefused) {
       {aftRow, "   Aft end    60.0000,-12.0000   200.0000,-12.0000     300.0000\n",
        "Aft end row in R.LFT, moldline 1: 5 values, not a pair for each of 3 segments"},
       {foreRow, "  Fore end       0.0000,    60.0000,-12.0000\n", "Fore end row in R.LFT, moldline 1: the first entry is not a pair"},
+      // Values after the last pair, apart or touching it, on its line or
+      // the next.
       {aftRow, "   Aft end    60.0000,-12.0000   200.0000,-12.0000     300.0000,2.0000 7.0\n",
-       "Format error before Corner 1 (\"7.0\")"},
+       "Aft end row in R.LFT, moldline 1: 7 values, not a pair for each of 3 segments"},
+      {aftRow, "   Aft end    60.0000,-12.0000   200.0000,-12.0000     300.0000,2.0000 7.0,8.0\n",
+       "Aft end row in R.LFT, moldline 1: 8 values, not a pair for each of 3 segments"},
+      {aftRow, "   Aft end    60.0000,-12.0000   200.0000,-12.0000     300.0000,2.0000-7.0000\n",
+       "Aft end row in R.LFT, moldline 1: 7 values, not a pair for each of 3 segments"},
+      {aftRow, "   Aft end    60.0000,-12.0000   200.0000,-12.0000     300.0000,2.0000\n   7.0000,8.0000\n",
+       "Aft end row in R.LFT, moldline 1: 8 values, not a pair for each of 3 segments"},
       {aftRow, "   Aft end    60.0000,-12.0000   abc,-12.0000     300.0000,2.0000\n",
        "Aft end (abc) is not a number in R.LFT, moldline 1, segment 2"},
       // A value too many in the rows read is not dropped unseen.

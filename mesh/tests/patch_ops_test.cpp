@@ -331,6 +331,101 @@ TEST_F(EditPatchFile, TheSkeletonWingFileModifies) {
   }
 }
 
+// Every patch file the mesh commands write, as each command wrote it
+// through the main window (the scenarios' expected files: body segment and
+// its Strips and nose forms, wing segment, the skeleton wing, transition in
+// both forms, surface grid, wing root mesh, pattern, bounded region, line
+// grid, diaphragm, prop disk in both forms with its wake group, wing
+// region, deflected flap, bridge and combine, reconcile, Modify), is read
+// by Modify's reader to the values an independent reader (the panel code's
+// way, formats/tests/patch_reader.f90) takes from it, and Modify writes it
+// again at other widths and decimals, moved to negative and
+// millimetre-sized coordinates that fill and overflow their fields, and
+// reads its own output back to the values moved.
+TEST_F(EditPatchFile, EveryMeshCommandsPatchFileReadsAndModifies) {
+  struct Source {
+    const char* file;
+    int form = PatchForms::Namelist;
+    RowFormat rows{};
+    int wakeAfter = -1;
+  };
+  const std::string scenarios = "mesh/tests/scenarios/";
+  const Source sources[] = {
+      {"body_segment.pch"},          {"body_segment_strips.pch"},
+      {"body_segment_nose.pch"},     {"body_segment_nose_up.pch"},
+      {"wing_segment.pch"},          {"wing_skeleton.pch"},
+      {"transition.pch"},            {"transition_nose.pch"},
+      {"transition19.pch", PatchForms::FixedColumn, {10, 3}},
+      {"oneband.pch"},               {"port.pch"},
+      {"fixed.pch"},                 {"surface_grid.pch"},
+      {"rootmesh.pch"},              {"rootmesh_through.pch"},
+      {"bounded_region.pch"},        {"bounded_region_both.pch"},
+      {"bounded_region_nose.pch"},   {"line_grid.pch"},
+      {"line_grid_one.pch"},         {"diaphragm.pch"},
+      {"diaphragm_ring.pch"},        {"double_cone.pch"},
+      {"double_cone_steep.pch"},     {"prop_disk.pch"},
+      {"prop_disk19.pch", PatchForms::FixedColumn, {10, 3}, 2},
+      {"wing_region.pch"},           {"wing_region_skeleton.pch"},
+      {"deflect_flap.pch"},          {"combined.pch"},
+      {"strip_swapped.pch"},         {"reconciled.pch"},
+      {"raised.pch"},
+  };
+  const auto trimmed = [](const std::string& name) {
+    const std::size_t first = name.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  };
+  int overflowing = 0;
+  for (const Source& source : sources) {
+    SCOPED_TRACE(source.file);
+    const std::string path = std::string(VX_SOURCE_DIR) + "/" + scenarios + source.file;
+    std::vector<Patch> read;
+    ASSERT_GT(ReadPatchFile(path, read), 0);
+    const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(path, source.form, source.rows, source.wakeAfter);
+    ASSERT_EQ(panel.error, "");
+    ASSERT_EQ(panel.patches.size(), read.size());
+    for (std::size_t p = 0; p < read.size(); ++p) {
+      EXPECT_EQ(trimmed(read[p].name), trimmed(panel.patches[p].name));
+      EXPECT_EQ(read[p].irev, panel.patches[p].irev);
+      EXPECT_EQ(read[p].idpat, panel.patches[p].idpat);
+      ASSERT_EQ(static_cast<std::size_t>(read[p].SectionCount()), panel.patches[p].rows.size());
+      for (std::size_t s = 0; s < panel.patches[p].rows.size(); ++s) {
+        const std::vector<Point3>& want = panel.patches[p].rows[s];
+        ASSERT_EQ(read[p].sections[s].points.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i)
+          ExpectNear(read[p].sections[s].points[i], want[i], 1e-12 * (1 + std::fabs(want[i].x) + std::fabs(want[i].z)));
+      }
+    }
+
+    WriteAll(dir / "in.pch", ReadAll(path));
+    for (const RowFormat format : {RowFormat{10, 4}, RowFormat{6, 4}, RowFormat{14, 6}, RowFormat{8, 0}})
+      for (const Point3 move : {Point3{0, 0, 0}, Point3{-100000, -0.5, 123456}}) {
+        SCOPED_TRACE(::testing::Message() << "width " << format.width << ", decimals " << format.decimals
+                                          << ", moved by " << move.x);
+        EditPatchSettings e = Settings(PatchOp::Translate);
+        e.translation = move;
+        ASSERT_EQ(EditPatch(e, 1e-4, format), 1);
+        if (ReadAll(dir / "OUT.PCH").find("0-") != std::string::npos) ++overflowing;
+        std::vector<Patch> back;
+        ASSERT_EQ(ReadPatchFile(dir / "OUT.PCH", back), static_cast<int>(read.size()));
+        const double half = 0.5 * std::pow(10.0, -format.decimals);
+        for (std::size_t p = 0; p < read.size(); ++p) {
+          ASSERT_EQ(back[p].SectionCount(), read[p].SectionCount());
+          EXPECT_EQ(back[p].irev, read[p].irev);
+          for (std::size_t s = 0; s < read[p].sections.size(); ++s) {
+            ASSERT_EQ(back[p].sections[s].points.size(), read[p].sections[s].points.size());
+            for (std::size_t i = 0; i < read[p].sections[s].points.size(); ++i) {
+              const Point3& a = read[p].sections[s].points[i];
+              ExpectNear(back[p].sections[s].points[i], {a.x + move.x, a.y + move.y, a.z + move.z},
+                         half * (1 + 1e-9) + 1e-9);
+            }
+          }
+        }
+      }
+  }
+  // Values past their fields touched the one before them.
+  EXPECT_GT(overflowing, 0);
+}
+
 TEST_F(EditPatchFile, GetEdgeTakesTheFirstPatchOnly) {
   WriteAll(dir / "in.pch", kInput);
   EditPatchSettings e = Settings(PatchOp::GetEdge);

@@ -28,215 +28,31 @@ Stream Text(const std::string& text) {
   return f;
 }
 
-std::string Rest(std::FILE* f) {
-  std::string rest;
-  for (int c = GetTextChar(f); c != EOF; c = GetTextChar(f)) rest.push_back(static_cast<char>(c));
-  return rest;
-}
-
-TEST(Tokenizer, NumbersAreFoundByPositionAndLabelsSkippedWhole) {
-  // Words that start with a letter are skipped even with digits inside;
-  // '+' never starts a number; "2x" and "3D" are numbers; CR is white space.
-  Stream f = Text("Break1: M10B x2 +5 Fore end 12.5,3;-7\r\n2x 3D -.5 - 8");
-  double d = 0;
-  ASSERT_EQ(ReadDouble(f.get(), d), 1);
-  EXPECT_EQ(d, 12.5);
-  int i = 0;
-  ASSERT_EQ(ReadInt(f.get(), i), 1);
-  EXPECT_EQ(i, 3);
-  ASSERT_EQ(ReadInt(f.get(), i), 1);
-  EXPECT_EQ(i, -7);
-  ASSERT_EQ(ReadInt(f.get(), i), 1);
-  EXPECT_EQ(i, 2);
-  ASSERT_EQ(ReadDouble(f.get(), d), 1);
-  EXPECT_EQ(d, 3);
-  ASSERT_EQ(ReadDouble(f.get(), d), 1);
-  EXPECT_EQ(d, -0.5);
-  ASSERT_EQ(ReadDouble(f.get(), d), 1);  // the lone '-' is passed over
-  EXPECT_EQ(d, 8);
-  EXPECT_EQ(ReadDouble(f.get(), d), 0);
-  EXPECT_EQ(d, 8);  // untouched at the end
-
-  // For ReadInt a word starting with '.' is a label.
-  f = Text(".5 7 1e5");
-  ASSERT_EQ(ReadInt(f.get(), i), 1);
-  EXPECT_EQ(i, 7);
-}
-
-// ReadDouble takes an exponent that digits follow; an 'e' without them is
-// no part of the number, and the next read goes on after it.
-TEST(Tokenizer, RealsWithAndWithoutAnExponent) {
-  struct Case {
-    const char* text;
-    double first, second;
-  } cases[] = {
-      {"1e5 7", 1e5, 7},     {"2.5E-3,7", 0.0025, 7}, {"3e+2;7", 300, 7},
-      {"-.5e1 7", -5, 7},    {"2east 7", 2, 7},       {"2e-x 7", 2, 7},
-      {"2e 7", 2, 7},        {"1.5.2 7", 1.5, 7},
-  };
-  for (const Case& c : cases) {
-    Stream f = Text(c.text);
-    double a = 0, b = 0;
-    ASSERT_EQ(ReadDouble(f.get(), a), 1) << c.text;
-    ASSERT_EQ(ReadDouble(f.get(), b), 1) << c.text;
-    EXPECT_EQ(a, c.first) << c.text;
-    EXPECT_EQ(b, c.second) << c.text;
-  }
-}
-
-// A number is read whole, however long: none of it is left to pass for the
-// next value. Integers beyond an int read as the largest of their sign.
-TEST(Tokenizer, NumbersAreReadWhole) {
-  struct Case {
-    std::string text;
-    int first, second;
-  };
-  for (const Case& c : {Case{"1234567 8", 1234567, 8}, Case{"-12345678 8", -12345678, 8},
-                        Case{"000001 2", 1, 2}, Case{"2147483647 8", 2147483647, 8},
-                        Case{"99999999999 8", INT_MAX, 8}, Case{"-99999999999 8", INT_MIN, 8},
-                        Case{std::string(1 << 20, '7') + " 8", INT_MAX, 8}}) {
-    Stream f = Text(c.text);
-    int a = 0, b = 0;
-    ASSERT_EQ(ReadInt(f.get(), a), 1) << c.text.substr(0, 20);
-    ASSERT_EQ(ReadInt(f.get(), b), 1) << c.text.substr(0, 20);
-    EXPECT_EQ(a, c.first) << c.text.substr(0, 20);
-    EXPECT_EQ(b, c.second) << c.text.substr(0, 20);
-  }
-  Stream f = Text("123456789012345");
-  long l = 0;
-  ASSERT_EQ(ReadLong(f.get(), l), 1);
-  EXPECT_EQ(l, 123456789012345L);
-  double d = 0;
-  f = Text(std::string(85, '1') + " 8");
-  ASSERT_EQ(ReadDouble(f.get(), d), 1);
-  EXPECT_DOUBLE_EQ(d, 1.1111111111111111e84);
-  ASSERT_EQ(ReadDouble(f.get(), d), 1);
-  EXPECT_EQ(d, 8);
-}
-
-// "nan" and "inf" where a real belongs are read as what they spell, so that
-// the reader refuses them instead of taking the next number in their place;
-// a longer word is still a label. ReadInt has no such value and skips them.
-TEST(Tokenizer, NonFiniteWordsAreReadAsReals) {
-  struct Case {
-    const char* text;
-    double first, second;
-  } cases[] = {
-      {"Wingchord: nan\n5", NAN, 5},   {"Pivot: -inf,5", -HUGE_VAL, 5}, {"INF 5", HUGE_VAL, 5},
-      {"Infinity;5", HUGE_VAL, 5},     {"-NaN 5", NAN, 5},             {"nanny 4 5", 4, 5},
-      {"info 4 5", 4, 5},              {"infinityx 4 5", 4, 5},        {"x-nan 4 5", 4, 5},
-  };
-  for (const Case& c : cases) {
-    for (const bool orStop : {false, true}) {
-      SCOPED_TRACE(std::string(c.text) + (orStop ? " (ReadNumberOrStop)" : " (ReadDouble)"));
-      Stream f = Text(c.text);
-      double a = 0, b = 0;
-      const auto read = [&](double& v) { return orStop ? ReadNumberOrStop(f.get(), v, "*") : ReadDouble(f.get(), v); };
-      ASSERT_EQ(read(a), 1);
-      ASSERT_EQ(read(b), 1);
-      if (std::isnan(c.first))
-        EXPECT_TRUE(std::isnan(a)) << a;
-      else
-        EXPECT_EQ(a, c.first);
-      EXPECT_EQ(b, c.second);
-    }
-  }
-  // The line end after the word stays for a reader that skips the line.
-  Stream f = Text("nan\n1\n");
-  double d = 0;
-  ASSERT_EQ(ReadDouble(f.get(), d), 1);
-  EXPECT_EQ(Rest(f.get()), "\n1\n");
-  f = Text("nan 3");
-  int i = 0;
-  ASSERT_EQ(ReadInt(f.get(), i), 1);
-  EXPECT_EQ(i, 3);
-}
-
 TEST(Tokenizer, HoldsNothingBeforeItsEnd) {
   for (const std::string text : {"", " \n\t\r\n", "\x1a 1 2"}) EXPECT_TRUE(HoldsNothing(Text(text).get())) << text;
   Stream f = Text(" \n1");
   EXPECT_FALSE(HoldsNothing(f.get()));
   int i = 0;
-  ASSERT_EQ(ReadInt(f.get(), i), 1);  // rewound
+  std::string text;
+  ASSERT_EQ(ReadIntField(f.get(), i, 0, text), 1);  // rewound
   EXPECT_EQ(i, 1);
 }
 
 TEST(Tokenizer, CtrlZEndsTheText) {
   Stream f = Text("1 2\x1a 3 4\n5\n");
   int i = 0;
-  EXPECT_EQ(ReadInt(f.get(), i), 1);
-  EXPECT_EQ(ReadInt(f.get(), i), 1);
+  std::string text;
+  EXPECT_EQ(ReadIntField(f.get(), i, 0, text), 1);
+  EXPECT_EQ(ReadIntField(f.get(), i, 0, text), 1);
   EXPECT_EQ(i, 2);
-  EXPECT_EQ(ReadInt(f.get(), i), 0);
-  EXPECT_EQ(ReadInt(f.get(), i), 0);  // and stays ended
+  EXPECT_EQ(ReadIntField(f.get(), i, 0, text), 0);
+  EXPECT_EQ(ReadIntField(f.get(), i, 0, text), 0);  // and stays ended
   double d = 0;
-  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), -1);
+  EXPECT_EQ(ReadNumberOrStopField(f.get(), d, "*", 0, text), -1);
   std::string w;
   EXPECT_EQ(ReadWord(f.get(), w, 10), 0);
   EXPECT_EQ(SkipToChar(f.get(), '\n'), 0);
   EXPECT_EQ(CountLines(f.get()), 1);
-}
-
-// A number beyond a double reads as an infinity of its sign (a reader can
-// refuse it), one too small as 0; neither is silently read as 0 and 0 alike.
-TEST(Tokenizer, NumbersBeyondADouble) {
-  struct Case {
-    const char* text;
-    double expect;
-  } cases[] = {
-      {"1e999", HUGE_VAL},     {"-1e999", -HUGE_VAL}, {"1e-999", 0.0},
-      {"0.0001e-400", 0.0},    {"12e99999999999999999999", HUGE_VAL},
-      {"1e308", 1e308},        {"-2.5e-3", -0.0025},
-  };
-  for (const Case& c : cases) {
-    Stream f = Text(c.text);
-    double d = NoVal;
-    ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1) << c.text;
-    EXPECT_EQ(d, c.expect) << c.text;
-    f = Text(c.text);
-    d = NoVal;
-    ASSERT_EQ(ReadDouble(f.get(), d), 1) << c.text;
-    EXPECT_EQ(d, c.expect) << c.text;
-  }
-  Stream f = Text(std::string(400, '9') + " 0." + std::string(400, '0') + "1");
-  double d = 0;
-  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
-  EXPECT_EQ(d, HUGE_VAL);
-  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
-  EXPECT_EQ(d, 0.0);
-}
-
-TEST(Tokenizer, StarLeavesThePresetValue) {
-  Stream f = Text("Aft end *,* 1e5 Corner: -2.5e-1 a*b -*7 -\n9");
-  double d = NoVal;
-  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), '*');
-  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), '*');
-  EXPECT_EQ(d, NoVal);
-  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
-  EXPECT_EQ(d, 100000.0);
-  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
-  EXPECT_EQ(d, -0.25);
-  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), '*');  // inside a skipped word
-  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), '*');  // right after a lone '-'
-  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);
-  EXPECT_EQ(d, 7.0);
-  ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1);  // a '-' before a line end is no sign
-  EXPECT_EQ(d, 9.0);
-  EXPECT_EQ(ReadNumberOrStop(f.get(), d, "*"), -1);
-
-  // Counts: digits only, ':' is not a separator, other stops are returned.
-  f = Text("3 x:4 = s 2.5 -2 99999999999");
-  int n = 0;
-  ASSERT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 1);
-  EXPECT_EQ(n, 3);
-  EXPECT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), '=');  // the ':' did not end the word
-  EXPECT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 's');
-  ASSERT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 1);
-  EXPECT_EQ(n, 2);  // ".5" is left and skipped as a word
-  ASSERT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 1);
-  EXPECT_EQ(n, -2);
-  ASSERT_EQ(ReadCountOrStop(f.get(), n, "*Ss="), 1);
-  EXPECT_EQ(n, 2147483647);
 }
 
 TEST(Tokenizer, WordsBlanksAndLines) {
@@ -306,24 +122,6 @@ TEST(TextHelpers, SplitAndTrim) {
 }  // namespace
 
 namespace {
-
-// A '-' that no digit follows starts a word like any other character, so
-// "-x12" is skipped whole as "-n12" is.
-TEST(Tokenizer, AMinusBeforeALetterStartsAWord) {
-  for (const char* text : {"-x12 7", "-n12 7", "x-12 7", "-- 7", "-\t7"}) {
-    Stream f = Text(text);
-    double d = 0;
-    ASSERT_EQ(ReadDouble(f.get(), d), 1) << text;
-    EXPECT_EQ(d, 7) << text;
-    f = Text(text);
-    int i = 0;
-    ASSERT_EQ(ReadInt(f.get(), i), 1) << text;
-    EXPECT_EQ(i, 7) << text;
-    f = Text(text);
-    ASSERT_EQ(ReadNumberOrStop(f.get(), d, "*"), 1) << text;
-    EXPECT_EQ(d, 7) << text;
-  }
-}
 
 // The field readers skip only as many words as the label has; a further
 // word is handed back instead of the next number.
@@ -435,7 +233,7 @@ TEST(Tokenizer, FieldReadersReadTheirTokenWholeByTheNumberGrammar) {
       }
       // The row's next entry or the next value is what is read next.
       double next = 0;
-      ASSERT_EQ(ReadNumberOrStop(f.get(), next, "*"), 1);
+      ASSERT_EQ(ReadNumberOrStopField(f.get(), next, "*", 0, text), 1);
       EXPECT_EQ(next, c.next);
     }
   }

@@ -10,9 +10,19 @@
 #include <functional>
 #include <sstream>
 
+#include "display/export/save_output.h"
 #include "display/export/scripts.h"
+#include "display/underlay.h"
+#include "display/view.h"
+#include "formats/break_sections.h"
+#include "formats/dirs.h"
+#include "formats/sd_file.h"
+#include "formats/tests/naca.h"
+#include "formats/wi_file.h"
 #include "display/export/section_writers.h"
 #include "geometry/frames.h"
+#include "geometry/plane_spec.h"
+#include "geometry/transform.h"
 #include "geometry/tests/section_bodies.h"
 #include "model/records.h"
 #include "platform/strformat.h"
@@ -22,6 +32,7 @@
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/tests/script_fixture.h"
+#include "wing/ribs.h"
 
 using namespace vx;
 namespace stdfs = std::filesystem;
@@ -528,6 +539,120 @@ TEST_F(PointTools, SectionFilesOfTheSectionWriterRotateAndTranslate) {
           }
           }
         }
+  EXPECT_GT(touching, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Rib files as Object > Rib(s) saves them (plain rows, FS, BL and WL
+// "%*.*f" with nothing between them, an empty line after each rib): a
+// default rib at the root of a rectangular NACA 0012 wing, whose rib is
+// the root break's points, at the sizes users have (chord 1 to 100000),
+// at negative FS and WL, at every field width and decimals setting, as
+// written and with fields touching where a value fills its field. Rotate
+// by 0 and Translate by nothing read each point back to the value
+// written, and Import's reader (ScriptExtent, the view unturned) takes the
+// file's FS and BL extremes.
+TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
+  int touching = 0;
+  DirSettings dirs;
+  dirs.current.sd = dirs.current.wi = dirs.current.output = dir_.string() + "/";
+  dirs.permanent = dirs.current;
+  ASSERT_GT(WriteSd(Path("N0012.SD"), test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
+  for (const double scale : {0.01, 1.0, 1000.0}) {
+    const double chord = 100.0 * scale, fs = -150.0 * scale, wl = -5.0 * scale, span = 50.0 * scale;
+    const std::string breakText =
+        "Axis/chord: 0.0000\nChord: " + StrFormat("%.4f", chord) +
+        "\nIncidence: 0.0000\nCant: 0.0000\nSection file: N0012\nT/C ratio: 0.1200\nSpars: 0\n";
+    Write("W.WI", "Date: 6/1/25\n\nBreaks: 2\n\nBreak 1    \n\nAxis: " + StrFormat("%.4f,0.0000,%.4f\n", fs, wl) +
+                      breakText + "Panel rib angles: 0.0000,999.0000,0.0000\n\nBreak 2    \n\nAxis: " +
+                      StrFormat("%.4f,%.4f,%.4f\n", fs, span, wl) + breakText);
+    Wing wing;
+    MissingSections missing;
+    ASSERT_EQ(ReadWi(Path("W.WI"), wing, dirs, SectionStations(), missing), 2);
+    for (const int width : {6, 8, 10, 12})
+      for (const int decimals : {0, 2, 4, 6}) {
+        Records records;
+        records.fieldWidth = width;
+        records.precision = decimals;
+        records.option(OptionSlot::Plain) = 1;
+        records.option(RibOption::DefaultRib) = 1;
+        records.c(ConstSlot::WingBlMin) = 0;
+        records.c(ConstSlot::WingBlMax) = span;
+        records.request(RequestSlot::Save) = 1;
+        records.SetFileName(FileSlot::Output, "ROOT");
+        RibJob job = RibJobOf(records, {0.0}, dirs);
+        job.plane = {{0, 0, 0}, 0, AngleNotGiven, 0};
+        SaveTarget target;
+        target.outputDir = dir_.string() + "/";
+        std::string path;
+        ASSERT_EQ(WriteRibFile(wing, job, PlatformRibHooks(), records, target, path).end, RibEnd::Done);
+        const std::string written = Read(path);
+        std::string literal;
+        {
+          std::istringstream lines(written);
+          std::string line;
+          while (std::getline(lines, line)) {
+            std::istringstream row(line);
+            double v[3];
+            if (row >> v[0] >> v[1] >> v[2])
+              line = StrFormat("%*.*f%*.*f%*.*f", width, decimals, v[0], width, decimals, v[1], width, decimals, v[2]);
+            literal += line + "\n";
+          }
+        }
+        if (literal.find("0-") != std::string::npos) ++touching;
+        const auto asWritten = [&](double x) { return std::strtod(StrFormat("%.*f", decimals, x).c_str(), nullptr); };
+        std::vector<Point3> want;
+        for (const Point3& p : wing.breaks[0].points) want.push_back({asWritten(p.x), asWritten(p.y), asWritten(p.z)});
+        ASSERT_EQ(want.size(), static_cast<std::size_t>(BreakPointCount));
+        for (const auto& [layout, text] : {std::pair{"writer", written}, std::pair{"literal layout", literal}}) {
+          const std::string in = Write("IN.RIB", text);
+          RotateValues r;
+          r.input = in;
+          r.output = Path("OUT.ROT");
+          r.threeD = true;
+          r.vector = {0, 0, 1};
+          TranslateValues t;
+          t.input = in;
+          t.output = Path("OUT.TRA");
+          for (const std::string& out : {r.output, t.output}) {
+            SCOPED_TRACE(StrFormat("chord %g, width %d, decimals %d, %s, %s\n", chord, width, decimals, layout,
+                                   out.c_str()));
+            script.Message();
+            const int n = out == r.output ? RotateLine(r, 16, 6, nullptr) : TranslatePoints(t, 16, 6, nullptr);
+            ASSERT_EQ(n, static_cast<int>(want.size())) << Said();
+            std::istringstream rows(Read(out));
+            std::string row;
+            for (const Point3& p : want) {
+              do std::getline(rows, row);
+              while (rows && IsBlankLine(row));
+              double v[3] = {0, 0, 0};
+              NumberRow nr;
+              ASSERT_TRUE(ParseNumberRow(row, 3, v, nr)) << row;
+              const double tolerance = 1e-6 + 1e-12 * scale;
+              EXPECT_NEAR(v[0], p.x, tolerance) << row;
+              EXPECT_NEAR(v[1], p.y, tolerance) << row;
+              EXPECT_NEAR(v[2], p.z, tolerance) << row;
+            }
+          }
+          SCOPED_TRACE(StrFormat("Import: chord %g, width %d, decimals %d, %s", chord, width, decimals, layout));
+          MatIdentity(View().viewMatrix);
+          ViewBox box{};
+          ASSERT_EQ(ScriptExtent(in, box), 3);
+          const auto [xMin, xMax] =
+              std::minmax_element(want.begin(), want.end(), [](const Point3& a, const Point3& b) { return a.x < b.x; });
+          const auto [yMin, yMax] =
+              std::minmax_element(want.begin(), want.end(), [](const Point3& a, const Point3& b) { return a.y < b.y; });
+          const double tolerance = 1e-9 * (1 + 1000 * scale);
+          EXPECT_NEAR(box[0], yMax->y, tolerance);
+          EXPECT_NEAR(box[1], yMin->y, tolerance);
+          EXPECT_NEAR(box[2], xMin->x, tolerance);
+          EXPECT_NEAR(box[3], xMax->x, tolerance);
+        }
+      }
+  }
   EXPECT_GT(touching, 0);
 }
 
