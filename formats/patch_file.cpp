@@ -390,9 +390,9 @@ bool IsBlank(const std::string& line) {
 // Reads the patches of a file in the fixed-column form, whose first card
 // is a patch card, card by card as the layout lays them out:
 //   patch card      IREV, IDPAT, MAKE, KCOMP, KASS, name ("%3d%2d%5d%5d%5d%s")
-//   patch2 card     a patch the panel code makes itself, in place of its
-//                   sections (the tip of a skeleton wing): five whole
-//                   numbers in the patch card's columns, nothing after them
+//   patch2 card     a patch the panel code makes itself (the tip of a
+//                   skeleton wing): five whole numbers in the patch card's
+//                   columns, nothing after them; passed over
 //   section card    STX, STY, STZ, SCALE, ALF, THETA (10 columns each),
 //                   INMODE, TNODS, TNPS, TINTS (5 each)
 //   point rows      as in the namelist form
@@ -437,13 +437,15 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
     int flags[5] = {};
     if (expect == Expect::FirstSection && line.find_last_not_of(" \t") < 20) {
       // A patch the panel code makes: five whole numbers in the patch
-      // card's columns, no sections (the layout takes a card this short
-      // after a patch card for it, as a panel code does).
+      // card's columns (the layout takes a card this short after a patch
+      // card for it, as a panel code does). It holds no section of its own;
+      // like the namelist form's &PATCH2 record, the card is passed over,
+      // and a section card after it (a wing region's bare outboard
+      // section) is read as the patch's.
       std::size_t field = 0;
       std::string bad;
       if (!CardWholes(line, {{0, 3}, {3, 2}, {5, 5}, {10, 5}, {15, 5}}, flags, field, bad))
         return refuseField(kPatch2Fields[field], bad);
-      expect = Expect::AfterPatch;
       continue;
     }
     // A patch card starts a patch where a patch may end: after the last
@@ -453,10 +455,10 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
     const bool patchMayEnd = expect == Expect::PatchCard || expect == Expect::AfterPatch;
     if (patchMayEnd || (expect == Expect::FirstSection && PatchCard(line, flags))) {
       if (!PatchCard(line, flags)) {
-        if (expect == Expect::AfterPatch && WakeCard(line)) break;  // the wake group: no patch of its own
-        return refuseWith(StrFormat("%s is defective: after patch %d, ", shownName.c_str(),
-                                    static_cast<int>(patches.size())) +
-                          "(" + QuotedToken(TrimNumberText(line)) + ") is no patch card");
+        if (WakeCard(line)) break;  // the wake group: no patch of its own
+        // Cards outside a patch belong to none, as records outside a patch
+        // of the namelist form do.
+        continue;
       }
       patches.emplace_back();
       Patch& patch = patches.back();

@@ -104,7 +104,7 @@ int ReadPatchLine(std::FILE* f, std::string& line);
 // (formats/sense.h); in the fixed-column form also after "NAME is
 // defective: patch P, section S, FIELD (text) is not a number" for a card
 // field that holds no number, "... the section card holds more than its 10
-// fields" and "NAME is defective: after patch P, (text) is no patch card";
+// fields";
 // silently when it holds no patch record or card, and silently
 // when Esc, or the application quitting, stopped the reading (its lines
 // pump messages a block at a time).

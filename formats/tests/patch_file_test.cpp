@@ -367,6 +367,12 @@ TEST_F(PatchFile, CardFormReadsCardByCard) {
   ASSERT_EQ(Read("  0 2    0    1    1EMPTY\n\n  0 2    0    1    1P\n" + sect3 + "1 2 3\n" + end + "\n"), 2);
   EXPECT_EQ(read[0].SectionCount(), 0);
   EXPECT_EQ(read[1].SectionCount(), 1);
+  // A bare section after the tip, as a wing region's skeleton ends, is
+  // read as the tip patch's section, as in the namelist form; cards after
+  // a closed patch that no patch card opens belong to no patch.
+  ASSERT_EQ(Read(skeleton + sect3 + "    9.0000    9.0000    9.0000\n" + end), 2);
+  EXPECT_TRUE(Same(read[1], MakePatch("TIP", {{{9, 9, 9}}})));
+  ASSERT_EQ(Read(skeleton.substr(0, skeleton.find("  0 1    1")) + "1 2 3\n" + sect3), 1);
   EXPECT_TRUE(Script::Get().Messages().empty());
 
   const std::string head = "  0 2    0    1    1P\n";
@@ -392,8 +398,6 @@ TEST_F(PatchFile, CardFormReadsCardByCard) {
        "in.pch is defective: patch 1, section 1, row 1 (1, 2, 2e+09) is not a number within +/-1e+09"},
       {"patch2 card of a word", "  0 1    1    1    1  TIP\n  0 1    x    3    3\n",
        "in.pch is defective: patch 1, TNODS (x) is not a number"},
-      {"text after a patch", good + sect3 + "1 2 3\n4 5 6\n" + end + "1 2 3\n",
-       "in.pch is defective: after patch 1, (1 2 3) is no patch card"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <sstream>
 
 #include "display/command_context.h"
 #include "formats/tests/patch_check.h"
@@ -378,9 +379,17 @@ TEST_F(EditPatchFile, EveryMeshCommandsPatchFileReadsAndModifies) {
   for (const Source& source : sources) {
     SCOPED_TRACE(source.file);
     const std::string path = std::string(VX_SOURCE_DIR) + "/" + scenarios + source.file;
+    // A wing region's skeleton ends with a bare outboard section, which a
+    // panel code reads under a patch record of its own: the two readers
+    // are held to each other on the patches before it.
+    std::string patchesOnly = ReadAll(path);
+    if (const std::size_t tip = patchesOnly.find(" &PATCH2"); tip != std::string::npos)
+      patchesOnly.resize(patchesOnly.find('\n', tip) + 1);
+    WriteAll(dir / "panel.pch", patchesOnly);
     std::vector<Patch> read;
-    ASSERT_GT(ReadPatchFile(path, read), 0);
-    const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(path, source.form, source.rows, source.wakeAfter);
+    ASSERT_GT(ReadPatchFile(dir / "panel.pch", read), 0);
+    const test::PatchReadBack panel =
+        test::ReadPatchFileAsPanelCode(dir / "panel.pch", source.form, source.rows, source.wakeAfter);
     ASSERT_EQ(panel.error, "");
     ASSERT_EQ(panel.patches.size(), read.size());
     for (std::size_t p = 0; p < read.size(); ++p) {
@@ -397,6 +406,7 @@ TEST_F(EditPatchFile, EveryMeshCommandsPatchFileReadsAndModifies) {
     }
 
     WriteAll(dir / "in.pch", ReadAll(path));
+    ASSERT_GT(ReadPatchFile(path, read), 0);
     for (const RowFormat format : {RowFormat{10, 4}, RowFormat{6, 4}, RowFormat{14, 6}, RowFormat{8, 0}})
       for (const Point3 move : {Point3{0, 0, 0}, Point3{-100000, -0.5, 123456}}) {
         SCOPED_TRACE(::testing::Message() << "width " << format.width << ", decimals " << format.decimals
@@ -404,7 +414,13 @@ TEST_F(EditPatchFile, EveryMeshCommandsPatchFileReadsAndModifies) {
         EditPatchSettings e = Settings(PatchOp::Translate);
         e.translation = move;
         ASSERT_EQ(EditPatch(e, 1e-4, format), 1);
-        if (ReadAll(dir / "OUT.PCH").find("0-") != std::string::npos) ++overflowing;
+        {
+          std::istringstream lines(ReadAll(dir / "OUT.PCH"));
+          for (std::string line, token; std::getline(lines, line);)
+            for (std::istringstream row(line); line.rfind(" &", 0) != 0 && row >> token;)
+              if (token.size() >= static_cast<std::size_t>(format.width) && token.find('.') != std::string::npos)
+                ++overflowing;
+        }
         std::vector<Patch> back;
         ASSERT_EQ(ReadPatchFile(dir / "OUT.PCH", back), static_cast<int>(read.size()));
         const double half = 0.5 * std::pow(10.0, -format.decimals);
@@ -422,7 +438,7 @@ TEST_F(EditPatchFile, EveryMeshCommandsPatchFileReadsAndModifies) {
         }
       }
   }
-  // Values past their fields touched the one before them.
+  // Values filled and overflowed their fields.
   EXPECT_GT(overflowing, 0);
 }
 

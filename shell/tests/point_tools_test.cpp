@@ -547,7 +547,8 @@ TEST_F(PointTools, SectionFilesOfTheSectionWriterRotateAndTranslate) {
 namespace {
 
 // Rib files as Object > Rib(s) saves them (plain rows, FS, BL and WL
-// "%*.*f" with nothing between them, an empty line after each rib): a
+// "%*.*f" with nothing between them, an empty line after each rib; and as
+// a script, "3DPOLY" and "x,y,z" rows): a
 // default rib at the root of a rectangular NACA 0012 wing, whose rib is
 // the root break's points, at the sizes users have (chord 1 to 100000),
 // at negative FS and WL, at every field width and decimals setting, as
@@ -572,12 +573,13 @@ TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
     Wing wing;
     MissingSections missing;
     ASSERT_EQ(ReadWi(Path("W.WI"), wing, dirs, SectionStations(), missing), 2);
+    for (const int option : {OptionSlot::Plain, OptionSlot::Script})
     for (const int width : {6, 8, 10, 12})
       for (const int decimals : {0, 2, 4, 6}) {
         Records records;
         records.fieldWidth = width;
         records.precision = decimals;
-        records.option(OptionSlot::Plain) = 1;
+        records.option(option) = 1;
         records.option(RibOption::DefaultRib) = 1;
         records.c(ConstSlot::WingBlMin) = 0;
         records.c(ConstSlot::WingBlMax) = span;
@@ -618,7 +620,7 @@ TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
           t.input = in;
           t.output = Path("OUT.TRA");
           for (const std::string& out : {r.output, t.output}) {
-            SCOPED_TRACE(StrFormat("chord %g, width %d, decimals %d, %s, %s\n", chord, width, decimals, layout,
+            SCOPED_TRACE(StrFormat("option %d, chord %g, width %d, decimals %d, %s, %s\n", option, chord, width, decimals, layout,
                                    out.c_str()));
             script.Message();
             const int n = out == r.output ? RotateLine(r, 16, 6, nullptr) : TranslatePoints(t, 16, 6, nullptr);
@@ -637,7 +639,7 @@ TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
               EXPECT_NEAR(v[2], p.z, tolerance) << row;
             }
           }
-          SCOPED_TRACE(StrFormat("Import: chord %g, width %d, decimals %d, %s", chord, width, decimals, layout));
+          SCOPED_TRACE(StrFormat("Import: option %d, chord %g, width %d, decimals %d, %s", option, chord, width, decimals, layout));
           MatIdentity(View().viewMatrix);
           ViewBox box{};
           ASSERT_EQ(ScriptExtent(in, box), 3);
@@ -650,6 +652,25 @@ TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
           EXPECT_NEAR(box[1], yMin->y, tolerance);
           EXPECT_NEAR(box[2], xMin->x, tolerance);
           EXPECT_NEAR(box[3], xMax->x, tolerance);
+          // Each point on its own, under the file's script head when it has
+          // one: Import's reader takes every row's point, not only the
+          // extremes.
+          const bool script = text.rfind("3DPOLY\n", 0) == 0 || text.rfind("PLINE\n", 0) == 0;
+          const std::string head = script ? text.substr(0, text.find('\n') + 1) : "";
+          std::istringstream lines(text.substr(head.size()));
+          std::size_t i = 0;
+          for (std::string line; std::getline(lines, line);) {
+            if (IsBlankLine(line)) continue;
+            ASSERT_LT(i, want.size());
+            ViewBox one{};
+            ASSERT_EQ(ScriptExtent(Write("ONE.RIB", head + line + "\n"), one), 3) << line;
+            EXPECT_NEAR(one[0], want[i].y, tolerance) << line;
+            EXPECT_NEAR(one[1], want[i].y, tolerance) << line;
+            EXPECT_NEAR(one[2], want[i].x, tolerance) << line;
+            EXPECT_NEAR(one[3], want[i].x, tolerance) << line;
+            ++i;
+          }
+          EXPECT_EQ(i, want.size());
         }
       }
   }
