@@ -483,16 +483,16 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
           return refuseField(kRealNames[i], text.empty() ? "nothing" : std::string(text));
         }
       }
-      int ints[4];
+      int modeAndCounts[4];  // INMODE, TNODS, TNPS, TINTS
       std::size_t field = 0;
       std::string bad;
       patches.back().sections.emplace_back();
-      if (!CardWholes(line, {{60, 5}, {65, 5}, {70, 5}, {75, 5}}, ints, field, bad))
+      if (!CardWholes(line, {{60, 5}, {65, 5}, {70, 5}, {75, 5}}, modeAndCounts, field, bad))
         return refuseField(kSectionFields[field], bad);
       if (line.find_last_not_of(" \t") >= 80)
         return refuseWith(where() + ", the section card holds more than its 10 fields");
-      readingRows = ints[0] == 4;
-      lastMarked = ints[1] == 3 || ints[1] == 5;
+      readingRows = modeAndCounts[0] == 4;
+      lastMarked = modeAndCounts[1] == 3 || modeAndCounts[1] == 5;
       rowsRead = 0;
       expect = Expect::Rows;
       continue;
