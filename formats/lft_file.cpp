@@ -491,12 +491,12 @@ int LftReader::ReadRows(int k, int n) {
   // row: counted, and the row refused by its name.
   int extra = static_cast<int>(pending_.size());
   pending_.clear();
-  ReadLabel(f_, word);
-  // A word after a value's ',' (",6,0000" after "70,0000") starts there.
-  const auto values = [](const std::string& w) { return w.substr(std::min(w.find_first_not_of(",;"), w.size())); };
-  while (!values(word).empty() && StartsWithNumber(values(word))) {
-    extra += RowValueCount(values(word));
-    ReadLabel(f_, word);
+  // A ',' or ';' left after the last value read (",6,0000" after
+  // "70,0000") separates the values after it.
+  for (ReadLabel(f_, word);; ReadLabel(f_, word)) {
+    if (!word.empty() && word.find_first_not_of(",;") == std::string::npos) continue;
+    if (word.empty() || !StartsWithNumber(word)) break;
+    extra += RowValueCount(word);
   }
   if (extra > 0) return RefuseRowCount(field, 2 * n + extra, "values", "a pair", k, n);
   for (int i = 1; i < n; ++i) segs[i].foreEnd = segs[i - 1].aftEnd;
