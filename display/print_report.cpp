@@ -80,8 +80,7 @@ std::string PointRowsText(std::span<const Point3> first, std::span<const Point3>
                           int decimals) {
   std::string text;
   auto row = [&](const Point3& p) {
-    // Each row on its own, so that a wide number at the start of a row gets
-    // no blank in front (AppendField keeps one only between fields).
+    // Each row on its own, in fixed columns with no separator (AppendField).
     std::string line;
     AppendField(line, p.x, width, decimals);
     AppendField(line, p.y, width, decimals);

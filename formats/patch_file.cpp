@@ -203,18 +203,26 @@ void PutBpnode(std::FILE* f, int tnode, int tnpc, int form) {
 }
 
 void PutPointRows(std::FILE* f, const Point3* points, const Point3* otherPoints, int count, int width,
-                  int decimals, int /*form*/) {
+                  int decimals, int form) {
   const Point3* rows = points ? points : otherPoints;
   if (!rows) return;
-  // A number as wide as its field keeps one blank before it instead of
-  // running into its neighbour, for readers that split rows at blanks (a
-  // number wider than its field could not be told apart otherwise).
+  // The card form is read by the fields of its layout ("%*.*f" three
+  // times, no separator): a number as wide as its field touches its
+  // neighbour, and a blank there would shift every field after it. The
+  // namelist form's rows are read list-directed, value after value, so a
+  // number that fills its field keeps one blank before it there.
+  const bool listed = form != PatchForms::FixedColumn;
   std::string row;
+  const auto field = [&](double v) {
+    const std::size_t at = row.size();
+    AppendField(row, v, width, decimals);
+    if (listed && at > 0 && row[at] != ' ') row.insert(at, 1, ' ');
+  };
   for (int i = 0; i < count; ++i) {
     row.clear();
-    AppendField(row, rows[i].x, width, decimals);
-    AppendField(row, rows[i].y, width, decimals);
-    AppendField(row, rows[i].z, width, decimals);
+    field(rows[i].x);
+    field(rows[i].y);
+    field(rows[i].z);
     row.push_back('\n');
     std::fputs(row.c_str(), f);
   }
