@@ -19,9 +19,10 @@
 // Printed reports (OutputRequest[4], Action > Print data) are in
 // display/print_report.h.
 //
-// Every line is built to the length of its text, in fixed columns with no
-// separator (formats/point_rows.h AppendField): a number that fills its
-// field touches the one before it, as "%*.*f" lays them out.
+// Every line is built to the length of its text: a number wider than the
+// field width keeps one blank before it (formats/point_rows.h
+// AppendSpacedField), so neighbouring numbers never run together on the
+// screen or the page.
 #include <cstdio>
 #include <functional>
 #include <span>
