@@ -10,27 +10,40 @@
 
 namespace vx {
 
+namespace {
+
+// AppendField for lines read by eye: a number that fills or overflows its
+// field always has one blank before it, so neighbouring numbers never run
+// together on the screen or the page.
+void AppendSpacedField(std::string& row, double value, int width, int decimals) {
+  const std::size_t at = row.size();
+  AppendField(row, value, width, decimals);
+  if (at > 0 && row[at] != ' ') row.insert(at, 1, ' ');
+}
+
+}  // namespace
+
 std::string PointLine(const Point3& p, int width, int decimals) {
   std::string line;
-  AppendField(line, p.x, width, decimals);
-  AppendField(line, p.y, width, decimals);
-  AppendField(line, p.z, width, decimals);
+  AppendSpacedField(line, p.x, width, decimals);
+  AppendSpacedField(line, p.y, width, decimals);
+  AppendSpacedField(line, p.z, width, decimals);
   return line;
 }
 
 std::string PointLine(const Point2& p, int width, int decimals) {
   std::string line;
-  AppendField(line, p.x, width, decimals);
-  AppendField(line, p.y, width, decimals);
+  AppendSpacedField(line, p.x, width, decimals);
+  AppendSpacedField(line, p.y, width, decimals);
   return line;
 }
 
 std::string NumberedLine(int number, const Point3& p, bool twoD, int width, int decimals) {
   std::string line;
   AppendField(line, number, 4);
-  AppendField(line, p.x, width, decimals);
-  AppendField(line, p.y, width, decimals);
-  if (!twoD) AppendField(line, p.z, width, decimals);
+  AppendSpacedField(line, p.x, width, decimals);
+  AppendSpacedField(line, p.y, width, decimals);
+  if (!twoD) AppendSpacedField(line, p.z, width, decimals);
   return line;
 }
 

@@ -20,8 +20,9 @@
 // display/print_report.h.
 //
 // Every line is built to the length of its text: a number wider than the
-// field width keeps one blank before it (formats/point_rows.h AppendField),
-// so neighbouring numbers never run together.
+// field width keeps one blank before it (formats/point_rows.h
+// AppendSpacedField), so neighbouring numbers never run together on the
+// screen or the page.
 #include <cstdio>
 #include <functional>
 #include <span>

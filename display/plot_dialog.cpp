@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/file_dialogs.h"
+#include "platform/kept_real.h"
 #include "platform/messages.h"
 #include "platform/prompts.h"
 #include "platform/strformat.h"
@@ -40,13 +41,17 @@ void CPlotDlg::SetUp(PlotState* plot, PlotArea* area, std::array<double, 2>* cor
 }
 
 bool CPlotDlg::OnInitDialog() {
+  // Each number as its decimals show it when they show it whole, else in
+  // the shortest form that does: OK on the dialog unchanged takes every
+  // value back as it was (a plotting area of 0.00001 is no 0, a correction
+  // of 1.000001 no 1).
   const int p = precision_;
-  SetItemText(PlotCtl::Scale, StrFormat("%.*f", p, plot_->scale));
-  SetItemText(PlotCtl::Spacing, StrFormat("%.*f", p, plot_->ticks));
-  SetItemText(PlotCtl::Width, StrFormat("%.*f", p, area_->width));
-  SetItemText(PlotCtl::Height, StrFormat("%.*f", p, area_->height));
-  SetItemText(PlotCtl::CorrectionX, StrFormat("%.5f", (*correction_)[0]));
-  SetItemText(PlotCtl::CorrectionY, StrFormat("%.5f", (*correction_)[1]));
+  SetItemText(PlotCtl::Scale, KeptReal(plot_->scale, p));
+  SetItemText(PlotCtl::Spacing, KeptReal(plot_->ticks, p));
+  SetItemText(PlotCtl::Width, KeptReal(area_->width, p));
+  SetItemText(PlotCtl::Height, KeptReal(area_->height, p));
+  SetItemText(PlotCtl::CorrectionX, KeptReal((*correction_)[0], 5));
+  SetItemText(PlotCtl::CorrectionY, KeptReal((*correction_)[1], 5));
   SetItemText(PlotCtl::FileName, plot_->fileName);
   SetCheck(PlotCtl::Ticks, plot_->ticks != 0.0 ? 1 : 0);
   SetCheck(PlotCtl::FromFile, plot_->fromFile ? 1 : 0);

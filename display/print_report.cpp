@@ -76,16 +76,29 @@ std::FILE* OpenPrinter(int code, const std::string& firstName, const Date& date)
 
 bool ClosePrinter() { return ReportStream().Close(); }
 
+namespace {
+
+// AppendField for lines read by eye: a number that fills or overflows its
+// field always has one blank before it, so neighbouring numbers never run
+// together on the screen or the page.
+void AppendSpacedField(std::string& row, double value, int width, int decimals) {
+  const std::size_t at = row.size();
+  AppendField(row, value, width, decimals);
+  if (at > 0 && row[at] != ' ') row.insert(at, 1, ' ');
+}
+
+}  // namespace
+
 std::string PointRowsText(std::span<const Point3> first, std::span<const Point3> second, int width,
                           int decimals) {
   std::string text;
   auto row = [&](const Point3& p) {
     // Each row on its own, so that a wide number at the start of a row gets
-    // no blank in front (AppendField keeps one only between fields).
+    // no blank in front (AppendSpacedField keeps one only between fields).
     std::string line;
-    AppendField(line, p.x, width, decimals);
-    AppendField(line, p.y, width, decimals);
-    AppendField(line, p.z, width, decimals);
+    AppendSpacedField(line, p.x, width, decimals);
+    AppendSpacedField(line, p.y, width, decimals);
+    AppendSpacedField(line, p.z, width, decimals);
     text += line;
     text.push_back('\n');
   };

@@ -279,7 +279,12 @@ char* FixedRow::At(char* out, const double* values, int count) const {
     if (count > 2) common &= row.CommonFieldAt(out + 2 * width, values[2]);
     if (common) return out + count * width;
   }
-  for (int k = 0; k < count && out != nullptr; ++k) out = FixedFieldAt(out, values[k], width_, decimals_, k > 0);
+  // A field that fills its width touches the one before it, as "%*.*f"
+  // lays them out: a sign, or a second point at the row's decimals, tells
+  // the numbers apart. Only a positive number without a point would run
+  // into the digits before it, and it keeps one blank.
+  for (int k = 0; k < count && out != nullptr; ++k)
+    out = FixedFieldAt(out, values[k], width_, decimals_, k > 0 && decimals_ <= 0 && !std::signbit(values[k]));
   return out;
 }
 

@@ -32,8 +32,10 @@ inline constexpr int kFieldRoom = kMostFieldWidth + kFixedRoom + 1;
 // std::to_chars, and for a width over kMostFieldWidth.
 char* FixedFieldAt(char* out, double value, int width, int decimals, bool separate);
 
-// Rows of fields of one width and precision, each "%*.*f" with a blank
-// before a number that fills or overflows its field.
+// Rows of fields of one width and precision, each "%*.*f" with no
+// separator, so a number that fills its field touches the one before it;
+// only a positive number without decimals that fills or overflows its field
+// keeps a blank before it (it could not be told from the digits before it).
 class FixedRow {
  public:
   FixedRow(int width, int decimals);

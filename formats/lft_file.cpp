@@ -890,15 +890,23 @@ void WriteLftInto(const Body& body, std::FILE* f, const std::string& path, const
       for (const Segment& s : line.segments) entry(PointEntry(s.aftEnd));
       putRow();
       startRow(labels[2]);
+      // A filed name that fills its field (18 characters or more) would
+      // run into a corner entry that fills the next field: a name ending in
+      // digits could not be told from the number. Such an entry gets one
+      // blank before it, which ends the name.
+      bool fullName = false;
       for (const Segment& s : line.segments) {
         if (s.IsFiled()) {
           row.push_back(' ');
-          entry("F " + std::string(s.filedMirrored ? "-" : "") + FileNamePart(s.filedPath));
-        } else if (s.k == 0.0) {
-          entry("S");
-        } else {
-          entry(PointEntry(s.corner));
+          const std::string text = "F " + std::string(s.filedMirrored ? "-" : "") + FileNamePart(s.filedPath);
+          entry(text);
+          fullName = text.size() >= 20;
+          continue;
         }
+        const std::string text = s.k == 0.0 ? std::string("S") : PointEntry(s.corner);
+        if (fullName && text.size() >= 20) row.push_back(' ');
+        fullName = false;
+        entry(text);
       }
       putRow();
       startRow(labels[3]);

@@ -137,6 +137,14 @@ bool WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int i
   return true;
 }
 
+// AppendField for rows read value after value (list-directed): a number
+// that fills or overflows its field always has one blank before it.
+void AppendSpacedField(std::string& row, double value, int width, int decimals) {
+  const std::size_t at = row.size();
+  AppendField(row, value, width, decimals);
+  if (at > 0 && row[at] != ' ') row.insert(at, 1, ' ');
+}
+
 // A patch file stopped while it was written is not put in place: an
 // existing file of the name stays as it was, and the stop is said once. A
 // scratch file of one run (`said` false) is stopped silently, as the rest of
@@ -203,18 +211,25 @@ void PutBpnode(std::FILE* f, int tnode, int tnpc, int form) {
 }
 
 void PutPointRows(std::FILE* f, const Point3* points, const Point3* otherPoints, int count, int width,
-                  int decimals, int /*form*/) {
+                  int decimals, int form) {
   const Point3* rows = points ? points : otherPoints;
   if (!rows) return;
-  // A number as wide as its field keeps one blank before it instead of
-  // running into its neighbour, for readers that split rows at blanks (a
-  // number wider than its field could not be told apart otherwise).
+  // The card form is read by the fields of its layout ("%*.*f" three
+  // times, no separator): a number as wide as its field touches its
+  // neighbour, and a blank there would shift every field after it. The
+  // namelist form's rows are read list-directed, value after value, so a
+  // number that fills its field keeps one blank before it there.
+  const bool listed = form != PatchForms::FixedColumn;
   std::string row;
+  const auto field = [&](double v) {
+    if (listed) AppendSpacedField(row, v, width, decimals);
+    else AppendField(row, v, width, decimals);
+  };
   for (int i = 0; i < count; ++i) {
     row.clear();
-    AppendField(row, rows[i].x, width, decimals);
-    AppendField(row, rows[i].y, width, decimals);
-    AppendField(row, rows[i].z, width, decimals);
+    field(rows[i].x);
+    field(rows[i].y);
+    field(rows[i].z);
     row.push_back('\n');
     std::fputs(row.c_str(), f);
   }

@@ -62,8 +62,10 @@ void PutSect1(std::FILE* f, int tnods, int tnps, int tints, int form);
 // The break record that ends (TNODE 3) or breaks (TNODE 1) a section.
 void PutBpnode(std::FILE* f, int tnode, int tnpc, int form);
 // `count` rows "%*.*f%*.*f%*.*f" from `points`, else from `otherPoints`,
-// else nothing; the same in both forms. A number wider than its field keeps
-// one blank before it (see AppendField).
+// else nothing. The card form (19) has no separator: a number that fills
+// its field touches the one before it (see AppendField). The namelist
+// form's rows are read list-directed, so there a number that fills its
+// field keeps one blank before it.
 void PutPointRows(std::FILE* f, const Point3* points, const Point3* otherPoints, int count, int width,
                   int decimals, int form);
 // The wake header record and its name line (upper-cased in place).

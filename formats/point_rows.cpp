@@ -21,10 +21,36 @@ namespace vx {
 
 namespace {
 
+// The decimals of the number the row ends with: the digits after its last
+// point; -1 when it ends with no such number (a blank, a whole number).
+int TrailingDecimals(std::string_view row) {
+  std::size_t digits = 0;
+  while (digits < row.size() && std::isdigit(static_cast<unsigned char>(row[row.size() - 1 - digits]))) ++digits;
+  if (digits == row.size() || row[row.size() - 1 - digits] != '.') return -1;
+  return static_cast<int>(digits);
+}
+
+// Whether a field of `text` that fills or overflows its width needs a blank
+// before it. Fixed-column rows have no separator ("%*.*f%*.*f"), so such a
+// field touches the field before it, and a reader tells the two apart by
+// a sign ("0.0000-1000.0000") or, with decimals, by the second point
+// ("0.000012000.0000" at 4 decimals). A number that starts with a digit
+// and has no point (a whole number, "%.0f"), or another count of decimals
+// than the number before it, could not be told from the digits before it:
+// it alone keeps one blank.
+bool KeepsBlank(std::string_view row, std::string_view text) {
+  if (row.empty() || IsWhite(static_cast<unsigned char>(row.back()))) return false;
+  if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return true;
+  const int decimals = static_cast<int>(text.size() - point - 1);
+  return decimals == 0 || TrailingDecimals(row) != decimals;
+}
+
 void AppendPadded(std::string& row, std::string_view text, int width) {
   const size_t w = width > 0 ? static_cast<size_t>(width) : 0;
   if (text.size() >= w) {
-    if (!row.empty() && row.back() != ' ') row.push_back(' ');
+    if (KeepsBlank(row, text)) row.push_back(' ');
   } else {
     row.append(w - text.size(), ' ');
   }
@@ -37,7 +63,10 @@ void AppendField(std::string& row, double value, int width, int decimals) {
   // The same text as "%.*f", without printf's cost on long row files: the
   // number and the blanks before it are put together in one buffer.
   char buffer[kFieldRoom];
-  const bool separate = !row.empty() && row.back() != ' ';
+  // The rule of KeepsBlank for the text "%.*f" gives: it starts with a
+  // digit unless the sign bit is set, and has `decimals` after a point.
+  const bool separate = !std::signbit(value) && !row.empty() && !IsWhite(static_cast<unsigned char>(row.back())) &&
+                        (decimals <= 0 || TrailingDecimals(row) != decimals);
   if (const char* end = FixedFieldAt(buffer, value, width, decimals, separate)) {
     row.append(buffer, static_cast<size_t>(end - buffer));
     return;

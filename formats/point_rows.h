@@ -46,17 +46,18 @@ int FirstLineNumberCount(std::FILE* f);
 
 // Writes each point as "%*.*f%*.*f\n" (dims 2) or "%*.*f%*.*f%*.*f\n" (dims 3)
 // at the field width and decimals, then one empty line. False when a write
-// fails. A number wider than its field keeps one blank before it (see
-// AppendField). `stop`, when given, is asked before each row (with its
+// fails. Fields have no separator: a number that fills its field touches
+// the one before it (see AppendField). `stop`, when given, is asked before each row (with its
 // index): true ends the writing there, with false.
 bool WritePointRows(std::FILE* f, const std::vector<Point3>& points, int dims, int width,
                     int decimals, const std::function<bool(size_t)>& stop = nullptr);
 
-// Appends `value` as "%*.*f" to a fixed-column row. For readers that split
-// rows at blanks, and so that a number wider than its field can be told
-// from its neighbour, a number that fills or overflows its field while the
-// row already holds text gets one blank in front of it; every other number
-// is right-justified in its field.
+// Appends `value` as "%*.*f" to a fixed-column row: right-justified in its
+// field, with no separator, so a number that fills or overflows its field
+// touches the text before it, which the row readers split at its sign or,
+// with decimals, at its second point (model/number_row.h). A positive
+// number with no decimals, or with other decimals than the number before
+// it, could not be told from it and gets one blank in front of it.
 void AppendField(std::string& row, double value, int width, int decimals);
 // The same for "%*d".
 void AppendField(std::string& row, int value, int width);

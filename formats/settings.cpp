@@ -12,6 +12,7 @@
 #include "model/filenames.h"
 #include "model/tokenizer.h"
 #include "platform/files.h"
+#include "platform/kept_real.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
 
@@ -19,25 +20,15 @@ namespace vx {
 
 namespace {
 
-// A real setting as vx.ini keeps it: with the line's decimals when that text
-// reads back as the very value, else the shortest text that does ("1e-07",
-// "2.5e-06"). A value finer than the decimals is then stored as it is, not
-// as 0 or rounded, which the next start would take without a word. The
-// check is on the text's round trip, so it compares the value exactly.
+// A real setting is written as KeptReal gives it: with the line's decimals
+// when that text reads back as the very value, else the shortest text that
+// does ("1e-07", "2.5e-06"). A value finer than the decimals is then stored
+// as it is, not as 0 or rounded, which the next start would take without
+// a word.
 double ReadBack(const std::string& text) {
   double back = 0.0;
   std::from_chars(text.data(), text.data() + text.size(), back);
   return back;
-}
-
-std::string KeptReal(double value, int decimals) {
-  const std::string fixed = StrFormat("%.*f", decimals, value);
-  double back = 0.0;
-  const auto read = std::from_chars(fixed.data(), fixed.data() + fixed.size(), back);
-  if (!std::isfinite(value) || (read.ec == std::errc() && back == value)) return fixed;
-  char text[64];
-  const auto shortest = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, shortest.ptr);
 }
 
 const char* OnOff(bool on) { return on ? "On" : "Off"; }
@@ -172,10 +163,10 @@ int WriteSettings(const std::string& path, const Records& records, const SystemS
   std::fprintf(f, "Precision: %d\n", records.precision);
   std::fprintf(f, "Surface offset: %s\n", KeptReal(records.c(ConstSlot::SurfaceOffset), 4).c_str());
   std::fprintf(f, "Tolerance: %s\n", KeptReal(records.c(ConstSlot::Tolerance), 6).c_str());
-  std::fprintf(f, "Plotting area X: %.3f\n", records.plotArea.width);
-  std::fprintf(f, "Plotting area Y: %.3f\n", records.plotArea.height);
-  std::fprintf(f, "Plot correction X: %.5f\n", settings.plotCorrection[0]);
-  std::fprintf(f, "Plot correction Y: %.5f\n", settings.plotCorrection[1]);
+  std::fprintf(f, "Plotting area X: %s\n", KeptReal(records.plotArea.width, 3).c_str());
+  std::fprintf(f, "Plotting area Y: %s\n", KeptReal(records.plotArea.height, 3).c_str());
+  std::fprintf(f, "Plot correction X: %s\n", KeptReal(settings.plotCorrection[0], 5).c_str());
+  std::fprintf(f, "Plot correction Y: %s\n", KeptReal(settings.plotCorrection[1], 5).c_str());
   std::fprintf(f, "\n");
   return CommitReplacing(out, path);
 }

@@ -1,7 +1,12 @@
 #include "platform/strformat.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <system_error>
+
+#include "platform/kept_real.h"
 
 namespace vx {
 
@@ -27,6 +32,16 @@ std::string StrFormat(const char* format, ...) {
   }
   va_end(again);
   return out;
+}
+
+std::string KeptReal(double value, int decimals) {
+  const std::string fixed = StrFormat("%.*f", decimals, value);
+  double back = 0.0;
+  const auto read = std::from_chars(fixed.data(), fixed.data() + fixed.size(), back);
+  if (!std::isfinite(value) || (read.ec == std::errc() && back == value)) return fixed;
+  char text[64];
+  const auto shortest = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, shortest.ptr);
 }
 
 }  // namespace vx

@@ -17,8 +17,8 @@ void WriteBeginSection(int number, std::FILE* f);
 // A tab and "begin curve", followed by " ! N" when the number is greater than 0.
 void WriteBeginCurve(int number, std::FILE* f);
 // One point line: the number, x, y and z, each right-justified in 20
-// columns, the coordinates with `decimals` decimals. A value wider than its
-// field keeps one blank before it.
+// columns, the coordinates with `decimals` decimals, with no separator (see
+// AppendField).
 void WriteCurvePt(const Point3& p, int number, int decimals, std::FILE* f);
 // Points 0 .. n-1 numbered 1 .. n, then an empty line.
 void WriteCurvePts(const Point3* points, int n, int decimals, std::FILE* f);

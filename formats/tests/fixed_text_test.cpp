@@ -53,16 +53,30 @@ void ExpectSameText(const std::vector<double>& values, int firstDecimals, int la
                       << "\", printf \"" << expected << "\"";
         if (++failures == 10) break;
       }
-      // A field keeps one blank before it after other text when the
-      // number fills or overflows it.
+      // A field after other text is "%*.*f" with no separator, so a
+      // number that fills or overflows it touches that text: after a
+      // number of the same decimals, or when it starts with its sign. A
+      // positive number that would run into a word, a whole number or a
+      // number of other decimals keeps one blank before it.
       for (const int width : {3, 12, 40}) {
         std::string field;
         AppendField(field, v, width, d);
         EXPECT_EQ(field, Printf(v, d, width)) << std::hexfloat << v << " decimals " << d;
-        field = "x";
-        AppendField(field, v, width, d);
-        const char* gap = static_cast<int>(expected.size()) >= width ? " " : "";
-        EXPECT_EQ(field, "x" + (gap + Printf(v, d, width))) << std::hexfloat << v << " decimals " << d;
+        const bool fills = static_cast<int>(expected.size()) >= width;
+        const bool sign = expected[0] == '-';
+        // The decimals printf wrote (6 for a precision below 0; none for
+        // "inf" and "nan").
+        const std::size_t point = expected.find('.');
+        const std::size_t shown = point == std::string::npos ? 0 : expected.size() - point - 1;
+        const std::string sameDecimals = shown > 0 ? "-7." + std::string(shown, '5') : "-7";
+        const std::string otherDecimals = "7." + std::string(shown + 1, '5');
+        for (const std::string& before : {std::string("x"), sameDecimals, otherDecimals}) {
+          field = before;
+          AppendField(field, v, width, d);
+          const bool blank = fills && !sign && (before != sameDecimals || shown == 0);
+          EXPECT_EQ(field, before + (blank ? " " : "") + Printf(v, d, width))
+              << std::hexfloat << v << " decimals " << d << " after " << before;
+        }
       }
       if (d >= 0 && std::isfinite(v)) {
         char buffer[400];
@@ -195,7 +209,9 @@ TEST(FIXED_TEXT, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
           std::string field = after ? "x" : "";
           AppendField(field, scaled, width, d);
           const std::string text = Printf(scaled, d);
-          const std::string gap = after && static_cast<int>(text.size()) >= width ? " " : "";
+          // After a word, a number that fills its field keeps a blank unless
+          // its sign tells it apart.
+          const std::string gap = after && static_cast<int>(text.size()) >= width && text[0] != '-' ? " " : "";
           const std::string expected = (after ? "x" : "") + gap + Printf(scaled, d, width);
           if (field != expected && ++failures <= 10)
             ADD_FAILURE() << std::hexfloat << scaled << " width " << width << " decimals " << d << ": \"" << field
@@ -209,7 +225,9 @@ TEST(FIXED_TEXT, FieldsJustWiderJustNarrowerAndAsWideAsTheirText) {
 TEST(FIXED_TEXT, RowsOfFieldsMatchPrintf) {
   // Rows of three numbers of every length and sign, side by side in fields
   // from too narrow to wide: each field is written after the one before it
-  // and must leave that one whole.
+  // and must leave that one whole. Fields have no separator; a number
+  // that fills its field touches the one before, except a positive one
+  // without decimals, which would run into its digits and keeps a blank.
   std::vector<double> values = {0.0, -0.0, 0.00004, -0.00006};
   for (double m = 1.0; m < 1e9; m *= 10.0)
     for (const double v : {m, m * 0.99999999, m * 1.23456789, m * 9.87654321}) values.insert(values.end(), {v, -v});
@@ -223,7 +241,8 @@ TEST(FIXED_TEXT, RowsOfFieldsMatchPrintf) {
                              values[(i * 13 + 2) % values.size()] / std::pow(10.0, d)};
         std::string expected;
         for (int k = 0; k < 3; ++k) {
-          if (k > 0 && static_cast<int>(Printf(v[k], d).size()) >= width) expected += ' ';
+          const std::string text = Printf(v[k], d);
+          if (k > 0 && d == 0 && text[0] != '-' && static_cast<int>(text.size()) >= width) expected += ' ';
           expected += Printf(v[k], d, width);
         }
         if (FLT_EVAL_METHOD == 0) {
@@ -254,11 +273,9 @@ TEST(FIXED_TEXT, RandomRowsMatchPrintf) {
     for (int i = 0; i < 40000; ++i) {
       double v[3];
       for (double& x : v) x = mantissa(rng) * std::pow(10.0, magnitude(rng));
+      // With decimals, the fields are printf's with no separator.
       std::string expected;
-      for (int k = 0; k < 3; ++k) {
-        if (k > 0 && static_cast<int>(Printf(v[k], d).size()) >= width) expected += ' ';
-        expected += Printf(v[k], d, width);
-      }
+      for (int k = 0; k < 3; ++k) expected += Printf(v[k], d, width);
       const std::string got = RowOfThree(row, v, width, d);
       if (got != expected && ++failures <= 10)
         ADD_FAILURE() << "width " << width << " decimals " << d << ": \"" << got << "\", printf \"" << expected

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "formats/tests/patch_check.h"
 #include "formats/tests/test_files.h"
 #include "platform/script.h"
@@ -134,35 +136,55 @@ TEST_F(PatchFile, LastSectionMarksAndRoundTrip) {
   EXPECT_TRUE(Script::Get().Messages().empty());
 }
 
-// Rows are read back by splitting at blanks: a number as wide as its field
-// or wider keeps one blank before it, in both forms, and reads back whole.
-TEST_F(PatchFile, WideNumbersKeepABlankAndReadBack) {
+// Rows are "%*.*f%*.*f%*.*f". The namelist form's rows are read
+// list-directed, value after value: a number as wide as its field or wider
+// keeps one blank before it there. The card form's rows are read by the
+// fields of the layout: a number that fills its field touches the one
+// before it, as a panel code's F10.4 fields take it, and the program's own
+// reader splits it at its sign or its second point. Both read back whole.
+TEST_F(PatchFile, WideNumbersReadBackInEitherForm) {
   struct Case {
     Point3 point;
-    const char* row;
+    const char *listed, *card;
   };
-  const Case cases[] = {
-      {{999999999.5, -123456789.1234, 1.5}, "999999999.5000 -123456789.1234    1.5000\n"},
-      {{1.5, -999999999.5, 999999999.5}, "    1.5000 -999999999.5000 999999999.5000\n"},
-      {{-12345.6789, 12345.6789, -1234.5678}, "-12345.6789 12345.6789 -1234.5678\n"},  // 11, 10, 10 wide
-      {{-123.4567, 0.0, 99999.9999}, " -123.4567    0.0000 99999.9999\n"},
+  const Case wide[] = {
+      {{999999999.5, -123456789.1234, 1.5}, "999999999.5000 -123456789.1234    1.5000\n",
+       "999999999.5000-123456789.1234    1.5000\n"},
+      {{1.5, -999999999.5, 999999999.5}, "    1.5000 -999999999.5000 999999999.5000\n",
+       "    1.5000-999999999.5000999999999.5000\n"},
+      {{-12345.6789, 12345.6789, -1234.5678}, "-12345.6789 12345.6789 -1234.5678\n",  // 11, 10, 10 wide
+       "-12345.678912345.6789-1234.5678\n"},
+      {{-123.4567, 0.0, 99999.9999}, " -123.4567    0.0000 99999.9999\n", " -123.4567    0.000099999.9999\n"},
   };
-  std::vector<Point3> points;
-  std::string rows;
-  for (const Case& c : cases) points.push_back(c.point), rows += c.row;
-  std::vector<Patch> set{MakePatch("wide", {points})};
-  ASSERT_EQ(WritePatchFile(dir / "w.pch", set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
-  EXPECT_EQ(ReadAll(dir / "w.pch"),
-            " &PATCH1 IREV=0, IDPAT=2, MAKE=0, KCOMP=1, KASS=1, IPATSYM=0, IPATCOP=0, &END\n"
-            "WIDE\n" +
-                std::string(kSectHead) + "  TNODS=3, TNPS=0, TINTS=0, &END\n" + rows +
-                " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n"
-                "\n");
-  ASSERT_EQ(ReadPatchFile(dir / "w.pch", read), 1);
-  EXPECT_TRUE(Same(read[0], set[0]));
-  EXPECT_TRUE(test::CheckPatchFile(dir / "w.pch", set));
-  ASSERT_EQ(WritePatchFile(dir / "c.pch", set, false, PatchForms::FixedColumn, 0, false, {10, 4}), 1);
-  EXPECT_NE(ReadAll(dir / "c.pch").find("    0    0\n" + rows + "       "), std::string::npos);
+  // Fields exactly as wide as their 10 columns: the card form is then
+  // what a reader of fixed fields takes.
+  const Case full[] = {
+      {{99999.9999, -9999.9999, 12345.6789}, "99999.9999 -9999.9999 12345.6789\n", "99999.9999-9999.999912345.6789\n"},
+      {{-1234.5678, 0.5, 10000.0}, "-1234.5678    0.5000 10000.0000\n", "-1234.5678    0.500010000.0000\n"},
+  };
+  for (const auto& [what, cases] : {std::pair{"wider", std::span<const Case>(wide)},
+                                    std::pair{"as wide", std::span<const Case>(full)}}) {
+    SCOPED_TRACE(what);
+    std::vector<Point3> points;
+    std::string listed, card;
+    for (const Case& c : cases) points.push_back(c.point), listed += c.listed, card += c.card;
+    std::vector<Patch> set{MakePatch("wide", {points})};
+    ASSERT_EQ(WritePatchFile(dir / "w.pch", set, false, PatchForms::Namelist, 0, false, {10, 4}), 1);
+    EXPECT_EQ(ReadAll(dir / "w.pch"),
+              " &PATCH1 IREV=0, IDPAT=2, MAKE=0, KCOMP=1, KASS=1, IPATSYM=0, IPATCOP=0, &END\n"
+              "WIDE\n" +
+                  std::string(kSectHead) + "  TNODS=3, TNPS=0, TINTS=0, &END\n" + listed +
+                  " &BPNODE TNODE=3, TNPC=0, TINTC=0, &END\n"
+                  "\n");
+    ASSERT_EQ(ReadPatchFile(dir / "w.pch", read), 1);
+    EXPECT_TRUE(Same(read[0], set[0]));
+    EXPECT_TRUE(test::CheckPatchFile(dir / "w.pch", set));
+    ASSERT_EQ(WritePatchFile(dir / "c.pch", set, false, PatchForms::FixedColumn, 0, false, {10, 4}), 1);
+    EXPECT_NE(ReadAll(dir / "c.pch").find("    0    0\n" + card + "       "), std::string::npos);
+    if (cases.data() == full) {
+      EXPECT_TRUE(test::CheckPatchFile(dir / "c.pch", set, PatchForms::FixedColumn, {10, 4}));
+    }
+  }
   EXPECT_TRUE(Script::Get().Messages().empty());
 }
 

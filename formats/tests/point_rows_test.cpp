@@ -146,9 +146,12 @@ TEST_F(PointRows, WritePointFileWholeFileAndFailure) {
   EXPECT_EQ(WritePointFile("/dev/full", {{1, 2, 3}}, 10, 4), 0);
 }
 
-// Rows are read back by splitting at blanks: a number that fills or
-// overflows its field is still separated from the one before it.
-TEST_F(PointRows, WideNumbersKeepASeparator) {
+// Rows are "%*.*f" fields with no separator: a number that fills or
+// overflows its field touches the one before it, and the point file reader
+// splits them at the sign or, with decimals, at the second point. Only a
+// positive number of no decimals keeps a blank: it would run into the
+// digits before it.
+TEST_F(PointRows, WideNumbersTouchAndReadBack) {
   struct Case {
     Point3 p;
     int width, decimals;
@@ -156,9 +159,11 @@ TEST_F(PointRows, WideNumbersKeepASeparator) {
   };
   const Case cases[] = {
       {{1, 2, 3}, 8, 2, "    1.00    2.00    3.00\n"},
-      {{-1234.5678, -1234.5678, 1}, 10, 4, "-1234.5678 -1234.5678    1.0000\n"},
-      {{123456.5, 2, -99999.25}, 6, 2, "123456.50  2.00 -99999.25\n"},
-      {{999999999, -999999999, 999999999}, 4, 0, "999999999 -999999999 999999999\n"},
+      {{-1234.5678, -1234.5678, 1}, 10, 4, "-1234.5678-1234.5678    1.0000\n"},
+      {{123456.5, 2, -99999.25}, 6, 2, "123456.50  2.00-99999.25\n"},
+      {{12345.5, 12345.5, 0.25}, 8, 2, "12345.5012345.50    0.25\n"},
+      {{-0.5, 100000.25, 1e6}, 9, 2, "    -0.50100000.251000000.00\n"},
+      {{999999999, -999999999, 999999999}, 4, 0, "999999999-999999999 999999999\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -172,6 +177,9 @@ TEST_F(PointRows, WideNumbersKeepASeparator) {
       int columns = 0;
       ASSERT_EQ(ReadPointFile(d / "r.txt", back, columns), 1);
       EXPECT_EQ(columns, 3);
+      EXPECT_EQ(back[0].x, c.p.x);
+      EXPECT_EQ(back[0].y, c.p.y);
+      EXPECT_EQ(back[0].z, c.p.z);
     }
   }
 }
@@ -251,7 +259,7 @@ TEST_F(PointRows, WritePointsMatchesPrintfOverManyBlocks) {
     bool script;
     int width, decimals;
   };
-  for (const Form& c : {Form{false, 10, 4}, Form{false, 4, 2}, Form{true, 0, 3}}) {
+  for (const Form& c : {Form{false, 10, 4}, Form{false, 4, 2}, Form{false, 6, 0}, Form{true, 0, 3}}) {
     SCOPED_TRACE(c.script ? "script" : "columns " + std::to_string(c.width));
     PointRowForm form;
     form.script = c.script;
@@ -265,9 +273,11 @@ TEST_F(PointRows, WritePointsMatchesPrintfOverManyBlocks) {
       } else {
         int at = 0;
         for (const double v : {p.x, p.y, p.z}) {
-          // A number that fills its field keeps a blank before it.
+          // Printf's fields with no separator: a number that fills its
+          // field touches the one before it, except a positive one of no
+          // decimals, which would run into its digits and keeps a blank.
           const int length = std::snprintf(nullptr, 0, "%.*f", c.decimals, v);
-          if (at > 0 && length >= c.width) row[at++] = ' ';
+          if (at > 0 && c.decimals == 0 && !std::signbit(v) && length >= c.width) row[at++] = ' ';
           at += std::snprintf(row + at, sizeof row - static_cast<size_t>(at), "%*.*f", c.width, c.decimals, v);
         }
         std::snprintf(row + at, sizeof row - static_cast<size_t>(at), "\n");

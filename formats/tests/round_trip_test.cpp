@@ -7,6 +7,7 @@
 // every reader of the format reads each of them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -277,15 +278,18 @@ TEST_F(BodyRoundTrip, RowsThePositionalReaderTakes) {
 }
 
 // A filed segment's entry is one blank and "%20s" of "F NAME"; a corner
-// entry that fills the 20 columns after it touches the name. The writer's
-// file reads back the name, the mirror sign and the next corner, at names
-// shorter than the field, as long as it and longer, a name ending in a
-// digit, the corner negative (touching at its sign) or positive.
+// entry that fills the 20 columns after it touches a name shorter than the
+// field. A name that fills the field (18 characters or more) is ended by
+// one blank before such an entry: a name ending in digits would lose them
+// to a positive corner. The writer's file reads back the name, the mirror
+// sign and the next corner, at names shorter than the field, as long as it
+// and longer, names ending in digits, the corner negative (touching at its
+// sign) or positive.
 TEST_F(BodyRoundTrip, AFiledNameTouchedByTheNextEntryReadsBack) {
   WriteAll(dir / "PTS.TXT", "0 0\n1 0.1\n2 0.15\n3 0\n");
   int touched = 0;
   for (const char* name : {"A.SEG", "WING2.SEG", "PROFILE2", "ABCDEFGHIJKL.SEG", "ABCDEFGHIJKLMN.SEG",
-                           "ABCDEFGHIJKLMNOPQ.SEG"})
+                           "ABCDEFGHIJKLMNOPQ.SEG", "ABCDEFGHIJKLMNO12", "ABCDEFGHIJKLMNOP12", "SECTION_OF_WING_0123456"})
     for (const bool mirrored : {false, true})
       for (const double fs : {-10.0, 100.0}) {
         SCOPED_TRACE(StrFormat("%s%s, FS x %g", mirrored ? "-" : "", name, fs));
@@ -302,7 +306,14 @@ TEST_F(BodyRoundTrip, AFiledNameTouchedByTheNextEntryReadsBack) {
         const std::string corner = StrFormat("%.4f,%.4f", want.lines[0].segments[2].corner.x,
                                              want.lines[0].segments[2].corner.y);
         ASSERT_GE(corner.size(), 20u);
-        if (written.find(std::string(name) + corner) != std::string::npos) ++touched;
+        // Only a name shorter than its field lets the corner touch it.
+        const bool full = std::string("F ").size() + (mirrored ? 1 : 0) + std::string(name).size() >= 20;
+        const bool touches = written.find(std::string(name) + corner) != std::string::npos;
+        EXPECT_EQ(touches, !full);
+        if (full) {
+          EXPECT_NE(written.find(std::string(name) + " " + corner), std::string::npos);
+        }
+        if (touches) ++touched;
         Body got;
         ASSERT_EQ(ReadLft(dir / "F.LFT", got, dirs), 1);
         const Segment& back = got.lines[0].segments[1];
@@ -316,7 +327,7 @@ TEST_F(BodyRoundTrip, AFiledNameTouchedByTheNextEntryReadsBack) {
         ASSERT_EQ(WriteLft(got, dir / "G.LFT", &kDate), 1);
         EXPECT_EQ(Replaced(ReadAll(dir / "G.LFT"), "File name: G", "File name: F"), written);
       }
-  EXPECT_EQ(touched, 24);
+  EXPECT_EQ(touched, 18);
 }
 
 // What the layout does not allow in the rows that are read is still
@@ -398,15 +409,17 @@ TEST_F(BodyRoundTrip, FiledPointFilesOfThePointWriterReadBack) {
               ASSERT_TRUE(WritePointRows(f.get(), pts, dims, width, decimals));
             }
             const std::string written = ReadAll(dir / "W.SEG");
-            const std::string literal = EachLine(written, [&](const std::string& line) {
-              std::istringstream in(line);
-              double v[3];
-              for (int c = 0; c < dims; ++c)
-                if (!(in >> v[c])) return line;
-              std::string out;
-              for (int c = 0; c < dims; ++c) out += StrFormat("%*.*f", width, decimals, v[c]);
-              return out;
-            });
+            // The layout taken literally: printf's "%*.*f" fields, then an
+            // empty line. The writer writes just that, but for a positive
+            // number of no decimals that fills its field (none here).
+            std::string literal;
+            for (const Point3& p : pts) {
+              const double v[3] = {p.x, p.y, p.z};
+              for (int c = 0; c < dims; ++c) literal += StrFormat("%*.*f", width, decimals, v[c]);
+              literal += "\n";
+            }
+            literal += "\n";
+            EXPECT_EQ(written, literal);
             if (literal.find("0-") != std::string::npos) ++touching;
             const auto asWritten = [&](double x) { return std::strtod(StrFormat("%.*f", decimals, x).c_str(), nullptr); };
             // Points rounded to one abscissa span nothing to fit: refused,
@@ -558,19 +571,28 @@ std::vector<Patch> TwoPatches(double scale) {
   return set;
 }
 
-// The point rows laid out literally: "%*.*f" fields with no blank kept
-// before a number that fills its field. A row is a line of three numbers;
-// the cards of the fixed-column form (a break card is three whole numbers
-// after 30 blank columns) stay as they are.
-std::string LiteralPatchRows(const std::string& text, int width, int decimals) {
+// The point rows laid out literally: printf's "%*.*f" fields, with no
+// blank before a number that fills its field, the points of the set in
+// order; the records, name lines and the cards of the fixed-column form
+// (a section card of more than three fields, a break card of three whole
+// numbers after 30 blank columns) as written.
+std::string LiteralPatchRows(const std::string& text, const std::vector<Patch>& set, int width, int decimals) {
+  std::vector<Point3> points;
+  for (const Patch& patch : set)
+    for (const PatchSection& section : patch.sections)
+      points.insert(points.end(), section.points.begin(), section.points.end());
+  std::size_t next = 0;
   return EachLine(text, [&](const std::string& line) {
-    if (line.empty() || (line.size() > 1 && line[0] == ' ' && line[1] == '&')) return line;
-    if (line.size() > 30 && line.find_first_not_of(' ') >= 30) return line;
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line[first] == '&' || std::isalpha(static_cast<unsigned char>(line[first])))
+      return line;
+    if (first >= 30) return line;
     std::istringstream in(line);
-    double v[3];
-    std::string more;
-    if (!(in >> v[0] >> v[1] >> v[2]) || (in >> more)) return line;
-    return StrFormat("%*.*f%*.*f%*.*f", width, decimals, v[0], width, decimals, v[1], width, decimals, v[2]);
+    int tokens = 0;
+    for (std::string token; in >> token;) ++tokens;
+    if (tokens > 3) return line;
+    const Point3& p = points.at(next++);
+    return StrFormat("%*.*f%*.*f%*.*f", width, decimals, p.x, width, decimals, p.y, width, decimals, p.z);
   });
 }
 
@@ -594,7 +616,7 @@ TEST_F(PatchRoundTrip, EveryWriterWidthSizeAndHandFormReadsBack) {
         for (const bool last : {false, true}) {
           ASSERT_EQ(WritePatchFile(dir / "W.PCH", set, last, patchForm, 0, false, {width, decimals}), 1);
           const std::string written = ReadAll(dir / "W.PCH");
-          const std::string literal = LiteralPatchRows(written, width, decimals);
+          const std::string literal = LiteralPatchRows(written, set, width, decimals);
           if (literal.find("0-") != std::string::npos) ++touching;
           for (const auto& [layout, text] : {std::pair{"writer", written}, std::pair{"literal layout", literal}})
             for (const HandForm& form : forms) {

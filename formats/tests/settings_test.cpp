@@ -293,38 +293,54 @@ TEST_F(Settings, EachValueThatIsNoNumberKeepsItsDefaultAndIsNamed) {
 }
 
 // Values finer than the decimals vx.ini writes (the Metric default
-// Tolerance 0.0000025, a typed Increment of 1e-7, a Tolerance of 1e-12)
-// read back as they were, not rounded or as 0, which the next start would
-// replace by the defaults; values the decimals hold are written as before.
+// Tolerance 0.0000025, a typed Increment of 1e-7, a Tolerance of 1e-12, a
+// plotting area of 0.0001, a plot correction of 1.000001) read back as they
+// were, not rounded or as 0, which the next start would replace by the
+// defaults; values the decimals hold are written as before.
 TEST_F(Settings, FineValuesReadBackAndPlainOnesKeepTheirLayout) {
   struct Case {
-    double increment, step, tolerance;
-    const char *incrementText, *stepText, *toleranceText;
+    double increment, step, tolerance, areaX, areaY, correctionX, correctionY;
+    std::vector<const char*> lines;
   };
   const Case cases[] = {
-      {0.1, 1.0, 0.0001, "Increment: 0.1000", "Step: 1.0000", "Tolerance: 0.000100"},
-      {0.0001, 0.0001, 0.000001, "Increment: 0.0001", "Step: 0.0001", "Tolerance: 0.000001"},
-      {1e-7, 0.00004, 1e-12, "Increment: 1e-07", "Step: 4e-05", "Tolerance: 1e-12"},
-      {0.12345678, 123456789.12345679, 0.0000025, "Increment: 0.12345678", "Step: 123456789.12345679",
-       "Tolerance: 2.5e-06"},
+      {0.1, 1.0, 0.0001, 10.15, 7.8, 1.0, 0.0,
+       {"Increment: 0.1000", "Step: 1.0000", "Tolerance: 0.000100", "Plotting area X: 10.150",
+        "Plotting area Y: 7.800", "Plot correction X: 1.00000", "Plot correction Y: 0.00000"}},
+      {0.0001, 0.0001, 0.000001, 0.001, 1000.0, 0.00001, 1.02,
+       {"Increment: 0.0001", "Step: 0.0001", "Tolerance: 0.000001", "Plotting area X: 0.001",
+        "Plotting area Y: 1000.000", "Plot correction X: 0.00001", "Plot correction Y: 1.02000"}},
+      {1e-7, 0.00004, 1e-12, 0.0001, 0.0005, 1.000001, 0.000001,
+       {"Increment: 1e-07", "Step: 4e-05", "Tolerance: 1e-12", "Plotting area X: 1e-04",
+        "Plotting area Y: 5e-04", "Plot correction X: 1.000001", "Plot correction Y: 1e-06"}},
+      {0.12345678, 123456789.12345679, 0.0000025, 10.1234, 279.4005, 0.987654321, 2.5e-06,
+       {"Increment: 0.12345678", "Step: 123456789.12345679", "Tolerance: 2.5e-06",
+        "Plotting area X: 10.1234", "Plotting area Y: 279.4005", "Plot correction X: 0.987654321",
+        "Plot correction Y: 2.5e-06"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.incrementText);
+    SCOPED_TRACE(c.lines[0]);
     records.c(ConstSlot::Increment) = c.increment;
     records.c(ConstSlot::Step) = c.step;
     records.c(ConstSlot::Tolerance) = c.tolerance;
+    records.plotArea = {c.areaX, c.areaY};
+    settings.plotCorrection = {c.correctionX, c.correctionY};
     ASSERT_EQ(WriteSettings(dir / "vx.ini", records, settings, set), 1);
     const std::string text = ReadAll(dir / "vx.ini");
-    for (const char* line : {c.incrementText, c.stepText, c.toleranceText})
+    for (const char* line : c.lines)
       EXPECT_NE(text.find(std::string("\n") + line + "\n"), std::string::npos) << line;
     Records r;
     SystemSettings s = settings;
+    s.plotCorrection = {};
     DataSet d;
     ReadSettings(dir / "vx.ini", r, s, d);
     EXPECT_TRUE(script.Empty()) << script.Pending();
     EXPECT_EQ(r.c(ConstSlot::Increment), c.increment);
     EXPECT_EQ(r.c(ConstSlot::Step), c.step);
     EXPECT_EQ(r.c(ConstSlot::Tolerance), c.tolerance);
+    EXPECT_EQ(r.plotArea.width, c.areaX);
+    EXPECT_EQ(r.plotArea.height, c.areaY);
+    EXPECT_EQ(s.plotCorrection[0], c.correctionX);
+    EXPECT_EQ(s.plotCorrection[1], c.correctionY);
   }
 }
 

@@ -27,6 +27,7 @@
 #include "formats/tests/test_files.h"
 #include "geometry/tests/section_bodies.h"
 #include "model/dataset.h"
+#include "model/number_row.h"
 #include "platform/files.h"
 #include "platform/strformat.h"
 
@@ -190,15 +191,17 @@ TEST_F(RootMeshTest, IntFilesTheWriterWritesReadBack) {
           }
           const std::string written = test::ReadAll(dir / "W.INT");
           // The layout taken literally: "%*.*f" fields with no blank kept
-          // before a value that fills its field.
+          // before a value that fills its field. (The writer's rows touch
+          // too; the values are taken from them as the row reader splits
+          // them, which the writer's own pass checks.)
           std::string literal;
           {
             std::istringstream in(written);
             std::string line;
             while (std::getline(in, line)) {
-              std::istringstream row(line);
               double v[3];
-              literal += row >> v[0] >> v[1] >> v[2]
+              NumberRow r;
+              literal += ParseNumberRow(line, 3, v, r) && !r.trailing
                              ? StrFormat("%*.*f%*.*f%*.*f", width, decimals, v[0], width, decimals, v[1], width,
                                          decimals, v[2])
                              : line;

@@ -485,11 +485,13 @@ TEST_F(PointTools, SectionFilesOfTheSectionWriterRotateAndTranslate) {
             std::istringstream lines(written);
             std::string line;
             while (std::getline(lines, line)) {
-              std::istringstream row(line);
+              // The values as the row reader splits the writer's rows,
+              // whose full fields touch too (the writer's own pass checks
+              // them).
               double v[3];
-              int n = 0;
-              while (n < 3 && row >> v[n]) ++n;
-              if (n == (dims3 ? 3 : 2)) {
+              NumberRow r;
+              const int n = dims3 ? 3 : 2;
+              if (ParseNumberRow(line, n, v, r) && !r.trailing) {
                 line.clear();
                 for (int i = 0; i < n; ++i) line += StrFormat("%*.*f", width, decimals, v[i]);
               }

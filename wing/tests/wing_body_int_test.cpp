@@ -119,7 +119,7 @@ TEST_F(WingBodyTest, IntFormsSplitAtMarkers) {
   const std::string plain = WriteCurves({three}, false, records, dir / "a.int");
   EXPECT_EQ(plain,
             "    1.0000    2.0000    3.0000\n"
-            "  -10.5000    0.2500 12345.6789\n"
+            "  -10.5000    0.250012345.6789\n"
             "  100.0000  200.0000  300.0000\n\n");
   EXPECT_EQ(WriteCurves({three}, true, records, dir / "a.scr"),
             "3DPOLY\n1.0000,2.0000,3.0000\n-10.5000,0.2500,12345.6789\n100.0000,200.0000,300.0000\n\n");

@@ -41,7 +41,10 @@ TEST(CurveText, WholeFile) {
             "\n");
 }
 
-// A point line is 80 columns; a value wider than 20 keeps one blank before it.
+// A point line is 80 columns, "%*d%*.*f%*.*f%*.*f" with no separator: a
+// value that fills or overflows its 20 columns touches the one before it
+// at its sign or its second point; only a positive value after the whole
+// point number, which would run into its digits, keeps one blank.
 TEST(CurveText, PointLineColumns) {
   struct Case {
     Point3 p;
@@ -53,8 +56,11 @@ TEST(CurveText, PointLineColumns) {
        std::string(19, ' ') + "7" + std::string(14, ' ') + "1.0000" + std::string(13, ' ') +
            "-2.0000" + std::string(14, ' ') + "0.5000\n"},
       {{-1e18, 1e19, 0}, 12, 3,
-       std::string(18, ' ') + "12 -1000000000000000000.000 10000000000000000000.000" +
+       std::string(18, ' ') + "12-1000000000000000000.00010000000000000000000.000" +
            std::string(15, ' ') + "0.000\n"},
+      {{1e16, -25, 123456789012.0}, 7, 8,
+       std::string(19, ' ') + "7 10000000000000000.00000000" + std::string(8, ' ') + "-25.00000000" +
+           "123456789012.00000000\n"},
   };
   for (const Case& c : cases) {
     test::TestDir dir;
