@@ -836,8 +836,11 @@ TEST(BodyIntCurves, CoincidingFacesGiveTheFaceOutlineOnce) {
 
 // Two round bodies tangent along a line: a cylinder of radius 5 about BL 0,
 // WL 0 with one of radius 3 resting on its top, hanging under its bottom
-// and lying against its starboard side, the second moved by nothing or a
-// rounding either way. The closed form at every station is the line they
+// and lying against its starboard side (one of radius 3, and an equal one
+// whose axis is 10 from the first's), the second moved by nothing or a
+// rounding either way. Beside the first body the analytic method finds no
+// crossing (the halves' BL ranges only meet) and the station is crossed by
+// the sections method, which gives the line. The closed form at every station is the line they
 // touch along, once: (0, 5), (0, -5) on either side, (5, 0) to starboard
 // only. A Tolerance wider than the outlines' nearness near the line (at
 // 0.05 they stay within it for 0.3 either side of the top) must not move
@@ -855,6 +858,7 @@ TEST(BodyIntCurves, TangentBodiesMeetOnTheirLineOnce) {
        {{0, -5}}, {{0, -5}}},
       {"against the side", [](double at) { return BottomBody(-3, 0, 3, 3, CircleK, CircleK, at + 3); }, {{5, 0}},
        {}},
+      {"an equal one beside it", [](double at) { return CircleBottom(5, at + 5); }, {{5, 0}}, {}},
   };
   const std::vector<double> stations = {0, 50, 100};
   for (const auto& c : cases)
