@@ -19,6 +19,7 @@
 #include "geometry/spacing.h"
 #include "geometry/station_file.h"
 #include "model/filenames.h"
+#include "model/outline_sides.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -291,8 +292,13 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
   if (GetCSec(second.Parts(second.symmetricSet, r.precision), fs, sec2, request, false) != 1) return 0;
   std::vector<Point2>& line2 = w.line2;
   line2.clear();
+  // The closed outline: the starboard side out, the port side back. Where
+  // the sides end apart (an outline that does not reach the centreline at
+  // its top) the port side's last point is kept, so that the outline is
+  // closed across between the two ends rather than cut short by a chord.
   for (const Point3& p : sec2.starboard) line2.push_back({p.y, p.z});
-  for (size_t i = sec2.port.size(); i-- > 1;) line2.push_back({sec2.port[i - 1].y, sec2.port[i - 1].z});
+  for (size_t i = SecondSideBack(std::span<const Point3>(sec2.starboard), std::span<const Point3>(sec2.port)); i-- > 0;)
+    line2.push_back({sec2.port[i].y, sec2.port[i].z});
   if (line2.empty()) return 0;
 
   // Only the stretches of each line near the other can cross it; the

@@ -6,6 +6,7 @@
 
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
+#include "model/outline_sides.h"
 #include "platform/messages.h"
 
 namespace vx {
@@ -93,8 +94,12 @@ void SectionOutline(std::span<const Point3> starboard, std::span<const Point3> p
   }
   // The outline is written in place: resized as it stands (only a grown
   // part is filled), with room for the point that closes it.
+  // The port side comes back after the starboard side, without its last
+  // point where the sides meet there (the top of the centreline); where
+  // they end apart (an outline that does not reach the centreline at its
+  // top) that point stays, and the outline is closed across between them.
   const std::size_t sb = starboard.size();
-  const std::size_t up = port.size() >= 2 ? port.size() - 1 : 0;
+  const std::size_t up = port.size() - (SidesMeetAtEnd(starboard, port) ? 1 : 0);
   const std::size_t n = sb + up;
   outline.resize(n + 1);
   Point2* out = outline.data();

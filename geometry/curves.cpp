@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -316,74 +317,142 @@ std::vector<Point2> DenseSegment(std::span<const Point2> line, int c) {
                              dense.begin() + static_cast<std::ptrdiff_t>(stop));
 }
 
+// The boxes of a polyline's segments (level 0) and of runs of kFan of them,
+// of kFan runs, and so on up to one box: a box that misses a run's box
+// misses every segment in it. A segment of a long line meets the boxes of
+// few runs at each level, so the segments it may meet are found in time
+// that grows with the logarithm of the line's length, not with its length.
+class BoxPyramid {
+ public:
+  static constexpr std::size_t kFan = 8;
+
+  explicit BoxPyramid(std::vector<PlaneBox> segments) {
+    levels_.push_back(std::move(segments));
+    while (levels_.back().size() > 1) {
+      const std::vector<PlaneBox>& below = levels_.back();
+      std::vector<PlaneBox> up((below.size() + kFan - 1) / kFan);
+      for (std::size_t k = 0; k < below.size(); ++k)
+        up[k / kFan] = k % kFan == 0 ? below[k] : Join(up[k / kFan], below[k]);
+      levels_.push_back(std::move(up));
+    }
+  }
+
+  const PlaneBox& Segment(std::size_t j) const { return levels_[0][j]; }
+  const PlaneBox& All() const { return levels_.back()[0]; }
+
+  // Calls visit(j) for each segment j whose box is not apart from `box`,
+  // in ascending order, while visit returns true; false when it stopped.
+  template <typename Visit>
+  bool Each(const PlaneBox& box, Visit&& visit) const {
+    return Down(levels_.size() - 1, 0, box, visit);
+  }
+
+  static PlaneBox Join(const PlaneBox& p, const PlaneBox& q) {
+    return PlaneBox{std::max(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2]), std::max(p[3], q[3])};
+  }
+  static bool Apart(const PlaneBox& p, const PlaneBox& q) {
+    return std::max(p[2], q[2]) > std::min(p[3], q[3]) || std::max(p[1], q[1]) > std::min(p[0], q[0]);
+  }
+
+ private:
+  template <typename Visit>
+  bool Down(std::size_t level, std::size_t k, const PlaneBox& box, Visit& visit) const {
+    if (Apart(box, levels_[level][k])) return true;
+    if (level == 0) return visit(k);
+    const std::size_t end = std::min(levels_[level - 1].size(), (k + 1) * kFan);
+    for (std::size_t c = k * kFan; c < end; ++c)
+      if (!Down(level - 1, c, box, visit)) return false;
+    return true;
+  }
+
+  std::vector<std::vector<PlaneBox>> levels_;
+};
+
+// Below this many segment pairs the pairs are run through by runs of kRun;
+// above it the pyramid finds the pairs whose boxes meet.
+constexpr long kPyramidPairs = 4096;
+
 int PolyIntersectAt(std::span<const Point2> a, std::span<const Point2> b, double tol,
                     std::span<Point2> out, int depth) {
   const int na = static_cast<int>(a.size()), nb = static_cast<int>(b.size());
   const int max = static_cast<int>(out.size());
   if (na < 2 || nb < 2 || max < 1) return 0;
-  // The boxes of b's segments, and of runs of kRun of them: a segment of a
-  // outside a run's box meets none of its segments.
-  constexpr int kRun = 8;
-  auto join = [](const PlaneBox& p, const PlaneBox& q) {
-    return PlaneBox{std::max(p[0], q[0]), std::min(p[1], q[1]), std::min(p[2], q[2]), std::max(p[3], q[3])};
-  };
-  auto apart = [](const PlaneBox& p, const PlaneBox& q) {
-    return std::max(p[2], q[2]) > std::min(p[3], q[3]) || std::max(p[1], q[1]) > std::min(p[0], q[0]);
-  };
   std::vector<PlaneBox> boxes(static_cast<std::size_t>(nb - 1));
-  std::vector<PlaneBox> runs(static_cast<std::size_t>((nb - 2) / kRun + 1));
-  for (int j = 0; j + 1 < nb; ++j) {
-    boxes[j] = SegmentBox(b[j], b[j + 1]);
-    runs[j / kRun] = j % kRun == 0 ? boxes[j] : join(runs[j / kRun], boxes[j]);
-  }
-  PlaneBox all = runs[0];
-  for (const PlaneBox& run : runs) all = join(all, run);
+  for (int j = 0; j + 1 < nb; ++j) boxes[j] = SegmentBox(b[j], b[j + 1]);
   int found = 0;
+  // Segment i of a, whose box is ba, against segment j of b, whose box is bb.
+  const auto pair = [&](int i, int j, const PlaneBox& ba, const PlaneBox& bb) {
+    // Overlap of the two boxes, boundaries included.
+    const PlaneBox ov{std::min(ba[0], bb[0]), std::max(ba[1], bb[1]), std::max(ba[2], bb[2]),
+                      std::min(ba[3], bb[3])};
+    if (ov[2] > ov[3] || ov[1] > ov[0]) return 0;
+    Point2 cross;
+    if (!LinesCross(a[i], a[i + 1], b[j], b[j + 1], cross)) return 0;
+    // Two lines that meet at a vertex they share (two outlines touching
+    // there) cross on the overlap's edge, where the crossing's rounding can
+    // put it either side: it is taken within a rounding of the overlap.
+    const double margin = 1e-12 * (1 + std::max({std::fabs(ov[0]), std::fabs(ov[1]), std::fabs(ov[2]),
+                                                  std::fabs(ov[3])}));
+    if (!PtInBox(cross, {ov[0] + margin, ov[1] - margin, ov[2] - margin, ov[3] + margin})) return 0;
+    if (na == 2 && nb == 2) {
+      out[0] = cross;
+      found = 1;
+      return 0;
+    }
+    const double d = std::max(Dist2(a[i], a[i + 1]), Dist2(b[j], b[j + 1]));
+    if (d < tol || depth >= kMaxRefineDepth) {
+      out[found++] = cross;
+      return 0;
+    }
+    const std::vector<Point2> wa = DenseSegment(a, i);
+    const std::vector<Point2> wb = DenseSegment(b, j);
+    const int sub = std::min(1, max - found);
+    const int got = PolyIntersectAt(wa, wb, tol, out.subspan(found, sub), depth + 1);
+    if (got < 0) return got;
+    if (got == 0) {
+      // The local fits can pass a crossing that lies on a vertex (each
+      // ends on it and rounding puts their crossing just outside): keep
+      // the straight crossing, once for the two segments at the vertex.
+      bool seen = false;
+      for (int k = 0; k < found && !seen; ++k) seen = Dist2(out[k], cross) <= std::max(tol, 1e-12);
+      if (!seen) out[found++] = cross;
+      return 0;
+    }
+    found = std::min(max, found + got);
+    return 0;
+  };
+  // Long lines: the pairs whose boxes meet, through the pyramid of b's
+  // boxes, in the same order as the runs below give them.
+  if (static_cast<long>(na - 1) * static_cast<long>(nb - 1) > kPyramidPairs) {
+    const BoxPyramid pyramid(std::move(boxes));
+    int failed = 0;
+    for (int i = 0; i + 1 < na && found < max && failed == 0; ++i) {
+      const PlaneBox ba = SegmentBox(a[i], a[i + 1]);
+      pyramid.Each(ba, [&](std::size_t j) {
+        failed = pair(i, static_cast<int>(j), ba, pyramid.Segment(j));
+        return failed == 0 && found < max;
+      });
+    }
+    return failed < 0 ? failed : found;
+  }
+  // The boxes of runs of kRun of b's segments: a segment of a outside a
+  // run's box meets none of its segments.
+  constexpr int kRun = 8;
+  std::vector<PlaneBox> runs(static_cast<std::size_t>((nb - 2) / kRun + 1));
+  for (int j = 0; j + 1 < nb; ++j)
+    runs[j / kRun] = j % kRun == 0 ? boxes[j] : BoxPyramid::Join(runs[j / kRun], boxes[j]);
+  PlaneBox all = runs[0];
+  for (const PlaneBox& run : runs) all = BoxPyramid::Join(all, run);
   for (int i = 0; i + 1 < na && found < max; ++i) {
     const PlaneBox ba = SegmentBox(a[i], a[i + 1]);
-    if (apart(ba, all)) continue;
+    if (BoxPyramid::Apart(ba, all)) continue;
     for (int j = 0; j + 1 < nb && found < max; ++j) {
-      if (j % kRun == 0 && apart(ba, runs[j / kRun])) {
+      if (j % kRun == 0 && BoxPyramid::Apart(ba, runs[j / kRun])) {
         j += kRun - 1;
         continue;
       }
-      const PlaneBox& bb = boxes[j];
-      // Overlap of the two boxes, boundaries included.
-      const PlaneBox ov{std::min(ba[0], bb[0]), std::max(ba[1], bb[1]), std::max(ba[2], bb[2]),
-                        std::min(ba[3], bb[3])};
-      if (ov[2] > ov[3] || ov[1] > ov[0]) continue;
-      Point2 cross;
-      if (!LinesCross(a[i], a[i + 1], b[j], b[j + 1], cross)) continue;
-      // Two lines that meet at a vertex they share (two outlines touching
-      // there) cross on the overlap's edge, where the crossing's rounding can
-      // put it either side: it is taken within a rounding of the overlap.
-      const double margin = 1e-12 * (1 + std::max({std::fabs(ov[0]), std::fabs(ov[1]), std::fabs(ov[2]),
-                                                    std::fabs(ov[3])}));
-      if (!PtInBox(cross, {ov[0] + margin, ov[1] - margin, ov[2] - margin, ov[3] + margin})) continue;
-      if (na == 2 && nb == 2) {
-        out[0] = cross;
-        return 1;
-      }
-      const double d = std::max(Dist2(a[i], a[i + 1]), Dist2(b[j], b[j + 1]));
-      if (d < tol || depth >= kMaxRefineDepth) {
-        out[found++] = cross;
-        continue;
-      }
-      const std::vector<Point2> wa = DenseSegment(a, i);
-      const std::vector<Point2> wb = DenseSegment(b, j);
-      const int sub = std::min(1, max - found);
-      const int got = PolyIntersectAt(wa, wb, tol, out.subspan(found, sub), depth + 1);
-      if (got < 0) return got;
-      if (got == 0) {
-        // The local fits can pass a crossing that lies on a vertex (each
-        // ends on it and rounding puts their crossing just outside): keep
-        // the straight crossing, once for the two segments at the vertex.
-        bool seen = false;
-        for (int k = 0; k < found && !seen; ++k) seen = Dist2(out[k], cross) <= std::max(tol, 1e-12);
-        if (!seen) out[found++] = cross;
-        continue;
-      }
-      found = std::min(max, found + got);
+      if (const int got = pair(i, j, ba, boxes[j]); got < 0) return got;
+      if (na == 2 && nb == 2 && found == 1) return 1;
     }
   }
   return found;

@@ -836,8 +836,11 @@ TEST(BodyIntCurves, CoincidingFacesGiveTheFaceOutlineOnce) {
 
 // Two round bodies tangent along a line: a cylinder of radius 5 about BL 0,
 // WL 0 with one of radius 3 resting on its top, hanging under its bottom
-// and lying against its starboard side, the second moved by nothing or a
-// rounding either way. The closed form at every station is the line they
+// and lying against its starboard side (one of radius 3, and an equal one
+// whose axis is 10 from the first's), the second moved by nothing or a
+// rounding either way. Beside the first body the analytic method finds no
+// crossing (the halves' BL ranges only meet) and the station is crossed by
+// the sections method, which gives the line. The closed form at every station is the line they
 // touch along, once: (0, 5), (0, -5) on either side, (5, 0) to starboard
 // only. A Tolerance wider than the outlines' nearness near the line (at
 // 0.05 they stay within it for 0.3 either side of the top) must not move
@@ -855,6 +858,7 @@ TEST(BodyIntCurves, TangentBodiesMeetOnTheirLineOnce) {
        {{0, -5}}, {{0, -5}}},
       {"against the side", [](double at) { return BottomBody(-3, 0, 3, 3, CircleK, CircleK, at + 3); }, {{5, 0}},
        {}},
+      {"an equal one beside it", [](double at) { return CircleBottom(5, at + 5); }, {{5, 0}}, {}},
   };
   const std::vector<double> stations = {0, 50, 100};
   for (const auto& c : cases)
@@ -882,6 +886,54 @@ TEST(BodyIntCurves, TangentBodiesMeetOnTheirLineOnce) {
               }
             }
           }
+}
+
+// A second outline that does not reach the centreline at its top: a
+// hexagon of straight strips from the keel (0, -3) out to (3, -3), up to
+// (3, 3) and in along a shoulder to (1, 5), mirrored, closed across its top
+// from (1, 5) to (-1, 5). A circle of radius R about the origin crosses the
+// shoulder (3 - 2t, 3 + 2t) where 18 + 8t^2 = R^2 and the top where
+// BL^2 + 25 = R^2; at R^2 = 20 the shoulders at (+-2, 4), at R^2 = 25.25
+// the shoulders at t = sqrt(7.25 / 8) and the top at (+-0.5, 5). The port
+// side's last point (-1, 5) is part of the outline: without it the top and
+// the port shoulder become one chord from (1, 5) to (-3, 3).
+TEST(BodyIntCurves, SecondOutlineOpenAtItsTopIsClosedAcrossIt) {
+  const Body hexagon =
+      BodyOf(BodyKind::Strips, {0, -3, 1.5, -3, 0.5, 3, -3, 3, 0, 0.5, 3, 3, 2, 4, 0.5, 1, 5}, true);
+  const double t = std::sqrt(7.25 / 8);
+  const struct {
+    double r2;
+    std::vector<Point2> starboard;  // the crossings on the starboard side; port mirrors them
+  } cases[] = {
+      {20, {{2, 4}}},
+      {25.25, {{3 - 2 * t, 3 + 2 * t}, {0.5, 5}}},
+  };
+  const std::vector<double> stations = {0, 50, 100};
+  for (const auto& c : cases)
+    for (const double increment : {0.1, 0.02})
+      for (const bool port : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "R^2 " << c.r2 << ", increment " << increment
+                                          << (port ? ", port" : ", starboard"));
+        BodyGroup first = GroupOf(CircleBottom(std::sqrt(c.r2))), second = GroupOf(hexagon);
+        Records r = RunRecords(0, 100, 1e-6);
+        r.c(ConstSlot::Increment) = increment;
+        const BodyIntCurves got = TraceBodyBody(first, second, stations, r, false, 1, port);
+        // The circle is sampled at the increment and refined on local fits.
+        const double within = increment * increment / 10;
+        ASSERT_EQ(got.curves.size(), c.starboard.size());
+        std::vector<Point2> want = c.starboard;
+        for (Point2& p : want)
+          if (port) p.x = -p.x;
+        for (const std::vector<Point3>& curve : got.curves) {
+          ASSERT_EQ(curve.size(), stations.size());
+          for (const Point3& p : curve) {
+            const auto match = std::find_if(want.begin(), want.end(), [&](const Point2& e) {
+              return std::fabs(p.y - e.x) <= within && std::fabs(p.z - e.y) <= within;
+            });
+            EXPECT_NE(match, want.end()) << "FS " << p.x << " BL " << p.y << " WL " << p.z;
+          }
+        }
+      }
 }
 
 }  // namespace

@@ -179,6 +179,32 @@ TEST_F(SurfVol, OutlineOfOneListAndOrientation) {
   }
 }
 
+// A section that does not reach the centreline at its top: a hexagon from
+// the keel (0, -3) out to (3, -3), up to (3, 3), in along a shoulder to
+// (1, 5), mirrored, closed across its top from (1, 5) to (-1, 5). Its area
+// is the 6 by 6 square and the trapezoid of widths 6 and 2 and height 2 on
+// it, 44; its girth the bottom 6, the sides 12, the shoulders 2 sqrt(8) and
+// the top 2; its centroid at WL (36 * 0 + 8 * 3.8333...) / 44, the
+// trapezoid's at 3 + 2 (6 + 2 * 2) / (3 (6 + 2)). Both sides' last points
+// are on the outline.
+TEST_F(SurfVol, OutlineOpenAtItsTopIsClosedAcrossIt) {
+  const auto sb = Pts({{0, -3}, {3, -3}, {3, 3}, {1, 5}});
+  const auto port = Pts({{0, -3}, {-3, -3}, {-3, 3}, {-1, 5}});
+  std::vector<Point2> outline;
+  std::size_t top = 0;
+  SectionOutline(sb, port, outline, top);
+  ASSERT_EQ(outline.size(), 8u);
+  EXPECT_EQ(outline[3].x, 1);
+  EXPECT_EQ(outline[4].x, -1);
+  EXPECT_EQ(outline[4].y, 5);
+  const SectionProps p = OutlineProps(outline);
+  EXPECT_NEAR(p.area, 44, 1e-12);
+  EXPECT_NEAR(p.girth, 20 + 2 * std::sqrt(8.0), 1e-12);
+  const double trapezoidWL = 3 + 2 * (6 + 2 * 2) / (3.0 * (6 + 2));
+  EXPECT_NEAR(p.areaMomentWL / p.area, 8 * trapezoidWL / 44, 1e-12);
+  EXPECT_NEAR(p.areaMomentBL, 0, 1e-12);
+}
+
 // An outline built into a list that held a longer one is the one a fresh
 // list receives: sides that meet at the keel, and sides closed there.
 TEST_F(SurfVol, OutlineBuiltIntoAReusedListKeepsNothingOld) {

@@ -232,25 +232,28 @@ TEST(CurvePolyIntersect, CrossingOnAVertex) {
 // sampled by 0.1 in BL from the touching line. Their segments at that vertex
 // cross only on the edge of their boxes' overlap, where the rounding of the
 // crossing can put it either side: the touch is found at every place the
-// line is moved to, and only there.
+// line is moved to, and only there. Sampled by 0.001 too, 4000 segments
+// each: long lines whose boxes meet only at that vertex.
 TEST(CurvePolyIntersect, OutlinesTouchingAtASharedVertex) {
-  for (const double at : {0.0, 0.1, 0.3, 1.7, 12.345, -7.1}) {
-    for (const double wl : {5.0, 5.3, -2.9}) {
-      SCOPED_TRACE(::testing::Message() << "touching at BL " << at << ", WL " << wl);
-      std::vector<Point2> lower, upper;
-      for (int i = -20; i <= 20; ++i) {
-        const double d = 0.1 * i;
-        // The shared vertex itself exactly, the others as the circles give them.
-        lower.push_back(i == 0 ? Point2{at, wl} : Point2{at + d, wl - 5 + std::sqrt(25 - d * d)});
-        upper.push_back(i == 0 ? Point2{at, wl} : Point2{at + d, wl + 3 - std::sqrt(9 - d * d)});
-      }
-      for (const double tol : {1e-9, 1e-4}) {
-        std::vector<Point2> out(8);
-        const int n = PolyIntersect(lower, upper, tol, out);
-        ASSERT_GE(n, 1) << "Tolerance " << tol;
-        for (int k = 0; k < n; ++k) {
-          EXPECT_NEAR(out[k].x, at, 1e-9);
-          EXPECT_NEAR(out[k].y, wl, 1e-9);
+  for (const int half : {20, 2000}) {
+    for (const double at : {0.0, 0.1, 0.3, 1.7, 12.345, -7.1}) {
+      for (const double wl : {5.0, 5.3, -2.9}) {
+        SCOPED_TRACE(::testing::Message() << "touching at BL " << at << ", WL " << wl << ", " << 2 * half << " segments");
+        std::vector<Point2> lower, upper;
+        for (int i = -half; i <= half; ++i) {
+          const double d = 2.0 * i / half;
+          // The shared vertex itself exactly, the others as the circles give them.
+          lower.push_back(i == 0 ? Point2{at, wl} : Point2{at + d, wl - 5 + std::sqrt(25 - d * d)});
+          upper.push_back(i == 0 ? Point2{at, wl} : Point2{at + d, wl + 3 - std::sqrt(9 - d * d)});
+        }
+        for (const double tol : {1e-9, 1e-4}) {
+          std::vector<Point2> out(8);
+          const int n = PolyIntersect(lower, upper, tol, out);
+          ASSERT_GE(n, 1) << "Tolerance " << tol;
+          for (int k = 0; k < n; ++k) {
+            EXPECT_NEAR(out[k].x, at, 1e-9);
+            EXPECT_NEAR(out[k].y, wl, 1e-9);
+          }
         }
       }
     }
@@ -274,6 +277,10 @@ TEST(CurvePolyIntersect, LongOutlinesGiveEveryCrossingInOrder) {
     EXPECT_NEAR(out[k].x, want, 1e-7) << k;
     EXPECT_NEAR(out[k].y, 0.5, 1e-9) << k;
   }
+  // Room for five: the first five of the first list.
+  std::vector<Point2> five(5);
+  ASSERT_EQ(PolyIntersect(wave, line, 1e-9, five), 5);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(five[k].x, out[k].x) << k;
 }
 
 TEST(CurveBreakSection, BackIntoTheChordPlane) {
