@@ -298,7 +298,7 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   for (int k = 0; k < N - 1; ++k) {
     double us = first + k * t;
     bool last = false;
-    // A station within rounding of the range's end is that end.
+    // A station within the band of the range's end is that end.
     if (us >= uHi - endBand) {
       if (tipHit) {
         us = uHi;
