@@ -2,6 +2,7 @@
 
 #include "formats/point_rows.h"
 #include "model/filenames.h"
+#include "model/outline_sides.h"
 #include "platform/clock.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
@@ -103,6 +104,9 @@ std::string PointRowsText(std::span<const Point3> first, std::span<const Point3>
     text.push_back('\n');
   };
   for (const Point3& p : first) row(p);
+  // Sides that are one line (a cut touching the body along a line or at a
+  // point) are that line once, not out and back.
+  if (SidesAreOneLine(first, second)) return text;
   for (std::size_t i = second.size(); i-- > 0;) row(second[i]);
   return text;
 }

@@ -90,7 +90,9 @@ std::FILE* OpenPrinter(int code, const std::string& firstName, const Date& date)
 bool ClosePrinter();
 
 // The rows of a printed section: the first list in order, then the second
-// from its last point to its first, one row "%*.*f%*.*f%*.*f\n" a point.
+// from its last point to its first, one row "%*.*f%*.*f%*.*f\n" a point;
+// the second list not at all when it is the first, point for point (a cut
+// that touches the body along a line or at a point is that line once).
 std::string PointRowsText(std::span<const Point3> first, std::span<const Point3> second, int width,
                           int decimals);
 // Writes PointRowsText to the stream; 0 (as the report writers expect).

@@ -922,7 +922,11 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
   }
   int capacity = 0;
   if (n <= MaxObliquePairs) {
-    capacity = static_cast<int>(n);
+    // n counts the steps along the box's diagonal; a walk along the whole
+    // body also takes its last station and the end pair beyond it (a level
+    // plane along a body much longer than wide has as many steps as the
+    // diagonal), which the two more pairs hold.
+    capacity = static_cast<int>(std::min(n + 2, static_cast<double>(MaxObliquePairs)));
   } else if (OpenHolderOne()) {
     HoldMode = 1;
     capacity = MaxObliquePairs;

@@ -261,7 +261,8 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
     if (dc == nullptr) return;
     if (RefitDue()) {
       std::vector<Point3> outline, axis;
-      if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) > 0 &&
+      if (WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), r.c(ConstSlot::Tolerance), c.dirs,
+                     PlatformWingPrompts()) > 0 &&
           TransformPts(outline, View().viewMatrix) != 0)
         FitViewToPoints(outline);
     }

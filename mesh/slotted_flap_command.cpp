@@ -244,8 +244,8 @@ void SlottedFlapCommand(CommandContext& c) {
   cmd.draw = [&] {
     if (RefitDue()) {
       std::vector<Point3> outline, axis;
-      if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs, PlatformWingPrompts()) >
-              0 &&
+      if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), r.c(ConstSlot::Tolerance),
+                     c.dirs, PlatformWingPrompts()) > 0 &&
           TransformPts(outline, View().viewMatrix) != 0)
         FitViewToPoints(outline);
     }

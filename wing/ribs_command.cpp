@@ -261,8 +261,8 @@ void DrawRibs(CommandContext& c, std::vector<Rib>& ribs, bool solid) {
     } else {
       if (rib.index == 0 && RefitDue() && ribs.size() >= 2) {
         std::vector<Point3> outline, axis;
-        if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), c.dirs,
-                       PlatformWingPrompts()) > 0 &&
+        if (WingLELine(c.data.wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), r.c(ConstSlot::Tolerance),
+                       c.dirs, PlatformWingPrompts()) > 0 &&
             TransformPts(outline, View().viewMatrix) != 0)
           FitViewToPoints(outline);
       }

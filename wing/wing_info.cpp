@@ -106,7 +106,15 @@ int WingPointCompute(const Wing& wing, double fs, double station, const DirSetti
   const bool fin = wing.spanAxis != 0;
   WingBreak rib;
   const int kind = RibAt(wing, station, rib, false, false, dirs, prompts);
-  if (kind <= 0 || !Between(fs, rib.leadingEdge.x, rib.trailingEdge.x)) return 0;
+  if (kind <= 0) return 0;
+  // An FS on the leading or trailing edge, within the Tolerance (at most a
+  // quarter chord), is that edge's, whichever side of it a rounding of the
+  // edge's position put it.
+  const double le = rib.leadingEdge.x, te = rib.trailingEdge.x;
+  const double band = StepBand(tolerance, te - le, std::max(std::fabs(le), std::fabs(te)));
+  if (std::fabs(fs - le) <= band) fs = le;
+  else if (std::fabs(fs - te) <= band) fs = te;
+  else if (!Between(fs, le, te)) return 0;
   std::vector<Point3> section;
   if (kind == 1 || kind == 3) {
     section.assign(rib.points.begin(), rib.points.end());

@@ -81,7 +81,8 @@ int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, c
   const bool ascending = SpanCoordinate(wing.breaks[1].axis, wing.spanAxis) >
                          SpanCoordinate(wing.breaks[0].axis, wing.spanAxis);
   std::vector<Point3> outline, axisLine;
-  const int n = WingLELine(wing, SectionPoints, outline, axisLine, ascending ? step : -step, dirs, prompts);
+  const int n = WingLELine(wing, SectionPoints, outline, axisLine, ascending ? step : -step,
+                           records.c(ConstSlot::Tolerance), dirs, prompts);
   if (n <= 0) return 0;
   if (TransformPts(outline, View().viewMatrix) == 0) return 0;
   if (RefitDue()) FitViewToPoints(outline);

@@ -32,7 +32,7 @@ double WingLineRibCount(const Wing& wing, double step) {
 }
 
 int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::vector<Point3>& axisLine, double step,
-               const DirSettings& dirs, const WingPrompts& prompts) {
+               double tolerance, const DirSettings& dirs, const WingPrompts& prompts) {
   outline.clear();
   axisLine.clear();
   const int count = wing.breakCount();
@@ -63,9 +63,9 @@ int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::ve
     const double increment = std::copysign(std::fabs(step), to - from);
     for (int j = 1; j <= static_cast<int>(extra); ++j) {
       const double station = from + j * increment;
-      // A station a rounding short of the next break is that break, which
-      // follows as a break of its own.
-      if ((to - station) * increment <= StepBand(0.0, increment, to) * std::fabs(increment)) break;
+      // A station within the Tolerance (at most a quarter step) short of
+      // the next break is that break, which follows as a break of its own.
+      if ((to - station) * increment <= StepBand(tolerance, increment, to) * std::fabs(increment)) break;
       WingBreak rib;
       if (StopRequested() || RibAt(wing, station, rib, false, true, dirs, prompts) <= 0) {
         outline.clear();

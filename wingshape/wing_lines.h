@@ -18,8 +18,9 @@ namespace vx {
 // point to the axis line; inside a curved panel (and for a non-zero step)
 // ribs follow every `step` along the span from the break towards the next,
 // at most |round(panel span / step)| of them and none on or beyond the next
-// break, each giving its leading edge to the outline and the point at its
-// axis fraction of the chord to the axis line. The return pass adds every
+// break (a rib within `tolerance`, at most a quarter step, short of it is
+// that break), each giving its leading edge to the outline and the point at
+// its axis fraction of the chord to the axis line. The return pass adds every
 // break's trailing edge (point 0), tip to root, with the trailing edges of
 // the ribs of the panel inboard of it. Returns the outline's point count;
 // 0 (both lists empty) for a wing without breaks or when a rib of a curved
@@ -32,6 +33,6 @@ namespace vx {
 double WingLineRibCount(const Wing& wing, double step);
 
 int WingLELine(const Wing& wing, int npts, std::vector<Point3>& outline, std::vector<Point3>& axisLine, double step,
-               const DirSettings& dirs, const WingPrompts& prompts);
+               double tolerance, const DirSettings& dirs, const WingPrompts& prompts);
 
 }  // namespace vx

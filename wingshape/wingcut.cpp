@@ -122,6 +122,7 @@ RibCut RibCutOf(const Records& r) {
   cut.ownPlane = r.option(OptionSlot::DefaultRib) != 0;
   cut.streamwise = r.option(OptionSlot::MeshDisplay) != 0;
   cut.singleStation = r.ic(IntSlot::WingStations) == 1;
+  cut.tolerance = r.c(ConstSlot::Tolerance);
   return cut;
 }
 
@@ -129,6 +130,9 @@ int RibSecAt(const Wing& wing, const RibCut& rq, double station, PlaneSpec& cutP
              std::vector<Point3>& out, int maxPoints, bool readSD, const DirSettings& dirs,
              const WingPrompts& prompts) {
   const bool alongY = wing.spanAxis == 0;
+  // A rib at a flat root or tip, or at a break, is cut there whichever side
+  // of it a rounding, or less than the Tolerance, put the station.
+  station = WingStation(wing, station, rq.tolerance);
   (alongY ? cutPlane.origin.y : cutPlane.origin.z) = station;
   WingBreak rib;
   const int r = RibAt(wing, station, rib, false, false, dirs, prompts);
@@ -209,6 +213,13 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   double uLo = std::max(dir * constants[ConstSlot::Start], u(root.axis));
   double uHi = std::min(dir * constants[ConstSlot::Stop], u(tip.axis));
 
+  // A crossing within the data's Tolerance of a corner of the planform is
+  // that corner, and an end within it of the span range lies on the range:
+  // a plane through a corner, or along an edge line, so cuts the same
+  // whichever side of it a rounding puts the crossing. The band stays
+  // below a quarter of the chord, panel or station step it decides within.
+  const double tolerance = constants[ConstSlot::Tolerance];
+
   // Where the plane crosses the planform's edges.
   const PlaneSpec plane{cutPlane.origin, AngleNotGiven, cutPlane.aboutY, cutPlane.aboutZ};
   double a = 0, b = 0, c = 0, d = 0;
@@ -219,10 +230,20 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
       if (SameCrossing(e, x)) return;
     ends.push_back(x);
   };
+  // x, a point of the line p-q found by the value v (v(p) to v(q) along
+  // the segment), on the segment: within the band of an end it becomes that
+  // end; false when it lies further off the segment.
+  auto onSegment = [&](const Point3& p, const Point3& q, Point3& x, auto v) {
+    const double band = StepBand(tolerance, v(q) - v(p), std::max(std::abs(v(p)), std::abs(v(q))));
+    if (std::abs(v(x) - v(p)) <= band) x = p;
+    else if (std::abs(v(x) - v(q)) <= band) x = q;
+    else if (!Between(v(x), v(p), v(q))) return false;
+    return true;
+  };
   auto chordCrossing = [&](const WingBreak& brk) {
     Point3 x;
     if (!LinePlaneInt(brk.leadingEdge, brk.trailingEdge, cutPlane.origin, a, b, c, x) ||
-        !Between(x.x, brk.leadingEdge.x, brk.trailingEdge.x))
+        !onSegment(brk.leadingEdge, brk.trailingEdge, x, [](const Point3& e) { return e.x; }))
       return false;
     store(x);
     return true;
@@ -236,7 +257,7 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
       const Point3& p = leading ? wing.breaks[i].leadingEdge : wing.breaks[i].trailingEdge;
       const Point3& q = leading ? wing.breaks[i + 1].leadingEdge : wing.breaks[i + 1].trailingEdge;
       Point3 x;
-      if (LinePlaneInt(p, q, cutPlane.origin, a, b, c, x) && Between(span(x), span(p), span(q))) {
+      if (LinePlaneInt(p, q, cutPlane.origin, a, b, c, x) && onSegment(p, q, x, span)) {
         kept = x;
         found = true;
       }
@@ -252,14 +273,17 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   const bool firstIsRoot = u(ends[0]) <= u(ends[1]);
   const Point3 rootEnd = firstIsRoot ? ends[0] : ends[1];
   const Point3 tipEnd = firstIsRoot ? ends[1] : ends[0];
-  uLo = std::max(uLo, u(rootEnd));
-  uHi = std::min(uHi, u(tipEnd));
-  if (!(uHi - uLo > 0)) return 0;
-
   // Stations one Increment apart along the plane. A plane given by the
   // opposite direction (a negative angle) steps the same way.
   const double t = std::abs(std::sin(alongY ? az : ay) * constants[ConstSlot::Increment]);
   if (!(t > 0)) return 0;
+  // An end beyond the range by no more than the band is on it.
+  const double endBand = StepBand(tolerance, t, std::max(std::abs(uLo), std::abs(uHi)));
+  const bool rootCut = u(rootEnd) < uLo - endBand;
+  const bool tipCut = u(tipEnd) > uHi + endBand;
+  uLo = std::max(uLo, u(rootEnd));
+  uHi = std::min(uHi, u(tipEnd));
+  if (!(uHi - uLo > endBand)) return 0;
   const double stations = std::abs(std::round((uHi - uLo) / t)) + 3;
   if (!(stations < kMaxSparStations)) return 0;
   const int N = static_cast<int>(stations);
@@ -274,8 +298,8 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   for (int k = 0; k < N - 1; ++k) {
     double us = first + k * t;
     bool last = false;
-    // A station within rounding of the range's end is that end.
-    if (us >= uHi - 1e-9 * t) {
+    // A station within the band of the range's end is that end.
+    if (us >= uHi - endBand) {
       if (tipHit) {
         us = uHi;
         last = true;
@@ -310,8 +334,25 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
       p1 = {p0.x + std::cos(az), p0.y + std::sin(az)};
     }
     Point2 hu, hl;
-    const bool gotUpper = ObCurInt(top, p0, p1, hu) == 1;
-    const bool gotLower = ObCurInt(bottom, p0, p1, hl) == 1;
+    bool gotUpper = ObCurInt(top, p0, p1, hu) == 1;
+    bool gotLower = ObCurInt(bottom, p0, p1, hl) == 1;
+    // A trace through the section's leading or trailing edge (a plane along
+    // an edge line, or through a corner of the planform) meets both
+    // surfaces there, whichever side of the edge a rounding puts it.
+    if (!gotUpper || !gotLower) {
+      const Point2& le = top.back();
+      const Point2& te = top.front();
+      const double chord = std::hypot(te.x - le.x, te.y - le.y);
+      const double band = StepBand(tolerance, chord, std::max(std::abs(le.x), std::abs(te.x)));
+      auto onTrace = [&](const Point2& q) {
+        return std::abs((p1.x - p0.x) * (q.y - p0.y) - (p1.y - p0.y) * (q.x - p0.x)) <= band;
+      };
+      for (const Point2& edge : {le, te}) {
+        if (!onTrace(edge)) continue;
+        if (!gotUpper) hu = edge, gotUpper = true;
+        if (!gotLower) hl = edge, gotLower = true;
+      }
+    }
     if ((!gotUpper && !upper.empty()) || (!gotLower && !lower.empty())) break;
     auto place = [&](const Point2& h) { return alongY ? Point3{h.x, s, h.y} : Point3{h.x, h.y, s}; };
     if (gotUpper) upper.push_back(place(hu));
@@ -328,8 +369,8 @@ int SpanwiseSection(const Wing& wing, std::span<const double> constants, const P
   outline.push_back(tipEnd);
   outline.insert(outline.end(), lower.rbegin(), lower.rend());
   // An end cut off by the station range closes the outline across it.
-  if (u(rootEnd) < uLo) outline[0] = MidPt3(upper.front(), lower.front());
-  if (u(tipEnd) > uHi) outline[tipIndex] = MidPt3(upper.back(), lower.back());
+  if (rootCut) outline[0] = MidPt3(upper.front(), lower.front());
+  if (tipCut) outline[tipIndex] = MidPt3(upper.back(), lower.back());
   outline.push_back(outline[0]);
   return static_cast<int>(outline.size());
 }

@@ -50,6 +50,9 @@ struct RibCut {
   bool streamwise = false;
   bool singleStation = false;
   bool replaying = false;
+  // The data's Tolerance: a station within it of a break (or beyond the
+  // root or the tip) is cut at that break.
+  double tolerance = 0.0;
 };
 
 // The cut of the records' rib request: the one place that reads its slots.
@@ -57,7 +60,8 @@ struct RibCut {
 RibCut RibCutOf(const Records& records);
 
 // The rib section at the station as points in space, the cut plane
-// placed at `station`. Returns the point count, RibAt's result when that is
+// placed at `station` (at the break's own station when WingStation takes it
+// there within the cut's tolerance). Returns the point count, RibAt's result when that is
 // 0 or -1, or 0 for a station in a curved panel when neither the nearest
 // break nor the rib's own plane is asked for (no planar section is defined
 // there).

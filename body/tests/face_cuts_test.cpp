@@ -23,6 +23,7 @@
 #include "body/waterplane.h"
 #include "display/export/line_writers.h"
 #include "display/listing.h"
+#include "display/print_report.h"
 #include "formats/lft_file.h"
 #include "geometry/csec.h"
 #include "geometry/oblique.h"
@@ -425,6 +426,15 @@ TEST_F(FaceCuts, ObliqueSectionInAFaceIsItsOutline) {
               listed.push_back(p);
             }
             expectRows(listed, "List");
+            // Print data: the same rows, without numbers.
+            std::vector<Point3> printed;
+            std::istringstream text(PointRowsText(l1, l2, 24, 15));
+            for (std::string line; std::getline(text, line);) {
+              Point3 p;
+              EXPECT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf", &p.x, &p.y, &p.z), 3) << line;
+              printed.push_back(p);
+            }
+            expectRows(printed, "Print data");
             records.fileNames[FileSlot::Output] = "FACE";
             records.option(OptionSlot::Plain) = 1;
             LineWriteSetup setup;
@@ -436,6 +446,48 @@ TEST_F(FaceCuts, ObliqueSectionInAFaceIsItsOutline) {
           }
 }
 
+
+// A level Oblique section along a body much longer than it is wide (HCYL:
+// radius 10 about the FS axis, FS 0 to 100) reaches the aft end: a station
+// every Increment from FS 0, then FS 100, each side at BL +-sqrt(100 - h^2)
+// for a WL plane at h, and the top line (h = 10) once.
+TEST_F(FaceCuts, LevelCutAlongALongBodyReachesItsAftEnd) {
+  Body b;
+  ASSERT_EQ(ReadLft(std::string(VX_CONTOURS_FIXTURES "/cylinders_data/HCYL.LFT"), b, DirSettings{}), 1);
+  for (const double inc : {7.0, 20.0, 25.0, 30.0})
+    for (const double h : {0.0, 6.0, 10.0}) {
+      SCOPED_TRACE(::testing::Message() << "Increment " << inc << ", WL " << h);
+      set = DataSet{};
+      set.parts[0] = b;
+      set.BodyCount = 1;
+      SetSinglePart(set, 0);
+      PrepareWorkArrays(set, 0);
+      set.SymmetricSet = 1;
+      records = Records{};
+      records.c(ConstSlot::Increment) = inc;
+      records.c(ConstSlot::Start) = 0.0;
+      records.c(ConstSlot::Stop) = 100;
+      records.c(ConstSlot::Tolerance) = 1e-9;
+      records.option(OptionSlot::CantAboutBl) = 1;
+      const PlaneSpec plane{{0, 0, h}, AngleNotGiven, 0, AngleNotGiven};
+      CSecRequest rq = RequestOf(records);
+      std::vector<Point3> l1, l2;
+      SectionBox box{};
+      ASSERT_GT(GetObSec(l1, l2, rq, false, box, plane, PartsOf(set)), 0);
+      std::vector<double> stations;
+      for (double x = 0; x < 100; x += inc) stations.push_back(x);
+      stations.push_back(100);
+      const double w = std::sqrt(100 - h * h);
+      const std::vector<Point3> rows = ContourOutline(l1, l2);
+      ASSERT_EQ(rows.size(), (w > 0 ? 2 : 1) * stations.size());
+      for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t k = i < stations.size() ? i : rows.size() - 1 - i;
+        EXPECT_NEAR(rows[i].x, stations[k], kRow) << "row " << i;
+        EXPECT_NEAR(rows[i].y, i < stations.size() ? w : -w, 1e-4) << "row " << i;
+        EXPECT_NEAR(rows[i].z, h, kRow) << "row " << i;
+      }
+    }
+}
 
 // The demo's canopy (on the fuselage's back) has a straight top line, WL 20
 // at BL 0 from FS 80 to 110. An Oblique section level with it, exactly, a

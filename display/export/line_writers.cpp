@@ -444,7 +444,8 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
   // one as it was.
   std::vector<Point3> outline, axis;
   BusyScope busy;
-  const int m = WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), dirs, prompts);
+  const int m = WingLELine(wing, BreakPointCount, outline, axis, r.c(ConstSlot::Step), r.c(ConstSlot::Tolerance), dirs,
+                           prompts);
   if (g_abortRequest || m <= 0) {
     out.Discard();
     ShowMessage("User abort");

@@ -80,6 +80,34 @@ TEST(SectionLines, SidesEndingApartOrOneLine) {
   EXPECT_EQ(line, (std::vector<std::string>{"   0   0.0   0.0   5.0", "   1   2.0   0.0   5.0", "   2   4.0   0.0   5.0"}));
 }
 
+// Print data writes a cut whose two sides are one line (a plane touching
+// the body along a line, or at a point) as that line once, as Save output
+// does; sides that end apart or meet are printed out and back in full.
+TEST(PointRowsText, OneLineOnceOtherSidesOutAndBack) {
+  const double third = 0.1 * 3;  // 0.30000000000000004: a rounding off 0.3
+  struct Case {
+    const char* what;
+    std::vector<Point3> first, second;
+    std::string rows;
+  } cases[] = {
+      {"top line", {{0, 0, 5}, {2, 0, 5}, {4, 0, 5}}, {{0, 0, 5}, {2, 0, 5}, {4, 0, 5}},
+       "   0.0   0.0   5.0\n   2.0   0.0   5.0\n   4.0   0.0   5.0\n"},
+      {"top line, second side a rounding off", {{0, 0, 0.3}, {2, 0, 0.3}}, {{0, 0, third}, {2, 0, third}},
+       "   0.0   0.0   0.3\n   2.0   0.0   0.3\n"},
+      {"top point", {{20, 0, 5}}, {{20, 0, 5}}, "  20.0   0.0   5.0\n"},
+      {"flat face: both edges", {{0, 5, 5}, {4, 5, 5}}, {{0, -5, 5}, {4, -5, 5}},
+       "   0.0   5.0   5.0\n   4.0   5.0   5.0\n   4.0  -5.0   5.0\n   0.0  -5.0   5.0\n"},
+      {"sides meeting at the keel", {{0, 0, 1}, {0, 1, 0}, {0, 0, -1}}, {{0, 0, 1}, {0, -1, 0}, {0, 0, -1}},
+       "   0.0   0.0   1.0\n   0.0   1.0   0.0\n   0.0   0.0  -1.0\n   0.0   0.0  -1.0\n   0.0  -1.0   0.0\n"
+       "   0.0   0.0   1.0\n"},
+      {"no second side", {{1, 2, 3}}, {}, "   1.0   2.0   3.0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PointRowsText(c.first, c.second, 6, 1), c.rows);
+  }
+}
+
 TEST(SectionLines, NumbersWiderThanTheFieldKeepABlankAndAreNeverCut) {
   struct Case {
     Point3 p;

@@ -99,12 +99,24 @@ TEST_F(WingFaceCuts, RibAtAnEndIsThatEndsSection) {
     const char* name;
     int option;  // 0: the request's plane
   } kinds[] = {{"request plane", 0}, {"default rib", RibOption::DefaultRib}, {"break rib", RibOption::BreakRib}};
+  // Within the Tolerance of the end, outside and inside, it is the end too.
+  const struct {
+    const char* name;
+    int side;       // a rounding off, as Off
+    double within;  // outward from the wing by this much more
+    double tolerance;
+  } offs[] = {{"exactly", 0, 0, 1e-9},
+              {"a rounding outside", 1, 0, 1e-9},
+              {"a rounding inside", -1, 0, 1e-9},
+              {"half the Tolerance outside", 0, 5e-5, 1e-4},
+              {"half the Tolerance inside", 0, -5e-5, 1e-4}};
   for (const auto& kind : kinds)
     for (const double end : kEnds)
-      for (const int side : {0, 1, -1}) {
-        const double bl = Off(end, side);
-        SCOPED_TRACE(::testing::Message() << kind.name << ", BL " << end << " " << SideName(side));
+      for (const auto& off : offs) {
+        const double bl = Off(end, off.side) + (end > 0 ? off.within : -off.within);
+        SCOPED_TRACE(::testing::Message() << kind.name << ", BL " << end << " " << off.name);
         records = Records{};
+        records.c(ConstSlot::Tolerance) = off.tolerance;
         if (kind.option) records.option(kind.option) = 1;
         records.c(ConstSlot::QueryWl) = bl;
         RibJob job = RibJobOf(records, {bl}, dirs);
@@ -136,6 +148,26 @@ TEST_F(WingFaceCuts, WingPointAtAnEndIsThatEndsSection) {
         EXPECT_NEAR(v.first, c * test::Naca0012Half(0.3), 2e-4 * c);
         EXPECT_NEAR(v.second, -c * test::Naca0012Half(0.3), 2e-4 * c);
         EXPECT_NEAR(v.depth, 2 * c * test::Naca0012Half(0.3), 4e-4 * c);
+      }
+}
+
+// Misc > Wing info > WLs/slopes at an FS on the leading edge, exactly, a
+// rounding either side or within the Tolerance of it, at the root, the tip
+// and BL 25 (leading edge FS 12.5, chord 75, interpolated): the edge's point,
+// where both surfaces meet at the chord line.
+TEST_F(WingFaceCuts, WingPointOnTheLeadingEdgeIsThatEdge) {
+  for (const double bl : {0.0, 25.0, kSpan})
+    for (const double tol : {1e-9, 1e-4, kSpan / 8})
+      for (const double off : {0.0, -1.0, 1.0, -tol / 2, tol / 2}) {
+        const double le = LeadingEdge(bl);
+        const double fs = off == -1.0 ? std::nextafter(le, -HUGE_VAL)
+                          : off == 1.0 ? std::nextafter(le, HUGE_VAL)
+                                       : le + off;
+        SCOPED_TRACE(::testing::Message() << "BL " << bl << ", FS " << fs << ", Tolerance " << tol);
+        WingPointValues v;
+        ASSERT_EQ(WingPointCompute(wing, fs, bl, dirs, PlatformWingPrompts(), v, tol), 1);
+        EXPECT_NEAR(v.first, 0, kRow * Chord(bl));
+        EXPECT_NEAR(v.second, 0, kRow * Chord(bl));
       }
 }
 

@@ -39,7 +39,7 @@ void ExpectSame(const Point3& a, const Point3& b, const char* what, int i) {
 TEST_F(WingLines, OutlineRootToTipAndBack) {
   std::vector<Point3> outline, axis;
   // Step 10 puts ribs at BL 50 to 90 in the curved panel (none on BL 100).
-  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 10.0, dirs, PlatformWingPrompts()), 18);
+  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 10.0, 0.0, dirs, PlatformWingPrompts()), 18);
   ASSERT_EQ(axis.size(), 9u);
   const auto& b = wing.breaks;
   ExpectSame(outline[0], b[0].points[29], "LE", 0);
@@ -66,18 +66,51 @@ TEST_F(WingLines, OutlineRootToTipAndBack) {
   ExpectSame(axis[8], b[3].axis, "axis", 3);
 
   // No step: the breaks alone, each edge half of the outline.
-  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 0.0, dirs, PlatformWingPrompts()), 8);
+  ASSERT_EQ(WingLELine(wing, 59, outline, axis, 0.0, 0.0, dirs, PlatformWingPrompts()), 8);
   EXPECT_EQ(axis.size(), 4u);
+}
+
+// A rib of the curved panel (BL 40 to 100) that falls on the next break,
+// exactly or within the Tolerance short of it, is that break: the outline
+// holds the break once, not a rib beside it. A rib further off than the
+// Tolerance is a rib of its own.
+TEST_F(WingLines, RibOnTheNextBreakIsThatBreak) {
+  struct Case {
+    const char* what;
+    double step, tolerance;
+    int ribs;  // in the curved panel
+  } cases[] = {
+      {"step 12: the fifth rib on BL 100", 12, 0, 4},
+      {"step 0.1 * 120: a rounding beyond BL 100", 0.1 * 120, 0, 4},
+      {"step 60 / 5.000000000000001: a rounding short of BL 100", 60 / std::nextafter(5.0, 6.0), 0, 4},
+      {"0.0005 short of BL 100, Tolerance 0.001", 11.9999, 0.001, 4},
+      {"0.0005 short of BL 100, Tolerance 0.0001", 11.9999, 0.0001, 5},
+      {"0.0005 short of BL 100, Tolerance of half the step", 11.9999, 6, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Point3> outline, axis;
+    ASSERT_EQ(WingLELine(wing, 59, outline, axis, c.step, c.tolerance, dirs, PlatformWingPrompts()), 8 + 2 * c.ribs);
+    ASSERT_EQ(axis.size(), static_cast<size_t>(4 + c.ribs));
+    // The leading edges: breaks 0 and 1, the ribs, breaks 2 and 3.
+    ExpectSame(outline[1], wing.breaks[1].points[29], "LE", 1);
+    ExpectSame(outline[static_cast<size_t>(2 + c.ribs)], wing.breaks[2].points[29], "LE", 2);
+    for (int j = 0; j < c.ribs; ++j) {
+      const double bl = outline[static_cast<size_t>(2 + j)].y;
+      EXPECT_NEAR(bl, 40 + (j + 1) * std::fabs(c.step), 1e-9) << j;
+      EXPECT_LT(bl, 100 - c.tolerance) << j;
+    }
+  }
 }
 
 TEST_F(WingLines, FailedRibGivesNothing) {
   wing.curvedPanelBodies[0].lines[0].segments.front().foreEnd.x = 55;
   script.Message(MsgResult::Ok, "out of range");
   std::vector<Point3> outline{{1, 2, 3}}, axis;
-  EXPECT_EQ(WingLELine(wing, 59, outline, axis, 10.0, dirs, PlatformWingPrompts()), 0);
+  EXPECT_EQ(WingLELine(wing, 59, outline, axis, 10.0, 0.0, dirs, PlatformWingPrompts()), 0);
   EXPECT_TRUE(outline.empty());
   EXPECT_TRUE(axis.empty());
-  EXPECT_EQ(WingLELine(Wing{}, 59, outline, axis, 10.0, dirs, PlatformWingPrompts()), 0);
+  EXPECT_EQ(WingLELine(Wing{}, 59, outline, axis, 10.0, 0.0, dirs, PlatformWingPrompts()), 0);
 }
 
 // A step that would build more ribs in the curved panel (BL 40 to 100)
@@ -100,7 +133,7 @@ TEST_F(WingLines, StepPastTheLimitIsRefusedBeforeAnyRib) {
     script.Message(MsgResult::Ok, c.said);
     test::EscAtPump pumps(0);
     std::vector<Point3> outline{{1, 2, 3}}, axis;
-    EXPECT_EQ(WingLELine(wing, 59, outline, axis, c.step, dirs, PlatformWingPrompts()), 0);
+    EXPECT_EQ(WingLELine(wing, 59, outline, axis, c.step, 0.0, dirs, PlatformWingPrompts()), 0);
     EXPECT_EQ(pumps.pumps, 0);
     EXPECT_TRUE(script.Empty()) << script.Pending();
   }

@@ -118,6 +118,56 @@ TEST_F(RibCuts, NearestBreakAndStoredPlanes) {
   EXPECT_EQ(list.added, 1);
 }
 
+// A rib at the flat tip (BL 150), at the station exactly, a rounding
+// either side of it or within the Tolerance of it, is the tip's section:
+// the tip break's own points in its plane, the same cut as at BL 150 in the
+// caller's plane. Further off than the Tolerance it is a rib of its own.
+TEST_F(RibCuts, RibAtTheTipWhicheverSideARoundingPutsIt) {
+  const WingBreak& tip = wing.breaks[3];
+  const double bl = tip.axis.y;
+  struct Case {
+    const char* what;
+    double station, tolerance;
+    bool atTip;
+  } cases[] = {
+      {"exactly", bl, 1e-9, true},
+      {"a rounding inboard", std::nextafter(bl, 0.0), 1e-9, true},
+      {"a rounding outboard", std::nextafter(bl, 1e3), 1e-9, true},
+      {"0.1 * 3 * (BL / 0.3)", 0.1 * 3 * (bl / 0.3), 0, true},
+      {"within the Tolerance inboard", bl - 5e-5, 1e-4, true},
+      {"within the Tolerance outboard", bl + 5e-5, 1e-4, true},
+      {"beyond the Tolerance inboard", bl - 5e-5, 1e-5, false},
+  };
+  const PlaneSpec caller{{0, 0, 0}, tip.cant, 0, AngleNotGiven};
+  std::vector<Point3> planar;
+  {
+    PlaneSpec cutPlane = caller;
+    ASSERT_EQ(RibSecAt(wing, Cut(), bl, cutPlane, list, planar, 200, false, dirs, PlatformWingPrompts()), 59);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    records.c(ConstSlot::Tolerance) = c.tolerance;
+    // In the caller's plane.
+    records.option(OptionSlot::DefaultRib) = 0;
+    PlaneSpec cutPlane = caller;
+    ASSERT_EQ(RibSecAt(wing, Cut(), c.station, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
+    EXPECT_EQ(cutPlane.origin.y == bl, c.atTip);
+    double off = 0;
+    for (int p = 0; p < 59; ++p) off = std::max(off, Dist3(out[p], planar[p]));
+    if (c.atTip)
+      EXPECT_EQ(off, 0.0);
+    else
+      EXPECT_GT(off, 0.0);
+    // In the rib's own plane: at the tip, the tip break's own points.
+    records.option(OptionSlot::DefaultRib) = 1;
+    cutPlane = caller;
+    ASSERT_EQ(RibSecAt(wing, Cut(), c.station, cutPlane, list, out, 200, false, dirs, PlatformWingPrompts()), 59);
+    if (c.atTip) {
+      for (int p = 0; p < 59; ++p) EXPECT_EQ(Dist3(out[p], tip.points[p]), 0.0) << p;
+    }
+  }
+}
+
 TEST_F(RibCuts, CaughtPlanesNeverExceedTwenty) {
   records.objectFlags[FlagSlot::KeepRibPlanes] = 1;
   PlaneSpec cutPlane;
@@ -274,6 +324,94 @@ TEST_F(SparCuts, RefusedPlanes) {
     EXPECT_TRUE(script.Empty());
   }
   EXPECT_EQ(script.Messages().size(), 3u);
+}
+
+// A straight tapered wing along BL: root chord 10 from FS 0 at BL 0, tip
+// chord 4 from FS 4 at BL 20 (the trailing edge from FS 10 to 8). Every
+// section has the same cambered shape scaled by its chord c: at the chord
+// fraction f the upper surface lies at WL 0.6 c f (1 - f) and the lower at
+// -0.2 c f (1 - f), so that the middle of the two is off the chord line.
+Wing TaperedWing() {
+  Wing w;
+  w.spanAxis = 0;
+  for (const double s : {0.0, 20.0}) {
+    const double le = 0.2 * s, chord = 10 - 0.3 * s;
+    WingBreak b;
+    b.axis = {le, s, 0};
+    b.chord = chord;
+    b.leadingEdge = {le, s, 0};
+    b.trailingEdge = {le + chord, s, 0};
+    b.ribAngles = {0, 0, AngleNotGiven};
+    for (int i = 0; i < BreakPointCount; ++i) {
+      const int k = i <= BreakLeadingEdge ? BreakLeadingEdge - i : i - BreakLeadingEdge;
+      const double f = static_cast<double>(k) / BreakLeadingEdge;
+      const double z = (i <= BreakLeadingEdge ? 0.6 : -0.2) * chord * f * (1 - f);
+      b.points[static_cast<size_t>(i)] = {le + chord * f, s, z};
+    }
+    w.breaks.push_back(b);
+  }
+  return w;
+}
+
+// A spar whose ends lie on the root or tip chord, or on a corner of the
+// planform, a rounding or less than the Tolerance off the range's end or the
+// corner, is cut as the one exactly there: its ends are the chord crossings
+// (not the middle of the surfaces beside them, which lies off the chord),
+// at the same station count.
+TEST_F(SparCuts, EndsOnTheRootTipAndCornersWhicheverSideARoundingPutsThem) {
+  const DirSettings dirs;
+  const Wing w = TaperedWing();
+  const double below20 = std::nextafter(20.0, 0.0), above20 = std::nextafter(20.0, 40.0);
+  const double tiny = std::nextafter(0.0, 1.0), third = 0.1 * 3;  // 0.30000000000000004
+  // The plane from FS 5 at the root to FS 6 at the tip: half of each chord.
+  const double halfChord = 90 - std::atan(1.0 / 20) * DegPerRad;
+  struct Case {
+    const char* what;
+    double originX, aboutZ, start, stop;
+    Point3 rootEnd, tipEnd;
+  } cases[] = {
+      {"half chord, root to tip", 5, halfChord, 0, 20, {5, 0, 0}, {6, 20, 0}},
+      {"half chord, Stop a rounding below the tip", 5, halfChord, 0, below20, {5, 0, 0}, {6, 20, 0}},
+      {"half chord, Stop a rounding above the tip", 5, halfChord, 0, above20, {5, 0, 0}, {6, 20, 0}},
+      {"half chord, Start a rounding inside the root", 5, halfChord, tiny, 20, {5, 0, 0}, {6, 20, 0}},
+      {"half chord, Start and Stop a rounding in", 5, halfChord, -tiny, below20, {5, 0, 0}, {6, 20, 0}},
+      {"half chord, Stop 0.1 * 3 * (200 / 3)", 5, halfChord, 0, third * (200.0 / 3), {5, 0, 0}, {6, 20, 0}},
+      // FS 4 runs from the root's 40% chord to the tip's leading edge.
+      {"through the tip's leading edge", 4, 90, 0, 20, {4, 0, 0}, {4, 20, 0}},
+      {"a rounding fore of the tip's leading edge", std::nextafter(4.0, 0.0), 90, 0, 20, {4, 0, 0}, {4, 20, 0}},
+      {"a rounding aft of the tip's leading edge", std::nextafter(4.0, 8.0), 90, 0, 20, {4, 0, 0}, {4, 20, 0}},
+      {"0.1 * 3 * (40 / 3) at the tip's leading edge", third * (40.0 / 3), 90, 0, 20, {4, 0, 0}, {4, 20, 0}},
+  };
+  for (const double tolerance : {1e-9, 1e-4, 1.0}) {
+    for (const Case& c : cases) {
+      // Stations 2 apart in span: an Increment of 2 along the plane.
+      const double increment = 2 / std::sin(c.aboutZ / DegPerRad);
+      SCOPED_TRACE(testing::Message() << c.what << ", Tolerance " << tolerance);
+      std::array<double, 70> constants{};
+      constants[ConstSlot::Increment] = increment;
+      constants[ConstSlot::Start] = c.start;
+      constants[ConstSlot::Stop] = c.stop;
+      constants[ConstSlot::Tolerance] = tolerance;
+      std::vector<Point3> outline;
+      // Root end, 11 stations out and back, tip end, the first point again.
+      ASSERT_EQ(SpanwiseSection(w, constants, {{c.originX, 0, 0}, AngleNotGiven, 90, c.aboutZ}, outline, dirs,
+                                PlatformWingPrompts()),
+                25);
+      const size_t tip = 12;
+      EXPECT_LT(Dist3(outline.front(), c.rootEnd), 1e-9);
+      EXPECT_LT(Dist3(outline[tip], c.tipEnd), 1e-9);
+      EXPECT_EQ(Dist3(outline.front(), outline.back()), 0.0);
+      EXPECT_NEAR(outline[1].y, 0, 1e-9);
+      EXPECT_NEAR(outline[tip - 1].y, 20, 1e-9);
+      // Every station on the surfaces of the closed form.
+      for (size_t i = 1; i + 1 < outline.size(); ++i) {
+        if (i == tip) continue;
+        const Point3& p = outline[i];
+        const double chord = 10 - 0.3 * p.y, f = (p.x - 0.2 * p.y) / chord;
+        EXPECT_NEAR(p.z, (i < tip ? 0.6 : -0.2) * chord * f * (1 - f), 2e-3) << i;
+      }
+    }
+  }
 }
 
 // A spar plane at FS 125 through the demo wing, whose second panel is
