@@ -26,7 +26,7 @@ bool ReadRawLine(std::FILE* in, std::string& line) {
 }
 
 // The vertices written between two pumps.
-constexpr std::size_t kVerticesBetweenPumps = 1024;
+constexpr std::size_t kVerticesBetweenPumps = 256;
 
 template <typename P>
 bool WriteOutline(std::span<const P> first, std::span<const P> second, int kind, int decimals, std::FILE* f,

@@ -20,7 +20,7 @@ constexpr int IntersectionColour = 12;
 
 // The rows written between two pumps: a curve holds up to a million
 // stations, and a pump at every row would cost more than the row.
-constexpr size_t kRowsBetweenPumps = 1024;
+constexpr size_t kRowsBetweenPumps = 256;
 
 // Inside a busy scope messages are pumped after every block of rows, and
 // Esc or a close ends the piece there, unfinished: false.

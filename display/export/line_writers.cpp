@@ -325,16 +325,20 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
       ok = DxfOutline(std::span<const Point3>(starboard), std::span<const Point3>(port), dxfKind, r.precision, f,
                       append, true);
     } else {
-      WritePoints(nullptr, starboard.data(), n, 0, rows, f, nullptr);
       // The port side back: its last point, where it meets the starboard
       // side's last, once; a cut in a flat face ends on both of the face's
       // edges; sides that are one line are that line once.
-      PointRowForm back = rows;
-      back.reversed = true;
       const auto backCount = static_cast<int>(
           SecondSideBack(std::span<const Point3>(starboard).first(static_cast<size_t>(n)),
                          std::span<const Point3>(port).first(static_cast<size_t>(n))));
-      if (backCount > 0) WritePoints(nullptr, port.data(), backCount, 0, back, f, nullptr);
+      std::vector<Point3> outline(starboard.begin(), starboard.begin() + n);
+      outline.insert(outline.end(), port.rbegin() + (static_cast<std::ptrdiff_t>(port.size()) - backCount),
+                     port.rend());
+      // Block by block, a pump after each: a stop ends the rows there.
+      constexpr size_t kBlock = 256;
+      for (size_t at = 0; at < outline.size() && !StopRequested(); at += kBlock)
+        WritePoints(nullptr, outline.data() + at, static_cast<int>(std::min(kBlock, outline.size() - at)), 0, rows,
+                    f, nullptr);
     }
   } else {
     // Holder 1 holds the outline: the starboard side out (n records), the

@@ -66,7 +66,7 @@ namespace {
 
 // The rows written between two pumps: a section holds up to millions of
 // points, and a pump at every row would cost more than the row.
-constexpr int kRowsBetweenPumps = 1024;
+constexpr int kRowsBetweenPumps = 256;
 
 }  // namespace
 

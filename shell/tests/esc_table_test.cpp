@@ -827,7 +827,7 @@ std::vector<StoppedSave> StoppedSaves() {
   return {
       {"waterplane curves", 10060,
        [](EscTable& f) {
-         f.R().c(ConstSlot::Step) = 0.01;
+         f.R().c(ConstSlot::Step) = 0.05;
          f.answers.Dialog("WATRPLAN").Text(101, "0").Text(103, "0").Text(105, "0").Radio(109).Ok();
        },
        "cut", 103, 117, {"cut.WPL"}},
@@ -848,10 +848,15 @@ std::vector<StoppedSave> StoppedSaves() {
        "flap", 108, 117, {"flap.PCH"}},
       {"spar", 10064,
        [](EscTable& f) {
-         f.answers.Dialog("SPAR").Text(103, "150").Text(104, "0").Text(105, "0").Text(109, "0").Text(110, "90")
-             .Text(115, "0").Text(117, "100").Text(119, "0.01").Check(120, false).Ok();
+         f.answers.Dialog("SPAR").Text(103, "120").Text(104, "0").Text(105, "0").Text(109, "0").Text(110, "90")
+             .Text(115, "0").Text(117, "100").Text(119, "0.1").Check(120, false).Ok();
        },
        "spar", 103, 117, {"spar.sec"}},
+      {"ribs", 10062,
+       [](EscTable& f) {
+         f.answers.Dialog("RIB").Radio(124).Text(126, "0").Text(128, "100").Text(130, "1").Ok();
+       },
+       "rb", 103, 117, {"rb.RIB"}},
       {"fillet sections", 10261,
        [](EscTable& f) {
          f.answers.Dialog("FILLET").Text(101, "ROOT").Ok();
@@ -906,7 +911,14 @@ TEST_F(EscTable, StoppedSavesSayItOnceAndKeepTheOldFiles) {
       EXPECT_EQ(after, 0);
       EXPECT_TRUE(script.Empty()) << "unused: " << script.Pending();
       script.Clear();
-      EXPECT_EQ(Contents(dir.path()), before);
+      // The names of the files made, changed or gone.
+      std::vector<std::string> changed;
+      const std::map<std::string, std::string> now = Contents(dir.path());
+      for (const auto& [name, text] : now)
+        if (!before.count(name) || before.at(name) != text) changed.push_back(name);
+      for (const auto& [name, text] : before)
+        if (!now.count(name)) changed.push_back(name);
+      EXPECT_EQ(changed, std::vector<std::string>{});
       EXPECT_EQ(g_busy, 0);
       EXPECT_EQ(g_abortRequest, 0);
       wnd.reset();
