@@ -86,7 +86,16 @@ int ListPoints2(std::span<const Point2> points, const std::string& caption, cons
 int ListSections(const SectionParts& parts, std::span<const double> stations, CSecRequest& request,
                  const Records& records, const ListWindow& window) {
   int shown = 0;
+  // Every station pumps messages, also one passed over without a section:
+  // Esc in the main window, or its close, ends the listing there once said
+  // ("User abort"). A list window opened meanwhile takes its own Esc, which
+  // ends the listing silently.
+  BusyScope busy;
   for (const double fs : stations) {
+    if (StopRequested()) {
+      ShowMessage("User abort");
+      return -1;
+    }
     CSec sec;
     // The list window shows what the lists hold: no spill to the holder.
     if (GetCSec(parts, fs, sec, request, false) != 1) continue;

@@ -72,7 +72,9 @@ int ListPoints2(std::span<const Point2> points, const std::string& caption, cons
 // Lists the section at each station, one window per station captioned
 // "FS %.*f" (Precision decimals). A station whose section fails is passed
 // over without a message; one past the limit gives "Too many points to
-// list" and is passed over; Esc or the close box ends the listing. `parts`
+// list" and is passed over; Esc or the close box ends the listing. Every
+// station pumps messages: the main window's Esc, or its close, ends the
+// listing after "User abort" (-1). `parts`
 // is PartsOf(set) or, for the user-defined section (OutputOptions[3]),
 // UserSectionParts(...). Returns the number of windows shown, -1 when the
 // user ended the listing.

@@ -139,7 +139,12 @@ int PrintSections(const SectionParts& parts, std::span<const double> stations, C
     }
   }
   if (!report.Close()) return -1;
-  return aborted ? -2 : printed;
+  // A stopped report is said once: the printout ends at the station before.
+  if (aborted) {
+    ShowMessage("User abort");
+    return -2;
+  }
+  return printed;
 }
 
 int Pts3To2(std::span<const Point3> points, char plane, std::vector<Point2>& out) {

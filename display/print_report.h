@@ -103,7 +103,8 @@ int PrintPointRows(std::span<const Point3> first, std::span<const Point3> second
 // after `firstName` (the request's first file name), dated today. A station
 // whose section fails is left out. Nothing when the printer cannot be
 // opened. Returns the number of sections printed, -1 when the printer
-// failed, -2 when the user aborted with Esc.
+// failed, -2 after "User abort" when Esc or a close stopped it (a station
+// pumps messages before its section).
 int PrintSections(const SectionParts& parts, std::span<const double> stations, CSecRequest& request,
                   const Records& records, const std::string& firstName);
 

@@ -694,8 +694,8 @@ int WritePatchFileOwnFlags(const std::string& path, std::span<Patch> patches, bo
 }
 
 int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, int ipatsym, bool isLastFile,
-                  int form, int number, RowFormat format) {
-  WriteSet(f, patches, wingType, 0, ipatsym, isLastFile, form, number, format, false, true);
+                  int form, int number, RowFormat format, bool pump) {
+  if (!WriteSet(f, patches, wingType, 0, ipatsym, isLastFile, form, number, format, false, true, pump)) return -1;
   return static_cast<int>(patches.size());
 }
 

@@ -149,8 +149,11 @@ int WritePatchFileOwnFlags(const std::string& path, std::span<Patch> patches, bo
 // was read with (a patch written reversed on purpose stays so) and the
 // given IPATSYM. With `number` not 0 each name line is "NAME %%<n>", n counting up
 // from `number`; the patches are not changed. Returns the patch count.
+// With `pump` (inside a busy scope) messages are pumped after every
+// section, and Esc or a close ends the text there, unfinished: -1 (the
+// caller abandons the file).
 int AppendPatches(std::FILE* f, std::span<const Patch> patches, bool wingType, int ipatsym, bool isLastFile,
-                  int form, int number, RowFormat format);
+                  int form, int number, RowFormat format, bool pump = false);
 
 // Deep copy (name and flags too); every destination section takes the source's first-section
 // point count (rows of another length are cut or padded with zero points).

@@ -88,20 +88,22 @@ int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileNam
   // last patch that is written even when the last files hold none.
   std::vector<std::vector<Patch>> sets(sources.size());
   std::size_t lastWithPatches = sources.size();
-  {
-    // One busy run over all the files: Esc, or the application quitting,
-    // while one is read stops the whole file, which is not made (the files
-    // after it would otherwise be assembled without the stopped one).
-    BusyScope busy;
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-      if (sources[i].inMemory) sets[i] = std::move(sources[i].patches);
-      else ReadPatchFile(sources[i].path, sets[i]);
-      if (g_abortRequest) {
-        file.Discard();
-        return 0;
-      }
-      if (!sets[i].empty()) lastWithPatches = i;
-    }
+  // One busy run over all the files and the writing: Esc, or the
+  // application quitting, while one is read or the sections are written
+  // stops the whole file, which is not made (an older one stays as it was;
+  // the files after a stopped one would otherwise be assembled without it),
+  // and the stop is said once.
+  BusyScope busy;
+  const auto stopped = [&file] {
+    file.Discard();
+    ShowMessage("User abort");
+    return 0;
+  };
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    if (sources[i].inMemory) sets[i] = std::move(sources[i].patches);
+    else ReadPatchFile(sources[i].path, sets[i]);
+    if (g_abortRequest) return stopped();
+    if (!sets[i].empty()) lastWithPatches = i;
   }
 
   WriteHeader(f, run, format.decimals);
@@ -109,8 +111,10 @@ int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileNam
   for (std::size_t i = 0; i < sets.size(); ++i) {
     if (sets[i].empty()) continue;
     const bool wingType = run.wakeForPatch1 && i == 0;
-    count += AppendPatches(f, sets[i], wingType, run.mirror ? 1 : 0, i == lastWithPatches, PatchForms::Namelist,
-                           count + 1, format);
+    const int written = AppendPatches(f, sets[i], wingType, run.mirror ? 1 : 0, i == lastWithPatches,
+                                      PatchForms::Namelist, count + 1, format, true);
+    if (written < 0) return stopped();
+    count += written;
   }
   std::fprintf(f, " &WAKE1 IDWAK=%d IFLXW=0 ITRFTZ=18 INTRW=1 &END\n", run.wakeForPatch1 ? 1 : 0);
   std::fprintf(f, "     %sWAKE\n", run.wakeForPatch1 ? "PATCH 1 " : "NO ");

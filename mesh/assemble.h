@@ -50,8 +50,9 @@ void WriteWake2(const WakePatchRecord& record, std::FILE* f);
 // count in its KWPACH and is written after the wake header. Point rows use
 // `format`; the header's decimals follow format.decimals. Returns the
 // number of patches written; 0 after "No patches" (no names) or "Unable to
-// open %s" (the file cannot be created), when nothing is written; 0 with
-// nothing said and no file when Esc stopped the reading of the files.
+// open %s" (the file cannot be created), when nothing is written; 0 after
+// "User abort", no file made and an older one as it was, when Esc or a close
+// stopped the reading of the files or the writing, which pump messages.
 int WriteInputFile(const std::vector<std::string>& names, const std::string& fileName, const InputFileRun& run,
                    WakePatchRecord* wake, RowFormat format);
 

@@ -186,7 +186,13 @@ void WingPatches(CommandContext& c, const WingPrompts& prompts, WorkingDir& scra
       std::string path;
       SaveTarget target = SaveTargetOf(c);
       target.keptExtension = nullptr;
-      written = WriteRibFile(wing, job, PlatformRibHooks(), r, target, path).end == RibEnd::Done;
+      // A working file of the assembly: a stop by Esc or a close is the
+      // assembly's, which stops silently; every other message is said.
+      RibHooks hooks = PlatformRibHooks();
+      hooks.say = [say = hooks.say](const std::string& text) {
+        if (!(g_abortRequest && text == "User abort")) say(text);
+      };
+      written = WriteRibFile(wing, job, hooks, r, target, path).end == RibEnd::Done;
     }
   }
   if (written && !inMemory.empty())

@@ -285,10 +285,13 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
       ShowMessage(fs::WithMissingFolder(StrFormat("Failed to open %s", fs::ShownName(out.path).c_str()), out.path));
       return;
     }
-    // A stopped patch leaves no file, and an existing one as it was.
+    // A stopped patch leaves no file, and an existing one as it was; the
+    // stop is said once.
     if (!WriteDeflectedPatch(out.file.get(), sections, run.reverse, c.label, g_patchForm, r.fieldWidth,
-                             r.precision))
+                             r.precision)) {
       out.Discard();
+      ShowMessage("User abort");
+    }
   };
   cmd.list = [&] {
     if (!c.listWindow) return;

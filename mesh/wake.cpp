@@ -280,10 +280,15 @@ bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3
     ShowMessage(fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path));
     return false;
   }
-  // Every row pumps messages: a stopped file is not put in place.
+  // Every row pumps messages: a stopped file is not put in place, and the
+  // stop is said once.
   BusyScope busy;
   for (size_t k = 1; k < rows.size(); ++k) {
-    if (StopRequested()) return false;
+    if (StopRequested()) {
+      f.Discard();
+      ShowMessage("User abort");
+      return false;
+    }
     PutSect1(f.Get(), k + 1 == rows.size() ? 5 : 0, 0, 0, form);
     PutPointRows(f.Get(), rows[k].data(), nullptr, static_cast<int>(rows[k].size()), format.width, format.decimals,
                  form);

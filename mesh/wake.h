@@ -65,8 +65,9 @@ void DrawWake(std::vector<std::vector<Point3>> rows, int printerPage);
 // Writes rows 1 to R - 1 as section records in `form`: TNODS 5 on the last
 // row, 0 on the others, the points, and TNODE 3; an empty line at the end
 // but in the fixed-column form. False after "Unable to open %s" when the file
-// cannot be created or written, and false (the file left as it was) when
-// Esc stopped the rows, which pump messages.
+// cannot be created or written, and false after "User abort" (the file left
+// as it was, or none made) when Esc or a close stopped the rows, which pump
+// messages.
 bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3>>& rows, int form,
                    RowFormat format);
 

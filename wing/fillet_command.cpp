@@ -197,13 +197,17 @@ void Draw(CommandContext& c, const Sections& sections) {
 
 namespace {
 
-void PutTangencyRows(std::FILE* f, const Sections& sections, bool body, const Records& r) {
+// With `pump` (inside a busy scope) messages are pumped after every row,
+// and Esc or a close ends the rows there, unfinished: false.
+bool PutTangencyRows(std::FILE* f, const Sections& sections, bool body, const Records& r, bool pump = false) {
   for (const auto& s : sections) {
     const Point3& p = body ? s.back() : s.front();
     std::fprintf(f, "%*.*f%*.*f%*.*f\n", r.fieldWidth, r.precision, p.x, r.fieldWidth, r.precision, p.y,
                  r.fieldWidth, r.precision, p.z);
+    if (pump && StopRequested()) return false;
   }
   std::fputs("\n", f);
+  return true;
 }
 
 }  // namespace
@@ -245,9 +249,15 @@ void SavePatch(CommandContext& c, const Sections& sections) {
       CommitReplacing(*files[i], paths[i]);  // says that it cannot be created
       return;
     }
-  AppendPatches(pch.Get(), patches, false, 0, false, g_patchForm, 0, {r.fieldWidth, r.precision});
-  PutTangencyRows(wtl.Get(), sections, false, r);
-  PutTangencyRows(btl.Get(), sections, true, r);
+  // Every section and row pumps messages: a stop by Esc or a close puts
+  // none of the three in place, and is said once.
+  BusyScope busy;
+  if (AppendPatches(pch.Get(), patches, false, 0, false, g_patchForm, 0, {r.fieldWidth, r.precision}, true) < 0 ||
+      !PutTangencyRows(wtl.Get(), sections, false, r, true) || !PutTangencyRows(btl.Get(), sections, true, r, true)) {
+    for (fs::ReplacingFile* file : files) file->Discard();
+    ShowMessage("User abort");
+    return;
+  }
   CommitSet(files, paths);
 }
 
@@ -268,6 +278,14 @@ void SaveSections(CommandContext& c, const Sections& sections) {
   if (r.option(OptionSlot::Kept)) c.keptExtension = request.keptExtension;
   std::FILE* f = out.file.get();
   const int m = static_cast<int>(sections.size()), g = static_cast<int>(sections.front().size());
+  // Every section pumps messages: a file stopped by Esc or a close is not
+  // put in place (an older one, also one appended to, stays as it was), and
+  // the stop is said once.
+  BusyScope busy;
+  const auto stopped = [&out] {
+    out.Discard();
+    ShowMessage("User abort");
+  };
   switch (request.form) {
     case SaveForm::Dxf: {
       SaveWriter w(SaveForm::Dxf, f, r.fieldWidth, r.precision);
@@ -277,12 +295,16 @@ void SaveSections(CommandContext& c, const Sections& sections) {
         w.BeginLine();
         w.Points(s);
         w.EndLine();
+        if (StopRequested()) return stopped();
       }
       w.Tail();
       break;
     }
     case SaveForm::Iges:
+      // The IGES text is made whole from the sections in memory; the stop
+      // is looked for once it is written.
       WriteIgesPolylines(f, out.path, r.units, r.precision, sections);
+      if (StopRequested()) return stopped();
       break;
     case SaveForm::Curve:
       WriteCurveHead(f);
@@ -290,6 +312,7 @@ void SaveSections(CommandContext& c, const Sections& sections) {
         WriteBeginSection(i, f);
         WriteBeginCurve(1, f);
         WriteCurvePts(sections[static_cast<size_t>(i)].data(), g, r.precision, f);
+        if (StopRequested()) return stopped();
       }
       break;
     default: {
@@ -303,6 +326,7 @@ void SaveSections(CommandContext& c, const Sections& sections) {
         if (script) std::fputs("3DPOLY\n", f);
         WritePoints(nullptr, s.data(), g, 0, form, f, nullptr);
         std::fputs(script || request.form == SaveForm::Plain ? "\n" : "\n\n", f);
+        if (StopRequested()) return stopped();
       }
       break;
     }

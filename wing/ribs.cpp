@@ -211,7 +211,7 @@ RibResult Run(const Wing& wing, const RibJob& job, const RibHooks& hooks, const 
   const std::vector<double> order = RibOrder(job);
   const std::shared_ptr<void> busy = hooks.busy ? hooks.busy() : nullptr;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (hooks.stopped()) return result.end = RibEnd::Stopped, result;
+    if (hooks.stopped()) return result.end = RibEnd::Stopped, result.aborted = true, result;
     Rib rib;
     rib.index = static_cast<int>(i);
     rib.station = order[i];
@@ -597,6 +597,14 @@ RibResult WriteRibFile(const Wing& wing, const RibJob& asked, const RibHooks& ho
     return true;
   });
   if (wrongCount) result.end = RibEnd::Failed;
+  if (result.end == RibEnd::Stopped) {
+    // A stopped file (Esc, a close, a filed section not found) is not put
+    // in place: an existing file, also one appended to, stays as it was. A
+    // stop by Esc or a close is said once; a missing file said itself.
+    out.Discard();
+    if (result.aborted) hooks.say("User abort");
+    return result;
+  }
   if (result.end == RibEnd::Failed && !out.append) {
     // A file cut short of its tail is no use to other programs: it does
     // not take the place of an existing file.

@@ -149,6 +149,7 @@ bool ViewTurnsBlAway(const Mat4& viewMatrix);
 // What a run of the rib maker gives back besides the ribs.
 struct RibResult {
   RibEnd end = RibEnd::Done;
+  bool aborted = false;        // Stopped by Esc or a close (not by a missing file)
   RibPlaneList planes;         // the job's planes with the ones this run kept or took
   bool cut = false;            // a station was cut: `station` is the last one
   double station = 0.0;
@@ -197,8 +198,10 @@ class SectionLinks {
 // with "Failed to change abscissa count". A mesh of more than 255 ribs or
 // 127 points a rib is refused with "DXF mesh too large (%d ribs of %d
 // points)". A run that fails leaves no new file ("%s removed"); a file that
-// was appended to is finished instead ("%s finished"). Returns how the run
-// ended; `path` receives the file's name.
+// was appended to is finished instead ("%s finished"). A run stopped by
+// Esc or a close (after "User abort"), or by a filed section not found,
+// puts nothing in place: an older file, also one appended to, stays as it
+// was. Returns how the run ended; `path` receives the file's name.
 // `records` serve the Save output routine only (the file's name, Append).
 RibResult WriteRibFile(const Wing& wing, const RibJob& job, const RibHooks& hooks, Records& records,
                        const SaveTarget& target, std::string& path);

@@ -143,7 +143,16 @@ void Save(CommandContext& c, const SparSection& section) {
   const bool flat = !section.flat.empty();
   const int n = static_cast<int>(flat ? section.flat.size() : section.outline.size());
   if (n > 0) {
-    WritePolyline(flat ? nullptr : section.outline.data(), flat ? section.flat.data() : nullptr, n, r, out.file.get());
+    // The rows pump messages: a section stopped by Esc or a close is not
+    // put in place (an older file stays as it was), and the stop is said
+    // once.
+    BusyScope busy;
+    if (WritePolyline(flat ? nullptr : section.outline.data(), flat ? section.flat.data() : nullptr, n, r,
+                      out.file.get(), true) < 0) {
+      out.Discard();
+      ShowMessage("User abort");
+      return;
+    }
     if (request.form == SaveForm::Script) std::fputs("\n", out.file.get());
   }
   std::fclose(out.file.release());

@@ -5,6 +5,7 @@
 #include "formats/fixed_text.h"
 #include "model/filenames.h"
 #include "model/outline_sides.h"
+#include "platform/messages.h"
 
 namespace vx {
 
@@ -24,28 +25,29 @@ bool ReadRawLine(std::FILE* in, std::string& line) {
   return !line.empty();
 }
 
+// The vertices written between two pumps.
+constexpr std::size_t kVerticesBetweenPumps = 256;
+
 template <typename P>
-bool WriteOutline(std::span<const P> first, std::span<const P> second, int kind, int decimals,
-                  fs::File& stream, const std::string& path, bool append, Point3 (*to3)(const P&)) {
-  if (append) {
-    // The head would only land behind the old drawing's end and be cut off
-    // again, so it is not written to the old stream at all.
-    stream = DxfAppend(std::move(stream), path);
-    if (!stream) return false;
-  } else {
-    if (!stream) return false;
-    DxfBegin(stream.get());
-  }
-  std::FILE* f = stream.get();
-  DxfPolyline(f, append);
+bool WriteOutline(std::span<const P> first, std::span<const P> second, int kind, int decimals, std::FILE* f,
+                  bool continuation, bool pump, Point3 (*to3)(const P&)) {
+  if (!continuation) DxfBegin(f);
+  DxfPolyline(f, continuation);
   DxfPolyFlags(kind, 0, 0, f);
-  for (const P& p : first) DxfVertex(to3(p), kind, decimals, f);
+  std::size_t written = 0;
+  const auto vertex = [&](const P& p) {
+    DxfVertex(to3(p), kind, decimals, f);
+    return !(pump && ++written % kVerticesBetweenPumps == 0 && StopRequested());
+  };
+  for (const P& p : first)
+    if (!vertex(p)) return false;
   // The second side back, its end shared with the first once (see
   // SecondSideBack).
   for (std::size_t i = SecondSideBack(first, second); i-- > 0;)
-    DxfVertex(to3(second[i]), kind, decimals, f);
+    if (!vertex(second[i])) return false;
   DxfSeqend(f);
   DxfEnd(f);
+  if (pump && StopRequested()) return false;
   return std::fflush(f) == 0 && !std::ferror(f);
 }
 
@@ -121,14 +123,14 @@ fs::File DxfAppend(fs::File stream, const std::string& path) {
   return fs::Open(resolved, "a");
 }
 
-bool DxfOutline(std::span<const Point3> first, std::span<const Point3> second, int kind,
-                int decimals, fs::File& stream, const std::string& path, bool append) {
-  return WriteOutline<Point3>(first, second, kind, decimals, stream, path, append, &Same);
+bool DxfOutline(std::span<const Point3> first, std::span<const Point3> second, int kind, int decimals, std::FILE* f,
+                bool continuation, bool pump) {
+  return WriteOutline<Point3>(first, second, kind, decimals, f, continuation, pump, &Same);
 }
 
-bool DxfOutline(std::span<const Point2> first, std::span<const Point2> second, int kind,
-                int decimals, fs::File& stream, const std::string& path, bool append) {
-  return WriteOutline<Point2>(first, second, kind, decimals, stream, path, append, &FromPlane);
+bool DxfOutline(std::span<const Point2> first, std::span<const Point2> second, int kind, int decimals, std::FILE* f,
+                bool continuation, bool pump) {
+  return WriteOutline<Point2>(first, second, kind, decimals, f, continuation, pump, &FromPlane);
 }
 
 }  // namespace vx

@@ -48,16 +48,20 @@ fs::File DxfAppend(fs::File stream, const std::string& path);
 // read.
 bool CopyDrawingWithoutTail(std::FILE* in, std::FILE* out);
 
-// Writes a whole drawing of one polyline of `kind` around a closed outline:
-// the first list forward, then the second list backward down to its first,
-// its last point left out where it is the first list's last, and none of it
-// where the two lists are one line. 2D points (x, y) become vertices (x, 0, y). With
-// `append` set the polyline joins the existing drawing `path` (DxfAppend) and
-// `stream` is replaced by the appending one. False when appending fails or a
-// write fails.
-bool DxfOutline(std::span<const Point3> first, std::span<const Point3> second, int kind,
-                int decimals, fs::File& stream, const std::string& path, bool append);
-bool DxfOutline(std::span<const Point2> first, std::span<const Point2> second, int kind,
-                int decimals, fs::File& stream, const std::string& path, bool append);
+// Writes one polyline of `kind` around a closed outline into the open
+// stream: the first list forward, then the second list backward down to its
+// first, its last point left out where it is the first list's last, and
+// none of it where the two lists are one line. 2D points (x, y) become
+// vertices (x, 0, y). Without `continuation` it is a whole drawing (the
+// section head first); with it the polyline joins a drawing whose tail was
+// cut off (the stream ends in its "  0" line: OpenSaveOutput appending, or
+// DxfAppend). The tail follows either way. With `pump` (inside a busy
+// scope) messages are pumped after every block of vertices, and Esc or a
+// close ends the drawing there, unfinished: false (g_abortRequest set).
+// False also when a write fails.
+bool DxfOutline(std::span<const Point3> first, std::span<const Point3> second, int kind, int decimals, std::FILE* f,
+                bool continuation, bool pump = false);
+bool DxfOutline(std::span<const Point2> first, std::span<const Point2> second, int kind, int decimals, std::FILE* f,
+                bool continuation, bool pump = false);
 
 }  // namespace vx

@@ -1,5 +1,7 @@
 #include "display/export/intersections.h"
 
+#include <algorithm>
+
 #include "display/draw.h"
 #include "display/export/dxf.h"
 #include "display/listing.h"
@@ -16,15 +18,26 @@ namespace {
 // The pen-table colour of intersection curves.
 constexpr int IntersectionColour = 12;
 
-void WritePiece(std::span<const Point3> piece, const IntersectionTarget& target, const Records& r) {
+// The rows written between two pumps: a curve holds up to a million
+// stations, and a pump at every row would cost more than the row.
+constexpr size_t kRowsBetweenPumps = 256;
+
+// Inside a busy scope messages are pumped after every block of rows, and
+// Esc or a close ends the piece there, unfinished: false.
+bool WritePiece(std::span<const Point3> piece, const IntersectionTarget& target, const Records& r) {
   std::FILE* f = target.file;
   if (target.script) std::fputs("3DPOLY\n", f);
   PointRowForm form;
   form.script = target.script;
   form.width = r.fieldWidth;
   form.decimals = r.precision;
-  WritePoints(nullptr, piece.data(), static_cast<int>(piece.size()), 0, form, f, nullptr);
+  for (size_t at = 0; at < piece.size(); at += kRowsBetweenPumps) {
+    const std::span<const Point3> block = piece.subspan(at, std::min(kRowsBetweenPumps, piece.size() - at));
+    WritePoints(nullptr, block.data(), static_cast<int>(block.size()), 0, form, f, nullptr);
+    if (g_busy && StopRequested()) return false;
+  }
   std::fputs("\n", f);
+  return true;
 }
 
 }  // namespace
@@ -80,11 +93,16 @@ int WriteIntersections(std::span<const std::vector<Point3>> curves, const Inters
       continuation = false;
       DxfPolyFlags(kDxf3dPolyline, 0, 0, target.file);
       for (std::span<const Point3> piece : pieces)
-        for (const Point3& p : piece) DxfVertex(p, kDxf3dPolyline, r.precision, target.file);
+        for (size_t i = 0; i < piece.size(); ++i) {
+          DxfVertex(piece[i], kDxf3dPolyline, r.precision, target.file);
+          if ((i + 1) % kRowsBetweenPumps == 0 && g_busy && StopRequested()) return 1;
+        }
       DxfSeqend(target.file);
+      if (g_busy && StopRequested()) return 1;
       continue;
     }
-    for (std::span<const Point3> piece : pieces) WritePiece(piece, target, r);
+    for (std::span<const Point3> piece : pieces)
+      if (!WritePiece(piece, target, r)) return 1;
   }
   return 1;
 }
@@ -109,15 +127,17 @@ void SaveIntersections(CommandContext& c, const SaveFileRequest& asked,
   IntersectionTarget target;
   std::vector<std::vector<Point3>> igesLines;
   // Held over the writing so that a stop is still known after it: a
-  // stopped curve leaves no file, and an existing one as it was.
+  // stopped curve leaves no file, and an existing one (also one appended
+  // to) as it was; the stop is said once.
   BusyScope busy;
+  const auto stopped = [&out] {
+    out.Discard();
+    ShowMessage("User abort");
+  };
   if (iges) {
     target.igesLines = &igesLines;
     write(target);
-    if (g_abortRequest) {
-      out.Discard();
-      return;
-    }
+    if (g_abortRequest) return stopped();
     WriteIgesPolylines(out.file.get(), out.path, r.units, r.precision, igesLines);
     std::fclose(out.file.release());
     return;
@@ -128,10 +148,7 @@ void SaveIntersections(CommandContext& c, const SaveFileRequest& asked,
   target.dxfContinuation = target.dxf && out.append;
   if (target.dxf && !out.append) DxfBegin(target.file);
   write(target);
-  if (g_abortRequest) {
-    out.Discard();
-    return;
-  }
+  if (g_abortRequest) return stopped();
   if (target.dxf) DxfEnd(target.file);
   std::fclose(out.file.release());
 }

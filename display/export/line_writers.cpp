@@ -258,8 +258,6 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   file.extension = dxf ? "dxf" : form == SaveForm::Script ? "scr" : "ob";
   file.nameToSlot = true;
   file.keptExtension = "ob";
-  // The drawing is reopened for appending once the section is known.
-  file.dxfReopen = false;
   const std::string path = SaveOutputPath(r, setup.target, file);
   const bool flat = r.option(OptionSlot::Projection) != 0;
   const bool twoD = flat || (form == SaveForm::Script && !r.option(OptionSlot::Coords3D));
@@ -291,19 +289,12 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   }
   const bool append = opened.append;
 
+  // A drawing appended to comes as a copy without its tail, which takes the
+  // file's place only when the section is written whole: a stop or a
+  // failure leaves the drawing as it was.
   std::FILE* f = out.get();
   if (dxf && hold) {
-    if (append) {
-      out = DxfAppend(std::move(out), path);
-      if (!out) {
-        RemoveHolderOne();
-        ShowMessage(fs::CantOpen(path, "\n"));
-        return 0;
-      }
-      f = out.get();
-    } else {
-      DxfBegin(f);
-    }
+    if (!append) DxfBegin(f);
     DxfPolyline(f, append);
     DxfPolyFlags(dxfKind, 1, 1, f);
   } else if (form == SaveForm::Script) {
@@ -331,19 +322,23 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
       ProjectToOutputPlane(port, plane, origin, &projection, r);
     }
     if (dxf) {
-      ok = DxfOutline(starboard, port, dxfKind, r.precision, out, path, append);
-      f = out.get();
+      ok = DxfOutline(std::span<const Point3>(starboard), std::span<const Point3>(port), dxfKind, r.precision, f,
+                      append, true);
     } else {
-      WritePoints(nullptr, starboard.data(), n, 0, rows, f, nullptr);
       // The port side back: its last point, where it meets the starboard
       // side's last, once; a cut in a flat face ends on both of the face's
       // edges; sides that are one line are that line once.
-      PointRowForm back = rows;
-      back.reversed = true;
       const auto backCount = static_cast<int>(
           SecondSideBack(std::span<const Point3>(starboard).first(static_cast<size_t>(n)),
                          std::span<const Point3>(port).first(static_cast<size_t>(n))));
-      if (backCount > 0) WritePoints(nullptr, port.data(), backCount, 0, back, f, nullptr);
+      std::vector<Point3> outline(starboard.begin(), starboard.begin() + n);
+      outline.insert(outline.end(), port.rbegin() + (static_cast<std::ptrdiff_t>(port.size()) - backCount),
+                     port.rend());
+      // Block by block, a pump after each: a stop ends the rows there.
+      constexpr size_t kBlock = 256;
+      for (size_t at = 0; at < outline.size() && !StopRequested(); at += kBlock)
+        WritePoints(nullptr, outline.data() + at, static_cast<int>(std::min(kBlock, outline.size() - at)), 0, rows,
+                    f, nullptr);
     }
   } else {
     // Holder 1 holds the outline: the starboard side out (n records), the
@@ -379,13 +374,14 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
     }
     holder.reset();
     RemoveHolderOne();
-    // Stopped: a file written anew is dropped, an existing one stays.
-    if (g_abortRequest) {
-      opened.Discard();
-      out.reset();
-      ShowMessage("User abort");
-      return 0;
-    }
+  }
+  // Stopped: a file written anew is dropped, an existing one (also one
+  // appended to) stays as it was.
+  if (g_abortRequest) {
+    opened.Discard();
+    out.reset();
+    ShowMessage("User abort");
+    return 0;
   }
 
   if (dxf && hold) {
@@ -489,7 +485,7 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
   return 1;
 }
 
-int WritePolyline(const Point3* pts3, const Point2* pts2, int count, const Records& r, std::FILE* f) {
+int WritePolyline(const Point3* pts3, const Point2* pts2, int count, const Records& r, std::FILE* f, bool pump) {
   const bool flat = r.option(OptionSlot::TrueCoords) || r.option(OptionSlot::Projection);
   if (r.option(OptionSlot::Dxf)) {
     DxfBegin(f);
@@ -498,7 +494,9 @@ int WritePolyline(const Point3* pts3, const Point2* pts2, int count, const Recor
   } else if (r.option(OptionSlot::Script)) {
     std::fputs(flat ? "PLINE\n" : "3DPOLY\n", f);
   }
-  if (!WriteSectionPoints(pts3, pts2, count, r.outputOptions, r.fieldWidth, r.precision, f)) return 0;
+  if (const int written = WriteSectionPoints(pts3, pts2, count, r.outputOptions, r.fieldWidth, r.precision, f, pump);
+      written <= 0)
+    return written;
   if (r.option(OptionSlot::Dxf)) {
     DxfSeqend(f);
     DxfEnd(f);

@@ -66,9 +66,11 @@ int WriteWingLines(const Wing& wing, Records& records, const LineWriteSetup& set
 // One point line into the open stream: a whole DXF drawing of one polyline
 // (2D with option 48 or 23), or a script block ("PLINE" with 48 or 23, else
 // "3DPOLY"), or plain rows, by WriteSectionPoints. Returns 1, 0 when the
-// section writer fails.
+// section writer fails. With `pump` (inside a busy scope) messages are
+// pumped after every block of rows, and Esc or a close ends the line there,
+// unfinished: -1.
 int WritePolyline(const Point3* pts3, const Point2* pts2, int count, const Records& records,
-                  std::FILE* f);
+                  std::FILE* f, bool pump = false);
 
 // Writes M rows of `pointsPerRow` points as one DXF polygon mesh (`dxf`,
 // name.DXF) or one patch (name.PCH): rows first to last, or last to first

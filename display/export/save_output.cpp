@@ -210,9 +210,6 @@ SaveFile OpenSaveOutput(Records& r, const std::string& path, const SaveFileReque
                             fs::ShownName(path).c_str()));
   if (!out.append && !MayReplaceSaveOutput(r, path)) {
     out.file = fs::OpenDiscarding();
-  } else if (out.append && q.form == SaveForm::Dxf && !q.dxfReopen) {
-    // The writer reopens the drawing itself (DxfAppend).
-    out.file = fs::Open(path, "a");
   } else if (out.append) {
     // The new entities of a DXF join the existing drawing, whose tail is
     // cut off in the copy.

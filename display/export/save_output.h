@@ -58,11 +58,9 @@ struct SaveFileRequest {
   SaveNaming naming = SaveNaming::Replace;
   bool nameToSlot = false;      // the extended name goes back into file slot 1
   std::string keptExtension;    // told to the keep list for a kept output (empty: nothing)
-  bool append = true;           // option 59 appends to an existing file; false: always a new file
-  // A DXF drawing appended to is reopened by DxfAppend (its tail cut off);
-  // false: it is opened for appending as it is, for a writer that reopens
-  // it itself.
-  bool dxfReopen = true;
+  // Option 59 appends to an existing file (a DXF drawing's new entities
+  // join it, its tail cut off); false: always a new file.
+  bool append = true;
 };
 
 // The Save output file as opened.
@@ -101,8 +99,7 @@ void SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension);
 
 // Opens `path`: option 59 is cleared when no such file exists; with it the
 // file's text (a DXF drawing's without its tail, as DxfAppend cuts it) is
-// copied anew beside it for the writer to append to (a DXF writer that
-// reopens the drawing itself gets it opened "a"), else it is written anew
+// copied anew beside it for the writer to append to, else it is written anew
 // beside it; either takes the file's place when the stream is closed
 // (fs::ReplacingFile): a failed write or rename leaves an existing file as
 // it was and is said at the close ("Unable to write %s", "Unable to replace

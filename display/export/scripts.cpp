@@ -1,5 +1,7 @@
 #include "display/export/scripts.h"
 
+#include <algorithm>
+
 #include "display/export/dxf.h"
 #include "model/filenames.h"
 #include "platform/files.h"
@@ -45,36 +47,62 @@ int WriteMeshScript(const std::string& path, const std::vector<std::vector<Point
   form.script = true;
   form.reversed = false;
   WriteScriptMeshHead(m, n, out.Get());
-  for (const auto& row : rows) WritePoints(nullptr, row.data(), n, 0, form, out.Get(), nullptr);
+  // Every row pumps messages: a script stopped by Esc or a close is not put
+  // in place, and an older file stays as it was.
+  BusyScope busy;
+  for (const auto& row : rows) {
+    WritePoints(nullptr, row.data(), n, 0, form, out.Get(), nullptr);
+    if (StopRequested()) {
+      out.Discard();
+      ShowMessage("User abort");
+      return 0;
+    }
+  }
   // An older file of the name is replaced only by the complete script.
   return CommitReplacing(out, path);
 }
 
+namespace {
+
+// The rows written between two pumps: a section holds up to millions of
+// points, and a pump at every row would cost more than the row.
+constexpr int kRowsBetweenPumps = 256;
+
+}  // namespace
+
 int WriteSectionPoints(const Point3* pts3, const Point2* pts2, int count,
                        const std::array<int, OutputOptionsSize>& options, int width,
-                       int decimals, std::FILE* f) {
+                       int decimals, std::FILE* f, bool pump) {
   if (f == stdout) return 0;
   if ((pts3 == nullptr) == (pts2 == nullptr) || count <= 0) return 1;
   if (options[OptionSlot::Dxf]) {
     for (int i = 0; i < count; ++i) {
       const Point3 p = pts3 ? pts3[i] : Point3{pts2[i].x, pts2[i].y, 0.0};
       DxfVertex(p, kDxf3dPolyline, decimals, f);
+      if (pump && (i + 1) % kRowsBetweenPumps == 0 && StopRequested()) return -1;
     }
-    return 1;
+    return pump && StopRequested() ? -1 : 1;
   }
   PointRowForm form;
   form.script = options[OptionSlot::Script] != 0;
   form.width = width;
   form.decimals = decimals;
+  std::vector<Point2> closed;
   if (pts3) {
     form.dims = options[OptionSlot::Projection] ? 2 : 3;
     form.planeTo2D = options[OptionSlot::FrontView] ? 2 : options[OptionSlot::SideView] ? 1 : 0;
-    WritePoints(nullptr, pts3, count, 0, form, f, nullptr);
   } else {
-    std::vector<Point2> closed(pts2, pts2 + count);
+    closed.assign(pts2, pts2 + count);
     closed.push_back(pts2[0]);
     form.dims = 2;
-    WritePoints(closed.data(), nullptr, count + 1, 0, form, f, nullptr);
+  }
+  const int rows = pts3 ? count : count + 1;
+  // The rows block by block, a pump after each.
+  for (int at = 0; at < rows; at += kRowsBetweenPumps) {
+    const int block = std::min(kRowsBetweenPumps, rows - at);
+    if (pts3) WritePoints(nullptr, pts3 + at, block, 0, form, f, nullptr);
+    else WritePoints(closed.data() + at, nullptr, block, 0, form, f, nullptr);
+    if (pump && StopRequested()) return -1;
   }
   return 1;
 }

@@ -39,7 +39,9 @@ bool MeshFitsScript(int rows, int columns);
 // is written: "Too many points for mesh script file" is shown and no file is
 // made; so are rows of unequal length ("Mesh rows differ in length") and a
 // file that cannot be created ("Unable to open NAME") or written ("Unable to
-// write NAME"). Returns 1, else 0.
+// write NAME"). Every row pumps messages: Esc or a close stops the script,
+// which then does not take an older file's place, after "User abort".
+// Returns 1, else 0.
 int WriteMeshScript(const std::string& path, const std::vector<std::vector<Point3>>& rows,
                     PointRowForm form);
 
@@ -51,9 +53,11 @@ int WriteMeshScript(const std::string& path, const std::vector<std::vector<Point
 // with its option, else the side plane with its option, else the top plane),
 // 2D points in 2D as a closed outline (the first point again at the end).
 // Returns 1; 0 for the console stream (stdout), where nothing is written.
+// With `pump` (inside a busy scope) messages are pumped after every block
+// of rows, and Esc or a close ends the rows there, unfinished: -1.
 int WriteSectionPoints(const Point3* pts3, const Point2* pts2, int count,
                        const std::array<int, OutputOptionsSize>& options, int width,
-                       int decimals, std::FILE* f);
+                       int decimals, std::FILE* f, bool pump = false);
 
 // The forms of WriteSectionScript and the extensions they give the name.
 enum class SectionFileForm { Rows = 0, Script = 1, Dxf = 2 };

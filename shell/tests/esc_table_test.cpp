@@ -24,11 +24,16 @@
 #include <variant>
 
 #include "display/display_list.h"
+#include "display/export/line_writers.h"
+#include "display/export/scripts.h"
 #include "formats/patch_file.h"
 #include "formats/tests/test_files.h"
+#include "mesh/assemble.h"
+#include "mesh/wake.h"
 #include "model/records.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/printer.h"
 #include "platform/messages.h"
 #include "platform/tests/esc_at_pump.h"
 #include "shell/command_table.h"
@@ -90,6 +95,7 @@ class EscTable : public test::FileTest {
   }
   void TearDown() override {
     wnd.reset();
+    SetPrinterOverride("");
     test::FileTest::TearDown();
   }
 
@@ -517,12 +523,13 @@ std::map<int, Kind> Table() {
                             "wing/tests/scenarios/tank_data"});
   t.emplace(10247, SizedRun{[](EscTable& f) {
               // Two long patches assembled into RUN: stopped while they are
-              // read, no file.
+              // read, said once, no file.
               WriteLongPatch(f.At("L1.PCH"), "L1", 5000);
               WriteLongPatch(f.At("L2.PCH"), "L2", 5000);
               f.answers.Dialog("ASSEMBLE").Click(130).Click(126).Click(131).Ok();
               f.answers.Files({f.At("L1.PCH"), f.At("L2.PCH")});
               f.answers.File(f.At("RUN"));
+              f.answers.Message(MsgResult::Ok, "User abort");
             },
                             "mesh/tests/scenarios/patch_data"});
   t.emplace(10265, SizedRun{[](EscTable& f) {
@@ -554,10 +561,20 @@ std::map<int, Kind> Table() {
               f.answers.Dialog("SAVE").Text(101, "stopped.cs").Radio(103).Radio(117).Ok();
               f.answers.Message(MsgResult::Ok, "User abort");
             }});
-  stopped({10093}, "shell/tests/lister_test.cpp: each station's list window waits for OK, and its Esc ends the "
-                   "listing; no work runs between the windows");
-  stopped({10094}, "display/print_report.cpp: PrintSections pumps at each station (the headless printer needs a "
-                   "printer file, which this table does not set)");
+  t.emplace(10093, SizedRun{[slices](EscTable& f) {
+              // Each station pumps before its section: the list windows of
+              // the first two are closed with OK.
+              slices(f);
+              f.answers.Dialog("LISTER").Ok();
+              f.answers.Dialog("LISTER").Ok();
+              f.answers.Message(MsgResult::Ok, "User abort");
+            }});
+  t.emplace(10094, SizedRun{[slices](EscTable& f) {
+              // Printed to a device outside the program folder.
+              slices(f);
+              SetPrinterOverride("/dev/null");
+              f.answers.Message(MsgResult::Ok, "User abort");
+            }});
   return t;
 }
 
@@ -729,6 +746,273 @@ TEST_F(EscTable, PlotStepsPastTheLimitAreRefusedBeforeTheStationsAreMade) {
     EXPECT_EQ(pumps.pumps, 0);
     script.Clear();
     EXPECT_EQ(wnd->displayList().count, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The save of an object drawn first, through Save output, with Esc (or the
+// close of the window) at the third pump of the writing itself: the pumps
+// of the object's replayed computation are not counted, only those while
+// the writer's temporary file stands beside the target. The stop is said
+// once ("User abort"), no pump follows it, and every file of the folder is
+// as it was byte for byte: an older file of the name (also a drawing
+// appended to) stays, and nothing is left beside it.
+struct StoppedSave {
+  const char* what;
+  int command;  // drawn first, whole
+  std::function<void(EscTable&)> draw;
+  // The Save output dialog's name and format and coordinates buttons.
+  const char* name;
+  int format;
+  int coords;
+  // The files the save writes, each made beforehand with an older text.
+  std::vector<const char*> targets;
+  bool append = false;  // option 59: a DXF drawing appended to
+  const char* data = nullptr;
+};
+
+// Counts the pumps while a temporary of `stem` stands in `dir`, and stops
+// at the third of them by Esc or by the close of the window.
+class StopInWriting {
+ public:
+  StopInWriting(const std::string& dir, const std::string& stem, bool close) {
+    Headless().onPump = [this, dir, stem, close] {
+      if (stopped) {
+        ++after;
+        return;
+      }
+      bool writing = false;
+      for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind(stem + ".", 0) == 0 &&
+            e.path().filename().string().find(".tmp") != std::string::npos)
+          writing = true;
+      if (!writing || ++pumps != 3 || !g_busy) return;
+      stopped = true;
+      if (close) Headless().SetQuitting(true);
+      else g_abortRequest = 1;
+    };
+  }
+  ~StopInWriting() {
+    Headless().onPump = nullptr;
+    Headless().SetQuitting(false);
+  }
+  StopInWriting(const StopInWriting&) = delete;
+  StopInWriting& operator=(const StopInWriting&) = delete;
+  int pumps = 0;
+  int after = 0;
+  bool stopped = false;
+};
+
+std::map<std::string, std::string> Contents(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) files[e.path().string()] = test::ReadAll(e.path().string());
+  return files;
+}
+
+// A drawing of one line, with its tail: a drawing the oblique section's
+// DXF joins.
+const char* kOldDrawing =
+    "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n     1\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+    "  0\nSEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
+
+std::vector<StoppedSave> StoppedSaves() {
+  const auto oblique = [](EscTable& f) {
+    f.R().c(ConstSlot::Increment) = 0.01;
+    f.answers.Dialog("OBLIQUE").Radio(100).Text(106, "150").Text(107, "0").Text(108, "0").Text(112, "60").Ok();
+  };
+  return {
+      {"waterplane curves", 10060,
+       [](EscTable& f) {
+         f.R().c(ConstSlot::Step) = 0.05;
+         f.answers.Dialog("WATRPLAN").Text(101, "0").Text(103, "0").Text(105, "0").Radio(109).Ok();
+       },
+       "cut", 103, 117, {"cut.WPL"}},
+      {"oblique section rows", 10066, oblique, "ob", 103, 117, {"ob.ob"}},
+      {"oblique section joining a drawing", 10066, oblique, "ob", 104, 117, {"ob.dxf"}, true},
+      {"wake", 10077,
+       [](EscTable& f) {
+         WriteSeparationLine(f.At("SEP.WSL"));
+         f.answers.Dialog("WAKEMESH").Text(103, f.At("SEP.WSL")).Text(106, "400").Text(108, "200").Text(110, "5")
+             .Text(114, "1").Ok();
+       },
+       "wk", 103, 117, {"wk.wak"}},
+      {"deflected flap", 10087,
+       [](EscTable& f) {
+         f.answers.Dialog("DEFLECT").Text(116, "0.7").Text(101, "0.7").Text(103, "10").Text(105, "5").Text(107, "35")
+             .Text(111, "10").Text(113, "100").Check(108, false).Check(117, true).Ok();
+       },
+       "flap", 108, 117, {"flap.PCH"}},
+      {"spar", 10064,
+       [](EscTable& f) {
+         f.answers.Dialog("SPAR").Text(103, "120").Text(104, "0").Text(105, "0").Text(109, "0").Text(110, "90")
+             .Text(115, "0").Text(117, "100").Text(119, "0.1").Check(120, false).Ok();
+       },
+       "spar", 103, 117, {"spar.sec"}},
+      {"ribs", 10062,
+       [](EscTable& f) {
+         f.answers.Dialog("RIB").Radio(124).Text(126, "0").Text(128, "100").Text(130, "1").Ok();
+       },
+       "rb", 103, 117, {"rb.RIB"}},
+      {"fillet sections", 10261,
+       [](EscTable& f) {
+         f.answers.Dialog("FILLET").Text(101, "ROOT").Ok();
+         f.answers.Message(MsgResult::Ok, "created with default lines");
+       },
+       "fil", 103, 117, {"fil.CS"}, false, "wing/tests/scenarios/wingbody_data"},
+      {"fillet patch and tangency lines", 10261,
+       [](EscTable& f) {
+         f.answers.Dialog("FILLET").Text(101, "ROOT").Ok();
+         f.answers.Message(MsgResult::Ok, "created with default lines");
+       },
+       "fil", 108, 117, {"fil.PCH", "fil.WTL", "fil.BTL"}, false, "wing/tests/scenarios/wingbody_data"},
+  };
+}
+
+TEST_F(EscTable, StoppedSavesSayItOnceAndKeepTheOldFiles) {
+  for (const bool close : {false, true}) {
+    for (const StoppedSave& s : StoppedSaves()) {
+      SCOPED_TRACE(std::string(s.what) + (close ? ", window closed" : ", Esc"));
+      Start(s.data);
+      s.draw(*this);
+      try {
+        wnd->SendCommand(s.command);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what();
+      }
+      ASSERT_TRUE(script.Empty()) << script.Pending();
+      script.Clear();
+      ASSERT_EQ(wnd->displayList().count, 1);
+      const std::string out = fs::CurrentDir();
+      for (const char* t : s.targets) test::WriteAll(out + t, s.append ? kOldDrawing : "older text\n");
+      if (s.append) R().option(OptionSlot::Append) = 1;
+      const std::map<std::string, std::string> before = Contents(dir.path());
+      DialogAnswer& d = script.Dialog("SAVE");
+      d.Text(101, s.name).Radio(s.format).Radio(s.coords);
+      d.Ok();
+      if (!s.append)
+        for (const char* t : s.targets) script.Message(MsgResult::Ok, std::string(t) + " exists. Overwrite?");
+      script.Message(MsgResult::Ok, "User abort");
+      int pumps = 0, after = 0;
+      {
+        StopInWriting stop(out, s.name, close);
+        try {
+          wnd->SendCommand(10091);
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << e.what();
+        }
+        pumps = stop.pumps;
+        after = stop.after;
+      }
+      EXPECT_EQ(pumps, 3);
+      EXPECT_EQ(after, 0);
+      EXPECT_TRUE(script.Empty()) << "unused: " << script.Pending();
+      script.Clear();
+      // The names of the files made, changed or gone.
+      std::vector<std::string> changed;
+      const std::map<std::string, std::string> now = Contents(dir.path());
+      for (const auto& [name, text] : now)
+        if (!before.count(name) || before.at(name) != text) changed.push_back(name);
+      for (const auto& [name, text] : before)
+        if (!now.count(name)) changed.push_back(name);
+      EXPECT_EQ(changed, std::vector<std::string>{});
+      EXPECT_EQ(g_busy, 0);
+      EXPECT_EQ(g_abortRequest, 0);
+      wnd.reset();
+      fs::SetProgramDir(dir.path());
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The file writers that the commands' saves call, each over an older file
+// with Esc at its third pump: each stops there (no pump after it), says
+// "User abort" once, and leaves the older file byte for byte with nothing
+// beside it; over no file it leaves none.
+struct StoppedWriter {
+  const char* what;
+  const char* file;
+  std::function<bool(const std::string& path)> write;  // true: it says the file is in place
+};
+
+std::vector<Patch> TenSectionPatch() {
+  Patch patch;
+  patch.name = "TEN";
+  for (int s = 0; s < 10; ++s) {
+    PatchSection section;
+    section.points = {{0.0, 1.0 * s, 0.0}, {1.0, 1.0 * s, 0.0}};
+    patch.sections.push_back(section);
+  }
+  return {patch};
+}
+
+std::vector<std::vector<Point3>> TenRows() {
+  std::vector<std::vector<Point3>> rows;
+  for (int i = 0; i < 10; ++i) rows.push_back({{1.0 * i, 0.0, 0.0}, {1.0 * i, 1.0, 0.0}, {1.0 * i, 2.0, 1.0}});
+  return rows;
+}
+
+TEST_F(EscTable, StoppedWritersSayItOnceAndKeepTheOldFile) {
+  const std::vector<StoppedWriter> writers = {
+      {"wake", "W.WAK", [](const std::string& p) { return WriteWakeFile(p, TenRows(), PatchForms::Namelist, {10, 4}); }},
+      {"mesh script", "M.SCR",
+       [](const std::string& p) {
+         PointRowForm form;
+         return WriteMeshScript(p, TenRows(), form) == 1;
+       }},
+      {"assembled input file", "RUN.IN",
+       [](const std::string& p) {
+         std::vector<PatchSource> sources(2);
+         for (PatchSource& s : sources) s.inMemory = true, s.patches = TenSectionPatch();
+         return WriteInputFile(sources, p, InputFileRun{}, nullptr, {10, 4}) > 0;
+       }},
+      {"patch file with its own flags", "R.PCH",
+       [](const std::string& p) {
+         std::vector<Patch> patches = TenSectionPatch();
+         return WritePatchFileOwnFlags(p, patches, false, PatchForms::Namelist, {10, 4}) == 1;
+       }},
+      {"transition mesh", "T",
+       [](const std::string& p) {
+         return WriteTransitionMesh(TenRows(), 3, p, 1, "T", PatchForms::Namelist, false, true, 0, {10, 4}) == 1;
+       }},
+  };
+  for (const bool older : {true, false}) {
+    for (const StoppedWriter& w : writers) {
+      SCOPED_TRACE(std::string(w.what) + (older ? " over an older file" : ""));
+      const std::string sub = dir / (std::string(w.what) + (older ? " older" : "")) + "/";
+      std::filesystem::create_directories(sub);
+      // The transition mesh takes its extension.
+      const std::string target = sub + w.file + (std::string(w.file) == "T" ? ".PCH" : "");
+      if (older) test::WriteAll(target, "older text\n");
+      script.Message(MsgResult::Ok, "User abort");
+      bool written = true;
+      int pumps = 0;
+      {
+        test::EscAtPump esc(3);
+        written = w.write(sub + w.file);
+        pumps = esc.pumps;
+      }
+      EXPECT_FALSE(written);
+      EXPECT_EQ(pumps, 3);
+      EXPECT_TRUE(script.Empty()) << script.Pending();
+      script.Clear();
+      std::vector<std::string> left;
+      for (const auto& e : std::filesystem::directory_iterator(sub)) left.push_back(e.path().string());
+      if (older) {
+        EXPECT_EQ(left, std::vector<std::string>{target});
+        EXPECT_EQ(test::ReadAll(target), "older text\n");
+      } else {
+        EXPECT_TRUE(left.empty());
+      }
+      EXPECT_EQ(g_busy, 0);
+      EXPECT_EQ(g_abortRequest, 0);
+    }
   }
 }
 

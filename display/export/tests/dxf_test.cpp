@@ -85,7 +85,8 @@ TEST_F(DxfFiles, OutlineThenAppendedOutlineMakeOneDrawing) {
   const std::vector<Point3> upper = {{0, 1, 2}, {1, 1.5, 2}};
   const std::vector<Point3> lower = {{0, -1, 2}, {1, 1.5, 2}};
   fs::File f = fs::Open(file.string(), "w");
-  ASSERT_TRUE(DxfOutline(upper, lower, kDxf3dPolyline, 1, f, file.string(), false));
+  ASSERT_TRUE(DxfOutline(std::span<const Point3>(upper), std::span<const Point3>(lower), kDxf3dPolyline, 1, f.get(),
+                         false));
   f.reset();
   const std::string first = std::string(kHead) + "  0\n" + kPolyline + " 70\n     8\n" +
                             Vertex("0.0", "1.0", "2.0", " 70\n    32\n") +
@@ -96,8 +97,9 @@ TEST_F(DxfFiles, OutlineThenAppendedOutlineMakeOneDrawing) {
   // 2D lists: (x, y) become (x, 0, y); three points a side give 5 vertices.
   const std::vector<Point2> a = {{0, 0}, {1, 2}, {3, 4}};
   const std::vector<Point2> b = {{0, 9}, {2, 8}, {3, 4}};
-  f = fs::Open(file.string(), "a");
-  ASSERT_TRUE(DxfOutline(a, b, kDxf2dPolyline, 0, f, file.string(), true));
+  f = DxfAppend(nullptr, file.string());
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(DxfOutline(std::span<const Point2>(a), std::span<const Point2>(b), kDxf2dPolyline, 0, f.get(), true));
   f.reset();
   const std::string withoutTail = first.substr(0, first.size() - std::string(kTail).size());
   EXPECT_EQ(ReadAll(file), withoutTail + "  0\n" + kPolyline + Vertex("0", "0", "0", "") +
@@ -113,10 +115,7 @@ TEST_F(DxfFiles, AppendKeepsTheDrawingWhenItCannotJoinIt) {
   const stdfs::path file = dir_ / "notes.dxf";
   const std::string text = "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n";
   std::ofstream(file) << text;
-  const std::vector<Point3> pts = {{0, 0, 0}, {1, 1, 1}};
-  fs::File f = fs::Open(file.string(), "a");
-  EXPECT_FALSE(DxfOutline(pts, pts, kDxf3dPolyline, 3, f, file.string(), true));
-  EXPECT_FALSE(f);
+  EXPECT_FALSE(DxfAppend(nullptr, file.string()));
   EXPECT_EQ(ReadAll(file), text);
 
   EXPECT_FALSE(DxfAppend(nullptr, (dir_ / "missing.dxf").string()));

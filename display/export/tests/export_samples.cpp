@@ -32,8 +32,9 @@ bool WriteDxf(const std::string& path) {
 
   const std::vector<vx::Point2> upper = {{0, 0}, {5, 1}, {10, 0}};
   const std::vector<vx::Point2> lower = {{0, 0}, {5, -1}, {10, 0}};
-  f = vx::fs::Open(path, "a");
-  return vx::DxfOutline(upper, lower, vx::kDxf2dPolyline, 4, f, path, true);
+  f = vx::DxfAppend(nullptr, path);
+  return f && vx::DxfOutline(std::span<const vx::Point2>(upper), std::span<const vx::Point2>(lower),
+                             vx::kDxf2dPolyline, 4, f.get(), true);
 }
 
 // Three polylines (3 + 4 + 2 points: 6 LINE entities), in inches, in a box
