@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "body/normal_sections.h"
 #include "display/draw.h"
 #include "display/export/dxf.h"
 #include "display/export/save_output.h"
@@ -221,7 +222,13 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   const double lo = std::max(r.c(ConstSlot::RangeFore), r.c(ConstSlot::Start));
   Point2 reference;
   if (!ContourReference(parts, lo, reference)) {
-    SayEmpty(r, StrFormat("No contours: FS %.*f, where they start, is off the body", r.precision, lo));
+    // The contours start on the first part: the station is said as typed
+    // when the Precision would round it onto that part's end.
+    double fore = 0.0, aft = 0.0;
+    const std::span<const Body> first(parts.parts.data(), parts.parts.empty() ? 0 : 1);
+    if (!PartsFsRange(first, fore, aft)) fore = aft = NoVal;
+    const std::string shown = OffBodyStationText(lo, r.precision, fore, aft);
+    SayEmpty(r, StrFormat("No contours: FS %s, where they start, is off the body", shown.c_str()));
     return -1;
   }
   const bool wl = r.option(OptionSlot::CantAboutBl) != 0;

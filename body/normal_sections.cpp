@@ -97,10 +97,6 @@ bool SetNormalStations(int mode, const std::string& stationText, Records& r, std
   return manyAccepted;
 }
 
-namespace {
-
-// The shortest text that reads back as `v`, in fixed form ("15.0000001",
-// "-0.00001", "300") unless that is too wide to read ("1e-300").
 std::string ShortestText(double v) {
   char text[512];
   const auto fixed = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
@@ -109,7 +105,11 @@ std::string ShortestText(double v) {
   return std::string(text, end.ptr);
 }
 
-}  // namespace
+std::string OffBodyStationText(double typed, int precision, double fore, double aft) {
+  std::string shown = StrFormat("%.*f", precision, typed);
+  if (const double back = std::strtod(shown.c_str(), nullptr); back >= fore && back <= aft) shown = ShortestText(typed);
+  return shown;
+}
 
 bool StationsOnBody(DataSet& set, const Records& r, std::span<const double> stations) {
   SectionParts parts = PartsOf(set);
@@ -121,12 +121,7 @@ bool StationsOnBody(DataSet& set, const Records& r, std::span<const double> stat
       cut = GetStationValues(parts.parts[static_cast<size_t>(i)], fs, parts.values[static_cast<size_t>(i)]) > 0;
     if (!cut) {
       const double fore = r.c(ConstSlot::RangeFore), aft = r.c(ConstSlot::RangeAft);
-      // The station as typed, at the user's Precision unless that rounds it
-      // onto the body (FS 15.0000001 on a body ending at 15 is not "FS
-      // 15.0000"): then in the shortest form that reads back as it.
-      std::string shown = StrFormat("%.*f", r.precision, typed);
-      if (const double back = std::strtod(shown.c_str(), nullptr); back >= fore && back <= aft)
-        shown = ShortestText(typed);
+      const std::string shown = OffBodyStationText(typed, r.precision, fore, aft);
       ShowMessage(StrFormat("FS %s is off the body, which runs from FS %s to %s", shown.c_str(),
                             ShortestText(fore).c_str(), ShortestText(aft).c_str()));
       return false;

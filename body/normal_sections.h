@@ -51,6 +51,15 @@ struct NormalSectionChoices {
 bool SetNormalStations(int mode, const std::string& stationText, Records& records,
                        std::vector<double>& stations, int spanAxis, bool askMany = true);
 
+// A station off the body from `fore` to `aft`, for a message: as typed,
+// at the `precision` the user set unless that rounds it onto the body (FS
+// 15.0000001 on a body ending at 15 is not "15.0000"), then in the shortest
+// form that reads back as it.
+std::string OffBodyStationText(double typed, int precision, double fore, double aft);
+// The shortest text that reads back as `v`, in fixed form ("15.0000001",
+// "-0.00001", "300") unless that is too wide to read ("1e-300").
+std::string ShortestText(double v);
+
 // True when each station cuts at least one loaded part. Otherwise says
 // which station is off the body and the body's FS range, once, for the
 // first such station: a section there has nothing to show, and the command

@@ -21,8 +21,6 @@
 namespace vx {
 namespace {
 
-constexpr std::size_t kListNameSize = 255;  // a stored patch-file name
-
 namespace AssembleCtl {
 enum : int {
   Steps = 100, TimeStep = 102, Speed = 104, Alpha = 106, Yaw = 108, Cbar = 110, Sref = 112, Sspan = 114,
@@ -126,11 +124,12 @@ bool CAssembleDlg::ReadFields() {
   return true;
 }
 
-// The stored patch list becomes the selected entries, in list order.
+// The stored patch list becomes the selected entries, in list order, each
+// whole: the file dialog and the list files refuse a name too long to be a
+// file's.
 void CAssembleDlg::TakeSelected() {
   settings_->patchList.clear();
-  for (int i : ListSelItems(AssembleCtl::List))
-    settings_->patchList.push_back(ListText(AssembleCtl::List, i).substr(0, kListNameSize));
+  for (int i : ListSelItems(AssembleCtl::List)) settings_->patchList.push_back(ListText(AssembleCtl::List, i));
 }
 
 void CAssembleDlg::SelectAll(bool on) {

@@ -28,7 +28,13 @@ void CombineCommand(CommandContext& context) {
   if (GetFileNames(&inputs, "Patch files (*.pch)|*.pch|Patch lists (*.pal)|*.pal||", "PCH") <= 0) return;
   if (inputs.size() == 1 && IsPatchList(inputs.front())) {
     const std::string list = inputs.front();
-    if (ReadPatchListNames(list, inputs) < 0) {
+    int longLine = 0;
+    const int count = ReadPatchListNames(list, inputs, &longLine);
+    if (count == PatchListNameTooLong) {
+      ShowMessage(LongListNameMessage(list, longLine));
+      return;
+    }
+    if (count < 0) {
       ShowMessage("Could not open patch list file");
       return;
     }
@@ -51,7 +57,15 @@ int GetPatchList(std::vector<std::string>& listBox) {
   std::string ext = "PAL";
   if (!GetFileName(&path, "Patch lists (*.pal)|*.pal||", &ext, 1)) return 0;
   std::vector<std::string> names;
-  if (ReadPatchListNames(path, names) < 0) {
+  int longLine = 0;
+  const int count = ReadPatchListNames(path, names, &longLine);
+  // A name too long to be a file's is refused with the list: cut, it would
+  // name another file.
+  if (count == PatchListNameTooLong) {
+    ShowMessage(LongListNameMessage(path, longLine));
+    return 0;
+  }
+  if (count < 0) {
     ShowMessage("Could not open file");
     return 0;
   }

@@ -32,6 +32,10 @@
 namespace vx {
 namespace {
 
+// The longest point-file name an edge box takes, as it was read before: a
+// longer one is refused whole, never cut to another file's name.
+constexpr std::size_t kEdgeNameLength = 255;
+
 namespace DeflectCtl {
 enum : int {
   InboardHinge = 116, OutboardHinge = 101, Deflection = 103, InboardBl = 105, OutboardBl = 107,
@@ -66,6 +70,11 @@ class CDeflectFlapDlg : public Dialog {
   void OnOK() override {
     if (!CheckNumberBoxes(*this, {DeflectCtl::InboardHinge, DeflectCtl::OutboardHinge, DeflectCtl::Deflection}))
       return;
+    // An edge box holds a span coordinate or a point file's name; one that
+    // reads as a number is a number, and is refused past the bound.
+    for (const int id : {DeflectCtl::InboardBl, DeflectCtl::OutboardBl})
+      if (HoldsNumber(GetItemText(id)) ? !CheckNumberBox(*this, id) : !CheckTextLength(*this, id, kEdgeNameLength))
+        return;
     if (CountRefused(GetItemText(DeflectCtl::Chordwise), "Panels chordwise", 1, MaxBoxCount) ||
         CountRefused(GetItemText(DeflectCtl::Spanwise), "Panels spanwise", 1, MaxBoxCount))
       return;
@@ -84,8 +93,8 @@ class CDeflectFlapDlg : public Dialog {
     for (int e = 0; e < 2; ++e) {
       const std::string t = GetItemText(bl[e]);
       if (t.empty() || t == shownBl_[e]) continue;
-      if (IsNumeric(t)) {
-        c.limit[e] = TextToDouble(t);
+      if (HoldsNumber(t)) {
+        ParseNumber(t, &c.limit[e]);
         c.edgeName[e].clear();
       } else {
         c.edgeName[e] = t;

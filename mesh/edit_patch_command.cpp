@@ -17,6 +17,10 @@
 namespace vx {
 namespace {
 
+// The longest file name the box takes, as it was read before: a longer
+// one is refused whole, never cut to another file's name.
+constexpr std::size_t kNameLength = 255;
+
 namespace Ctl {
 enum : int {
   Input = 101, Browse = 102, MirrorBl = 107, TranslateX = 109, TranslateY = 111, TranslateZ = 113, Degrees = 116,
@@ -89,6 +93,10 @@ class CEditPatchDlg : public Dialog {
         {Ctl::VectorY, "Vector Y"},         {Ctl::VectorZ, "Vector Z"}};
     for (const auto& [id, box] : kBoxes)
       if (!CheckNumberBox(*this, id, box)) return;
+    // A file name longer than the box takes is refused whole, never cut.
+    if (!CheckTextLength(*this, Ctl::Input, kNameLength, "Patch file to retrieve") ||
+        !CheckTextLength(*this, Ctl::Output, kNameLength, "Patch file to save as"))
+      return;
     const std::string output = GetItemText(Ctl::Output);
     if (!output.empty()) s_->outputName = CompletedName(output, outputDir_);
     const std::string input = GetItemText(Ctl::Input);

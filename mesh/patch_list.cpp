@@ -8,15 +8,19 @@
 namespace vx {
 namespace {
 
-// One line of at most `limit` characters without its line end; the rest of
-// a longer line is dropped. False at the end of the file.
-bool ReadListLine(std::FILE* f, std::string& line, std::size_t limit) {
+// One line without its line end, of at most `limit` characters kept; the
+// rest of a longer line is read past and `cut` set. False at the end of the
+// file.
+bool ReadListLine(std::FILE* f, std::string& line, std::size_t limit, bool& cut) {
   line.clear();
+  cut = false;
   int c = std::fgetc(f);
   if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = std::fgetc(f))
+  for (; c != EOF && c != '\n'; c = std::fgetc(f)) {
     if (line.size() < limit) line += static_cast<char>(c);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+    else cut = true;
+  }
+  if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
 
@@ -28,17 +32,25 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-int ReadPatchListNames(std::FILE* f, std::vector<std::string>& names) {
+int ReadPatchListNames(std::FILE* f, std::vector<std::string>& names, int* longLine) {
   int count = 0;
   bool begun = false;
   std::string line;
-  while (ReadListLine(f, line, PatchListLineLength)) {
+  // Room for the blanks and the line end around a name of the longest
+  // length, so that only the name itself decides.
+  constexpr std::size_t kept = 4 * PatchListLineLength;
+  bool cut = false;
+  for (int number = 1; ReadListLine(f, line, kept, cut); ++number) {
     if (!begun) {
       begun = line.compare(0, 4, "@pat") == 0;
       continue;
     }
     if (!line.empty() && line[0] == '@') break;
     std::string name = Trimmed(line);
+    if (cut || name.size() > PatchListLineLength) {
+      if (longLine != nullptr) *longLine = number;
+      return PatchListNameTooLong;
+    }
     if (name.empty()) continue;
     names.push_back(std::move(name));
     ++count;
@@ -46,11 +58,18 @@ int ReadPatchListNames(std::FILE* f, std::vector<std::string>& names) {
   return count;
 }
 
-int ReadPatchListNames(const std::string& path, std::vector<std::string>& names) {
+int ReadPatchListNames(const std::string& path, std::vector<std::string>& names, int* longLine) {
   names.clear();
   fs::File file = fs::Open(path, "r");
   if (!file) return -1;
-  return ReadPatchListNames(file.get(), names);
+  const int count = ReadPatchListNames(file.get(), names, longLine);
+  if (count < 0) names.clear();
+  return count;
+}
+
+std::string LongListNameMessage(const std::string& listPath, int line) {
+  return StrFormat("Line %d of %s names a file of more than %zu characters", line, fs::ShownName(listPath).c_str(),
+                   PatchListLineLength);
 }
 
 std::string WithExtension(const std::string& name, const std::string& extension) {

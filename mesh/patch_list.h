@@ -10,18 +10,27 @@
 
 namespace vx {
 
-// Longest line of a patch list that is read; the rest of a longer line is
-// dropped.
+// Longest name of a patch list that is taken (the longest path a file name
+// holds). A longer name is never cut, which would name another file: the
+// list is refused.
 inline constexpr std::size_t PatchListLineLength = 254;
+// Returned by the readers for a list that names a file longer than
+// PatchListLineLength.
+inline constexpr int PatchListNameTooLong = -2;
 
 // The names of a list being read from `f`, appended to `names`: each
 // without the blanks around it and its line end; blank lines are passed
-// over. Returns the number of names appended.
-int ReadPatchListNames(std::FILE* f, std::vector<std::string>& names);
-// The names of the list file, replacing `names`. Returns their number, or
-// -1 (names empty) when the file cannot be opened; no message, the callers
-// say it in their own words.
-int ReadPatchListNames(const std::string& path, std::vector<std::string>& names);
+// over. Returns the number of names appended, or PatchListNameTooLong (the
+// names before it appended) at a name longer than PatchListLineLength,
+// whose line number `longLine` receives when given.
+int ReadPatchListNames(std::FILE* f, std::vector<std::string>& names, int* longLine = nullptr);
+// The names of the list file, replacing `names`. Returns their number, -1
+// (names empty) when the file cannot be opened, or PatchListNameTooLong
+// (names empty); no message, the callers say it: the open failure in their
+// own words, the long name with LongListNameMessage.
+int ReadPatchListNames(const std::string& path, std::vector<std::string>& names, int* longLine = nullptr);
+// "Line N of LIST.PAL names a file of more than 254 characters".
+std::string LongListNameMessage(const std::string& listPath, int line);
 
 // The name with its extension replaced by `extension` (the whole file name
 // kept; a name without one gets it).

@@ -18,10 +18,15 @@
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
+#include "platform/prompts.h"
 #include "platform/strformat.h"
 
 namespace vx {
 namespace {
+
+// The longest file name the box takes, as it was read before: a longer
+// one is refused whole, never cut to another file's name.
+constexpr std::size_t kNameLength = 255;
 
 namespace Ctl {
 enum : int { Side = 101, BrowseAdjust = 103, Adjust = 104, NeighbourSide = 106, BrowseNeighbour = 108, Neighbour = 109 };
@@ -65,6 +70,10 @@ class CReconcileDlg : public Dialog {
   }
 
   void OnOK() override {
+    // A file name longer than the box takes is refused whole, never cut.
+    if (!CheckTextLength(*this, Ctl::Adjust, kNameLength, "Patch file to adjust") ||
+        !CheckTextLength(*this, Ctl::Neighbour, kNameLength, "Patch file to match"))
+      return;
     const auto name = [&](int id, std::string& kept) {
       std::string typed = GetItemText(id);
       if (typed.empty()) return;

@@ -68,12 +68,6 @@ RootMeshSettings& Settings() {
   return *g_settings;
 }
 
-// A limit box's text: a number when it starts like one, else a name.
-bool LooksNumeric(const std::string& t) {
-  const char c = t.front();
-  return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == 'E' || c == 'e';
-}
-
 class CRootMeshDlg : public Dialog {
  public:
   CRootMeshDlg(Window* owner, RootMeshSettings* s, Records* r, const KeepList* keep, bool* cancelled)
@@ -139,6 +133,10 @@ class CRootMeshDlg : public Dialog {
 
   void OnOK() override {
     if (!CheckNumberBoxes(*this, {Ctl::Increment, Ctl::Step})) return;
+    // A limit box holds a station or a name; one that reads as a number is
+    // refused past the bound, not taken as a name.
+    for (const int id : {Ctl::Fore, Ctl::Aft})
+      if (HoldsNumber(GetItemText(id)) && !CheckNumberBox(*this, id)) return;
     // Names too long for what keeps them are refused whole, never cut.
     if (!CheckTextLength(*this, Ctl::Fore, kLimitLength) || !CheckTextLength(*this, Ctl::Aft, kLimitLength) ||
         (GetCheck(Ctl::KeepLe) && !CheckTextLength(*this, Ctl::LeName, MaxKeepName)) ||
@@ -218,8 +216,10 @@ class CRootMeshDlg : public Dialog {
   void ReadLimit(int id, int slot, std::string& name, int& isName) {
     const std::string t = GetItemText(id);
     if (t.empty()) return;
-    if (LooksNumeric(t)) {
-      r_->c(slot) = TextToDouble(t);
+    // A number under the one grammar ("+60" too) is the limit's station;
+    // anything else names a file.
+    if (HoldsNumber(t)) {
+      ParseNumber(t, &r_->c(slot));
       name.clear();
       isName = 0;
     } else {

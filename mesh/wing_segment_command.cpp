@@ -200,6 +200,7 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
   std::vector<Rib> ribs;
   PlaneSpec plane{{0, 0, 0}, AngleNotGiven, AngleNotGiven, AngleNotGiven};
   RibPlaneList planes;
+  RibEnd ended = RibEnd::Done;
 
   const auto job = [&] {
     RibJob j = RibJobOf(r, c.stations.wing, c.dirs);
@@ -242,9 +243,14 @@ ObjectOutcome WingSegmentMesh(CommandContext& c, WingSegmentChoices& choices, st
       return true;
     });
     planes = made.planes;
+    ended = made.end;
     if (made.end == RibEnd::Refused) return;
     DrawRibs(c, ribs, false);
   };
+  // A mesh refused (too few or too many stations, or the question about
+  // many sections answered Cancel) or cut short by a rib that could not be
+  // made is not recorded: the object before it stays the last one.
+  cmd.drew = [&ended] { return ended == RibEnd::Done; };
   cmd.save = [&] {
     if (skeleton) {
       // The root and break sections only, the first break's section as root.

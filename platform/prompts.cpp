@@ -39,6 +39,12 @@ bool ParseNumber(const std::string& text, double* value) {
   return ReadReal(TrimNumberText(text), *value) == NumberFault::None;
 }
 
+bool HoldsNumber(const std::string& text) {
+  double ignored = 0.0;
+  const NumberFault fault = ReadReal(TrimNumberText(text), ignored);
+  return fault == NumberFault::None || fault == NumberFault::OutOfRange;
+}
+
 namespace {
 // Why `text` is no number a box takes: "\"abc\" is not a number",
 // "\"1e12\" is outside -1e+09 to 1e+09"; empty when it is one.

@@ -129,6 +129,11 @@ std::string FormatFixed(double value, int decimals);
 // and "1,5" are no numbers), within +/-1e9. False, with `value` untouched,
 // for any other text.
 bool ParseNumber(const std::string& text, double* value);
+// Whether a box that takes a number or a name holds a number: text that
+// the number grammar reads ("+60", "-1.5e3", blanks around it), within the
+// bound or past it (for the box's number check to refuse), is a number;
+// anything else ("12x", "-", "wing.le") is a name.
+bool HoldsNumber(const std::string& text);
 // The numbers of a typed list, separated by blanks, ',' and ';', each piece
 // read as ParseNumber reads a box ("1e3" is 1000). False at the first piece
 // that is none ("abc", "nan", "1e999"), which `bad` receives when given;

@@ -39,7 +39,11 @@ bool ReadPatchList(const std::string& path, std::vector<Patch>& patches) {
   // shows the same files whatever folder the program was last pointed at.
   const std::string listDir = fs::DirPart(path);
   std::vector<std::string> names;
-  ReadPatchListNames(file.get(), names);
+  int longLine = 0;
+  if (ReadPatchListNames(file.get(), names, &longLine) == PatchListNameTooLong) {
+    ShowMessage(LongListNameMessage(path, longLine));
+    return false;
+  }
   std::vector<Patch> read;
   for (std::string& name : names) {
     if (name[0] != '/') name = listDir + name;

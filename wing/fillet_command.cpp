@@ -37,6 +37,10 @@
 namespace vx {
 namespace {
 
+// The longest file name the box takes, as it was read before: a longer
+// one is refused whole, never cut to another file's name.
+constexpr std::size_t kNameLength = 255;
+
 inline constexpr int WingRootFilletId = 10261;
 // The pen-table colour of fillet sections.
 inline constexpr int FilletColour = 5;
@@ -114,14 +118,19 @@ class CFilletDlg : public Dialog {
 
   void OnOK() override {
     // A section runs from the wing to the body: two points at least.
-    if (EditorOpen() || CountRefused(GetItemText(Ctl::Points), "Points per section", 2, MaxBoxCount)) return;
+    if (EditorOpen() || CountRefused(GetItemText(Ctl::Points), "Points per section", 2, MaxBoxCount) ||
+        !CheckTextLength(*this, Ctl::Name, kNameLength))
+      return;
     ReadWholeText(GetItemText(Ctl::Points), *points_);
     *name_ = ResolvedWrf(GetItemText(Ctl::Name), dirs_);
     if (!fs::Exists(*name_)) {
       Body lines;
       DefaultFilletLines(lines);
-      if (SaveWrf(*name_, lines, dirs_))
-        ShowMessage(StrFormat("%s created with default lines", fs::ShownName(*name_).c_str()));
+      // A file that cannot be made (its folder missing, say) was said by
+      // the writer: the dialog stays open for another name, and the run
+      // does not go on to say again that the file cannot be read.
+      if (!SaveWrf(*name_, lines, dirs_)) return;
+      ShowMessage(StrFormat("%s created with default lines", fs::ShownName(*name_).c_str()));
     }
     *cancelled_ = false;
     EndDialog(IDOK);
@@ -154,8 +163,10 @@ class CFilletDlg : public Dialog {
       lines = Body{};
       DefaultFilletLines(lines);
       std::string saved = *name_;
-      if (SaveWrf(saved, lines, dirs_))
-        ShowMessage(StrFormat("%s created with default lines", fs::ShownName(*name_).c_str()));
+      // Lines that could not be saved under the name (said by the writer)
+      // are not edited: the editor could not save them there either.
+      if (!SaveWrf(saved, lines, dirs_)) return;
+      ShowMessage(StrFormat("%s created with default lines", fs::ShownName(*name_).c_str()));
     }
     editLines_(context_, lines, *name_);
   }

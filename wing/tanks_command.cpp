@@ -30,6 +30,10 @@
 namespace vx {
 namespace {
 
+// The longest file name the box takes, as it was read before: a longer
+// one is refused whole, never cut to another file's name.
+constexpr std::size_t kNameLength = 255;
+
 constexpr const char* kTankFilter = "Tank files (*.tnk)|*.tnk|All files (*.*)|*.*||";
 
 // What the command keeps while the program runs.
@@ -297,6 +301,8 @@ class CSaveFuelDlg : public Dialog {
 
   void OnOK() override {
     if (GetCheck(SaveCtl::Loads) && !CheckNumberBox(*this, SaveCtl::Interval)) return;
+    // A file name longer than the box takes is refused whole, never cut.
+    if (!CheckTextLength(*this, SaveCtl::File, kNameLength)) return;
     c_->loads = GetCheck(SaveCtl::Loads) != 0;
     const std::string file = GetItemText(SaveCtl::File);
     if (!file.empty()) c_->file = file;

@@ -130,8 +130,10 @@ bool DrawWingLines(const DataSet& set, const Records& records, const DirSettings
         return false;
     }
   }
-  return ShowWingLines(dc, set.wing, records, dirs, prompts) != 0 ||
-         !(g_abortRequest != 0 || TooMany(WingLineRibCount(set.wing, step)));
+  // The current wing's outline is the object: when it cannot be made (a
+  // curved panel's rib refused, said by the rib maker), refused for the
+  // step or stopped, nothing is recorded.
+  return ShowWingLines(dc, set.wing, records, dirs, prompts) != 0;
 }
 
 std::vector<Point2> ReadFiledSection(const std::string& path) {

@@ -47,8 +47,10 @@ int ShowWingLines(DeviceContext& dc, const Wing& wing, const Records& records, c
 // Draws the current wing; with `all` first every other wing the data set
 // names (read into a scratch wing; one that cannot be read is skipped). The
 // current wing, the model extents and the records stay as they were.
-// False when a wing's lines were refused for the Step (more ribs than a run
-// makes, said once) or stopped by Esc: the drawing is not to be recorded.
+// False when the current wing's outline cannot be made (a curved panel's
+// rib refused), when a wing's lines were refused for the Step (more ribs
+// than a run makes, said once) or stopped by Esc: the drawing is not to be
+// recorded.
 bool DrawWingLines(const DataSet& set, const Records& records, const DirSettings& dirs, const WingPrompts& prompts,
                    bool all, DeviceContext& dc);
 

@@ -28,13 +28,11 @@ QueryPoint& RememberedPoint() {
   return *g_rememberedPoint;
 }
 
-// A field's number, NoVal when it is empty or holds none.
+// A field's number, read whole ("12x" is none); NoVal when it is empty or
+// holds none.
 double FieldValue(const std::string& text) {
-  const std::size_t at = text.find_first_not_of(" \t");
-  if (at == std::string::npos) return NoVal;
-  const char c = text[at];
-  if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.')) return NoVal;
-  return TextToDouble(text);
+  double value = NoVal;
+  return ParseNumber(text, &value) ? value : NoVal;
 }
 
 class CWingPointDlg : public Dialog {

@@ -54,6 +54,38 @@ TEST_F(PatchList, NamesComeOnlyAfterTheStartUpToTheFirstAtLine) {
   EXPECT_TRUE(names.empty());
 }
 
+// A name is a file's path: one longer than a path holds is never cut to
+// another file's name; the list is refused at its line, the names before it
+// not taken either.
+TEST_F(PatchList, ANameTooLongForAPathRefusesTheList) {
+  const std::string longest = "/d/" + std::string(PatchListLineLength - 7, 'n') + ".pch";
+  const std::string tooLong = "/d/" + std::string(PatchListLineLength - 6, 'n') + ".pch";
+  ASSERT_EQ(longest.size(), PatchListLineLength);
+  struct Case {
+    const char* what;
+    std::string text;
+    int result;
+    int line;  // of the refused name, 0 when taken
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"the longest name, blanks around it", "@pat\n   " + longest + "  \r\n@end\n", 1, 0, {longest}},
+      {"one character more", "@pat\na.pch\n" + tooLong + "\n@end\n", PatchListNameTooLong, 3, {}},
+      {"a line far past any path", "@x\n@pat\n" + std::string(100000, 'q') + "\n", PatchListNameTooLong, 3, {}},
+      {"a long line after the end is not read", "@pat\na\n@end\n" + tooLong + "\n", 1, 0, {"a"}},
+  };
+  for (const Case& c : cases) {
+    WriteAll(dir / "l.pal", c.text);
+    std::vector<std::string> names{"old"};
+    int line = 0;
+    EXPECT_EQ(ReadPatchListNames(dir / "l.pal", names, &line), c.result) << c.what;
+    EXPECT_EQ(line, c.line) << c.what;
+    EXPECT_EQ(names, c.names) << c.what;
+  }
+  EXPECT_EQ(LongListNameMessage(dir / "l.pal", 3),
+            "Line 3 of " + fs::ShownName(dir / "l.pal") + " names a file of more than 254 characters");
+}
+
 TEST_F(PatchList, WrittenListsReadBack) {
   std::vector<std::string> names{dir / "Wing.PCH", "BODY"};
   script.Message(MsgResult::Ok, "2 patches written to " + dir / "set.PAL");

@@ -272,3 +272,24 @@ TEST_F(Scripted, UnexpectedDialogAndUnknownControlFailClearly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box that takes a station or a file name: whatever the number grammar
+// reads is a number, with a sign of either kind, blanks around it or past
+// the bound (for the box's number check to refuse); the rest is a name.
+TEST(HoldsNumber, WhatTheGrammarReadsIsANumber) {
+  struct Case {
+    const char* text;
+    bool number;
+  };
+  const Case cases[] = {
+      {"60", true},        {"+60", true},     {" +60 ", true},   {"-1.5e3", true}, {".5", true},
+      {"+.5E+2", true},    {"1e999", true},   {"-2e9", true},    {"12x", false},   {"wing.le", false},
+      {"-", false},        {"+", false},      {"e5", false},     {"1,5", false},   {"nan", false},
+      {"", false},         {"   ", false},   {"1.2.3", false},  {"+-1", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HoldsNumber(c.text), c.number) << '"' << c.text << '"';
+}
+
+}  // namespace

@@ -487,7 +487,11 @@ TEST_F(TanksTest, SaveDataWritesTheTankAndLoadFilesAndAsksBeforeReplacing) {
       .Text(112, "70").Ok();
   script.Dialog("SEGMENT").ExpectText(103, "20.0000").ExpectText(104, "20.0000").Text(110, "50").Ok();
   script.Dialog("TANKOUT").Show(105).Click(2).Click(2).Click(1);
-  script.Dialog("SAVEFUEL").ExpectText(105, "10.0000").Text(102, "DIMTANK").Check(103, true).Ok();
+  // A name longer than the box takes is refused whole with the dialog kept,
+  // never cut to another file's name.
+  script.Dialog("SAVEFUEL").ExpectText(105, "10.0000").Text(102, std::string(256, 'D')).Ok()
+      .Text(102, "DIMTANK").Check(103, true).Ok();
+  script.Message(MsgResult::Ok, "File is 256 characters long: at most 255 are taken");
   script.Dialog("SAVEFUEL").Text(102, "DIMTANK").Ok();
   script.Message(MsgResult::Cancel, "DIMTANK.tnk exists. Overwrite?");
   Run();
