@@ -2,7 +2,7 @@
 // every change of the FS or the span station shows at once the heights and
 // slopes of both wing surfaces there and the section depth
 // (wing/wing_info.h). The query point is kept for the run of the program.
-#include <cctype>
+#include <cmath>
 
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -28,13 +28,11 @@ QueryPoint& RememberedPoint() {
   return *g_rememberedPoint;
 }
 
-// A field's number, NoVal when it is empty or holds none.
+// A field's number, NoVal when it is empty or not a number as a whole
+// ("2,0", "20x", "1e999" show nothing, not the values at 0).
 double FieldValue(const std::string& text) {
-  const std::size_t at = text.find_first_not_of(" \t");
-  if (at == std::string::npos) return NoVal;
-  const char c = text[at];
-  if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.')) return NoVal;
-  return TextToDouble(text);
+  double value = 0.0;
+  return ParseNumber(text, &value) && std::isfinite(value) ? value : NoVal;
 }
 
 class CWingPointDlg : public Dialog {
