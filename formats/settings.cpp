@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/kept_real.h"
 #include "platform/messages.h"
+#include "platform/number_text.h"
 #include "platform/strformat.h"
 
 namespace vx {
@@ -221,6 +223,9 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
   // a second number after it, leaves the default and names the file and
   // the setting; a file that ends before a
   // line leaves the defaults of the lines it lacks.
+  // A whole number's range, said when a value falls outside it.
+  long long least = INT_MIN, most = INT_MAX;
+  std::string label;
   auto field = [&](auto& v, auto read) {
     const std::string* line = nextLine();
     LineStream in(line);
@@ -228,7 +233,7 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
     std::string text;
     NumberFault why = NumberFault::NotNumber;
     const int r = SkipToChar(in.get(), ':') ? read(in.get(), v, text, why) : 0;
-    std::string label = line->substr(0, line->find(':'));
+    label = line->substr(0, line->find(':'));
     TrimBlanks(label);
     if (r == 1) {
       // The line holds one value: a second one is no part of it.
@@ -240,7 +245,8 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
     }
     const bool whole = std::is_same_v<std::decay_t<decltype(v)>, int>;
     const std::string refusal = why == NumberFault::NotNumber ? std::string("stands where a number belongs")
-                                                             : FieldFaultText(why, whole);
+                                : whole                       ? WholeFaultText(why, least, most)
+                                                              : FieldFaultText(why, whole);
     ShowMessage(text.empty() ? StrFormat("%s in %s holds no value: the default is kept", label.c_str(), shown.c_str())
                              : StrFormat("%s in %s: \"%s\" %s; the default is kept", label.c_str(), shown.c_str(),
                                          QuotedToken(text).c_str(), refusal.c_str()));
@@ -253,22 +259,31 @@ void ReadSettings(const std::string& path, Records& records, SystemSettings& set
         }))
       value = v * factor;
   };
-  auto integer = [&](int& value, bool (*valid)(int)) {
+  // A whole number outside the range the Constants dialog takes is refused
+  // as the dialog refuses it, and the default is kept.
+  auto integer = [&](int& value, int lo, int hi) {
     int v = 0;
-    if (field(v, [](std::FILE* f, int& i, std::string& t, NumberFault& why) {
-          return ReadIntField(f, i, 0, t, FieldEnd::Alone, &why);
-        }) && valid(v))
+    least = lo, most = hi;
+    const bool read = field(v, [](std::FILE* f, int& i, std::string& t, NumberFault& why) {
+      return ReadIntField(f, i, 0, t, FieldEnd::Alone, &why);
+    });
+    least = INT_MIN, most = INT_MAX;
+    if (!read) return;
+    if (v >= lo && v <= hi) {
       value = v;
+      return;
+    }
+    ShowMessage(StrFormat("%s in %s: \"%d\" %s; the default is kept", label.c_str(), shown.c_str(), v,
+                          WholeFaultText(NumberFault::OutOfRange, lo, hi).c_str()));
   };
-  auto any = [](int) { return true; };
   real(records.c(ConstSlot::Increment));
   real(records.c(ConstSlot::Step));
   real(records.c(ConstSlot::Bunch), 0.3);
   real(records.c(ConstSlot::Ccc));
   real(records.c(ConstSlot::RowSpacing));
-  integer(records.ic(IntSlot::StationCount), any);
-  integer(records.ic(IntSlot::Field), IsValidFieldWidth);
-  integer(records.ic(IntSlot::Precision), IsValidPrecision);
+  integer(records.ic(IntSlot::StationCount), MinStationCount, MaxStationCount);
+  integer(records.ic(IntSlot::Field), MinFieldWidth, MaxFieldWidth);
+  integer(records.ic(IntSlot::Precision), 0, MaxPrecision);
   real(records.c(ConstSlot::SurfaceOffset));
   real(records.c(ConstSlot::Tolerance));
   real(records.plotArea.width);

@@ -147,7 +147,7 @@ int CommitTogether(std::span<fs::ReplacingFile* const> files, std::span<const st
     for (std::size_t j = i; j-- > 0;) {
       if (files[j]->Restore()) continue;
       const bool kept = files[j]->Release() == fs::ReplaceResult::Replaced && !backups[j].empty();
-      split += "\n" + fs::ShownName(paths[j]) + " could not be put back: it holds the new version";
+      split.append("\n").append(fs::ShownName(paths[j])).append(" could not be put back: it holds the new version");
       if (existed[j])
         split += kept ? ", its previous version is " + fs::ShownName(backups[j]) : ", its previous version is lost";
     }

@@ -33,8 +33,9 @@ inline constexpr std::size_t MaxFileName = 254;
 inline constexpr int MinFieldWidth = 1;
 inline constexpr int MaxFieldWidth = 25;
 inline constexpr int MaxPrecision = 10;
-inline bool IsValidFieldWidth(int width) { return width >= MinFieldWidth && width <= MaxFieldWidth; }
-inline bool IsValidPrecision(int decimals) { return decimals >= 0 && decimals <= MaxPrecision; }
+// Chordwise stations: the points of a surface's row, two at least.
+inline constexpr int MinStationCount = 2;
+inline constexpr int MaxStationCount = 100000;
 
 // `Constants` slots (lengths in the current units, angles in degrees).
 namespace ConstSlot {

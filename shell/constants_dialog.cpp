@@ -103,7 +103,7 @@ void CConstantsDlg::OnOK() {
   // The dialog shows a Precision of 0 as an empty box ("%.d"), so an empty
   // one is 0; the other two have no 0 to show, and an empty one is refused.
   const bool noDecimals = TrimNumberText(GetItemText(ConstantsCtl::Precision)).empty();
-  if (!CheckWholeBox(*this, ConstantsCtl::StationCount, 2, MaxBoxCount) ||
+  if (!CheckWholeBox(*this, ConstantsCtl::StationCount, MinStationCount, MaxStationCount) ||
       !CheckWholeBox(*this, ConstantsCtl::Field, MinFieldWidth, MaxFieldWidth) ||
       (!noDecimals && !CheckWholeBox(*this, ConstantsCtl::Precision, 0, MaxPrecision)))
     return;

@@ -68,7 +68,13 @@ fs::File OpenPointInput(const std::string& input, KeepList* keep, int& lines) {
 bool ReadNumbers(std::FILE* f, int dims, int lines, std::vector<Point3>& points, const std::string& input) {
   int row = 0;
   std::string text;
-  if (ReadPointNumbers(f, dims, lines, points, row, text) < 0) {
+  const int read = ReadPointNumbers(f, dims, lines, points, row, text);
+  if (read == -2) {
+    ShowMessage(StrFormat("%s is defective: line %d (%s) does not hold whole points of %d numbers",
+                          fs::ShownName(input).c_str(), row, QuotedToken(text).c_str(), dims));
+    return false;
+  }
+  if (read < 0) {
     ShowMessage(StrFormat("%s is defective: line %d (%s) is not a number", fs::ShownName(input).c_str(), row,
                           QuotedToken(text).c_str()));
     return false;

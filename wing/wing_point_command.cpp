@@ -2,7 +2,7 @@
 // every change of the FS or the span station shows at once the heights and
 // slopes of both wing surfaces there and the section depth
 // (wing/wing_info.h). The query point is kept for the run of the program.
-#include <cctype>
+#include <cmath>
 
 #include "platform/dialog.h"
 #include "platform/messages.h"
@@ -28,11 +28,11 @@ QueryPoint& RememberedPoint() {
   return *g_rememberedPoint;
 }
 
-// A field's number, read whole ("12x" is none); NoVal when it is empty or
-// holds none.
+// A field's number, NoVal when it is empty or not a number as a whole
+// ("2,0", "20x", "1e999" show nothing, not the values at 0).
 double FieldValue(const std::string& text) {
-  double value = NoVal;
-  return ParseNumber(text, &value) ? value : NoVal;
+  double value = 0.0;
+  return ParseNumber(text, &value) && std::isfinite(value) ? value : NoVal;
 }
 
 class CWingPointDlg : public Dialog {

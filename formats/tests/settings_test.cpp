@@ -188,8 +188,6 @@ TEST_F(Settings, LineByLineEdgeCases) {
        [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6); }},
       {"bunch with an exponent", "Bunch: 2e0", 19,
        [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Bunch), 0.6); }},
-      {"absurd field width", "Field: 5000", 23,
-       [](auto& r, auto&, auto&) { EXPECT_EQ(r.ic(IntSlot::Field), 10); }},
       {"a leading plus", "Step: +2.5", 18,
        [](auto& r, auto&, auto&) { EXPECT_DOUBLE_EQ(r.c(ConstSlot::Step), 2.5); }},
       {"a count with a plus", "Chordwise stations: +40", 22,
@@ -216,6 +214,49 @@ TEST_F(Settings, LineByLineEdgeCases) {
     DataSet d;
     ReadSettings(dir / "vx.ini", r, s, d);
     c.check(r, s, d);
+  }
+}
+
+// A count outside the range the Constants dialog takes keeps its default
+// and says the range; the ends of each range are taken.
+TEST_F(Settings, CountsOutsideTheirRangeKeepTheDefaultAndSayIt) {
+  struct Case {
+    const char* line;
+    int index;
+    int IntSlotIndex;
+    int kept;              // the value held after reading
+    const char* said;      // nullptr: taken silently
+  };
+  const Case cases[] = {
+      {"Chordwise stations: -5", 22, IntSlot::StationCount, 40, "\"-5\" is outside 2 to 100000"},
+      {"Chordwise stations: 1", 22, IntSlot::StationCount, 40, "\"1\" is outside 2 to 100000"},
+      {"Chordwise stations: 1000000", 22, IntSlot::StationCount, 40, "\"1000000\" is outside 2 to 100000"},
+      {"Chordwise stations: 2", 22, IntSlot::StationCount, 2, nullptr},
+      {"Chordwise stations: 100000", 22, IntSlot::StationCount, 100000, nullptr},
+      {"Field: 0", 23, IntSlot::Field, 10, "\"0\" is outside 1 to 25"},
+      {"Field: 5000", 23, IntSlot::Field, 10, "\"5000\" is outside 1 to 25"},
+      {"Field: 25", 23, IntSlot::Field, 25, nullptr},
+      {"Precision: 11", 24, IntSlot::Precision, 4, "\"11\" is outside 0 to 10"},
+      {"Precision: -3", 24, IntSlot::Precision, 4, "\"-3\" is outside 0 to 10"},
+      {"Precision: 0", 24, IntSlot::Precision, 0, nullptr},
+  };
+  const std::vector<std::string> lines = CleanLines();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> edited = lines;
+    edited[c.index] = c.line;
+    std::string text;
+    for (const auto& l : edited) text += l + "\n";
+    WriteAll(dir / "vx.ini", text);
+    const std::string label(c.line, std::string_view(c.line).find(':'));
+    if (c.said) script.Message(MsgResult::Ok, label + " in vx.ini: " + c.said + "; the default is kept");
+    Records r;
+    r.ic(IntSlot::StationCount) = 40;
+    SystemSettings s = settings;
+    DataSet d;
+    ReadSettings(dir / "vx.ini", r, s, d);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(r.ic(c.IntSlotIndex), c.kept);
   }
 }
 
@@ -260,9 +301,13 @@ TEST_F(Settings, EachValueThatIsNoNumberKeepsItsDefaultAndIsNamed) {
         {"abc", word}, {"nan", word}, {"-inf", word}, {"1.2.3", word}, {"12x", word}, {"", ""},
         {"1,5", word}, {"0,0001", word}, {"2-1", word}, {"0.0000-1", word}, {"1;5", word},
         {"2 7", tooMany}, {"2\t7", tooMany}, {"1 mm 7", tooMany}};
+    // A count's refusal says the range the Constants dialog takes.
+    const std::string range = label == "Chordwise stations" ? "2 to 100000"
+                              : label == "Field"             ? "1 to 25"
+                                                             : "0 to 10";
     if (count)
-      bad.insert(bad.end(), {{"1.5", notWhole}, {"3e1", notWhole}, {"1e999", notWhole},
-                             {"99999999999", "is outside -2147483648 to 2147483647"}});
+      bad.insert(bad.end(), {{"1.5", notWhole + " from " + range}, {"3e1", notWhole + " from " + range},
+                             {"1e999", notWhole + " from " + range}, {"99999999999", "is outside " + range}});
     else
       bad.insert(bad.end(), {{"1e999", past}, {"1000000001", past}, {"-2e9", past}});
     for (const auto& [token, why] : bad) {

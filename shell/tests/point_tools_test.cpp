@@ -180,6 +180,9 @@ TEST_F(PointTools, PointsThatAreNotNumbersAreRefused) {
       {"X Y\n1 2\n3 four\n", "line 3 (four) is not a number"},
       {"1 2\n\nend of line 3\n", "line 3 (end) is not a number"},
       {"1.0000 2.0000-\n", "line 1 (2.0000-) is not a number"},
+      // A row that leaves a point half made would shift every later point.
+      {"1 2\n5,0 8.0\n3 4\n", "line 2 (5,0 8.0) does not hold whole points of 2 numbers"},
+      {"1 2\n5.0 8.0 7.0\n3 4\n", "line 2 (5.0 8.0 7.0) does not hold whole points of 2 numbers"},
   };
   for (const auto& [text, said] : cases) {
     RotateValues r;
@@ -198,6 +201,14 @@ TEST_F(PointTools, PointsThatAreNotNumbersAreRefused) {
     EXPECT_FALSE(stdfs::exists(r.output));
     EXPECT_FALSE(stdfs::exists(t.output));
   }
+  // A 3D row short of its z.
+  TranslateValues t;
+  t.input = Write("short.ml", "1 2 3\n4 5\n6 7 8\n9 10 11\n");
+  t.output = Path("OUT.TRA");
+  script.Message();
+  EXPECT_EQ(TranslatePoints(t, 10, 4, nullptr), 0);
+  EXPECT_EQ(Said(), Path("short.ml") + " is defective: line 2 (4 5) does not hold whole points of 3 numbers");
+  EXPECT_FALSE(stdfs::exists(t.output));
 }
 
 TEST_F(PointTools, TranslateTakesItsFormFromTheFirstLineWithNumbers) {

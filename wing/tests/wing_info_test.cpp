@@ -214,10 +214,15 @@ TEST_F(WingInfoTest, SectionDataDialogEmptiesOutsideAndFillsBackInside) {
 
 TEST_F(WingInfoTest, WingPointDialogShowsAndClearsTheResults) {
   records.precision = 2;
-  script.Dialog("WINGPT").Text(100, "40").Text(101, "20").Show(102).Show(103).Show(106).Text(101, "").Show(102).Show(106).Ok();
+  // A span that is not a number as a whole shows nothing, not the values at 0.
+  script.Dialog("WINGPT")
+      .Text(100, "40").Text(101, "20").Show(102).Show(103).Show(106)
+      .Text(101, "").Show(102).Show(106)
+      .Text(101, "2,0").Show(102).Text(101, "20x").Show(102).Text(101, "1e999").Show(102)
+      .Ok();
   Run(Wedge(), &WingPointCommand);
   EXPECT_EQ(shown, (std::vector<std::string>{"show 102: 2.00", "show 103: 0.05", "show 106: 4.00", "show 102: ",
-                                             "show 106: "}));
+                                             "show 106: ", "show 102: ", "show 102: ", "show 102: "}));
 }
 
 }  // namespace
