@@ -165,9 +165,10 @@ int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& 
     // row of numbers only.
     if (!LineHoldsNumber(line, true)) continue;
     if (!LineNumbers(line, dims, numbers, text)) return -1;
-    // A row that leaves a point half made (a value too many or too few, a
-    // decimal comma) would shift every point after it: it is refused.
-    if (numbers.size() % static_cast<size_t>(dims) != 0) {
+    // A row holds one point, as every writer lays it out. One that holds
+    // another count (a value too many or too few, a decimal comma, two
+    // points) would shift or drop the points after it: it is refused.
+    if (numbers.size() != static_cast<size_t>(dims)) {
       text = TrimmedCopy(line, static_cast<int>(line.size()));
       return -2;
     }

@@ -17,12 +17,12 @@ namespace vx {
 // number are a header and passed over; from there on a line that holds a
 // number holds numbers only (ParseNumberRow: a row of `dims` fields that
 // touch is split, ',' and ';' separate too), and lines of words ("PLINE",
-// "3DPOLY") and empty lines are passed over. A row holds whole points; z
-// is 0 for 2D points. Returns the count; -1 when a word or any other token
+// "3DPOLY") and empty lines are passed over. A row holds one point; z is
+// 0 for 2D points. Returns the count; -1 when a word or any other token
 // that is no number ("1.2.3") stands where a number belongs, `row` its
-// line (from 1) and `text` the token; -2 when a row's numbers do not make
-// whole points of `dims`, `row` its line and `text` the row. ("nan", "inf"
-// and "1e999" read as the values they spell, for the caller to refuse.)
+// line (from 1) and `text` the token; -2 when a row holds other than
+// `dims` numbers, `row` its line and `text` the row. ("nan", "inf" and
+// "1e999" read as the values they spell, for the caller to refuse.)
 int ReadPointNumbers(std::FILE* f, int dims, int capacity, std::vector<Point3>& points, int& row,
                      std::string& text);
 

@@ -70,7 +70,7 @@ bool ReadNumbers(std::FILE* f, int dims, int lines, std::vector<Point3>& points,
   std::string text;
   const int read = ReadPointNumbers(f, dims, lines, points, row, text);
   if (read == -2) {
-    ShowMessage(StrFormat("%s is defective: line %d (%s) does not hold whole points of %d numbers",
+    ShowMessage(StrFormat("%s is defective: line %d (%s) does not hold one point of %d numbers",
                           fs::ShownName(input).c_str(), row, QuotedToken(text).c_str(), dims));
     return false;
   }

@@ -189,11 +189,14 @@ void WriteSeparationLine(const std::string& path) {
 }
 
 // A point-row file of 3-column rows, long enough for many pumps.
-void WritePointRows(const std::string& path, int rows) {
+void WritePointRows(const std::string& path, int rows, int dims = 3) {
   std::string text;
   char line[64];
   for (int i = 0; i < rows; ++i) {
-    std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f\n", i * 0.01, 1.0, 2.0);
+    if (dims == 2)
+      std::snprintf(line, sizeof line, "%10.4f%10.4f\n", i * 0.01, 1.0);
+    else
+      std::snprintf(line, sizeof line, "%10.4f%10.4f%10.4f\n", i * 0.01, 1.0, 2.0);
     text += line;
   }
   test::WriteAll(path, text);
@@ -299,7 +302,7 @@ std::map<int, Kind> Table() {
               f.answers.Dialog("REVERSE").Text(102, f.At("PTS.TXT")).Ok();
             }});
   t.emplace(10243, SizedRun{[](EscTable& f) {
-              WritePointRows(f.At("PTS.TXT"), 20000);
+              WritePointRows(f.At("PTS.TXT"), 20000, 2);  // Rotate turns 2D points by default
               f.answers.Dialog("ROTATE").Text(102, f.At("PTS.TXT")).Text(104, "90").Ok();
             }});
   t.emplace(10244, SizedRun{[](EscTable& f) {

@@ -181,8 +181,9 @@ TEST_F(PointTools, PointsThatAreNotNumbersAreRefused) {
       {"1 2\n\nend of line 3\n", "line 3 (end) is not a number"},
       {"1.0000 2.0000-\n", "line 1 (2.0000-) is not a number"},
       // A row that leaves a point half made would shift every later point.
-      {"1 2\n5,0 8.0\n3 4\n", "line 2 (5,0 8.0) does not hold whole points of 2 numbers"},
-      {"1 2\n5.0 8.0 7.0\n3 4\n", "line 2 (5.0 8.0 7.0) does not hold whole points of 2 numbers"},
+      {"1 2\n5,0 8.0\n3 4\n", "line 2 (5,0 8.0) does not hold one point of 2 numbers"},
+      {"1 2\n5.0 8.0 7.0\n3 4\n", "line 2 (5.0 8.0 7.0) does not hold one point of 2 numbers"},
+      {"1 2\n0 10 5 8\n", "line 2 (0 10 5 8) does not hold one point of 2 numbers"},
   };
   for (const auto& [text, said] : cases) {
     RotateValues r;
@@ -207,7 +208,7 @@ TEST_F(PointTools, PointsThatAreNotNumbersAreRefused) {
   t.output = Path("OUT.TRA");
   script.Message();
   EXPECT_EQ(TranslatePoints(t, 10, 4, nullptr), 0);
-  EXPECT_EQ(Said(), Path("short.ml") + " is defective: line 2 (4 5) does not hold whole points of 3 numbers");
+  EXPECT_EQ(Said(), Path("short.ml") + " is defective: line 2 (4 5) does not hold one point of 3 numbers");
   EXPECT_FALSE(stdfs::exists(t.output));
 }
 
@@ -610,9 +611,11 @@ TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
           std::istringstream lines(written);
           std::string line;
           while (std::getline(lines, line)) {
-            std::istringstream row(line);
+            // The row reader, not a stream: the writer's own fields touch
+            // where a value fills its field.
             double v[3];
-            if (row >> v[0] >> v[1] >> v[2])
+            NumberRow nr;
+            if (line.find(',') == std::string::npos && ParseNumberRow(line, 3, v, nr) && !nr.trailing)
               line = StrFormat("%*.*f%*.*f%*.*f", width, decimals, v[0], width, decimals, v[1], width, decimals, v[2]);
             literal += line + "\n";
           }
