@@ -15,6 +15,7 @@
 #include "display/view.h"
 #include "formats/point_rows.h"
 #include "geometry/body_lines.h"
+#include "geometry/count_limit.h"
 #include "geometry/csec.h"
 #include "geometry/holdbuf.h"
 #include "geometry/oblique.h"
@@ -34,6 +35,8 @@ namespace {
 
 // Most points a side of one contour takes without asking.
 constexpr int kManyContourPoints = 3000;
+// The most levels one run cuts.
+constexpr int MaxContourLevels = MaxMadeCount;
 
 // Where the level of the contour being cut is shown, in plot units.
 constexpr int kLevelTextX = 20;
@@ -214,6 +217,13 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   // 1. Points a side: the body's range at Increment.
   const int n = PointsASide(parts, r);
   if (n <= 0) return -1;
+  // A cut holds at most MaxObliquePairs pairs, two of them the ends where
+  // the plane leaves the outline: a finer Increment cuts nothing at any
+  // level, which is said before the question and before any file.
+  if (n > MaxObliquePairs - 2) {
+    SayEmpty(r, ObliqueIncrementTooSmall(r.c(ConstSlot::Increment), static_cast<double>(n) + 2, MaxObliquePairs));
+    return -1;
+  }
   if (n > kManyContourPoints && !AskOkCancel("The increment is quite small.\nDo you want to continue?"))
     return -1;
 
@@ -235,6 +245,24 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   double step = spacing;
   if (r.option(OptionSlot::ContourBottom) || r.option(OptionSlot::ContourPort)) step = -step;
   const double firstLevel = wl ? reference.y : reference.x;
+  // The levels from the first to the body's extreme the steps run toward
+  // (a level within the band of the extreme is cut at it), refused before
+  // any is cut when they are more than a run makes: a spacing of 1e-9
+  // would cut some 1e10 planes.
+  {
+    SectionBox extents{};
+    SectionExtents(parts, r.c(ConstSlot::RangeFore), r.c(ConstSlot::RangeAft), extents, 1.0);
+    const bool down = step < 0;
+    const double extreme = wl ? (down ? extents[BoxBottomWL] : extents[BoxTopWL])
+                              : (down ? extents[BoxMinBL] : extents[BoxMaxBL]);
+    const double reach = std::max(0.0, (extreme - firstLevel) * (down ? -1.0 : 1.0));
+    const double band = StepBand(r.c(ConstSlot::Tolerance), spacing, std::fabs(extreme));
+    const double levels = std::floor(StepsOver(reach + band, spacing)) + 1;
+    if (TooMany(levels, MaxContourLevels)) {
+      SayEmpty(r, TooManyMessage("contours", levels, MaxContourLevels));
+      return -1;
+    }
+  }
 
   // 3. The output file of a save run.
   const bool save = r.request(RequestSlot::Save) != 0;

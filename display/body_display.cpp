@@ -283,7 +283,9 @@ bool ShowBody(BodyDisplayRequest& rq) {
     if (got < 1) {
       cont = 0;
       failed = true;
-      ShowMessage("Aborted: section calculation failure");
+      // An increment too small for the body was said by GetCSec already:
+      // said once, not followed by a failure of the calculation.
+      if (!sec.tooFine) ShowMessage("Aborted: section calculation failure");
     } else if (sec.spilled) {
       fs::Remove(HolderOneName());
       break;

@@ -819,7 +819,8 @@ int ObNodes(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest&
     const bool ok = r == 1 && !sec.spilled && count > 0 && (i == 0 || count == nodes) &&
                     (!keepFirst || sec.starboard.size() == count) && (!keepSecond || sec.port.size() == count);
     if (!ok) {
-      ShowMessage("GetCSec() failure in ObNodes()");
+      // An increment too small for the body is said by GetCSec, once.
+      if (!sec.tooFine) ShowMessage("GetCSec() failure in ObNodes()");
       return fail();
     }
     nodes = count;
@@ -905,8 +906,17 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
     ShowMessage("Increment must be greater than 0");
     return 0;
   }
-  const double blRange = box[BoxMaxBL] - box[BoxMinBL], fsRange = hi - lo;
-  double n = std::trunc(std::sqrt(blRange * blRange + fsRange * fsRange) / inc + 1);
+  // The trace runs across the FS range and the BL range (a Z cant) or the
+  // WL range (a Y cant): the box's diagonal bounds its length. Room for a
+  // station at both ends of that length (the count rounded up, so that a
+  // length a rounding short of a whole number of steps keeps its last
+  // station) and for the two end points where the plane leaves the
+  // outline: a capacity of the stations alone stopped the walk one station
+  // short of the body's end on a slender body.
+  const double blRange = box[BoxMaxBL] - box[BoxMinBL], wlRange = box[BoxTopWL] - box[BoxBottomWL];
+  const double fsRange = hi - lo, across = std::max(blRange, wlRange);
+  const double steps = std::sqrt(across * across + fsRange * fsRange) / inc;
+  double n = std::ceil(steps) + 1 + 2;
   if (constants[ConstSlot::ObliqueYRadius] != 0) n += std::floor(n / 2);
   // More pairs than the lists may hold go to holder 1 when the caller
   // allows it (not for the node cut, which needs its lists).
@@ -916,20 +926,18 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
     return 0;
   }
   // An increment longer than the body leaves no step to walk.
-  if (n < 2 && !options[OptionSlot::PanelNodes]) {
+  if (steps < 1 && !options[OptionSlot::PanelNodes]) {
     ShowMessage("INCREMENT too large");
     return 0;
   }
   int capacity = 0;
   if (n <= MaxObliquePairs) {
-    // n counts the steps along the box's diagonal; a walk along the whole
-    // body also takes its last station and the end pair beyond it (a level
-    // plane along a body much longer than wide has as many steps as the
-    // diagonal), which the two more pairs hold.
-    capacity = static_cast<int>(std::min(n + 2, static_cast<double>(MaxObliquePairs)));
+    capacity = static_cast<int>(n);
   } else if (OpenHolderOne()) {
+    // The holder file takes every pair the cut needs (n is within
+    // MaxSectionPoints here), not only as many as the lists could.
     HoldMode = 1;
-    capacity = MaxObliquePairs;
+    capacity = static_cast<int>(n);
   } else {
     // No holder file: the lists are all there is.
     ShowMessage(ObliqueIncrementTooSmall(inc, n, MaxObliquePairs));

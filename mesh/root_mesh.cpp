@@ -206,7 +206,8 @@ bool SplitNodesAt(const SectionParts& parts, const Point3& p, int below, int abo
   const int got = GetCSec(parts, p.x, sec, request, false);
   nodes = port ? sec.port : sec.starboard;
   if (got != 1 || sec.spilled || nodes.size() < 2) {
-    ShowMessage(StrFormat("No body section at the wing root point FS %.*f", r.precision, p.x));
+    // An increment too small for the body is said by GetCSec, once.
+    if (!sec.tooFine) ShowMessage(StrFormat("No body section at the wing root point FS %.*f", r.precision, p.x));
     return false;
   }
   ForcedNodes forced;
@@ -266,14 +267,18 @@ bool FlowThroughEdge(const SectionParts& parts, double fs, double direction, con
   NodeOptions spacing;
   spacing.bunch = r.c(ConstSlot::Bunch);
   double station = fs;
+  bool tooFine = false;
   const auto section = [&](std::vector<Point3>& list) {
     CSecRequest request = cut.Request(constants);
     CSec sec;
     const int got = GetCSec(parts, station, sec, request, false);
+    tooFine = sec.tooFine;
     list = port ? sec.port : sec.starboard;
     return got == 1 && !sec.spilled && !list.empty();
   };
   const auto fail = [&]() {
+    // An increment too small for the body is said by GetCSec, once.
+    if (tooFine) return false;
     ShowMessage(StrFormat("No body section at the wing root edge FS %.*f", r.precision, station));
     return false;
   };

@@ -371,6 +371,35 @@ TEST_F(CylinderFiles, RunsThatCannotStepWriteNothing) {
   EXPECT_EQ(test::ReadAll(dir / "KEEP.con"), "old\n");
 }
 
+// Runs that could not be made are refused with their limit before any
+// level is cut or any file touched, and a save says that there is nothing
+// to write: an Increment at which one cut would need more point pairs than
+// it may hold (4 / 4e-6 + 1 stations a side and the two end points), and a
+// spacing at which the levels from the first, WL 0 (where the cylinder's
+// outline starts), to its top, WL 5, are more than a run makes.
+TEST_F(CylinderFiles, RunsTooLargeAreRefusedWithTheirLimit) {
+  struct Row {
+    const char* name;
+    double increment, spacing;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"increment 4e-6", 4e-6, 1.0,
+       "Increment 4e-06 is too small for the body: a section would need 1000003 point pairs (at most 1000000): "
+       "there is nothing to write"},
+      {"spacing 1e-9", 2.0, 1e-9, "Too many contours: 5000000001 (at most 1000000): there is nothing to write"},
+      {"spacing 5e-6", 2.0, 5e-6, "Too many contours: 1000001 (at most 1000000): there is nothing to write"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    records.c(ConstSlot::Increment) = row.increment;
+    test::WriteAll(dir / "KEEP.con", "old\n");
+    script.Message(MsgResult::Ok, row.message);
+    EXPECT_EQ(Save(ContourKind::TopWL, row.spacing, "KEEP", OptionSlot::Plain), -1);
+    EXPECT_EQ(test::ReadAll(dir / "KEEP.con"), "old\n");
+  }
+}
+
 // The command: the spacing 0 becomes Step before the dialog opens; a
 // replayed save without a file name is refused.
 TEST_F(ContoursTest, CommandTakesStepForNoSpacingAndNeedsADestination) {

@@ -487,6 +487,48 @@ TEST_F(FaceCuts, LevelCutAlongALongBodyReachesItsAftEnd) {
         EXPECT_NEAR(rows[i].z, h, kRow) << "row " << i;
       }
     }
+// Oblique section(s) level with the long box SLENDER (BL +-5, WL +-5, FS 0
+// to 40, far longer than it is wide) walks every station of its length,
+// the aft end included: FS 0, Increment, ... and FS 40, at the larger side
+// out and the smaller back. Its room was once the box's diagonal over
+// Increment, no more than the stations on so slender a body, and the walk
+// stopped one station short of the aft end. Steps that divide the length
+// (2.5, 5, 10), do so only to a rounding (40/17, 40/3) and do not (3, 7).
+TEST_F(FaceCuts, ObliqueSectionOfASlenderBodyKeepsItsAftEnd) {
+  const Fixture slender{Shape::Box, "SLENDER", 40};
+  for (const double inc : {2.5, 5.0, 10.0, 40.0 / 17, 40.0 / 3, 3.0, 7.0})
+    for (const bool wl : {true, false})
+      for (const double level : {5.0, 2.5, 0.0, -5.0}) {
+        SCOPED_TRACE(::testing::Message() << "Increment " << inc << (wl ? ", WL " : ", BL ") << level);
+        Load(slender);
+        records.c(ConstSlot::Increment) = inc;
+        records.c(ConstSlot::Tolerance) = 1e-9;
+        records.option(OptionSlot::CantAboutBl) = wl ? 1 : 0;
+        records.option(OptionSlot::CantAboutWl) = wl ? 0 : 1;
+        const PlaneSpec plane = wl ? PlaneSpec{{0, 0, level}, AngleNotGiven, 0, AngleNotGiven}
+                                   : PlaneSpec{{0, level, 0}, AngleNotGiven, AngleNotGiven, 0};
+        CSecRequest rq = RequestOf(records);
+        std::vector<Point3> l1, l2;
+        SectionBox box{};
+        const int n = GetObSec(l1, l2, rq, false, box, plane, PartsOf(set));
+        // The closed form: whole steps short of FS 40 (a step a rounding
+        // from 40 is 40), then 40.
+        std::vector<double> stations;
+        const int steps = static_cast<int>(std::ceil(40.0 / inc - 1e-9));
+        for (int i = 0; i < steps; ++i) stations.push_back(i * inc);
+        stations.push_back(40.0);
+        ASSERT_EQ(n, static_cast<int>(stations.size()));
+        for (size_t i = 0; i < stations.size(); ++i) {
+          const Point3 want1 = wl ? Point3{stations[i], 5, level} : Point3{stations[i], level, 5};
+          const Point3 want2 = wl ? Point3{stations[i], -5, level} : Point3{stations[i], level, -5};
+          for (const auto& [got, want] : {std::pair{l1[i], want1}, std::pair{l2[i], want2}}) {
+            EXPECT_NEAR(got.x, want.x, kRow) << "station " << i;
+            EXPECT_NEAR(got.y, want.y, kRow) << "station " << i;
+            EXPECT_NEAR(got.z, want.z, kRow) << "station " << i;
+          }
+        }
+        ExpectEachRowOnce(ContourOutline(l1, l2));
+      }
 }
 
 // The demo's canopy (on the fuselage's back) has a straight top line, WL 20

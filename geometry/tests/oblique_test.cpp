@@ -158,7 +158,7 @@ TEST_F(Oblique, SpilledSectionIsOneOutline) {
   EXPECT_NEAR(outline.back().y, -10, 1e-6);
   // Without the holder the lists are all there is.
   script.Message(MsgResult::Ok,
-                 "Increment 1e-05 is too small for the body: a section would need 4565085 point pairs "
+                 "Increment 1e-05 is too small for the body: a section would need 4565088 point pairs "
                  "(at most 1000000)");
   EXPECT_EQ(GetObSec(l1, l2, rq, false, box, {{20, 0, 0}, 0, 0, AngleNotGiven}, parts), 0);
 }
@@ -168,20 +168,21 @@ TEST_F(Oblique, SpilledSectionIsOneOutline) {
 // limit; one needing exactly the limit is cut; one longer than the body is
 // "INCREMENT too large".
 TEST_F(Oblique, IncrementBoundsSayWhatIsWrong) {
-  // The capsule's box: BL -10..10 widened by 1.1 about its centre, FS 0..40;
-  // a cut needs trunc(diagonal / increment + 1) pairs.
+  // The capsule's box: BL and WL -10..10 widened by 1.1 about its centre,
+  // FS 0..40; a cut needs room for a station at both ends of the diagonal
+  // (ceil(diagonal / increment) + 1) and for the two end points.
   const double diagonal = std::sqrt(22.0 * 22.0 + 40.0 * 40.0);
   const PlaneSpec waterplane{{20, 0, 0}, 0, 0, AngleNotGiven};
-  r.c(ConstSlot::Increment) = diagonal / (MaxObliquePairs + 0.5);
+  r.c(ConstSlot::Increment) = diagonal / (MaxObliquePairs - 3 + 0.5);
   for (int option : {79, 7, 51}) {  // the walk, the nodes, the curved cut
     script.Message(MsgResult::Ok,
-                   "Increment 4.56508e-05 is too small for the body: a section would need 1000001 point pairs "
+                   "Increment 4.5651e-05 is too small for the body: a section would need 1000001 point pairs "
                    "(at most 1000000)");
     EXPECT_EQ(Cut(option, waterplane), 0) << option;
     EXPECT_TRUE(l1.empty() && l2.empty());
   }
 
-  r.c(ConstSlot::Increment) = diagonal / (MaxObliquePairs - 0.5);
+  r.c(ConstSlot::Increment) = diagonal / (MaxObliquePairs - 3 - 0.5);
   r.c(ConstSlot::Start) = 19.9;  // a short walk through the full-size lists
   r.c(ConstSlot::Stop) = 20.1;
   const size_t shown = script.Messages().size();
