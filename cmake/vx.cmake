@@ -33,6 +33,9 @@ function(vx_add_tests name)
     endif()
     set(env "TMPDIR=${dir}" ${qt_env})
     add_test(NAME ${name}.Whole${run} COMMAND ${name} ${args} WORKING_DIRECTORY ${dir})
-    set_tests_properties(${name}.Whole${run} PROPERTIES ENVIRONMENT "${env}")
+    # A whole binary runs every test of its folder one after another (the
+    # shell's Esc table alone drives each growing command to its third pump
+    # twice): it has longer than a single test.
+    set_tests_properties(${name}.Whole${run} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
   endforeach()
 endfunction()

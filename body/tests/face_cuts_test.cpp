@@ -487,6 +487,8 @@ TEST_F(FaceCuts, LevelCutAlongALongBodyReachesItsAftEnd) {
         EXPECT_NEAR(rows[i].z, h, kRow) << "row " << i;
       }
     }
+}
+
 // Oblique section(s) level with the long box SLENDER (BL +-5, WL +-5, FS 0
 // to 40, far longer than it is wide) walks every station of its length,
 // the aft end included: FS 0, Increment, ... and FS 40, at the larger side
