@@ -10,19 +10,6 @@
 
 namespace vx {
 
-namespace {
-
-// AppendField for lines read by eye: a number that fills or overflows its
-// field always has one blank before it, so neighbouring numbers never run
-// together on the screen or the page.
-void AppendSpacedField(std::string& row, double value, int width, int decimals) {
-  const std::size_t at = row.size();
-  AppendField(row, value, width, decimals);
-  if (at > 0 && row[at] != ' ') row.insert(at, 1, ' ');
-}
-
-}  // namespace
-
 std::string PointLine(const Point3& p, int width, int decimals) {
   std::string line;
   AppendSpacedField(line, p.x, width, decimals);

@@ -77,19 +77,6 @@ std::FILE* OpenPrinter(int code, const std::string& firstName, const Date& date)
 
 bool ClosePrinter() { return ReportStream().Close(); }
 
-namespace {
-
-// AppendField for lines read by eye: a number that fills or overflows its
-// field always has one blank before it, so neighbouring numbers never run
-// together on the screen or the page.
-void AppendSpacedField(std::string& row, double value, int width, int decimals) {
-  const std::size_t at = row.size();
-  AppendField(row, value, width, decimals);
-  if (at > 0 && row[at] != ' ') row.insert(at, 1, ' ');
-}
-
-}  // namespace
-
 std::string PointRowsText(std::span<const Point3> first, std::span<const Point3> second, int width,
                           int decimals) {
   std::string text;

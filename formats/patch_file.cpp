@@ -137,14 +137,6 @@ bool WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int i
   return true;
 }
 
-// AppendField for rows read value after value (list-directed): a number
-// that fills or overflows its field always has one blank before it.
-void AppendSpacedField(std::string& row, double value, int width, int decimals) {
-  const std::size_t at = row.size();
-  AppendField(row, value, width, decimals);
-  if (at > 0 && row[at] != ' ') row.insert(at, 1, ' ');
-}
-
 // A patch file stopped while it was written is not put in place: an
 // existing file of the name stays as it was, and the stop is said once. A
 // scratch file of one run (`said` false) is stopped silently, as the rest of

@@ -76,6 +76,12 @@ void AppendField(std::string& row, double value, int width, int decimals) {
   AppendPadded(row, text, width);
 }
 
+void AppendSpacedField(std::string& row, double value, int width, int decimals) {
+  const std::size_t at = row.size();
+  AppendField(row, value, width, decimals);
+  if (at > 0 && row[at] != ' ') row.insert(at, 1, ' ');
+}
+
 void AppendField(std::string& row, int value, int width) {
   AppendPadded(row, std::to_string(value), width);
 }

@@ -64,6 +64,11 @@ void AppendField(std::string& row, double value, int width, int decimals);
 void AppendField(std::string& row, int value, int width);
 // The same for text already formatted ("%*s"), such as "x,y" entries.
 void AppendField(std::string& row, const std::string& text, int width);
+// AppendField for lines read by eye (the list window, printed data) or
+// value after value (a namelist patch file's rows): a number that fills or
+// overflows its field always has one blank before it, so neighbouring
+// numbers never run together.
+void AppendSpacedField(std::string& row, double value, int width, int decimals);
 
 // ---- Point-list files --------------------------------------------------------
 
