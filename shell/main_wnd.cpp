@@ -334,12 +334,7 @@ void CMainWnd::OnDefaultsReset() {
   ResetLineColor();
 }
 
-void CMainWnd::OnConstants() {
-  CConstantsDlg dlg(this);
-  dlg.SetUp(&records_);
-  dlg.DoModal();
-  PrecisionChanged();
-}
+void CMainWnd::OnConstants() { ConstantsCommand(records_, this); }
 
 void CMainWnd::OnHull() { MessageBoxEx("Not yet implemented", "", MsgButtons::Ok, MsgIcon::None); }
 
