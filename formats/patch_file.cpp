@@ -25,6 +25,15 @@ namespace {
 // Lines of a patch file read between two pumps.
 constexpr long kLinesPerPump = 1024;
 
+// The readers pump messages a block of lines at a time: Esc, or the
+// application quitting, stops the reading with nothing read. True (with
+// `patches` emptied) when the reading stops before line `lines`.
+bool ReadingStopped(long lines, std::vector<Patch>& patches) {
+  if (lines % kLinesPerPump != 0 || !StopRequested()) return false;
+  patches.clear();
+  return true;
+}
+
 ModuleState<int> g_patchFormOwner{PatchForms::Namelist};
 ModuleState<int> g_spacingKindOwner{4};
 }  // namespace
@@ -397,9 +406,11 @@ bool IsBlank(const std::string& line) {
 // Reads the patches of a file in the fixed-column form, whose first card
 // is a patch card, card by card as the layout lays them out:
 //   patch card      IREV, IDPAT, MAKE, KCOMP, KASS, name ("%3d%2d%5d%5d%5d%s")
-//   patch2 card     a patch the panel code makes itself (the tip of a
-//                   skeleton wing): five whole numbers in the patch card's
-//                   columns, nothing after them; passed over
+//   patch2 card     after a patch card of MAKE 1, a patch the panel code
+//                   makes itself (the tip of a skeleton wing): five whole
+//                   numbers in the patch card's columns, nothing after
+//                   them; passed over. After a patch card of MAKE 0 a
+//                   card of 20 columns is a patch card of no name.
 //   section card    STX, STY, STZ, SCALE, ALF, THETA (10 columns each),
 //                   INMODE, TNODS, TNPS, TINTS (5 each)
 //   point rows      as in the namelist form
@@ -410,12 +421,13 @@ bool IsBlank(const std::string& line) {
 // patch starts the wake group, which belongs to no patch and ends the
 // patches. Returns the patch count, or 0 after a message (`patches`
 // emptied) or when stopped (nothing said).
-int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patch>& patches) {
+int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patch>& patches, bool& refused) {
   static const char* const kPatch2Fields[] = {"the patch2 card's first field", "ITYP", "TNODS", "TNPS", "TINTS"};
   static const char* const kSectionFields[] = {"INMODE", "TNODS", "TNPS", "TINTS"};
   static const char* const kBreakFields[] = {"TNODE", "TNPC", "TINTC"};
   auto refuseWith = [&](const std::string& message) {
     patches.clear();
+    refused = true;
     ShowMessage(message);
     return 0;
   };
@@ -431,24 +443,23 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
   };
   enum class Expect { PatchCard, FirstSection, SectionCard, Rows, AfterPatch } expect = Expect::PatchCard;
   bool readingRows = false, lastMarked = false;
+  bool panelCodeMakes = false;  // MAKE 1 on the last patch card
   int rowLength = 0, rowsRead = 0;
   std::string line;
   BusyScope busy;
   for (long lines = 0;; ++lines) {
-    if (lines % kLinesPerPump == 0 && StopRequested()) {
-      patches.clear();
-      return 0;
-    }
+    if (ReadingStopped(lines, patches)) return 0;
     if (!GetRawLine(f, line, kMaxLine)) break;
     if (IsBlank(line)) continue;
     int flags[5] = {};
-    if (expect == Expect::FirstSection && line.find_last_not_of(" \t") < 20) {
-      // A patch the panel code makes: five whole numbers in the patch
-      // card's columns (the layout takes a card this short after a patch
-      // card for it, as a panel code does). It holds no section of its own;
-      // like the namelist form's &PATCH2 record, the card is passed over,
-      // and a section card after it (a wing region's bare outboard
-      // section) is read as the patch's.
+    if (expect == Expect::FirstSection && panelCodeMakes && line.find_last_not_of(" \t") < 20) {
+      // A patch the panel code makes (MAKE 1 on its patch card): the card
+      // after it is the patch2 card, five whole numbers in the patch card's
+      // columns. After a patch card of MAKE 0 a card this short is a patch
+      // card of no name (a patch of no sections before it). The patch2
+      // card holds no section of its own; like the namelist form's &PATCH2
+      // record, it is passed over, and a section card after it (a wing
+      // region's bare outboard section) is read as the patch's.
       std::size_t field = 0;
       std::string bad;
       if (!CardWholes(line, {{0, 3}, {3, 2}, {5, 5}, {10, 5}, {15, 5}}, flags, field, bad))
@@ -474,6 +485,7 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
       // Blanks before and after the name are no part of it, as on the name
       // line of the namelist form.
       patch.name = std::string(TrimNumberText(line.substr(20).substr(0, MaxPatchNameRead)));
+      panelCodeMakes = flags[2] == 1;
       rowLength = 0;
       lastMarked = false;
       expect = Expect::FirstSection;
@@ -534,10 +546,14 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
 
 }  // namespace
 
-int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
+int ReadPatchFile(const std::string& path, std::vector<Patch>& patches, bool* refusedOut) {
   patches.clear();
+  bool ignored = false;
+  bool& refused = refusedOut != nullptr ? *refusedOut : ignored;
+  refused = false;
   fs::File file = fs::Open(path, "r");
   if (!file) {
+    refused = true;
     ShowMessage(fs::ReadFailure(path, fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path)));
     return 0;
   }
@@ -545,6 +561,7 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   const std::string shownName = fs::NamePart(fs::ShownName(path));
   auto refuseWith = [&](const std::string& message) {
     patches.clear();
+    refused = true;
     ShowMessage(message);
     return 0;
   };
@@ -565,7 +582,7 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
     int flags[5];
     const bool cards = !IsRecord(first) && PatchCard(first, flags);
     std::rewind(f);
-    if (cards) return ReadCardPatches(f, shownName, patches);
+    if (cards) return ReadCardPatches(f, shownName, patches, refused);
   }
 
   bool inPatch = false, readingRows = false, lastSectionSeen = false, sectionOpen = false;
@@ -580,10 +597,7 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   // quitting, stops the reading with nothing read (0, nothing said).
   BusyScope busy;
   for (long lines = 0;; ++lines) {
-    if (lines % kLinesPerPump == 0 && StopRequested()) {
-      patches.clear();
-      return 0;
-    }
+    if (ReadingStopped(lines, patches)) return 0;
     const int got = ReadPatchLine(f, line);
     if (got == PatchLineEnd) break;
     if (got == PatchLineCutOff) return refuse("Unexpected end of file in %s");

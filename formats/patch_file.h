@@ -109,8 +109,10 @@ int ReadPatchLine(std::FILE* f, std::string& line);
 // fields";
 // silently when it holds no patch record or card, and silently
 // when Esc, or the application quitting, stopped the reading (its lines
-// pump messages a block at a time).
-int ReadPatchFile(const std::string& path, std::vector<Patch>& patches);
+// pump messages a block at a time). `refused`, when given, is set when
+// the file was refused with a message (0 then says nothing of the file's
+// patches) and cleared otherwise.
+int ReadPatchFile(const std::string& path, std::vector<Patch>& patches, bool* refused = nullptr);
 
 // The number format of point rows (the global field width and decimals).
 struct RowFormat {
