@@ -390,6 +390,44 @@ bool PatchCard(const std::string& line, int (&flags)[5]) {
   return line.size() >= 20 && CardWholes(line, {{0, 3}, {3, 2}, {5, 5}, {10, 5}, {15, 5}}, flags, field, bad);
 }
 
+bool IsBlank(const std::string& line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// A card where a patch card belongs that is one with a field of no whole
+// number: three or more of its five fields read, and it is none of the
+// other cards (a section card, a break card, a row of numbers), which are
+// passed over there. False for text that is no card at all (a title).
+// `field` and `bad` tell the first field that does not read.
+bool DamagedPatchCard(const std::string& line, std::size_t& field, std::string& bad) {
+  static constexpr std::pair<std::size_t, std::size_t> kFields[] = {{0, 3}, {3, 2}, {5, 5}, {10, 5}, {15, 5}};
+  int read = 0;
+  field = 5;
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto [at, width] = kFields[i];
+    const std::string_view text =
+        at < line.size() ? TrimNumberText(std::string_view(line).substr(at, width)) : std::string_view();
+    int value = 0;
+    if (ReadWhole(text, value) == NumberFault::None) {
+      ++read;
+    } else if (field == 5) {
+      field = i;
+      bad = text.empty() ? "nothing" : std::string(text);
+    }
+  }
+  if (read < 3 || field == 5) return false;
+  if (line.size() > 30 && IsBlank(line.substr(0, 30))) return false;  // a break card
+  double reals[6];
+  bool section = true;
+  for (std::size_t i = 0; i < 6 && section; ++i)
+    section = i * 10 < line.size() &&
+              ReadReal(TrimNumberText(std::string_view(line).substr(i * 10, 10)), reals[i]) == NumberFault::None;
+  if (section) return false;
+  double row[3];
+  NumberRow numbers;
+  return !(ParseNumberRow(line, 3, row, numbers) && !numbers.trailing);
+}
+
 // The wake header card, which follows the patches of a prop disk: IDWAK,
 // IFLXW, ITRFTZ and INTRW (5 columns each), then the wake's name.
 bool WakeCard(const std::string& line) {
@@ -397,10 +435,6 @@ bool WakeCard(const std::string& line) {
   std::size_t field = 0;
   std::string bad;
   return line.size() >= 20 && CardWholes(line, {{0, 5}, {5, 5}, {10, 5}, {15, 5}}, values, field, bad);
-}
-
-bool IsBlank(const std::string& line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 // Reads the patches of a file in the fixed-column form, whose first card
@@ -474,6 +508,14 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
     if (patchMayEnd || (expect == Expect::FirstSection && PatchCard(line, flags))) {
       if (!PatchCard(line, flags)) {
         if (WakeCard(line)) break;  // the wake group: no patch of its own
+        std::size_t field = 0;
+        std::string bad;
+        if (DamagedPatchCard(line, field, bad)) {
+          static const char* const kPatchFields[] = {"IREV", "IDPAT", "MAKE", "KCOMP", "KASS"};
+          return refuseWith(StrFormat("%s is defective: patch %d, %s (%s) is not a number", shownName.c_str(),
+                                      static_cast<int>(patches.size()) + 1, kPatchFields[field],
+                                      QuotedToken(bad).c_str()));
+        }
         // Cards outside a patch belong to none, as records outside a patch
         // of the namelist form do.
         continue;
@@ -580,7 +622,9 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches, bool* re
     while (GetRawLine(f, first, kMaxLine) && IsBlank(first)) {
     }
     int flags[5];
-    const bool cards = !IsRecord(first) && PatchCard(first, flags);
+    std::size_t field = 0;
+    std::string bad;
+    const bool cards = !IsRecord(first) && (PatchCard(first, flags) || DamagedPatchCard(first, field, bad));
     std::rewind(f);
     if (cards) return ReadCardPatches(f, shownName, patches, refused);
   }

@@ -435,6 +435,10 @@ TEST_F(PatchFile, CardFormReadsCardByCard) {
        "in.pch is defective: patch 1, section 1, row 1 (1, 2, 2e+09) is not a number within +/-1e+09"},
       {"patch2 card of a word", "  0 1    1    1    1  TIP\n  0 1    x    3    3\n",
        "in.pch is defective: patch 1, TNODS (x) is not a number"},
+      {"first patch card of a decimal comma", "  0 2    0  1,5    1P\n" + sect3 + "1 2 3\n" + end,
+       "in.pch is defective: patch 1, KCOMP (1,5) is not a number"},
+      {"later patch card of a touching sign", good + sect3 + "1 2 3\n4 5 6\n" + end + "\n  0 2  0-1    1    1Q\n",
+       "in.pch is defective: patch 2, MAKE (0-1) is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
