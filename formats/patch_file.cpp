@@ -451,7 +451,9 @@ bool WakeCard(const std::string& line) {
 //   break card      30 blank columns, TNODE, TNPC, TINTC (5 each)
 // A patch ends after the break card of its section marked last (TNODS 3
 // or 5), or has no sections when a patch card follows its own; blank lines
-// stand between patches; a wake header card after a
+// stand between patches. Where a patch card belongs, a card laid out as one
+// with a field of no whole number is refused by that field; other cards
+// there belong to no patch and are passed over. A wake header card after a
 // patch starts the wake group, which belongs to no patch and ends the
 // patches. Returns the patch count, or 0 after a message (`patches`
 // emptied) or when stopped (nothing said).
