@@ -12,6 +12,7 @@
 #include "geometry/oblique.h"
 #include "geometry/output_plane.h"
 #include "model/tokenizer.h"
+#include "platform/number_text.h"
 #include "platform/module_state.h"
 
 namespace vx {
@@ -59,10 +60,11 @@ bool SetPanelledNormal(PanelledNormalChoices& choices, Records& r, std::vector<d
   if (choices.style == PanelStyle::Strips) {
     r.option(OptionSlot::StripPanelSpacing) = 1;
     r.option(OptionSlot::StripJointNodes) = 1;
-    const int fields = CountNumbers(choices.panelsPer);
+    // One count an entry, taken whole or not at all: the dialog refuses a
+    // list it cannot read; a recorded one that does not read gives no
+    // counts, which the section engine refuses as a strip count error.
     std::vector<int> counts;
-    const int n = ParseInts(choices.panelsPer, counts, fields);
-    counts.resize(static_cast<size_t>(std::max(n, 0)));
+    if (ReadWholeList(choices.panelsPer, counts) != NumberFault::None) counts.clear();
     for (int& c : counts) c = std::max(c, 1);
     choices.stripPanels = std::move(counts);
     r.ic(IntSlot::StripPanelling) = static_cast<int>(choices.stripPanels.size());

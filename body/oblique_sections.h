@@ -69,7 +69,8 @@ struct PanelledNormalChoices {
 // The stations of Panelled normal (Slices at Step from Start to Stop, or
 // the typed list, FS its first) and its panelling: option 7 always; Strips
 // sets options 44 and 43 and fills the strip panels from the "Panels per"
-// text (counts below 1 raised to 1; their number into IntConstants[6]);
+// text, every entry read whole (counts below 1 raised to 1; their number
+// into IntConstants[6]; none for a text that does not read whole);
 // forced nodes set option 33. The stations are made as SetNormalStations
 // makes them, and its result returned.
 bool SetPanelledNormal(PanelledNormalChoices& choices, Records& records, std::vector<double>& stations,

@@ -49,13 +49,15 @@ double PieceValue(std::string_view piece) {
   return v;
 }
 
-// The numbers of a row, at most three: as its fixed columns give them when
-// it holds one to three (fields that touch split), else its runs of number
-// characters.
+// The numbers of a row, at most three, each read whole by the row reader
+// (fields that touch split): one to three when it holds that many, three
+// when it starts with three and holds more; 0 for any other line (a word
+// line, a word among its first numbers), which no column count takes.
 int RowNumbers(const std::string& line, std::vector<double>& values) {
   double v[3];
-  const int k = RowNumberCount(line, v, true);
-  if (k == 0) return ParseNumbers(line, values, 3);
+  int k = RowNumberCount(line, v, true);
+  NumberRow row;
+  if (k == 0 && ParseNumberRow(line, 3, v, row, true)) k = 3;
   values.assign(v, v + k);
   return k;
 }

@@ -25,6 +25,15 @@ namespace {
 // Lines of a patch file read between two pumps.
 constexpr long kLinesPerPump = 1024;
 
+// The readers pump messages a block of lines at a time: Esc, or the
+// application quitting, stops the reading with nothing read. True (with
+// `patches` emptied) when the reading stops before line `lines`.
+bool ReadingStopped(long lines, std::vector<Patch>& patches) {
+  if (lines % kLinesPerPump != 0 || !StopRequested()) return false;
+  patches.clear();
+  return true;
+}
+
 ModuleState<int> g_patchFormOwner{PatchForms::Namelist};
 ModuleState<int> g_spacingKindOwner{4};
 }  // namespace
@@ -381,6 +390,44 @@ bool PatchCard(const std::string& line, int (&flags)[5]) {
   return line.size() >= 20 && CardWholes(line, {{0, 3}, {3, 2}, {5, 5}, {10, 5}, {15, 5}}, flags, field, bad);
 }
 
+bool IsBlank(const std::string& line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// A card where a patch card belongs that is one with a field of no whole
+// number: three or more of its five fields read, and it is none of the
+// other cards (a section card, a break card, a row of numbers), which are
+// passed over there. False for text that is no card at all (a title).
+// `field` and `bad` tell the first field that does not read.
+bool DamagedPatchCard(const std::string& line, std::size_t& field, std::string& bad) {
+  static constexpr std::pair<std::size_t, std::size_t> kFields[] = {{0, 3}, {3, 2}, {5, 5}, {10, 5}, {15, 5}};
+  int read = 0;
+  field = 5;
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto [at, width] = kFields[i];
+    const std::string_view text =
+        at < line.size() ? TrimNumberText(std::string_view(line).substr(at, width)) : std::string_view();
+    int value = 0;
+    if (ReadWhole(text, value) == NumberFault::None) {
+      ++read;
+    } else if (field == 5) {
+      field = i;
+      bad = text.empty() ? "nothing" : std::string(text);
+    }
+  }
+  if (read < 3 || field == 5) return false;
+  if (line.size() > 30 && IsBlank(line.substr(0, 30))) return false;  // a break card
+  double reals[6];
+  bool section = true;
+  for (std::size_t i = 0; i < 6 && section; ++i)
+    section = i * 10 < line.size() &&
+              ReadReal(TrimNumberText(std::string_view(line).substr(i * 10, 10)), reals[i]) == NumberFault::None;
+  if (section) return false;
+  double row[3];
+  NumberRow numbers;
+  return !(ParseNumberRow(line, 3, row, numbers) && !numbers.trailing);
+}
+
 // The wake header card, which follows the patches of a prop disk: IDWAK,
 // IFLXW, ITRFTZ and INTRW (5 columns each), then the wake's name.
 bool WakeCard(const std::string& line) {
@@ -390,32 +437,33 @@ bool WakeCard(const std::string& line) {
   return line.size() >= 20 && CardWholes(line, {{0, 5}, {5, 5}, {10, 5}, {15, 5}}, values, field, bad);
 }
 
-bool IsBlank(const std::string& line) {
-  return std::all_of(line.begin(), line.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-}
-
 // Reads the patches of a file in the fixed-column form, whose first card
 // is a patch card, card by card as the layout lays them out:
 //   patch card      IREV, IDPAT, MAKE, KCOMP, KASS, name ("%3d%2d%5d%5d%5d%s")
-//   patch2 card     a patch the panel code makes itself (the tip of a
-//                   skeleton wing): five whole numbers in the patch card's
-//                   columns, nothing after them; passed over
+//   patch2 card     after a patch card of MAKE 1, a patch the panel code
+//                   makes itself (the tip of a skeleton wing): five whole
+//                   numbers in the patch card's columns, nothing after
+//                   them; passed over. After a patch card of MAKE 0 a
+//                   card of 20 columns is a patch card of no name.
 //   section card    STX, STY, STZ, SCALE, ALF, THETA (10 columns each),
 //                   INMODE, TNODS, TNPS, TINTS (5 each)
 //   point rows      as in the namelist form
 //   break card      30 blank columns, TNODE, TNPC, TINTC (5 each)
 // A patch ends after the break card of its section marked last (TNODS 3
 // or 5), or has no sections when a patch card follows its own; blank lines
-// stand between patches; a wake header card after a
+// stand between patches. Where a patch card belongs, a card laid out as one
+// with a field of no whole number is refused by that field; other cards
+// there belong to no patch and are passed over. A wake header card after a
 // patch starts the wake group, which belongs to no patch and ends the
 // patches. Returns the patch count, or 0 after a message (`patches`
 // emptied) or when stopped (nothing said).
-int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patch>& patches) {
+int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patch>& patches, bool& refused) {
   static const char* const kPatch2Fields[] = {"the patch2 card's first field", "ITYP", "TNODS", "TNPS", "TINTS"};
   static const char* const kSectionFields[] = {"INMODE", "TNODS", "TNPS", "TINTS"};
   static const char* const kBreakFields[] = {"TNODE", "TNPC", "TINTC"};
   auto refuseWith = [&](const std::string& message) {
     patches.clear();
+    refused = true;
     ShowMessage(message);
     return 0;
   };
@@ -431,24 +479,23 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
   };
   enum class Expect { PatchCard, FirstSection, SectionCard, Rows, AfterPatch } expect = Expect::PatchCard;
   bool readingRows = false, lastMarked = false;
+  bool panelCodeMakes = false;  // MAKE 1 on the last patch card
   int rowLength = 0, rowsRead = 0;
   std::string line;
   BusyScope busy;
   for (long lines = 0;; ++lines) {
-    if (lines % kLinesPerPump == 0 && StopRequested()) {
-      patches.clear();
-      return 0;
-    }
+    if (ReadingStopped(lines, patches)) return 0;
     if (!GetRawLine(f, line, kMaxLine)) break;
     if (IsBlank(line)) continue;
     int flags[5] = {};
-    if (expect == Expect::FirstSection && line.find_last_not_of(" \t") < 20) {
-      // A patch the panel code makes: five whole numbers in the patch
-      // card's columns (the layout takes a card this short after a patch
-      // card for it, as a panel code does). It holds no section of its own;
-      // like the namelist form's &PATCH2 record, the card is passed over,
-      // and a section card after it (a wing region's bare outboard
-      // section) is read as the patch's.
+    if (expect == Expect::FirstSection && panelCodeMakes && line.find_last_not_of(" \t") < 20) {
+      // A patch the panel code makes (MAKE 1 on its patch card): the card
+      // after it is the patch2 card, five whole numbers in the patch card's
+      // columns. After a patch card of MAKE 0 a card this short is a patch
+      // card of no name (a patch of no sections before it). The patch2
+      // card holds no section of its own; like the namelist form's &PATCH2
+      // record, it is passed over, and a section card after it (a wing
+      // region's bare outboard section) is read as the patch's.
       std::size_t field = 0;
       std::string bad;
       if (!CardWholes(line, {{0, 3}, {3, 2}, {5, 5}, {10, 5}, {15, 5}}, flags, field, bad))
@@ -463,6 +510,14 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
     if (patchMayEnd || (expect == Expect::FirstSection && PatchCard(line, flags))) {
       if (!PatchCard(line, flags)) {
         if (WakeCard(line)) break;  // the wake group: no patch of its own
+        std::size_t field = 0;
+        std::string bad;
+        if (DamagedPatchCard(line, field, bad)) {
+          static const char* const kPatchFields[] = {"IREV", "IDPAT", "MAKE", "KCOMP", "KASS"};
+          return refuseWith(StrFormat("%s is defective: patch %d, %s (%s) is not a number", shownName.c_str(),
+                                      static_cast<int>(patches.size()) + 1, kPatchFields[field],
+                                      QuotedToken(bad).c_str()));
+        }
         // Cards outside a patch belong to none, as records outside a patch
         // of the namelist form do.
         continue;
@@ -474,6 +529,7 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
       // Blanks before and after the name are no part of it, as on the name
       // line of the namelist form.
       patch.name = std::string(TrimNumberText(line.substr(20).substr(0, MaxPatchNameRead)));
+      panelCodeMakes = flags[2] == 1;
       rowLength = 0;
       lastMarked = false;
       expect = Expect::FirstSection;
@@ -534,10 +590,14 @@ int ReadCardPatches(std::FILE* f, const std::string& shownName, std::vector<Patc
 
 }  // namespace
 
-int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
+int ReadPatchFile(const std::string& path, std::vector<Patch>& patches, bool* refusedOut) {
   patches.clear();
+  bool ignored = false;
+  bool& refused = refusedOut != nullptr ? *refusedOut : ignored;
+  refused = false;
   fs::File file = fs::Open(path, "r");
   if (!file) {
+    refused = true;
     ShowMessage(fs::ReadFailure(path, fs::WithMissingFolder(StrFormat("Unable to open %s", fs::ShownName(path).c_str()), path)));
     return 0;
   }
@@ -545,6 +605,7 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   const std::string shownName = fs::NamePart(fs::ShownName(path));
   auto refuseWith = [&](const std::string& message) {
     patches.clear();
+    refused = true;
     ShowMessage(message);
     return 0;
   };
@@ -563,9 +624,11 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
     while (GetRawLine(f, first, kMaxLine) && IsBlank(first)) {
     }
     int flags[5];
-    const bool cards = !IsRecord(first) && PatchCard(first, flags);
+    std::size_t field = 0;
+    std::string bad;
+    const bool cards = !IsRecord(first) && (PatchCard(first, flags) || DamagedPatchCard(first, field, bad));
     std::rewind(f);
-    if (cards) return ReadCardPatches(f, shownName, patches);
+    if (cards) return ReadCardPatches(f, shownName, patches, refused);
   }
 
   bool inPatch = false, readingRows = false, lastSectionSeen = false, sectionOpen = false;
@@ -580,10 +643,7 @@ int ReadPatchFile(const std::string& path, std::vector<Patch>& patches) {
   // quitting, stops the reading with nothing read (0, nothing said).
   BusyScope busy;
   for (long lines = 0;; ++lines) {
-    if (lines % kLinesPerPump == 0 && StopRequested()) {
-      patches.clear();
-      return 0;
-    }
+    if (ReadingStopped(lines, patches)) return 0;
     const int got = ReadPatchLine(f, line);
     if (got == PatchLineEnd) break;
     if (got == PatchLineCutOff) return refuse("Unexpected end of file in %s");

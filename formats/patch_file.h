@@ -105,12 +105,15 @@ int ReadPatchLine(std::FILE* f, std::string& line);
 // holds a value that is not finite or lies beyond MaxDataValue
 // (formats/sense.h); in the fixed-column form also after "NAME is
 // defective: patch P, section S, FIELD (text) is not a number" for a card
-// field that holds no number, "... the section card holds more than its 10
-// fields";
+// field that holds no number (a patch card's IREV, IDPAT, MAKE, KCOMP or
+// KASS among them: "NAME is defective: patch P, FIELD (text) is not a
+// number"), "... the section card holds more than its 10 fields";
 // silently when it holds no patch record or card, and silently
 // when Esc, or the application quitting, stopped the reading (its lines
-// pump messages a block at a time).
-int ReadPatchFile(const std::string& path, std::vector<Patch>& patches);
+// pump messages a block at a time). `refused`, when given, is set when
+// the file was refused with a message (0 then says nothing of the file's
+// patches) and cleared otherwise.
+int ReadPatchFile(const std::string& path, std::vector<Patch>& patches, bool* refused = nullptr);
 
 // The number format of point rows (the global field width and decimals).
 struct RowFormat {

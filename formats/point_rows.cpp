@@ -13,6 +13,7 @@
 #include "model/filenames.h"
 #include "model/number_row.h"
 #include "model/tokenizer.h"
+#include "platform/number_text.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -231,7 +232,7 @@ int FirstLineNumberCount(std::FILE* f) {
       // A line of words ("3DPOLY" too: no 3 and a word) holds none.
       double v[3];
       count = RowNumberCount(line, v, true);
-      if (count == 0 && LineHoldsNumber(line, true)) count = CountNumbers(line);
+      if (count == 0 && LineHoldsNumber(line, true)) count = static_cast<int>(NumberListEntries(line).size());
       if (count > 0 || c == EOF) break;
       line.clear();
     } else {

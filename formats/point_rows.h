@@ -39,9 +39,10 @@ int ReadPointValues(std::FILE* f, int dims, int capacity, std::vector<Point3>& p
                     std::string& text);
 
 // The count of numbers on the first line that holds one: of a row of one to
-// three numbers, fields that touch split (RowNumberCount), else of runs of
-// digits, '-', '.', 'E' and 'e'; a line of words ("PLINE", "3DPOLY") holds
-// none. 0 when no line holds one. The stream is
+// three numbers, fields that touch split (RowNumberCount), else of its
+// entries between blanks, ',' and ';' (each a number or not: the row reader
+// then refuses the one that is none); a line of words ("PLINE", "3DPOLY")
+// holds none. 0 when no line holds one. The stream is
 // rewound afterwards.
 int FirstLineNumberCount(std::FILE* f);
 

@@ -374,8 +374,6 @@ int StationCount(double start, double end, std::span<const double> constants) {
   return n;
 }
 
-int CountNumFields(std::string_view text) { return CountNumbers(text); }
-
 bool ConfirmBodyLineStations(int m) {
   if (m <= MaxBodyLineStations) return true;
   // Past what a run makes the question is not asked: a count at the cap of

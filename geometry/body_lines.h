@@ -43,9 +43,6 @@ inline constexpr int TraceRecordBytes = 16;
 // 0 for an empty window or a Step that is not positive.
 int StationCount(double start, double end, std::span<const double> constants);
 
-// The number of numbers on a typed line: runs of digits, '-', '.', 'E', 'e'.
-int CountNumFields(std::string_view text);
-
 // Most body-line stations drawn without asking; starts at 2000 and only
 // grows during a run.
 extern int& MaxBodyLineStations;

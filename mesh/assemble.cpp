@@ -100,9 +100,17 @@ int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileNam
     return 0;
   };
   for (std::size_t i = 0; i < sources.size(); ++i) {
+    bool refused = false;
     if (sources[i].inMemory) sets[i] = std::move(sources[i].patches);
-    else ReadPatchFile(sources[i].path, sets[i]);
+    else ReadPatchFile(sources[i].path, sets[i], &refused);
     if (g_abortRequest) return stopped();
+    // A listed file that is refused (its reader said why) would leave its
+    // part out of the input file unseen: nothing is made, and an older
+    // file of the name stays as it was.
+    if (refused) {
+      file.Discard();
+      return 0;
+    }
     if (!sets[i].empty()) lastWithPatches = i;
   }
 

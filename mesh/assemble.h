@@ -45,8 +45,10 @@ void WriteWake2(const WakePatchRecord& record, std::FILE* f);
 // Every patch keeps the IREV it was read with; IDPAT is 1 for the first
 // file's patches when the wake for patch 1 is on, else 2; the names get
 // " %%n", n counting the patches written from 1. The last section of the
-// last patch written carries TNODS 5. A file that cannot be read shows the
-// reader's message and is left out. `wake`, when given, gets the patch
+// last patch written carries TNODS 5. A file that the reader refuses (it
+// cannot be opened, or is defective) shows the reader's message and ends
+// the run: 0, no file made and an older one as it was; a file that holds
+// no patch adds none. `wake`, when given, gets the patch
 // count in its KWPACH and is written after the wake header. Point rows use
 // `format`; the header's decimals follow format.decimals. Returns the
 // number of patches written; 0 after "No patches" (no names) or "Unable to

@@ -7,6 +7,7 @@
 #include "geometry/curves.h"
 #include "geometry/frames.h"
 #include "model/tokenizer.h"
+#include "platform/number_text.h"
 
 namespace vx {
 
@@ -44,8 +45,11 @@ int SegmentStations(const BodySegmentChoices& choices, const Records& records, s
 int SegmentStripCount(const Body& body) { return body.kind == BodyKind::Bottom ? 2 : body.StripCount(); }
 
 int StripPanelCounts(const std::string& list, int strips, std::vector<int>& counts) {
+  // The list is taken whole or not at all (the dialog refuses one it cannot
+  // read before it is stored); at most one entry a strip counts.
   std::vector<int> given;
-  const int n = strips > 0 ? ParseInts(list, given, strips) : 0;
+  if (strips <= 0 || ReadWholeList(list, given) != NumberFault::None) given.clear();
+  const int n = static_cast<int>(std::min<size_t>(given.size(), static_cast<size_t>(std::max(strips, 0))));
   counts.assign(static_cast<size_t>(std::max(strips, 0)), 1);
   // The total saturates: a list the dialog did not check cannot overflow it.
   long long total = 0;
@@ -89,9 +93,10 @@ std::vector<double> BodySegmentSettings(const BodySegmentChoices& c) {
   std::vector<double> s{static_cast<double>(c.mode), static_cast<double>(c.spacing), static_cast<double>(c.bands),
                         static_cast<double>(c.side), static_cast<double>(c.panels), c.fore, c.aft, c.step,
                         c.increment};
-  // The strip list as the numbers it holds.
+  // The strip list as the numbers it holds (at most 64 of them).
   std::vector<int> given;
-  ParseInts(c.stripList, given, 64);
+  if (ReadWholeList(c.stripList, given) != NumberFault::None) given.clear();
+  if (given.size() > 64) given.resize(64);
   for (int v : given) s.push_back(v);
   return s;
 }

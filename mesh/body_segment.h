@@ -56,9 +56,11 @@ int SegmentStations(const BodySegmentChoices& choices, const Records& records, s
 // a Bottom body, (lines - 2) / 5 for a Strips body.
 int SegmentStripCount(const Body& body);
 
-// The per-strip panel counts from the typed list: at most `strips` numbers,
-// the strips past the list take its last number, a number below 1 is 1 (a
-// list with no number gives 1 everywhere). Returns the total.
+// The per-strip panel counts from the typed list, every entry read whole
+// (ReadWholeList): at most `strips` numbers, the strips past the list take
+// its last number, a number below 1 is 1 (a list with no number, or one that
+// does not read whole, which the dialog refuses, gives 1 everywhere).
+// Returns the total.
 int StripPanelCounts(const std::string& list, int strips, std::vector<int>& counts);
 
 // Sets the stations (body list and IntConstants[2], [7]), the mesh options,

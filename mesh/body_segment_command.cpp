@@ -12,6 +12,7 @@
 #include "mesh/body_segment.h"
 #include "mesh/commands.h"
 #include "model/tokenizer.h"
+#include "platform/number_text.h"
 #include "platform/dialog.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
@@ -129,8 +130,10 @@ void CBodSegMeshDlg::OnOK() {
       if (list.empty()) list = c.stripList;
       int strips = strips_;
       if (strips <= 0) {
+        // Without a body, one strip an entry of the list.
         std::vector<int> given;
-        strips = ParseInts(list, given, MaxBoxCount);
+        ReadWholeList(list, given);
+        strips = static_cast<int>(given.size());
       }
       std::vector<int> counts;
       panels = StripPanelCounts(list, strips, counts);

@@ -43,63 +43,6 @@ namespace {
 
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
-// The value of a number that a double cannot hold: infinity (with its sign)
-// when its magnitude is too large, 0 when it is too small. A reader then sees
-// "1e999" as the non-finite value it is instead of a silent 0.
-double OutOfRange(std::string_view text) {
-  const bool negative = text.starts_with('-');
-  std::size_t i = negative ? 1 : 0;
-  long intDigits = 0, leadingZeros = 0;
-  bool point = false, significant = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.') {
-      point = true;
-      continue;
-    }
-    if (c < '0' || c > '9') break;
-    if (!significant && c == '0') {
-      if (point) ++leadingZeros;
-      continue;
-    }
-    significant = true;
-    if (!point) ++intDigits;
-  }
-  long exponent = 0;
-  if (i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    const char* first = text.data() + i + 1;
-    const auto r = std::from_chars(first, text.data() + text.size(), exponent);
-    if (r.ec == std::errc::result_out_of_range) exponent = *first == '-' ? -LONG_MAX / 2 : LONG_MAX / 2;
-  }
-  const long magnitude = (intDigits > 0 ? intDigits : -leadingZeros) + std::clamp(exponent, -LONG_MAX / 2, LONG_MAX / 2);
-  const double value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-  return negative ? -value : value;
-}
-
-// Decimal real of the longest valid prefix of `text`; 0 when there is none
-// (the number runs of ParseNumbers).
-double ToDouble(std::string_view text) {
-  double value = 0.0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec == std::errc::result_out_of_range) return OutOfRange(text);
-  return r.ec == std::errc() ? value : 0.0;
-}
-
-// Decimal integer of the leading digits of `text` (after an optional '-'),
-// limited to the range of long; 0 when there are none.
-long ToLong(std::string_view text) {
-  long value = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec == std::errc::result_out_of_range) return text.starts_with('-') ? LONG_MIN : LONG_MAX;
-  return r.ec == std::errc() ? value : 0;
-}
-
-int ClampInt(long v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
-
 // Appends characters accepted by `accept` to `text` until it holds `limit`
 // characters; the first other character (or the first that does not fit) is
 // pushed back.
@@ -376,25 +319,6 @@ int CountLines(std::FILE* f) {
 
 // ---- Text helpers -----------------------------------------------------------
 
-bool IsNumChar(int c) { return IsDigit(c) || c == '-' || c == '.' || c == 'e' || c == 'E'; }
-
-bool IsNumeric(std::string_view text) {
-  for (const char c : text)
-    if (!IsNumChar(static_cast<unsigned char>(c))) return false;
-  return true;
-}
-
-int CountNumbers(std::string_view text) {
-  int runs = 0;
-  bool inRun = false;
-  for (const char c : text) {
-    const bool num = IsNumChar(static_cast<unsigned char>(c));
-    if (num && !inRun) ++runs;
-    inRun = num;
-  }
-  return runs;
-}
-
 int CountFields(std::string_view line) {
   line = line.substr(0, line.find('\n'));
   int fields = 0;
@@ -405,36 +329,6 @@ int CountFields(std::string_view line) {
     inField = !white;
   }
   return fields;
-}
-
-namespace {
-
-// Runs of digits, '.' and '-', at most `max`.
-std::vector<std::string_view> NumberRuns(std::string_view line, int max) {
-  std::vector<std::string_view> runs;
-  std::size_t i = 0;
-  const auto inRun = [](char c) { return IsDigit(static_cast<unsigned char>(c)) || c == '.' || c == '-'; };
-  while (i < line.size() && static_cast<int>(runs.size()) < max) {
-    while (i < line.size() && !inRun(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && inRun(line[i])) ++i;
-    if (i > start) runs.push_back(line.substr(start, i - start));
-  }
-  return runs;
-}
-
-}  // namespace
-
-int ParseNumbers(std::string_view line, std::vector<double>& values, int max) {
-  values.clear();
-  for (const std::string_view run : NumberRuns(line, max)) values.push_back(ToDouble(run));
-  return static_cast<int>(values.size());
-}
-
-int ParseInts(std::string_view line, std::vector<int>& values, int max) {
-  values.clear();
-  for (const std::string_view run : NumberRuns(line, max)) values.push_back(ClampInt(ToLong(run)));
-  return static_cast<int>(values.size());
 }
 
 std::string& CutAt(std::string& text, char c) {

@@ -125,17 +125,8 @@ int CountLines(std::FILE* f);
 
 // ---- Text helpers -----------------------------------------------------------
 
-bool IsNumChar(int c);
-// True when every character is a number character (true for "").
-bool IsNumeric(std::string_view text);
-// Number of runs of number characters.
-int CountNumbers(std::string_view text);
 // Number of white-space-separated fields before the first line feed.
 int CountFields(std::string_view line);
-// Converts each run of digits, '.' and '-' (a lone '-' or '.' is 0), at most
-// `max` runs; `values` receives them. Returns the count.
-int ParseNumbers(std::string_view line, std::vector<double>& values, int max);
-int ParseInts(std::string_view line, std::vector<int>& values, int max);
 // Ends the text at the first `c` (drops an extension, or the second of two
 // names joined by '+'); returns the text.
 std::string& CutAt(std::string& text, char c);

@@ -59,6 +59,38 @@ std::string_view TrimNumberText(std::string_view text) {
   return text;
 }
 
+std::vector<std::string_view> NumberListEntries(std::string_view text) {
+  std::vector<std::string_view> entries;
+  const auto parts = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';';
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    if (parts(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && !parts(text[end])) ++end;
+    entries.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return entries;
+}
+
+NumberFault ReadWholeList(std::string_view text, std::vector<int>& values, int least, int most, std::string* bad) {
+  values.clear();
+  for (const std::string_view entry : NumberListEntries(text)) {
+    int v = 0;
+    const NumberFault fault = ReadWhole(entry, v, least, most);
+    if (fault != NumberFault::None) {
+      if (bad != nullptr) *bad = std::string(entry);
+      return fault;
+    }
+    values.push_back(v);
+  }
+  return NumberFault::None;
+}
+
 NumberFault ReadReal(std::string_view token, double& value, double bound) {
   if (TrimNumberText(token).empty()) return NumberFault::Empty;
   bool whole = false;

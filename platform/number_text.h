@@ -15,6 +15,7 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vx {
 
@@ -40,6 +41,18 @@ NumberFault ReadReal(std::string_view token, double& value, double bound = kNumb
 // written only on None. A number too long for any integer is OutOfRange.
 NumberFault ReadWhole(std::string_view token, long long& value, long long least, long long most);
 NumberFault ReadWhole(std::string_view token, int& value, int least = INT_MIN, int most = INT_MAX);
+
+// The entries of a typed list (a strip list, a list of stations): the
+// pieces between blanks, tabs, line ends, ',' and ';'. Each entry is then
+// read whole by ReadReal or ReadWhole.
+std::vector<std::string_view> NumberListEntries(std::string_view text);
+
+// Reads every entry of a typed list whole as a whole number within
+// [least, most]: None with `values` holding them all (none for a list of
+// no entries); else the fault of the first entry refused, which `bad`
+// receives when given, `values` holding the entries before it.
+NumberFault ReadWholeList(std::string_view text, std::vector<int>& values, int least = INT_MIN, int most = INT_MAX,
+                          std::string* bad = nullptr);
 
 // `text` without the blanks and tabs around it: what a box holds.
 std::string_view TrimNumberText(std::string_view text);

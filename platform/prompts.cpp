@@ -58,22 +58,13 @@ std::string RealRefusal(const std::string& text) {
 
 bool ParseNumberList(const std::string& text, std::vector<double>& values, std::string* bad) {
   values.clear();
-  const auto separator = [](char c) { return std::isspace(static_cast<unsigned char>(c)) || c == ',' || c == ';'; };
-  for (size_t i = 0; i < text.size();) {
-    if (separator(text[i])) {
-      ++i;
-      continue;
-    }
-    size_t end = i;
-    while (end < text.size() && !separator(text[end])) ++end;
-    const std::string piece = text.substr(i, end - i);
+  for (const std::string_view piece : NumberListEntries(text)) {
     double v = 0.0;
-    if (ReadReal(TrimNumberText(piece), v) != NumberFault::None) {
-      if (bad) *bad = piece;
+    if (ReadReal(piece, v) != NumberFault::None) {
+      if (bad) *bad = std::string(piece);
       return false;
     }
     values.push_back(v);
-    i = end;
   }
   return true;
 }
@@ -150,26 +141,20 @@ bool CountRefused(const std::string& text, const std::string& what, int least, i
 }
 
 bool CountListRefused(const std::string& text, const std::string& what, int least, int most, long long sumMost) {
+  std::vector<int> values;
+  std::string bad;
+  const NumberFault fault = ReadWholeList(text, values, least, most, &bad);
   long long sum = 0;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t start = text.find_first_not_of(" \t,", at);
-    if (start == std::string::npos) break;
-    size_t end = text.find_first_of(" \t,", start);
-    if (end == std::string::npos) end = text.size();
-    const std::string entry = text.substr(start, end - start);
-    int value = 0;
-    const NumberFault fault = ReadWhole(entry, value, least, most);
-    if (fault != NumberFault::None) {
-      ShowMessage(what + ": \"" + entry + "\" " + WholeFaultText(fault, least, most));
-      return true;
-    }
+  for (const int value : values) {
     sum += value;
     if (sum > sumMost) {
       ShowMessage(StrFormat("%s: \"%s\" add up to more than %lld", what.c_str(), text.c_str(), sumMost));
       return true;
     }
-    at = end;
+  }
+  if (fault != NumberFault::None) {
+    ShowMessage(what + ": \"" + bad + "\" " + WholeFaultText(fault, least, most));
+    return true;
   }
   return false;
 }

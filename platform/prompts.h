@@ -134,7 +134,8 @@ bool ParseNumber(const std::string& text, double* value);
 // bound or past it (for the box's number check to refuse), is a number;
 // anything else ("12x", "-", "wing.le") is a name.
 bool HoldsNumber(const std::string& text);
-// The numbers of a typed list, separated by blanks, ',' and ';', each piece
+// The numbers of a typed list, its entries parted as NumberListEntries
+// parts them (blanks, ',' and ';'), each piece
 // read as ParseNumber reads a box ("1e3" is 1000). False at the first piece
 // that is none ("abc", "nan", "1e999"), which `bad` receives when given;
 // `values` then holds the numbers before it.
@@ -164,8 +165,9 @@ inline constexpr int MaxBoxCount = 100000;
 // before they store any value, so that a refused OK leaves every setting as
 // it was and the dialog open.
 bool CountRefused(const std::string& text, const std::string& what, int least, int most);
-// CountRefused for a list of counts parted by blanks, tabs or commas (a
-// strip list): every entry is read whole within [least, most], and their
+// CountRefused for a list of counts (a strip list), its entries parted as
+// NumberListEntries parts them (blanks, tabs, ',' and ';'): every entry is
+// read whole within [least, most] (ReadWholeList), and their
 // sum may not pass `sumMost` ("... add up to N, more than M"). An empty
 // list is taken (the stored list stays).
 bool CountListRefused(const std::string& text, const std::string& what, int least, int most, long long sumMost);

@@ -10,6 +10,7 @@
 #include "geometry/nodes.h"
 #include "geometry/plane.h"
 #include "model/filenames.h"
+#include "platform/number_text.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 #include "platform/strformat.h"
@@ -89,9 +90,11 @@ int CountWingBreaks(const std::string& name, const DirSettings& dirs) {
     if (ch != ':' || ++colons < 2) continue;
     char text[64] = {};
     if (!std::fgets(text, sizeof text, f.get())) return 0;
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    return end != text && n > 0 && n < 100000 ? static_cast<int>(n) : 0;
+    // The count read whole: "3x", "1e1" or "2,5" are no count.
+    std::string_view count(text);
+    count = count.substr(0, count.find_first_of("\r\n"));
+    int n = 0;
+    return ReadWhole(TrimNumberText(count), n, 1, 99999) == NumberFault::None ? n : 0;
   }
   return 0;
 }

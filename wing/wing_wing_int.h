@@ -20,9 +20,9 @@ namespace vx {
 inline constexpr int ElbowOption = 72;
 
 // The break count of a .WI file (a bare name is taken from the current .WI
-// directory, the extension is WI): the number after the file's second ':'
-// (its "Breaks:" line). 0 when the name is empty or the file cannot be
-// read.
+// directory, the extension is WI): the whole number after the file's
+// second ':' (its "Breaks:" line), read whole within 1 to 99999. 0 when the
+// name is empty, the file cannot be read or the line holds no such count.
 int CountWingBreaks(const std::string& name, const DirSettings& dirs);
 
 enum class WingWingStatus {

@@ -99,6 +99,10 @@ TEST(PanelledNormal, StylesSetTheirOptions) {
     std::vector<int> options;
   } cases[] = {
       {"strips: counts below 1 raised to 1", PanelStyle::Strips, "4 0 -2", {4, 1, 1}, {7, 43, 44}},
+      {"strips: commas and semicolons part the entries", PanelStyle::Strips, "4,2;3", {4, 2, 3}, {7, 43, 44}},
+      // Not the digits before a point or an exponent: no count at all,
+      // which the section engine refuses as a strip count error.
+      {"strips: a list that does not read whole", PanelStyle::Strips, "4 2.5 1e1", {}, {7, 43, 44}},
       {"forced nodes", PanelStyle::ForcedNodes, "", {}, {7, 33}},
       {"automatic", PanelStyle::Automatic, "3", {}, {7}},
   };
@@ -115,7 +119,7 @@ TEST(PanelledNormal, StylesSetTheirOptions) {
     SetPanelledNormal(choices, r, stations, 0);
     EXPECT_EQ(choices.stripPanels, c.panels);
     if (c.style == PanelStyle::Strips) {
-      EXPECT_EQ(r.ic(IntSlot::StripPanelling), 3);
+      EXPECT_EQ(r.ic(IntSlot::StripPanelling), static_cast<int>(c.panels.size()));
     }
     for (int slot : {7, 33, 43, 44}) {
       const bool want = std::find(c.options.begin(), c.options.end(), slot) != c.options.end();

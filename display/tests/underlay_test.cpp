@@ -79,6 +79,10 @@ TEST_F(UnderlayTest, FormatIsTakenFromTheFirstWordOrTheFirstLinesNumbers) {
       {"pline\n1,2\n", 0, 0, nullptr},                          // case counts
       {"12.5 3.0\n1 2\n", 0, 2, nullptr},
       {"  1 2 3 4 5\n", 0, 3, nullptr},  // at most three
+      // Numbers read whole: not the digits of "2,5x" or "1e1e1".
+      {"1 2,5x\n", 0, 0, nullptr},
+      {"1 1e1e1 3\n", 0, 0, nullptr},
+      {"x1 2\n", 0, 0, nullptr},
       {"7\n", 0, 1, nullptr},
       {"    0.0000-1000.0000-1000.0000\n", 0, 3, nullptr},  // fields that touch
       {"10000.0000-100.0000\n", 0, 2, nullptr},

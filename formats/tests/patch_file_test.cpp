@@ -389,6 +389,21 @@ TEST_F(PatchFile, CardFormReadsCardByCard) {
   ASSERT_EQ(Read("  0 2    0    1    1EMPTY\n\n  0 2    0    1    1P\n" + sect3 + "1 2 3\n" + end + "\n"), 2);
   EXPECT_EQ(read[0].SectionCount(), 0);
   EXPECT_EQ(read[1].SectionCount(), 1);
+  // A patch card of no name is as short as a patch2 card; the MAKE flag of
+  // the patch card before it tells them apart: after MAKE 0 (every patch
+  // the writer writes) it opens a patch of its own, sections and all.
+  const std::vector<Patch> nameless{MakePatch("", {{{1, 2, 3}, {4, 5, 6}}}), MakePatch("", {{{7, 8, 9}, {1, 1, 1}}})};
+  for (const int form : {PatchForms::FixedColumn, PatchForms::Namelist}) {
+    SCOPED_TRACE(form);
+    std::vector<Patch> written = nameless;
+    ASSERT_EQ(WritePatchFile(dir / "nameless.pch", written, true, form, 0, false, {10, 4}), 1);
+    ASSERT_EQ(ReadPatchFile(dir / "nameless.pch", read), 2);
+    EXPECT_TRUE(Same(read[0], nameless[0]));
+    EXPECT_TRUE(Same(read[1], nameless[1]));
+  }
+  ASSERT_EQ(Read("  0 2    0    1    1\n  0 2    0    1    1\n" + sect3 + "1 2 3\n" + end), 2);
+  EXPECT_EQ(read[0].SectionCount(), 0);
+  EXPECT_EQ(read[1].SectionCount(), 1);
   // A bare section after the tip, as a wing region's skeleton ends, is
   // read as the tip patch's section, as in the namelist form; cards after
   // a closed patch that no patch card opens belong to no patch.
@@ -420,6 +435,10 @@ TEST_F(PatchFile, CardFormReadsCardByCard) {
        "in.pch is defective: patch 1, section 1, row 1 (1, 2, 2e+09) is not a number within +/-1e+09"},
       {"patch2 card of a word", "  0 1    1    1    1  TIP\n  0 1    x    3    3\n",
        "in.pch is defective: patch 1, TNODS (x) is not a number"},
+      {"first patch card of a decimal comma", "  0 2    0  1,5    1P\n" + sect3 + "1 2 3\n" + end,
+       "in.pch is defective: patch 1, KCOMP (1,5) is not a number"},
+      {"later patch card of a touching sign", good + sect3 + "1 2 3\n4 5 6\n" + end + "\n  0 2  0-1    1    1Q\n",
+       "in.pch is defective: patch 2, MAKE (0-1) is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

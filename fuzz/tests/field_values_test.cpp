@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -244,6 +245,103 @@ TEST(FieldValues, EachValueThatIsNoNumberAndEachCutFileIsRefusedNamingTheFile) {
       if (sample.cutNamed) {
         EXPECT_TRUE(named(r)) << "shown:" << shown(r);
       }
+    }
+  }
+}
+
+// A field of a card of the patch file's fixed-column form: its line, its
+// columns and the name a refusal gives it.
+struct CardField {
+  size_t line, at, width;
+  std::string name;
+  enum Kind { Whole, Real, Row } kind;
+};
+
+// The fields of the cards of a file in the fixed-column form, told apart by
+// their layout: a break card has 30 blank columns first, a section card
+// fills 80, a patch card holds a name after its 20 columns, the patch2 card
+// holds those 20 alone, and a point row is any other line.
+std::vector<CardField> CardFields(const std::vector<std::string>& lines) {
+  std::vector<CardField> fields;
+  int rows = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    auto add = [&](std::initializer_list<const char*> names, size_t at, size_t width, CardField::Kind kind) {
+      for (const char* name : names) {
+        fields.push_back({i, at, width, name, kind});
+        at += width;
+      }
+    };
+    auto patchColumns = [&](std::initializer_list<const char*> names) {
+      const char* const* n = names.begin();
+      fields.push_back({i, 0, 3, n[0], CardField::Whole});
+      fields.push_back({i, 3, 2, n[1], CardField::Whole});
+      add({n[2], n[3], n[4]}, 5, 5, CardField::Whole);
+    };
+    if (line.size() > 30 && Blank(line.substr(0, 30))) {
+      add({"TNODE", "TNPC", "TINTC"}, 30, 5, CardField::Whole);
+    } else if (line.size() >= 80) {
+      rows = 0;  // rows are counted over their section, breaks and all
+      add({"STX", "STY", "STZ", "SCALE", "ALF", "THETA"}, 0, 10, CardField::Real);
+      add({"INMODE", "TNODS", "TNPS", "TINTS"}, 60, 5, CardField::Whole);
+    } else if (line.size() > 20 && std::isalpha(static_cast<unsigned char>(line.back()))) {
+      patchColumns({"IREV", "IDPAT", "MAKE", "KCOMP", "KASS"});
+    } else if (line.size() == 20) {
+      patchColumns({"the patch2 card's first field", "ITYP", "TNODS", "TNPS", "TINTS"});
+    } else {
+      ++rows;
+      const std::string name = "row " + std::to_string(rows);
+      add({name.c_str(), name.c_str(), name.c_str()}, 0, 10, CardField::Row);
+    }
+  }
+  return fields;
+}
+
+// Every field of every card of a file in the fixed-column form, in turn
+// holding what is no value of its kind, written within the field's columns
+// (right-aligned, as the writer aligns a number): a word, a decimal comma,
+// a real or an exponent where a whole number belongs, a sign touching a
+// number in a field of one value, a value past +/-1e9 and values that are
+// no number. The file is refused naming it and the field. A whole number
+// past the int range takes more columns than any whole field has (5 at
+// most), so it cannot be written in one.
+TEST(FieldValues, EachCardFieldThatHoldsNoValueOfItsKindIsRefusedNamingTheFileAndTheField) {
+  const Feed feed = FeedFor("patch");
+  ASSERT_NE(feed, nullptr);
+  const std::string input = Slurp(std::string(VX_SOURCE_DIR) + "/fuzz/corpus/patch/cards.pch");
+  ASSERT_EQ(feed(input).result, 2);
+  std::vector<std::string> lines;
+  for (std::istringstream in(input); !in.eof();) {
+    std::string line;
+    if (std::getline(in, line)) lines.push_back(line);
+  }
+  const std::vector<CardField> fields = CardFields(lines);
+  // Two patch cards, the patch2 card, two section cards, three break cards
+  // and four rows.
+  ASSERT_EQ(fields.size(), 2u * 5 + 5 + 2 * 10 + 3 * 3 + 4 * 3);
+  const std::vector<std::string> wholes{"x", "abc", "1,5", "2.5", "3e1", "2-1", "+-1", "nan", "1e999", "1.2.3"};
+  const std::vector<std::string> reals{"abc", "1,5000", "2e9", "-2e9", "1.0000-1", "2.0000+3", "nan", "-inf",
+                                       "1e999", "1.2.3", "12x"};
+  // A row's fields may touch: a sign between two numbers parts them.
+  const std::vector<std::string> rowValues{"abc", "1,5000", "2e9", "-2e9", "nan", "1e999", "1.2.3", "12x"};
+  for (const CardField& field : fields) {
+    const std::vector<std::string>& bad =
+        field.kind == CardField::Whole ? wholes : field.kind == CardField::Real ? reals : rowValues;
+    for (const std::string& b : bad) {
+      if (b.size() > field.width) continue;
+      std::vector<std::string> changed = lines;
+      std::string& line = changed[field.line];
+      line.resize(std::max(line.size(), field.at + field.width), ' ');
+      line.replace(field.at, field.width, std::string(field.width - b.size(), ' ') + b);
+      std::string text;
+      for (const std::string& l : changed) text += l + "\n";
+      SCOPED_TRACE("\"" + b + "\" in " + field.name + " of: " + line);
+      const FeedResult r = feed(text);
+      EXPECT_EQ(r.result, 0);
+      const bool named = std::any_of(r.messages.begin(), r.messages.end(), [&](const std::string& m) {
+        return Has(m, "IN.PCH") && Has(m, field.name.c_str());
+      });
+      EXPECT_TRUE(named) << (r.messages.empty() ? std::string("nothing said") : r.messages.back());
     }
   }
 }

@@ -82,13 +82,6 @@ TEST(StationCount, GridsOfTheWindow) {
   }
 }
 
-TEST(CountNumFields, RunsOfNumberCharacters) {
-  EXPECT_EQ(CountNumFields("1,2.5;-3e2 x7"), 4);
-  EXPECT_EQ(CountNumFields(""), 0);
-  EXPECT_EQ(CountNumFields("  100.5   200  300\n"), 3);
-  EXPECT_EQ(CountNumFields("FS"), 0);
-}
-
 class StepQuestion : public Scripted {};
 
 TEST_F(StepQuestion, AsksOnceAboveTheLimitAndRaisesIt) {

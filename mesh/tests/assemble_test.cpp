@@ -166,12 +166,10 @@ TEST_F(Assemble, SwitchesAndTheWakePatchRecord) {
 }
 
 TEST_F(Assemble, FilesThatGiveNoPatchesAreLeftOut) {
-  // The last listed file cannot be read, the one before it holds no patch:
-  // the end mark goes on the last patch written all the same.
+  // The last listed file holds no patch: the end mark goes on the last
+  // patch written all the same.
   WriteAll(dir / "EMPTY.PCH", "no patches here\n");
-  script.Message(MsgResult::Ok, "Unable to open " + dir / "GONE.PCH");
-  EXPECT_EQ(WriteInputFile({dir / "WING.PCH", dir / "empty.pch", dir / "GONE.PCH"}, dir / "RUN.IN", InputFileRun{},
-                           nullptr, {10, 4}),
+  EXPECT_EQ(WriteInputFile({dir / "WING.PCH", dir / "empty.pch"}, dir / "RUN.IN", InputFileRun{}, nullptr, {10, 4}),
             3);
   const test::PatchReadBack panel = test::ReadPatchFileAsPanelCode(PatchPart(dir / "RUN.IN", dir / "part.pch"));
   ASSERT_EQ(panel.error, "");
@@ -180,6 +178,37 @@ TEST_F(Assemble, FilesThatGiveNoPatchesAreLeftOut) {
   EXPECT_EQ(panel.patches[2].name, "A3 %%3");
   EXPECT_EQ(panel.patches[2].tnods, (std::vector<int>{5}));
   EXPECT_EQ(ReadInputRecords(dir / "RUN.IN").error, "");
+}
+
+// A listed file that its reader refuses, wherever it stands in the list,
+// ends the run after the reader's message: no input file is made without
+// its part, and an older one stays as it was.
+TEST_F(Assemble, ARefusedFileMakesNoInputFile) {
+  WriteAll(dir / "CUT.PCH", ReadAll(dir / "WING.PCH").substr(0, ReadAll(dir / "WING.PCH").rfind("&BPNODE")));
+  WriteAll(dir / "WORD.PCH", "  0 2    0    1    1CARD\n"
+                             "    0.0000    0.0000    0.0000    1.0000    0.0000    0.0000    4    3    0    0\n"
+                             "    1.0000       abc    3.0000\n"
+                             "                                  3    0    0\n");
+  struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    std::string message;
+  } cases[] = {
+      {"a missing file last", {dir / "WING.PCH", dir / "GONE.PCH"}, "Unable to open " + dir / "GONE.PCH"},
+      {"a cut file first", {dir / "CUT.PCH", dir / "WING.PCH"}, "Unexpected end of file in CUT.PCH"},
+      {"a card file with a word in a row",
+       {dir / "WING.PCH", dir / "WORD.PCH"},
+       "WORD.PCH is defective: patch 1, section 1, row 1 (abc) is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAll(dir / "RUN.IN", "older\n");
+    script.Message(MsgResult::Ok, c.message);
+    EXPECT_EQ(WriteInputFile(c.names, dir / "RUN.IN", InputFileRun{}, nullptr, {10, 4}), 0);
+    EXPECT_EQ(ReadAll(dir / "RUN.IN"), "older\n");
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(script.LastMessage(), c.message);
+  }
 }
 
 TEST_F(Assemble, NothingIsWrittenWithoutPatchesOrAFile) {

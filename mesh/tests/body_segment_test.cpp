@@ -98,7 +98,10 @@ TEST(BodySegmentStrips, CountsFromTheList) {
     std::vector<int> counts;
   } cases[] = {
       {"8 4", 3, {8, 4, 4}},  {"0 6 2", 3, {1, 6, 2}}, {"5,7,9,11", 2, {5, 7}},
-      {"", 3, {1, 1, 1}},     {"-4", 2, {1, 1}},
+      {"", 3, {1, 1, 1}},     {"-4", 2, {1, 1}},       {"8;4\t2", 3, {8, 4, 2}},
+      // A list that does not read whole gives none of its entries, not
+      // the digits before a point, a comma or an exponent.
+      {"8 2.5", 3, {1, 1, 1}}, {"8 1e1", 2, {1, 1}},    {"2x 4", 2, {1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);

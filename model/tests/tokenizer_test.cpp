@@ -90,21 +90,7 @@ TEST(Tokenizer, WordsBlanksAndLines) {
 }
 
 TEST(TextHelpers, SplitAndTrim) {
-  std::vector<double> v;
-  EXPECT_EQ(ParseNumbers("a - b", v, 10), 1);
-  EXPECT_EQ(v[0], 0.0);
-  EXPECT_EQ(ParseNumbers(" 1  -2.5,.5 x3 1e5", v, 10), 6);  // 'e' splits runs
-  EXPECT_EQ(v, (std::vector<double>{1, -2.5, 0.5, 3, 1, 5}));
-  EXPECT_EQ(ParseNumbers("1 2 3 4", v, 3), 3);
-  std::vector<int> iv;
-  EXPECT_EQ(ParseInts("12 -3.7 .", iv, 5), 3);
-  EXPECT_EQ(iv, (std::vector<int>{12, -3, 0}));
-
   EXPECT_EQ(CountFields("  a b\tc\nd e"), 3);
-  EXPECT_EQ(CountNumbers("x 12 -3e5 Wire"), 3);
-  EXPECT_TRUE(IsNumeric(""));
-  EXPECT_TRUE(IsNumeric("-1.5e3"));
-  EXPECT_FALSE(IsNumeric("1,5"));
 
   std::string s = "BODY+WING";
   EXPECT_EQ(CutAt(s, '+'), "BODY");

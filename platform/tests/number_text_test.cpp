@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <climits>
 #include <cmath>
 
@@ -102,6 +104,37 @@ TEST(NumberTextTest, WholeNumbersAreSignAndDigitsWithinTheirRange) {
     int v = -7;
     EXPECT_EQ(ReadWhole(c.token, v, 1, INT_MAX), c.fault) << '"' << c.token << '"';
     EXPECT_EQ(v, c.fault == NumberFault::None ? c.value : -7) << c.token;
+  }
+}
+
+// A typed list of whole numbers: every entry whole, or the list refused at
+// its first entry that is not, with the entries before it.
+TEST(NumberTextTest, WholeListsAreReadEntryByEntry) {
+  struct Case {
+    const char* text;
+    NumberFault fault;
+    std::vector<int> values;
+    const char* bad;
+  } cases[] = {
+      {"8 4", NumberFault::None, {8, 4}, ""},
+      {" 8,4;\t2\r\n", NumberFault::None, {8, 4, 2}, ""},
+      {"+3,,5", NumberFault::None, {3, 5}, ""},
+      {"", NumberFault::None, {}, ""},
+      {" , ", NumberFault::None, {}, ""},
+      {"4 1e1 2", NumberFault::NotWhole, {4}, "1e1"},
+      {"2.5", NumberFault::NotWhole, {}, "2.5"},
+      {"3 2-1", NumberFault::NotNumber, {3}, "2-1"},
+      {"3 x7", NumberFault::NotNumber, {3}, "x7"},
+      {"0 6", NumberFault::OutOfRange, {}, "0"},
+      {"6 99999999999", NumberFault::OutOfRange, {6}, "99999999999"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<int> values{99};
+    std::string bad;
+    EXPECT_EQ(ReadWholeList(c.text, values, 1, INT_MAX, &bad), c.fault);
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(bad, c.bad);
   }
 }
 

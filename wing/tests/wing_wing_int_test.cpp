@@ -163,7 +163,16 @@ TEST_F(WingWingTest, RefusesAPanelOrWingItCannotUse) {
   struct {
     std::string name;
     int count;
-  } cases[] = {{"TAIL", 2}, {"three.wi", 3}, {dir / "THREE.WI", 3}, {"NONE", 0}, {"", 0}};
+  } cases[] = {{"TAIL", 2}, {"three.wi", 3}, {dir / "THREE.WI", 3}, {"NONE", 0}, {"", 0},
+               {"BAD1", 0}, {"BAD2", 0}, {"BAD3", 0}, {"PLUS", 3}};
+  // A count that is not read whole is none: not the digits before it.
+  const std::string three = test::ReadAll(dir / "THREE.WI");
+  const size_t at = three.find("Breaks: 3");
+  ASSERT_NE(at, std::string::npos);
+  const std::pair<const char*, const char*> variants[] = {
+      {"BAD1.WI", "Breaks: 3x"}, {"BAD2.WI", "Breaks: 1e1"}, {"BAD3.WI", "Breaks: 3,5"}, {"PLUS.WI", "Breaks: +3 \t"}};
+  for (const auto& [name, line] : variants)
+    test::WriteAll(dir / name, three.substr(0, at) + line + three.substr(at + 9));
   for (const auto& c : cases) EXPECT_EQ(CountWingBreaks(c.name, dirs), c.count) << c.name;
 }
 
