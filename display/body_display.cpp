@@ -128,24 +128,13 @@ void ShowRowMarks(DeviceContext& dc, const Body& part, double fs, double offset,
   }
 }
 
-// Step 8.7: the lengthwise links of the section just drawn. The links join
-// the points as the section was drawn, so the row is turned by the view
-// first, as ShowCSec turns the outline.
+// The lengthwise links of the section just drawn. The links join the
+// points as the section was drawn, so the row is turned by the view first,
+// as ShowCSec turns the outline.
 int ShowLinks(DeviceContext& dc, const BodyDisplayRequest& rq, const CSec& sec, bool partner, int i,
               int count) {
-  const Records& r = rq.records;
-  std::vector<Point3> row;
-  if (!rq.set.SymmetricSet || partner) {
-    row = sec.starboard;
-    // The port side back, its last point included: where the sides end
-    // apart (a flat keel) that point has a link of its own, and where they
-    // meet the shared point is linked twice, on the same line. Either way
-    // every station's row has the same count, which the links compare.
-    if (partner)
-      for (size_t k = sec.port.size(); k-- > 0;) row.push_back(sec.port[k]);
-  } else {
-    row = Opt(r, OptionSlot::PortOnly) ? sec.port : sec.starboard;
-  }
+  std::vector<Point3> row =
+      LinkRow(sec, rq.set.SymmetricSet != 0, partner, Opt(rq.records, OptionSlot::PortOnly) != 0);
   TransformPts(row, View().viewMatrix);
   return ShowRowLinks(dc, row, i, count);
 }
@@ -155,6 +144,18 @@ Pen SolidPen(int colour) { return Pen{LineColorOf(colour), PenStyle::Solid, 1}; 
 IPoint PlotOf(const Point2& p) { return {WorldToPlotX(p.x), WorldToPlotY(p.y)}; }
 
 }  // namespace
+
+std::vector<Point3> LinkRow(const CSec& sec, bool symmetricSet, bool partner, bool portOnly) {
+  if (symmetricSet && !partner) return portOnly ? sec.port : sec.starboard;
+  std::vector<Point3> row = sec.starboard;
+  // The port side back, its last point included: where the sides end apart
+  // (an outline open at its top) that point has a link of its own, and
+  // where they meet the shared point is linked twice, on the same line.
+  // Either way every station's row has the same count, which the links
+  // compare.
+  if (partner) row.insert(row.end(), sec.port.rbegin(), sec.port.rend());
+  return row;
+}
 
 int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<const Point3> port,
              std::span<const int> options, int colour, int markColour) {
