@@ -345,16 +345,18 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
   // Crossings of outlines sampled at Increment are told apart within at
   // most a quarter of it.
   const double tol = StepBand(r.c(ConstSlot::Tolerance), r.c(ConstSlot::Increment), fs);
-  // A side that lies on the second outline all along (a copy of the body,
-  // or a second body that shares this section) meets it everywhere and
-  // crosses it nowhere: no crossing, said to the caller.
-  if (LiesOn(line1, line2, tol)) {
-    if (coincident) *coincident = true;
-    return 0;
-  }
   double box1[4], box2[4];
   BoxOf(line1, 0, box1);
   BoxOf(line2, 0, box2);
+  // A side that lies on the second outline all along (a copy of the body,
+  // or a second body that shares this section) meets it everywhere and
+  // crosses it nowhere: no crossing, said to the caller. Only a side within
+  // the second outline's box can.
+  if (box1[0] >= box2[0] - tol && box1[1] <= box2[1] + tol && box1[2] >= box2[2] - tol &&
+      box1[3] <= box2[3] + tol && LiesOn(line1, line2, tol)) {
+    if (coincident) *coincident = true;
+    return 0;
+  }
   TouchFaces(box1, box2, tol, line2);
   BoxOf(line1, tol, box1);
   BoxOf(line2, tol, box2);
