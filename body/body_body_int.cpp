@@ -188,6 +188,41 @@ void TouchFaces(const double box1[4], const double box2[4], double band, std::ve
   }
 }
 
+// Every point of `line`, which is longer than `band`, lies within `band`
+// of the polyline `on`. The two usually run the same way, so each point is
+// looked for from the segment the last one lay on: a line that does lie on
+// the other is checked in about the length of both, one that does not
+// fails at its first point off.
+bool LiesOn(std::span<const Point2> line, std::span<const Point2> on, double band) {
+  if (line.empty() || on.empty()) return false;
+  // A line that is one point within the band (a section closing to a
+  // point) meets the outline there, which is a crossing.
+  if (std::all_of(line.begin(), line.end(), [&](Point2 p) {
+        return std::hypot(p.x - line.front().x, p.y - line.front().y) <= band;
+      }))
+    return false;
+  const auto near = [band](Point2 p, Point2 a, Point2 b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)) <= band;
+  };
+  const size_t segments = std::max<size_t>(on.size() - 1, 1);
+  size_t last = 0;
+  for (const Point2& p : line) {
+    bool found = false;
+    for (size_t k = 0; k < segments && !found; ++k) {
+      const size_t i = (last + k) % segments;
+      if (near(p, on[i], on[std::min(i + 1, on.size() - 1)])) {
+        last = i;
+        found = true;
+      }
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void BodyGroup::Add(const Body& part, int starboard, int port) {
@@ -263,8 +298,9 @@ int ReadSecondBody(const std::string& name, const DirSettings& dirs, BodyGroup& 
 }
 
 int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Records& r, bool port,
-                    std::vector<BodyCrossing>& out, BodyIntScratch* scratch) {
+                    std::vector<BodyCrossing>& out, BodyIntScratch* scratch, bool* coincident) {
   out.clear();
+  if (coincident) *coincident = false;
   BodyIntScratch local;
   BodyIntScratch& w = scratch ? *scratch : local;
   // A station where either has no section is passed over (GetCSec would
@@ -296,9 +332,12 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
   // the sides end apart (an outline that does not reach the centreline at
   // its top) the port side's last point is kept, so that the outline is
   // closed across between the two ends rather than cut short by a chord.
-  for (const Point3& p : sec2.starboard) line2.push_back({p.y, p.z});
-  for (size_t i = SecondSideBack(std::span<const Point3>(sec2.starboard), std::span<const Point3>(sec2.port)); i-- > 0;)
-    line2.push_back({sec2.port[i].y, sec2.port[i].z});
+  // The sides always start together: a symmetric part's side starts on its
+  // plane of symmetry, and the port side of a pair starts at the starboard
+  // side's first point, across a flat keel.
+  const std::span<const Point3> stb2(sec2.starboard), port2(sec2.port);
+  for (const Point3& p : stb2) line2.push_back({p.y, p.z});
+  for (size_t i = SecondSideBack(stb2, port2); i-- > 0;) line2.push_back({port2[i].y, port2[i].z});
   if (line2.empty()) return 0;
 
   // Only the stretches of each line near the other can cross it; the
@@ -309,6 +348,15 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
   double box1[4], box2[4];
   BoxOf(line1, 0, box1);
   BoxOf(line2, 0, box2);
+  // A side that lies on the second outline all along (a copy of the body,
+  // or a second body that shares this section) meets it everywhere and
+  // crosses it nowhere: no crossing, said to the caller. Only a side within
+  // the second outline's box can.
+  if (box1[0] >= box2[0] - tol && box1[1] <= box2[1] + tol && box1[2] >= box2[2] - tol &&
+      box1[3] <= box2[3] + tol && LiesOn(line1, line2, tol)) {
+    if (coincident) *coincident = true;
+    return 0;
+  }
   TouchFaces(box1, box2, tol, line2);
   BoxOf(line1, tol, box1);
   BoxOf(line2, tol, box2);
@@ -374,6 +422,11 @@ int BodyIntFrames(const Body& first, const Body& second, double fs, double incre
   // outline: the band is at most a quarter of it.
   const double scale = std::fabs(v1[POS]) + v1[MB] + std::fabs(v1[BW]) + std::fabs(v1[TW]);
   const double tol = StepBand(tolerance, increment, scale);
+  // The same section twice has no crossing of its own: the sections method
+  // that the caller falls back on says that the two coincide.
+  if (std::equal(v1.begin(), v1.begin() + 7, v2.begin(),
+                 [tol](double a, double b) { return std::fabs(a - b) <= tol; }))
+    return 0;
   // The band of roundings alone, at the same scale.
   const double rounding = StepBand(0, increment, scale);
 
@@ -661,7 +714,10 @@ BodyIntCurves TraceBodyBody(BodyGroup& first, BodyGroup& second, std::span<const
       for (const BodyCrossing& x : crossings) lastIds.push_back(x.id);
     } else {
       fallback = analytic;
-      BodyIntSections(first.Parts(setSymmetric, r.precision), second, fs, r, port, crossings, &scratch);
+      bool coincident = false;
+      BodyIntSections(first.Parts(setSymmetric, r.precision), second, fs, r, port, crossings, &scratch,
+                      &coincident);
+      if (coincident) result.coincident = true;
     }
     for (size_t m = 0; m < crossings.size(); ++m) {
       BodyCrossing& x = crossings[m];

@@ -103,9 +103,12 @@ struct BodyCrossing {
 // extreme (its bottom, top or side) lies on the first one's opposite
 // extreme within that band, the two touch there (a shared flat face, a
 // tangent line) and are crossed as though they met exactly: the face's
-// edges, or the line, once.
+// edges, or the line, once. A side that lies on the second outline all
+// along (within the same band) coincides with it: no crossing, and
+// `coincident`, when given, is set.
 int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Records& records, bool port,
-                    std::vector<BodyCrossing>& out, BodyIntScratch* scratch = nullptr);
+                    std::vector<BodyCrossing>& out, BodyIntScratch* scratch = nullptr,
+                    bool* coincident = nullptr);
 
 // The analytic method at fs for two Bottom bodies, sampled at `increment`
 // and refined to within `tol` (the data's Tolerance, at most a quarter of
@@ -117,6 +120,7 @@ int BodyIntSections(const SectionParts& first, BodyGroup& second, double fs, Rec
 // body lacks a line at fs.
 // A second section without width (MB within tol of 0) is the line at its
 // POS: each quadrant of the first body that reaches it crosses it once.
+// Two sections the same within tol have no crossing here (0).
 int BodyIntFrames(const Body& first, const Body& second, double fs, double increment, double tol,
                   bool starboard, std::vector<BodyCrossing>& out, BodyIntScratch* scratch = nullptr);
 
@@ -158,6 +162,7 @@ struct BodyIntCurves {
   std::vector<int> ids;
   bool tooMany = false;  // a twentieth curve was refused
   bool stopped = false;  // Esc, or the application quitting, stopped the run
+  bool coincident = false;  // at a station the two sections were one outline
 };
 
 // Traces the curves over the stations. `analytic` asks for the analytic

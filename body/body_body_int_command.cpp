@@ -220,7 +220,10 @@ bool Compute(CommandContext& c, BodyIntSettings& s, BodyIntCurves& result) {
   // Bodies that do not meet give no curve: said, and neither drawn, listed,
   // written nor recorded.
   if (NoPlacedPoint(result.curves)) {
-    SayEmpty(r, StrFormat("%s does not meet the loaded body", name.c_str()));
+    // A copy of the loaded body meets it everywhere and crosses it nowhere.
+    SayEmpty(r, StrFormat(result.coincident ? "%s coincides with the loaded body: they have no line of intersection"
+                                            : "%s does not meet the loaded body",
+                          name.c_str()));
     return false;
   }
   return true;

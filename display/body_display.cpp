@@ -16,6 +16,7 @@
 #include "geometry/plane.h"
 #include "geometry/pointlist.h"
 #include "geometry/transform.h"
+#include "model/outline_sides.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -127,20 +128,13 @@ void ShowRowMarks(DeviceContext& dc, const Body& part, double fs, double offset,
   }
 }
 
-// Step 8.7: the lengthwise links of the section just drawn. The links join
-// the points as the section was drawn, so the row is turned by the view
-// first, as ShowCSec turns the outline.
+// The lengthwise links of the section just drawn. The links join the
+// points as the section was drawn, so the row is turned by the view first,
+// as ShowCSec turns the outline.
 int ShowLinks(DeviceContext& dc, const BodyDisplayRequest& rq, const CSec& sec, bool partner, int i,
               int count) {
-  const Records& r = rq.records;
-  std::vector<Point3> row;
-  if (!rq.set.SymmetricSet || partner) {
-    row = sec.starboard;
-    if (partner && sec.port.size() >= 2)
-      for (size_t k = sec.port.size() - 1; k-- > 0;) row.push_back(sec.port[k]);
-  } else {
-    row = Opt(r, OptionSlot::PortOnly) ? sec.port : sec.starboard;
-  }
+  std::vector<Point3> row =
+      LinkRow(sec, rq.set.SymmetricSet != 0, partner, Opt(rq.records, OptionSlot::PortOnly) != 0);
   TransformPts(row, View().viewMatrix);
   return ShowRowLinks(dc, row, i, count);
 }
@@ -151,6 +145,18 @@ IPoint PlotOf(const Point2& p) { return {WorldToPlotX(p.x), WorldToPlotY(p.y)}; 
 
 }  // namespace
 
+std::vector<Point3> LinkRow(const CSec& sec, bool symmetricSet, bool partner, bool portOnly) {
+  if (symmetricSet && !partner) return portOnly ? sec.port : sec.starboard;
+  std::vector<Point3> row = sec.starboard;
+  // The port side back, its last point included: where the sides end apart
+  // (an outline open at its top) that point has a link of its own, and
+  // where they meet the shared point is linked twice, on the same line.
+  // Either way every station's row has the same count, which the links
+  // compare.
+  if (partner) row.insert(row.end(), sec.port.rbegin(), sec.port.rend());
+  return row;
+}
+
 int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<const Point3> port,
              std::span<const int> options, int colour, int markColour) {
   const size_t nS = starboard.size(), nP = port.size();
@@ -158,8 +164,9 @@ int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<con
   auto opt = [&](int slot) { return options[static_cast<size_t>(slot)]; };
   if (opt(42)) return 1;
 
-  // The closed outline: starboard in order, port back from its last but one
-  // point, then the first point again. Each outline is built once, in plot
+  // The closed outline: starboard in order, port back (its last point once
+  // where the sides meet there, kept where they end apart), then the first
+  // point again. Each outline is built once, in plot
   // units (a side turned by the view and projected in one pass), and handed
   // to the context with one call (the context leaves it empty).
   const Mat4& turn = View().viewMatrix;
@@ -171,10 +178,13 @@ int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<con
     WorldToPlot(port.first(end), turn, outline);
     std::reverse(outline.begin() + static_cast<std::ptrdiff_t>(from), outline.end());
   };
+  // The port side's last point is left out only where it is the
+  // starboard side's last.
+  const size_t back = SidesMeetAtEnd(starboard, port) ? nP - 1 : nP;
   if (opt(OptionSlot::ShowSolid) && nS > 2) {
-    outline.reserve(nS + nP);
+    outline.reserve(nS + nP + 1);
     WorldToPlot(starboard, turn, outline);
-    addPortBack(nP >= 2 ? nP - 1 : 0);
+    addPortBack(back);
     outline.push_back(outline.front());
     dc.Polygon(std::move(outline));
   } else {
@@ -184,12 +194,11 @@ int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<con
       dc.Polyline(std::move(outline));
     }
     if (nP > 1 && !opt(20) && (!opt(11) || opt(21))) {
-      // From the last starboard point back along the port side to the first
-      // starboard point: nP points of the closed outline.
-      outline.reserve(nP);
+      // From the last starboard point back along the port side, across
+      // between the two ends first where the sides end apart.
+      outline.reserve(nP + 1);
       WorldToPlot(starboard.last(1), turn, outline);
-      addPortBack(nP - 1);
-      if (outline.size() < nP) WorldToPlot(starboard.first(1), turn, outline);
+      addPortBack(back);
       dc.Polyline(std::move(outline));
     }
   }

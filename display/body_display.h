@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/csec.h"
 #include "geometry/forcenod.h"
 #include "geometry/frames.h"
 #include "model/dataset.h"
@@ -60,6 +61,11 @@ bool ShowBody(BodyDisplayRequest& request);
 // reach 65536 points or the starboard list is empty.
 int ShowCSec(DeviceContext& dc, std::span<const Point3> starboard, std::span<const Point3> port,
              std::span<const int> options, int colour, int markColour);
+
+// The points the lengthwise links join at one station: the starboard
+// side, then with a partner part the whole port side back; in a symmetric
+// set without partners one side (the port side with `portOnly`).
+std::vector<Point3> LinkRow(const CSec& sec, bool symmetricSet, bool partner, bool portOnly);
 
 // Segment frames of `body` at `fs` on the display context (the printer page
 // with option 102). `values` and `frame` are the part's work records;

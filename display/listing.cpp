@@ -91,7 +91,7 @@ int ListSections(const SectionParts& parts, std::span<const double> stations, CS
     const std::vector<std::string> lines =
         SectionLines(sec.starboard, sec.port, false, records.fieldWidth, records.precision);
     ++shown;
-    if (!window(lines, StrFormat("FS %.*f", records.precision, fs))) return -1;
+    if (!window(lines, "FS " + ShownFixed(fs, records.precision))) return -1;
   }
   return shown;
 }

@@ -913,7 +913,16 @@ int GetObSec(std::vector<Point3>& list1, std::vector<Point3>& list2, CSecRequest
   // station) and for the two end points where the plane leaves the
   // outline: a capacity of the stations alone stopped the walk one station
   // short of the body's end on a slender body.
-  const double blRange = box[BoxMaxBL] - box[BoxMinBL], wlRange = box[BoxTopWL] - box[BoxBottomWL];
+  double blRange = box[BoxMaxBL] - box[BoxMinBL];
+  const double wlRange = box[BoxTopWL] - box[BoxBottomWL];
+  // The curved cut walks out from the first part's centreline to the
+  // farther side of the box, over the top, and back under the bottom: twice
+  // that reach, which is more than the box's breadth where the centreline
+  // does not lie in the middle of the box.
+  if (options[OptionSlot::CurvedOblique] && parts.count() > 0) {
+    const double c = PartCentreline(parts.parts[0]);
+    blRange = std::max(blRange, 2 * std::max(box[BoxMaxBL] - c, c - box[BoxMinBL]));
+  }
   const double fsRange = hi - lo, across = std::max(blRange, wlRange);
   const double steps = std::sqrt(across * across + fsRange * fsRange) / inc;
   double n = std::ceil(steps) + 1 + 2;

@@ -10,6 +10,12 @@
 
 namespace vx {
 
+std::string ShownFixed(double value, int decimals) {
+  std::string text = StrFormat("%.*f", decimals, value);
+  if (!text.empty() && text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
 std::string StrFormat(const char* format, ...) {
   char small[256];
   va_list args;

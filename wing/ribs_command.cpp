@@ -368,8 +368,8 @@ void RibsCommand(CommandContext& c) {
     for (const Rib& rib : ribs) {
       // Each rib is named by its number and its span station, so that two
       // ribs listed one after the other, or in two runs, are told apart.
-      const std::string caption = StrFormat("Rib %d, %s %.*f", rib.index + 1,
-                                            c.data.wing.spanAxis != 0 ? "WL" : "BL", r.precision, rib.station);
+      const std::string caption = StrFormat("Rib %d, %s %s", rib.index + 1, c.data.wing.spanAxis != 0 ? "WL" : "BL",
+                                            ShownFixed(rib.station, r.precision).c_str());
       const int shown = rib.IsFlat() ? ListPoints2(rib.flat, caption, r, c.listWindow)
                                      : ListPoints3(rib.points, caption, r, c.listWindow);
       if (shown < 0) break;

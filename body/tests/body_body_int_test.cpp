@@ -888,51 +888,102 @@ TEST(BodyIntCurves, TangentBodiesMeetOnTheirLineOnce) {
           }
 }
 
-// A second outline that does not reach the centreline at its top: a
-// hexagon of straight strips from the keel (0, -3) out to (3, -3), up to
-// (3, 3) and in along a shoulder to (1, 5), mirrored, closed across its top
-// from (1, 5) to (-1, 5). A circle of radius R about the origin crosses the
-// shoulder (3 - 2t, 3 + 2t) where 18 + 8t^2 = R^2 and the top where
-// BL^2 + 25 = R^2; at R^2 = 20 the shoulders at (+-2, 4), at R^2 = 25.25
-// the shoulders at t = sqrt(7.25 / 8) and the top at (+-0.5, 5). The port
-// side's last point (-1, 5) is part of the outline: without it the top and
-// the port shoulder become one chord from (1, 5) to (-3, 3).
-TEST(BodyIntCurves, SecondOutlineOpenAtItsTopIsClosedAcrossIt) {
-  const Body hexagon =
-      BodyOf(BodyKind::Strips, {0, -3, 1.5, -3, 0.5, 3, -3, 3, 0, 0.5, 3, 3, 2, 4, 0.5, 1, 5}, true);
+// A second outline whose sides end apart: a hexagon of straight strips from
+// the keel (0, -3) out to (3, -3), up to (3, 3) and in along a shoulder to
+// (1, 5), mirrored, closed across its top from (1, 5) to (-1, 5); and the
+// same hexagon upside down, whose sides start apart on a flat keel from
+// (-1, -5) to (1, -5) and meet at the top (0, 3). A circle of radius R about
+// the origin crosses the shoulder (3 - 2t, s(3 + 2t)) where 18 + 8t^2 = R^2
+// and the flat end where BL^2 + 25 = R^2 (s = 1 for the top, -1 for the
+// keel); at R^2 = 20 the shoulders at (+-2, 4s), at R^2 = 25.25 the
+// shoulders at t = sqrt(7.25 / 8) and the flat end at (+-0.5, 5s). The
+// flat end is part of the outline: without the port side's last point the
+// top and the port shoulder become one chord from (1, 5) to (-3, 3), and
+// without the keel between the sides' first points the crossings there are
+// lost.
+TEST(BodyIntCurves, SecondOutlineOpenAtAnEndIsClosedAcrossIt) {
+  // A symmetric Strips body is mirrored about its first point's BL, so the
+  // hexagon open at its keel is a pair: its starboard half, and the same
+  // half mirrored as the port side.
+  BodyGroup keelOpen;
+  keelOpen.Add(BodyOf(BodyKind::Strips, {1, -5, 2, -4, 0.5, 3, -3, 3, 0, 0.5, 3, 3, 1.5, 3, 0.5, 0, 3}, false), 1,
+               0);
+  keelOpen.Add(BodyOf(BodyKind::Strips, {-1, -5, -2, -4, 0.5, -3, -3, -3, 0, 0.5, -3, 3, -1.5, 3, 0.5, 0, 3}, false),
+               0, 1);
+  keelOpen.symmetricSet = 0;
+  const struct {
+    const char* name;
+    double s;  // the WL of the closed-form crossings is multiplied by this
+    BodyGroup hexagon;
+  } bodies[] = {
+      {"open at its top", 1,
+       GroupOf(BodyOf(BodyKind::Strips, {0, -3, 1.5, -3, 0.5, 3, -3, 3, 0, 0.5, 3, 3, 2, 4, 0.5, 1, 5}, true))},
+      {"open at its keel", -1, keelOpen},
+  };
   const double t = std::sqrt(7.25 / 8);
   const struct {
     double r2;
-    std::vector<Point2> starboard;  // the crossings on the starboard side; port mirrors them
+    std::vector<Point2> starboard;  // the crossings on the starboard side at s = 1; port mirrors them
   } cases[] = {
       {20, {{2, 4}}},
       {25.25, {{3 - 2 * t, 3 + 2 * t}, {0.5, 5}}},
   };
   const std::vector<double> stations = {0, 50, 100};
-  for (const auto& c : cases)
-    for (const double increment : {0.1, 0.02})
-      for (const bool port : {false, true}) {
-        SCOPED_TRACE(::testing::Message() << "R^2 " << c.r2 << ", increment " << increment
-                                          << (port ? ", port" : ", starboard"));
-        BodyGroup first = GroupOf(CircleBottom(std::sqrt(c.r2))), second = GroupOf(hexagon);
-        Records r = RunRecords(0, 100, 1e-6);
-        r.c(ConstSlot::Increment) = increment;
-        const BodyIntCurves got = TraceBodyBody(first, second, stations, r, false, 1, port);
-        // The circle is sampled at the increment and refined on local fits.
-        const double within = increment * increment / 10;
-        ASSERT_EQ(got.curves.size(), c.starboard.size());
-        std::vector<Point2> want = c.starboard;
-        for (Point2& p : want)
-          if (port) p.x = -p.x;
-        for (const std::vector<Point3>& curve : got.curves) {
-          ASSERT_EQ(curve.size(), stations.size());
-          for (const Point3& p : curve) {
-            const auto match = std::find_if(want.begin(), want.end(), [&](const Point2& e) {
-              return std::fabs(p.y - e.x) <= within && std::fabs(p.z - e.y) <= within;
-            });
-            EXPECT_NE(match, want.end()) << "FS " << p.x << " BL " << p.y << " WL " << p.z;
+  for (const auto& b : bodies)
+    for (const auto& c : cases)
+      for (const double increment : {0.1, 0.02})
+        for (const bool port : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << b.name << ", R^2 " << c.r2 << ", increment " << increment
+                                            << (port ? ", port" : ", starboard"));
+          BodyGroup first = GroupOf(CircleBottom(std::sqrt(c.r2))), second = b.hexagon;
+          Records r = RunRecords(0, 100, 1e-6);
+          r.c(ConstSlot::Increment) = increment;
+          const BodyIntCurves got = TraceBodyBody(first, second, stations, r, false, 1, port);
+          // The circle is sampled at the increment and refined on local fits.
+          const double within = increment * increment / 10;
+          ASSERT_EQ(got.curves.size(), c.starboard.size());
+          std::vector<Point2> want = c.starboard;
+          for (Point2& p : want) {
+            if (port) p.x = -p.x;
+            p.y *= b.s;
+          }
+          for (const std::vector<Point3>& curve : got.curves) {
+            ASSERT_EQ(curve.size(), stations.size());
+            for (const Point3& p : curve) {
+              const auto match = std::find_if(want.begin(), want.end(), [&](const Point2& e) {
+                return std::fabs(p.y - e.x) <= within && std::fabs(p.z - e.y) <= within;
+              });
+              EXPECT_NE(match, want.end()) << "FS " << p.x << " BL " << p.y << " WL " << p.z;
+            }
           }
         }
+}
+
+// A copy of the loaded body meets it everywhere and crosses it nowhere: no
+// curve, by either method, and the run says that the two coincide. The
+// same for a copy a rounding off and for a copy of a Strips body.
+TEST(BodyIntCurves, ACopyOfTheBodyCoincidesWithItAndHasNoCurve) {
+  const struct {
+    const char* name;
+    Body first, second;
+    bool analytic;
+  } cases[] = {
+      {"the same cylinder, analytic", CircleBottom(5), CircleBottom(5), true},
+      {"the same cylinder, sections", CircleBottom(5), CircleBottom(5), false},
+      {"a rounding off, analytic", CircleBottom(5), CircleBottom(5, 1e-13), true},
+      {"a rounding off, sections", CircleBottom(5), CircleBottom(5 + 1e-12), false},
+      {"the same half circle of strips", StripsCircle(8, 5), StripsCircle(8, 5), false},
+  };
+  const std::vector<double> stations = {0, 25, 50, 100};
+  for (const auto& c : cases)
+    for (const double tol : {1e-9, 1e-4})
+      for (const bool port : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << c.name << ", tolerance " << tol << (port ? ", port" : ", starboard"));
+        BodyGroup first = GroupOf(c.first), second = GroupOf(c.second);
+        Records r = RunRecords(0, 100, tol);
+        const BodyIntCurves got = TraceBodyBody(first, second, stations, r, c.analytic, 1, port);
+        EXPECT_TRUE(got.curves.empty()) << got.curves.size() << " curves";
+        EXPECT_TRUE(got.coincident);
       }
 }
 

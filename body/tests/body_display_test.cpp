@@ -309,6 +309,43 @@ TEST_F(BodyDisplay, StripFramesCarryTheirLineNames) {
   EXPECT_EQ(Count(DrawOp::Kind::Line), 2 * 2 + 2);
 }
 
+// The lengthwise links of a partner pair join the port side's last point
+// too: where the sides end apart (a top open between (1, 5) and (-1, 5))
+// it is a point of its own, where they meet it is the shared point once
+// more; either way a row holds every point of both sides, so that the rows
+// of two stations keep one count whichever way their sides end.
+TEST(LinkRow, APartnerRowHoldsBothSidesWhole) {
+  CSec apart, meet;
+  apart.starboard = {{0, 0, -3}, {0, 3, -3}, {0, 3, 3}, {0, 1, 5}};
+  apart.port = {{0, 0, -3}, {0, -3, -3}, {0, -3, 3}, {0, -1, 5}};
+  meet.starboard = {{0, 0, -3}, {0, 3, 0}, {0, 0, 3}};
+  meet.port = {{0, 0, -3}, {0, -3, 0}, {0, 0, 3}};
+  const std::vector<Point3> apartRow{{0, 0, -3}, {0, 3, -3}, {0, 3, 3},  {0, 1, 5},
+                                     {0, -1, 5}, {0, -3, 3}, {0, -3, -3}, {0, 0, -3}};
+  const std::vector<Point3> meetRow{{0, 0, -3}, {0, 3, 0}, {0, 0, 3}, {0, 0, 3}, {0, -3, 0}, {0, 0, -3}};
+  const struct {
+    const char* what;
+    const CSec& sec;
+    bool symmetric, partner, portOnly;
+    std::vector<Point3> want;
+  } cases[] = {
+      {"pair, top open", apart, false, true, false, apartRow},
+      {"pair, sides meet", meet, false, true, false, meetRow},
+      {"symmetric, starboard", apart, true, false, false, apart.starboard},
+      {"symmetric, port", apart, true, false, true, apart.port},
+      {"asymmetric without a partner", apart, false, false, false, apart.starboard},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Point3> row = LinkRow(c.sec, c.symmetric, c.partner, c.portOnly);
+    ASSERT_EQ(row.size(), c.want.size());
+    for (size_t i = 0; i < row.size(); ++i) {
+      EXPECT_EQ(row[i].y, c.want[i].y) << i;
+      EXPECT_EQ(row[i].z, c.want[i].z) << i;
+    }
+  }
+}
+
 TEST_F(BodyDisplay, ShowCSecRefusesWhatItCannotDraw) {
   std::vector<Point3> none, one{{0, 1, 1}};
   std::vector<Point3> huge(65536, Point3{0, 1, 1});

@@ -173,6 +173,64 @@ TEST_F(CurvedSectionTest, CantedCylinderWithYRadiusZeroCutsCircularWaterlines) {
   EXPECT_EQ(r.c(ConstSlot::ObliqueYRadius), 0);
 }
 
+// The walk goes out from the centreline over the top and back under the
+// bottom: two points for every step across the body's half-breadth W, however
+// short the body and wherever its centreline lies in its box. Bodies one
+// unit long, cut at Increment 0.1 by an upright cylinder of radius 10000: the
+// offsets 0, 0.1, ... W over the top and back under the bottom, the last on
+// the centreline, each at FS 0.75 - 10000 + sqrt(10000^2 - BL^2). A flat
+// body (W = 10, WL -1 to 1) lies round its centreline; a slender part on
+// the centreline with a wide one beside it (BL 0 to 60) puts the
+// centreline at the edge of the box, whose BL range is then half the
+// walk's.
+TEST_F(CurvedSectionTest, AShortBodyIsWalkedRoundToTheCentreline) {
+  const struct {
+    const char* name;
+    std::vector<Body> parts;
+    double W;
+    bool flat;  // every point at WL 1 or -1
+  } bodies[] = {
+      {"flat strips body",
+       {BodyOf(BodyKind::Strips, {0, -1, 5, -1, 0.5, 10, -1, 10, 0, 0.5, 10, 1, 5, 1, 0.5, 0, 1}, true, 0, 1)},
+       10,
+       true},
+      {"centreline at the box's edge",
+       {BottomBody(-1, 0, 1, 0.5, CircleK, CircleK, 0, 0, 1), BottomBody(-1, 0, 1, 30, CircleK, CircleK, 30, 0, 1)},
+       60,
+       false},
+  };
+  for (const auto& b : bodies) {
+    SCOPED_TRACE(b.name);
+    DataSet set = SetOf(b.parts);
+    const SectionParts parts = PartsOf(set);
+    Records r = CapsuleRecords();
+    r.c(ConstSlot::Increment) = 0.1;
+    r.c(ConstSlot::ObliqueXRadius) = 10000;
+    r.c(ConstSlot::ObliqueYRadius) = 0;
+    r.option(OptionSlot::CurvedOblique) = 1;
+    CSecRequest rq = RequestOf(r);
+    std::vector<Point3> l1, l2;
+    SectionBox box;
+    const int n = GetObSec(l1, l2, rq, false, box, {{0.75, 0, 0}, 0, 90, AngleNotGiven}, parts);
+    const int steps = static_cast<int>(std::lround(b.W / 0.1));
+    ASSERT_GE(n, 2 * steps);
+    ASSERT_LE(n, 2 * (steps + 1));
+    const Point3 first = l1.front(), last = l1[static_cast<size_t>(n - 1)];
+    EXPECT_NEAR(first.y, 0, 1e-9);
+    EXPECT_GT(first.z, 0);
+    EXPECT_EQ(last.y, 0.0);  // back on the centreline
+    EXPECT_LT(last.z, 0);
+    for (int i = 0; i < n; ++i) {
+      const Point3& p = l1[static_cast<size_t>(i)];
+      EXPECT_NEAR(p.x, 0.75 - 10000 + std::sqrt(10000 * 10000 - p.y * p.y), 1e-4) << i;
+      if (b.flat) {
+        EXPECT_NEAR(std::fabs(p.z), 1, 1e-4) << i;
+      }
+      EXPECT_LE(p.y, b.W + 1e-9) << i;
+    }
+  }
+}
+
 TEST_F(CurvedSectionTest, RefusedCases) {
   Loaded b;
   Records r = CapsuleRecords();

@@ -1,4 +1,5 @@
 #include "platform/number_text.h"
+#include "platform/strformat.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,21 @@ TEST(NumberTextTest, FaultTextsSayTheRange) {
   EXPECT_EQ(RealFaultText(NumberFault::OutOfRange), "is outside -1e+09 to 1e+09");
   EXPECT_EQ(RealFaultText(NumberFault::NotNumber), "is not a number");
   EXPECT_EQ(TrimNumberText(" \t12 \t"), "12");
+}
+
+// A coordinate shown in a caption: as "%.*f", but a value that shows as
+// zero has no sign, whichever side of zero a rounding left it.
+TEST(ShownFixed, AValueThatShowsAsZeroHasNoSign) {
+  const struct {
+    double value;
+    int decimals;
+    const char* shown;
+  } cases[] = {
+      {-1e-16, 4, "0.0000"},  {-0.0, 4, "0.0000"},   {0.0, 4, "0.0000"},      {-0.00004, 4, "0.0000"},
+      {-0.00005, 4, "-0.0001"}, {-0.4, 0, "0"},      {-0.6, 0, "-1"},         {-12.5, 2, "-12.50"},
+      {12.5, 2, "12.50"},     {1e-16, 4, "0.0000"},  {-100.0, 1, "-100.0"},   {-0.001, 2, "0.00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownFixed(c.value, c.decimals), c.shown) << c.value << " " << c.decimals;
 }
 
 }  // namespace
