@@ -340,9 +340,10 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   }
   if (g_abortRequest) result = 0;
   // A stopped run's levels are not all there: an older file stays as it
-  // was and no new one is left.
+  // was, no new one is left, and the stop is said.
   if (writer && g_abortRequest) {
     out.Discard();
+    SayUserAbort();
     return 0;
   }
 

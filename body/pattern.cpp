@@ -217,6 +217,10 @@ int WritePattern(DataSet& set, Records& r, int strip, const PatternSetup& setup)
       ShowMessage(StrFormat("Strip %d has no section at FS%.*f", strip + 1, r.precision, failedAt));
     else if (why == DevelopResult::NoWidth)
       ShowMessage(StrFormat("Strip %d has no width between START and STOP", strip + 1));
+    // A save or print stopped before its file or report is said; a
+    // drawing stopped by the user's own Esc is not.
+    else if (why == DevelopResult::Stopped && (save || print))
+      SayUserAbort();
     return 0;
   }
   const std::vector<Point2> outline = PatternOutline(a, b);

@@ -80,7 +80,7 @@ int ListSections(const SectionParts& parts, std::span<const double> stations, CS
   BusyScope busy;
   for (const double fs : stations) {
     if (StopRequested()) {
-      ShowMessage("User abort");
+      SayUserAbort();
       return -1;
     }
     CSec sec;

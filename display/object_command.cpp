@@ -125,10 +125,16 @@ ObjectOutcome RunObjectCommand(CommandContext& c, const ObjectCommand& cmd) {
     // The compute step pumps as the drawing does: in one busy state an Esc
     // (or the application quitting) stops it and is still known after it,
     // and a result cut short is neither output nor recorded.
+    // A save, list or print stopped while its object is computed again
+    // (before any file, question or window) says so, as one stopped while
+    // writing does; a drawing stopped by the user's Esc is not said.
     bool computed = true;
     if (cmd.compute) {
       BusyScope busy;
       computed = cmd.compute() && g_abortRequest == 0;
+      if (g_abortRequest != 0 && (r.request(RequestSlot::Save) || r.request(RequestSlot::List) ||
+                                  r.request(RequestSlot::PrintData)))
+        SayUserAbort();
     }
     if (!computed) outcome = ObjectOutcome::Nothing;
     else outcome = cmd.listing ? OutputListing(c, cmd) : Output(c, cmd);

@@ -67,6 +67,8 @@ struct ObjectCommand {
   // Computes the object after the guard and the dialog (on replay too),
   // before any output; false when it failed and reported why: nothing is
   // output or recorded, the request is reset. Empty: each routine computes.
+  // Stopped by Esc or a close during a save, list or print, the frame says
+  // "User abort" (once, however many layers see the stop).
   std::function<bool()> compute;
   // The guard's message in place of "No body in use" / "No wing in use",
   // and whether a refusal resets the request as well.

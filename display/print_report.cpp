@@ -61,6 +61,11 @@ bool Report::Close() {
   return ok;
 }
 
+void Report::Abandon() {
+  printer_.Abandon();
+  failed_ = false;
+}
+
 namespace {
 ModuleState<Report> g_reportStream;
 }  // namespace
@@ -125,12 +130,14 @@ int PrintSections(const SectionParts& parts, std::span<const double> stations, C
       ++printed;
     }
   }
-  if (!report.Close()) return -1;
-  // A stopped report is said once: the printout ends at the station before.
+  // A stopped report is not sent (the printer would get the stations
+  // before the stop as if they were all), and it is said once.
   if (aborted) {
-    ShowMessage("User abort");
+    report.Abandon();
+    SayUserAbort();
     return -2;
   }
+  if (!report.Close()) return -1;
   return printed;
 }
 

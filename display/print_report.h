@@ -72,6 +72,8 @@ class Report {
   // Ends the report with a form feed and closes it. False (after
   // "Printer not accessible") when the printer did not take it.
   bool Close();
+  // Ends the report without sending any of it (a stopped run).
+  void Abandon();
 
  private:
   PrinterStream printer_;
@@ -104,7 +106,7 @@ int PrintPointRows(std::span<const Point3> first, std::span<const Point3> second
 // whose section fails is left out. Nothing when the printer cannot be
 // opened. Returns the number of sections printed, -1 when the printer
 // failed, -2 after "User abort" when Esc or a close stopped it (a station
-// pumps messages before its section).
+// pumps messages before its section; nothing is then sent to the printer).
 int PrintSections(const SectionParts& parts, std::span<const double> stations, CSecRequest& request,
                   const Records& records, const std::string& firstName);
 

@@ -152,7 +152,7 @@ bool WriteSet(std::FILE* f, std::span<const Patch> patches, bool wingType, int i
 // the run that writes it is.
 int StoppedPatchFile(fs::ReplacingFile& out, bool said = true) {
   out.Discard();
-  if (said) ShowMessage("User abort");
+  if (said) SayUserAbort();
   return 0;
 }
 

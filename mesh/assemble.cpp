@@ -96,7 +96,7 @@ int WriteInputFile(std::vector<PatchSource>& sources, const std::string& fileNam
   BusyScope busy;
   const auto stopped = [&file] {
     file.Discard();
-    ShowMessage("User abort");
+    SayUserAbort();
     return 0;
   };
   for (std::size_t i = 0; i < sources.size(); ++i) {

@@ -189,9 +189,7 @@ void WingPatches(CommandContext& c, const WingPrompts& prompts, WorkingDir& scra
       // A working file of the assembly: a stop by Esc or a close is the
       // assembly's, which stops silently; every other message is said.
       RibHooks hooks = PlatformRibHooks();
-      hooks.say = [say = hooks.say](const std::string& text) {
-        if (!(g_abortRequest && text == "User abort")) say(text);
-      };
+      hooks.sayStopped = [] {};
       written = WriteRibFile(wing, job, hooks, r, target, path).end == RibEnd::Done;
     }
   }

@@ -299,7 +299,7 @@ ObjectOutcome DeflectFlapMesh(CommandContext& c, DeflectFlapChoices& choices, st
     if (!WriteDeflectedPatch(out.file.get(), sections, run.reverse, c.label, g_patchForm, r.fieldWidth,
                              r.precision)) {
       out.Discard();
-      ShowMessage("User abort");
+      SayUserAbort();
     }
   };
   cmd.list = [&] {

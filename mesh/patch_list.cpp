@@ -106,8 +106,8 @@ int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string&
   }
   int copied = 0;
   char block[8192];
-  // Every block pumps: Esc or a close stops the copy, and the output is
-  // left as it was (the part written is discarded).
+  // Every block pumps: Esc or a close stops the copy, which is said, and
+  // the output is left as it was (the part written is discarded).
   BusyScope busy;
   for (const std::string& input : inputs) {
     fs::File in = fs::Open(input, "rb");
@@ -119,6 +119,7 @@ int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string&
         std::fwrite(block, 1, got, out.Get());
         if (StopRequested()) {
           out.Discard();
+          SayUserAbort();
           return -1;
         }
       }

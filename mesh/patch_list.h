@@ -51,7 +51,7 @@ int WritePatchList(const std::string& fileName, std::vector<std::string>& names)
 // output cannot be created, or "Unable to read %s" when an input fails
 // while it is read (a failure to complete it says so as well); the old
 // output is untouched then. Each block copied pumps: Esc or a close ends
-// the copy with -1 and nothing said, the old output untouched as well.
+// the copy with -1 after "User abort", the old output untouched as well.
 int CombinePatchFiles(const std::vector<std::string>& inputs, const std::string& output);
 
 }  // namespace vx

@@ -108,7 +108,7 @@ void Save(CommandContext& c, const PropDiskShape& disk) {
   // A disk stopped while written is not put in place: an older file stays.
   if (!WritePropDisk(file.file.get(), disk, g_patchForm, {r.fieldWidth, r.precision})) {
     file.Discard();
-    ShowMessage("User abort");
+    SayUserAbort();
   }
 }
 

@@ -286,7 +286,7 @@ bool WriteWakeFile(const std::string& path, const std::vector<std::vector<Point3
   for (size_t k = 1; k < rows.size(); ++k) {
     if (StopRequested()) {
       f.Discard();
-      ShowMessage("User abort");
+      SayUserAbort();
       return false;
     }
     PutSect1(f.Get(), k + 1 == rows.size() ? 5 : 0, 0, 0, form);

@@ -14,6 +14,7 @@ namespace {
 ModuleState<int> g_busyOwner;
 ModuleState<int> g_abortRequestOwner;
 ModuleState<long> g_busyRun;  // the number of the outermost BusyScope's run
+ModuleState<SayOnce> g_userAbortSaid;
 ModuleState<long> g_boxesShown;
 }  // namespace
 
@@ -91,6 +92,10 @@ bool SayOnce::First() {
   if (run_ == *g_busyRun) return false;
   run_ = *g_busyRun;
   return true;
+}
+
+void SayUserAbort() {
+  if (g_userAbortSaid->First()) ShowMessage("User abort");
 }
 
 bool StopRequested() {

@@ -65,6 +65,11 @@ class SayOnce {
   long run_ = 0;
 };
 
+// Says "User abort" for a long computation that Esc or the application
+// quitting stopped: once within the run of the outermost BusyScope, however
+// many of its layers see the stop (a writer and the command around it).
+void SayUserAbort();
+
 // Between two steps of a long computation (inside a BusyScope): dispatches
 // the waiting messages, Esc among them, and tells whether the computation is
 // to stop before its next step: the abort request is set, or the application

@@ -49,6 +49,13 @@ bool PrintSpool(const std::string& path) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The bell and the line on stderr of a printer that does not take a report.
+bool NotAccessible() {
+  Beep();
+  std::fputs("Printer not accessible\n", stderr);
+  return false;
+}
+
 ModuleState<std::string> g_printerDevice{std::string("PRN")};
 }  // namespace
 
@@ -65,39 +72,57 @@ PrinterStream::~PrinterStream() {
 bool PrinterStream::Open(const std::string& device) {
   if (file_) Close();
   spool_.clear();
-  if (IsPrn(device) && Override().empty()) {
-    // Spooled, not piped: a pipe to an `lp` that is missing or exits at once
-    // would kill the program with SIGPIPE on the first write.
-    spool_ = fs::UniqueTempFile("prn");
-    if (!spool_.empty()) file_ = fs::Open(spool_, "w").release();
-  } else {
-    file_ = fs::Open(IsPrn(device) ? Override() : device, "w").release();
+  // A file device is opened at once, so that one that cannot be is said
+  // before any work is done for the report.
+  if (!IsPrn(device) || !Override().empty()) {
+    device_ = fs::Open(IsPrn(device) ? Override() : device, "w").release();
+    if (!device_) return NotAccessible();
   }
+  // Spooled, not piped: a pipe to an `lp` that is missing or exits at once
+  // would kill the program with SIGPIPE on the first write; and a report
+  // stopped half way is then not sent at all.
+  spool_ = fs::UniqueTempFile("prn");
+  if (!spool_.empty()) file_ = fs::Open(spool_, "w+").release();
   if (!file_) {
     if (!spool_.empty()) fs::Remove(spool_);
     spool_.clear();
-    Beep();
-    std::fputs("Printer not accessible\n", stderr);
-    return false;
+    if (device_) std::fclose(device_);
+    device_ = nullptr;
+    return NotAccessible();
   }
   return true;
 }
 
 bool PrinterStream::Close() {
   if (!file_) return false;
+  const bool toDevice = device_ != nullptr;
   bool ok = std::fputc('\f', file_) != EOF;
+  if (toDevice) {
+    // The spooled text to the file device, as it is.
+    ok = ok && std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_SET) == 0;
+    char block[8192];
+    for (std::size_t n; ok && (n = std::fread(block, 1, sizeof block, file_)) > 0;)
+      ok = std::fwrite(block, 1, n, device_) == n;
+    ok = ok && std::ferror(file_) == 0;
+    ok = std::fclose(device_) == 0 && ok;
+    device_ = nullptr;
+  }
   ok = std::fclose(file_) == 0 && ok;
   file_ = nullptr;
-  if (!spool_.empty()) {
-    ok = ok && PrintSpool(spool_);
-    fs::Remove(spool_);
-    spool_.clear();
-  }
-  if (!ok) {
-    Beep();
-    std::fputs("Printer not accessible\n", stderr);
-  }
-  return ok;
+  if (!toDevice && ok) ok = PrintSpool(spool_);
+  fs::Remove(spool_);
+  spool_.clear();
+  return ok || NotAccessible();
+}
+
+void PrinterStream::Abandon() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  if (device_) std::fclose(device_);
+  device_ = nullptr;
+  fs::Remove(spool_);
+  spool_.clear();
 }
 
 }  // namespace vx

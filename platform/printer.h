@@ -2,7 +2,9 @@
 // Text reports to the printer device. The device is named by a string,
 // "PRN" by default: "PRN" in any case spools the text to a temporary file and
 // hands it to the default printer with `lp` when the report is closed; any
-// other name is a file path. Tests redirect "PRN" to a file.
+// other name is a file path, opened (emptied) at once and given the spooled
+// text when the report is closed. Tests redirect "PRN" to a file. A report
+// abandoned half way (a stopped run) sends nothing.
 #include <cstdio>
 #include <string>
 
@@ -29,10 +31,14 @@ class PrinterStream {
   // Ends the report with a form feed and closes; false when the printer
   // command failed (`lp` missing or refusing the job).
   bool Close();
+  // Closes without sending anything: the spooled text is thrown away (a
+  // file device stays as Open left it, empty).
+  void Abandon();
 
  private:
-  std::FILE* file_ = nullptr;
-  std::string spool_;  // the spool file of "PRN"; empty for a file device
+  std::FILE* file_ = nullptr;    // the spool file
+  std::FILE* device_ = nullptr;  // a file device; none for "PRN"
+  std::string spool_;
 };
 
 }  // namespace vx

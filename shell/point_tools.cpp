@@ -108,14 +108,15 @@ bool WriteResult(const std::vector<Point3>& points, int dims, bool keepMode,
     return false;
   }
   // The rows pump messages a block at a time: Esc, or the application
-  // quitting, stops the writing with the older file left as it was and
-  // nothing said.
+  // quitting, stops the writing with the older file left as it was, and
+  // the stop is said.
   BusyScope busy;
   const bool written = WritePointRows(f.Get(), points, dims, width, decimals,
                                       [](size_t row) { return row % kLinesPerPump == 0 && StopRequested(); });
   if (!written) {
     f.Discard();
-    if (!g_abortRequest) ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(output).c_str())));
+    if (g_abortRequest) SayUserAbort();
+    else ShowMessage(fs::WithCause(StrFormat("Unable to write %s", fs::ShownName(output).c_str())));
     return false;
   }
   // The file takes the place of an older one only once complete; the
@@ -158,13 +159,16 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   std::string line;
   // The lines pump messages, a block at a time, as they are read and
   // written: Esc, or the application quitting, stops the reversal with
-  // nothing written (an older output stays as it was) and nothing said.
+  // nothing written (an older output stays as it was), and it is said.
   BusyScope busy;
   for (int c; (c = std::fgetc(in.get())) != EOF;) {
     line.push_back(static_cast<char>(c));
     if (c != '\n') continue;
     lines.push_back(std::move(line)), line.clear();
-    if (lines.size() % kLinesPerPump == 0 && StopRequested()) return 0;
+    if (lines.size() % kLinesPerPump == 0 && StopRequested()) {
+      SayUserAbort();
+      return 0;
+    }
   }
   const bool readFailed = std::ferror(in.get()) != 0;
   in.reset();
@@ -192,6 +196,7 @@ int ReverseFile(const std::string& input, const std::string& output, KeepList* k
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     if (written++ % kLinesPerPump == 0 && StopRequested()) {
       out.Discard();
+      SayUserAbort();
       return 0;
     }
     ok = ok && std::fwrite(it->data(), 1, it->size(), out.Get()) == it->size();

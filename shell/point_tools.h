@@ -40,9 +40,9 @@ TranslateValues& KeptTranslateValues();
 
 // Writes the lines of `input` from the last to the first, each whole and
 // ending with a line end, then one empty line. Returns the number of lines,
-// 0 on failure (reported in a message) or, silently, when Esc or the
-// application quitting stopped it (the lines pump messages a block at a
-// time; the output is then left as it was).
+// 0 on failure (reported in a message) or when Esc or the application
+// quitting stopped it, after "User abort" (the lines pump messages a block
+// at a time; the output is then left as it was).
 int ReverseFile(const std::string& input, const std::string& output, KeepList* keep);
 
 // Rotates the points of v.input and writes them to v.output (or keeps them)

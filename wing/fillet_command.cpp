@@ -266,7 +266,7 @@ void SavePatch(CommandContext& c, const Sections& sections) {
   if (AppendPatches(pch.Get(), patches, false, 0, false, g_patchForm, 0, {r.fieldWidth, r.precision}, true) < 0 ||
       !PutTangencyRows(wtl.Get(), sections, false, r, true) || !PutTangencyRows(btl.Get(), sections, true, r, true)) {
     for (fs::ReplacingFile* file : files) file->Discard();
-    ShowMessage("User abort");
+    SayUserAbort();
     return;
   }
   CommitSet(files, paths);
@@ -295,7 +295,7 @@ void SaveSections(CommandContext& c, const Sections& sections) {
   BusyScope busy;
   const auto stopped = [&out] {
     out.Discard();
-    ShowMessage("User abort");
+    SayUserAbort();
   };
   switch (request.form) {
     case SaveForm::Dxf: {

@@ -602,7 +602,10 @@ RibResult WriteRibFile(const Wing& wing, const RibJob& asked, const RibHooks& ho
     // in place: an existing file, also one appended to, stays as it was. A
     // stop by Esc or a close is said once; a missing file said itself.
     out.Discard();
-    if (result.aborted) hooks.say("User abort");
+    if (result.aborted) {
+      if (hooks.sayStopped) hooks.sayStopped();
+      else hooks.say("User abort");
+    }
     return result;
   }
   if (result.end == RibEnd::Failed && !out.append) {

@@ -119,6 +119,8 @@ RibJob RibJobOf(const Records& records, std::vector<double> stations, const DirS
 // `busy`: nothing is shown.
 struct RibHooks {
   std::function<void(const std::string&)> say;
+  // Says that Esc or a close stopped the run; empty: say("User abort").
+  std::function<void()> sayStopped;
   std::function<bool(const std::string&)> confirm;
   std::function<bool()> stopped;
   std::function<void()> pause;

@@ -276,6 +276,8 @@ void DrawRibs(CommandContext& c, std::vector<Rib>& ribs, bool solid) {
 RibHooks PlatformRibHooks() {
   RibHooks h;
   h.say = [](const std::string& text) { ShowMessage(text); };
+  // Once a run, also where the command around the writer sees the stop.
+  h.sayStopped = [] { SayUserAbort(); };
   h.confirm = [](const std::string& text) { return AskOkCancel(text); };
   h.stopped = [] { return g_abortRequest != 0; };
   h.pause = [] {

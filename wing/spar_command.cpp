@@ -150,7 +150,7 @@ void Save(CommandContext& c, const SparSection& section) {
     if (WritePolyline(flat ? nullptr : section.outline.data(), flat ? section.flat.data() : nullptr, n, r,
                       out.file.get(), true) < 0) {
       out.Discard();
-      ShowMessage("User abort");
+      SayUserAbort();
       return;
     }
     if (request.form == SaveForm::Script) std::fputs("\n", out.file.get());

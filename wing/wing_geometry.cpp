@@ -48,7 +48,7 @@ struct Geometry {
   bool Stopped(bool each = false) {
     if (++stations % kStationsPerPoll != 0 && !each) return false;
     if (PumpMessages() != 0 && g_abortRequest == 0) return false;
-    ShowMessage("User abort");
+    SayUserAbort();
     return true;
   }
 

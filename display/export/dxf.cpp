@@ -102,27 +102,6 @@ bool CopyDrawingWithoutTail(std::FILE* in, std::FILE* out) {
   return false;
 }
 
-fs::File DxfAppend(fs::File stream, const std::string& path) {
-  stream.reset();  // flushes whatever the caller wrote before
-  std::string resolved = fs::Resolve(path);
-  if (resolved.empty()) return nullptr;
-  // Appending asks nothing, though the drawing is written again to cut its
-  // tail; a drawing the user chose to keep stays as it is.
-  fs::Answer(resolved, fs::ReplaceAnswer::Replace);
-  {
-    fs::File in = fs::Open(resolved, "r");
-    if (!in) return nullptr;
-    fs::ReplacingFile out(resolved);
-    if (!out.IsOpen()) return nullptr;
-    // A file without ENDSEC is no finished drawing of ours: new entities
-    // would not join it, so it is left alone.
-    if (!CopyDrawingWithoutTail(in.get(), out.Get())) return nullptr;
-    in.reset();
-    if (!CommitReplacing(out, resolved)) return nullptr;
-  }
-  return fs::Open(resolved, "a");
-}
-
 bool DxfOutline(std::span<const Point3> first, std::span<const Point3> second, int kind, int decimals, std::FILE* f,
                 bool continuation, bool pump) {
   return WriteOutline<Point3>(first, second, kind, decimals, f, continuation, pump, &Same);

@@ -2,8 +2,9 @@
 // DXF drawings as the output commands write them: ASCII DXF with an ENTITIES
 // section only, made of POLYLINE entities (2D polylines, 3D polylines and
 // polygon meshes), their VERTEX records and SEQEND; every entity on layer
-// "0". The record writers write into the caller's open stream; DxfAppend
-// reopens an existing drawing so that new entities join it.
+// "0". The record writers write into the caller's open stream; an existing
+// drawing is joined by copying it without its tail (CopyDrawingWithoutTail)
+// and writing the new entities after it.
 #include <cstdio>
 #include <span>
 #include <string>
@@ -22,7 +23,7 @@ inline constexpr int kDxfMesh = 3;
 void DxfBegin(std::FILE* f);
 // A POLYLINE record on layer 0 with the vertices-follow flag and the base
 // point (0, 0, 0). With `continuation` set the leading "  0" line is left out:
-// after DxfAppend it already ends the file.
+// a drawing copied without its tail already ends with it.
 void DxfPolyline(std::FILE* f, bool continuation);
 // The polyline flags of `kind`: none for a 2D polyline, 8 for a 3D polyline,
 // 16 with the mesh size m rows x n vertices for a polygon mesh.
@@ -34,18 +35,9 @@ void DxfSeqend(std::FILE* f);
 // "  0 ENDSEC  0 EOF".
 void DxfEnd(std::FILE* f);
 
-// Closes `stream` and rewrites the drawing `path` without its tail: the text
-// up to the line that starts with "ENDSEC" (the "  0" line before it stays).
-// The shortened copy is written beside the file and replaces it only once it
-// is complete, so a failure leaves the drawing as it was. Returns the drawing
-// opened for appending, positioned for a POLYLINE with continuation on, or a
-// null stream when the file cannot be read or rewritten, or holds no ENDSEC
-// line (it is then left untouched).
-fs::File DxfAppend(fs::File stream, const std::string& path);
-
 // Copies the drawing `in` to `out` up to the line that starts with "ENDSEC"
-// (as DxfAppend shortens it); false when it holds no such line or cannot be
-// read.
+// (the "  0" line before it stays), every line whole; false when it holds no
+// such line or cannot be read.
 bool CopyDrawingWithoutTail(std::FILE* in, std::FILE* out);
 
 // Writes one polyline of `kind` around a closed outline into the open
@@ -54,8 +46,8 @@ bool CopyDrawingWithoutTail(std::FILE* in, std::FILE* out);
 // none of it where the two lists are one line. 2D points (x, y) become
 // vertices (x, 0, y). Without `continuation` it is a whole drawing (the
 // section head first); with it the polyline joins a drawing whose tail was
-// cut off (the stream ends in its "  0" line: OpenSaveOutput appending, or
-// DxfAppend). The tail follows either way. With `pump` (inside a busy
+// cut off (the stream ends in its "  0" line: OpenSaveOutput appending).
+// The tail follows either way. With `pump` (inside a busy
 // scope) messages are pumped after every block of vertices, and Esc or a
 // close ends the drawing there, unfinished: false (g_abortRequest set).
 // False also when a write fails.

@@ -132,7 +132,7 @@ void SaveIntersections(CommandContext& c, const SaveFileRequest& asked,
   BusyScope busy;
   const auto stopped = [&out] {
     out.Discard();
-    ShowMessage("User abort");
+    SayUserAbort();
   };
   if (iges) {
     target.igesLines = &igesLines;

@@ -237,7 +237,7 @@ int WriteBodyLines(DataSet& set, int line, std::span<const double> stations, Rec
   // dropped, so an existing one stays as it was, and the stop is said once.
   if (g_abortRequest) {
     out.Discard();
-    ShowMessage("User abort");
+    SayUserAbort();
     return 0;
   }
   w.Tail();
@@ -273,7 +273,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   if (g_abortRequest) {
     if (HoldMode == 1) RemoveHolderOne();
     HoldMode = 0;
-    ShowMessage("User abort");
+    SayUserAbort();
     return 0;
   }
   if (n < 1) return 0;
@@ -380,7 +380,7 @@ int WriteOblique(CSecRequest& request, bool holderAllowed, SectionBox& box, cons
   if (g_abortRequest) {
     opened.Discard();
     out.reset();
-    ShowMessage("User abort");
+    SayUserAbort();
     return 0;
   }
 
@@ -444,7 +444,7 @@ int WriteWingLines(const Wing& wing, Records& r, const LineWriteSetup& setup, co
                            prompts);
   if (g_abortRequest || m <= 0) {
     out.Discard();
-    ShowMessage("User abort");
+    SayUserAbort();
     return 0;
   }
   {
@@ -525,7 +525,7 @@ int WriteTransitionMesh(std::span<const std::vector<Point3>> rows, int pointsPer
   BusyScope busy;
   const auto stopped = [&out] {
     out.Discard();
-    ShowMessage("User abort");
+    SayUserAbort();
     return 0;
   };
   if (dxf) {
@@ -585,7 +585,7 @@ int WritePatches(std::span<Patch> patches, const std::string& name, bool dxf, in
   if (!WritePatchesDxf(out.Get(), patches, format.decimals, true)) {
     out.Discard();
     // A scratch file of one run stops silently, as the run does.
-    if (flushToDisk) ShowMessage("User abort");
+    if (flushToDisk) SayUserAbort();
     return 0;
   }
   return CommitReplacing(out, path);

@@ -134,7 +134,7 @@ fs::File OpenReplacingOutput(const std::string& path, std::shared_ptr<bool>& aba
 // written anew, and the writer's text follows it there, so that the file
 // takes the longer text only when the stream is closed. A stopped, declined
 // or failed append (Discard) leaves the file exactly as it was. A DXF
-// drawing is copied without its tail (DxfAppend's shortening), so that the
+// drawing is copied without its tail (CopyDrawingWithoutTail), so that the
 // new entities join it. Null when the file cannot be read, or (DXF) holds no
 // ENDSEC line; it is then left untouched.
 fs::File OpenAppendingOutput(const std::string& path, bool drawing, std::shared_ptr<bool>& abandon) {

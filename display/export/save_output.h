@@ -98,7 +98,7 @@ bool MayReplaceSaveOutput(const Records& records, const std::string& path);
 void SectionRowsInPlaceOfSd(std::string& extension, const char* rowsExtension);
 
 // Opens `path`: option 59 is cleared when no such file exists; with it the
-// file's text (a DXF drawing's without its tail, as DxfAppend cuts it) is
+// file's text (a DXF drawing's without its tail: CopyDrawingWithoutTail) is
 // copied anew beside it for the writer to append to, else it is written anew
 // beside it; either takes the file's place when the stream is closed
 // (fs::ReplacingFile): a failed write or rename leaves an existing file as
@@ -129,8 +129,8 @@ void WriteIgesPolylines(std::FILE* f, const std::string& path, UnitSystem units,
 //    closed by `lineEnd`.
 //  - Script: `lineHead` ("PLINE" or "3DPOLY") before each line, rows
 //    "%.*f,%.*f[,%.*f]", a line closed by `lineEnd`.
-//  - DXF: POLYLINE entities of `dxfKind`; the first one after DxfAppend
-//    continues the drawing.
+//  - DXF: POLYLINE entities of `dxfKind`; the first one in a drawing
+//    appended to continues it.
 //  - IGES: LINE entities between consecutive points of a run; their
 //    parameter lines wait in `params` until the tail.
 //  - Patch: the points as patch rows.

@@ -54,7 +54,7 @@ int WriteMeshScript(const std::string& path, const std::vector<std::vector<Point
     WritePoints(nullptr, row.data(), n, 0, form, out.Get(), nullptr);
     if (StopRequested()) {
       out.Discard();
-      ShowMessage("User abort");
+      SayUserAbort();
       return 0;
     }
   }

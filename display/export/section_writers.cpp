@@ -436,7 +436,7 @@ class SectionFile {
     if (abandon_) *abandon_ = true;
     final_.reset();
     out_.reset();
-    if (say) ShowMessage("User abort");
+    if (say) SayUserAbort();
   }
 
  private:

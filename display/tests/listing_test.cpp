@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/printer.h"
 #include "platform/strformat.h"
+#include "platform/tests/esc_at_pump.h"
 #include "platform/tests/script_fixture.h"
 
 using namespace vx;
@@ -330,6 +331,58 @@ TEST_F(PrintedReport, SectionsPrintStarboardForwardThenPortBackward) {
   EXPECT_EQ(PrintSections(PartsOf(box), std::vector<double>{12, 500, 12}, rq, records, "BOX.LFT"), 2);
   const std::string twice = Printed();
   EXPECT_EQ(twice.substr(twice.size() - 2 * rows.size() - 1), rows + rows + "\f");
+}
+
+// Esc (or a close) at the third station's pump stops the report: the two
+// sections before it are not sent, neither to a file device (left empty as
+// its opening made it) nor to lp (never run), and the stop is said once.
+TEST_F(PrintedReport, AStoppedReportSendsNothing) {
+  std::array<double, 70> constants{};
+  std::array<int, 40> ints{};
+  std::array<int, 200> options{};
+  constants[ConstSlot::Increment] = 5.0;
+  constants[ConstSlot::Bunch] = 0.3;
+  constants[ConstSlot::Tolerance] = 0.0001;
+  ints[IntSlot::Panels] = 10;
+  CSecRequest rq;
+  rq.constants = constants;
+  rq.intConstants = ints;
+  rq.options = options;
+  DataSet set = SetOf({BottomBody(-4, 1, 6, 5, 1, 1, 2)});
+  const std::string got = (dir / "got.txt").string();
+  const char* oldPath = std::getenv("PATH");
+  const std::string saved = oldPath ? oldPath : "";
+  {
+    // A stand-in lp that keeps what it is given.
+    std::ofstream lp(dir / "lp");
+    lp << "#!/bin/sh\ncat \"$2\" > '" << got << "'\n";
+  }
+  std::filesystem::permissions(dir / "lp", std::filesystem::perms::owner_all);
+  for (const bool toLp : {false, true}) {
+    SCOPED_TRACE(toLp ? "lp" : "file device");
+    SetPrinterOverride(toLp ? "" : prn);
+    std::ofstream(prn, std::ios::binary) << "older report\n";
+    ::setenv("PATH", (dir.string() + ":/bin:/usr/bin").c_str(), 1);
+    script.Message(MsgResult::Ok, "User abort");
+    int result = 0, pumps = 0;
+    {
+      test::EscAtPump esc(3);
+      result = PrintSections(PartsOf(set), std::vector<double>{12, 12, 12, 12}, rq, records, "X");
+      pumps = esc.pumps;
+    }
+    ::setenv("PATH", saved.c_str(), 1);
+    EXPECT_EQ(result, -2);
+    EXPECT_EQ(pumps, 3);
+    EXPECT_TRUE(script.Empty()) << script.Pending();
+    EXPECT_EQ(script.Messages().size(), 1u);
+    script.Clear();
+    EXPECT_FALSE(std::filesystem::exists(got));
+    EXPECT_EQ(Printed(), toLp ? "older report\n" : "");
+  }
+  // The next report, whole, is sent as before.
+  SetPrinterOverride(prn);
+  EXPECT_EQ(PrintSections(PartsOf(set), std::vector<double>{12}, rq, records, "X"), 1);
+  EXPECT_EQ(Printed().rfind("CROSS-SECTION LOFT\n", 0), 0u);
 }
 
 TEST_F(PrintedReport, ObliqueSectionPrintsItsPlaneHeadUnlessScriptFormat) {

@@ -300,15 +300,18 @@ std::map<int, Kind> Table() {
   t.emplace(10241, SizedRun{[](EscTable& f) {
               WritePointRows(f.At("PTS.TXT"), 20000);
               f.answers.Dialog("REVERSE").Text(102, f.At("PTS.TXT")).Ok();
+              f.answers.Message(MsgResult::Ok, "User abort");
             }});
   t.emplace(10243, SizedRun{[](EscTable& f) {
               WritePointRows(f.At("PTS.TXT"), 20000, 2);  // Rotate turns 2D points by default
               f.answers.Dialog("ROTATE").Text(102, f.At("PTS.TXT")).Text(104, "90").Ok();
+              f.answers.Message(MsgResult::Ok, "User abort");
             }});
   t.emplace(10244, SizedRun{[](EscTable& f) {
               WritePointRows(f.At("PTS.TXT"), 20000);
               f.answers.Dialog("TRANSLATE").Text(102, f.At("PTS.TXT")).Text(104, "1").Text(106, "2")
                   .Text(108, "").Ok();
+              f.answers.Message(MsgResult::Ok, "User abort");
             }});
   t.emplace(10060, SizedRun{[](EscTable& f) {
               // Waterplane at Step 0.0005 over the demo fuselage (600,000
@@ -465,6 +468,7 @@ std::map<int, Kind> Table() {
               WriteLongPatch(f.At("P2.PCH"), "P2", 5000);
               f.answers.Files({f.At("P1.PCH"), f.At("P2.PCH")});
               f.answers.File(f.At("BOTH"));
+              f.answers.Message(MsgResult::Ok, "User abort");
             }});
 
   // Commands whose data the demo lacks start in a folder of their own,
@@ -866,6 +870,14 @@ std::vector<StoppedSave> StoppedSaves() {
          f.answers.Message(MsgResult::Ok, "created with default lines");
        },
        "fil", 103, 117, {"fil.CS"}, false, "wing/tests/scenarios/wingbody_data"},
+      {"contours", 10148,
+       [](EscTable& f) {
+         // A level every 0.1 of WL from the top; at this Increment no
+         // question comes before the file is opened.
+         f.R().c(ConstSlot::Increment) = 0.2;
+         f.answers.Dialog("CONTOURS").Radio(103).Text(105, "0.1").Ok();
+       },
+       "ct", 103, 117, {"ct.con"}},
       {"fillet patch and tangency lines", 10261,
        [](EscTable& f) {
          f.answers.Dialog("FILLET").Text(101, "ROOT").Ok();
@@ -1015,6 +1027,88 @@ TEST_F(EscTable, StoppedWritersSayItOnceAndKeepTheOldFile) {
       }
       EXPECT_EQ(g_busy, 0);
       EXPECT_EQ(g_abortRequest, 0);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Save output, List and Print data compute their object again before they
+// open a file, a window or the printer; Esc (or the close of the window) at
+// the third pump of that computation stops them before their Overwrite
+// question: said once ("User abort"), no pump after it, no file made or
+// changed, nothing sent to the printer.
+struct StoppedRecompute {
+  const char* what;
+  int command;  // drawn first, whole
+  std::function<void(EscTable&)> draw;
+  const char* name;  // of the save, whose file is made beforehand
+  const char* target;
+  const char* data = nullptr;
+};
+
+TEST_F(EscTable, OutputsStoppedWhileTheirObjectIsComputedAgainSayItOnce) {
+  const std::vector<StoppedRecompute> cases = {
+      {"waterplane", 10060,
+       [](EscTable& f) {
+         f.R().c(ConstSlot::Step) = 0.005;
+         f.answers.Dialog("WATRPLAN").Text(101, "0").Text(103, "0").Text(105, "0").Radio(109).Ok();
+       },
+       "cut", "cut.WPL"},
+      {"with second body", 10149,
+       [](EscTable& f) {
+         f.answers.Dialog("BODYINT").Text(102, "POD").Radio(107).Text(115, "0.01").Ok();
+       },
+       "bb", "bb.INT", "body/tests/scenarios/intersect_data"},
+  };
+  for (const int output : {10091, 10093, 10094}) {
+    for (const bool close : {false, true}) {
+      for (const StoppedRecompute& s : cases) {
+        SCOPED_TRACE(std::string(s.what) + " " + FindMainCommand(output)->path + (close ? ", window closed" : ", Esc"));
+        Start(s.data);
+        s.draw(*this);
+        try {
+          wnd->SendCommand(s.command);
+        } catch (const std::exception& e) {
+          ADD_FAILURE() << e.what();
+        }
+        ASSERT_TRUE(script.Empty()) << script.Pending();
+        script.Clear();
+        ASSERT_EQ(wnd->displayList().count, 1);
+        test::WriteAll(fs::CurrentDir() + s.target, "older text\n");
+        const std::string printed = At("PRN.TXT");
+        test::WriteAll(printed, "");
+        SetPrinterOverride(printed);
+        const std::map<std::string, std::string> before = Contents(dir.path());
+        if (output == 10091) script.Dialog("SAVE").Text(101, s.name).Radio(103).Radio(117).Ok();
+        script.Message(MsgResult::Ok, "User abort");
+        int pumps = 0;
+        {
+          std::unique_ptr<test::EscAtPump> esc;
+          std::unique_ptr<CloseAtPump> closing;
+          if (close) closing = std::make_unique<CloseAtPump>(3);
+          else esc = std::make_unique<test::EscAtPump>(3);
+          try {
+            wnd->SendCommand(output);
+          } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+          }
+          pumps = close ? closing->pumps : esc->pumps;
+        }
+        EXPECT_EQ(pumps, 3);
+        EXPECT_TRUE(script.Empty()) << "unused: " << script.Pending();
+        EXPECT_EQ(script.Messages().size(), 1u);
+        script.Clear();
+        EXPECT_EQ(Contents(dir.path()), before);
+        EXPECT_EQ(wnd->displayList().count, 1);
+        EXPECT_EQ(g_busy, 0);
+        EXPECT_EQ(g_abortRequest, 0);
+        wnd.reset();
+        SetPrinterOverride("");
+        fs::SetProgramDir(dir.path());
+      }
     }
   }
 }

@@ -287,8 +287,8 @@ TEST_F(FilletCommandTest, CreatesLinesAndWritesPatchWithTangencyLines) {
 }
 
 // Esc at the pump after a section stops the construction: the replay
-// writes no patch and no tangency line, and the busy state is gone
-// afterwards.
+// writes no patch and no tangency line, says the stop once, and the busy
+// state is gone afterwards.
 TEST_F(FilletCommandTest, EscStopsTheSectionsWithNothingWritten) {
   dirs.current.wi = dir / "wi/";
   ASSERT_TRUE(std::filesystem::create_directory(dirs.current.wi));
@@ -297,9 +297,11 @@ TEST_F(FilletCommandTest, EscStopsTheSectionsWithNothingWritten) {
   Run();
   ASSERT_EQ(list.count, 1);
   records.SetFileName(FileSlot::Output, "FIL");
+  script.Message(MsgResult::Ok, "User abort");
   test::EscAtPump esc(2);
   Replay(RequestSlot::Save, OptionSlot::Patch);
   EXPECT_EQ(esc.pumps, 2);
+  EXPECT_TRUE(script.Empty()) << script.Pending();
   for (const char* ext : {"PCH", "WTL", "BTL"}) EXPECT_FALSE(fs::Exists(dir / (std::string("FIL.") + ext)));
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);

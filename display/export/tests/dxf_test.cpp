@@ -97,43 +97,54 @@ TEST_F(DxfFiles, OutlineThenAppendedOutlineMakeOneDrawing) {
   // 2D lists: (x, y) become (x, 0, y); three points a side give 5 vertices.
   const std::vector<Point2> a = {{0, 0}, {1, 2}, {3, 4}};
   const std::vector<Point2> b = {{0, 9}, {2, 8}, {3, 4}};
-  f = DxfAppend(nullptr, file.string());
-  ASSERT_TRUE(f);
+  // The drawing joined as a Save output appending to it does: copied
+  // without its tail, the new polyline after it.
+  const stdfs::path joined = dir_ / "JOINED.DXF";
+  {
+    fs::File in = fs::Open(file.string(), "r");
+    f = fs::Open(joined.string(), "w");
+    ASSERT_TRUE(in && f);
+    ASSERT_TRUE(CopyDrawingWithoutTail(in.get(), f.get()));
+  }
   ASSERT_TRUE(DxfOutline(std::span<const Point2>(a), std::span<const Point2>(b), kDxf2dPolyline, 0, f.get(), true));
   f.reset();
   const std::string withoutTail = first.substr(0, first.size() - std::string(kTail).size());
-  EXPECT_EQ(ReadAll(file), withoutTail + "  0\n" + kPolyline + Vertex("0", "0", "0", "") +
+  EXPECT_EQ(ReadAll(joined), withoutTail + "  0\n" + kPolyline + Vertex("0", "0", "0", "") +
                                Vertex("1", "0", "2", "") + Vertex("3", "0", "4", "") +
                                Vertex("2", "0", "8", "") + Vertex("0", "0", "9", "") +
                                "  0\nSEQEND\n  8\n0\n" + kTail);
-  EXPECT_EQ(Entries(), std::vector<std::string>{"WING.DXF"});  // no temporary file left
 }
 
-TEST_F(DxfFiles, AppendKeepsTheDrawingWhenItCannotJoinIt) {
-  // A file that is no finished drawing stays as it was; a missing one is not
-  // created.
-  const stdfs::path file = dir_ / "notes.dxf";
-  const std::string text = "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n";
-  std::ofstream(file) << text;
-  EXPECT_FALSE(DxfAppend(nullptr, file.string()));
-  EXPECT_EQ(ReadAll(file), text);
-
-  EXPECT_FALSE(DxfAppend(nullptr, (dir_ / "missing.dxf").string()));
-  EXPECT_EQ(Entries(), std::vector<std::string>{"notes.dxf"});
+// The drawing as a join copies it, `text` read from a file.
+struct CopiedDrawing {
+  bool whole = false;
+  std::string text;
+};
+CopiedDrawing CopyWithoutTail(const stdfs::path& dir, const std::string& text) {
+  std::ofstream(dir / "in.dxf", std::ios::binary) << text;
+  CopiedDrawing got;
+  {
+    fs::File in = fs::Open((dir / "in.dxf").string(), "r");
+    fs::File out = fs::Open((dir / "out.dxf").string(), "w");
+    if (!in || !out) return got;
+    got.whole = CopyDrawingWithoutTail(in.get(), out.get());
+  }
+  got.text = ReadAll(dir / "out.dxf");
+  return got;
 }
 
-TEST_F(DxfFiles, AppendCutsAtEndsecLineOnlyAndCopiesLongLines) {
+TEST_F(DxfFiles, AJoinCopiesUpToTheEndsecLineOnlyAndLongLinesWhole) {
   // Lines of any length are copied whole; only a line that starts with
   // ENDSEC ends the copy.
-  const stdfs::path file = dir_ / "long.dxf";
   const std::string body = std::string(kHead) + "  0\nPOLYLINE\n  8\nLAYER_NAME_ENDSEC_LONGER_THAN_EIGHTEEN\n" +
                            std::string(300, '7') + "\n  0\n";
-  std::ofstream(file) << body << "ENDSEC\n  0\nEOF\n";
-  fs::File f = DxfAppend(nullptr, file.string());
-  ASSERT_TRUE(f);
-  std::fputs("MORE\n", f.get());
-  f.reset();
-  EXPECT_EQ(ReadAll(file), body + "MORE\n");
+  CopiedDrawing got = CopyWithoutTail(dir_, body + "ENDSEC\n  0\nEOF\n");
+  EXPECT_TRUE(got.whole);
+  EXPECT_EQ(got.text, body);
+
+  // A text that is no finished drawing (no ENDSEC line) cannot be joined.
+  got = CopyWithoutTail(dir_, "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n");
+  EXPECT_FALSE(got.whole);
 }
 
 }  // namespace

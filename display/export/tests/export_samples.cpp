@@ -30,11 +30,22 @@ bool WriteDxf(const std::string& path) {
   vx::DxfEnd(f.get());
   f.reset();
 
+  // The outline joins the drawing as a Save output appending to it does:
+  // the drawing copied without its tail, the outline after it.
+  const std::string whole = path + ".whole";
+  std::error_code ec;
+  std::filesystem::rename(path, whole, ec);
+  if (ec) return false;
+  {
+    vx::fs::File in = vx::fs::Open(whole, "r");
+    f = vx::fs::Open(path, "w");
+    if (!in || !f || !vx::CopyDrawingWithoutTail(in.get(), f.get())) return false;
+  }
+  std::filesystem::remove(whole, ec);
   const std::vector<vx::Point2> upper = {{0, 0}, {5, 1}, {10, 0}};
   const std::vector<vx::Point2> lower = {{0, 0}, {5, -1}, {10, 0}};
-  f = vx::DxfAppend(nullptr, path);
-  return f && vx::DxfOutline(std::span<const vx::Point2>(upper), std::span<const vx::Point2>(lower),
-                             vx::kDxf2dPolyline, 4, f.get(), true);
+  return vx::DxfOutline(std::span<const vx::Point2>(upper), std::span<const vx::Point2>(lower), vx::kDxf2dPolyline, 4,
+                        f.get(), true);
 }
 
 // Three polylines (3 + 4 + 2 points: 6 LINE entities), in inches, in a box
