@@ -596,8 +596,8 @@ std::string ScaledDemoWing(const std::string& text, double fs, double value, dou
 // usual widths, every row's point; a rib in space, as plain rows, is a
 // wing region mesh's boundary (ReadEdgeLine), point for point; and the
 // rib as a patch file, in both forms, reads back through Modify's reader.
-// One test for each size and each kind of rib, by their places in the
-// tables.
+// One test for each size, each kind of rib and each form (plain rows,
+// script), by their places in the tables.
 class RibFiles : public PointTools, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RibFiles, OfTheRibWriterRotateTranslateImportAndBoundAWingRegion) {
@@ -614,15 +614,16 @@ TEST_P(RibFiles, OfTheRibWriterRotateTranslateImportAndBoundAWingRegion) {
                         {-1, 1, -1},        {-1000, 1000, -1000}};
   static_assert(sizeof(sizes) / sizeof(sizes[0]) == 6);
   enum Kind { Space, Flat };
-  const Size& size = sizes[GetParam() / 2];
-  const Kind kind = GetParam() % 2 ? Flat : Space;
+  const Size& size = sizes[GetParam() / 4];
+  const Kind kind = GetParam() / 2 % 2 ? Flat : Space;
+  const int option = GetParam() % 2 ? OptionSlot::Script : OptionSlot::Plain;
   {
     Write("W.WI", ScaledDemoWing(demo, size.fs, size.value, size.wl));
     Wing wing;
     MissingSections missing;
     ASSERT_EQ(ReadWi(Path("W.WI"), wing, dirs, SectionStations(), missing), 4);
     const double scale = std::fabs(size.value);
-    for (const int option : {OptionSlot::Plain, OptionSlot::Script}) {
+    {
       Records records;
       records.option(option) = 1;
       records.option(RibOption::DefaultRib) = 1;
@@ -822,11 +823,15 @@ TEST_P(RibFiles, OfTheRibWriterRotateTranslateImportAndBoundAWingRegion) {
       }
     }
   }
-  EXPECT_GT(touching, 0);
-  EXPECT_GT(literalUnsplit, 0);
+  // Plain rows touch where a value fills its field (script rows have their
+  // commas).
+  if (option == OptionSlot::Plain) {
+    EXPECT_GT(touching, 0);
+    EXPECT_GT(literalUnsplit, 0);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(SizesAndKinds, RibFiles, ::testing::Range(0, 12));
+INSTANTIATE_TEST_SUITE_P(SizesKindsAndForms, RibFiles, ::testing::Range(0, 24));
 
 }  // namespace
 
