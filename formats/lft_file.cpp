@@ -1,6 +1,7 @@
 #include "formats/lft_file.h"
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -68,9 +69,17 @@ bool RowEnds(std::FILE* f, int* blanks = nullptr) {
 // or ';' only then. `blanks` are the blanks before the 'F' and `before`
 // the characters of the field ahead of the name ("F ", maybe "-"): a field
 // with room to spare has 20 columns, which gives the name's length. A
-// longer field ends its name where the number before the first ',' or ';'
+// field with none (one blank before the 'F') holds a name of 20 - `before`
+// characters or more, and the entry touching it fills 20 columns or more:
+// the name ends within the digits of the entry's first number, no earlier
+// than that and no later than 20 characters before the word's end. Where
+// that leaves more than one place (a name ending in digits touching a
+// positive number, as files were written before such an entry got its
+// blank), the name is the one `exists` finds, else the shortest. Other
+// fields end their name where the number before the first ',' or ';'
 // starts. The whole word when it holds no entry.
-std::size_t FiledNameLength(const std::string& word, int blanks, int before) {
+std::size_t FiledNameLength(const std::string& word, int blanks, int before,
+                            const std::function<bool(const std::string&)>& exists) {
   const std::size_t comma = word.find_first_of(",;");
   if (comma == std::string::npos) return word.size();
   const auto startsNumber = [&](std::size_t at) {
@@ -84,8 +93,19 @@ std::size_t FiledNameLength(const std::string& word, int blanks, int before) {
   }
   std::size_t at = comma;
   while (at > 0 && ((word[at - 1] >= '0' && word[at - 1] <= '9') || word[at - 1] == '.')) --at;
-  if (at > 0 && (word[at - 1] == '-' || word[at - 1] == '+')) --at;
-  return at > 0 && at < comma ? at : word.size();
+  const bool signed_ = at > 0 && (word[at - 1] == '-' || word[at - 1] == '+');
+  if (signed_) --at;
+  if (at == 0 || at >= comma) return word.size();
+  if (blanks < 2 && !signed_ && before < 20 && word.size() >= 20) {
+    const std::size_t shortest = std::max(at, static_cast<std::size_t>(20 - before));
+    const std::size_t longest = std::min(word.size() - 20, comma - 1);
+    if (shortest <= longest) {
+      for (std::size_t length = shortest; length <= longest && exists; ++length)
+        if (exists(word.substr(0, length))) return length;
+      return shortest;
+    }
+  }
+  return at;
 }
 
 // Whether the line being read holds nothing more: blanks and separators up
@@ -537,7 +557,9 @@ int LftReader::ReadCorners(int k) {
       ReadWord(f_, file, 256);
       // The next entry may touch the name: its numbers are read as the
       // next corner.
-      const std::size_t length = FiledNameLength(file, blanks, 1 + gap + (mirrored ? 1 : 0));
+      const std::size_t length = FiledNameLength(file, blanks, 1 + gap + (mirrored ? 1 : 0), [&](const std::string& name) {
+        return fs::Exists(dirs_.current.lft + name) && !fs::IsDirectory(dirs_.current.lft + name);
+      });
       if (length < file.size()) {
         std::size_t from = length;
         for (std::size_t at = length; at <= file.size(); ++at) {

@@ -284,10 +284,14 @@ TEST_F(BodyRoundTrip, RowsThePositionalReaderTakes) {
 // to a positive corner. The writer's file reads back the name, the mirror
 // sign and the next corner, at names shorter than the field, as long as it
 // and longer, names ending in digits, the corner negative (touching at its
-// sign) or positive.
+// sign) or positive. Files written before a full name got that blank read
+// alike: the name fills at least its field and the corner at least its
+// own, which leaves one place to part them (ABCDEFGHIJKLMNOP12), or, for a
+// longer name ending in digits, the places where a file of that name
+// exists.
 TEST_F(BodyRoundTrip, AFiledNameTouchedByTheNextEntryReadsBack) {
   WriteAll(dir / "PTS.TXT", "0 0\n1 0.1\n2 0.15\n3 0\n");
-  int touched = 0;
+  int touched = 0, olderPositive = 0;
   for (const char* name : {"A.SEG", "WING2.SEG", "PROFILE2", "ABCDEFGHIJKL.SEG", "ABCDEFGHIJKLMN.SEG",
                            "ABCDEFGHIJKLMNOPQ.SEG", "ABCDEFGHIJKLMNO12", "ABCDEFGHIJKLMNOP12", "SECTION_OF_WING_0123456"})
     for (const bool mirrored : {false, true})
@@ -314,20 +318,32 @@ TEST_F(BodyRoundTrip, AFiledNameTouchedByTheNextEntryReadsBack) {
           EXPECT_NE(written.find(std::string(name) + " " + corner), std::string::npos);
         }
         if (touches) ++touched;
-        Body got;
-        ASSERT_EQ(ReadLft(dir / "F.LFT", got, dirs), 1);
-        const Segment& back = got.lines[0].segments[1];
-        EXPECT_EQ(FileNamePart(back.filedPath), name);
-        EXPECT_EQ(back.filedMirrored, mirrored);
-        EXPECT_EQ(back.filedCount(), 4);
-        const Point2 c = got.lines[0].segments[2].corner;
-        EXPECT_NEAR(c.x, want.lines[0].segments[2].corner.x, 0.5e-4);
-        EXPECT_NEAR(c.y, want.lines[0].segments[2].corner.y, 0.5e-4);
-        // The file read writes again as it was.
-        ASSERT_EQ(WriteLft(got, dir / "G.LFT", &kDate), 1);
-        EXPECT_EQ(Replaced(ReadAll(dir / "G.LFT"), "File name: G", "File name: F"), written);
+        // Files written before a full name got its blank: the corner
+        // touches the name whatever its sign.
+        std::vector<std::pair<const char*, std::string>> layouts = {{"writer", written}};
+        if (full) {
+          layouts.push_back({"older writer", Replaced(written, std::string(name) + " " + corner, std::string(name) + corner)});
+          if (corner[0] != '-') ++olderPositive;
+        }
+        for (const auto& [layout, text] : layouts) {
+          SCOPED_TRACE(layout);
+          WriteAll(dir / "F.LFT", text);
+          Body got;
+          ASSERT_EQ(ReadLft(dir / "F.LFT", got, dirs), 1);
+          const Segment& back = got.lines[0].segments[1];
+          EXPECT_EQ(FileNamePart(back.filedPath), name);
+          EXPECT_EQ(back.filedMirrored, mirrored);
+          EXPECT_EQ(back.filedCount(), 4);
+          const Point2 c = got.lines[0].segments[2].corner;
+          EXPECT_NEAR(c.x, want.lines[0].segments[2].corner.x, 0.5e-4);
+          EXPECT_NEAR(c.y, want.lines[0].segments[2].corner.y, 0.5e-4);
+          // The file read writes again as the writer writes it.
+          ASSERT_EQ(WriteLft(got, dir / "G.LFT", &kDate), 1);
+          EXPECT_EQ(Replaced(ReadAll(dir / "G.LFT"), "File name: G", "File name: F"), written);
+        }
       }
   EXPECT_EQ(touched, 18);
+  EXPECT_GT(olderPositive, 0);
 }
 
 // What the layout does not allow in the rows that are read is still

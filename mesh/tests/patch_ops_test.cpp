@@ -8,7 +8,16 @@
 #include <sstream>
 
 #include "display/command_context.h"
+#include "display/export/line_writers.h"
+#include "formats/patch_file.h"
 #include "formats/tests/patch_check.h"
+#include "mesh/deflect_flap.h"
+#include "mesh/prop_disk.h"
+#include "mesh/skeleton_wing.h"
+#include "mesh/wing_region.h"
+#include "model/records.h"
+#include "model/wing.h"
+#include "platform/strformat.h"
 #include "mesh/commands.h"
 #include "formats/tests/test_files.h"
 #include "platform/files.h"
@@ -312,23 +321,43 @@ TEST_F(EditPatchFile, ZeroTranslationRewritesTheFileWithItsFlags) {
 }
 
 // The skeleton wing's patch file (a wing patch, then a tip patch of no
-// sections) is modified by every operation, and what is written reads
-// back: the tip patch stays a patch of no sections.
+// sections) and the wing region's (the same, then the outboard end as a
+// bare section, which the tip's patch record holds: its section) are
+// modified by every operation, and what is written reads back: the tip
+// patch keeps its sections, none or the bare one.
 TEST_F(EditPatchFile, TheSkeletonWingFileModifies) {
-  WriteAll(dir / "in.pch", ReadAll(std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/wing_skeleton.pch"));
-  for (const int op : {PatchOp::ReversePoints, PatchOp::ReverseSections, PatchOp::Mirror, PatchOp::SwapRowColumn,
-                       PatchOp::Translate, PatchOp::Rotate, PatchOp::SwapColumnRow, PatchOp::DoubleDensity}) {
-    SCOPED_TRACE(op);
-    EditPatchSettings e = Settings(op);
-    e.degrees = 10;
-    e.vector = {0, 1, 0};
-    e.translation = {1, 2, 3};
-    ASSERT_EQ(EditPatch(e, 1e-4, {10, 4}), 1);
-    std::vector<Patch> back;
-    ASSERT_EQ(ReadPatchFile(dir / "OUT.PCH", back), 2);
-    EXPECT_GT(back[0].SectionCount(), 1);
-    EXPECT_EQ(back[1].name, "TIP");
-    EXPECT_EQ(back[1].SectionCount(), 0);
+  const struct {
+    const char* file;
+    int tipSections, tipPoints;
+  } files[] = {{"wing_skeleton.pch", 0, 0}, {"wing_region_skeleton.pch", 1, 17}};
+  for (const auto& file : files) {
+    WriteAll(dir / "in.pch", ReadAll(std::string(VX_SOURCE_DIR) + "/mesh/tests/scenarios/" + file.file));
+    std::vector<Patch> read;
+    ASSERT_EQ(ReadPatchFile(dir / "in.pch", read), 2);
+    ASSERT_EQ(read[1].SectionCount(), file.tipSections);
+    if (file.tipSections > 0) {
+      ASSERT_EQ(read[1].sections[0].PointCount(), file.tipPoints);
+      ExpectNear(read[1].sections[0].points[0], {120.0, 80.0, 0.0});
+    }
+    for (const int op : {PatchOp::ReversePoints, PatchOp::ReverseSections, PatchOp::Mirror, PatchOp::SwapRowColumn,
+                         PatchOp::Translate, PatchOp::Rotate, PatchOp::SwapColumnRow, PatchOp::DoubleDensity}) {
+      SCOPED_TRACE(::testing::Message() << file.file << ", operation " << op);
+      EditPatchSettings e = Settings(op);
+      e.degrees = 10;
+      e.vector = {0, 1, 0};
+      e.translation = {1, 2, 3};
+      ASSERT_EQ(EditPatch(e, 1e-4, {10, 4}), 1);
+      std::vector<Patch> back;
+      ASSERT_EQ(ReadPatchFile(dir / "OUT.PCH", back), 2);
+      EXPECT_GT(back[0].SectionCount(), 1);
+      EXPECT_EQ(back[1].name, "TIP");
+      EXPECT_EQ(back[1].SectionCount() > 0, file.tipSections > 0);
+      if (op == PatchOp::Translate && file.tipSections > 0) {
+        ASSERT_EQ(back[1].SectionCount(), 1);
+        ASSERT_EQ(back[1].sections[0].PointCount(), file.tipPoints);
+        ExpectNear(back[1].sections[0].points[0], {121.0, 82.0, 3.0});
+      }
+    }
   }
 }
 
@@ -441,6 +470,197 @@ TEST_F(EditPatchFile, EveryMeshCommandsPatchFileReadsAndModifies) {
   // Values filled and overflowed their fields.
   EXPECT_GT(overflowing, 0);
 }
+
+// Each mesh command's own patch writer, at every field width and decimals
+// setting the Constants dialog takes, at the sizes users have (x 0.01 to
+// x 1000, millimetres, signs flipped) and in both patch forms: the patch
+// file (grids, regions, bridge, diaphragm, slotted flap), its own-flags form
+// (Modify, Reconcile), patches appended and numbered (Assemble, fillet,
+// wing region), the deflected flap, the prop disk (its wake behind it in
+// the card form), the transition mesh, the skeleton wing and the wing
+// region's skeleton (a bare outboard section after the tip). Modify's
+// reader takes each file to the values written: those a panel code reads
+// from the same writer's output at the widest setting, within half a unit
+// of the last decimal written; Modify rewrites it at the narrowest, usual
+// and widest settings and its own file reads back alike. One test for each
+// writer of the table, by its place there.
+constexpr int kMeshWriters = 8;
+class MeshWriterFile : public EditPatchFile, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MeshWriterFile, ReadsBackAtEveryWidthAndDecimals) {
+  // Points of mixed signs, so that full fields touch at a sign and at a
+  // digit.
+  const auto sections = [](int count, int points, double scale, double fs = 100.0) {
+    std::vector<std::vector<Point3>> out(static_cast<std::size_t>(count));
+    for (int s = 0; s < count; ++s)
+      for (int i = 0; i < points; ++i)
+        out[static_cast<std::size_t>(s)].push_back(
+            {scale * (fs + 2.5 * i + 7.25 * s), scale * (12.5 + 10.0 * s - 0.125 * i), -scale * (i % 2 ? 3.5 + 0.25 * i : -1.75)});
+    return out;
+  };
+  const auto patchesOf = [&](double scale) {
+    std::vector<Patch> set;
+    int k = 0;
+    for (const auto& [count, name] : {std::pair{3, "NOSE"}, std::pair{2, "TAIL"}}) {
+      Patch p;
+      p.name = name;
+      for (const auto& points : sections(count, 5, scale, 100.0 + 50.0 * k++)) p.sections.push_back({points});
+      set.push_back(p);
+    }
+    return set;
+  };
+  const auto wingOf = [&](double scale) {
+    Wing wing;
+    const auto rows = sections(3, BreakPointCount, scale);
+    for (int k = 0; k < 3; ++k) {
+      WingBreak b;
+      b.axis = {scale * (100.0 + 5.0 * k), scale * 40.0 * k, scale * 2.0 * k};
+      std::copy(rows[static_cast<std::size_t>(k)].begin(), rows[static_cast<std::size_t>(k)].end(), b.points.begin());
+      wing.breaks.push_back(b);
+    }
+    return wing;
+  };
+  const auto opened = [](const std::string& path, const std::function<bool(std::FILE*)>& write) {
+    fs::File f = fs::Open(path, "w");
+    return f && write(f.get());
+  };
+  struct Writer {
+    const char* name;
+    std::function<bool(const std::string&, int, RowFormat, double)> write;
+    int wakeAfter = -1;        // the card form's wake behind this many patches
+    bool bareSection = false;  // a bare section after the tip's patch2 card
+  };
+  const Writer writers[] = {
+      {"patch file",
+       [&](const std::string& path, int form, RowFormat rows, double scale) {
+         std::vector<Patch> set = patchesOf(scale);
+         return WritePatchFile(path, set, false, form, 0, false, rows, true, false) == 1;
+       }},
+      {"own flags",
+       [&](const std::string& path, int form, RowFormat rows, double scale) {
+         std::vector<Patch> set = patchesOf(scale);
+         set[1].irev = -1;
+         return WritePatchFileOwnFlags(path, set, true, form, rows) == 1;
+       }},
+      {"appended, numbered",
+       [&](const std::string& path, int form, RowFormat rows, double scale) {
+         const std::vector<Patch> set = patchesOf(scale);
+         return opened(path, [&](std::FILE* f) { return AppendPatches(f, set, true, 0, true, form, 7, rows) == 2; });
+       }},
+      {"deflected flap",
+       [&](const std::string& path, int form, RowFormat rows, double scale) {
+         return opened(path, [&](std::FILE* f) {
+           return WriteDeflectedPatch(f, sections(3, 9, scale), true, "FLAP", form, rows.width, rows.decimals);
+         });
+       }},
+      {"prop disk",
+       [&](const std::string& path, int form, RowFormat rows, double scale) {
+         PropDiskShape disk;
+         disk.fore = sections(3, 5, scale);
+         disk.aft = sections(3, 5, scale, 104.0);
+         disk.radius = 10.0 * std::fabs(scale);
+         disk.axis = {100.0 * scale, 0.0, 0.0};
+         return opened(path, [&](std::FILE* f) { return WritePropDisk(f, disk, form, rows); });
+       },
+       2},
+      {"transition mesh",
+       [&](const std::string& path, int form, RowFormat rows, double scale) {
+         const auto grid = sections(4, 6, scale);
+         return WriteTransitionMesh(grid, 6, path, 1, "ROOT TRANSITION", form, false, false, 0, rows) == 1;
+       }},
+      {"skeleton wing",
+       [&](const std::string& path, int form, RowFormat rows, double scale) {
+         SkeletonRequest rq;
+         rq.panelsSpanwise = 8, rq.panelsChordwise = 6, rq.label = "WING";
+         rq.form = form, rq.width = rows.width, rq.decimals = rows.decimals;
+         return opened(path, [&](std::FILE* f) { return WriteSkeletonPatch(f, wingOf(scale), rq) == 1; });
+       }},
+      {"wing region skeleton",
+       [&](const std::string& path, int form, RowFormat rows, double scale) {
+         SkeletonRequest rq;
+         rq.panelsSpanwise = 8, rq.panelsChordwise = 6, rq.label = "WING";
+         rq.form = form, rq.width = rows.width, rq.decimals = rows.decimals;
+         return opened(path, [&](std::FILE* f) {
+           if (WriteSkeletonPatch(f, wingOf(scale), rq) != 1) return false;
+           WriteBareSection(f, sections(1, 9, scale, 140.0)[0], 5, 3, 6, false, form, rows);
+           return true;
+         });
+       },
+       -1, true},
+  };
+  static_assert(sizeof(writers) / sizeof(writers[0]) == kMeshWriters);
+  const Writer& writer = writers[GetParam()];
+  const std::string path = dir / "W.PCH";
+    for (const double scale : {0.01, 1.0, 25.4, 1000.0, -1000.0})
+      for (const int form : {PatchForms::Namelist, PatchForms::FixedColumn}) {
+        SCOPED_TRACE(StrFormat("%s, x %g, form %d", writer.name, scale, form));
+        // The values written: the widest setting, as a panel code reads
+        // it (up to the tip's patch2 card when a bare section follows it).
+        const RowFormat widest{MaxFieldWidth, MaxPrecision};
+        ASSERT_TRUE(writer.write(path, form, widest, scale));
+        std::vector<Patch> want;
+        ASSERT_GT(ReadPatchFile(path, want), 0);
+        {
+          std::string upToTip = ReadAll(path);
+          if (writer.bareSection) {
+            const std::size_t tip = upToTip.rfind("TIP\n");
+            ASSERT_NE(tip, std::string::npos);
+            upToTip.resize(upToTip.find('\n', tip + 4) + 1);
+          }
+          WriteAll(dir / "panel.pch", upToTip);
+          const test::PatchReadBack panel =
+              test::ReadPatchFileAsPanelCode(dir / "panel.pch", form, widest, form == PatchForms::FixedColumn ? writer.wakeAfter : -1);
+          ASSERT_EQ(panel.error, "");
+          ASSERT_EQ(panel.patches.size(), want.size());
+          for (std::size_t p = 0; p < want.size(); ++p) {
+            const std::size_t sectionsRead = writer.bareSection && p + 1 == want.size() ? 1 : 0;
+            ASSERT_EQ(panel.patches[p].rows.size() + sectionsRead, want[p].sections.size());
+            for (std::size_t s = 0; s < panel.patches[p].rows.size(); ++s) {
+              ASSERT_EQ(panel.patches[p].rows[s].size(), want[p].sections[s].points.size());
+              for (std::size_t i = 0; i < panel.patches[p].rows[s].size(); ++i)
+                ExpectNear(want[p].sections[s].points[i], panel.patches[p].rows[s][i], 1e-12 * (1 + 200 * std::fabs(scale)));
+            }
+          }
+          // The bare section is the tip's section, its points as given.
+          if (writer.bareSection) {
+            const auto bare = sections(1, 9, scale, 140.0)[0];
+            ASSERT_EQ(want.back().sections[0].points.size(), bare.size());
+            for (std::size_t i = 0; i < bare.size(); ++i)
+              ExpectNear(want.back().sections[0].points[i], bare[i], 1e-9 * std::fabs(scale));
+          }
+        }
+        for (int width = MinFieldWidth; width <= MaxFieldWidth; ++width)
+          for (int decimals = 0; decimals <= MaxPrecision; ++decimals) {
+            SCOPED_TRACE(StrFormat("width %d, decimals %d", width, decimals));
+            const RowFormat rows{width, decimals};
+            ASSERT_TRUE(writer.write(path, form, rows, scale));
+            const double tolerance = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + 1e-9 * std::fabs(scale);
+            const auto expectWant = [&](const std::string& file) {
+              std::vector<Patch> back;
+              ASSERT_EQ(ReadPatchFile(file, back), static_cast<int>(want.size())) << ReadAll(file);
+              for (std::size_t p = 0; p < want.size(); ++p) {
+                EXPECT_EQ(back[p].name, want[p].name);
+                ASSERT_EQ(back[p].SectionCount(), want[p].SectionCount());
+                for (std::size_t s = 0; s < want[p].sections.size(); ++s) {
+                  ASSERT_EQ(back[p].sections[s].points.size(), want[p].sections[s].points.size());
+                  for (std::size_t i = 0; i < want[p].sections[s].points.size(); ++i)
+                    ExpectNear(back[p].sections[s].points[i], want[p].sections[s].points[i], tolerance);
+                }
+              }
+            };
+            expectWant(path);
+            // Modify: the file read and written again unmoved, at the
+            // narrowest, usual and widest settings.
+            if ((width != 1 && width != 6 && width != 10 && width != 25) || (decimals % 5 != 0 && decimals != 4)) continue;
+            EditPatchSettings e = Settings(PatchOp::Translate);
+            e.inputName = path;
+            ASSERT_EQ(EditPatch(e, 1e-4, rows), 1);
+            expectWant(e.outputName);
+          }
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMeshWriter, MeshWriterFile, ::testing::Range(0, kMeshWriters));
 
 TEST_F(EditPatchFile, GetEdgeTakesTheFirstPatchOnly) {
   WriteAll(dir / "in.pch", kInput);

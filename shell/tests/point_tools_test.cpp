@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,12 +27,15 @@
 #include "geometry/tests/section_bodies.h"
 #include "model/records.h"
 #include "platform/strformat.h"
+#include "formats/patch_file.h"
 #include "formats/point_rows.h"
 #include "model/number_row.h"
 #include "platform/file_faults.h"
 #include "platform/files.h"
 #include "platform/prompts.h"
 #include "platform/tests/script_fixture.h"
+#include "mesh/bounded_region.h"
+#include "model/wing.h"
 #include "wing/ribs.h"
 
 using namespace vx;
@@ -560,51 +564,119 @@ TEST_F(PointTools, SectionFilesOfTheSectionWriterRotateAndTranslate) {
 
 namespace {
 
-// Rib files as Object > Rib(s) saves them (plain rows, FS, BL and WL
-// "%*.*f" with nothing between them, an empty line after each rib; and as
-// a script, "3DPOLY" and "x,y,z" rows): a
-// default rib at the root of a rectangular NACA 0012 wing, whose rib is
-// the root break's points, at the sizes users have (chord 1 to 100000),
-// at negative FS and WL, at every field width and decimals setting, as
-// written and with fields touching where a value fills its field. Rotate
-// by 0 and Translate by nothing read each point back to the value
-// written, and Import's reader (ScriptExtent, the view unturned) takes the
-// file's FS and BL extremes.
-TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
-  int touching = 0;
+// The demo wing's data file at another size: every axis point and chord
+// scaled, FS and WL multiplied by their own factors (a negative one flips
+// them), the curved panel left out (its axis file is of the demo's size).
+std::string ScaledDemoWing(const std::string& text, double fs, double value, double wl) {
+  std::istringstream in(text);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    double x = 0, y = 0, z = 0;
+    if (std::sscanf(line.c_str(), "Axis: %lf,%lf,%lf", &x, &y, &z) == 3)
+      line = StrFormat("Axis: %.4f,%.4f,%.4f", fs * x, value * y, wl * z);
+    else if (std::sscanf(line.c_str(), "Chord: %lf", &x) == 1)
+      line = StrFormat("Chord: %.4f", value * x);
+    else if (line.rfind("Break ", 0) == 0)
+      line = line.substr(0, line.find('['));
+    out += line + "\n";
+  }
+  return out;
+}
+
+// Rib files as Object > Rib(s) saves them: plain rows (FS, BL and WL, or a
+// flat rib's two columns closed on its first point, "%*.*f" with nothing
+// between them, an empty line after each rib) and scripts ("3DPOLY" or
+// "PLINE", then "x,y,z" or "x,y" rows), of a rib in the demo wing's first
+// panel, the wing at the sizes users have (x 0.01 to x 1000, millimetres),
+// FS and WL negated, at every field width and decimals setting the
+// Constants dialog takes, as written and laid out literally (fields
+// touching where a value fills its field). Rotate by 0 and Translate by
+// nothing read each point back to the value written; Import's reader
+// (ScriptExtent, the view unturned) takes the file's extremes and, at the
+// usual widths, every row's point; a rib in space, as plain rows, is a
+// wing region mesh's boundary (ReadEdgeLine), point for point; and the
+// rib as a patch file, in both forms, reads back through Modify's reader.
+// One test for each size, each kind of rib and each form (plain rows,
+// script), by their places in the tables.
+class RibFiles : public PointTools, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RibFiles, OfTheRibWriterRotateTranslateImportAndBoundAWingRegion) {
+  int touching = 0, literalUnsplit = 0;
   DirSettings dirs;
-  dirs.current.sd = dirs.current.wi = dirs.current.output = dir_.string() + "/";
+  dirs.current.wi = dirs.current.output = dir_.string() + "/";
+  dirs.current.sd = std::string(VX_SOURCE_DIR) + "/demo/";
   dirs.permanent = dirs.current;
-  ASSERT_GT(WriteSd(Path("N0012.SD"), test::Naca4("0012", 30), 1.0, 0.0, 0.12), 0);
-  for (const double scale : {0.01, 1.0, 1000.0}) {
-    const double chord = 100.0 * scale, fs = -150.0 * scale, wl = -5.0 * scale, span = 50.0 * scale;
-    const std::string breakText =
-        "Axis/chord: 0.0000\nChord: " + StrFormat("%.4f", chord) +
-        "\nIncidence: 0.0000\nCant: 0.0000\nSection file: N0012\nT/C ratio: 0.1200\nSpars: 0\n";
-    Write("W.WI", "Date: 6/1/25\n\nBreaks: 2\n\nBreak 1    \n\nAxis: " + StrFormat("%.4f,0.0000,%.4f\n", fs, wl) +
-                      breakText + "Panel rib angles: 0.0000,999.0000,0.0000\n\nBreak 2    \n\nAxis: " +
-                      StrFormat("%.4f,%.4f,%.4f\n", fs, span, wl) + breakText);
+  const std::string demo = Read(std::string(VX_SOURCE_DIR) + "/demo/DEMO.WI");
+  struct Size {
+    double fs, value, wl;
+  };
+  const Size sizes[] = {{0.01, 0.01, 0.01}, {1, 1, 1},   {25.4, 25.4, 25.4}, {1000, 1000, 1000},
+                        {-1, 1, -1},        {-1000, 1000, -1000}};
+  static_assert(sizeof(sizes) / sizeof(sizes[0]) == 6);
+  enum Kind { Space, Flat };
+  const Size& size = sizes[GetParam() / 4];
+  const Kind kind = GetParam() / 2 % 2 ? Flat : Space;
+  const int option = GetParam() % 2 ? OptionSlot::Script : OptionSlot::Plain;
+  {
+    Write("W.WI", ScaledDemoWing(demo, size.fs, size.value, size.wl));
     Wing wing;
     MissingSections missing;
-    ASSERT_EQ(ReadWi(Path("W.WI"), wing, dirs, SectionStations(), missing), 2);
-    for (const int option : {OptionSlot::Plain, OptionSlot::Script})
-    for (const int width : {6, 8, 10, 12})
-      for (const int decimals : {0, 2, 4, 6}) {
-        Records records;
+    ASSERT_EQ(ReadWi(Path("W.WI"), wing, dirs, SectionStations(), missing), 4);
+    const double scale = std::fabs(size.value);
+    {
+      Records records;
+      records.option(option) = 1;
+      records.option(RibOption::DefaultRib) = 1;
+      if (kind == Flat) records.option(OptionSlot::TrueCoords) = 1;
+      records.c(ConstSlot::WingBlMin) = 0;
+      records.c(ConstSlot::WingBlMax) = 112 * scale;
+      records.request(RequestSlot::Save) = 1;
+      records.SetFileName(FileSlot::Output, "RIB1");
+      const auto jobOf = [&](const Records& r) {
+        RibJob job = RibJobOf(r, {20.0 * scale}, dirs);
+        job.plane = {{0, 0, 0}, 0, AngleNotGiven, 0};
+        return job;
+      };
+      // The rib as made: what the writer writes, before its rounding.
+      std::vector<Point3> made;
+      ASSERT_EQ(MakeRibs(wing, jobOf(records), PlatformRibHooks(),
+                         [&](Rib& rib) {
+                           if (rib.IsFlat()) {
+                             for (const Point2& p : rib.flat) made.push_back({p.x, p.y, 0});
+                             made.push_back({rib.flat[0].x, rib.flat[0].y, 0});
+                           } else {
+                             made = rib.points;
+                           }
+                           return true;
+                         })
+                    .end,
+                RibEnd::Done);
+      ASSERT_EQ(made.size(), kind == Flat ? 60u : 59u);
+      // The rib a patch request makes (its own chordwise points).
+      Records patchRecords = records;
+      patchRecords.option(OptionSlot::Plain) = 0;
+      patchRecords.option(OptionSlot::Patch) = 1;
+      std::vector<Point3> patchMade;
+      ASSERT_EQ(MakeRibs(wing, jobOf(patchRecords), PlatformRibHooks(),
+                         [&](Rib& rib) {
+                           if (rib.IsFlat()) {
+                             for (const Point2& p : rib.flat) patchMade.push_back({p.x, p.y, 0});
+                           } else {
+                             patchMade = rib.points;
+                           }
+                           return true;
+                         })
+                    .end,
+                RibEnd::Done);
+      const int dims = kind == Flat ? 2 : 3;
+    for (int width = MinFieldWidth; width <= MaxFieldWidth; ++width)
+      for (int decimals = 0; decimals <= MaxPrecision; ++decimals) {
         records.fieldWidth = width;
         records.precision = decimals;
-        records.option(option) = 1;
-        records.option(RibOption::DefaultRib) = 1;
-        records.c(ConstSlot::WingBlMin) = 0;
-        records.c(ConstSlot::WingBlMax) = span;
-        records.request(RequestSlot::Save) = 1;
-        records.SetFileName(FileSlot::Output, "ROOT");
-        RibJob job = RibJobOf(records, {0.0}, dirs);
-        job.plane = {{0, 0, 0}, 0, AngleNotGiven, 0};
         SaveTarget target;
         target.outputDir = dir_.string() + "/";
         std::string path;
-        ASSERT_EQ(WriteRibFile(wing, job, PlatformRibHooks(), records, target, path).end, RibEnd::Done);
+        ASSERT_EQ(WriteRibFile(wing, jobOf(records), PlatformRibHooks(), records, target, path).end, RibEnd::Done);
         const std::string written = Read(path);
         std::string literal;
         {
@@ -615,29 +687,76 @@ TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
             // where a value fills its field.
             double v[3];
             NumberRow nr;
-            if (line.find(',') == std::string::npos && ParseNumberRow(line, 3, v, nr) && !nr.trailing)
-              line = StrFormat("%*.*f%*.*f%*.*f", width, decimals, v[0], width, decimals, v[1], width, decimals, v[2]);
+            if (line.find(',') == std::string::npos && ParseNumberRow(line, dims, v, nr) && !nr.trailing) {
+              line.clear();
+              for (int c = 0; c < dims; ++c) line += StrFormat("%*.*f", width, decimals, v[c]);
+              // Fields touching at a sign, or at a digit where every field
+              // fills its own.
+              if (line.find("0-") != std::string::npos || line.find(' ') == std::string::npos) ++touching;
+            }
             literal += line + "\n";
           }
         }
-        if (literal.find("0-") != std::string::npos) ++touching;
+        // The writer keeps one blank before a positive whole number that
+        // fills its field: without a point, no reader could tell where the
+        // touching numbers part.
+        const bool literalReadable = literal == written || decimals > 0;
+        if (!literalReadable) ++literalUnsplit;
         const auto asWritten = [&](double x) { return std::strtod(StrFormat("%.*f", decimals, x).c_str(), nullptr); };
         std::vector<Point3> want;
-        for (const Point3& p : wing.breaks[0].points) want.push_back({asWritten(p.x), asWritten(p.y), asWritten(p.z)});
-        ASSERT_EQ(want.size(), static_cast<std::size_t>(BreakPointCount));
+        for (const Point3& p : made) want.push_back({asWritten(p.x), asWritten(p.y), dims == 3 ? asWritten(p.z) : 0});
+        const bool usual = width >= 6 && width <= 12 && width % 2 == 0 && decimals <= 6 && decimals % 2 == 0;
+        if (option == OptionSlot::Plain) {
+          // The same rib as a patch, in either patch form (Wing segment's
+          // mesh): Modify's reader takes its points, a rib in space split
+          // after its leading edge, which both its surfaces hold, a flat
+          // rib as it is, not closed.
+          std::vector<Point3> rows;
+          for (const Point3& p : patchMade) rows.push_back({asWritten(p.x), asWritten(p.y), asWritten(p.z)});
+          if (kind == Space) {
+            const std::size_t half = rows.size() / 2;
+            rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(half) + 1, rows[half]);
+          }
+          const int formBefore = g_patchForm;
+          for (const int form : {PatchForms::Namelist, PatchForms::FixedColumn}) {
+            SCOPED_TRACE(StrFormat("%s rib as a patch, form %d, x %g, FS x %g, width %d, decimals %d",
+                                   kind == Flat ? "flat" : "3D", form, scale, size.fs, width, decimals));
+            g_patchForm = form;
+            Records patch = patchRecords;
+            patch.fieldWidth = width;
+            patch.precision = decimals;
+            std::string patchPath;
+            const RibEnd end = WriteRibFile(wing, jobOf(patch), PlatformRibHooks(), patch, target, patchPath).end;
+            g_patchForm = formBefore;
+            ASSERT_EQ(end, RibEnd::Done);
+            std::vector<Patch> back;
+            ASSERT_EQ(ReadPatchFile(patchPath, back), 1) << Said();
+            ASSERT_EQ(back[0].SectionCount(), 1);
+            ASSERT_EQ(back[0].sections[0].points.size(), rows.size());
+            const double half = 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9) + 1e-9 * scale;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+              EXPECT_NEAR(back[0].sections[0].points[i].x, rows[i].x, half);
+              EXPECT_NEAR(back[0].sections[0].points[i].y, rows[i].y, half);
+              EXPECT_NEAR(back[0].sections[0].points[i].z, rows[i].z, half);
+            }
+          }
+        }
         for (const auto& [layout, text] : {std::pair{"writer", written}, std::pair{"literal layout", literal}}) {
+          if (!literalReadable && std::string(layout) != "writer") continue;
           const std::string in = Write("IN.RIB", text);
+          const std::string trace = StrFormat("%s %s, x %g, FS x %g, width %d, decimals %d, %s\n",
+                                              kind == Flat ? "flat" : "3D", option == OptionSlot::Plain ? "plain" : "script",
+                                              scale, size.fs, width, decimals, layout);
           RotateValues r;
           r.input = in;
           r.output = Path("OUT.ROT");
-          r.threeD = true;
+          r.threeD = dims == 3;
           r.vector = {0, 0, 1};
           TranslateValues t;
           t.input = in;
           t.output = Path("OUT.TRA");
           for (const std::string& out : {r.output, t.output}) {
-            SCOPED_TRACE(StrFormat("option %d, chord %g, width %d, decimals %d, %s, %s\n", option, chord, width, decimals, layout,
-                                   out.c_str()));
+            SCOPED_TRACE(trace + out + "\n" + text.substr(0, 400));
             script.Message();
             const int n = out == r.output ? RotateLine(r, 16, 6, nullptr) : TranslatePoints(t, 16, 6, nullptr);
             ASSERT_EQ(n, static_cast<int>(want.size())) << Said();
@@ -648,26 +767,39 @@ TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
               while (rows && IsBlankLine(row));
               double v[3] = {0, 0, 0};
               NumberRow nr;
-              ASSERT_TRUE(ParseNumberRow(row, 3, v, nr)) << row;
+              ASSERT_TRUE(ParseNumberRow(row, dims, v, nr)) << row;
               const double tolerance = 1e-6 + 1e-12 * scale;
               EXPECT_NEAR(v[0], p.x, tolerance) << row;
               EXPECT_NEAR(v[1], p.y, tolerance) << row;
-              EXPECT_NEAR(v[2], p.z, tolerance) << row;
+              if (dims == 3) {
+                EXPECT_NEAR(v[2], p.z, tolerance) << row;
+              }
             }
           }
-          SCOPED_TRACE(StrFormat("Import: option %d, chord %g, width %d, decimals %d, %s", option, chord, width, decimals, layout));
+          SCOPED_TRACE("Import, " + trace);
+          const double tolerance = 1e-9 * (1 + 1000 * scale);
+          if (kind == Space && option == OptionSlot::Plain) {
+            // The wing region mesh's boundary.
+            std::vector<Point3> edge;
+            ASSERT_EQ(ReadEdgeLine(in, edge), static_cast<int>(want.size())) << Said();
+            for (std::size_t i = 0; i < want.size(); ++i) {
+              EXPECT_NEAR(edge[i].x, want[i].x, tolerance);
+              EXPECT_NEAR(edge[i].y, want[i].y, tolerance);
+              EXPECT_NEAR(edge[i].z, want[i].z, tolerance);
+            }
+          }
           MatIdentity(View().viewMatrix);
           ViewBox box{};
-          ASSERT_EQ(ScriptExtent(in, box), 3);
+          ASSERT_EQ(ScriptExtent(in, box), dims);
           const auto [xMin, xMax] =
               std::minmax_element(want.begin(), want.end(), [](const Point3& a, const Point3& b) { return a.x < b.x; });
           const auto [yMin, yMax] =
               std::minmax_element(want.begin(), want.end(), [](const Point3& a, const Point3& b) { return a.y < b.y; });
-          const double tolerance = 1e-9 * (1 + 1000 * scale);
           EXPECT_NEAR(box[0], yMax->y, tolerance);
           EXPECT_NEAR(box[1], yMin->y, tolerance);
           EXPECT_NEAR(box[2], xMin->x, tolerance);
           EXPECT_NEAR(box[3], xMax->x, tolerance);
+          if (!usual) continue;
           // Each point on its own, under the file's script head when it has
           // one: Import's reader takes every row's point, not only the
           // extremes.
@@ -679,7 +811,7 @@ TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
             if (IsBlankLine(line)) continue;
             ASSERT_LT(i, want.size());
             ViewBox one{};
-            ASSERT_EQ(ScriptExtent(Write("ONE.RIB", head + line + "\n"), one), 3) << line;
+            ASSERT_EQ(ScriptExtent(Write("ONE.RIB", head + line + "\n"), one), dims) << line;
             EXPECT_NEAR(one[0], want[i].y, tolerance) << line;
             EXPECT_NEAR(one[1], want[i].y, tolerance) << line;
             EXPECT_NEAR(one[2], want[i].x, tolerance) << line;
@@ -689,9 +821,17 @@ TEST_F(PointTools, RibFilesOfTheRibWriterRotateTranslateAndImport) {
           EXPECT_EQ(i, want.size());
         }
       }
+    }
   }
-  EXPECT_GT(touching, 0);
+  // Plain rows touch where a value fills its field (script rows have their
+  // commas).
+  if (option == OptionSlot::Plain) {
+    EXPECT_GT(touching, 0);
+    EXPECT_GT(literalUnsplit, 0);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(SizesKindsAndForms, RibFiles, ::testing::Range(0, 24));
 
 }  // namespace
 
