@@ -315,14 +315,18 @@ TEST_F(PatternFileTest, ARefusedPatternLeavesTheFileAlone) {
   EXPECT_TRUE(script.Empty());
 }
 
-// Esc at a station of the development stops it: nothing is said, the
-// file is left as it was, and the busy state is gone afterwards.
+// Esc at a station of the development of a save stops it: the stop is
+// said once, the file is left as it was, and the busy state is gone
+// afterwards.
 TEST_F(PatternFileTest, EscStopsTheDevelopmentBeforeAnyFile) {
   test::WriteAll(dir / "KEEP.pat", "old\n");
   records.c(ConstSlot::Step) = 1.0;  // 21 stations
+  script.Message(MsgResult::Ok, "User abort");
   test::EscAtPump esc(3);
   EXPECT_EQ(Save("KEEP", OptionSlot::Plain), 0);
   EXPECT_EQ(esc.pumps, 3);
+  EXPECT_TRUE(script.Empty()) << script.Pending();
+  EXPECT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(test::ReadAll(dir / "KEEP.pat"), "old\n");
   EXPECT_EQ(g_busy, 0);
   EXPECT_EQ(g_abortRequest, 0);
