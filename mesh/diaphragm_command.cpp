@@ -29,9 +29,8 @@
 namespace vx {
 namespace {
 
-// The longest file name the stored section box takes, as the other name
-// boxes.
-constexpr std::size_t kStoredNameLength = 255;
+// A box takes no longer name than a file name slot holds.
+constexpr std::size_t kStoredNameLength = MaxFileName;
 
 // The request options of the run: the outline from the stored section, and
 // an inlet (else an outlet).

@@ -20,8 +20,8 @@ namespace vx {
 namespace {
 
 constexpr std::size_t kKeepNameShown = 19;
-// The longest file name an edge box takes, as the other name boxes.
-constexpr std::size_t kEdgeNameLength = 255;
+// A box takes no longer name than a file name slot holds.
+constexpr std::size_t kEdgeNameLength = MaxFileName;
 
 constexpr const char* kSectionFilter =
     "Normal section files (*.cs)|*.cs|Oblique section files (*.ob)|*.ob|All files (*.*)|*.*||";

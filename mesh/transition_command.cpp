@@ -33,8 +33,8 @@
 namespace vx {
 namespace {
 
-// The longest file name a section box takes, as the other name boxes.
-constexpr std::size_t kSectionNameLength = 255;
+// A box takes no longer name than a file name slot holds.
+constexpr std::size_t kSectionNameLength = MaxFileName;
 
 namespace Ctl {
 enum : int {

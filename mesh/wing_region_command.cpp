@@ -23,8 +23,8 @@ namespace vx {
 namespace {
 
 constexpr std::size_t kKeepNameShown = 19;
-// The longest file name an edge box takes, as the other name boxes.
-constexpr std::size_t kEdgeNameLength = 255;
+// A box takes no longer name than a file name slot holds.
+constexpr std::size_t kEdgeNameLength = MaxFileName;
 
 constexpr const char* kInboardFilter = "Intersection files (*.int)|*.int|Rib files (*.rib)|*.rib|All files (*.*)|*.*||";
 constexpr const char* kOutboardFilter = "Rib files (*.rib)|*.rib|Intersection files (*.int)|*.int|All files (*.*)|*.*||";
