@@ -214,7 +214,27 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
     return -1;
   }
 
-  // 1. Points a side: the body's range at Increment.
+  // 1. The stations the planes run over, Start to Stop within the body:
+  // none there (Start past Stop, or both off one end of the body) cuts
+  // nothing, which is said with what was typed and the body's range.
+  double fore = 0.0, aft = 0.0;
+  if (!BodyFsRange(parts, fore, aft)) return -1;
+  const double start = r.c(ConstSlot::Start), stop = r.c(ConstSlot::Stop);
+  const double lo = std::max(fore, start), hi = std::min(aft, stop);
+  // Start and Stop are compared as typed; a range that ends before it
+  // starts has no station (StationCount's test).
+  if (start > stop || lo > hi) {
+    const std::string body =
+        StrFormat("the body runs from FS %s to %s", ShortestText(fore).c_str(), ShortestText(aft).c_str());
+    const std::string typed = ShortestText(start), typedStop = ShortestText(stop);
+    SayEmpty(r, start > stop ? StrFormat("No contours: Start FS %s is past Stop FS %s (%s)", typed.c_str(),
+                                         typedStop.c_str(), body.c_str())
+                             : StrFormat("No contours: Start FS %s to Stop FS %s is off the body: %s",
+                                         typed.c_str(), typedStop.c_str(), body.c_str()));
+    return -1;
+  }
+
+  // 2. Points a side: the range at Increment.
   const int n = PointsASide(parts, r);
   if (n <= 0) return -1;
   // A cut holds at most MaxObliquePairs pairs, two of them the ends where
@@ -227,17 +247,16 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   if (n > kManyContourPoints && !AskOkCancel("The increment is quite small.\nDo you want to continue?"))
     return -1;
 
-  // 2. The first level, before any file is touched: a body without a
+  // 3. The first level, before any file is touched: a body without a
   // section at the range's fore end writes nothing.
-  const double lo = std::max(r.c(ConstSlot::RangeFore), r.c(ConstSlot::Start));
   Point2 reference;
   if (!ContourReference(parts, lo, reference)) {
     // The contours start on the first part: the station is said as typed
     // when the Precision would round it onto that part's end.
-    double fore = 0.0, aft = 0.0;
-    const std::span<const Body> first(parts.parts.data(), parts.parts.empty() ? 0 : 1);
-    if (!PartsFsRange(first, fore, aft)) fore = aft = NoVal;
-    const std::string shown = OffBodyStationText(lo, r.precision, fore, aft);
+    double partFore = 0.0, partAft = 0.0;
+    const std::span<const Body> firstPart(parts.parts.data(), parts.parts.empty() ? 0 : 1);
+    if (!PartsFsRange(firstPart, partFore, partAft)) partFore = partAft = NoVal;
+    const std::string shown = OffBodyStationText(lo, r.precision, partFore, partAft);
     SayEmpty(r, StrFormat("No contours: FS %s, where they start, is off the body", shown.c_str()));
     return -1;
   }
@@ -264,7 +283,17 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
     }
   }
 
-  // 3. The output file of a save run.
+  // The first cut, before any file is touched: a first plane that meets
+  // nothing between Start and Stop makes no contours, which is said.
+  std::vector<Point3> first, second;
+  if (ContourCut(parts, r, wl, firstLevel, first, second) == 0) {
+    SayEmpty(r, StrFormat("No contours: the first plane, %s %s, meets no body line from FS %s to %s",
+                          wl ? "WL" : "BL", ShortestText(firstLevel).c_str(), ShortestText(lo).c_str(),
+                          ShortestText(hi).c_str()));
+    return -1;
+  }
+
+  // 4. The output file of a save run.
   const bool save = r.request(RequestSlot::Save) != 0;
   const bool screen = !save && (r.request(RequestSlot::Screen) || r.request(RequestSlot::PrintScreen));
   SaveFile out;
@@ -280,7 +309,7 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
     if (!OpenContourFile(r, form, setup, out, writer)) return -1;
   }
 
-  // 4. The drawing context.
+  // 5. The drawing context.
   std::optional<DisplayDC> display;
   DeviceContext* dc = nullptr;
   if (screen) {
@@ -288,7 +317,7 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
     dc = display->Get();
   }
 
-  // 5. The view fitted to the body when a refit is due.
+  // 6. The view fitted to the body when a refit is due.
   if (r.request(RequestSlot::Screen) && RefitDue()) {
     FitView(set, r, ViewBox{}, 22, 0, 0, [&parts, &r](ViewBox& b) {
       std::array<double, 4> box{};
@@ -298,10 +327,9 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
     });
   }
 
-  // 6. The levels.
+  // 7. The levels; the first one's cut is the one made above.
   BusyScope busy;
   WaitCursor wait;
-  std::vector<Point3> first, second;
   int result = 1;
   const auto showLevel = [&](double level) {
     if (!dc) return;
@@ -312,8 +340,8 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
   for (long i = 0; !g_abortRequest && !last; ++i) {
     double level = firstLevel + static_cast<double>(i) * step;
     showLevel(level);
-    if (ContourCut(parts, r, wl, level, first, second) == 0) {
-      if (i == 0 || !CutAtExtreme(parts, r, wl, level, step, first, second)) break;
+    if (i > 0 && ContourCut(parts, r, wl, level, first, second) == 0) {
+      if (!CutAtExtreme(parts, r, wl, level, step, first, second)) break;
       showLevel(level);
       last = true;
     }
@@ -347,7 +375,7 @@ int Contours(DataSet& set, Records& r, double spacing, const ContoursSetup& setu
     return 0;
   }
 
-  // 7. The file's tail.
+  // 8. The file's tail.
   if (writer) {
     writer->Tail(writer->form() == SaveForm::Script ? "\n" : "\n\n");
     std::FILE* f = out.file.get();

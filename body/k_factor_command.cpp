@@ -56,9 +56,10 @@ bool CConicDlg::OnInitDialog() {
 }
 
 void CConicDlg::ReadConicFields(ConicFrame& frame, ShoulderPoints& points) const {
+  // A field that holds no number as a whole is as good as an empty one.
   const auto read = [&](int id) {
-    const std::string t = GetItemText(id);
-    return t.empty() ? NoVal : TextToDouble(t);
+    double v = NoVal;
+    return ParseNumber(GetItemText(id), &v) ? v : NoVal;
   };
   frame.end1 = {read(ConicCtl::End1X), read(ConicCtl::End1Y)};
   frame.end2 = {read(ConicCtl::End2X), read(ConicCtl::End2Y)};
@@ -80,6 +81,8 @@ void CConicDlg::OnControl(int id, Notify code) {
 // The fields are read into working copies: only "Done" keeps them for the
 // run, so that Esc leaves the values of the last "Done".
 void CConicDlg::CalcK() {
+  // A field that holds no number is named, not worked with as 0.
+  if (!FieldsAreNumbers()) return;
   ConicFrame frame;
   ShoulderPoints points;
   ReadConicFields(frame, points);
@@ -102,8 +105,9 @@ void CConicDlg::GiveX() {
   ShoulderPoints points;
   ReadConicFields(frame, points);
   if (!FrameComplete(frame)) return;
-  const std::string t = GetItemText(ConicCtl::GiveX);
-  const double x = t.empty() ? NoVal : TextToDouble(t);
+  // An X that is no number as a whole ("5x") gives no Y, as an empty one.
+  double x = NoVal;
+  if (!ParseNumber(GetItemText(ConicCtl::GiveX), &x)) x = NoVal;
   const double y = x == NoVal ? NoHit : ConicYAt(frame, k_, x);
   SetItemText(ConicCtl::GetY, y == NoHit ? std::string() : StrFormat("%.4f", y));
 }
@@ -153,16 +157,21 @@ void CConicDlg::Draw(const ConicFrame& frame, const ShoulderPoints& points) {
   dc->Flush();
 }
 
-void CConicDlg::OnOK() {
+bool CConicDlg::FieldsAreNumbers() const {
   static constexpr std::pair<int, const char*> kFrame[] = {
       {ConicCtl::End1X, "End 1 X"}, {ConicCtl::End1Y, "End 1 Y"},   {ConicCtl::End2X, "End 2 X"},
       {ConicCtl::End2Y, "End 2 Y"}, {ConicCtl::CornerX, "Corner X"}, {ConicCtl::CornerY, "Corner Y"}};
   for (const auto& [id, box] : kFrame)
-    if (!CheckNumberBox(*this, id, box)) return;
+    if (!CheckNumberBox(*this, id, box)) return false;
   for (int i = 0; i < 2 * ShoulderCount; ++i)
     if (!CheckNumberBox(*this, ConicCtl::FirstShoulder + i,
                         StrFormat("Shoulder point %d %s", i / 2 + 1, i % 2 == 0 ? "X" : "Y")))
-      return;
+      return false;
+  return true;
+}
+
+void CConicDlg::OnOK() {
+  if (!FieldsAreNumbers()) return;
   ReadConicFields(*frame_, *points_);
   EndDialog(IDOK);
 }

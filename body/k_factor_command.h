@@ -36,6 +36,9 @@ class CConicDlg : public Dialog {
  private:
   // The six frame edits and twenty shoulder edits; an empty edit is NoVal.
   void ReadConicFields(ConicFrame& frame, ShoulderPoints& points) const;
+  // True when every frame and shoulder edit is empty or holds a number;
+  // otherwise the first that does not is named.
+  bool FieldsAreNumbers() const;
   void CalcK();
   void GiveX();
   void Draw(const ConicFrame& frame, const ShoulderPoints& points);

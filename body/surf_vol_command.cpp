@@ -72,10 +72,17 @@ void CSurfVolDlg::OnControl(int id, Notify code) {
   // An empty edit stands for its end of the body and shows it again.
   // The value is stored before the edit is written back, so that the
   // recompute the write causes already uses it.
+  // Text that is no number as a whole ("8x", "1,5") gives no station: the
+  // results are cleared, and nothing is computed or stored for it.
+  bool numbers = true;
   const auto read = [&](int edit, double whenEmpty, double& value) {
     const std::string t = GetItemText(edit);
     if (!t.empty()) {
-      value = LimitToBody(TextToDouble(t), first_, last_);
+      double typed = 0.0;
+      if (ParseNumber(t, &typed))
+        value = LimitToBody(typed, first_, last_);
+      else
+        numbers = false;
       return;
     }
     value = whenEmpty;
@@ -84,6 +91,11 @@ void CSurfVolDlg::OnControl(int id, Notify code) {
   };
   read(SurfVolCtl::StartFs, first_, start_);
   read(SurfVolCtl::StopFs, last_, stop_);
+  if (!numbers) {
+    for (const int id : {SurfVolCtl::Area, SurfVolCtl::Volume, SurfVolCtl::AreaCentroid, SurfVolCtl::VolumeCentroid})
+      SetItemText(id, "");
+    return;
+  }
   Recompute();
 }
 

@@ -75,13 +75,15 @@ class CFlapNoseDlg : public Dialog {
     if (ReadSd(path, points, nullptr, nullptr, nullptr, FlapSecPts + 1) != FlapSecPts) return Clear();
     std::string base = FileNamePart(path);
     settings_.sectionName = CutAt(base, '.');
-    const std::string deflection = GetItemText(Deflection);
-    const std::string chord = GetItemText(FlapChord);
-    if (!deflection.empty()) settings_.deflection = TextToDouble(deflection);
-    if (!chord.empty()) settings_.flapChord = TextToDouble(chord);
-    if (deflection.empty() || chord.empty()) return Clear();
-    const double c = TextToDouble(chord);
-    const Point2 offsets = NoseOffsets(points, TextToDouble(deflection));
+    // Each number is read whole: "20x" or "1,5" is no deflection or chord,
+    // which empties the offsets and is not remembered.
+    double deflection = 0.0, c = 0.0;
+    const bool haveDeflection = ParseNumber(GetItemText(Deflection), &deflection);
+    const bool haveChord = ParseNumber(GetItemText(FlapChord), &c);
+    if (haveDeflection) settings_.deflection = deflection;
+    if (haveChord) settings_.flapChord = c;
+    if (!haveDeflection || !haveChord) return Clear();
+    const Point2 offsets = NoseOffsets(points, deflection);
     SetItemText(XOffset, Shown(offsets.x * c));
     SetItemText(YOffset, Shown(offsets.y * c));
   }

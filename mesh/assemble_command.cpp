@@ -191,10 +191,11 @@ void CAssembleDlg::AutoAssembleFromData() {
 
 void CAssembleDlg::OnControl(int id, Notify code) {
   if (id == AssembleCtl::Cbar && code == Notify::Change) {
-    // The time step follows the mean chord as it is typed.
-    if (!filling_)
-      SetItemText(AssembleCtl::TimeStep,
-                  StrFormat("%.1f", TextToDouble(GetItemText(AssembleCtl::Cbar))));
+    // The time step follows the mean chord as it is typed; text that is no
+    // number as a whole ("12x") gives none, and the time step stays.
+    double cbar = 0.0;
+    if (!filling_ && ParseNumber(GetItemText(AssembleCtl::Cbar), &cbar))
+      SetItemText(AssembleCtl::TimeStep, StrFormat("%.1f", cbar));
     return;
   }
   if (code == Notify::Click) {

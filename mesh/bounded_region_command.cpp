@@ -20,6 +20,8 @@ namespace vx {
 namespace {
 
 constexpr std::size_t kKeepNameShown = 19;
+// A box takes no longer name than a file name slot holds.
+constexpr std::size_t kEdgeNameLength = MaxFileName;
 
 constexpr const char* kEdgeFilter =
     "Moldline files (*.ml)|*.ml|Intersection files (*.int)|*.int|All files (*.*)|*.*||";
@@ -156,7 +158,10 @@ void CBBoundedDlg::OnControl(int id, Notify code) {
 
 void CBBoundedDlg::OnOK() {
   // A region needs a panel across it and an interval along it.
-  if (!CheckNumberBox(*this, BBoundedCtl::Step) ||
+  // An edge name longer than its box takes is refused whole, never cut to
+  // another file's name.
+  if (!CheckTextLength(*this, BBoundedCtl::Lower, kEdgeNameLength) ||
+      !CheckTextLength(*this, BBoundedCtl::Upper, kEdgeNameLength) || !CheckNumberBox(*this, BBoundedCtl::Step) ||
       CountRefused(GetItemText(BBoundedCtl::Rows), "Rows", 1, MaxBoxCount) ||
       (IsItemEnabled(BBoundedCtl::Cols) && CountRefused(GetItemText(BBoundedCtl::Cols), "Cols", 1, MaxBoxCount)))
     return;

@@ -29,6 +29,9 @@
 namespace vx {
 namespace {
 
+// A box takes no longer name than a file name slot holds.
+constexpr std::size_t kStoredNameLength = MaxFileName;
+
 // The request options of the run: the outline from the stored section, and
 // an inlet (else an outlet).
 
@@ -123,7 +126,10 @@ class CDiaframDlg : public Dialog {
   void OnOK() override {
     // Counts below 1 would leave the outline without a panel or the disc
     // without a ring.
-    if (!CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Core}) ||
+    // A section name longer than the box takes is refused whole, never cut
+    // to another file's name.
+    if (!CheckTextLength(*this, Ctl::Stored, kStoredNameLength, "Stored section") ||
+        !CheckNumberBoxes(*this, {Ctl::Fs, Ctl::Core}) ||
         !CheckWholeBox(*this, Ctl::Panels, 1, MaxBoxCount, "Panels") ||
         !CheckWholeBox(*this, Ctl::Rings, 1, MaxBoxCount, "Number of rings"))
       return;

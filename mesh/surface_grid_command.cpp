@@ -14,11 +14,14 @@
 #include "platform/file_dialogs.h"
 #include "platform/messages.h"
 #include "platform/module_state.h"
+#include "platform/prompts.h"
 
 namespace vx {
 namespace {
 
 constexpr std::size_t kKeepNameShown = 19;
+// A box takes no longer name than a file name slot holds.
+constexpr std::size_t kEdgeNameLength = MaxFileName;
 
 constexpr const char* kSectionFilter =
     "Normal section files (*.cs)|*.cs|Oblique section files (*.ob)|*.ob|All files (*.*)|*.*||";
@@ -99,6 +102,10 @@ void CBGridDlg::OnControl(int id, Notify code) {
 }
 
 void CBGridDlg::OnOK() {
+  // A name longer than a box takes is refused whole, with the dialog kept,
+  // never cut to another file's name.
+  for (const Field& f : kFields)
+    if (!CheckTextLength(*this, f.combo, kEdgeNameLength)) return;
   SurfaceGridChoices c = *choices_;
   for (size_t k = 0; k < kFields.size(); ++k) {
     const std::string text = GetItemText(kFields[k].combo);

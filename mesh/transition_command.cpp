@@ -33,6 +33,9 @@
 namespace vx {
 namespace {
 
+// A box takes no longer name than a file name slot holds.
+constexpr std::size_t kSectionNameLength = MaxFileName;
+
 namespace Ctl {
 enum : int {
   ForeBrowse = 101, Fore = 102, AftBrowse = 104, Aft = 105, Bands = 107, ForeCosine = 109, AftCosine = 110,
@@ -120,7 +123,11 @@ class CTransitMeshDlg : public Dialog {
   }
 
   void OnOK() override {
-    if (!CheckNumberBox(*this, Ctl::Step)) return;
+    // A section name longer than its box takes is refused whole, never cut
+    // to another file's name.
+    if (!CheckTextLength(*this, Ctl::Fore, kSectionNameLength) ||
+        !CheckTextLength(*this, Ctl::Aft, kSectionNameLength) || !CheckNumberBox(*this, Ctl::Step))
+      return;
     if (CountRefused(GetItemText(Ctl::Bands), "Number of bands", 1, MaxBoxCount)) return;
     // A step of 0 or below never reaches the aft section: refused with the
     // dialog kept open for correction, before any value is taken.

@@ -23,6 +23,8 @@ namespace vx {
 namespace {
 
 constexpr std::size_t kKeepNameShown = 19;
+// A box takes no longer name than a file name slot holds.
+constexpr std::size_t kEdgeNameLength = MaxFileName;
 
 constexpr const char* kInboardFilter = "Intersection files (*.int)|*.int|Rib files (*.rib)|*.rib|All files (*.*)|*.*||";
 constexpr const char* kOutboardFilter = "Rib files (*.rib)|*.rib|Intersection files (*.int)|*.int|All files (*.*)|*.*||";
@@ -215,7 +217,11 @@ void CWingBoundMeshDlg::OnControl(int id, Notify code) {
 }
 
 void CWingBoundMeshDlg::OnOK() {
-  if (!CheckNumberBox(*this, WBouCtl::Station)) return;
+  // An edge name longer than its box takes is refused whole, never cut to
+  // another file's name.
+  if (!CheckTextLength(*this, WBouCtl::Inboard, kEdgeNameLength) ||
+      !CheckTextLength(*this, WBouCtl::Outboard, kEdgeNameLength) || !CheckNumberBox(*this, WBouCtl::Station))
+    return;
   if (CountRefused(GetItemText(WBouCtl::Chordwise), "Panels chordwise", 1, MaxBoxCount) ||
       CountRefused(GetItemText(WBouCtl::Spanwise), "Panels spanwise", 1, MaxBoxCount))
     return;

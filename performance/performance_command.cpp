@@ -528,10 +528,15 @@ void CPerformDlg::OnEdit(int row) {
     }
     return;
   }
-  const double v = TextToDouble(text);
   // A refused value is not taken, and not said yet: typing on may still
   // make it acceptable ("-" of "-5" in an altitude, "0" of "0.5"). It is
-  // said when the user next acts elsewhere (ConfirmRows).
+  // said when the user next acts elsewhere (ConfirmRows). Text that is no
+  // number as a whole ("5000x", "1,5") is refused so, never taken as 0.
+  double v = 0.0;
+  if (!ParseNumber(text, &v)) {
+    pending_[row] = std::string(RowName(row, perf_.f.jet != 0)) + ": " + RealRefusal(text);
+    return;
+  }
   pending_[row] = Refusal(row, v);
   if (!pending_[row].empty()) return;
   if (row == SpanEff) {

@@ -45,16 +45,12 @@ bool HoldsNumber(const std::string& text) {
   return fault == NumberFault::None || fault == NumberFault::OutOfRange;
 }
 
-namespace {
-// Why `text` is no number a box takes: "\"abc\" is not a number",
-// "\"1e12\" is outside -1e+09 to 1e+09"; empty when it is one.
 std::string RealRefusal(const std::string& text) {
   double ignored = 0.0;
   const NumberFault fault = ReadReal(TrimNumberText(text), ignored);
   if (fault == NumberFault::None) return {};
   return "\"" + text + "\" " + RealFaultText(fault);
 }
-}  // namespace
 
 bool ParseNumberList(const std::string& text, std::vector<double>& values, std::string* bad) {
   values.clear();

@@ -134,6 +134,9 @@ bool ParseNumber(const std::string& text, double* value);
 // bound or past it (for the box's number check to refuse), is a number;
 // anything else ("12x", "-", "wing.le") is a name.
 bool HoldsNumber(const std::string& text);
+// Why `text` is no number a box takes ("\"abc\" is not a number",
+// "\"1e12\" is outside -1e+09 to 1e+09"); empty when it is one.
+std::string RealRefusal(const std::string& text);
 // The numbers of a typed list, its entries parted as NumberListEntries
 // parts them (blanks, ',' and ';'), each piece
 // read as ParseNumber reads a box ("1e3" is 1000). False at the first piece

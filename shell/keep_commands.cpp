@@ -252,6 +252,9 @@ void CSaveOutputDlg::OnOK() {
   // in the output directory: refused with the dialog kept open, so that the
   // form chosen stays chosen.
   if (IsItemEnabled(Save::Label) && !CheckTextLength(*this, Save::Label, MaxPlotLabel)) return;
+  // A name longer than its slot holds is refused whole, with the dialog
+  // kept, never cut to another file's name.
+  if (!CheckTextLength(*this, Save::FileName, MaxFileName)) return;
   const std::string name = GetItemText(Save::FileName);
   if (!HasFileName(name.empty() ? *outputName_ : name)) {
     ShowMessage("No destination file specified");
@@ -305,6 +308,12 @@ void CKeepToSaveDlg::OnControl(int id, Notify code) {
 void CKeepToSaveDlg::OnOK() {
   // The entry is taken by its place in the list: the list shows names cut
   // to 19 characters, which a longer keep name would not be found by.
+  if (!CheckTextLength(*this, Keep2Sav::Target, MaxFileName, "File to save as")) return;
+  // Blanks or an extension alone would write a hidden file.
+  if (!HasFileName(GetItemText(Keep2Sav::Target))) {
+    ShowMessage("No destination file specified");
+    return;
+  }
   *chosen_ = ListCurSel(Keep2Sav::Names);
   *keepName_ = *chosen_ >= 0 ? ListText(Keep2Sav::Names, *chosen_) : std::string();
   *target_ = GetItemText(Keep2Sav::Target);

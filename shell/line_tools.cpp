@@ -14,10 +14,12 @@ namespace {
 
 // Edits are read as at most 254 characters.
 
-// An empty field is unset (NoVal); any other text its value.
+// An empty field is unset (NoVal), and so is one that holds no number as a
+// whole ("5x", "1,5"): nothing is worked out from it until it is mended,
+// and "Done" names it.
 double ReadField(const Dialog& d, int id) {
-  const std::string text = d.GetItemText(id);
-  return text.empty() ? NoVal : TextToDouble(text);
+  double value = 0.0;
+  return ParseNumber(d.GetItemText(id), &value) ? value : NoVal;
 }
 
 std::string FieldText(double value) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "formats/point_rows.h"
@@ -327,7 +328,7 @@ void CPointToolDlg::OnControl(int id, Notify code) {
 
 void CPointToolDlg::OnOK() {
   if ((SaveId() != 0 && !CheckTextLength(*this, PointToolCtl::Input, kNameLength)) ||
-      !CheckTextLength(*this, OutputId(), kNameLength))
+      !CheckTextLength(*this, OutputId(), kNameLength) || !ValuesAreNumbers())
     return;
   *output_ = fs::UpperName(GetItemText(OutputId()));
   bool complete = !output_->empty();
@@ -375,6 +376,21 @@ void CRotateDlg::ReadValues() {
                 ReadNumber(*this, RotateCtl::VectorZ)};
   v_->keep = GetCheck(RotateCtl::Save) == 0;
   v_->threeD = GetCheck(RotateCtl::TwoD) == 0;
+}
+
+bool CRotateDlg::ValuesAreNumbers() const {
+  static constexpr std::pair<int, const char*> kFields[] = {
+      {RotateCtl::Angle, "Angle"},         {RotateCtl::CentreX2, "2D centre X"}, {RotateCtl::CentreY2, "2D centre Y"},
+      {RotateCtl::CentreX3, "3D centre X"}, {RotateCtl::CentreY3, "3D centre Y"}, {RotateCtl::CentreZ3, "3D centre Z"},
+      {RotateCtl::VectorX, "Vector X"},     {RotateCtl::VectorY, "Vector Y"},     {RotateCtl::VectorZ, "Vector Z"}};
+  for (const auto& [id, box] : kFields)
+    if (!CheckNumberBox(*this, id, box)) return false;
+  return true;
+}
+
+bool CTranslateDlg::ValuesAreNumbers() const {
+  return CheckNumberBox(*this, TranslateCtl::X, "Translate X") &&
+         CheckNumberBox(*this, TranslateCtl::Y, "Translate Y") && CheckNumberBox(*this, TranslateCtl::Z, "Translate Z");
 }
 
 void CTranslateDlg::FillValues() {

@@ -94,6 +94,9 @@ class CPointToolDlg : public Dialog {
   // Fills the fields other than the names; reads them back on OK.
   virtual void FillValues() {}
   virtual void ReadValues() {}
+  // True when every number field is empty or holds a number; otherwise the
+  // first that does not is named, and OK keeps the dialog open.
+  virtual bool ValuesAreNumbers() const { return true; }
 
   std::string* input_ = nullptr;
   std::string* output_ = nullptr;
@@ -130,6 +133,7 @@ class CRotateDlg : public CPointToolDlg {
   int KeepId() const override { return RotateCtl::Keep; }
   void FillValues() override;
   void ReadValues() override;
+  bool ValuesAreNumbers() const override;
 
  private:
   RotateValues* v_ = nullptr;
@@ -149,6 +153,7 @@ class CTranslateDlg : public CPointToolDlg {
   int KeepId() const override { return TranslateCtl::Keep; }
   void FillValues() override;
   void ReadValues() override;
+  bool ValuesAreNumbers() const override;
 
  private:
   TranslateValues* v_ = nullptr;

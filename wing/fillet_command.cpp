@@ -166,6 +166,13 @@ class CFilletDlg : public Dialog {
       // Lines that could not be saved under the name (said by the writer)
       // are not edited: the editor could not save them there either.
       if (!SaveWrf(saved, lines, dirs_)) return;
+      // The overwrite question may have given another name: the lines are
+      // there, so the message, the editor, the box and OK all use it.
+      if (saved != *name_) {
+        SetItemText(Ctl::Name, saved);
+        *name_ = saved;
+        RememberedFilletName() = saved;
+      }
       ShowMessage(StrFormat("%s created with default lines", fs::ShownName(*name_).c_str()));
     }
     editLines_(context_, lines, *name_);

@@ -48,11 +48,14 @@ class CRibDatDlg : public Dialog {
 
  private:
   void Show() {
-    const std::string t = GetItemText(Ctl::Station);
-    if (!t.empty()) *station_ = TextToDouble(t);
+    // A station that is no number as a whole ("25x", "2,5") shows nothing,
+    // as an empty box does, and is not kept.
+    double typed = 0.0;
+    const bool number = ParseNumber(GetItemText(Ctl::Station), &typed);
+    if (number) *station_ = typed;
     ListReset(Ctl::Lines);
     WingSectionData data;
-    if (t.empty() || WingSectionDataAt(context_.data.wing, *station_, context_.records, context_.dirs,
+    if (!number || WingSectionDataAt(context_.data.wing, *station_, context_.records, context_.dirs,
                                        PlatformWingPrompts(), data) == 0) {
       SetItemText(Ctl::Area, "");
       SetItemText(Ctl::Perimeter, "");

@@ -360,13 +360,15 @@ TEST_F(CylinderFiles, OtherFormatsWriteNothing) {
 }
 
 // A spacing that would not advance is refused rather than cut for ever;
-// a body without a section at the fore end of the range writes nothing.
+// a Start beyond the body (and past Stop) writes nothing and says so.
 TEST_F(CylinderFiles, RunsThatCannotStepWriteNothing) {
   script.Message(MsgResult::Ok, "Invalid parameter: Spacing must be greater than 0");
   EXPECT_EQ(Save(ContourKind::TopWL, 0.0, "ZERO", OptionSlot::Plain), -1);
   EXPECT_FALSE(fs::Exists(dir / "ZERO.con"));
   test::WriteAll(dir / "KEEP.con", "old\n");
   records.c(ConstSlot::Start) = 10.0;  // beyond the body
+  script.Message(MsgResult::Ok,
+                 "No contours: Start FS 10 is past Stop FS 4 (the body runs from FS 0 to 4): there is nothing to write");
   EXPECT_EQ(Save(ContourKind::TopWL, 3.0, "KEEP", OptionSlot::Plain), -1);
   EXPECT_EQ(test::ReadAll(dir / "KEEP.con"), "old\n");
 }

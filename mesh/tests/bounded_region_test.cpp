@@ -403,7 +403,8 @@ TEST_F(RegionCyl, MatchBothAddsTheAdjustmentBand) {
 }
 
 // A typed edge is taken whole: a path of 254 characters makes the mesh, a
-// longer one is refused, named, before anything is read.
+// longer one is refused in its box, named, with the dialog kept, before
+// anything is read.
 TEST_F(RegionCyl, TypedEdgePathsAreTakenWholeOrRefused) {
   Write("up.ml", OnCylinder(45, Range(10, 50, 10)));
   for (const size_t length : {size_t{254}, size_t{255}, size_t{300}}) {
@@ -411,9 +412,12 @@ TEST_F(RegionCyl, TypedEdgePathsAreTakenWholeOrRefused) {
     const std::string path = test::PathOfLength(dir, length, "low.ml");
     Write(path.substr(dir.path().size()), OnCylinder(-45, Range(10, 50, 10)));
     const int before = list.count;
-    script.Dialog("BBOUNDED").Text(105, path).Text(102, "up.ml").Text(108, "4").Radio(115).Ok();
+    DialogAnswer& answer = script.Dialog("BBOUNDED").Text(105, path).Text(102, "up.ml").Text(108, "4").Radio(115).Ok();
     const bool whole = length <= MaxFileName;
-    if (!whole) script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + path.substr(0, 255));
+    if (!whole) {
+      answer.Cancel();
+      script.Message(MsgResult::Ok, "Lower edge is " + std::to_string(length) + " characters long: at most 254 are taken");
+    }
     EXPECT_EQ(Run() == ObjectOutcome::Drawn, whole);
     EXPECT_EQ(list.count, before + (whole ? 1 : 0));
   }

@@ -244,14 +244,14 @@ TEST_F(KeepCommands, SaveOutputProposesAndPassesTheChoicesToTheWriter) {
 // A name with no file part would write a hidden file named by the
 // extension alone: it is refused with the dialog kept open and the form
 // still chosen, so that a name typed then saves in that form. A name too
-// long for its slot would write another file: refused before any writer
-// runs. Both say why.
+// long for its slot would write another file: refused in its box, with the
+// dialog kept, before any writer runs. Both say why.
 TEST_F(KeepCommands, SaveOutputRefusesAnEmptyOrTooLongName) {
   wnd->SendCommand(10142);
   const std::string longName = dir / std::string(255 - dir.path().size(), 'n');
   ASSERT_EQ(longName.size(), 255u);
-  script.Dialog("SAVE").Text(101, longName).Radio(104).Ok();
-  script.Message(MsgResult::Ok, "Path longer than 254 characters:\n" + longName);
+  script.Dialog("SAVE").Text(101, longName).Radio(104).Ok().Cancel();
+  script.Message(MsgResult::Ok, "File name is 255 characters long: at most 254 are taken");
   wnd->SendCommand(10091);
   EXPECT_TRUE(saved.empty());
   EXPECT_EQ(wnd->records().fileNames[FileSlot::Output], "");

@@ -183,6 +183,17 @@ TEST_F(QueryDialogs, ConicFitsKAndGivesY) {
   script.Dialog("CONIC").Click(CalcK).Text(GiveX, "6").Show(GetY).Ok();
   e.DoModal();
   EXPECT_EQ(e.seen[GetY], "");
+  // Text that is no number as a whole is never worked with as 0: Calc K
+  // names the field and keeps the K it had; an X of "4x" gives no Y.
+  Probe<CConicDlg> h;
+  h.ids = {KFactor, GetY};
+  h.SetUp(&frame, &points);
+  script.Dialog("CONIC")
+      .Click(CalcK).Text(GiveX, "4x").Text(FirstShoulder, "3x").Click(CalcK).Text(FirstShoulder, "3").Ok();
+  script.Message(MsgResult::Ok, "Shoulder point 1 X: \"3x\" is not a number");
+  h.DoModal();
+  EXPECT_EQ(h.seen[KFactor], "0.7071");
+  EXPECT_EQ(h.seen[GetY], "");
   Probe<CConicDlg> g;
   g.ids = {KFactor, GetY, GiveX};
   g.SetUp(&frame, &points);
