@@ -3,12 +3,15 @@
 # CTest runs each test in its own process, and the whole binary twice more as
 # one process, in order and shuffled, so a test that leans on what another
 # left behind fails; every test starts from reset module state
-# (platform/tests/forget_between_tests.cpp).
+# (platform/tests/forget_between_tests.cpp). WHOLE_SKIP names a GoogleTest
+# filter of tests the whole-binary runs pass over: the wide tables of cases
+# that share nothing between cases and take minutes under the sanitizers;
+# they still run, each case in its own process.
 function(vx_add_tests name)
   if(NOT VX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "WHOLE_SKIP" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/platform/tests/forget_between_tests.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} vx_platform GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
@@ -28,8 +31,11 @@ function(vx_add_tests name)
     set(dir ${CMAKE_CURRENT_BINARY_DIR}/${name}_${run})
     file(MAKE_DIRECTORY ${dir})
     set(args)
+    if(T_WHOLE_SKIP)
+      list(APPEND args "--gtest_filter=-${T_WHOLE_SKIP}")
+    endif()
     if(run STREQUAL "Shuffled")
-      set(args --gtest_shuffle --gtest_random_seed=1)
+      list(APPEND args --gtest_shuffle --gtest_random_seed=1)
     endif()
     set(env "TMPDIR=${dir}" ${qt_env})
     add_test(NAME ${name}.Whole${run} COMMAND ${name} ${args} WORKING_DIRECTORY ${dir})

@@ -174,8 +174,7 @@ class CTakeoffDlg : public Dialog {
     return true;
   }
   void OnOK() override {
-    for (const Field& f : kFields)
-      if (f.value ? !CheckNumberBox(*this, f.id) : !CheckWholeBox(*this, f.id, 1, MaxBoxCount)) return;
+    if (!BoxesHoldNumbers()) return;
     for (const Field& f : kFields) Read(f);
     EndDialog(IDOK);
   }
@@ -224,6 +223,13 @@ class CTakeoffDlg : public Dialog {
     Write(*FieldOf(id));
     guard_ = false;
   }
+  // Whether every box holds a number (the number of propellers a whole one
+  // in range); the first that does not is said, with the dialog kept.
+  bool BoxesHoldNumbers() const {
+    for (const Field& f : kFields)
+      if (f.value ? !CheckNumberBox(*this, f.id) : !CheckWholeBox(*this, f.id, 1, MaxBoxCount)) return false;
+    return true;
+  }
   // Reads a field with text; an empty field, or one that holds no number
   // (yet), keeps its value.
   void Read(const Field& f) {
@@ -255,12 +261,13 @@ class CTakeoffDlg : public Dialog {
     }
     guard_ = false;
   }
-  // The table is of the count the box shows: a number of propellers that
-  // is no whole number in range is refused as OK refuses it, not tabulated
-  // with the count read before it. (A value the model derives and cannot
-  // use, shown back in its box, still says "Invalid data".)
+  // The table is of the values the boxes show: a box that holds no number
+  // (or a number of propellers that is no whole number in range) is refused
+  // as OK refuses it, not tabulated with the value read before it. (A value
+  // the model derives and cannot use, shown back in its box, still says
+  // "Invalid data".)
   void Tabulate() {
-    if (!CheckWholeBox(*this, TakeoffCtl::Props, 1, MaxBoxCount)) return;
+    if (!BoxesHoldNumbers()) return;
     for (int id : {TakeoffCtl::FGear, TakeoffCtl::Tire, TakeoffCtl::Wind, TakeoffCtl::AvgCl, TakeoffCtl::Gradient})
       Read(*FieldOf(id));
     const TableLines lines = BuildTakeoffTable(s_);

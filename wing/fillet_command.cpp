@@ -153,7 +153,7 @@ class CFilletDlg : public Dialog {
   // Reads the named control lines, or saves the default ones under the
   // name when they cannot be read, and opens the editor on them.
   void EditLines() {
-    if (!editLines_) return;
+    if (!editLines_ || !CheckTextLength(*this, Ctl::Name, kNameLength)) return;
     *name_ = ResolvedWrf(GetItemText(Ctl::Name), dirs_);
     RememberedFilletName() = *name_;
     Body& lines = EditedFilletLines();

@@ -253,6 +253,22 @@ class PrintedReport : public Listing {
     std::filesystem::remove_all(dir);
     Listing::TearDown();
   }
+  // A section request at Increment 5, Bunch 0.3, 10 panels, over the
+  // fixture's own slots.
+  CSecRequest BoxRequest() {
+    constants[ConstSlot::Increment] = 5.0;
+    constants[ConstSlot::Bunch] = 0.3;
+    constants[ConstSlot::Tolerance] = 0.0001;
+    ints[IntSlot::Panels] = 10;
+    CSecRequest rq;
+    rq.constants = constants;
+    rq.intConstants = ints;
+    rq.options = options;
+    return rq;
+  }
+  std::array<double, 70> constants{};
+  std::array<int, 40> ints{};
+  std::array<int, 200> options{};
   std::string Printed() const {
     std::ifstream in(prn, std::ios::binary);
     std::ostringstream s;
@@ -288,17 +304,7 @@ TEST_F(PrintedReport, HeadingsOfTheReportCodes) {
 TEST_F(PrintedReport, SectionsPrintStarboardForwardThenPortBackward) {
   // A box section with corners: BW -4, WW 1, TW 6, half-breadth 5 about BL
   // 2. At increment 5 the starboard half is sampled along its three sides.
-  std::array<double, 70> constants{};
-  std::array<int, 40> ints{};
-  std::array<int, 200> options{};
-  constants[ConstSlot::Increment] = 5.0;
-  constants[ConstSlot::Bunch] = 0.3;
-  constants[ConstSlot::Tolerance] = 0.0001;
-  ints[IntSlot::Panels] = 10;
-  CSecRequest rq;
-  rq.constants = constants;
-  rq.intConstants = ints;
-  rq.options = options;
+  CSecRequest rq = BoxRequest();
   DataSet box = SetOf({BottomBody(-4, 1, 6, 5, 1, 1, 2)});
   records.fieldWidth = 7;
   records.precision = 1;
@@ -337,17 +343,7 @@ TEST_F(PrintedReport, SectionsPrintStarboardForwardThenPortBackward) {
 // sections before it are not sent, neither to a file device (left empty as
 // its opening made it) nor to lp (never run), and the stop is said once.
 TEST_F(PrintedReport, AStoppedReportSendsNothing) {
-  std::array<double, 70> constants{};
-  std::array<int, 40> ints{};
-  std::array<int, 200> options{};
-  constants[ConstSlot::Increment] = 5.0;
-  constants[ConstSlot::Bunch] = 0.3;
-  constants[ConstSlot::Tolerance] = 0.0001;
-  ints[IntSlot::Panels] = 10;
-  CSecRequest rq;
-  rq.constants = constants;
-  rq.intConstants = ints;
-  rq.options = options;
+  CSecRequest rq = BoxRequest();
   DataSet set = SetOf({BottomBody(-4, 1, 6, 5, 1, 1, 2)});
   const std::string got = (dir / "got.txt").string();
   const char* oldPath = std::getenv("PATH");

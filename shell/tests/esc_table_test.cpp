@@ -85,6 +85,22 @@ class CloseAtPump {
   int pumps = 0;
 };
 
+// Sends command `id` with Esc (or, when `close`, the window's close) at the
+// third pump, and gives how many pumps the run made. A message or dialog the
+// run did not expect fails this command alone, so that the others still run.
+int SendStoppedAtThirdPump(CMainWnd& wnd, int id, bool close) {
+  std::unique_ptr<test::EscAtPump> esc;
+  std::unique_ptr<CloseAtPump> closing;
+  if (close) closing = std::make_unique<CloseAtPump>(3);
+  else esc = std::make_unique<test::EscAtPump>(3);
+  try {
+    wnd.SendCommand(id);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  return close ? closing->pumps : esc->pumps;
+}
+
 class EscTable : public test::FileTest {
  protected:
   void SetUp() override {
@@ -140,21 +156,7 @@ class EscTable : public test::FileTest {
     const int recorded = wnd->displayList().count;
     const std::set<std::string> before = Files();
     const size_t said = script.Messages().size();
-    int pumps = 0;
-    {
-      std::unique_ptr<test::EscAtPump> esc;
-      std::unique_ptr<CloseAtPump> closing;
-      if (close) closing = std::make_unique<CloseAtPump>(3);
-      else esc = std::make_unique<test::EscAtPump>(3);
-      // A message or dialog the run did not expect fails this command
-      // alone, so that the others are still run.
-      try {
-        wnd->SendCommand(id);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << e.what();
-      }
-      pumps = close ? closing->pumps : esc->pumps;
-    }
+    const int pumps = SendStoppedAtThirdPump(*wnd, id, close);
     // Stopped within the step of the third pump: no pump after it.
     EXPECT_EQ(pumps, 3);
     EXPECT_TRUE(script.Empty()) << "unused: " << script.Pending();
@@ -1084,19 +1086,7 @@ TEST_F(EscTable, OutputsStoppedWhileTheirObjectIsComputedAgainSayItOnce) {
         const std::map<std::string, std::string> before = Contents(dir.path());
         if (output == 10091) script.Dialog("SAVE").Text(101, s.name).Radio(103).Radio(117).Ok();
         script.Message(MsgResult::Ok, "User abort");
-        int pumps = 0;
-        {
-          std::unique_ptr<test::EscAtPump> esc;
-          std::unique_ptr<CloseAtPump> closing;
-          if (close) closing = std::make_unique<CloseAtPump>(3);
-          else esc = std::make_unique<test::EscAtPump>(3);
-          try {
-            wnd->SendCommand(output);
-          } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-          }
-          pumps = close ? closing->pumps : esc->pumps;
-        }
+        const int pumps = SendStoppedAtThirdPump(*wnd, output, close);
         EXPECT_EQ(pumps, 3);
         EXPECT_TRUE(script.Empty()) << "unused: " << script.Pending();
         EXPECT_EQ(script.Messages().size(), 1u);
